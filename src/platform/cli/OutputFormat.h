@@ -22,3 +22,14 @@ inline std::string_view toString(OutputFormat format) {
 std::optional<OutputFormat> outputFormatByValue(std::string_view text);
 
 }  // namespace ostrel::platform::cli
+
+namespace ostrel::platform::cli {
+
+// The run's output format (COMMAND_OUTPUT_FORMAT of CommandExecutor) and whether the output is for a person
+// (console styling only then). Set once after parsing, before any command code runs.
+struct RunOutput {
+    static inline OutputFormat format = OutputFormat::VERBOSE;
+    static inline bool human = true;
+};
+
+}  // namespace ostrel::platform::cli
