@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/json/value.hpp>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -30,6 +31,17 @@ private:
     std::string partition_, service_, region_, account_, resource_;
     std::string text_;
 };
+
+// The JSON text form: a JSON string holding the text form (for format sets with a custom resource-name serializer).
+boost::json::value toJsonString(const ZRI& zri);
+// Reads the JSON text form; a non-string or a text that is no resource name fails with std::invalid_argument.
+ZRI fromJsonString(const boost::json::value& value);
+
+// The JSON object form {"partition", "service", "region", "account", "resource"} (format sets without one).
+boost::json::value toJson(const ZRI& zri);
+// Reads the object form: an absent or null member reads as empty text; a member that is not a string, or a value
+// that is not an object, fails with std::invalid_argument; the constructor's checks apply.
+ZRI fromJson(const boost::json::value& value);
 
 }  // namespace ostrel::zri
 
