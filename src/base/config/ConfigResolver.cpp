@@ -1,0 +1,172 @@
+// Resolution of substitutions and concatenations against the whole tree, then the process environment.
+
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "base/config/ConfigException.h"
+#include "base/config/ConfigNode.h"
+
+namespace base::config::detail {
+
+namespace {
+
+class Resolver {
+public:
+    explicit Resolver(NodePtr root) : root_(std::move(root)) {}
+
+    NodePtr resolve(const NodePtr& node, const Path& at) {
+        auto memo = memo_.find(node.get());
+        if (memo != memo_.end()) return memo->second;
+        if (node->kind != Node::Kind::Object && node->kind != Node::Kind::Array &&
+            node->kind != Node::Kind::Substitution && node->kind != Node::Kind::Concat) {
+            return node;
+        }
+        if (!active_.insert(node.get()).second) {
+            throw ConfigException(node->origin.text(), node->origin.line, renderPath(at),
+                                  "cycle of substitutions: the value depends on itself");
+        }
+        NodePtr result;
+        switch (node->kind) {
+            case Node::Kind::Object: {
+                result = Node::make(Node::Kind::Object, node->origin);
+                for (const auto& [key, value] : node->fields) {
+                    Path child = at;
+                    child.push_back(key);
+                    if (NodePtr r = resolve(value, child)) result->fields.emplace_back(key, r);
+                }
+                break;
+            }
+            case Node::Kind::Array: {
+                result = Node::make(Node::Kind::Array, node->origin);
+                for (const auto& item : node->items) {
+                    if (NodePtr r = resolve(item, at)) result->items.push_back(r);
+                }
+                break;
+            }
+            case Node::Kind::Substitution:
+                result = resolveSubstitution(*node, at);
+                break;
+            default:
+                result = resolveConcat(*node, at);
+                break;
+        }
+        active_.erase(node.get());
+        memo_[node.get()] = result;
+        return result;
+    }
+
+private:
+    NodePtr root_;
+    std::map<const Node*, NodePtr> memo_;
+    std::set<const Node*> active_;
+
+    // The unresolved value at `path`, resolving what lies on the way; null when there is none.
+    NodePtr lookup(const Path& path) {
+        NodePtr current = root_;
+        Path walked;
+        for (const auto& element : path) {
+            if (current->kind == Node::Kind::Substitution || current->kind == Node::Kind::Concat) {
+                current = resolve(current, walked);
+                if (!current) return nullptr;
+            }
+            if (current->kind != Node::Kind::Object) return nullptr;
+            const NodePtr* next = current->find(element);
+            if (!next) return nullptr;
+            current = *next;
+            walked.push_back(element);
+        }
+        return current;
+    }
+
+    NodePtr resolveSubstitution(const Node& node, const Path& at) {
+        for (const auto& path : node.paths) {
+            if (NodePtr found = lookup(path)) return resolve(found, path);
+        }
+        const Path& plain = node.paths.back();
+        std::string name;
+        for (const auto& element : plain) name += (name.empty() ? "" : ".") + element;
+        if (const char* value = std::getenv(name.c_str())) {
+            NodePtr text = Node::make(Node::Kind::String, node.origin);
+            text->text = value;
+            return text;
+        }
+        if (node.fallback) return resolve(node.fallback, at);
+        if (node.flag) return nullptr;
+        throw ConfigException(node.origin.text(), node.origin.line, renderPath(at),
+                              "could not resolve substitution ${" + renderPath(plain) +
+                                  "}: no such setting and no such environment variable");
+    }
+
+    static NodePtr mergeResolved(const NodePtr& over, const NodePtr& under) {
+        if (over->kind != Node::Kind::Object || under->kind != Node::Kind::Object) return over;
+        NodePtr merged = Node::make(Node::Kind::Object, under->origin);
+        merged->fields = under->fields;
+        for (const auto& [key, value] : over->fields) {
+            const NodePtr* earlier = merged->find(key);
+            merged->put(key, earlier ? mergeResolved(value, *earlier) : value);
+        }
+        return merged;
+    }
+
+    NodePtr resolveConcat(const Node& node, const Path& at) {
+        std::vector<NodePtr> pieces;
+        for (const auto& piece : node.items) {
+            if (NodePtr r = resolve(piece, at)) pieces.push_back(r);
+        }
+        while (!pieces.empty() && pieces.front()->whitespace) pieces.erase(pieces.begin());
+        while (!pieces.empty() && pieces.back()->whitespace) pieces.pop_back();
+        if (node.flag) {  // an object merged over an earlier unresolved value
+            NodePtr acc;
+            for (const auto& piece : pieces) acc = acc ? mergeResolved(piece, acc) : piece;
+            return acc;
+        }
+        std::vector<NodePtr> solid;
+        for (const auto& piece : pieces) {
+            if (!piece->whitespace) solid.push_back(piece);
+        }
+        if (solid.empty()) return nullptr;
+        Node::Kind kind = solid.front()->kind;
+        bool structured = kind == Node::Kind::Object || kind == Node::Kind::Array;
+        for (const auto& piece : solid) {
+            bool pieceStructured = piece->kind == Node::Kind::Object || piece->kind == Node::Kind::Array;
+            if ((structured || pieceStructured) && piece->kind != kind) {
+                throw ConfigException(
+                    piece->origin.text(), piece->origin.line, renderPath(at),
+                    std::string("cannot concatenate a ") + kindName(kind) + " with a " + kindName(piece->kind));
+            }
+            if (piece->kind == Node::Kind::Null) {
+                throw ConfigException(piece->origin.text(), piece->origin.line, renderPath(at),
+                                      "cannot concatenate null with other values");
+            }
+        }
+        if (solid.size() == 1 && structured) return solid.front();
+        if (kind == Node::Kind::Object) {
+            NodePtr acc = solid.front();
+            for (std::size_t i = 1; i < solid.size(); ++i) acc = mergeResolved(solid[i], acc);
+            return acc;
+        }
+        if (kind == Node::Kind::Array) {
+            NodePtr list = Node::make(Node::Kind::Array, solid.front()->origin);
+            for (const auto& piece : solid)
+                list->items.insert(list->items.end(), piece->items.begin(), piece->items.end());
+            return list;
+        }
+        if (solid.size() == 1 && pieces.size() == 1) return solid.front();
+        NodePtr text = Node::make(Node::Kind::String, node.origin);
+        for (const auto& piece : pieces) {
+            text->text += piece->kind == Node::Kind::Bool ? (piece->flag ? "true" : "false") : piece->text;
+        }
+        return text;
+    }
+};
+
+}  // namespace
+
+NodePtr resolveTree(const NodePtr& root) {
+    Resolver resolver(root);
+    NodePtr result = resolver.resolve(root, {});
+    return result ? result : Node::make(Node::Kind::Object, root->origin);
+}
+
+}  // namespace base::config::detail

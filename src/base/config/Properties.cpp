@@ -1,0 +1,336 @@
+#include "base/config/Properties.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace base::config {
+
+namespace {
+
+bool isWhite(char c) {
+    return c == ' ' || c == '\t' || c == '\f';
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// One logical line: natural lines joined where a line ends in an odd number of backslashes.
+struct LogicalLine {
+    std::string text;
+    int line;
+};
+
+std::vector<LogicalLine> logicalLines(std::string_view text) {
+    std::vector<LogicalLine> out;
+    std::size_t pos = 0;
+    int line = 1;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+    auto natural = [&](std::string& into) {
+        std::size_t start = pos;
+        while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r') ++pos;
+        into.assign(text.substr(start, pos - start));
+        if (pos < text.size()) {
+            if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+            ++pos;
+        }
+        ++line;
+    };
+    while (pos < text.size()) {
+        LogicalLine logical{"", line};
+        std::string part;
+        natural(part);
+        std::size_t i = 0;
+        while (i < part.size() && isWhite(part[i])) ++i;
+        part.erase(0, i);
+        if (part.empty() || part[0] == '#' || part[0] == '!') continue;
+        while (true) {
+            std::size_t backslashes = 0;
+            while (backslashes < part.size() && part[part.size() - 1 - backslashes] == '\\') ++backslashes;
+            if (backslashes % 2 == 0 || pos >= text.size()) {
+                if (backslashes % 2 == 1) part.pop_back();  // a last line ending in a lone backslash
+                logical.text += part;
+                break;
+            }
+            part.pop_back();
+            logical.text += part;
+            natural(part);
+            std::size_t j = 0;
+            while (j < part.size() && isWhite(part[j])) ++j;
+            part.erase(0, j);
+        }
+        out.push_back(std::move(logical));
+    }
+    return out;
+}
+
+std::uint32_t hex4(const std::string& s, std::size_t at, const std::string& origin, int line) {
+    if (at + 4 > s.size())
+        throw PropertiesException(origin + ":" + std::to_string(line) + ": malformed \\uXXXX escape");
+    std::uint32_t v = 0;
+    for (std::size_t i = at; i < at + 4; ++i) {
+        char c = s[i];
+        int d;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
+        else
+            throw PropertiesException(origin + ":" + std::to_string(line) + ": malformed \\uXXXX escape");
+        v = v * 16 + static_cast<std::uint32_t>(d);
+    }
+    return v;
+}
+
+// Unescapes s[from, to).
+std::string unescape(const std::string& s, std::size_t from, std::size_t to, const std::string& origin, int line) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        char c = s[i];
+        if (c != '\\' || i + 1 >= to) {
+            if (c != '\\') out += c;
+            continue;
+        }
+        char e = s[++i];
+        switch (e) {
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'u': {
+                std::uint32_t cp = hex4(s, i + 1, origin, line);
+                i += 4;
+                if (cp >= 0xD800 && cp <= 0xDBFF && i + 6 < to && s.compare(i + 1, 2, "\\u") == 0) {
+                    std::uint32_t low = hex4(s, i + 3, origin, line);
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        i += 6;
+                    }
+                }
+                if (cp >= 0xD800 && cp <= 0xDFFF) cp = 0xFFFD;
+                appendUtf8(out, cp);
+                break;
+            }
+            default:
+                out += e;
+                break;
+        }
+    }
+    return out;
+}
+
+std::string escape(std::string_view text, bool isKey) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        switch (c) {
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '=':
+            case ':':
+            case '#':
+            case '!':
+                out += '\\';
+                out += c;
+                break;
+            case ' ':
+                if (isKey || i == 0) out += '\\';
+                out += ' ';
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char buffer[8];
+                    std::snprintf(buffer, sizeof buffer, "\\u%04X",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += buffer;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Properties Properties::parse(std::string_view text, const std::string& origin) {
+    Properties props;
+    for (const auto& logical : logicalLines(text)) {
+        const std::string& s = logical.text;
+        std::size_t keyEnd = 0;
+        bool hasSeparator = false;
+        while (keyEnd < s.size()) {
+            char c = s[keyEnd];
+            if (c == '\\') {
+                keyEnd += 2;
+                continue;
+            }
+            if (c == '=' || c == ':') {
+                hasSeparator = true;
+                break;
+            }
+            if (isWhite(c)) break;
+            ++keyEnd;
+        }
+        if (keyEnd > s.size()) keyEnd = s.size();
+        std::size_t valueStart = keyEnd + (hasSeparator ? 1 : 0);
+        while (valueStart < s.size() && isWhite(s[valueStart])) ++valueStart;
+        if (!hasSeparator && valueStart < s.size() && (s[valueStart] == '=' || s[valueStart] == ':')) {
+            ++valueStart;
+            while (valueStart < s.size() && isWhite(s[valueStart])) ++valueStart;
+        }
+        props.set(unescape(s, 0, keyEnd, origin, logical.line),
+                  unescape(s, valueStart, s.size(), origin, logical.line));
+    }
+    return props;
+}
+
+Properties Properties::load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw PropertiesException("cannot read " + file.string() + ": no such file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw PropertiesException("cannot read " + file.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) throw PropertiesException("cannot read " + file.string());
+    return parse(text.str(), file.string());
+}
+
+std::optional<std::string> Properties::get(const std::string& key) const {
+    for (const auto& [k, v] : entries_) {
+        if (k == key) return v;
+    }
+    return std::nullopt;
+}
+
+std::string Properties::get(const std::string& key, const std::string& fallback) const {
+    return get(key).value_or(fallback);
+}
+
+void Properties::set(const std::string& key, const std::string& value) {
+    for (auto& entry : entries_) {
+        if (entry.first == key) {
+            entry.second = value;
+            return;
+        }
+    }
+    entries_.emplace_back(key, value);
+}
+
+bool Properties::remove(const std::string& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+        if (it->first == key) {
+            entries_.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Properties::keys() const {
+    std::vector<std::string> out;
+    for (const auto& entry : entries_) out.push_back(entry.first);
+    return out;
+}
+
+std::string Properties::escapeKey(std::string_view key) {
+    return escape(key, true);
+}
+std::string Properties::escapeValue(std::string_view value) {
+    return escape(value, false);
+}
+
+std::string Properties::format() const {
+    std::string out;
+    for (const auto& [k, v] : entries_) out += escapeKey(k) + "=" + escapeValue(v) + "\n";
+    return out;
+}
+
+void Properties::store(const std::filesystem::path& file, Permissions permissions) const {
+    const std::string text = format();
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+#ifndef _WIN32
+    mode_t mode = permissions == Permissions::OwnerOnly ? 0600 : 0644;
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) throw PropertiesException("cannot write " + file.string());
+    if (permissions == Permissions::OwnerOnly) ::fchmod(fd, 0600);  // whatever the umask
+    std::size_t written = 0;
+    while (written < text.size()) {
+        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            throw PropertiesException("cannot write " + file.string());
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        ::unlink(temp.c_str());
+        throw PropertiesException("cannot write " + file.string());
+    }
+#else
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << text;
+        if (!out) throw PropertiesException("cannot write " + file.string());
+    }
+    (void)permissions;
+#endif
+    std::error_code ec;
+    std::filesystem::rename(temp, file, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        throw PropertiesException("cannot write " + file.string());
+    }
+}
+
+}  // namespace base::config

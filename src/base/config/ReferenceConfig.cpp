@@ -1,0 +1,96 @@
+#include "base/config/ReferenceConfig.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <utility>
+
+#include "base/config/ConfigNode.h"
+
+namespace base::config {
+
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::string>> texts;
+};
+
+Registry& registry() {
+    static Registry instance;
+    return instance;
+}
+
+std::string originOf(const std::string& name) {
+    return "reference " + name;
+}
+
+// Includes of other reference texts by name.
+class ReferenceIncludes : public detail::IncludeResolver {
+public:
+    explicit ReferenceIncludes(const std::vector<std::pair<std::string, std::string>>& texts) : texts_(texts) {}
+
+    detail::NodePtr parse(const std::string& name, const std::string& text) {
+        open_.push_back(name);
+        detail::NodePtr root = detail::parseDocument(text, std::make_shared<const std::string>(originOf(name)), *this);
+        open_.pop_back();
+        return root;
+    }
+
+    detail::NodePtr include(const std::string& name, const detail::Origin& at) override {
+        if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
+            std::string chain;
+            for (const auto& n : open_) chain += n + " -> ";
+            throw ConfigException(at.text(), at.line, "", "include cycle: " + chain + name);
+        }
+        for (const auto& [n, text] : texts_) {
+            if (n == name) return parse(n, text);
+        }
+        throw ConfigException(at.text(), at.line, "", "no reference configuration named " + name);
+    }
+
+private:
+    const std::vector<std::pair<std::string, std::string>>& texts_;
+    std::vector<std::string> open_;
+};
+
+}  // namespace
+
+bool ReferenceConfig::add(const std::string& name, const std::string& text) {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    for (auto& entry : r.texts) {
+        if (entry.first == name) {
+            entry.second = text;
+            return true;
+        }
+    }
+    r.texts.emplace_back(name, text);
+    return true;
+}
+
+std::vector<std::string> ReferenceConfig::names() {
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::vector<std::string> out;
+    for (const auto& entry : r.texts) out.push_back(entry.first);
+    return out;
+}
+
+Config ReferenceConfig::load() {
+    std::vector<std::pair<std::string, std::string>> texts;
+    {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        texts = r.texts;
+    }
+    ReferenceIncludes includes(texts);
+    Config merged;
+    for (const auto& [name, text] : texts) {
+        Config one(includes.parse(name, text), false);
+        merged = one.withFallback(merged);
+    }
+    return merged;
+}
+
+}  // namespace base::config

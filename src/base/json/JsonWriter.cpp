@@ -1,0 +1,375 @@
+#include "base/json/JsonWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace base::json {
+
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Decodes the code point at text[i] and advances i past it; a malformed sequence gives U+FFFD and advances by one
+// byte. Sets `valid` to whether the bytes formed a well-formed sequence.
+char32_t decodeUtf8(std::string_view text, std::size_t& i, bool& valid) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    valid = true;
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, cp = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, cp = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, cp = lead & 0x07, minimum = 0x10000;
+    }
+    if (length == 0 || i + length > text.size()) {
+        valid = false;
+        ++i;
+        return REPLACEMENT;
+    }
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char c = byte(i + k);
+        if ((c & 0xC0) != 0x80) {
+            valid = false;
+            ++i;
+            return REPLACEMENT;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        valid = false;
+        ++i;
+        return REPLACEMENT;
+    }
+    i += length;
+    return cp;
+}
+
+void appendNumber(std::string& out, auto number) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
+    out.append(buffer, result.ptr);
+}
+
+void appendScalar(const boost::json::value& value, std::string& out) {
+    switch (value.kind()) {
+        case boost::json::kind::null:
+            out += "null";
+            break;
+        case boost::json::kind::bool_:
+            out += value.get_bool() ? "true" : "false";
+            break;
+        case boost::json::kind::int64:
+            appendNumber(out, value.get_int64());
+            break;
+        case boost::json::kind::uint64:
+            appendNumber(out, value.get_uint64());
+            break;
+        case boost::json::kind::double_:
+            if (std::isfinite(value.get_double())) {
+                out += doubleText(value.get_double());
+            } else {
+                out += "null";
+            }
+            break;
+        case boost::json::kind::string:
+            appendQuoted(out, value.get_string());
+            break;
+        default:
+            break;
+    }
+}
+
+void appendBlanks(std::string& out, std::size_t count) {
+    out.append(count, ' ');
+}
+
+// `indent` is the indentation of the line on which the value starts.
+void appendIndented(const boost::json::value& value, std::size_t indent, std::string& out) {
+    if (const auto* object = value.if_object()) {
+        if (object->empty()) {
+            out += "{}";
+            return;
+        }
+        if (object->size() == 1) {
+            const auto& member = *object->begin();
+            out += '{';
+            appendQuoted(out, member.key());
+            out += ": ";
+            appendIndented(member.value(), indent, out);
+            out += '}';
+            return;
+        }
+        out += "{\n";
+        bool first = true;
+        for (const auto* member : hashOrder(*object)) {
+            if (!first) {
+                out += ",\n";
+            }
+            first = false;
+            appendBlanks(out, indent + 4);
+            appendQuoted(out, member->key());
+            out += ": ";
+            appendIndented(member->value(), indent + 4, out);
+        }
+        out += '\n';
+        appendBlanks(out, indent);
+        out += '}';
+    } else if (const auto* array = value.if_array()) {
+        if (array->empty()) {
+            out += "[]";
+            return;
+        }
+        if (array->size() == 1) {
+            out += '[';
+            appendIndented(array->front(), indent, out);
+            out += ']';
+            return;
+        }
+        out += "[\n";
+        bool first = true;
+        for (const auto& element : *array) {
+            if (!first) {
+                out += ",\n";
+            }
+            first = false;
+            appendBlanks(out, indent + 4);
+            appendIndented(element, indent + 4, out);
+        }
+        out += '\n';
+        appendBlanks(out, indent);
+        out += ']';
+    } else {
+        appendScalar(value, out);
+    }
+}
+
+void appendCompact(const boost::json::value& value, std::string& out) {
+    if (const auto* object = value.if_object()) {
+        out += '{';
+        bool first = true;
+        for (const auto* member : hashOrder(*object)) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            appendQuoted(out, member->key());
+            out += ':';
+            appendCompact(member->value(), out);
+        }
+        out += '}';
+    } else if (const auto* array = value.if_array()) {
+        out += '[';
+        bool first = true;
+        for (const auto& element : *array) {
+            if (!first) {
+                out += ',';
+            }
+            first = false;
+            appendCompact(element, out);
+        }
+        out += ']';
+    } else {
+        appendScalar(value, out);
+    }
+}
+
+}  // namespace
+
+std::uint32_t keyHash(std::string_view utf8) {
+    std::uint32_t h = 0;
+    std::size_t i = 0;
+    bool valid = true;
+    while (i < utf8.size()) {
+        const char32_t cp = decodeUtf8(utf8, i, valid);
+        if (cp >= 0x10000) {
+            const char32_t offset = cp - 0x10000;
+            h = 31 * h + static_cast<std::uint32_t>(0xD800 + (offset >> 10));
+            h = 31 * h + static_cast<std::uint32_t>(0xDC00 + (offset & 0x3FF));
+        } else {
+            h = 31 * h + static_cast<std::uint32_t>(cp);
+        }
+    }
+    return h;
+}
+
+std::size_t bucketCount(std::size_t size) {
+    std::size_t buckets = 16;
+    while (size > buckets / 4 * 3) {
+        buckets *= 2;
+    }
+    return buckets;
+}
+
+std::vector<const boost::json::key_value_pair*> hashOrder(const boost::json::object& object) {
+    const std::size_t mask = bucketCount(object.size()) - 1;
+    struct Entry {
+        std::size_t bucket;
+        const boost::json::key_value_pair* member;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(object.size());
+    for (const auto& member : object) {
+        const std::uint32_t h = keyHash(member.key());
+        entries.push_back({(h ^ (h >> 16)) & mask, &member});
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.bucket < b.bucket; });
+    std::vector<const boost::json::key_value_pair*> ordered;
+    ordered.reserve(entries.size());
+    for (const auto& entry : entries) {
+        ordered.push_back(entry.member);
+    }
+    return ordered;
+}
+
+std::string doubleText(double value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    if (value == 0) {
+        return std::signbit(value) ? "-0.0" : "0.0";
+    }
+    // Shortest round-trip digits, taken from the scientific form "d.ddde+XX".
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view scientific(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t e = scientific.find('e');
+    std::string_view mantissa = scientific.substr(0, e);
+    const int exponent = std::atoi(std::string(scientific.substr(e + 1)).c_str());
+    std::string text;
+    if (mantissa.front() == '-') {
+        text += '-';
+        mantissa.remove_prefix(1);
+    }
+    std::string digits;
+    for (const char c : mantissa) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    const double magnitude = std::fabs(value);
+    if (magnitude >= 1e-3 && magnitude < 1e7) {
+        if (exponent < 0) {
+            text += "0.";
+            text.append(static_cast<std::size_t>(-exponent - 1), '0');
+            text += digits;
+        } else {
+            const auto whole = static_cast<std::size_t>(exponent) + 1;
+            if (digits.size() <= whole) {
+                text += digits;
+                text.append(whole - digits.size(), '0');
+                text += ".0";
+            } else {
+                text += digits.substr(0, whole);
+                text += '.';
+                text += digits.substr(whole);
+            }
+        }
+    } else {
+        text += digits.front();
+        text += '.';
+        text += digits.size() > 1 ? digits.substr(1) : std::string("0");
+        text += 'E';
+        text += std::to_string(exponent);
+    }
+    return text;
+}
+
+void appendQuoted(std::string& out, std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    out += '"';
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Copy the longest run that needs no escaping in one go.
+        std::size_t run = i;
+        while (run < text.size()) {
+            const auto c = static_cast<unsigned char>(text[run]);
+            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+                break;
+            }
+            ++run;
+        }
+        out.append(text.data() + i, run - i);
+        i = run;
+        if (i == text.size()) {
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            const std::size_t start = i;
+            bool valid = true;
+            decodeUtf8(text, i, valid);
+            if (valid) {
+                out.append(text.data() + start, i - start);
+            } else {
+                out += "\xEF\xBF\xBD";
+            }
+            continue;
+        }
+        ++i;
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                out += "\\u00";
+                out += HEX[c >> 4];
+                out += HEX[c & 0x0F];
+                break;
+        }
+    }
+    out += '"';
+}
+
+void writeIndented(const boost::json::value& value, std::string& out) {
+    appendIndented(value, 0, out);
+}
+
+void writeCompact(const boost::json::value& value, std::string& out) {
+    appendCompact(value, out);
+}
+
+std::string writeIndented(const boost::json::value& value) {
+    std::string out;
+    writeIndented(value, out);
+    return out;
+}
+
+std::string writeCompact(const boost::json::value& value) {
+    std::string out;
+    writeCompact(value, out);
+    return out;
+}
+
+}  // namespace base::json

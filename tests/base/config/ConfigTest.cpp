@@ -1,0 +1,381 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "base/config/Config.h"
+#include "base/config/ConfigLoader.h"
+#include "base/config/ReferenceConfig.h"
+
+using base::config::Config;
+using base::config::ConfigException;
+using namespace std::chrono_literals;
+
+namespace {
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::random_device rd;
+        path_ = std::filesystem::temp_directory_path() / ("qev-config-test-" + std::to_string(rd()));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path write(const std::string& name, const std::string& text) const {
+        std::filesystem::path file = path_ / name;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Sets an environment variable for the life of the object and restores the earlier state.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_.c_str(), old_->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+
+private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+Config parse(const std::string& text) {
+    return Config::parseString(text, "test.conf").resolve();
+}
+
+struct StringCase {
+    const char* name;
+    const char* document;
+    const char* path;
+    const char* expected;
+};
+
+class StringValues : public testing::TestWithParam<StringCase> {};
+
+TEST_P(StringValues, ReadsTheExpectedText) {
+    ScopedEnv env("QEV_CONFIG_TEST_VAR", "from-env");
+    const auto& c = GetParam();
+    EXPECT_EQ(parse(c.document).getString(c.path), c.expected) << c.document;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, StringValues,
+    testing::Values(
+        StringCase{"Unquoted", "a = hello", "a", "hello"},
+        StringCase{"UnquotedWithBlanks", "a = 10 minutes  # comment", "a", "10 minutes"},
+        StringCase{"Quoted", R"(a = "x\ty\"z\u00e9")", "a", "x\ty\"z\xC3\xA9"}, StringCase{"Colon", "a : b", "a", "b"},
+        StringCase{"SlashComment", "a = b // comment\n", "a", "b"},
+        StringCase{"HashInQuotes", R"(a = "b # not a comment")", "a", "b # not a comment"},
+        StringCase{"DottedPath", "a.b.c = 1", "a.b.c", "1"},
+        StringCase{"QuotedKeyWithDot", R"("a.b" = 1)", R"("a.b")", "1"},
+        StringCase{"NestedBraces", "a { b { c = deep } }", "a.b.c", "deep"},
+        StringCase{"BracedRoot", "{ a = 1, b = 2 }", "b", "2"},
+        StringCase{"TripleQuoted", "a = \"\"\"line1\n\"quoted\" \\n\nline3\"\"\"", "a", "line1\n\"quoted\" \\n\nline3"},
+        StringCase{"TripleQuotedExtraQuotes", "a = \"\"\"x\"\"\"\"\"", "a", "x\"\""},
+        StringCase{"Substitution", "b = world\na = ${b}", "a", "world"},
+        StringCase{"SubstitutionConcat", "b = world\na = hello ${b}.", "a", "hello world."},
+        StringCase{"SubstitutionQuotedConcat", "b = /usr\na = ${b}\"/bin\"", "a", "/usr/bin"},
+        StringCase{"ForwardSubstitution", "a = ${b.c}\nb.c = later", "a", "later"},
+        StringCase{"ChainedSubstitution", "a = ${b}\nb = ${c}\nc = end", "a", "end"},
+        StringCase{"SubstitutionSeesFinalValue", "b = first\na = ${b}\nb = second", "a", "second"},
+        StringCase{"EnvironmentFallback", "a = ${QEV_CONFIG_TEST_VAR}", "a", "from-env"},
+        StringCase{"OptionalEnvironment", "a = default\na = ${?QEV_CONFIG_TEST_VAR}", "a", "from-env"},
+        StringCase{"OptionalMissingKeepsEarlier", "a = default\na = ${?QEV_CONFIG_TEST_UNSET}", "a", "default"},
+        StringCase{"TreeBeforeEnvironment", "QEV_CONFIG_TEST_VAR = tree\na = ${QEV_CONFIG_TEST_VAR}", "a", "tree"},
+        StringCase{"SelfReference", "a = x\na = ${a}y", "a", "xy"},
+        StringCase{"LaterValueReplaces", "a = 1\na = two", "a", "two"},
+        StringCase{"NumberAsString", "a = 42", "a", "42"}, StringCase{"BoolAsString", "a = true", "a", "true"},
+        StringCase{"Url", R"(a = "https://host.example/path?q=1")", "a", "https://host.example/path?q=1"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ConfigTest, ObjectsMergeAndOtherValuesReplace) {
+    Config c = parse(R"(
+        a { x = 1, y = 2 }
+        a { y = 3, z = 4 }
+        b { x = 1 }
+        b = replaced
+        d = plain
+        d { x = 5 }
+    )");
+    EXPECT_EQ(c.getInt("a.x"), 1);
+    EXPECT_EQ(c.getInt("a.y"), 3);
+    EXPECT_EQ(c.getInt("a.z"), 4);
+    EXPECT_EQ(c.getString("b"), "replaced");
+    EXPECT_EQ(c.getInt("d.x"), 5);
+    EXPECT_EQ(c.getConfig("a").keys(), (std::vector<std::string>{"x", "y", "z"}));
+}
+
+TEST(ConfigTest, SubstitutedObjectWithOverridesInheritsTheRest) {
+    // A service section is the base section with some keys replaced; a later change of the base reaches it.
+    Config reference = Config::parseString(R"(
+        request-executor { max-redirects = 5, pool { max-connections = 16, max-open-requests = 16, max-retries = 5 } }
+        blob.request-executor = ${request-executor} { pool { max-connections = 512, max-open-requests = 512 } }
+        index.request-executor = ${request-executor}
+    )",
+                                           "reference");
+    Config app = Config::parseString("request-executor.pool.max-retries = 9", "application");
+    Config c = app.withFallback(reference).resolve();
+    EXPECT_EQ(c.getInt("blob.request-executor.pool.max-connections"), 512);
+    EXPECT_EQ(c.getInt("blob.request-executor.pool.max-open-requests"), 512);
+    EXPECT_EQ(c.getInt("blob.request-executor.pool.max-retries"), 9);
+    EXPECT_EQ(c.getInt("blob.request-executor.max-redirects"), 5);
+    EXPECT_EQ(c.getInt("index.request-executor.pool.max-connections"), 16);
+    EXPECT_EQ(c.getInt("index.request-executor.pool.max-retries"), 9);
+}
+
+TEST(ConfigTest, ObjectSelfReferenceExtendsTheEarlierObject) {
+    Config c = parse("a { x = 1 }\na = ${a} { y = 2 }");
+    EXPECT_EQ(c.getInt("a.x"), 1);
+    EXPECT_EQ(c.getInt("a.y"), 2);
+}
+
+TEST(ConfigTest, ScalarsListsAndNull) {
+    Config c = parse(R"(
+        i = -17
+        big = 9000000000
+        d = 2.5e3
+        t = true
+        f = false
+        yes = "yes"
+        n = null
+        list = [ a, "b", 3,
+                 true ]
+        multi = [
+          one
+          two,
+        ]
+        joined = [1, 2] [3]
+        empty = []
+    )");
+    EXPECT_EQ(c.getInt("i"), -17);
+    EXPECT_EQ(c.getLong("big"), 9000000000LL);
+    EXPECT_DOUBLE_EQ(c.getDouble("d"), 2500.0);
+    EXPECT_TRUE(c.getBool("t"));
+    EXPECT_FALSE(c.getBool("f"));
+    EXPECT_TRUE(c.getBool("yes"));
+    EXPECT_FALSE(c.hasPath("n"));
+    EXPECT_FALSE(c.hasPath("missing"));
+    EXPECT_FALSE(c.hasPath("i.below"));
+    EXPECT_TRUE(c.hasPath("i"));
+    EXPECT_EQ(c.getStringList("list"), (std::vector<std::string>{"a", "b", "3", "true"}));
+    EXPECT_EQ(c.getStringList("multi"), (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(c.getStringList("joined"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(c.getStringList("empty").empty());
+}
+
+struct DurationCase {
+    const char* text;
+    std::chrono::nanoseconds expected;
+};
+
+TEST(ConfigTest, Durations) {
+    const DurationCase cases[] = {
+        {"15s", 15s},          {"1m", 1min},
+        {"60 sec", 60s},       {"600s", 600s},
+        {"10 minutes", 10min}, {"90s", 90s},
+        {"250", 250ms},        {"250ms", 250ms},
+        {"2 hours", 2h},       {"1d", 24h},
+        {"1.5s", 1500ms},      {"3 us", 3us},
+        {"7ns", 7ns},          {"infinite", Config::kInfinite},
+    };
+    for (const auto& c : cases) {
+        Config config = parse(std::string("v = ") + c.text);
+        EXPECT_EQ(config.getDuration("v"), c.expected) << c.text;
+        Config quoted = parse(std::string("v = \"") + c.text + "\"");
+        EXPECT_EQ(quoted.getDuration("v"), c.expected) << c.text;
+    }
+}
+
+TEST(ConfigTest, Sizes) {
+    const std::pair<const char*, std::uint64_t> cases[] = {
+        {"30 MiB", 30ULL << 20},
+        {"10 MiB", 10ULL << 20},
+        {"1024 kB", 1024000},
+        {"10m", 10ULL << 20},
+        {"512", 512},
+        {"2K", 2048},
+        {"1 GB", 1000000000},
+        {"3 GiB", 3ULL << 30},
+        {"7 bytes", 7},
+        {"1.5 KiB", 1536},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(parse(std::string("v = ") + text).getBytes("v"), expected) << text;
+    }
+}
+
+struct FailureCase {
+    const char* name;
+    const char* document;
+    std::function<void(const Config&)> read;  // empty: the parse or the resolution itself fails
+    int line;
+    const char* key;
+    const char* message;  // a part of the message
+};
+
+TEST(ConfigTest, FailuresNameFileLineAndKey) {
+    const FailureCase cases[] = {
+        {"unterminated", "a = 1\nb = \"open", {}, 2, "b", "unterminated quoted string"},
+        {"no separator", "a = 1\n\nb\nc = 2", {}, 3, "b", "expected '=', ':' or '{'"},
+        {"missing brace", "a {\n b = 1\n", {}, 3, "a", "expected '}'"},
+        {"bad escape", "a = \"\\q\"", {}, 1, "a", "invalid escape"},
+        {"unresolved",
+         "x = 1\nabc = ${nowhere.at.all}",
+         {},
+         2,
+         "abc",
+         "could not resolve substitution ${nowhere.at.all}"},
+        {"cycle", "a = ${b}\nb = ${a}", {}, 1, "a", "cycle"},
+        {"object cycle", "a { b = ${a} }", {}, 1, "a", "cycle"},
+        {"concat mix", "o = { x = 1 }\na = ${o} text", {}, 2, "a", "cannot concatenate"},
+        {"missing key", "a { b = 1 }", [](const Config& c) { c.getString("a.c"); }, 1, "a.c",
+         "no configuration setting found"},
+        {"null key", "a = 1\nn = null", [](const Config& c) { c.getString("n"); }, 2, "n",
+         "no configuration setting found"},
+        {"wrong type", "a = 1\nb = text", [](const Config& c) { c.getInt("b"); }, 2, "b",
+         "has type string rather than number"},
+        {"object as string", "a { b = 1 }", [](const Config& c) { c.getString("a"); }, 1, "a",
+         "has type object rather than string"},
+        {"int range", "big = 3000000000", [](const Config& c) { c.getInt("big"); }, 1, "big", "out of range"},
+        {"bad duration", "\nd = 5 fortnights", [](const Config& c) { c.getDuration("d"); }, 2, "d", "unknown unit"},
+        {"bad size", "s = -1 MiB", [](const Config& c) { c.getBytes("s"); }, 1, "s", "negative"},
+        {"list element", "l = [a, {x = 1}]", [](const Config& c) { c.getStringList("l"); }, 1, "l", "list element 1"},
+        {"not a list", "l = a", [](const Config& c) { c.getStringList("l"); }, 1, "l", "rather than list"},
+    };
+    for (const auto& c : cases) {
+        try {
+            Config config = Config::parseString(c.document, "test.conf").resolve();
+            if (c.read) c.read(config);
+            ADD_FAILURE() << c.name << ": no failure";
+        } catch (const ConfigException& e) {
+            EXPECT_EQ(e.origin(), "test.conf") << c.name;
+            EXPECT_EQ(e.line(), c.line) << c.name << ": " << e.what();
+            EXPECT_EQ(e.key(), c.key) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("test.conf:" + std::to_string(c.line)), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ConfigTest, IncludesAreRelativeToTheIncludingFile) {
+    TempFolder dir;
+    dir.write("sub/inner.conf", "x = inner\ny = ${x}-ref\nshared = from-inner\n");
+    dir.write("sub/middle.conf", "include \"inner.conf\"\nm = middle\n");
+    auto main = dir.write("main.conf", R"(
+        shared = before
+        include "sub/middle.conf"
+        nested { include file("sub/inner.conf") }
+        after = ${nested.y}
+    )");
+    Config c = Config::parseFile(main).resolve();
+    EXPECT_EQ(c.getString("x"), "inner");
+    EXPECT_EQ(c.getString("m"), "middle");
+    EXPECT_EQ(c.getString("shared"), "from-inner");
+    EXPECT_EQ(c.getString("nested.x"), "inner");
+    EXPECT_EQ(c.getString("nested.y"), "inner-ref");
+    EXPECT_EQ(c.getString("after"), "inner-ref");
+}
+
+TEST(ConfigTest, IncludeFailures) {
+    TempFolder dir;
+    dir.write("a.conf", "include \"b.conf\"\n");
+    dir.write("b.conf", "x = 1\ninclude \"a.conf\"\n");
+    dir.write("bad.conf", "x = 1\ny = \"open\n");
+    auto cycle = dir.path() / "a.conf";
+    auto missing = dir.write("missing.conf", "x = 1\ninclude \"nowhere.conf\"\n");
+    auto broken = dir.write("broken.conf", "include \"bad.conf\"\n");
+    auto url = dir.write("url.conf", "include url(\"http://127.0.0.1/x.conf\")\n");
+
+    const std::tuple<std::filesystem::path, std::string, std::string, int> cases[] = {
+        {cycle, (dir.path() / "b.conf").string(), "include cycle", 2},
+        {missing, missing.string(), "nowhere.conf", 2},
+        {broken, (dir.path() / "bad.conf").string(), "unterminated", 2},
+        {url, url.string(), "only file includes", 1},
+    };
+    for (const auto& [file, origin, message, line] : cases) {
+        try {
+            Config::parseFile(file);
+            ADD_FAILURE() << file << ": no failure";
+        } catch (const ConfigException& e) {
+            EXPECT_EQ(e.origin(), origin) << e.what();
+            EXPECT_EQ(e.line(), line) << e.what();
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(Config::parseFile(dir.path() / "absent.conf"), ConfigException);
+}
+
+TEST(ConfigLoaderTest, ReferenceThenApplicationFileThenOverrides) {
+    base::config::ReferenceConfig::add("config-test.conf", R"(
+        config-test {
+            a = reference
+            b = reference
+            c = reference
+            derived = ${config-test.c}-derived
+            timeout = 15s
+        }
+    )");
+    TempFolder dir;
+    auto app = dir.write("application.conf", "config-test { b = file, c = file }\n");
+    {
+        ScopedEnv env(base::config::ConfigLoader::kConfigVariable, nullptr);
+        Config c = base::config::ConfigLoader::load();
+        EXPECT_EQ(c.getString("config-test.c"), "reference");
+    }
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, app.c_str());
+    base::config::ConfigOverrides overrides;
+    overrides.setString("config-test.c", "override").setLong("config-test.n", 7).setBool("config-test.on", true);
+    Config c = base::config::ConfigLoader::load(overrides);
+    EXPECT_EQ(c.getString("config-test.a"), "reference");
+    EXPECT_EQ(c.getString("config-test.b"), "file");
+    EXPECT_EQ(c.getString("config-test.c"), "override");
+    EXPECT_EQ(c.getString("config-test.derived"), "override-derived");
+    EXPECT_EQ(c.getInt("config-test.n"), 7);
+    EXPECT_TRUE(c.getBool("config-test.on"));
+    EXPECT_EQ(c.getDuration("config-test.timeout"), 15s);
+}
+
+TEST(ConfigLoaderTest, MissingApplicationFileFails) {
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, "/nonexistent/qev-application.conf");
+    try {
+        base::config::ConfigLoader::load();
+        FAIL() << "no failure";
+    } catch (const ConfigException& e) {
+        EXPECT_NE(std::string(e.what()).find("/nonexistent/qev-application.conf"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ConfigLoaderTest, ReferenceTextsIncludeEachOtherByName) {
+    base::config::ReferenceConfig::add("config-test-certs.conf", "config-test-inc.trust = pem-text\n");
+    base::config::ReferenceConfig::add("config-test-inc.conf",
+                                       "include \"config-test-certs.conf\"\nconfig-test-inc.x = 1\n");
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, nullptr);
+    Config c = base::config::ConfigLoader::load();
+    EXPECT_EQ(c.getString("config-test-inc.trust"), "pem-text");
+    EXPECT_EQ(c.getInt("config-test-inc.x"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "base/config/Properties.h"
+
+using base::config::Properties;
+using base::config::PropertiesException;
+
+namespace {
+
+TEST(PropertiesTest, ReadsTheLineForms) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        {"key=value", "key", "value"},
+        {"key = value", "key", "value"},
+        {"key:value", "key", "value"},
+        {"key value", "key", "value"},
+        {"  key \t =  value with blanks  ", "key", "value with blanks  "},
+        {"key", "key", ""},
+        {"key=", "key", ""},
+        {"key==x", "key", "=x"},
+        {"key = a\\\n    b\\\n  c", "key", "abc"},
+        {"key = a\\\\", "key", "a\\"},
+        {"esc\\ aped\\=key\\:x = v", "esc aped=key:x", "v"},
+        {"k = \\t\\n\\r\\f\\\\\\q", "k", "\t\n\r\f\\q"},
+        {"k = \\u00e9\\u20AC", "k", "\xC3\xA9\xE2\x82\xAC"},
+        {"k = \\uD83D\\uDE00", "k", "\xF0\x9F\x98\x80"},
+        {"k = caf\xC3\xA9", "k", "caf\xC3\xA9"},
+        {"k = \\  leading blank", "k", "  leading blank"},
+        {"url = https\\://host.example/x", "url", "https://host.example/x"},
+    };
+    for (const auto& [text, key, value] : cases) {
+        Properties p = Properties::parse(text);
+        EXPECT_EQ(p.get(key), std::optional<std::string>(value)) << text;
+        EXPECT_EQ(p.size(), 1u) << text;
+    }
+}
+
+TEST(PropertiesTest, CommentsBlankLinesAndLineEnds) {
+    Properties p = Properties::parse("# comment\r\n! other comment\n\n   \na=1\r\nb=2\rc=3\n# x=4\\\nd=5\n");
+    EXPECT_EQ(p.keys(), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_EQ(p.get("d"), "5");
+    EXPECT_EQ(p.get("a", "none"), "1");
+    EXPECT_EQ(p.get("x", "none"), "none");
+}
+
+TEST(PropertiesTest, LaterKeyReplacesEarlier) {
+    Properties p = Properties::parse("a=1\nb=2\na=3\n");
+    EXPECT_EQ(p.keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(p.get("a"), "3");
+}
+
+TEST(PropertiesTest, MalformedUnicodeEscapeFailsWithLine) {
+    try {
+        Properties::parse("a=1\nb=\\u12G4\n", "creds.properties");
+        FAIL();
+    } catch (const PropertiesException& e) {
+        EXPECT_NE(std::string(e.what()).find("creds.properties:2"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Properties::parse("a=\\u12"), PropertiesException);
+}
+
+TEST(PropertiesTest, WrittenTextReadsBackEqual) {
+    Properties p;
+    const std::pair<const char*, const char*> entries[] = {
+        {"plain", "value"}, {"key with blanks", " leading and trailing "}, {"sep=:#!", "a=b:c#d!e"},
+        {"#hash", "!bang"}, {"ctl", "tab\tnl\ncr\rff\fbs\\bell\x07"},      {"utf8", "caf\xC3\xA9"},
+        {"empty", ""},
+    };
+    for (const auto& [k, v] : entries) p.set(k, v);
+    std::string text = p.format();
+    Properties back = Properties::parse(text);
+    ASSERT_EQ(back.keys(), p.keys()) << text;
+    for (const auto& [k, v] : entries) EXPECT_EQ(back.get(k), std::optional<std::string>(v)) << text;
+    EXPECT_EQ(text.find('\t'), std::string::npos);
+}
+
+TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() / ("qev-properties-test-" + std::to_string(rd()));
+    std::filesystem::create_directories(dir);
+    Properties p;
+    p.set("ostrel.access.key.secret", "s3cret");
+    auto file = dir / "credentials.properties";
+    std::ofstream(file) << "old=1\n";
+    std::filesystem::permissions(file, std::filesystem::perms::all);
+    p.store(file, Properties::Permissions::OwnerOnly);
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    Properties back = Properties::load(file);
+    EXPECT_EQ(back.get("ostrel.access.key.secret"), "s3cret");
+    EXPECT_FALSE(back.contains("old"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "credentials.properties.tmp"));
+    EXPECT_THROW(p.store(dir / "no-such-folder" / "x.properties"), PropertiesException);
+    EXPECT_THROW(Properties::load(dir / "absent.properties"), PropertiesException);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
