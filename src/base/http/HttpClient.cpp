@@ -1,0 +1,597 @@
+#include "base/http/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include "base/log/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <boost/url.hpp>
+#include <cctype>
+#include <mutex>
+#include <set>
+
+namespace base::http {
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void Headers::set(std::string name, std::string value) {
+    remove(name);
+    add(std::move(name), std::move(value));
+}
+
+void Headers::remove(std::string_view name) {
+    std::erase_if(entries_, [&](const Entry& e) { return equalsIgnoreCase(e.name, name); });
+}
+
+std::optional<std::string> Headers::get(std::string_view name) const {
+    for (const auto& e : entries_) {
+        if (equalsIgnoreCase(e.name, name)) return e.value;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> Headers::getAll(std::string_view name) const {
+    std::vector<std::string> values;
+    for (const auto& e : entries_) {
+        if (equalsIgnoreCase(e.name, name)) values.push_back(e.value);
+    }
+    return values;
+}
+
+std::string encodePathSegment(std::string_view value) {
+    if (value == ".") return "%2E";
+    if (value == "..") return "%2E%2E";
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size());
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+// ---- masking and the log hook -------------------------------------------------------------------------------------
+
+namespace {
+constexpr const char* kMask = "****";
+
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+LogHook& logHook() {
+    static LogHook hook;
+    return hook;
+}
+std::atomic<bool> logBodies{false};
+std::atomic<bool> hookSet{false};
+std::atomic<std::int64_t> connectsMade{0};
+
+const base::log::Logger& logger() {
+    static const base::log::Logger instance = base::log::getLogger("HttpClient");
+    return instance;
+}
+
+bool logEnabled() { return hookSet.load() || logger()->should_log(spdlog::level::debug); }
+
+void emitLog(const std::string& line) {
+    std::lock_guard lock(logMutex());
+    if (logHook()) {
+        logHook()(line);
+    } else {
+        logger()->debug("{}", line);
+    }
+}
+
+bool isSecretField(std::string_view key) {
+    for (const auto& name : secretFieldNames()) {
+        if (equalsIgnoreCase(name, key)) return true;
+    }
+    return false;
+}
+}  // namespace
+
+const std::vector<std::string>& secretFieldNames() {
+    static const std::vector<std::string> names = {
+        "accessKeySecret", "secret",        "password",      "clientSecret", "client_secret", "access_token",
+        "accessToken",     "refresh_token", "refreshToken",  "id_token",     "idToken",       "apiKey",
+        "token",           "secretKey",     "keySecret",     "privateKey"};
+    return names;
+}
+
+std::string maskHeaderValue(std::string_view name, std::string_view value) {
+    if (equalsIgnoreCase(name, "Authorization") || equalsIgnoreCase(name, "Proxy-Authorization") ||
+        equalsIgnoreCase(name, "Cookie") || equalsIgnoreCase(name, "Set-Cookie")) {
+        auto blank = value.find(' ');
+        // Keep the scheme ("Bearer", "OAuth", "Basic") so that the log still says what was sent.
+        if (blank != std::string_view::npos && blank < 16) return std::string(value.substr(0, blank + 1)) + kMask;
+        return kMask;
+    }
+    return std::string(value);
+}
+
+std::string maskSecrets(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    const std::size_t n = text.size();
+    while (i < n) {
+        char c = text[i];
+        if (c == '"') {
+            // A JSON string: a key when a colon follows.
+            std::size_t j = i + 1;
+            while (j < n && text[j] != '"') j += (text[j] == '\\') ? 2 : 1;
+            if (j >= n) {
+                out.append(text.substr(i));
+                break;
+            }
+            std::string_view key = text.substr(i + 1, j - i - 1);
+            out.append(text.substr(i, j - i + 1));
+            std::size_t k = j + 1;
+            while (k < n && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
+            if (k < n && text[k] == ':' && isSecretField(key)) {
+                std::size_t v = k + 1;
+                while (v < n && std::isspace(static_cast<unsigned char>(text[v]))) ++v;
+                out.append(text.substr(j + 1, v - j - 1));
+                if (v < n && text[v] == '"') {
+                    std::size_t e = v + 1;
+                    while (e < n && text[e] != '"') e += (text[e] == '\\') ? 2 : 1;
+                    out += '"';
+                    out += kMask;
+                    out += '"';
+                    i = std::min(e + 1, n);
+                } else {
+                    // A non-string value (number, null, object): mask up to the next delimiter.
+                    std::size_t e = v;
+                    while (e < n && text[e] != ',' && text[e] != '}' && text[e] != ']') ++e;
+                    if (text.substr(v, e - v) != "null") out += kMask;
+                    else out += "null";
+                    i = e;
+                }
+                continue;
+            }
+            i = j + 1;
+            continue;
+        }
+        // A form field "name=value" at the start or after "&".
+        if (i == 0 || text[i - 1] == '&') {
+            std::size_t eq = i;
+            while (eq < n && text[eq] != '=' && text[eq] != '&' && text[eq] != '"' && text[eq] != '{') ++eq;
+            if (eq < n && text[eq] == '=' && isSecretField(text.substr(i, eq - i))) {
+                out.append(text.substr(i, eq - i + 1));
+                out += kMask;
+                std::size_t e = eq + 1;
+                while (e < n && text[e] != '&') ++e;
+                i = e;
+                continue;
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+void setLogHook(LogHook hook) {
+    std::lock_guard lock(logMutex());
+    hookSet = static_cast<bool>(hook);
+    logHook() = std::move(hook);
+}
+
+void setLogBodies(bool on) { logBodies = on; }
+
+ConnectionStats connectionStats() { return {connectsMade.load()}; }
+
+// ---- the shared connection cache ----------------------------------------------------------------------------------
+
+namespace {
+
+class ConnectionCache {
+public:
+    ConnectionCache() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        share_ = curl_share_init();
+        curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &ConnectionCache::lock);
+        curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &ConnectionCache::unlock);
+        curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+        curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    }
+
+    // Kept for the whole run: handles and connections are released by the process end.
+    static ConnectionCache& instance() {
+        static ConnectionCache* cache = new ConnectionCache();
+        return *cache;
+    }
+
+    CURL* acquire() {
+        {
+            std::lock_guard lock(poolMutex_);
+            if (!pool_.empty()) {
+                CURL* h = pool_.back();
+                pool_.pop_back();
+                curl_easy_reset(h);
+                return h;
+            }
+        }
+        return curl_easy_init();
+    }
+
+    void release(CURL* h) {
+        std::lock_guard lock(poolMutex_);
+        if (pool_.size() < 64) {
+            pool_.push_back(h);
+        } else {
+            curl_easy_cleanup(h);
+        }
+    }
+
+    CURLSH* share() const { return share_; }
+
+private:
+    static void lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+        static_cast<ConnectionCache*>(user)->locks_[static_cast<std::size_t>(data) % kLocks].lock();
+    }
+    static void unlock(CURL*, curl_lock_data data, void* user) {
+        static_cast<ConnectionCache*>(user)->locks_[static_cast<std::size_t>(data) % kLocks].unlock();
+    }
+
+    static constexpr std::size_t kLocks = 16;
+    CURLSH* share_ = nullptr;
+    std::array<std::mutex, kLocks> locks_;
+    std::mutex poolMutex_;
+    std::vector<CURL*> pool_;
+};
+
+struct HandleLease {
+    CURL* h;
+    HandleLease() : h(ConnectionCache::instance().acquire()) {}
+    ~HandleLease() { ConnectionCache::instance().release(h); }
+    HandleLease(const HandleLease&) = delete;
+    HandleLease& operator=(const HandleLease&) = delete;
+};
+
+struct HeaderList {
+    curl_slist* list = nullptr;
+    void add(const std::string& line) { list = curl_slist_append(list, line.c_str()); }
+    ~HeaderList() { curl_slist_free_all(list); }
+};
+
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+struct Transfer {
+    CURL* h = nullptr;
+    const Request* request = nullptr;
+    const ClientSettings* settings = nullptr;
+    Response* response = nullptr;
+    std::size_t memoryOffset = 0;
+    std::exception_ptr callbackError;
+    bool inactivityExpired = false;
+    curl_off_t lastProgress = -1;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    bool discardBody = false;
+
+    static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        std::string_view line(data, size * count);
+        t->lastActivity = std::chrono::steady_clock::now();
+        if (line.starts_with("HTTP/")) {
+            // A new status line (after a 100 Continue or a proxy's CONNECT answer): start over.
+            t->response->headers = Headers();
+            return size * count;
+        }
+        auto colon = line.find(':');
+        if (colon == std::string_view::npos) return size * count;
+        auto trim = [](std::string_view s) {
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+            return s;
+        };
+        t->response->headers.add(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+        return size * count;
+    }
+
+    static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        std::size_t n = size * count;
+        t->lastActivity = std::chrono::steady_clock::now();
+        long status = 0;
+        curl_easy_getinfo(t->h, CURLINFO_RESPONSE_CODE, &status);
+        if (t->settings->followRedirects && isRedirectStatus(status) && t->response->headers.contains("Location")) {
+            return n;  // the body of a redirect that will be followed is not kept
+        }
+        t->response->hasBody = t->response->hasBody || n > 0;
+        if (t->request->sink) {
+            try {
+                t->request->sink(data, n);
+            } catch (...) {
+                t->callbackError = std::current_exception();
+                return CURL_WRITEFUNC_ERROR;
+            }
+        } else {
+            t->response->body.append(data, n);
+        }
+        return n;
+    }
+
+    static std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        try {
+            t->lastActivity = std::chrono::steady_clock::now();
+            return t->request->bodySource(buffer, size * count);
+        } catch (...) {
+            t->callbackError = std::current_exception();
+            return CURL_READFUNC_ABORT;
+        }
+    }
+
+    static int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
+        auto* t = static_cast<Transfer*>(user);
+        auto now = std::chrono::steady_clock::now();
+        if (dlnow + ulnow != t->lastProgress) {
+            t->lastProgress = dlnow + ulnow;
+            t->lastActivity = std::max(t->lastActivity, now - std::chrono::milliseconds(0));
+        }
+        if (t->settings->inactivityTimeout.count() > 0 && now - t->lastActivity > t->settings->inactivityTimeout) {
+            t->inactivityExpired = true;
+            return 1;
+        }
+        return 0;
+    }
+};
+
+std::string methodUpper(const std::string& m) {
+    std::string s = m;
+    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+[[noreturn]] void throwFor(CURLcode code, CURL* h, const Transfer& t, const char* errbuf, const Request& req) {
+    if (t.callbackError) std::rethrow_exception(t.callbackError);
+    std::string detail = errbuf[0] ? errbuf : curl_easy_strerror(code);
+    std::string what = detail + " (" + req.method + " " + req.url + ")";
+    if (t.inactivityExpired) {
+        throw TimeoutError("no data received within " + std::to_string(t.settings->inactivityTimeout.count()) +
+                           " ms (" + req.method + " " + req.url + ")");
+    }
+    long connectCode = 0;
+    curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectCode);
+    if (t.settings->proxy && connectCode >= 300) {
+        throw ProxyError("proxy refused the tunnel with status " + std::to_string(connectCode) + " (" + req.url + ")");
+    }
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            throw TimeoutError(what);
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            throw ProxyError(what);
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+            if (t.settings->proxy) throw ProxyError(what);
+            throw ConnectError(what);
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_INITFAILED:
+        case CURLE_USE_SSL_FAILED:
+            throw TlsError(what);
+        case CURLE_URL_MALFORMAT:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            throw std::invalid_argument("unusable URL: " + what);
+        default:
+            throw ProtocolError(what);
+    }
+}
+
+void logRequest(const Request& req, const std::string& url, const std::string& method, const std::string& body) {
+    std::string line = "> " + method + " " + url;
+    for (const auto& h : req.headers.entries()) line += "\n> " + h.name + ": " + maskHeaderValue(h.name, h.value);
+    if (logBodies && !body.empty()) line += "\n" + maskSecrets(body);
+    emitLog(line);
+}
+
+void logResponse(const Response& r, const std::string& url) {
+    std::string line = "< " + std::to_string(r.status) + " " + url;
+    for (const auto& h : r.headers.entries()) line += "\n< " + h.name + ": " + maskHeaderValue(h.name, h.value);
+    if (logBodies && !r.body.empty()) line += "\n" + maskSecrets(r.body);
+    emitLog(line);
+}
+
+Response perform(const Request& req, const std::string& url, const std::string& method, const std::string& body,
+                 bool useSource, const ClientSettings& s) {
+    HandleLease lease;
+    CURL* h = lease.h;
+    Response response;
+    Transfer t;
+    t.h = h;
+    t.request = &req;
+    t.settings = &s;
+    t.response = &response;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_setopt(h, CURLOPT_SHARE, ConnectionCache::instance().share());
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!s.tls.caFile.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, s.tls.caFile.c_str());
+    if (!s.tls.caDir.empty()) curl_easy_setopt(h, CURLOPT_CAPATH, s.tls.caDir.c_str());
+    if (!s.tls.pinnedPublicKey.empty()) curl_easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, s.tls.pinnedPublicKey.c_str());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
+    if (s.requestTimeout.count() > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeout.count()));
+    if (s.decompress) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    if (!s.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, s.userAgent.c_str());
+    curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+
+    // Only the proxy of the settings is used, never one from the environment.
+    if (s.proxy) {
+        std::string proxy = "http://" + s.proxy->host + ":" + std::to_string(s.proxy->port);
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+        curl_easy_setopt(h, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP));
+        if (s.proxy->username && s.proxy->password) {
+            curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, s.proxy->username->c_str());
+            curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, s.proxy->password->c_str());
+            curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        }
+    } else {
+        curl_easy_setopt(h, CURLOPT_PROXY, "");
+    }
+
+    HeaderList headers;
+    for (const auto& e : req.headers.entries()) {
+        headers.add(e.value.empty() ? e.name + ";" : e.name + ": " + e.value);
+    }
+    headers.add("Expect:");
+
+    std::string m = methodUpper(method);
+    bool hasBody = useSource ? static_cast<bool>(req.bodySource) : !body.empty();
+    if (m == "HEAD") {
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+    } else if (hasBody || m == "POST" || m == "PUT" || m == "PATCH") {
+        if (!req.headers.contains("Content-Type")) headers.add("Content-Type:");
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        if (useSource && req.bodySource) {
+            curl_easy_setopt(h, CURLOPT_READFUNCTION, &Transfer::onRead);
+            curl_easy_setopt(h, CURLOPT_READDATA, &t);
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.bodyLength.value_or(-1)));
+        } else {
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+            curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        }
+        if (m != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.c_str());
+    } else if (m == "GET") {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.c_str());
+    }
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+
+    bool log = logEnabled();
+    if (log) logRequest(req, url, m, useSource ? std::string() : body);
+
+    CURLcode code = curl_easy_perform(h);
+    long connects = 0;
+    curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+    connectsMade += connects;
+    if (code != CURLE_OK) {
+        if (log) emitLog("< failed " + url + ": " + (errbuf[0] ? std::string(errbuf) : curl_easy_strerror(code)));
+        throwFor(code, h, t, errbuf, req);
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.status = static_cast<int>(status);
+    response.effectiveUrl = url;
+    if (log) logResponse(response, url);
+    if (s.proxy && status == 407) {
+        throw ProxyError("proxy authentication required (" + req.method + " " + req.url + ")");
+    }
+    return response;
+}
+
+struct Origin {
+    std::string scheme;
+    std::string host;
+    std::string port;
+    bool operator==(const Origin&) const = default;
+};
+
+Origin originOf(const boost::urls::url_view& u) {
+    Origin o;
+    o.scheme = u.scheme();
+    for (auto& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    o.host = u.host();
+    for (auto& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    o.port = u.has_port() ? std::string(u.port()) : (o.scheme == "https" ? "443" : "80");
+    return o;
+}
+
+}  // namespace
+
+HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) { ConnectionCache::instance(); }
+
+Response HttpClient::execute(const Request& request) const {
+    std::string url = request.url;
+    std::string method = request.method;
+    std::string body = request.body;
+    bool useSource = static_cast<bool>(request.bodySource);
+    Request current = request;  // headers may change along redirects
+    std::set<std::string> seen{url};
+    int redirects = 0;
+    for (;;) {
+        Response response = perform(current, url, method, body, useSource, settings_);
+        response.redirects = redirects;
+        auto location = response.headers.get("Location");
+        if (!settings_.followRedirects || !isRedirectStatus(response.status) || !location) return response;
+        if (redirects >= settings_.maxRedirects) {
+            throw RedirectError("more than " + std::to_string(settings_.maxRedirects) + " redirects (" + request.url +
+                                ")");
+        }
+        auto base = boost::urls::parse_uri(url);
+        auto ref = boost::urls::parse_uri_reference(*location);
+        if (!base || !ref) throw RedirectError("unusable redirect location: " + *location);
+        boost::urls::url target;
+        if (auto r = boost::urls::resolve(*base, *ref, target); !r) {
+            throw RedirectError("unusable redirect location: " + *location);
+        }
+        Origin from = originOf(*base);
+        Origin to = originOf(target);
+        if (to.scheme != "http" && to.scheme != "https") throw RedirectError("redirect to unsupported scheme: " + *location);
+        if (from.scheme == "https" && to.scheme == "http") {
+            throw RedirectError("redirect from https to http refused: " + std::string(target.buffer()));
+        }
+        if (!(from == to)) {
+            current.headers.remove("Authorization");
+            current.headers.remove("Proxy-Authorization");
+            current.headers.remove("Cookie");
+        }
+        std::string m = methodUpper(method);
+        if (response.status == 303 || ((response.status == 301 || response.status == 302) && m == "POST")) {
+            if (m != "HEAD") method = "GET";
+            body.clear();
+            useSource = false;
+            current.bodySource = nullptr;
+            current.headers.remove("Content-Type");
+            current.headers.remove("Content-Length");
+        } else if (useSource) {
+            return response;  // a streamed body cannot be sent again
+        }
+        url = std::string(target.buffer());
+        if (!seen.insert(url).second) throw RedirectError("circular redirect to " + url);
+        ++redirects;
+    }
+}
+
+}  // namespace base::http

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace base::http {
+
+// Failures of an exchange. Every one derives from HttpError so that callers can catch "no answer" at once.
+class HttpError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// The connection could not be established (refused, unreachable, host name not resolved).
+class ConnectError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+// A connect, request or inactivity time-out ran out.
+class TimeoutError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+// TLS handshake, peer verification or pinning failed.
+class TlsError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+// The proxy could not be reached, refused the tunnel or asked for credentials it did not get.
+class ProxyError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+// The peer broke the HTTP rules: empty or malformed reply, connection reset mid-exchange.
+class ProtocolError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+// A redirect was refused: scheme downgrade, unsupported scheme, too many or circular redirects.
+class RedirectError : public HttpError {
+public:
+    using HttpError::HttpError;
+};
+
+// Headers in order of arrival; lookups ignore letter case, names keep theirs.
+class Headers {
+public:
+    struct Entry {
+        std::string name;
+        std::string value;
+    };
+
+    void add(std::string name, std::string value) { entries_.push_back({std::move(name), std::move(value)}); }
+    // Replaces every header of that name by one.
+    void set(std::string name, std::string value);
+    void remove(std::string_view name);
+    std::optional<std::string> get(std::string_view name) const;
+    std::vector<std::string> getAll(std::string_view name) const;
+    bool contains(std::string_view name) const { return get(name).has_value(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+    bool empty() const { return entries_.empty(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+
+// A pull source of the request body: fills up to `size` bytes and returns how many; 0 ends the body.
+using BodySource = std::function<std::size_t(char* buffer, std::size_t size)>;
+// Receives the response body as it arrives.
+using BodySink = std::function<void(const char* data, std::size_t size)>;
+
+struct Request {
+    std::string method = "GET";
+    std::string url;
+    Headers headers;
+    std::string body;                       // used when bodySource is empty
+    BodySource bodySource;                  // streamed body (not replayed on redirects)
+    std::optional<std::int64_t> bodyLength;  // length of a streamed body, when known
+    BodySink sink;                          // when set, the response body is streamed to it and not kept
+};
+
+struct Response {
+    int status = 0;
+    Headers headers;
+    std::string body;
+    bool hasBody = false;  // false when the answer carried no body bytes
+    std::string effectiveUrl;
+    int redirects = 0;
+};
+
+struct ProxySettings {
+    std::string host;
+    int port = 0;
+    std::optional<std::string> username;
+    std::optional<std::string> password;
+};
+
+struct TlsSettings {
+    std::string caFile;  // trust store: a PEM bundle; empty = system default
+    std::string caDir;   // trust store: a hashed certificate folder; empty = system default
+    // Pinned public keys, as libcurl takes them: "sha256//BASE64[;sha256//BASE64]" or a PEM/DER key file.
+    std::string pinnedPublicKey;
+};
+
+struct ClientSettings {
+    std::chrono::milliseconds connectTimeout{5000};
+    std::chrono::milliseconds requestTimeout{0};     // whole exchange; 0 = none
+    std::chrono::milliseconds inactivityTimeout{0};  // longest wait without data; 0 = none
+    bool followRedirects = true;
+    int maxRedirects = 50;
+    bool decompress = true;
+    std::optional<ProxySettings> proxy;
+    TlsSettings tls;
+    std::string userAgent;
+};
+
+// The one HTTP client of the program. Thread-safe: one client may run requests from several threads. All clients
+// share one connection cache, so consecutive requests to one origin reuse their connection.
+//
+// Redirects are followed by the client itself: within the same origin (scheme, host, port) as sent; to another origin
+// with "Authorization", "Proxy-Authorization" and "Cookie" removed; from https to http never.
+class HttpClient {
+public:
+    explicit HttpClient(ClientSettings settings = {});
+
+    const ClientSettings& settings() const { return settings_; }
+
+    Response execute(const Request& request) const;
+
+private:
+    ClientSettings settings_;
+};
+
+// Percent-encodes one value as a single path segment: unreserved characters stay, everything else (including "/")
+// is encoded; the segments "." and ".." become "%2E" and "%2E%2E" so they never act as dot segments.
+std::string encodePathSegment(std::string_view value);
+
+// Masks the values of known secret fields in a JSON or form text (keys listed in secretFieldNames()).
+std::string maskSecrets(std::string_view text);
+// The value shown for a header in the request log: masked for credentials headers.
+std::string maskHeaderValue(std::string_view name, std::string_view value);
+const std::vector<std::string>& secretFieldNames();
+
+// The one request/response logging hook. Lines reaching it are already masked. Without a hook, lines go to the debug
+// level of the program's logger.
+using LogHook = std::function<void(const std::string& line)>;
+void setLogHook(LogHook hook);
+// Whether request bodies are written to the log (they are masked); off by default.
+void setLogBodies(bool on);
+
+// Counters of the shared connection cache, for diagnostics and tests.
+struct ConnectionStats {
+    std::int64_t connectsMade = 0;  // new connections opened
+};
+ConnectionStats connectionStats();
+
+}  // namespace base::http

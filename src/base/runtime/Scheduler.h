@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "base/runtime/Clock.h"
+#include "base/runtime/Executor.h"
+
+namespace base::runtime {
+
+// Cancels a scheduled task; cancelling twice, or after the task ran, does nothing.
+class Cancellable {
+public:
+    Cancellable() = default;
+    explicit Cancellable(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
+    // Returns true when this call stopped a task that had not been cancelled before.
+    bool cancel() { return cancelled_ && !cancelled_->exchange(true); }
+    bool isCancelled() const { return cancelled_ && cancelled_->load(); }
+
+private:
+    std::shared_ptr<std::atomic<bool>> cancelled_;
+};
+
+// Runs tasks after a delay or periodically, timed by a Clock, on one thread of its own named
+// `name` (started with the first task). A task runs on `executor` when one is given, else on the
+// scheduler thread (keep such tasks short). A periodic task that throws is not run again.
+class Scheduler {
+public:
+    explicit Scheduler(std::shared_ptr<Clock> clock, std::string name = "scheduler");
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    Cancellable scheduleOnce(Nanos delay, Task task, Executor* executor = nullptr);
+    // Runs at delay, delay + period, delay + 2 period, ... (late runs catch up).
+    Cancellable scheduleAtFixedRate(Nanos initialDelay, Nanos period, Task task, Executor* executor = nullptr);
+    // Runs at delay, then `delay` after the end of each run.
+    Cancellable scheduleWithFixedDelay(Nanos initialDelay, Nanos delay, Task task, Executor* executor = nullptr);
+
+    // Waits until no task is due at the clock's current time and none is running on the
+    // scheduler thread: after advancing a manual clock, everything due has run (or been handed
+    // to its executor).
+    void settle();
+    // Drops every pending task and ends the thread; later scheduling is refused.
+    void shutdown();
+    bool isShutdown() const;
+    std::size_t pending() const;
+    const std::shared_ptr<Clock>& clock() const { return clock_; }
+
+private:
+    enum class Kind { Once, FixedRate, FixedDelay };
+    struct Entry {
+        Kind kind;
+        Nanos period;
+        Task task;
+        Executor* executor;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+    struct Core : Waitable {
+        std::multimap<SteadyTime, Entry> queue;
+        bool changed = false;
+        bool running = false;
+        bool stop = false;
+    };
+
+    Cancellable add(Kind kind, Nanos delay, Nanos period, Task task, Executor* executor);
+    void loop();
+
+    const std::shared_ptr<Clock> clock_;
+    const std::string name_;
+    const std::shared_ptr<Core> core_;
+    std::thread thread_;
+};
+
+}  // namespace base::runtime

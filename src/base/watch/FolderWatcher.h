@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace base::watch {
+
+// One change notice of a watched folder.
+struct FolderEvent {
+    enum class Kind {
+        Created,  // an entry appeared (created or moved in)
+        Deleted,  // an entry vanished (deleted or moved out)
+        Overflow  // notices were lost; the folder must be listed again
+    };
+    Kind kind;
+    std::string name;  // the entry's name inside the folder; empty for Overflow
+};
+
+// What one poll found.
+struct FolderPoll {
+    std::vector<FolderEvent> events;
+    // False once the folder itself was deleted, moved or became inaccessible; no notice follows after that.
+    bool valid = true;
+};
+
+// Reports the entries created in and deleted from one folder. The platform queues the notices until they are
+// polled; no thread of its own runs, so there is nothing to stop besides releasing the handle.
+class FolderWatcher {
+public:
+    virtual ~FolderWatcher() = default;
+
+    // The pending notices, without waiting.
+    virtual FolderPoll poll() = 0;
+
+    // Starts watching an existing folder (entry creation and deletion, no modification notices).
+    static std::unique_ptr<FolderWatcher> create(const std::filesystem::path& folder);
+};
+
+}  // namespace base::watch

@@ -1,0 +1,23 @@
+#include "platform/cli/util/InputStreamHelper.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+
+namespace ostrel::platform::cli {
+
+std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path) {
+    if (path == "-") return std::make_unique<std::istream>(std::cin.rdbuf());
+    std::error_code error;
+    auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
+    std::string shown = error ? path : absolute.string();
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw std::runtime_error("File " + shown + " does not exist");
+    }
+    auto stream = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
+    if (!stream->is_open()) throw std::runtime_error("File " + shown + " cannot be read");
+    return stream;
+}
+
+}  // namespace ostrel::platform::cli

@@ -1,0 +1,119 @@
+#include "platform/data/client/DataClientException.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+namespace ostrel::platform::data::client {
+
+namespace {
+constexpr const char* Namespace = "com.ostrel.platform.data.client.";
+}
+
+DataClientException::DataClientException(std::optional<std::string> message, std::exception_ptr cause)
+    : std::runtime_error(message.value_or("")), message_(std::move(message)), cause_(std::move(cause)) {}
+
+DataClientException::~DataClientException() = default;
+
+std::string DataClientException::kindName() const {
+    return std::string(Namespace) + "DataClientException";
+}
+std::string DataClientRetriableException::kindName() const {
+    return std::string(Namespace) + "DataClientRetriableException";
+}
+std::string DataClientNonRetriableException::kindName() const {
+    return std::string(Namespace) + "DataClientNonRetriableException";
+}
+std::string NotFoundException::kindName() const {
+    return std::string(Namespace) + "NotFoundException";
+}
+std::string BatchPublicationFailedException::kindName() const {
+    return std::string(Namespace) + "BatchPublicationFailedException";
+}
+std::string StreamSubscriptionShutDownException::kindName() const {
+    return std::string(Namespace) + "StreamSubscriptionShutDownException";
+}
+std::string ConflictException::kindName() const {
+    return std::string(Namespace) + "ConflictException";
+}
+
+std::exception_ptr DataClientException::from(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DataClientException&) {
+        return failure;
+    } catch (const std::exception& e) {
+        return std::make_exception_ptr(DataClientException(std::string(e.what()), failure));
+    } catch (...) {
+        return std::make_exception_ptr(DataClientException(std::nullopt, failure));
+    }
+}
+
+std::pair<std::optional<std::string>, std::exception_ptr> DataClientException::unapply(const DataClientException& e) {
+    return {e.message(), e.cause()};
+}
+
+std::exception_ptr causeOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DataClientException& e) {
+        return e.cause();
+    } catch (const std::nested_exception& n) {
+        return n.nested_ptr();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+namespace {
+std::string demangled(const char* name) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    return status == 0 && d ? std::string(d.get()) : std::string(name);
+}
+
+struct Described {
+    std::optional<std::string> message;
+    std::string kind;
+};
+
+Described describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DataClientException& e) {
+        return {e.message(), e.kindName()};
+    } catch (const HttpStatusException& e) {
+        return {e.message(), std::string(Namespace) + "HttpStatusException"};
+    } catch (const std::exception& e) {
+        return {std::string(e.what()), demangled(typeid(e).name())};
+    } catch (...) {
+        return {std::nullopt, "unknown"};
+    }
+}
+}  // namespace
+
+std::string ExceptionUtils::getErrorDetails(const std::exception_ptr& failure) {
+    std::string out;
+    auto current = failure;
+    for (int depth = 0; current; ++depth) {
+        auto d = describe(current);
+        if (depth == 0) {
+            out += d.message.value_or("null");
+        } else {
+            out += "\n\t" + d.kind + ": " + d.message.value_or("null");
+        }
+        auto cause = causeOf(current);
+        if (!cause || depth >= 4 || cause == current) break;
+        current = cause;
+    }
+    return out;
+}
+
+void ExceptionUtils::requiredFieldError(const std::string& field) {
+    throw std::invalid_argument(field + " is a required property.");
+}
+
+}  // namespace ostrel::platform::data::client

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/data/local/common/db/Logging.h"
+#include "platform/data/local/common/db/Mount.h"
+#include "platform/data/local/common/db/engine/ProfileConfig.h"
+
+namespace ostrel::platform::data::local::common::db {
+
+// Checks a catalog id; throws std::invalid_argument when it is not valid.
+using IdValidator = std::function<void(const std::string&)>;
+
+// A mount whose catalogs are files "<id>.<extension>" in one folder.
+template <class Db>
+class FileLikeMount : public MapMount<Db> {
+public:
+    FileLikeMount(engine::Engine engine, std::string path, IdValidator validator, std::string loggerName)
+        : engine_(engine), validator_(std::move(validator)), loggerName_(std::move(loggerName)) {
+        if (!path.empty() && path.back() == '/') path.pop_back();
+        thePath_ = std::move(path);
+        const auto& extensions = engine::ProfileConfig::fileExtensions(engine);
+        extension_ = extensions.front();
+        additionalExtensions_.assign(extensions.begin() + 1, extensions.end());
+    }
+
+    const std::string& thePath() const { return thePath_; }
+    const std::string& extension() const { return extension_; }
+    const std::vector<std::string>& additionalExtensions() const { return additionalExtensions_; }
+    engine::Engine engine() const { return engine_; }
+
+    std::string idToPath(const std::string& id, const std::string& extension) const {
+        return thePath_ + "/" + id + "." + extension;
+    }
+
+    // The id of a catalog file name: one or more characters other than ".", then "." and the extension.
+    std::optional<std::string> maybeExtractId(const std::string& name) const {
+        const std::string suffix = "." + extension_;
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return std::nullopt;
+        }
+        std::string id = name.substr(0, name.size() - suffix.size());
+        if (id.find('.') != std::string::npos) return std::nullopt;
+        return id;
+    }
+
+    virtual bool isValidId(const std::string& id) const {
+        try {
+            validator_(id);
+            return true;
+        } catch (const std::invalid_argument&) {
+            return false;
+        }
+    }
+
+    // Mounts the catalog of a found file; logs instead of failing.
+    void tryPut(const std::string& id) {
+        if (!isValidId(id)) {
+            logger()->warn("Invalid catalog ID: {}", id);
+            return;
+        }
+        try {
+            this->put(id);
+            logger()->info("Mounted catalog: {}", id);
+        } catch (const std::exception& e) {
+            logger()->warn("Cannot mount catalog {}: {}", id, e.what());
+        }
+    }
+
+protected:
+    void validateId(const std::string& id) const { validator_(id); }
+    std::shared_ptr<spdlog::logger> logger() const { return namedLogger(loggerName_); }
+
+private:
+    engine::Engine engine_;
+    IdValidator validator_;
+    std::string loggerName_;
+    std::string thePath_;
+    std::string extension_;
+    std::vector<std::string> additionalExtensions_;
+};
+
+}  // namespace ostrel::platform::data::local::common::db

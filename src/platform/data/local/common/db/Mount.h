@@ -1,0 +1,97 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <shared_mutex>
+#include <stdexcept>
+#include <string>
+
+#include "platform/data/local/common/NoSuchElementException.h"
+
+namespace ostrel::platform::data::local::common::db {
+
+// An id mounted twice (conflict: the local server answers 409).
+class MountAlreadyExists : public std::runtime_error {
+public:
+    explicit MountAlreadyExists(std::string id) : std::runtime_error("Catalog " + id + " already exists"), id_(id) {}
+    const std::string& id() const { return id_; }
+    bool operator==(const MountAlreadyExists& other) const { return id_ == other.id_; }
+
+private:
+    std::string id_;
+};
+
+// The store of catalog databases by catalog id.
+template <class Db>
+class Mount {
+public:
+    using DbPtr = std::shared_ptr<Db>;
+    using AlreadyExists = MountAlreadyExists;
+
+    virtual ~Mount() = default;
+
+    // The database of a mounted id; "<id> does not exist" otherwise.
+    virtual DbPtr apply(const std::string& id) {
+        auto database = get(id);
+        if (!database) throw NoSuchElementException(id + " does not exist");
+        return database;
+    }
+    virtual DbPtr get(const std::string& id) = 0;
+    virtual std::set<std::string> keys() = 0;
+    virtual DbPtr put(const std::string& id) = 0;
+    virtual bool remove(const std::string& id) = 0;
+};
+
+// A mount over a map from id to database; concrete mounts supply `create`.
+template <class Db>
+class MapMount : public Mount<Db> {
+public:
+    using typename Mount<Db>::DbPtr;
+
+    DbPtr get(const std::string& id) override {
+        std::shared_lock lock(mapMutex_);
+        auto it = mounted_.find(id);
+        return it == mounted_.end() ? nullptr : it->second;
+    }
+
+    std::set<std::string> keys() override {
+        std::shared_lock lock(mapMutex_);
+        std::set<std::string> ids;
+        for (const auto& entry : mounted_) ids.insert(entry.first);
+        return ids;
+    }
+
+    DbPtr put(const std::string& id) override {
+        auto database = create(id);
+        mount(id, database);
+        return database;
+    }
+
+    bool remove(const std::string& id) override {
+        std::unique_lock lock(mapMutex_);
+        return mounted_.erase(id) > 0;
+    }
+
+    bool contains(const std::string& id) const {
+        std::shared_lock lock(mapMutex_);
+        return mounted_.count(id) > 0;
+    }
+
+    // Adds the pair when the id is free; otherwise AlreadyExists and the map stays as it is.
+    void mount(const std::string& id, DbPtr database) {
+        std::unique_lock lock(mapMutex_);
+        if (!mounted_.emplace(id, std::move(database)).second) throw MountAlreadyExists(id);
+    }
+
+protected:
+    // Opens or creates the database of an id.
+    virtual DbPtr create(const std::string& id) = 0;
+
+private:
+    mutable std::shared_mutex mapMutex_;
+    std::map<std::string, DbPtr> mounted_;
+};
+
+}  // namespace ostrel::platform::data::local::common::db

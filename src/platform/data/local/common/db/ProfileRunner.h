@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/common/db/engine/ProfileConfig.h"
+
+namespace ostrel::platform::data::local::common::db {
+
+// Runs database actions blocking, repeating the whole action while the engine profile calls its failure
+// retriable, up to the profile's lock deadline; maps the final failure through the profile.
+class ProfileRunner {
+public:
+    ProfileRunner(std::shared_ptr<const engine::ProfileConfig> profileConfig, DatabaseHandle& db)
+        : profileConfig_(std::move(profileConfig)), db_(db), profile_(profileConfig_->profile()) {}
+
+    const engine::SqlDialect& profile() const { return profile_; }
+
+    using Predicate = std::function<bool(const std::exception_ptr&, int)>;
+
+    template <class T>
+    T run(const Action<T>& action) const {
+        const auto& settings = profileConfig_->settings();
+        const auto deadline = settings.currentTime() + settings.lockDeadline;
+        auto body = [&]() -> T {
+            const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
+            const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
+            if constexpr (std::is_void_v<T>) {
+                db_.withConnection([&](Connection& connection) { action(connection); }, busyTimeout);
+            } else {
+                std::optional<T> result;
+                db_.withConnection([&](Connection& connection) { result.emplace(action(connection)); }, busyTimeout);
+                return std::move(*result);
+            }
+        };
+        return retry<T>(
+            1,
+            [&](const std::exception_ptr& failure, int attempt) {
+                if (!profileConfig_->onError(attempt, failure)) return false;
+                if (settings.currentTime() >= deadline) giveUp(failure, attempt);
+                return true;
+            },
+            body);
+    }
+
+    template <class T>
+    T retry(int attempt, const Predicate& predicate, const std::function<T()>& body) const {
+        for (;; ++attempt) {
+            std::exception_ptr failure;
+            try {
+                return body();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (predicate(failure, attempt)) continue;
+            if (auto mapped = profileConfig_->exceptions(failure)) std::rethrow_exception(*mapped);
+            std::rethrow_exception(failure);
+        }
+    }
+
+    // An action that fails with a plain failure carrying exactly `message`.
+    template <class T = void>
+    static Action<T> failed(std::string message) {
+        return [message = std::move(message)](Connection&) -> T { throw std::runtime_error(message); };
+    }
+
+protected:
+    const engine::ProfileConfig& profileConfig() const { return *profileConfig_; }
+
+private:
+    [[noreturn]] void giveUp(const std::exception_ptr& failure, int attempts) const;
+
+    std::shared_ptr<const engine::ProfileConfig> profileConfig_;
+    DatabaseHandle& db_;
+    const engine::SqlDialect& profile_;
+};
+
+}  // namespace ostrel::platform::data::local::common::db

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace ostrel::platform::data::local::common::db {
+
+// Creates a new, empty file "<prefix><unique digits><suffix>" in the system's folder for temporary files; the file
+// and its engine side files ("-shm", "-wal") are deleted when the process ends normally.
+std::filesystem::path createTemporaryFile(const std::string& prefix, const std::string& suffix);
+
+}  // namespace ostrel::platform::data::local::common::db

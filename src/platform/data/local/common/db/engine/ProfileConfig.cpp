@@ -1,0 +1,163 @@
+#include "platform/data/local/common/db/engine/ProfileConfig.h"
+
+#include <SQLiteCpp/Exception.h>
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/data/local/common/db/Logging.h"
+
+namespace ostrel::platform::data::local::common::db::engine {
+
+bool isConflict(const std::exception& failure) {
+    return dynamic_cast<const UniqueKeyViolationException*>(&failure) != nullptr ||
+           dynamic_cast<const DatabaseLockTimeoutException*>(&failure) != nullptr;
+}
+
+std::chrono::steady_clock::time_point DatabaseSettings::currentTime() const {
+    return now ? now() : std::chrono::steady_clock::now();
+}
+
+void DatabaseSettings::pause(std::chrono::milliseconds duration) const {
+    if (sleep) {
+        sleep(duration);
+    } else {
+        std::this_thread::sleep_for(duration);
+    }
+}
+
+std::string SqlDialect::quoteIdentifier(const std::string& identifier) const {
+    std::string quoted = "\"";
+    for (char c : identifier) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::shared_ptr<const ProfileConfig> ProfileConfig::apply(Engine engine, EngineConfig engineConfig,
+                                                          DatabaseSettings settings) {
+    if (engine == Engine::SQLite) {
+        return std::make_shared<SQLiteProfileConfig>(std::move(engineConfig), std::move(settings));
+    }
+    throw std::invalid_argument("Unsupported engine " + toString(engine));
+}
+
+const std::vector<std::string>& ProfileConfig::fileExtensions(Engine engine) {
+    static const std::vector<std::string> sqlite{"db", "db-shm", "db-wal"};
+    static const std::vector<std::string> other{"db"};
+    return engine == Engine::SQLite ? sqlite : other;
+}
+
+SQLiteProfileConfig::SQLiteProfileConfig(EngineConfig engineConfig, DatabaseSettings settings)
+    : ProfileConfig(std::move(engineConfig), std::move(settings)) {}
+
+std::string percentEncode(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string SQLiteProfileConfig::pathFile(const std::string& path) {
+    auto slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    auto dot = name.find('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+ConnectionSettings SQLiteProfileConfig::config() const {
+    ConnectionSettings settings;
+    settings.foreignKeys = enableForeignKeys(engineConfig());
+    settings.busyTimeout = ProfileConfig::settings().busyTimeout;
+    settings.description = toString(engineConfig());
+    if (const auto* file = std::get_if<FileEngineConfig>(&engineConfig())) {
+        settings.filename = file->path;
+        std::replace(settings.filename.begin(), settings.filename.end(), '\\', '/');
+        settings.walJournal = true;
+        settings.poolName = pathFile(file->path) + "-cp";
+    } else {
+        const auto& memory = std::get<MemoryEngineConfig>(engineConfig());
+        // The name is encoded so that it cannot add or change URI parameters.
+        settings.filename = "file:" + percentEncode(memory.name) + "?mode=memory&cache=shared";
+        settings.uri = true;
+        settings.memory = true;
+        settings.poolName = memory.name + "-cp";
+    }
+    return settings;
+}
+
+std::optional<RetriableCode> retriableCode(int extendedCode) {
+    switch (extendedCode) {
+        case SQLITE_BUSY: return RetriableCode{"SQLITE_BUSY", "The database file is locked"};
+        case SQLITE_BUSY_RECOVERY:
+            return RetriableCode{"SQLITE_BUSY_RECOVERY",
+                                 "Another process is busy recovering a WAL mode database file following a crash"};
+        case SQLITE_BUSY_SNAPSHOT:
+            return RetriableCode{"SQLITE_BUSY_SNAPSHOT",
+                                 "Another database connection has already written to the database"};
+        case SQLITE_LOCKED: return RetriableCode{"SQLITE_LOCKED", "A table in the database is locked"};
+        case SQLITE_LOCKED_SHAREDCACHE:
+            return RetriableCode{"SQLITE_LOCKED_SHAREDCACHE",
+                                 "Contention with a different database connection that shares the cache"};
+        default: return std::nullopt;
+    }
+}
+
+namespace {
+
+const SQLite::Exception* asSqliteError(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SQLite::Exception& e) {
+        // The caller keeps `failure` alive, and with it the exception object.
+        return &e;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+bool SQLiteProfileConfig::onError(int attempt, const std::exception_ptr& failure) const {
+    const auto* error = asSqliteError(failure);
+    if (error == nullptr) return false;
+    auto code = retriableCode(error->getExtendedErrorCode());
+    if (!code) return false;
+    namedLogger(loggerName)->debug("#{} Retriable error: [{}] {}", attempt, code->name, code->description);
+    settings().pause(settings().retryPause);
+    return true;
+}
+
+std::optional<std::exception_ptr> SQLiteProfileConfig::exceptions(const std::exception_ptr& failure) const {
+    const auto* error = asSqliteError(failure);
+    if (error == nullptr) return std::nullopt;
+    const int code = error->getExtendedErrorCode();
+    const std::string message = std::string("SQLiteException [") + sqlite3_errstr(code) + "]: " + error->what();
+    try {
+        try {
+            std::rethrow_exception(failure);
+        } catch (...) {
+            if (code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+                std::throw_with_nested(UniqueKeyViolationException(message, code));
+            }
+            std::throw_with_nested(DatabaseException(message, code));
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return std::nullopt;
+}
+
+}  // namespace ostrel::platform::data::local::common::db::engine

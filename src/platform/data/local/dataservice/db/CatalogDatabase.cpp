@@ -1,0 +1,111 @@
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "base/fs/FileCreationTime.h"
+#include "platform/data/local/common/db/Logging.h"
+#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/api/DatabaseSchemaVersionApi.h"
+#include "platform/data/local/dataservice/db/api/MaintenanceApi.h"
+
+namespace ostrel::platform::data::local::dataservice::db {
+
+using common::db::Action;
+using common::db::Connection;
+using common::db::engine::ProfileConfig;
+
+std::shared_ptr<CatalogDatabase> CatalogDatabase::apply(std::shared_ptr<const ProfileConfig> profile) {
+    return std::make_shared<CatalogDatabase>(std::move(profile));
+}
+
+CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileConfig)
+    : detail::HandleHolder(profileConfig->config()),
+      common::db::ProfileRunner(profileConfig, handle),
+      profileConfig_(profileConfig),
+      initializationTimeMs_(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count()) {
+    customProperties_ = std::make_unique<api::CustomPropertiesApi>(*this);
+    maintenance_ = std::make_unique<api::MaintenanceApi>(*this);
+    schemaVersion_ = std::make_unique<api::DatabaseSchemaVersionApi>(*this);
+    createSchema();
+}
+
+CatalogDatabase::~CatalogDatabase() = default;
+
+void CatalogDatabase::createSchema() {
+    auto checkVersion = schemaVersion_->checkVersion();
+    Action<void> step = common::db::transactionally<void>([&](Connection& connection) {
+        auto names = connection.tableNames();
+        const auto& versionTable = module::schemaVersionTable();
+        if (std::find(names.begin(), names.end(), versionTable.name) == names.end()) {
+            for (const auto& statement : versionTable.statements) connection.execute(statement);
+        }
+        checkVersion(connection);
+        names = connection.tableNames();
+        for (const auto& table : module::catalogTables()) {
+            if (std::find(names.begin(), names.end(), table.name) != names.end()) continue;
+            for (const auto& statement : table.statements) connection.execute(statement);
+        }
+    });
+    try {
+        run(step);
+    } catch (...) {
+        common::db::namedLogger(loggerName)
+            ->error("Could not initialize catalog database with configuration: {}",
+                    common::db::engine::toString(profileConfig_->engineConfig()));
+        throw;
+    }
+    // An existing catalog is never created again: a removed file stays removed.
+    handle.markSchemaReady();
+}
+
+std::int64_t CatalogDatabase::created() {
+    std::lock_guard lock(mutex_);
+    if (!created_) {
+        if (const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&profileConfig_->engineConfig())) {
+            created_ = base::fs::fileCreationTimeMs(file->path);
+        } else {
+            created_ = initializationTimeMs_;
+        }
+    }
+    return *created_;
+}
+
+const common::db::ColumnMapper<zri::ZRI>& CatalogDatabase::zriMapper() {
+    std::lock_guard lock(mutex_);
+    if (!zriMapper_) zriMapper_ = common::db::CommonMappers::zriMapper();
+    return *zriMapper_;
+}
+
+const common::db::ColumnMapper<std::vector<std::string>>& CatalogDatabase::stringSeqMapper() {
+    std::lock_guard lock(mutex_);
+    if (!stringSeqMapper_) stringSeqMapper_ = common::db::CommonMappers::stringSeqMapper();
+    return *stringSeqMapper_;
+}
+
+const common::db::ColumnMapper<std::vector<std::int32_t>>& CatalogDatabase::intSeqMapper() {
+    std::lock_guard lock(mutex_);
+    if (!intSeqMapper_) intSeqMapper_ = common::db::CommonMappers::intSeqMapper();
+    return *intSeqMapper_;
+}
+
+const common::db::ColumnMapper<model::Config::LayerType>& CatalogDatabase::layerTypeMapper() {
+    std::lock_guard lock(mutex_);
+    if (!layerTypeMapper_) {
+        layerTypeMapper_ = common::db::CommonMappers::makeEnumerationMapper(model::Config::layerTypeNames());
+    }
+    return *layerTypeMapper_;
+}
+
+const common::db::ColumnMapper<model::Config::Partitioning>& CatalogDatabase::partitioningTypeMapper() {
+    std::lock_guard lock(mutex_);
+    if (!partitioningTypeMapper_) {
+        partitioningTypeMapper_ =
+            common::db::CommonMappers::makeEnumerationMapper(model::Config::partitioningNames());
+    }
+    return *partitioningTypeMapper_;
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db

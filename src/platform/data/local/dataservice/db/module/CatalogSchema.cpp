@@ -1,0 +1,165 @@
+#include "platform/data/local/dataservice/db/module/CatalogSchema.h"
+
+namespace ostrel::platform::data::local::dataservice::db::module {
+
+namespace {
+
+const std::string text = " VARCHAR(254)";
+const std::string integer = " INTEGER";
+const std::string timestamp = " TIMESTAMP";
+const std::string bytes = " BLOB";
+const std::string nn = " NOT NULL";
+
+std::string layerKey(const std::string& table) {
+    return "CONSTRAINT \"FK_" + table +
+           "_LAYER\" FOREIGN KEY (\"LAYER\") REFERENCES \"CONFIG_LAYERS\" (\"ID\") ON UPDATE NO ACTION ON DELETE NO "
+           "ACTION";
+}
+
+std::string foreignKey(const std::string& name, const std::string& column, const std::string& target) {
+    return "CONSTRAINT \"" + name + "\" FOREIGN KEY (\"" + column + "\") REFERENCES \"" + target +
+           "\" (\"VERSION\") ON UPDATE NO ACTION ON DELETE NO ACTION";
+}
+
+std::string primaryKey(const std::string& table, const std::string& columns) {
+    return "CONSTRAINT \"PK_" + table + "\" PRIMARY KEY (" + columns + ")";
+}
+
+TableDefinition table(std::string name, std::string handle, const std::vector<std::string>& parts,
+                      std::vector<std::string> indexes = {}) {
+    std::string sql = "CREATE TABLE \"" + name + "\" (";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) sql += ", ";
+        sql += parts[i];
+    }
+    sql += ")";
+    std::vector<std::string> statements{sql};
+    statements.insert(statements.end(), indexes.begin(), indexes.end());
+    return {std::move(name), std::move(handle), std::move(statements)};
+}
+
+std::string col(const std::string& name, const std::string& type, bool notNull) {
+    return "\"" + name + "\"" + type + (notNull ? nn : "");
+}
+
+std::vector<std::string> partitionColumns() {
+    return {col("LAYER", text, true),      col("PARTITION", text, true), col("VERSION", integer, true),
+            col("HANDLE", text, false),    col("CHECKSUM", text, false), col("CRC", text, false),
+            col("SIZE", integer, false),   col("COMPRESSED_SIZE", integer, false)};
+}
+
+std::vector<std::string> dependencyColumns() {
+    return {col("BASE_VERSION", integer, true), col("ZRI", text, true), col("VERSION", integer, true),
+            col("DIRECT", integer, true)};
+}
+
+std::vector<std::string> with(std::vector<std::string> parts, const std::vector<std::string>& more) {
+    parts.insert(parts.end(), more.begin(), more.end());
+    return parts;
+}
+
+std::vector<TableDefinition> buildCatalogTables() {
+    const std::string pkPartition = "\"LAYER\", \"PARTITION\", \"VERSION\"";
+    const std::string pkDependency = "\"BASE_VERSION\", \"ZRI\", \"DIRECT\"";
+    auto volume = [&](const std::string& name, const std::string& handle) {
+        return table(name, handle,
+                     {col("LAYER", text, true), col("HANDLE", text, true), col("DATA", bytes, true),
+                      primaryKey(name, "\"LAYER\", \"HANDLE\""), layerKey(name)});
+    };
+    return {
+        table("CONFIG_INFO", "InfoTable",
+              {col("NAME", text, true), col("SUMMARY", text, true), col("DESCRIPTION", text, true),
+               col("TAGS", text, false)}),
+        table("CONFIG_LAYERS", "LayerTable",
+              {col("ID", text, true) + " PRIMARY KEY", col("NAME", text, true), col("SUMMARY", text, true),
+               col("DESCRIPTION", text, true), col("COVERAGE", text, false), col("SCHEMA", text, false),
+               col("CONTENT_TYPE", text, true), col("CONTENT_ENCODING", text, false),
+               col("PARTITIONING", text, false), col("LEVELS", text, false), col("LAYER_TYPE", text, true),
+               col("DIGEST", text, false), col("CRC", text, false), col("TAGS", text, false),
+               col("BILLING_TAGS", text, false), col("TTL", integer, false)}),
+        volume("BLOB_DURABLE_VOLUME", "DurableVolumeTable"),
+        table("METADATA_VERSION", "VersionTable",
+              {col("VERSION", integer, true) + " PRIMARY KEY", col("TIMESTAMP", timestamp, true),
+               col("STARTED_AT", timestamp, true), col("STARTED_BY", text, false)}),
+        table("METADATA_DEPENDENCY", "DependencyTable",
+              with(dependencyColumns(),
+                   {primaryKey("METADATA_DEPENDENCY", pkDependency),
+                    foreignKey("FK_METADATA_DEPENDENCY_VERSION", "BASE_VERSION", "METADATA_VERSION")})),
+        table("METADATA_PARTITION_COUNT", "PartitionCountTable",
+              {col("VERSION", integer, true), col("LAYER", text, true), col("COUNT", integer, true),
+               primaryKey("METADATA_PARTITION_COUNT", "\"VERSION\", \"LAYER\""),
+               foreignKey("FK_METADATA_PARTITION_COUNT_VERSION", "VERSION", "METADATA_VERSION"),
+               layerKey("METADATA_PARTITION_COUNT")}),
+        table("METADATA_PARTITION", "PartitionTable",
+              with(partitionColumns(), {primaryKey("METADATA_PARTITION", pkPartition), layerKey("METADATA_PARTITION"),
+                                        foreignKey("FK_METADATA_PARTITION_VERSION", "VERSION", "METADATA_VERSION")})),
+        table("METADATA_VOLATILE_PARTITION", "VolatilePartitionTable",
+              {col("LAYER", text, true), col("PARTITION", text, true), col("HANDLE", text, true),
+               col("CHECKSUM", text, false), col("CRC", text, false), col("SIZE", integer, false),
+               col("COMPRESSED_SIZE", integer, false), col("TIMESTAMP", timestamp, true),
+               primaryKey("METADATA_VOLATILE_PARTITION", "\"LAYER\", \"PARTITION\""),
+               layerKey("METADATA_VOLATILE_PARTITION")}),
+        table("METADATA_CURRENT_PUBLICATION_VERSION", "NewVersionTable",
+              {col("VERSION", integer, true) + " PRIMARY KEY", col("STARTED_AT", timestamp, true),
+               col("STARTED_BY", text, false), col("TOKEN", text, true), col("LAYERS", text, true)}),
+        table("METADATA_CURRENT_PUBLICATION", "NewPartitionTable",
+              with(partitionColumns(),
+                   {primaryKey("METADATA_CURRENT_PUBLICATION", pkPartition), layerKey("METADATA_CURRENT_PUBLICATION"),
+                    foreignKey("FK_METADATA_CURRENT_PUBLICATION_VERSION", "VERSION",
+                               "METADATA_CURRENT_PUBLICATION_VERSION")})),
+        table("METADATA_CURRENT_PUBLICATION_DEPENDENCY", "NewDependencyTable",
+              with(dependencyColumns(), {primaryKey("METADATA_CURRENT_PUBLICATION_DEPENDENCY", pkDependency),
+                                         foreignKey("FK_METADATA_CURRENT_PUBLICATION_DEPENDENCY", "BASE_VERSION",
+                                                    "METADATA_CURRENT_PUBLICATION_VERSION")})),
+        volume("BLOB_VOLATILE_VOLUME", "VolatileVolumeTable"),
+        table("INDEX_DEFINITION", "IndexDefinitionTable",
+              {col("LAYER", text, true), col("NAME", text, true), col("TYPE", text, true),
+               col("DURATION", integer, false), col("ZOOM_LEVEL", integer, false),
+               primaryKey("INDEX_DEFINITION", "\"LAYER\", \"NAME\""), layerKey("INDEX_DEFINITION")}),
+        table("STREAM_PARTITION", "StreamPartitionTable",
+              {col("LAYER", text, true), col("PARTITION", text, true), col("CHECKSUM", text, false),
+               col("SIZE", integer, false), col("COMPRESSED_SIZE", integer, false), col("DATA", bytes, false),
+               col("HANDLE", text, false), col("TIMESTAMP", timestamp, true),
+               "\"OFFSET\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL", layerKey("STREAM_PARTITION")},
+              {"CREATE INDEX \"IDX_STREAM_PARTITION_LAYER_OFFSET\" ON \"STREAM_PARTITION\" (\"LAYER\", \"OFFSET\")"}),
+        table("CUSTOM_PROPERTIES", "CustomPropertiesTable",
+              {col("KEY", text, true) + " PRIMARY KEY", col("VALUE", text, true)}),
+        table("DURABLE_VOLUME_PART", "DurableVolumePartTable",
+              {col("LAYER", text, true), col("ID", text, true), col("PART_NUMBER", integer, true),
+               col("PART_DATA", bytes, true),
+               primaryKey("DURABLE_VOLUME_PART", "\"LAYER\", \"ID\", \"PART_NUMBER\""),
+               layerKey("DURABLE_VOLUME_PART")}),
+        table("METADATA_OBJECT", "ObjectTable",
+              {col("LAYER", text, true), col("KEY", text, true), col("BLOB_ID", text, true),
+               col("CONTENT_TYPE", text, true), col("CONTENT_ENCODING", text, false),
+               col("LAST_MODIFIED", timestamp, true), col("SIZE", integer, true),
+               primaryKey("METADATA_OBJECT", "\"LAYER\", \"KEY\""), layerKey("METADATA_OBJECT")}),
+    };
+}
+
+}  // namespace
+
+const std::vector<TableDefinition>& catalogTables() {
+    static const std::vector<TableDefinition> tables = buildCatalogTables();
+    return tables;
+}
+
+const TableDefinition& schemaVersionTable() {
+    static const TableDefinition definition =
+        table("DATABASE_SCHEMA_VERSION", "DatabaseSchemaVersionTable", {col("VERSION", integer, true) + " PRIMARY KEY"});
+    return definition;
+}
+
+const std::vector<std::string>& keptTables() {
+    static const std::vector<std::string> names{"DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",
+                                                "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION"};
+    return names;
+}
+
+std::string indexTableName(const std::string& layerId) {
+    std::string name = "INDEX_";
+    for (char c : layerId) name += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return name + "_INDEXES";
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::module

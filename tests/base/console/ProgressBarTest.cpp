@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "base/console/ProgressBar.h"
+
+using base::console::ProgressBar;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct FakeClock {
+    std::chrono::steady_clock::time_point now{};
+    ProgressBar::Clock clock() {
+        return [this] { return now; };
+    }
+};
+
+ProgressBar::Options drawInto(std::ostringstream& out, FakeClock& clock) {
+    ProgressBar::Options options;
+    options.out = &out;
+    options.enabled = true;
+    options.clock = clock.clock();
+    options.barWidth = 10;
+    return options;
+}
+
+}  // namespace
+
+TEST(ProgressBar, DrawsCountsInUnitsAndEndsTheLineOnClose) {
+    std::ostringstream out;
+    FakeClock clock;
+    ProgressBar bar("Download", 4096, "KB", 1024, drawInto(out, clock));
+    EXPECT_EQ(out.str(), "\rDownload   0% [>         ] 0/4 KB");
+    out.str("");
+    clock.now += 1s;
+    bar.stepBy(2048);
+    EXPECT_EQ(out.str(), "\rDownload  50% [=====>    ] 2/4 KB");
+    out.str("");
+    bar.close();
+    EXPECT_EQ(out.str(), "\rDownload  50% [=====>    ] 2/4 KB\n");
+    out.str("");
+    bar.step();
+    bar.close();
+    EXPECT_EQ(out.str(), "");
+}
+
+TEST(ProgressBar, RepaintsAtMostOncePerInterval) {
+    std::ostringstream out;
+    FakeClock clock;
+    ProgressBar bar("", 10, "", 1, drawInto(out, clock));
+    out.str("");
+    bar.step();
+    bar.step();
+    EXPECT_EQ(out.str(), "");  // same instant as the first paint
+    clock.now += 50ms;
+    bar.step();
+    EXPECT_EQ(out.str(), "");
+    clock.now += 60ms;
+    bar.step();
+    EXPECT_EQ(out.str(), "\r 40% [====>     ] 4/10");
+    EXPECT_EQ(bar.current(), 4);
+}
+
+TEST(ProgressBar, MaximumGrowsWithTheCountAndFollowsHints) {
+    std::ostringstream out;
+    FakeClock clock;
+    ProgressBar bar("", 2, "", 1, drawInto(out, clock));
+    bar.stepBy(5);
+    EXPECT_EQ(bar.max(), 5);
+    bar.maxHint(3);
+    EXPECT_EQ(bar.max(), 5);
+    bar.maxHint(20);
+    EXPECT_EQ(bar.max(), 20);
+    out.str("");
+    bar.close();
+    EXPECT_EQ(out.str(), "\r 25% [==>       ] 5/20\n");
+}
+
+TEST(ProgressBar, ShorterLineClearsTheLongerOne) {
+    std::ostringstream out;
+    FakeClock clock;
+    ProgressBar bar("", 5, "", 1, drawInto(out, clock));
+    clock.now += 1s;
+    bar.maxHint(100000);
+    clock.now += 1s;
+    bar.maxHint(5);
+    auto text = out.str();
+    EXPECT_EQ(text.substr(text.rfind('\r')), "\r  0% [>         ] 0/5     ");
+}
+
+TEST(ProgressBar, DisabledDrawsNothingButCounts) {
+    std::ostringstream out;
+    ProgressBar::Options options;
+    options.out = &out;
+    ProgressBar bar("x", 10, "", 1, options);
+    bar.stepBy(3);
+    bar.close();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(bar.current(), 3);
+}
+
+TEST(ProgressBar, CountsFromSeveralThreads) {
+    std::ostringstream out;
+    FakeClock clock;
+    ProgressBar bar("", 4000, "", 1, drawInto(out, clock));
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 1000; ++i) bar.step();
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(bar.current(), 4000);
+    EXPECT_EQ(bar.max(), 4000);
+}

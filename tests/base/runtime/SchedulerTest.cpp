@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "base/runtime/Scheduler.h"
+#include "base/runtime/ThreadName.h"
+#include "base/runtime/ThreadPool.h"
+
+namespace base::runtime {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct SchedulerTest : ::testing::Test {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    Scheduler scheduler{clock, "test-scheduler"};
+
+    void advance(Nanos d) {
+        clock->advance(d);
+        scheduler.settle();
+    }
+};
+
+TEST_F(SchedulerTest, OneShotTaskRunsWhenItsDelayHasPassed) {
+    std::atomic<int> runs{0};
+    scheduler.scheduleOnce(10s, [&] { ++runs; });
+    advance(9s);
+    EXPECT_EQ(runs, 0);
+    advance(1s);
+    EXPECT_EQ(runs, 1);
+    advance(1h);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, TasksRunInOrderOfTheirDeadlines) {
+    std::vector<int> order;
+    scheduler.scheduleOnce(3s, [&] { order.push_back(3); });
+    scheduler.scheduleOnce(1s, [&] { order.push_back(1); });
+    scheduler.scheduleOnce(2s, [&] { order.push_back(2); });
+    advance(5s);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SchedulerTest, FixedRateCatchesUpAndFixedDelayDoesNot) {
+    std::atomic<int> rate{0}, delay{0};
+    scheduler.scheduleAtFixedRate(1s, 1s, [&] { ++rate; });
+    scheduler.scheduleWithFixedDelay(1s, 1s, [&] { ++delay; });
+    advance(1s);
+    EXPECT_EQ(rate, 1);
+    EXPECT_EQ(delay, 1);
+    advance(3s);  // one jump over three periods
+    EXPECT_EQ(rate, 4);
+    EXPECT_EQ(delay, 2);
+}
+
+TEST_F(SchedulerTest, CancelledTasksNeverRun) {
+    std::atomic<int> once{0}, periodic{0};
+    scheduler.scheduleOnce(1s, [&] { ++once; });
+    auto b = scheduler.scheduleAtFixedRate(1s, 1s, [&] { ++periodic; });
+    advance(2s);
+    EXPECT_EQ(periodic, 2);
+    EXPECT_TRUE(b.cancel());
+    EXPECT_FALSE(b.cancel());
+    advance(5s);
+    EXPECT_EQ(periodic, 2);
+    EXPECT_EQ(once, 1);
+
+    auto c = scheduler.scheduleOnce(1s, [&] { ++once; });
+    c.cancel();
+    advance(2s);
+    EXPECT_EQ(once, 1);
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+TEST_F(SchedulerTest, APeriodicTaskThatThrowsStops) {
+    std::atomic<int> runs{0};
+    scheduler.scheduleAtFixedRate(1s, 1s, [&] {
+        ++runs;
+        throw std::runtime_error("boom");
+    });
+    advance(1s);
+    advance(1s);
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(SchedulerTest, TasksCanRunOnAPoolAndThreadsCarryTheirNames) {
+    ThreadPool pool("worker", 2);
+    std::promise<std::string> name;
+    scheduler.scheduleOnce(
+        1s, [&] { name.set_value(currentThreadName()); }, &pool);
+    advance(1s);
+    EXPECT_EQ(name.get_future().get(), "worker-1");
+
+    std::promise<std::string> own;
+    scheduler.scheduleOnce(0s, [&] { own.set_value(currentThreadName()); });
+    EXPECT_EQ(own.get_future().get(), "test-scheduler");
+}
+
+TEST_F(SchedulerTest, ShutdownDropsPendingTasksAndRefusesNewOnes) {
+    std::atomic<int> runs{0};
+    scheduler.scheduleOnce(1s, [&] { ++runs; });
+    scheduler.shutdown();
+    clock->advance(2s);
+    EXPECT_EQ(runs, 0);
+    EXPECT_THROW(scheduler.scheduleOnce(1s, [] {}), std::runtime_error);
+}
+
+TEST(ManualClockTest, SleepersWakeOnlyWhenTimeIsAdvanced) {
+    ManualClock clock;
+    std::atomic<bool> woke{false};
+    std::thread sleeper([&] {
+        clock.sleepFor(5s);
+        woke = true;
+    });
+    clock.awaitWaiters(1);
+    clock.advance(4s);
+    EXPECT_FALSE(woke);
+    clock.advance(1s);
+    sleeper.join();
+    EXPECT_TRUE(woke);
+    EXPECT_EQ(clock.waiters(), 0u);
+}
+
+TEST(ManualClockTest, WallTimeCanBeSetWithoutMovingMonotonicTime) {
+    ManualClock clock(WallTime(1000s));
+    auto steady = clock.now();
+    clock.advance(5s);
+    EXPECT_EQ(clock.wallNow(), WallTime(1005s));
+    clock.setWallTime(WallTime(50s));
+    EXPECT_EQ(clock.wallNow(), WallTime(50s));
+    EXPECT_EQ(clock.now(), steady + 5s);
+}
+
+TEST(ThreadPoolTest, StartsThreadsOnlyForWorkUpToItsLimit) {
+    ThreadPool pool("lazy", 3);
+    EXPECT_EQ(pool.startedThreads(), 0u);
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0;
+    bool release = false;
+    for (int i = 0; i < 6; ++i) {
+        pool.execute([&] {
+            std::unique_lock lock(m);
+            ++entered;
+            cv.notify_all();
+            cv.wait(lock, [&] { return release; });
+        });
+    }
+    {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return entered == 3; });
+        EXPECT_EQ(pool.startedThreads(), 3u);
+        release = true;
+        cv.notify_all();
+    }
+    pool.shutdown();
+    pool.join();
+    EXPECT_EQ(entered, 6);  // queued tasks still ran after shutdown
+    EXPECT_THROW(pool.execute([] {}), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace base::runtime

@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include "LocalDbTestSupport.h"
+#include "platform/data/local/dataservice/db/DsMounts.h"
+#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
+
+using namespace localdb_test;
+using ds::CatalogDatabase;
+using ds::FolderDsMount;
+using ds::MemoryDsMount;
+using ostrel::platform::data::local::common::NoSuchElementException;
+
+namespace {
+
+const std::string folderLogger = "com.ostrel.platform.data.local.dataservice.db.FolderDsMount";
+
+void makeCatalog(const std::string& path, const std::string& value = "v") {
+    auto database = openFile(path);
+    database->customProperties().put("k", value);
+}
+
+// A folder mount whose deletion of one file fails, as a file still in use does on some systems.
+class FailingFolderMount : public FolderDsMount {
+public:
+    using FolderDsMount::FolderDsMount;
+    std::string failOn;
+
+protected:
+    void deleteFile(const std::string& path) override {
+        if (path == failOn) throw std::filesystem::filesystem_error("in use", path, std::make_error_code(std::errc::device_or_resource_busy));
+        FolderDsMount::deleteFile(path);
+    }
+};
+
+}  // namespace
+
+TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
+    TempFolder folder;
+    makeCatalog(folder.file("abc.db"));
+    makeCatalog(folder.file("ok-2.db"));
+    for (const auto* name : {"abc.db-shm", "abc.db-journal", "a.b.db", "abc.DB", "abc.db.bak"}) {
+        writeFile(folder.file(name), "x");
+    }
+    makeCatalog(folder.file("ABC.db"));
+    makeCatalog(folder.file("ab.db"));
+    writeFile(folder.file("bad.db"), std::string(2048, 'g'));
+    std::filesystem::create_directories(folder.path() / "sub");
+
+    LogCapture log(folderLogger);
+    FolderDsMount mount(folder.path());
+    EXPECT_EQ(mount.keys(), (std::set<std::string>{"abc", "ok-2"}));
+    EXPECT_TRUE(log.contains("warning Invalid catalog ID: ABC"));
+    EXPECT_TRUE(log.contains("warning Invalid catalog ID: ab"));
+    EXPECT_TRUE(log.contains("warning Cannot mount catalog bad: "));
+    EXPECT_TRUE(log.contains("info Mounted catalog: abc"));
+    for (const auto& line : log.lines()) {
+        EXPECT_EQ(line.find("a.b"), std::string::npos) << line;
+        EXPECT_EQ(line.find("abc.DB"), std::string::npos) << line;
+    }
+    // Nothing was lost or changed: the garbage file is as it was.
+    EXPECT_EQ(readFile(folder.file("bad.db")), std::string(2048, 'g'));
+    EXPECT_EQ(mount.apply("abc")->customProperties().get("k"), "v");
+    try {
+        mount.apply("zzz");
+        FAIL();
+    } catch (const NoSuchElementException& e) {
+        EXPECT_STREQ(e.what(), "zzz does not exist");
+    }
+}
+
+TEST(FolderMount, BadIdsAreRefusedAndNothingIsCreated) {
+    TempFolder folder;
+    FolderDsMount mount(folder.path() / "local");
+    const std::vector<std::string> ids{"ABC", "ab", "sub/abc1", "a.b.db", "abc.DB", "../abc", ""};
+    for (const auto& id : ids) {
+        EXPECT_THROW(mount.put(id), std::invalid_argument) << id;
+    }
+    try {
+        mount.put("ABC");
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(),
+                     "requirement failed: Catalog id may only contain a-z, 0-9 and '-' characters, catalog id given: ABC");
+    }
+    try {
+        mount.put("ab");
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(),
+                     "requirement failed: Catalog ID must be at least 3 characters long and 63 characters maximum, "
+                     "catalog ID given: ab");
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path() / "local"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "abc.db"));
+    EXPECT_TRUE(mount.keys().empty());
+}
+
+TEST(FolderMount, PutAndRemove) {
+    TempFolder folder;
+    FolderDsMount mount(folder.path());
+    auto database = mount.put("abc");
+    EXPECT_TRUE(std::filesystem::exists(folder.file("abc.db")));
+    EXPECT_EQ(mount.apply("abc"), database);
+    const auto before = mount.keys();
+    try {
+        mount.put("abc");
+        FAIL();
+    } catch (const ds::CatalogMount::AlreadyExists& e) {
+        EXPECT_STREQ(e.what(), "Catalog abc already exists");
+        EXPECT_EQ(e.id(), "abc");
+    }
+    EXPECT_EQ(mount.apply("abc"), database);
+    EXPECT_EQ(before, mount.keys());
+
+    EXPECT_FALSE(mount.remove("zzz"));
+    EXPECT_TRUE(mount.remove("abc"));
+    EXPECT_FALSE(mount.remove("abc"));
+    EXPECT_EQ(mount.get("abc"), nullptr);
+    for (const auto* name : {"abc.db", "abc.db-wal", "abc.db-shm"}) {
+        EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
+    }
+    // A thread that still holds the removed catalog neither reads it nor brings it back.
+    EXPECT_THROW(database->customProperties().put("k", "v"), engine::DatabaseClosedException);
+    EXPECT_FALSE(std::filesystem::exists(folder.file("abc.db")));
+    EXPECT_TRUE(mount.keys().empty());
+}
+
+TEST(FolderMount, FailedRemoveLosesNoCommittedData) {
+    TempFolder folder;
+    FailingFolderMount mount(folder.path());
+    auto database = mount.put("abc");
+    database->customProperties().put("k", "committed");
+    mount.failOn = folder.file("abc.db");
+    EXPECT_THROW(mount.remove("abc"), std::filesystem::filesystem_error);
+    // The main file failed first, so its log and side files are untouched, and the log was folded into it.
+    ASSERT_TRUE(std::filesystem::exists(folder.file("abc.db")));
+    std::filesystem::remove(folder.file("abc.db-wal"));
+    std::filesystem::remove(folder.file("abc.db-shm"));
+    EXPECT_EQ(openFile(folder.file("abc.db"))->customProperties().get("k"), "committed");
+    // The next full listing mounts it again.
+    mount.fullSync();
+    EXPECT_EQ(mount.apply("abc")->customProperties().get("k"), "committed");
+}
+
+TEST(FolderMount, StaleSideFilesAreNotAppliedToANewCatalog) {
+    TempFolder folder;
+    writeFile(folder.file("abc.db-wal"), std::string(100, 'w'));
+    writeFile(folder.file("abc.db-shm"), std::string(100, 's'));
+    FolderDsMount mount(folder.path());
+    auto database = mount.put("abc");
+    EXPECT_EQ(database->customProperties().get("k"), std::nullopt);
+}
+
+TEST(FolderMount, FollowsTheFolder) {
+    TempFolder folder;
+    TempFolder elsewhere;
+    FolderDsMount mount(folder.path());
+    EXPECT_TRUE(mount.keys().empty());
+
+    makeCatalog(elsewhere.file("new.db"), "copied");
+    std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+    EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+    EXPECT_EQ(mount.apply("new")->customProperties().get("k"), "copied");
+
+    auto kept = mount.apply("new");
+    // Deleted and created again between two reads: the same database object stays mounted.
+    std::filesystem::rename(folder.file("new.db"), elsewhere.file("new.db"));
+    std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+    EXPECT_EQ(mount.apply("new"), kept);
+
+    // Created and deleted between two reads: nothing is mounted.
+    makeCatalog(elsewhere.file("brief.db"));
+    std::filesystem::rename(elsewhere.file("brief.db"), folder.file("brief.db"));
+    std::filesystem::remove(folder.file("brief.db"));
+    EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+
+    LogCapture log(folderLogger);
+    std::filesystem::remove(folder.file("new.db"));
+    EXPECT_EQ(mount.get("new"), nullptr);
+    EXPECT_TRUE(log.contains("warning Catalog file no longer exists: new"));
+    EXPECT_FALSE(std::filesystem::exists(folder.file("new.db-wal")));
+}
+
+TEST(FolderMount, DeletedFolderIsReportedOnce) {
+    TempFolder folder;
+    const auto local = folder.path() / "local";
+    FolderDsMount mount(local);
+    mount.put("abc");
+    std::filesystem::remove_all(local);
+    try {
+        mount.keys();
+        FAIL();
+    } catch (const std::invalid_argument& e) {
+        EXPECT_EQ(std::string(e.what()), "requirement failed: Folder " + local.generic_string() + " is invalid");
+    }
+    EXPECT_EQ(mount.keys(), std::set<std::string>{"abc"});
+}
+
+TEST(MemoryMount, PutRemoveAndBadNames) {
+    MemoryDsMount mount;
+    auto database = mount.put("mem-abc");
+    database->customProperties().put("k", "v");
+    EXPECT_THROW(mount.put("mem-abc"), ds::CatalogMount::AlreadyExists);
+    EXPECT_TRUE(mount.remove("mem-abc"));
+    EXPECT_THROW(database->customProperties().get("k"), engine::DatabaseClosedException);
+    auto fresh = mount.put("mem-abc");
+    EXPECT_EQ(fresh->customProperties().get("k"), std::nullopt);
+    // Names that could reach the engine's URI are refused.
+    for (const auto* id : {"a?mode=ro", "x&vfs=unix", "ABC", "ab"}) EXPECT_THROW(mount.put(id), std::invalid_argument);
+    EXPECT_EQ(mount.keys(), std::set<std::string>{"mem-abc"});
+    mount.remove("mem-abc");
+}
+
+TEST(MultiMount, ChainOrder) {
+    TempFolder first, last;
+    makeCatalog(first.file("abc.db"), "first");
+    makeCatalog(last.file("abc.db"), "last");
+    auto front = std::make_shared<FolderDsMount>(first.path());
+    auto back = std::make_shared<FolderDsMount>(last.path());
+    ds::CatalogMultiMount chain({front, back}, back);
+    EXPECT_EQ(chain.apply("abc")->customProperties().get("k"), "first");
+    EXPECT_EQ(chain.keys(), std::set<std::string>{"abc"});
+    EXPECT_THROW(chain.put("abc"), ds::CatalogMount::AlreadyExists);
+    chain.put("new");
+    EXPECT_TRUE(back->get("new"));
+    EXPECT_FALSE(front->get("new"));
+    EXPECT_TRUE(chain.remove("abc"));
+    EXPECT_EQ(chain.apply("abc")->customProperties().get("k"), "last");
+
+    // A file that arrived in a member but was not noticed yet is found by the chain's check.
+    makeCatalog(first.file("late.db"));
+    EXPECT_THROW(chain.put("late"), ds::CatalogMount::AlreadyExists);
+
+    auto stray = std::make_shared<MemoryDsMount>();
+    EXPECT_THROW(ds::CatalogMultiMount({front}, stray), std::invalid_argument);
+    EXPECT_THROW(ds::CatalogMultiMount({}, stray), std::invalid_argument);
+    try {
+        ds::CatalogMultiMount({front}, back);
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "requirement failed: putMount must be included in the sequence of mounts");
+    }
+}

@@ -1,0 +1,204 @@
+#include "FakePlatform.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace support {
+
+namespace {
+bool sameText(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string formDecode(const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%' && i + 2 < s.size()) {
+            out += static_cast<char>(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+    for (const auto& [k, v] : headers) {
+        if (sameText(k, name)) return v;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> RecordedRequest::headerValues(const std::string& name) const {
+    std::vector<std::string> out;
+    for (const auto& [k, v] : headers) {
+        if (sameText(k, name)) out.push_back(v);
+    }
+    return out;
+}
+
+std::multimap<std::string, std::string> RecordedRequest::formFields() const {
+    std::multimap<std::string, std::string> out;
+    std::size_t start = 0;
+    while (start <= body.size() && !body.empty()) {
+        auto end = body.find('&', start);
+        std::string pair = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        auto eq = pair.find('=');
+        if (!pair.empty()) {
+            out.emplace(formDecode(pair.substr(0, eq)), eq == std::string::npos ? "" : formDecode(pair.substr(eq + 1)));
+        }
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+FakePlatform::FakePlatform() {
+    server_.set_keep_alive_max_count(100000);
+    server_.set_keep_alive_timeout(30);
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+    for (const char* m : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
+        std::string method = m;
+        if (method == "GET") server_.Get(".*", handler);
+        if (method == "POST") server_.Post(".*", handler);
+        if (method == "PUT") server_.Put(".*", handler);
+        if (method == "DELETE") server_.Delete(".*", handler);
+        if (method == "PATCH") server_.Patch(".*", handler);
+        if (method == "OPTIONS") server_.Options(".*", handler);
+    }
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+}
+
+namespace {
+// Shuts down this process's accepted sockets of a port, so that connections kept alive by the client side do not hold
+// the server's workers until their keep-alive time runs out.
+void shutdownAcceptedSockets(int port) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        sockaddr_in local{};
+        socklen_t len = sizeof(local);
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_family != AF_INET) continue;
+        sockaddr_in peer{};
+        len = sizeof(peer);
+        if (ntohs(local.sin_port) == port && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0) {
+            ::shutdown(fd, SHUT_RDWR);
+        }
+    }
+}
+}  // namespace
+
+FakePlatform::~FakePlatform() {
+    server_.stop();
+    shutdownAcceptedSockets(port_);
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string FakePlatform::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void FakePlatform::on(const std::string& method, const std::string& path, Handler handler) {
+    std::lock_guard lock(mutex_);
+    exact_[{method, path}] = std::move(handler);
+}
+
+void FakePlatform::on(const std::string& method, const std::string& path, Reply reply) {
+    on(method, path, [reply](const RecordedRequest&) { return reply; });
+}
+
+void FakePlatform::onPrefix(const std::string& method, const std::string& prefix, Handler handler) {
+    std::lock_guard lock(mutex_);
+    prefixes_.push_back({{method, prefix}, std::move(handler)});
+}
+
+std::vector<RecordedRequest> FakePlatform::requests() const {
+    std::lock_guard lock(mutex_);
+    return records_;
+}
+
+std::size_t FakePlatform::count(const std::string& method, const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    std::size_t n = 0;
+    for (const auto& r : records_) n += (r.method == method && r.path == path) ? 1 : 0;
+    return n;
+}
+
+std::size_t FakePlatform::connections() const {
+    std::lock_guard lock(mutex_);
+    return ports_.size();
+}
+
+void FakePlatform::clearRecords() {
+    std::lock_guard lock(mutex_);
+    records_.clear();
+    ports_.clear();
+}
+
+void FakePlatform::handle(const httplib::Request& req, httplib::Response& res) {
+    RecordedRequest record;
+    record.method = req.method;
+    std::string target = req.target;
+    auto q = target.find('?');
+    record.path = target.substr(0, q);
+    record.query = q == std::string::npos ? "" : target.substr(q + 1);
+    for (const auto& [k, v] : req.headers) {
+        if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT") continue;
+        record.headers.emplace_back(k, v);
+    }
+    record.body = req.body;
+    record.remotePort = req.remote_port;
+
+    Handler handler;
+    {
+        std::lock_guard lock(mutex_);
+        records_.push_back(record);
+        ports_.insert(req.remote_port);
+        auto it = exact_.find({req.method, record.path});
+        if (it != exact_.end()) {
+            handler = it->second;
+        } else {
+            std::size_t best = 0;
+            for (const auto& [key, h] : prefixes_) {
+                if (key.first == req.method && record.path.rfind(key.second, 0) == 0 && key.second.size() >= best) {
+                    best = key.second.size();
+                    handler = h;
+                }
+            }
+        }
+    }
+    Reply reply = handler ? handler(record) : Reply::text("no route " + req.method + " " + record.path, 404);
+    if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+    res.status = reply.status;
+    for (const auto& [k, v] : reply.headers) res.headers.emplace(k, v);
+    if (reply.drop) {
+        res.set_content_provider(
+            1000, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        return;
+    }
+    if (reply.contentType) {
+        res.set_content(reply.body, reply.contentType->c_str());
+    } else {
+        res.body = reply.body;
+    }
+}
+
+}  // namespace support

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+// One request as the fake platform received it.
+struct RecordedRequest {
+    std::string method;
+    std::string path;   // as sent, still percent-encoded
+    std::string query;  // the text after "?", empty when none
+    std::vector<std::pair<std::string, std::string>> headers;  // in order of arrival
+    std::string body;
+    int remotePort = 0;
+
+    // First value of a header, letter case ignored.
+    std::optional<std::string> header(const std::string& name) const;
+    std::vector<std::string> headerValues(const std::string& name) const;
+    // Form fields of an "application/x-www-form-urlencoded" body, decoded.
+    std::multimap<std::string, std::string> formFields() const;
+};
+
+// A scripted answer.
+struct Reply {
+    int status = 200;
+    std::string body;
+    std::optional<std::string> contentType = "application/json";  // nullopt: no Content-Type header at all
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::chrono::milliseconds delay{0};  // wait before answering
+    bool drop = false;                   // send the status line and headers, then close without a body
+
+    static Reply json(std::string body, int status = 200) { return Reply{status, std::move(body)}; }
+    static Reply text(std::string body, int status, std::string contentType = "text/plain") {
+        return Reply{status, std::move(body), std::move(contentType)};
+    }
+};
+
+using Handler = std::function<Reply(const RecordedRequest&)>;
+
+// A scripted fake of the platform's HTTP services on 127.0.0.1 with an ephemeral port. Routes are chosen by method
+// and path, exact routes before prefix routes; an unrouted request gets 404. Every request is recorded.
+class FakePlatform {
+public:
+    FakePlatform();
+    ~FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:PORT"
+    std::string url() const;
+
+    void on(const std::string& method, const std::string& path, Handler handler);
+    void on(const std::string& method, const std::string& path, Reply reply);
+    void onPrefix(const std::string& method, const std::string& prefix, Handler handler);
+
+    std::vector<RecordedRequest> requests() const;
+    std::size_t count(const std::string& method, const std::string& path) const;
+    // Connections the server accepted (distinct client ports seen).
+    std::size_t connections() const;
+    void clearRecords();
+
+    httplib::Server& server() { return server_; }
+
+private:
+    void handle(const httplib::Request& req, httplib::Response& res);
+
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<RecordedRequest> records_;
+    std::set<int> ports_;
+    std::map<std::pair<std::string, std::string>, Handler> exact_;
+    std::vector<std::pair<std::pair<std::string, std::string>, Handler>> prefixes_;
+};
+
+}  // namespace support
