@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/BrowserUtils.h"
 #include "platform/cli/util/FilterUtil.h"
 #include "platform/cli/util/InputStreamHelper.h"
@@ -12,6 +13,7 @@
 #include "platform/cli/util/SafeMath.h"
 #include "platform/cli/util/TrieUtil.h"
 #include "platform/cli/util/UUIDUtil.h"
+#include "zri/ZRI.h"
 
 using namespace ostrel::platform::cli;
 
@@ -54,6 +56,8 @@ TEST(FilterUtil, MatchesAnyPresentValue) {
     EXPECT_TRUE(FilterUtil::applyFilter(std::string("ru"), false, true));
     EXPECT_TRUE(FilterUtil::applyFilter(std::string("\"a\""), boost::json::value(boost::json::array{"a"})));
     EXPECT_FALSE(FilterUtil::applyFilter(std::string("x")));
+    EXPECT_TRUE(FilterUtil::applyFilter(std::string("data"), ostrel::zri::ZRI::fromString("zri:ostrel:data:::c")));
+    EXPECT_TRUE(FilterUtil::applyFilter(std::string("quiet"), OutputFormat::QUIET));
 }
 
 TEST(TrieUtil, DrawsTheTree) {

@@ -3,6 +3,7 @@
 #include <boost/describe.hpp>
 #include <optional>
 
+#include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/writer/CsvFormatter.h"
 #include "platform/cli/util/writer/CsvWriter.h"
 #include "platform/cli/util/writer/PrettyPrintWriter.h"
@@ -24,8 +25,9 @@ struct User : Base {
     bool admin = false;
     int logins = 0;
     State state = State::ACTIVE;
+    ostrel::platform::cli::OutputFormat format = ostrel::platform::cli::OutputFormat::CSV;
 };
-BOOST_DESCRIBE_STRUCT(User, (Base), (name, admin, logins, state))
+BOOST_DESCRIBE_STRUCT(User, (Base), (name, admin, logins, state, format))
 
 Configuration::Builder csv() {
     return Configuration::builder().separator(',').quoteChar('"').escapeChar('"');
@@ -95,6 +97,9 @@ TEST(CsvWriter, HeaderThenOneLinePerRecord) {
                                         "u1,\"Ann, Lee\",true,3,ACTIVE", "u2,,false,-1,SUSPENDED"}));
     EXPECT_EQ(CsvWriter::getRows(configuration, std::vector<User>{}),
               std::vector<std::string>{"user ID,name,admin,logins,\"a \"\"state\"\"\""});
+
+    EXPECT_EQ(CsvWriter::getRows(csv().fieldNames({"format"}).build(), users),
+              (std::vector<std::string>{"csv", "csv"}));
 
     auto quiet = csv().fieldNames({"name"}).noEscape(true).build();
     EXPECT_EQ(CsvWriter::getRows(quiet, users), (std::vector<std::string>{"Ann, Lee", ""}));
