@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/ClientConfigurationMode.h"
+#include "platform/cli/ExecutionContextTypes.h"
+#include "platform/cli/OutputFormat.h"
+
+namespace ostrel::platform::cli {
+
+// The context of one run, handed to every command. It owns what outlives one call: scope, mode, credentials,
+// the data client's runtime and the local data service; teardown releases them at the end of the run.
+class ExecutionContext {
+public:
+    using ActorSystemFactory = std::function<std::shared_ptr<ActorSystem>(ExecutionContext&)>;
+    using LocalDataServiceFactory = std::function<std::shared_ptr<LocalDataService>(ExecutionContext&)>;
+
+    // The token text of offline local runs (no sign-in takes place).
+    static constexpr const char* LOCAL_OFFLINE_TOKEN = "local-offline-key";
+
+    ExecutionContext();
+    ~ExecutionContext();
+    ExecutionContext(const ExecutionContext&) = delete;
+    ExecutionContext& operator=(const ExecutionContext&) = delete;
+
+    // The run's command scope, set from the command's own scope before it runs.
+    std::optional<std::string> scope;
+    ClientConfigurationMode clientConfigurationMode = ClientConfigurationMode::FAST_WARM_UP;
+    // The values of the command's --profile and --credentials options.
+    std::optional<std::string> profile;
+    std::optional<std::string> credentialsFile;
+    // The port the local data service is to start on.
+    std::optional<std::int32_t> localDataServicePort;
+    std::shared_ptr<ActorSystem> actorSystem;
+    std::shared_ptr<LocalDataService> localDataService;
+
+    void setClientConfigurationMode(ClientConfigurationMode mode) { clientConfigurationMode = mode; }
+    ClientConfigurationMode getClientConfigurationMode() const { return clientConfigurationMode; }
+
+    // The format named by QEV_OUTPUT (letter case ignored) when it is set and not empty, else VERBOSE; any other
+    // value fails naming it.
+    OutputFormat getDefaultOutputFormat() const;
+    // The same rule for a given value (none = unset).
+    static OutputFormat outputFormatOf(const std::optional<std::string>& value);
+    // OSTREL_LOCAL_FOLDER when set.
+    std::optional<std::string> getLocalDataServiceFolder() const;
+
+    // Credentials, proxy and partition (ExecutionContextCredentials.cpp).
+    const credentials::Credentials& getCredentials();
+    void setCredentials(const credentials::Credentials& credentials);
+    std::optional<config::Proxy> getProxy();
+    std::string getPartition();
+    std::string getRealm();
+    // The run's scope when set, else the scope of the run's credentials.
+    std::optional<std::string> getScope();
+
+    // Tokens (ExecutionContextToken.cpp). With useScope the scope is getScope(), else none. An effective scope
+    // "null" (the marker of the commands without scope) means no scope.
+    Token getToken(bool useScope);
+    Token getToken(const std::optional<std::string>& scope);
+    // The scope that is sent to sign-in for a requested scope: none for none, blank or "null".
+    static std::optional<std::string> effectiveScope(const std::optional<std::string>& scope);
+
+    // The run's data-client runtime, created on first use by the registered factory and kept.
+    std::shared_ptr<ActorSystem> supplyActorSystem();
+    // The run's local data service, built and started once by the registered factory and kept.
+    std::shared_ptr<LocalDataService> supplyAndStartLocalDataService();
+    static void setActorSystemFactory(ActorSystemFactory factory);
+    static void setLocalDataServiceFactory(LocalDataServiceFactory factory);
+
+    // Work to run at teardown, last added first (shutting the runtime down, stopping refreshers).
+    void addTeardownTask(std::function<void()> task);
+    // Runs the teardown tasks once; fails with "Failed to shutdown the actor system" when one of them fails.
+    void teardown();
+
+    // State the credentials and token layers keep for the run.
+    struct State;
+    State& state() { return *state_; }
+
+private:
+    std::unique_ptr<State> state_;
+    std::vector<std::function<void()>> teardownTasks_;
+    bool tornDown_ = false;
+};
+
+}  // namespace ostrel::platform::cli

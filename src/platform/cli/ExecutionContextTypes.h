@@ -1,0 +1,28 @@
+#pragma once
+
+// Types the execution context hands out. The credentials, proxy, runtime and local-service layers complete the
+// declared classes (or replace a declaration here by the include of their own header).
+
+#include <chrono>
+#include <string>
+
+namespace ostrel::platform::cli::credentials {
+class Credentials;  // the run's credentials (completed by the credentials layer)
+}  // namespace ostrel::platform::cli::credentials
+
+namespace ostrel::platform::cli::config {
+class Proxy;  // the run's proxy (completed by the configuration layer)
+}  // namespace ostrel::platform::cli::config
+
+namespace ostrel::platform::cli {
+
+class ActorSystem;       // the data client's asynchronous runtime of the run (completed by the data-client layer)
+class LocalDataService;  // the started local data service (completed by the local-service layer)
+
+// A bearer token for the platform.
+struct Token {
+    std::string tokenString;
+    std::chrono::system_clock::time_point tokenExpiration;
+};
+
+}  // namespace ostrel::platform::cli

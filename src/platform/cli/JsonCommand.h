@@ -1,0 +1,82 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli {
+
+// Base of commands with a JSON result: adds --json. The result is printed as indented JSON (json), the text of
+// formatJsonAsQuiet (quiet) or the text of formatJson (every other format).
+class JsonCommand : public Command {
+public:
+    void init(CommandOptions& options) override;
+    void collectOutputFormatParameters(std::vector<OutputFormatParameter>& parameters) const override;
+    // Sets the client configuration mode and gives the text of executeVerbose unchanged.
+    std::string execute(ExecutionContext& context) override;
+    // Picks the format, calls executeJson and renders its object by the format.
+    std::string executeVerbose(ExecutionContext& context) override;
+
+    virtual boost::json::object executeJson(ExecutionContext& context) = 0;
+    virtual std::string formatJson(const boost::json::object& result) = 0;
+    virtual std::string formatJsonAsQuiet(const boost::json::object& result);
+
+    // The record written with the mapper and parsed back as a JSON object. The mapper is a callable giving the JSON
+    // text of the record, or an object with writeValueAsString(record). A record type names itself with a static
+    // TYPE_NAME for the failure "Failed to serialize JSON object " + name.
+    template <typename Mapper, typename Record>
+    static boost::json::object toJSON(const Mapper& mapper, const Record* record) {
+        if (!record) throw std::invalid_argument("The record to serialize is missing");
+        std::string text;
+        try {
+            if constexpr (requires { mapper.writeValueAsString(*record); }) {
+                text = mapper.writeValueAsString(*record);
+            } else {
+                text = mapper(*record);
+            }
+        } catch (...) {
+            std::throw_with_nested(std::runtime_error("Failed to serialize JSON object " + recordTypeName<Record>()));
+        }
+        return parseObject(text, recordTypeName<Record>());
+    }
+    template <typename Mapper, typename Record>
+    static boost::json::object toJSON(const Mapper& mapper, const Record& record) {
+        return toJSON(mapper, &record);
+    }
+
+private:
+    template <typename Record>
+    static std::string recordTypeName() {
+        if constexpr (requires { Record::TYPE_NAME; }) {
+            return std::string(Record::TYPE_NAME);
+        } else {
+            return typeid(Record).name();
+        }
+    }
+    static boost::json::object parseObject(const std::string& text, const std::string& typeName);
+
+protected:
+    bool json_ = false;
+};
+
+// A JSON command without --scope; its scope is the marker text "null".
+class NullScopedJsonCommand : public JsonCommand {
+public:
+    std::optional<std::string> getScope() const override { return std::string("null"); }
+};
+
+// A JSON command with --scope.
+class JsonScopedCommand : public JsonCommand {
+public:
+    void init(CommandOptions& options) override;
+    std::optional<std::string> getScope() const override { return scope_; }
+
+protected:
+    std::optional<std::string> scope_;
+};
+
+}  // namespace ostrel::platform::cli

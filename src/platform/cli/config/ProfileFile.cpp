@@ -1,0 +1,98 @@
+#include "platform/cli/config/ProfileFile.h"
+
+// Narrow UTF-8 text only: no wide-character conversion library.
+#define SI_NO_CONVERSION
+#include <SimpleIni.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cli/MainHelper.h"
+#include "platform/cli/exception/ConfigFileException.h"
+
+namespace ostrel::platform::cli::config {
+
+namespace {
+
+std::string trim(const std::string& text) {
+    auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos) return "";
+    auto end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+std::optional<std::string> value(const CSimpleIniCaseA& ini, const std::string& section, const char* key) {
+    const char* v = ini.GetValue(section.c_str(), key, nullptr);
+    if (!v) return std::nullopt;
+    std::string text = trim(v);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::filesystem::path ProfileFile::defaultPath() {
+    return MainHelper::findOstrelHomeFolder() / FILE_NAME;
+}
+
+std::string ProfileFile::selectProfile(const std::optional<std::string>& profileOption) {
+    if (profileOption && !trim(*profileOption).empty()) return trim(*profileOption);
+    if (const char* fromEnvironment = std::getenv(PROFILE_VARIABLE)) {
+        if (!trim(fromEnvironment).empty()) return trim(fromEnvironment);
+    }
+    return DEFAULT_PROFILE;
+}
+
+std::optional<Profile> ProfileFile::read(const std::filesystem::path& file, const std::string& profile) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        throw ConfigFileException("Cannot read profile file " + file.string() + ": not a regular file");
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || in.bad()) throw ConfigFileException("Cannot read profile file " + file.string());
+    CSimpleIniCaseA ini;
+    ini.SetUnicode(true);
+    if (ini.LoadData(text.str()) < 0) throw ConfigFileException("Cannot parse profile file " + file.string());
+    if (!ini.GetSection(profile.c_str())) return std::nullopt;
+
+    Profile result;
+    result.name = profile;
+    std::string where = "profile [" + profile + "] of " + file.string();
+    if (auto credentials = value(ini, profile, CREDENTIALS_FILE_KEY)) {
+        std::filesystem::path path(*credentials);
+        if (credentials->rfind("~/", 0) == 0) {
+            path = MainHelper::findOstrelHomeFolder().parent_path() / credentials->substr(2);
+        } else if (path.is_relative()) {
+            path = file.parent_path() / path;
+        }
+        result.credentialsFile = path;
+    }
+    auto host = value(ini, profile, "proxy.host");
+    auto port = value(ini, profile, "proxy.port");
+    auto username = value(ini, profile, "proxy.username");
+    auto password = value(ini, profile, "proxy.password");
+    if (host || port || username || password) {
+        if (!host) throw ConfigFileException("proxy.host is missing in " + where);
+        Proxy proxy;
+        proxy.host = *host;
+        if (port) {
+            std::int32_t number = 0;
+            auto [end, err] = std::from_chars(port->data(), port->data() + port->size(), number);
+            if (err != std::errc() || end != port->data() + port->size() || number < 1 || number > 65535) {
+                throw ConfigFileException("proxy.port \"" + *port + "\" is not a port number in " + where);
+            }
+            proxy.port = number;
+        }
+        proxy.username = username;
+        proxy.password = password;
+        result.proxy = proxy;
+    }
+    return result;
+}
+
+}  // namespace ostrel::platform::cli::config

@@ -1,0 +1,80 @@
+#include "platform/cli/converters/KeyObjectValueMapConverter.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/validators/TextChecks.h"
+
+namespace ostrel::platform::cli {
+namespace {
+
+enum class NumberForm { NONE, INTEGER, DECIMAL };
+
+NumberForm numberForm(const std::string& text) {
+    std::size_t i = 0, n = text.size();
+    auto digits = [&] {
+        std::size_t start = i;
+        while (i < n && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i - start;
+    };
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t whole = digits();
+    bool decimal = false;
+    std::size_t fraction = 0;
+    if (i < n && text[i] == '.') {
+        decimal = true;
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0) return NumberForm::NONE;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        decimal = true;
+        ++i;
+        if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits() == 0) return NumberForm::NONE;
+    }
+    if (i != n) return NumberForm::NONE;
+    return decimal ? NumberForm::DECIMAL : NumberForm::INTEGER;
+}
+
+boost::json::value typed(const std::string& text) {
+    NumberForm form = numberForm(text);
+    if (form == NumberForm::INTEGER) {
+        std::string_view digits(text);
+        if (digits.front() == '+') digits.remove_prefix(1);
+        std::int64_t number = 0;
+        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error == std::errc() && end == digits.data() + digits.size()) {
+            return number;
+        }
+        form = NumberForm::DECIMAL;  // beyond 64 bits
+    }
+    if (form == NumberForm::DECIMAL) {
+        double number = std::strtod(text.c_str(), nullptr);
+        if (std::isfinite(number)) {
+            return number;
+        }
+        return boost::json::string(text);
+    }
+    if (text::equalsIgnoreCase(text, "true")) return true;
+    if (text::equalsIgnoreCase(text, "false")) return false;
+    if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
+        return boost::json::string(text.substr(1, text.size() - 2));
+    }
+    return boost::json::string(text);
+}
+
+}  // namespace
+
+std::pair<std::string, boost::json::value> KeyObjectValueMapConverter::convert(const std::string& value) const {
+    auto equals = value.find('=');
+    if (equals == std::string::npos) {
+        throw ParameterException(value + " is not a valid key=value pair");
+    }
+    return {value.substr(0, equals), typed(value.substr(equals + 1))};
+}
+
+}  // namespace ostrel::platform::cli

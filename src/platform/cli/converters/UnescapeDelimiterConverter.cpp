@@ -1,0 +1,131 @@
+#include "platform/cli/converters/UnescapeDelimiterConverter.h"
+
+#include <cctype>
+
+#include "platform/cli/exception/ParameterException.h"
+
+namespace ostrel::platform::cli {
+namespace {
+
+void appendUtf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// The code unit of "\uXXXX" at `pos` (the backslash); `pos` moves past it.
+std::uint32_t unicodeAt(const std::string& value, std::size_t& pos) {
+    std::size_t i = pos + 1;
+    while (i < value.size() && value[i] == 'u') ++i;  // "\uuuu0041" is "\u0041"
+    if (i + 4 > value.size()) {
+        throw ParameterException("Unable to parse unicode value: " + value.substr(pos));
+    }
+    std::uint32_t unit = 0;
+    for (std::size_t k = i; k < i + 4; ++k) {
+        char c = value[k];
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            throw ParameterException("Unable to parse unicode value: " + value.substr(i, 4));
+        }
+        unit = unit * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
+                                                          ? c - '0'
+                                                          : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+    }
+    pos = i + 4;
+    return unit;
+}
+
+}  // namespace
+
+std::string UnescapeDelimiterConverter::convert(const std::string& value) const {
+    std::string out;
+    std::size_t i = 0;
+    while (i < value.size()) {
+        char c = value[i];
+        if (c != '\\' || i + 1 == value.size()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        char next = value[i + 1];
+        switch (next) {
+            case 'b':
+                out += '\b';
+                i += 2;
+                continue;
+            case 't':
+                out += '\t';
+                i += 2;
+                continue;
+            case 'n':
+                out += '\n';
+                i += 2;
+                continue;
+            case 'f':
+                out += '\f';
+                i += 2;
+                continue;
+            case 'r':
+                out += '\r';
+                i += 2;
+                continue;
+            case '"':
+                out += '"';
+                i += 2;
+                continue;
+            case '\'':
+                out += '\'';
+                i += 2;
+                continue;
+            case '\\':
+                out += '\\';
+                i += 2;
+                continue;
+            default:
+                break;
+        }
+        if (next >= '0' && next <= '7') {
+            // Up to three octal digits, at most \377.
+            std::size_t maxDigits = next <= '3' ? 3 : 2;
+            std::uint32_t code = 0;
+            std::size_t k = i + 1;
+            while (k < value.size() && k < i + 1 + maxDigits && value[k] >= '0' && value[k] <= '7') {
+                code = code * 8 + static_cast<std::uint32_t>(value[k] - '0');
+                ++k;
+            }
+            appendUtf8(out, code);
+            i = k;
+            continue;
+        }
+        if (next == 'u') {
+            std::uint32_t unit = unicodeAt(value, i);
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < value.size() && value[i] == '\\' && value[i + 1] == 'u') {
+                std::size_t after = i;
+                std::uint32_t low = unicodeAt(value, after);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                    i = after;
+                    continue;
+                }
+            }
+            appendUtf8(out, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
+            continue;
+        }
+        // A lone backslash before any other character is dropped.
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace ostrel::platform::cli

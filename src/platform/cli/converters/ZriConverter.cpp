@@ -1,0 +1,17 @@
+#include "platform/cli/converters/ZriConverter.h"
+
+#include <stdexcept>
+
+#include "platform/cli/exception/ParameterException.h"
+
+namespace ostrel::platform::cli {
+
+zri::ZRI ZriConverter::convert(const std::string& value) const {
+    try {
+        return zri::ZRI::fromString(value);
+    } catch (const std::invalid_argument& e) {
+        throw ParameterException(e.what());
+    }
+}
+
+}  // namespace ostrel::platform::cli

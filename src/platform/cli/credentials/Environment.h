@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+namespace ostrel::platform::cli::credentials {
+
+// The platform environments, each with its name and the partition of its resource names.
+enum class Environment { PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN };
+
+// In declaration order.
+const std::array<Environment, 4>& environmentValues();
+// "production", "staging", "production-cn", "staging-cn".
+const std::string& getName(Environment environment);
+// "ostrel", "ostrel-dev", "ostrel-cn", "ostrel-cn-dev".
+const std::string& getPartition(Environment environment);
+// The environment of a name; none for any other text.
+std::optional<Environment> environmentFromName(std::string_view name);
+
+std::ostream& operator<<(std::ostream& out, Environment environment);
+
+}  // namespace ostrel::platform::cli::credentials

@@ -1,0 +1,24 @@
+#include "platform/cli/validators/LongOrKeyWordOffValidator.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/validators/TextChecks.h"
+#include "platform/cli/validators/ValidationUtils.h"
+
+namespace ostrel::platform::cli {
+
+void LongOrKeyWordOffValidator::validate(const std::string& name, const std::string& value) const {
+    if (text::equalsIgnoreCase(text::trim(value), "off")) {
+        return;
+    }
+    try {
+        ValidationUtils::parseDecimal(value, std::numeric_limits<std::int64_t>::min(),
+                                      std::numeric_limits<std::int64_t>::max());
+    } catch (const std::invalid_argument&) {
+        throw ParameterException("Could not parse " + name + ". Please provide valid long or \"off\".");
+    }
+}
+
+}  // namespace ostrel::platform::cli

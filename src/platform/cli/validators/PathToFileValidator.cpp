@@ -1,0 +1,30 @@
+#include "platform/cli/validators/PathToFileValidator.h"
+
+#include <filesystem>
+
+#include "base/LineSeparator.h"
+#include "platform/cli/exception/ParameterException.h"
+
+namespace ostrel::platform::cli {
+
+void PathToFileValidator::validate(const std::string&, const std::string& value) const {
+    if (value == "-") {
+        return;
+    }
+    std::error_code error;
+    std::filesystem::path path(value);
+    std::string absolute = std::filesystem::absolute(path, error).string();
+    if (error) {
+        absolute = value;
+    }
+    auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        throw ParameterException("File " + absolute + " does not exist" + base::LINE_SEPARATOR +
+                                 "Please specify the correct path");
+    }
+    if (std::filesystem::is_directory(status)) {
+        throw ParameterException(absolute + " is a directory. A file was expected");
+    }
+}
+
+}  // namespace ostrel::platform::cli

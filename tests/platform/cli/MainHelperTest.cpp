@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/cli/MainHelper.h"
+#include "platform/cli/exception/ConfigFileException.h"
+#include "platform/cli/exception/ResourceNotFoundException.h"
+
+namespace {
+
+using ostrel::platform::cli::ConfigFileException;
+using ostrel::platform::cli::MainHelper;
+using ostrel::platform::cli::ResourceNotFoundException;
+
+// A failure whose causes are `chain` from outermost to innermost.
+template <typename... Failures>
+std::exception_ptr chainOf(const Failures&... failures);
+
+template <typename Outer>
+std::exception_ptr chainOf(const Outer& outer) {
+    return std::make_exception_ptr(outer);
+}
+
+template <typename Outer, typename Next, typename... Rest>
+std::exception_ptr chainOf(const Outer& outer, const Next& next, const Rest&... rest) {
+    std::exception_ptr inner = chainOf(next, rest...);
+    try {
+        try {
+            std::rethrow_exception(inner);
+        } catch (...) {
+            std::throw_with_nested(outer);
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+std::string messageOf(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "?";
+    }
+}
+
+TEST(MainHelper, RootCauseIsTheInnermostFailure) {
+    std::exception_ptr single = chainOf(std::runtime_error("only"));
+    EXPECT_EQ(MainHelper::getRootCause(single), single);
+    EXPECT_EQ(messageOf(MainHelper::getRootCause(
+                  chainOf(std::runtime_error("a"), std::logic_error("b"), std::invalid_argument("c")))),
+              "c");
+    EXPECT_EQ(MainHelper::getRootCause(nullptr), nullptr);
+}
+
+TEST(MainHelper, ErrorLinesOwnMessageThenRootCause) {
+    const std::string prefix = "An exception was thrown during command execution: ";
+    struct Case {
+        std::exception_ptr failure;
+        std::vector<std::string> lines;
+    };
+    for (const auto& c : std::vector<Case>{
+             {chainOf(std::runtime_error("alone")), {"alone"}},
+             {chainOf(std::runtime_error("outer"), std::runtime_error("inner")), {"outer", "inner"}},
+             {chainOf(std::runtime_error("outer"), std::runtime_error("middle"), std::runtime_error("inner")),
+              {"outer", "inner"}},
+             {chainOf(std::runtime_error(""), std::runtime_error("inner")), {"inner"}},
+             {chainOf(std::runtime_error("outer"), std::exception()), {"outer", prefix + "std::exception"}},
+             {chainOf(std::runtime_error("outer"), ResourceNotFoundException("")),
+              {"outer", prefix + "com.ostrel.platform.cli.exception.ResourceNotFoundException"}},
+             {chainOf(ConfigFileException("")), {prefix + "com.ostrel.platform.cli.exception.ConfigFileException"}},
+             {chainOf(std::invalid_argument("")), {prefix + "std::invalid_argument"}},
+             {std::make_exception_ptr(42), {prefix + "unknown exception"}},
+         }) {
+        EXPECT_EQ(MainHelper::errorMessageLines(c.failure), c.lines);
+    }
+}
+
+TEST(MainHelper, HomeFolderIsDotOstrelUnderHome) {
+    const char* saved = std::getenv("HOME");
+    std::string previous = saved ? saved : "";
+    ::setenv("HOME", "/some/home", 1);
+    EXPECT_EQ(MainHelper::findOstrelHomeFolder(), std::filesystem::path("/some/home/.ostrel"));
+    if (saved) {
+        ::setenv("HOME", previous.c_str(), 1);
+    } else {
+        ::unsetenv("HOME");
+    }
+}
+
+}  // namespace
