@@ -17,8 +17,11 @@ namespace qev::test {
 
 QevRunner QevRunner::fromEnvironment(const char* variable) {
     const char* binary = std::getenv(variable);
-    if (!binary || !*binary) throw std::runtime_error(std::string("Environment variable ") + variable + " is not set");
-    return QevRunner(binary);
+    if (binary && *binary) return QevRunner(binary);
+    const std::string name(variable);
+    if (name == "QEV_BINARY") return QevRunner(QEV_DEFAULT_BINARY);
+    if (name == "QEV_TEST_CLI") return QevRunner(QEV_DEFAULT_TEST_CLI);
+    throw std::runtime_error("Environment variable " + name + " is not set");
 }
 
 QevRunner& QevRunner::env(const std::string& name, std::optional<std::string> value) {

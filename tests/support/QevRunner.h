@@ -19,7 +19,7 @@ struct RunResult {
 // Runs a binary with an argument list, environment changes and standard input, and captures its output.
 class QevRunner {
 public:
-    // The binary from environment variable `variable` (QEV_BINARY or QEV_TEST_CLI).
+    // The binary named by environment variable `variable` (QEV_BINARY or QEV_TEST_CLI), else the one this build made.
     static QevRunner fromEnvironment(const char* variable = "QEV_BINARY");
     explicit QevRunner(std::string binary) : binary_(std::move(binary)) {}
 
