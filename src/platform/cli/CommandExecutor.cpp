@@ -35,9 +35,10 @@ bool helpRequested(const std::vector<std::string>& args) {
     return false;
 }
 
-// A refused command line: the message and the usage on standard error.
-ExitCode commandLineError(const std::string& message, const std::string& usage) {
+// A refused command line: the message, an optional hint and the usage on standard error.
+ExitCode commandLineError(const std::string& message, const std::string& usage, const std::string& hint = "") {
     ConsolePrinter::printError(message);
+    if (!hint.empty()) std::cerr << hint << base::LINE_SEPARATOR;
     std::cerr << base::LINE_SEPARATOR << usage << std::flush;
     return ExitCode::ERROR_COMMAND_LINE;
 }
@@ -66,12 +67,11 @@ ExitCode CommandExecutor::run(const std::vector<std::string>& args) {
         auto& group = static_cast<CommandGroup&>(*node);
         std::unique_ptr<BaseCommand> child = group.dispatch(args[next]);
         if (!child) {
-            std::string message = "Unknown command: " + args[next];
+            std::string hint;
             if (auto similar = UsageHelper::findSimilarCommand(args[next], UsageHelper::visibleChildNames(group))) {
-                message += base::LINE_SEPARATOR;
-                message += "Did you mean \"" + *similar + "\"?";
+                hint = "Did you mean \"" + *similar + "\"?";
             }
-            return commandLineError(message, group.usage(path));
+            return commandLineError("Unknown command: " + args[next], group.usage(path), hint);
         }
         path += " " + args[next];
         ++next;

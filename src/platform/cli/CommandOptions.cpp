@@ -221,6 +221,8 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
         std::size_t needed = spec->flag ? 0 : static_cast<std::size_t>(spec->arity);
         if (equals != std::string::npos && needed > 0) --needed;
         if (missingValueOf.empty() && i + needed >= args.size() && needed > 0) missingValueOf = name;
+        // The values of a fixed-arity option are taken as they stand, even when they look like options.
+        for (; needed > 0 && i + 1 < args.size(); --needed) rewritten.push_back(args[++i]);
     }
 
     CLI::App app;

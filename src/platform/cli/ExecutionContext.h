@@ -64,6 +64,8 @@ public:
     // "null" (the marker of the commands without scope) means no scope.
     Token getToken(bool useScope);
     Token getToken(const std::optional<std::string>& scope);
+    // A literal scope text must not pick the bool overload.
+    Token getToken(const char* scope) { return getToken(std::optional<std::string>(std::string(scope))); }
     // The scope that is sent to sign-in for a requested scope: none for none, blank or "null".
     static std::optional<std::string> effectiveScope(const std::optional<std::string>& scope);
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <boost/core/demangle.hpp>
 #include <boost/json.hpp>
 #include <exception>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 
+#include "base/json/JsonRecords.h"
 #include "platform/cli/Command.h"
 
 namespace ostrel::platform::cli {
@@ -47,6 +49,11 @@ public:
     static boost::json::object toJSON(const Mapper& mapper, const Record& record) {
         return toJSON(mapper, &record);
     }
+    // The record written by the shared record mapper.
+    template <typename Record>
+    static boost::json::object toJSON(const Record& record) {
+        return toJSON([](const Record& r) { return base::json::writeRecord(r, false); }, &record);
+    }
 
 private:
     template <typename Record>
@@ -54,7 +61,7 @@ private:
         if constexpr (requires { Record::TYPE_NAME; }) {
             return std::string(Record::TYPE_NAME);
         } else {
-            return typeid(Record).name();
+            return boost::core::demangle(typeid(Record).name());
         }
     }
     static boost::json::object parseObject(const std::string& text, const std::string& typeName);

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include "base/config/Config.h"
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 using base::config::Config;
 using base::config::ConfigException;
@@ -17,50 +17,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("qev-config-test-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path write(const std::string& name, const std::string& text) const {
-        std::filesystem::path file = path_ / name;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-        return file;
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-// Sets an environment variable for the life of the object and restores the earlier state.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_.c_str(), old_->c_str(), 1);
-        else
-            unsetenv(name_.c_str());
-    }
-
-private:
-    std::string name_;
-    std::optional<std::string> old_;
-};
+using qev::test::ScopedEnv;
+using TempFolder = qev::test::TempDir;
 
 Config parse(const std::string& text) {
     return Config::parseString(text, "test.conf").resolve();
@@ -108,6 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"SelfReference", "a = x\na = ${a}y", "a", "xy"},
         StringCase{"LaterValueReplaces", "a = 1\na = two", "a", "two"},
         StringCase{"NumberAsString", "a = 42", "a", "42"}, StringCase{"BoolAsString", "a = true", "a", "true"},
+        StringCase{"IncludeAsKey", "include = 5", "include", "5"},
+        StringCase{"WindowsLineEnds", "a = 1\r\nb = two\r\n", "b", "two"},
+        StringCase{"OneLineMembers", "a = 1, b { c = x, d = y }, e = 3", "b.d", "y"},
         StringCase{"Url", R"(a = "https://host.example/path?q=1")", "a", "https://host.example/path?q=1"}),
     [](const auto& info) { return info.param.name; });
 
@@ -150,6 +111,12 @@ TEST(ConfigTest, ObjectSelfReferenceExtendsTheEarlierObject) {
     Config c = parse("a { x = 1 }\na = ${a} { y = 2 }");
     EXPECT_EQ(c.getInt("a.x"), 1);
     EXPECT_EQ(c.getInt("a.y"), 2);
+}
+
+TEST(ConfigTest, ListSelfReferenceAppends) {
+    Config c = parse("l = [1, 2]\nl = ${l} [3]\nm = ${l}");
+    EXPECT_EQ(c.getStringList("l"), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(c.getStringList("m"), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST(ConfigTest, ScalarsListsAndNull) {
@@ -264,6 +231,9 @@ TEST(ConfigTest, FailuresNameFileLineAndKey) {
         {"bad size", "s = -1 MiB", [](const Config& c) { c.getBytes("s"); }, 1, "s", "negative"},
         {"list element", "l = [a, {x = 1}]", [](const Config& c) { c.getStringList("l"); }, 1, "l", "list element 1"},
         {"not a list", "l = a", [](const Config& c) { c.getStringList("l"); }, 1, "l", "rather than list"},
+        {"append", "l = [1]\nl += 2", {}, 2, "l", "'+=' is not supported"},
+        {"empty value", "a =\nb = 1", {}, 1, "a", "expected a value"},
+        {"array root", "[1, 2]", {}, 1, "", "must be an object"},
     };
     for (const auto& c : cases) {
         try {
@@ -341,11 +311,11 @@ TEST(ConfigLoaderTest, ReferenceThenApplicationFileThenOverrides) {
     TempFolder dir;
     auto app = dir.write("application.conf", "config-test { b = file, c = file }\n");
     {
-        ScopedEnv env(base::config::ConfigLoader::kConfigVariable, nullptr);
+        ScopedEnv env(base::config::ConfigLoader::kConfigVariable, std::nullopt);
         Config c = base::config::ConfigLoader::load();
         EXPECT_EQ(c.getString("config-test.c"), "reference");
     }
-    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, app.c_str());
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, app.string());
     base::config::ConfigOverrides overrides;
     overrides.setString("config-test.c", "override").setLong("config-test.n", 7).setBool("config-test.on", true);
     Config c = base::config::ConfigLoader::load(overrides);
@@ -372,7 +342,7 @@ TEST(ConfigLoaderTest, ReferenceTextsIncludeEachOtherByName) {
     base::config::ReferenceConfig::add("config-test-certs.conf", "config-test-inc.trust = pem-text\n");
     base::config::ReferenceConfig::add("config-test-inc.conf",
                                        "include \"config-test-certs.conf\"\nconfig-test-inc.x = 1\n");
-    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, nullptr);
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, std::nullopt);
     Config c = base::config::ConfigLoader::load();
     EXPECT_EQ(c.getString("config-test-inc.trust"), "pem-text");
     EXPECT_EQ(c.getInt("config-test-inc.x"), 1);

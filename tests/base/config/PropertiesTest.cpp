@@ -3,9 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "base/config/Properties.h"
+#include "support/TempDir.h"
 
 using base::config::Properties;
 using base::config::PropertiesException;
@@ -79,9 +79,8 @@ TEST(PropertiesTest, WrittenTextReadsBackEqual) {
 }
 
 TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
-    std::random_device rd;
-    auto dir = std::filesystem::temp_directory_path() / ("qev-properties-test-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
+    qev::test::TempDir temp;
+    const auto& dir = temp.path();
     Properties p;
     p.set("ostrel.access.key.secret", "s3cret");
     auto file = dir / "credentials.properties";
@@ -97,7 +96,6 @@ TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
     EXPECT_FALSE(std::filesystem::exists(dir / "credentials.properties.tmp"));
     EXPECT_THROW(p.store(dir / "no-such-folder" / "x.properties"), PropertiesException);
     EXPECT_THROW(Properties::load(dir / "absent.properties"), PropertiesException);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

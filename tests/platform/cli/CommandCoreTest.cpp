@@ -71,6 +71,12 @@ struct Record {
     int value;
 };
 
+struct Described {
+    std::string name;
+    std::optional<int> size;
+};
+BOOST_DESCRIBE_STRUCT(Described, (), (name, size))
+
 TEST(JsonCommand, ToJsonParsesTheMapperTextAndNamesTheTypeOnFailure) {
     auto mapper = [](const Record& r) {
         if (r.value < 0) throw std::runtime_error("negative");
@@ -87,6 +93,9 @@ TEST(JsonCommand, ToJsonParsesTheMapperTextAndNamesTheTypeOnFailure) {
         EXPECT_STREQ(e.what(), "Failed to serialize JSON object com.ostrel.test.Record");
     }
     EXPECT_THROW(JsonCommand::toJSON(mapper, static_cast<const Record*>(nullptr)), std::invalid_argument);
+    // The shared record mapper leaves empty optionals out.
+    EXPECT_EQ(JsonCommand::toJSON(Described{"n", std::nullopt}), (boost::json::object{{"name", "n"}}));
+    EXPECT_EQ(JsonCommand::toJSON(Described{"n", 3}), (boost::json::object{{"name", "n"}, {"size", 3}}));
 }
 
 TEST(ExecutionContext, DefaultOutputFormatFromQevOutput) {
@@ -115,6 +124,18 @@ TEST(ExecutionContext, EffectiveScopeNeverNull) {
     EXPECT_EQ(ExecutionContext::effectiveScope(std::string("null")), std::nullopt);
     EXPECT_EQ(ExecutionContext::effectiveScope(std::string(" ")), std::nullopt);
     EXPECT_EQ(ExecutionContext::effectiveScope(std::string("project-1")), "project-1");
+}
+
+TEST(ExecutionContext, OfflineTokenForEveryScopeForm) {
+    ExecutionContext context;
+    context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    context.scope = "project-1";
+    for (const Token& token : {context.getToken(true), context.getToken(false), context.getToken("project-2"),
+                               context.getToken(std::optional<std::string>())}) {
+        EXPECT_EQ(token.tokenString, ExecutionContext::LOCAL_OFFLINE_TOKEN);
+        EXPECT_EQ(token.tokenExpiration, std::chrono::system_clock::time_point::max());
+    }
+    EXPECT_EQ(std::string(ExecutionContext::LOCAL_OFFLINE_TOKEN).size(), 17u);
 }
 
 TEST(ExecutionContext, TeardownRunsEveryTaskOnceLastFirst) {

@@ -142,6 +142,11 @@ TEST(CommandOptions, VariableArityStopsAtTheNextArgumentStartingWithDash) {
     }
     Target none;
     EXPECT_THROW(none.declare().parse({"--words", "-5"}), ParameterException);
+    // The value of a fixed-arity option is taken as it stands.
+    Target value;
+    value.declare().parse({"--name", "--words", "--words", "w"});
+    EXPECT_EQ(value.name, "--words");
+    EXPECT_EQ(value.words, (std::set<std::string>{"w"}));
 }
 
 TEST(CommandOptions, AttachedValuesNeedTheDeclaredSeparator) {

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/LineSeparator.h"
+#include "platform/cli/Command.h"
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/UsageHelper.h"
 
 namespace {
@@ -47,6 +50,44 @@ TEST(UsageHelper, SimilarCommandOnlyForLikelyTypos) {
         EXPECT_EQ(UsageHelper::findSimilarCommand(c.typed, names), c.suggestion) << c.typed;
     }
     EXPECT_EQ(UsageHelper::findSimilarCommand("abc", {}), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ostrel::platform::cli;
+
+class Sample : public NullScopedCommand {
+public:
+    std::string getDescription() const override { return "Copies files"; }
+    std::string getExtendedHelp() const override { return "More text"; }
+    void init(CommandOptions& options) override {
+        BaseCommand::init(options);
+        options.option({"--target", "-t"}, target_).description("Where to\ncopy to").required();
+        options.flag("--all", all_).description("Everything");
+        options.option("--skip", skip_).variableArity().description("Names to skip");
+        options.option("--internal", target_).hidden();
+        options.mainParameter(files_).arity(2).required().placeholder("file").description("Source and copy");
+    }
+    std::string executeVerbose(ExecutionContext&) override { return ""; }
+
+private:
+    std::string target_;
+    bool all_ = false;
+    std::vector<std::string> skip_;
+    std::vector<std::string> files_;
+};
+
+TEST(UsageHelper, CommandUsageLayout) {
+    Sample sample;
+    const std::string nl = base::LINE_SEPARATOR;
+    EXPECT_EQ(sample.usage("qev sample"),
+              "Copies files" + nl + nl + "Usage: qev sample [options] <file> <file>" + nl + nl + "Arguments:" + nl +
+                  "  <file>    Source and copy" + nl + nl + "Options:" + nl + "  --all                   Everything" +
+                  nl + "  --help                  Displays the usage of the command" + nl +
+                  "  --skip <value>...       Names to skip" + nl + "  -t, --target <value>    Where to" + nl +
+                  "                          copy to (required)" + nl + nl + "More text" + nl);
 }
 
 }  // namespace
