@@ -100,12 +100,18 @@ TEST_F(FutureUtilsTest, AnEarlyValueWinsAndNeedsNoCleanup) {
 TEST_F(FutureUtilsTest, ALateValueGoesToCleanupExactlyOnceAndALateFailureIsDropped) {
     std::atomic<int> cleaned{0};
     Promise<int> late;
+    Promise<base::runtime::Unit> cleanedUp;
     auto r = FutureUtils::withTimeoutWithCleanup<int>(
         FiniteDuration::seconds(30), "GET https://example.test/a", [&] { return late.future(); },
-        [&](const int& v) { cleaned += v; }, runtime);
+        [&](const int& v) {
+            cleaned += v;
+            cleanedUp.setValue({});
+        },
+        runtime);
     advance(30s);
     EXPECT_EQ(messageOf(r), "Future timed out after 30 seconds!, GET https://example.test/a");
     late.setValue(7);
+    cleanedUp.future().get(1h);
     EXPECT_EQ(cleaned, 7);
 
     Promise<int> failing;
