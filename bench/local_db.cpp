@@ -58,8 +58,9 @@ void batchedInsert(benchmark::State& state) {
     auto database = open(folder.path / "abc.db");
     const auto rows = state.range(0);
     database->run<void>([](db::Connection& c) {
-        c.execute("INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
-                  "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')");
+        c.execute(
+            "INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
+            "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')");
     });
     const db::Bytes payload(256, std::byte{7});
     std::int64_t batch = 0;
@@ -81,8 +82,9 @@ void batchedSelect(benchmark::State& state) {
     auto database = open(folder.path / "abc.db");
     const auto rows = state.range(0);
     database->run<void>(db::transactionally<void>([&](db::Connection& c) {
-        c.execute("INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
-                  "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')");
+        c.execute(
+            "INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
+            "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')");
         const db::Bytes payload(256, std::byte{7});
         for (std::int64_t i = 0; i < rows; ++i) {
             c.execute("INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES (?, ?, ?)",

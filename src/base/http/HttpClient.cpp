@@ -285,6 +285,13 @@ struct Transfer {
     curl_off_t lastProgress = -1;
     std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
     bool discardBody = false;
+    bool headSent = false;
+
+    void sendHead(long status) {
+        if (headSent || !request->onHead) return;
+        headSent = true;
+        request->onHead(static_cast<int>(status), response->headers);
+    }
 
     static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
@@ -318,6 +325,7 @@ struct Transfer {
         t->response->hasBody = t->response->hasBody || n > 0;
         if (t->request->sink) {
             try {
+                t->sendHead(status);
                 t->request->sink(data, n);
             } catch (...) {
                 t->callbackError = std::current_exception();
@@ -518,6 +526,8 @@ Response perform(const Request& req, const std::string& url, const std::string& 
     if (s.proxy && status == 407) {
         throw ProxyError("proxy authentication required (" + req.method + " " + req.url + ")");
     }
+    bool followed = s.followRedirects && isRedirectStatus(status) && response.headers.contains("Location");
+    if (!followed) t.sendHead(status);
     return response;
 }
 

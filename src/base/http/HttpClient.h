@@ -86,6 +86,9 @@ struct Request {
     BodySource bodySource;                  // streamed body (not replayed on redirects)
     std::optional<std::int64_t> bodyLength;  // length of a streamed body, when known
     BodySink sink;                          // when set, the response body is streamed to it and not kept
+    // When set, called once with the status and headers of the answer that is handed back (not of a followed
+    // redirect), before its first body byte reaches `sink`; lets a streaming caller act on them early.
+    std::function<void(int status, const Headers& headers)> onHead;
 };
 
 struct Response {

@@ -356,6 +356,9 @@ boost::json::value toJson(const T& value) {
         return object;
     } else if constexpr (Record<T>) {
         boost::json::object object;
+        object.reserve(
+            boost::mp11::mp_size<boost::describe::describe_members<T, boost::describe::mod_public |
+                                                                          boost::describe::mod_inherited>>::value);
         writeMembers(value, object);
         return object;
     } else {

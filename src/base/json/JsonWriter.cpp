@@ -93,6 +93,46 @@ void appendBlanks(std::string& out, std::size_t count) {
     out.append(count, ' ');
 }
 
+struct Slot {
+    std::size_t bucket;
+    const boost::json::key_value_pair* member;
+};
+
+// Calls `visit` with each member in hash order; small objects are ordered on the stack.
+template <class Visit>
+void forEachInHashOrder(const boost::json::object& object, Visit&& visit) {
+    const std::size_t mask = bucketCount(object.size()) - 1;
+    constexpr std::size_t SMALL = 24;
+    Slot small[SMALL];
+    std::vector<Slot> large;
+    Slot* slots = small;
+    if (object.size() > SMALL) {
+        large.resize(object.size());
+        slots = large.data();
+    }
+    std::size_t count = 0;
+    for (const auto& member : object) {
+        const std::uint32_t h = keyHash(member.key());
+        slots[count++] = {(h ^ (h >> 16)) & mask, &member};
+    }
+    if (count <= SMALL) {
+        // Insertion sort: stable, and no buffer to allocate.
+        for (std::size_t i = 1; i < count; ++i) {
+            const Slot slot = slots[i];
+            std::size_t j = i;
+            for (; j > 0 && slots[j - 1].bucket > slot.bucket; --j) {
+                slots[j] = slots[j - 1];
+            }
+            slots[j] = slot;
+        }
+    } else {
+        std::stable_sort(slots, slots + count, [](const Slot& a, const Slot& b) { return a.bucket < b.bucket; });
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        visit(*slots[i].member, i == 0);
+    }
+}
+
 // `indent` is the indentation of the line on which the value starts.
 void appendIndented(const boost::json::value& value, std::size_t indent, std::string& out) {
     if (const auto* object = value.if_object()) {
@@ -110,17 +150,15 @@ void appendIndented(const boost::json::value& value, std::size_t indent, std::st
             return;
         }
         out += "{\n";
-        bool first = true;
-        for (const auto* member : hashOrder(*object)) {
+        forEachInHashOrder(*object, [&](const boost::json::key_value_pair& member, bool first) {
             if (!first) {
                 out += ",\n";
             }
-            first = false;
             appendBlanks(out, indent + 4);
-            appendQuoted(out, member->key());
+            appendQuoted(out, member.key());
             out += ": ";
-            appendIndented(member->value(), indent + 4, out);
-        }
+            appendIndented(member.value(), indent + 4, out);
+        });
         out += '\n';
         appendBlanks(out, indent);
         out += '}';
@@ -156,16 +194,14 @@ void appendIndented(const boost::json::value& value, std::size_t indent, std::st
 void appendCompact(const boost::json::value& value, std::string& out) {
     if (const auto* object = value.if_object()) {
         out += '{';
-        bool first = true;
-        for (const auto* member : hashOrder(*object)) {
+        forEachInHashOrder(*object, [&](const boost::json::key_value_pair& member, bool first) {
             if (!first) {
                 out += ',';
             }
-            first = false;
-            appendQuoted(out, member->key());
+            appendQuoted(out, member.key());
             out += ':';
-            appendCompact(member->value(), out);
-        }
+            appendCompact(member.value(), out);
+        });
         out += '}';
     } else if (const auto* array = value.if_array()) {
         out += '[';
@@ -190,6 +226,12 @@ std::uint32_t keyHash(std::string_view utf8) {
     std::size_t i = 0;
     bool valid = true;
     while (i < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            h = 31 * h + byte;
+            ++i;
+            continue;
+        }
         const char32_t cp = decodeUtf8(utf8, i, valid);
         if (cp >= 0x10000) {
             const char32_t offset = cp - 0x10000;
@@ -211,24 +253,9 @@ std::size_t bucketCount(std::size_t size) {
 }
 
 std::vector<const boost::json::key_value_pair*> hashOrder(const boost::json::object& object) {
-    const std::size_t mask = bucketCount(object.size()) - 1;
-    struct Entry {
-        std::size_t bucket;
-        const boost::json::key_value_pair* member;
-    };
-    std::vector<Entry> entries;
-    entries.reserve(object.size());
-    for (const auto& member : object) {
-        const std::uint32_t h = keyHash(member.key());
-        entries.push_back({(h ^ (h >> 16)) & mask, &member});
-    }
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Entry& a, const Entry& b) { return a.bucket < b.bucket; });
     std::vector<const boost::json::key_value_pair*> ordered;
-    ordered.reserve(entries.size());
-    for (const auto& entry : entries) {
-        ordered.push_back(entry.member);
-    }
+    ordered.reserve(object.size());
+    forEachInHashOrder(object, [&](const boost::json::key_value_pair& member, bool) { ordered.push_back(&member); });
     return ordered;
 }
 

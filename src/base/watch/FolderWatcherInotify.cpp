@@ -18,9 +18,9 @@ public:
     explicit InotifyFolderWatcher(const std::filesystem::path& folder) {
         fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (fd_ < 0) throw std::runtime_error(std::string("Cannot watch folders: ") + std::strerror(errno));
-        wd_ = inotify_add_watch(fd_, folder.c_str(),
-                                IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF |
-                                    IN_ONLYDIR);
+        wd_ = inotify_add_watch(
+            fd_, folder.c_str(),
+            IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR);
         if (wd_ < 0) {
             const int error = errno;
             ::close(fd_);

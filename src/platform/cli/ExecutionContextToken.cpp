@@ -1,19 +1,35 @@
-// Tokens of the run. Temporary definitions until the sign-in layer lands: the offline placeholder and OSTREL_TOKEN
-// work; a sign-in fails clearly.
+// Tokens of the run: the offline placeholder, OSTREL_TOKEN, or a sign-in with the run's credentials. One token per
+// effective scope is kept for the run and reused while it is valid; nothing keeps refreshing after the sign-in.
 
 #include <cstdlib>
-#include <stdexcept>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/ExecutionContextState.h"
+#include "platform/cli/auth/TokenManager.h"
 
 namespace ostrel::platform::cli {
 
 namespace {
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// A token is signed in again when less than this remains of its life.
+constexpr std::chrono::seconds kRenewMargin{60};
+
+// The tokens signed in by each living context, by effective scope ("" for none). A context's entry is removed by its
+// teardown, which its destructor runs.
+struct TokenCache {
+    std::mutex mutex;
+    std::map<const ExecutionContext*, std::map<std::string, Token>> tokens;
+};
+
+TokenCache& tokenCache() {
+    static TokenCache cache;
+    return cache;
 }
 
 }  // namespace
@@ -28,8 +44,34 @@ Token ExecutionContext::getToken(const std::optional<std::string>& requestedScop
     if (const char* fromEnvironment = std::getenv("OSTREL_TOKEN"); fromEnvironment && !isBlank(fromEnvironment)) {
         return Token{fromEnvironment, latest};
     }
-    [[maybe_unused]] auto scopeToSend = effectiveScope(requestedScope);
-    throw std::runtime_error("Sign-in is not available in this build");
+    auto scope = effectiveScope(requestedScope);
+    const std::string key = scope.value_or("");
+    auto& cache = tokenCache();
+    {
+        std::lock_guard lock(cache.mutex);
+        auto context = cache.tokens.find(this);
+        if (context != cache.tokens.end()) {
+            auto it = context->second.find(key);
+            if (it != context->second.end() &&
+                it->second.tokenExpiration - kRenewMargin > std::chrono::system_clock::now()) {
+                return it->second;
+            }
+        }
+    }
+    credentials::Credentials narrowed = getCredentials();
+    narrowed.scope = scope;
+    Token token = auth::TokenManager(narrowed, getProxy()).getAccessToken();
+    std::lock_guard lock(cache.mutex);
+    bool first = cache.tokens.find(this) == cache.tokens.end();
+    cache.tokens[this][key] = token;
+    if (first) {
+        addTeardownTask([this] {
+            auto& c = tokenCache();
+            std::lock_guard guard(c.mutex);
+            c.tokens.erase(this);
+        });
+    }
+    return token;
 }
 
 }  // namespace ostrel::platform::cli

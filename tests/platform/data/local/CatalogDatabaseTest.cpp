@@ -33,8 +33,9 @@ TEST(CatalogDatabase, NewDatabaseGetsTheWholeSchemaAndVersionTwo) {
     EXPECT_EQ(catalogTableNames().front(), "CONFIG_INFO");
     EXPECT_EQ(catalogTableNames()[1], "CONFIG_LAYERS");
     // Created in the order of the definitions.
-    auto created = strings(*database, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                      "'sqlite%' AND name <> 'DATABASE_SCHEMA_VERSION' ORDER BY rowid");
+    auto created = strings(*database,
+                           "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                           "'sqlite%' AND name <> 'DATABASE_SCHEMA_VERSION' ORDER BY rowid");
     EXPECT_EQ(created, catalogTableNames());
     EXPECT_EQ(strings(*database, "SELECT CAST(VERSION AS TEXT) FROM DATABASE_SCHEMA_VERSION"),
               std::vector<std::string>{"2"});
@@ -80,9 +81,8 @@ TEST(CatalogDatabase, IncompatibleVersionIsRefusedAndNothingChanges) {
             openFile(path);
             FAIL();
         } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()),
-                      "Existing database with incompatible version. Found: " + std::to_string(version) +
-                          ", expected: 2");
+            EXPECT_EQ(std::string(e.what()), "Existing database with incompatible version. Found: " +
+                                                 std::to_string(version) + ", expected: 2");
         }
         EXPECT_TRUE(log.contains("error Could not initialize catalog database with configuration: FileEngineConfig(" +
                                  path + ",true)"));
@@ -133,8 +133,9 @@ TEST(ColumnMappers, StringSequences) {
         std::string text;
         std::vector<std::string> values;
     };
-    const std::vector<Read> reads{{"", {}},           {"a", {"a"}}, {"a,,b", {"a", "", "b"}},
-                                  {",a", {"", "a"}},  {"a,b,", {"a", "b"}}, {",", {}}, {",,", {}}};
+    const std::vector<Read> reads{{"", {}},          {"a", {"a"}},         {"a,,b", {"a", "", "b"}},
+                                  {",a", {"", "a"}}, {"a,b,", {"a", "b"}}, {",", {}},
+                                  {",,", {}}};
     for (const auto& r : reads) EXPECT_EQ(mapper.fromText(r.text), r.values) << r.text;
 
     EXPECT_EQ(mapper.toText({}), "");
@@ -153,9 +154,10 @@ TEST(ColumnMappers, IntegersEnumerationsAndNames) {
     EXPECT_EQ(ints.fromText("1,2,3"), (std::vector<std::int32_t>{1, 2, 3}));
     EXPECT_EQ(ints.fromText(""), std::vector<std::int32_t>{});
     EXPECT_EQ(ints.fromText("+7,-2147483648"), (std::vector<std::int32_t>{7, INT32_MIN}));
-    const std::vector<std::pair<std::string, std::string>> bad{
-        {"1, 2", "For input string: \" 2\""}, {"1,,2", "For input string: \"\""},
-        {"2147483648", "For input string: \"2147483648\""}, {"x", "For input string: \"x\""}};
+    const std::vector<std::pair<std::string, std::string>> bad{{"1, 2", "For input string: \" 2\""},
+                                                               {"1,,2", "For input string: \"\""},
+                                                               {"2147483648", "For input string: \"2147483648\""},
+                                                               {"x", "For input string: \"x\""}};
     for (const auto& [text, message] : bad) {
         try {
             ints.fromText(text);

@@ -1,6 +1,8 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
 
@@ -53,6 +55,42 @@ TEST(EngineProfile, EnginesAndExtensions) {
     }
 }
 
+TEST(EngineProfile, RetriableCodes) {
+    const std::vector<std::pair<int, const char*>> retried{{5, "SQLITE_BUSY"},
+                                                           {261, "SQLITE_BUSY_RECOVERY"},
+                                                           {517, "SQLITE_BUSY_SNAPSHOT"},
+                                                           {6, "SQLITE_LOCKED"},
+                                                           {262, "SQLITE_LOCKED_SHAREDCACHE"}};
+    for (const auto& [code, name] : retried) EXPECT_STREQ(engine::retriableCode(code)->name, name);
+    for (int code : {518, 1555, 2067, 19, 26, 1}) EXPECT_FALSE(engine::retriableCode(code)) << code;
+    const engine::SqlDialect dialect{"sqlite"};
+    EXPECT_EQ(dialect.quoteIdentifier("a\"b"), "\"a\"\"b\"");
+    EXPECT_THROW(dialect.quoteIdentifier(""), std::invalid_argument);
+    EXPECT_THROW(dialect.quoteIdentifier(std::string("a\0b", 3)), std::invalid_argument);
+}
+
+TEST(EngineProfile, SnapshotConflictRerunsTheWholeTransaction) {
+    TempFolder folder;
+    const auto path = folder.file("snapshot.db");
+    FakeTime time;
+    auto database = openFile(path, time.settings());
+    LogCapture log(SQLiteProfileConfig::loggerName);
+    int attempts = 0;
+    database->run<void>(db::transactionally<void>([&](db::Connection& c) {
+        ++attempts;
+        c.query("SELECT COUNT(*) FROM CUSTOM_PROPERTIES", {}, [](SQLite::Statement&) {});
+        if (attempts == 1) {
+            SQLite::Database other(path, SQLite::OPEN_READWRITE);
+            other.exec("INSERT INTO CUSTOM_PROPERTIES VALUES ('other', 'x')");
+        }
+        c.execute("INSERT INTO CUSTOM_PROPERTIES VALUES ('mine', 'y')");
+    }));
+    EXPECT_EQ(attempts, 2);
+    EXPECT_TRUE(log.contains(
+        "#1 Retriable error: [SQLITE_BUSY_SNAPSHOT] Another database connection has already written to the database"));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CUSTOM_PROPERTIES"), 2);
+}
+
 TEST(EngineProfile, FileDatabaseUsesWalAndForeignKeys) {
     TempFolder folder;
     auto database = openFile(folder.file("abc.db"));
@@ -91,10 +129,10 @@ TEST(EngineProfile, FailureMapping) {
         bool unique;
     };
     const std::vector<Case> cases{
-        {"INSERT INTO T VALUES (1, 'other', 'c')", true},   // primary key
-        {"INSERT INTO T VALUES (2, 'b', 'c')", false},      // another unique index
-        {"INSERT INTO T VALUES (3, 'x', NULL)", false},     // not null
-        {"INSERT INTO NO_SUCH_TABLE VALUES (1)", false},    // any other error
+        {"INSERT INTO T VALUES (1, 'other', 'c')", true},  // primary key
+        {"INSERT INTO T VALUES (2, 'b', 'c')", false},     // another unique index
+        {"INSERT INTO T VALUES (3, 'x', NULL)", false},    // not null
+        {"INSERT INTO NO_SUCH_TABLE VALUES (1)", false},   // any other error
     };
     for (const auto& c : cases) {
         try {
@@ -153,15 +191,14 @@ TEST(EngineProfile, BusyDatabaseIsRetriedUntilTheLockIsReleased) {
     EXPECT_TRUE(log.contains("debug #1 Retriable error: [SQLITE_BUSY] The database file is locked"));
     EXPECT_TRUE(log.contains("debug #2 Retriable error: [SQLITE_BUSY] The database file is locked"));
     EXPECT_FALSE(log.contains("#3 "));
-    EXPECT_EQ(time.pauses, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5),
-                                                                   std::chrono::milliseconds(5)}));
+    EXPECT_EQ(time.pauses,
+              (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5), std::chrono::milliseconds(5)}));
 }
 
 TEST(EngineProfile, LockedSharedCacheIsRetried) {
     FakeTime time;
     auto database = openMemory("locked-abc", time.settings());
-    SQLite::Database blocker("file:locked-abc?mode=memory&cache=shared",
-                             SQLite::OPEN_READWRITE | SQLite::OPEN_URI);
+    SQLite::Database blocker("file:locked-abc?mode=memory&cache=shared", SQLite::OPEN_READWRITE | SQLite::OPEN_URI);
     blocker.exec("BEGIN");
     blocker.exec("INSERT INTO CUSTOM_PROPERTIES VALUES ('k', 'v')");
     time.onPause = [&](int) { blocker.exec("COMMIT"); };
@@ -190,4 +227,19 @@ TEST(EngineProfile, LockHeldPastTheDeadlineFailsAsConflict) {
     blocker.exec("ROLLBACK");
     database->customProperties().put("k", "v");
     EXPECT_EQ(database->customProperties().get("k"), "v");
+}
+
+TEST(EngineProfile, ConcurrentWritersAllGetThrough) {
+    TempFolder folder;
+    auto database = openFile(folder.file("concurrent.db"));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < 25; ++i) {
+                database->customProperties().put(std::to_string(t) + "-" + std::to_string(i), "v");
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CUSTOM_PROPERTIES"), 100);
 }

@@ -26,8 +26,8 @@ class TempFolder {
 public:
     TempFolder() {
         std::random_device device;
-        path_ = std::filesystem::temp_directory_path() / ("qev-localdb-" + std::to_string(device()) + "-" +
-                                                           std::to_string(device()));
+        path_ = std::filesystem::temp_directory_path() /
+                ("qev-localdb-" + std::to_string(device()) + "-" + std::to_string(device()));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
@@ -92,11 +92,12 @@ struct FakeTime {
 };
 
 inline std::shared_ptr<ds::CatalogDatabase> openFile(const std::string& path, engine::DatabaseSettings settings = {}) {
-    return ds::CatalogDatabase::apply(
-        engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{path, true}, std::move(settings)));
+    return ds::CatalogDatabase::apply(engine::ProfileConfig::apply(
+        engine::Engine::SQLite, engine::FileEngineConfig{path, true}, std::move(settings)));
 }
 
-inline std::shared_ptr<ds::CatalogDatabase> openMemory(const std::string& name, engine::DatabaseSettings settings = {}) {
+inline std::shared_ptr<ds::CatalogDatabase> openMemory(const std::string& name,
+                                                       engine::DatabaseSettings settings = {}) {
     return ds::CatalogDatabase::apply(engine::ProfileConfig::apply(
         engine::Engine::SQLite, engine::MemoryEngineConfig{name, true}, std::move(settings)));
 }

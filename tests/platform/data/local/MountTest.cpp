@@ -27,7 +27,9 @@ public:
 
 protected:
     void deleteFile(const std::string& path) override {
-        if (path == failOn) throw std::filesystem::filesystem_error("in use", path, std::make_error_code(std::errc::device_or_resource_busy));
+        if (path == failOn)
+            throw std::filesystem::filesystem_error("in use", path,
+                                                    std::make_error_code(std::errc::device_or_resource_busy));
         FolderDsMount::deleteFile(path);
     }
 };
@@ -78,8 +80,9 @@ TEST(FolderMount, BadIdsAreRefusedAndNothingIsCreated) {
     try {
         mount.put("ABC");
     } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(),
-                     "requirement failed: Catalog id may only contain a-z, 0-9 and '-' characters, catalog id given: ABC");
+        EXPECT_STREQ(
+            e.what(),
+            "requirement failed: Catalog id may only contain a-z, 0-9 and '-' characters, catalog id given: ABC");
     }
     try {
         mount.put("ab");
@@ -177,6 +180,19 @@ TEST(FolderMount, FollowsTheFolder) {
     EXPECT_EQ(mount.get("new"), nullptr);
     EXPECT_TRUE(log.contains("warning Catalog file no longer exists: new"));
     EXPECT_FALSE(std::filesystem::exists(folder.file("new.db-wal")));
+}
+
+TEST(FolderMount, LostNoticesLeadToAFullListing) {
+    TempFolder folder, elsewhere;
+    FolderDsMount mount(folder.path());
+    makeCatalog(elsewhere.file("abc.db"));
+    std::filesystem::rename(elsewhere.file("abc.db"), folder.file("abc.db"));
+    // More notices than the platform queues: some are lost, and the mount lists the folder again.
+    for (int i = 0; i < 17000; ++i) std::ofstream(folder.path() / ("n" + std::to_string(i) + ".txt"));
+    LogCapture log(folderLogger);
+    EXPECT_EQ(mount.keys(), std::set<std::string>{"abc"});
+    EXPECT_TRUE(log.contains("debug Overflow event while watching folder " + folder.path().generic_string() +
+                             ". Full syncing."));
 }
 
 TEST(FolderMount, DeletedFolderIsReportedOnce) {

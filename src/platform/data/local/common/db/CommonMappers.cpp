@@ -8,13 +8,16 @@ namespace ostrel::platform::data::local::common::db {
 std::string CommonMappers::joinStrings(const std::vector<std::string>& values) {
     for (const auto& value : values) {
         if (value.find(',') != std::string::npos) {
-            throw std::invalid_argument("requirement failed: a list element stored in one column must not contain "
-                                        "',': \"" + value + "\"");
+            throw std::invalid_argument(
+                "requirement failed: a list element stored in one column must not contain "
+                "',': \"" +
+                value + "\"");
         }
     }
     if (!values.empty() && values.back().empty()) {
-        throw std::invalid_argument("requirement failed: the last element of a list stored in one column must not "
-                                    "be empty");
+        throw std::invalid_argument(
+            "requirement failed: the last element of a list stored in one column must not "
+            "be empty");
     }
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {

@@ -80,13 +80,16 @@ void Connection::query(const std::string& sql, const std::vector<Value>& params,
 
 std::vector<std::string> Connection::tableNames() {
     std::vector<std::string> names;
-    query("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-          "ORDER BY name",
-          {}, [&](SQLite::Statement& row) { names.push_back(row.getColumn(0).getString()); });
+    query(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "ORDER BY name",
+        {}, [&](SQLite::Statement& row) { names.push_back(row.getColumn(0).getString()); });
     return names;
 }
 
-bool Connection::autocommit() { return sqlite3_get_autocommit(database_->getHandle()) != 0; }
+bool Connection::autocommit() {
+    return sqlite3_get_autocommit(database_->getHandle()) != 0;
+}
 
 DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings) : settings_(std::move(settings)) {}
 
@@ -152,7 +155,11 @@ void DatabaseHandle::close() {
         std::unique_lock lock(mutex_);
         if (closed_) return;
         closed_ = true;
-        idle_.wait(lock, [&] { return active_ == 0; });
+        // Bounded, so that a consumer that keeps a stream open cannot hold up its caller for ever.
+        if (!idle_.wait_for(lock, settings_.closeWait, [&] { return active_ == 0; })) {
+            namedLogger("com.ostrel.platform.data.local.common.db.Database")
+                ->warn("Closing {} while {} actions still run", settings_.description, active_);
+        }
         kept = std::move(kept_);
     }
     kept.reset();

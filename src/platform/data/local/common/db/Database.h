@@ -101,8 +101,8 @@ public:
 
     // From now on connections open the existing file only, never creating it again.
     void markSchemaReady();
-    // Refuses new actions, waits for running ones to end, then folds the write-ahead log into the database file
-    // (file databases) or drops the kept connection (in-memory databases).
+    // Refuses new actions, waits for running ones to end (at most `closeWait`), then folds the write-ahead log
+    // into the database file (file databases) or drops the kept connection (in-memory databases).
     void close();
     bool closed() const;
 

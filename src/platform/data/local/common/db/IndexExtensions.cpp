@@ -35,7 +35,8 @@ std::string randomUuid() {
 
 std::string IndexExtensions::createIndexStatement(const engine::SqlDialect& dialect, const std::string& indexName,
                                                   const std::string& table, const std::vector<std::string>& columns) {
-    std::string sql = "CREATE INDEX " + dialect.quoteIdentifier(indexName) + " ON " + dialect.quoteIdentifier(table) + " (";
+    std::string sql =
+        "CREATE INDEX " + dialect.quoteIdentifier(indexName) + " ON " + dialect.quoteIdentifier(table) + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) sql += ",";
         sql += dialect.quoteIdentifier(columns[i]);

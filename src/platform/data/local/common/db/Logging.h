@@ -7,7 +7,7 @@
 
 namespace ostrel::platform::data::local::common::db {
 
-// The logger of that name, created on first use with the sinks of the default logger.
-std::shared_ptr<spdlog::logger> namedLogger(const std::string& name);
+// The logger of a class given by its qualified name; log lines show the short name (the part after the last ".").
+std::shared_ptr<spdlog::logger> namedLogger(const std::string& qualifiedName);
 
 }  // namespace ostrel::platform::data::local::common::db

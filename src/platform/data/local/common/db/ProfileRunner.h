@@ -29,7 +29,8 @@ public:
         const auto& settings = profileConfig_->settings();
         const auto deadline = settings.currentTime() + settings.lockDeadline;
         auto body = [&]() -> T {
-            const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
+            const auto remaining =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
             const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
             if constexpr (std::is_void_v<T>) {
                 db_.withConnection([&](Connection& connection) { action(connection); }, busyTimeout);

@@ -5,15 +5,7 @@
 namespace ostrel::platform::data::local::common::db {
 
 std::string quoteIdentifier(const std::string& name) {
-    if (name.empty() || name.find('\0') != std::string::npos) {
-        throw std::invalid_argument("requirement failed: invalid SQL identifier");
-    }
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
+    return engine::SqlDialect{"sqlite"}.quoteIdentifier(name);
 }
 
 Query Query::where(const std::string& column, const std::string& op, Value value) const {

@@ -10,8 +10,8 @@ namespace ostrel::platform::data::local::common::db {
 
 // A query over one table, built from quoted identifiers and bound parameters only.
 struct Query {
-    std::string table;                 // the table name, unquoted
-    std::vector<std::string> columns;  // selected columns, unquoted; empty selects all
+    std::string table;                    // the table name, unquoted
+    std::vector<std::string> columns;     // selected columns, unquoted; empty selects all
     std::vector<std::string> conditions;  // SQL conditions with "?" placeholders, joined with AND
     std::vector<Value> params;            // the values of the placeholders, in order
     std::optional<std::string> orderBy;   // a column, ascending

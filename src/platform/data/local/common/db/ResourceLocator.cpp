@@ -21,7 +21,7 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 ZipPtr openZip(const std::filesystem::path& archive) {
     int error = 0;
-    zip_t* handle = zip_open(archive.c_str(), ZIP_RDONLY, &error);
+    zip_t* handle = zip_open(archive.string().c_str(), ZIP_RDONLY, &error);
     if (handle == nullptr) {
         zip_error_t zipError;
         zip_error_init_with_code(&zipError, error);
@@ -51,7 +51,8 @@ std::optional<std::string> relativeName(const std::string& resourcePath) {
 
 std::string toString(const ResourceLocation& location) {
     if (const auto* folder = std::get_if<FileSystemLocation>(&location)) return "file:" + folder->folder.string();
-    if (const auto* zip = std::get_if<ZipLocation>(&location)) return "zip:" + zip->archive.string() + "!/" + zip->prefix;
+    if (const auto* zip = std::get_if<ZipLocation>(&location))
+        return "zip:" + zip->archive.string() + "!/" + zip->prefix;
     return std::get<OtherLocation>(location).text;
 }
 
@@ -73,7 +74,9 @@ std::optional<ResourceLocation> ResourceLocator::resolve(const std::string& reso
     if (!name) return std::nullopt;
     for (const auto& root : roots_) {
         if (root.kind == ResourceRoot::Kind::Folder) {
-            const auto path = root.path / *name;
+            std::string trimmed = *name;
+            while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
+            const auto path = root.path / trimmed;
             std::error_code error;
             if (std::filesystem::is_directory(path, error)) return FileSystemLocation{path};
             if (std::filesystem::exists(path, error)) return OtherLocation{"file:" + path.string()};

@@ -1,6 +1,5 @@
 #include "platform/data/local/common/db/TemporaryFiles.h"
 
-
 #include <cerrno>
 #include <cstdio>
 #include <mutex>

@@ -23,9 +23,9 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
     : detail::HandleHolder(profileConfig->config()),
       common::db::ProfileRunner(profileConfig, handle),
       profileConfig_(profileConfig),
-      initializationTimeMs_(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::system_clock::now().time_since_epoch())
-                                .count()) {
+      initializationTimeMs_(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count()) {
     customProperties_ = std::make_unique<api::CustomPropertiesApi>(*this);
     maintenance_ = std::make_unique<api::MaintenanceApi>(*this);
     schemaVersion_ = std::make_unique<api::DatabaseSchemaVersionApi>(*this);
@@ -102,8 +102,7 @@ const common::db::ColumnMapper<model::Config::LayerType>& CatalogDatabase::layer
 const common::db::ColumnMapper<model::Config::Partitioning>& CatalogDatabase::partitioningTypeMapper() {
     std::lock_guard lock(mutex_);
     if (!partitioningTypeMapper_) {
-        partitioningTypeMapper_ =
-            common::db::CommonMappers::makeEnumerationMapper(model::Config::partitioningNames());
+        partitioningTypeMapper_ = common::db::CommonMappers::makeEnumerationMapper(model::Config::partitioningNames());
     }
     return *partitioningTypeMapper_;
 }

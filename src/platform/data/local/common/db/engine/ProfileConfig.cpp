@@ -29,6 +29,9 @@ void DatabaseSettings::pause(std::chrono::milliseconds duration) const {
 }
 
 std::string SqlDialect::quoteIdentifier(const std::string& identifier) const {
+    if (identifier.empty() || identifier.find('\0') != std::string::npos) {
+        throw std::invalid_argument("requirement failed: invalid SQL identifier");
+    }
     std::string quoted = "\"";
     for (char c : identifier) {
         if (c == '"') quoted += '"';
@@ -81,6 +84,7 @@ ConnectionSettings SQLiteProfileConfig::config() const {
     ConnectionSettings settings;
     settings.foreignKeys = enableForeignKeys(engineConfig());
     settings.busyTimeout = ProfileConfig::settings().busyTimeout;
+    settings.closeWait = ProfileConfig::settings().lockDeadline;
     settings.description = toString(engineConfig());
     if (const auto* file = std::get_if<FileEngineConfig>(&engineConfig())) {
         settings.filename = file->path;
@@ -100,18 +104,21 @@ ConnectionSettings SQLiteProfileConfig::config() const {
 
 std::optional<RetriableCode> retriableCode(int extendedCode) {
     switch (extendedCode) {
-        case SQLITE_BUSY: return RetriableCode{"SQLITE_BUSY", "The database file is locked"};
+        case SQLITE_BUSY:
+            return RetriableCode{"SQLITE_BUSY", "The database file is locked"};
         case SQLITE_BUSY_RECOVERY:
             return RetriableCode{"SQLITE_BUSY_RECOVERY",
                                  "Another process is busy recovering a WAL mode database file following a crash"};
         case SQLITE_BUSY_SNAPSHOT:
             return RetriableCode{"SQLITE_BUSY_SNAPSHOT",
                                  "Another database connection has already written to the database"};
-        case SQLITE_LOCKED: return RetriableCode{"SQLITE_LOCKED", "A table in the database is locked"};
+        case SQLITE_LOCKED:
+            return RetriableCode{"SQLITE_LOCKED", "A table in the database is locked"};
         case SQLITE_LOCKED_SHAREDCACHE:
             return RetriableCode{"SQLITE_LOCKED_SHAREDCACHE",
                                  "Contention with a different database connection that shares the cache"};
-        default: return std::nullopt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -144,7 +151,8 @@ std::optional<std::exception_ptr> SQLiteProfileConfig::exceptions(const std::exc
     const auto* error = asSqliteError(failure);
     if (error == nullptr) return std::nullopt;
     const int code = error->getExtendedErrorCode();
-    const std::string message = std::string("SQLiteException [") + sqlite3_errstr(code) + "]: " + error->what();
+    const std::string message =
+        "SQLite error " + std::to_string(code) + " [" + sqlite3_errstr(code) + "]: " + error->what();
     try {
         try {
             std::rethrow_exception(failure);

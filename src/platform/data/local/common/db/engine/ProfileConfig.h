@@ -21,7 +21,8 @@ namespace ostrel::platform::data::local::common::db::engine {
 // A database failure (the local server answers it as a plain failure); the engine's error is the nested cause.
 class DatabaseException : public std::runtime_error {
 public:
-    DatabaseException(const std::string& message, int extendedCode) : std::runtime_error(message), code_(extendedCode) {}
+    DatabaseException(const std::string& message, int extendedCode)
+        : std::runtime_error(message), code_(extendedCode) {}
     // The extended result code of the engine's error, 0 when there is none.
     int extendedCode() const { return code_; }
 
@@ -73,6 +74,8 @@ struct ConnectionSettings {
     bool walJournal = false;
     bool foreignKeys = true;
     std::chrono::milliseconds busyTimeout{3000};
+    // Longest wait of `close` for running actions to end.
+    std::chrono::milliseconds closeWait{30000};
     std::string poolName;
     std::string description;  // text form of the engine configuration
 };

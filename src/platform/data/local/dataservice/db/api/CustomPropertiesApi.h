@@ -1,11 +1,10 @@
 #pragma once
 
 #include <boost/json.hpp>
-
-#include "base/json/JsonRecords.h"
-
 #include <optional>
 #include <string>
+
+#include "base/json/JsonRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
 class CatalogDatabase;

@@ -19,9 +19,9 @@ common::db::Action<int> DatabaseSchemaVersionApi::checkVersion() const {
             return module::schemaVersion;
         }
         if (*found != module::schemaVersion) {
-            return CatalogDatabase::failed<int>("Existing database with incompatible version. Found: " +
-                                                std::to_string(*found) +
-                                                ", expected: " + std::to_string(module::schemaVersion))(connection);
+            return CatalogDatabase::failed<int>(
+                "Existing database with incompatible version. Found: " + std::to_string(*found) +
+                ", expected: " + std::to_string(module::schemaVersion))(connection);
         }
         return module::schemaVersion;
     });

@@ -9,7 +9,8 @@ void Validators::validateCatalogId(const std::string& id) {
     if (id.size() < 3 || id.size() > 63) {
         throw std::invalid_argument(
             "requirement failed: Catalog ID must be at least 3 characters long and 63 characters maximum, catalog "
-            "ID given: " + id);
+            "ID given: " +
+            id);
     }
     for (char c : id) {
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) {

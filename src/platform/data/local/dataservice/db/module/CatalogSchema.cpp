@@ -43,9 +43,9 @@ std::string col(const std::string& name, const std::string& type, bool notNull) 
 }
 
 std::vector<std::string> partitionColumns() {
-    return {col("LAYER", text, true),      col("PARTITION", text, true), col("VERSION", integer, true),
-            col("HANDLE", text, false),    col("CHECKSUM", text, false), col("CRC", text, false),
-            col("SIZE", integer, false),   col("COMPRESSED_SIZE", integer, false)};
+    return {col("LAYER", text, true),    col("PARTITION", text, true),          col("VERSION", integer, true),
+            col("HANDLE", text, false),  col("CHECKSUM", text, false),          col("CRC", text, false),
+            col("SIZE", integer, false), col("COMPRESSED_SIZE", integer, false)};
 }
 
 std::vector<std::string> dependencyColumns() {
@@ -73,10 +73,10 @@ std::vector<TableDefinition> buildCatalogTables() {
         table("CONFIG_LAYERS", "LayerTable",
               {col("ID", text, true) + " PRIMARY KEY", col("NAME", text, true), col("SUMMARY", text, true),
                col("DESCRIPTION", text, true), col("COVERAGE", text, false), col("SCHEMA", text, false),
-               col("CONTENT_TYPE", text, true), col("CONTENT_ENCODING", text, false),
-               col("PARTITIONING", text, false), col("LEVELS", text, false), col("LAYER_TYPE", text, true),
-               col("DIGEST", text, false), col("CRC", text, false), col("TAGS", text, false),
-               col("BILLING_TAGS", text, false), col("TTL", integer, false)}),
+               col("CONTENT_TYPE", text, true), col("CONTENT_ENCODING", text, false), col("PARTITIONING", text, false),
+               col("LEVELS", text, false), col("LAYER_TYPE", text, true), col("DIGEST", text, false),
+               col("CRC", text, false), col("TAGS", text, false), col("BILLING_TAGS", text, false),
+               col("TTL", integer, false)}),
         volume("BLOB_DURABLE_VOLUME", "DurableVolumeTable"),
         table("METADATA_VERSION", "VersionTable",
               {col("VERSION", integer, true) + " PRIMARY KEY", col("TIMESTAMP", timestamp, true),
@@ -126,8 +126,7 @@ std::vector<TableDefinition> buildCatalogTables() {
               {col("KEY", text, true) + " PRIMARY KEY", col("VALUE", text, true)}),
         table("DURABLE_VOLUME_PART", "DurableVolumePartTable",
               {col("LAYER", text, true), col("ID", text, true), col("PART_NUMBER", integer, true),
-               col("PART_DATA", bytes, true),
-               primaryKey("DURABLE_VOLUME_PART", "\"LAYER\", \"ID\", \"PART_NUMBER\""),
+               col("PART_DATA", bytes, true), primaryKey("DURABLE_VOLUME_PART", "\"LAYER\", \"ID\", \"PART_NUMBER\""),
                layerKey("DURABLE_VOLUME_PART")}),
         table("METADATA_OBJECT", "ObjectTable",
               {col("LAYER", text, true), col("KEY", text, true), col("BLOB_ID", text, true),
@@ -145,8 +144,8 @@ const std::vector<TableDefinition>& catalogTables() {
 }
 
 const TableDefinition& schemaVersionTable() {
-    static const TableDefinition definition =
-        table("DATABASE_SCHEMA_VERSION", "DatabaseSchemaVersionTable", {col("VERSION", integer, true) + " PRIMARY KEY"});
+    static const TableDefinition definition = table("DATABASE_SCHEMA_VERSION", "DatabaseSchemaVersionTable",
+                                                    {col("VERSION", integer, true) + " PRIMARY KEY"});
     return definition;
 }
 

@@ -34,16 +34,18 @@ struct PublisherConverters {
                         std::chrono::milliseconds subscriptionTimeout = std::chrono::seconds(30)) {
             if (prefetchSize < 1) throw std::invalid_argument("requirement failed: prefetchSize must be >= 1");
             state_ = std::make_shared<State>(static_cast<std::size_t>(prefetchSize) + 1);
-            publisher->subscribe(std::make_shared<Inner>(state_));
+            publisher_ = std::move(publisher);
+            publisher_->subscribe(std::make_shared<Inner>(state_));
             {
                 std::unique_lock lock(state_->mutex);
                 if (!state_->changed.wait_for(lock, subscriptionTimeout,
-                                              [&] { return state_->subscription || state_->slotFailure; })) {
+                                              [&] { return state_->subscribed || state_->slotFailure; })) {
                     throw SubscriptionTimeoutException("No subscription within " +
                                                        std::to_string(subscriptionTimeout.count()) + " ms");
                 }
                 if (state_->slotFailure) std::rethrow_exception(state_->slotFailure);
-                subscription_ = state_->subscription;
+                // Only the adapter holds the subscription, so no ownership cycle runs through the producer.
+                subscription_ = std::move(state_->subscription);
             }
             fetch(prefetchSize);
         }
@@ -80,6 +82,7 @@ struct PublisherConverters {
             std::size_t capacity;
             std::deque<Signal> queue;
             std::shared_ptr<common::db::Subscription> subscription;
+            bool subscribed = false;
             std::exception_ptr slotFailure;
 
             void put(Signal signal) {
@@ -94,7 +97,10 @@ struct PublisherConverters {
             explicit Inner(std::shared_ptr<State> state) : state(std::move(state)) {}
             void onSubscribe(std::shared_ptr<common::db::Subscription> subscription) override {
                 std::lock_guard lock(state->mutex);
-                if (!state->subscription && !state->slotFailure) state->subscription = std::move(subscription);
+                if (!state->subscribed && !state->slotFailure) {
+                    state->subscription = std::move(subscription);
+                    state->subscribed = true;
+                }
                 state->changed.notify_all();
             }
             void onNext(T element) override { state->put(Signal(std::in_place_index<0>, std::move(element))); }
@@ -102,7 +108,7 @@ struct PublisherConverters {
             void onError(std::exception_ptr failure) override {
                 {
                     std::lock_guard lock(state->mutex);
-                    if (!state->subscription && !state->slotFailure) {
+                    if (!state->subscribed && !state->slotFailure) {
                         state->slotFailure = failure;
                         state->changed.notify_all();
                         return;
@@ -130,6 +136,7 @@ struct PublisherConverters {
             }
         }
 
+        std::shared_ptr<common::db::Publisher<T>> publisher_;  // kept for the producer's sake
         std::shared_ptr<State> state_;
         std::shared_ptr<common::db::Subscription> subscription_;
         std::optional<T> current_;
@@ -168,10 +175,33 @@ struct PublisherConverters {
             return static_cast<std::int32_t>(count);
         }
 
-        // Unread bytes of the current chunk; never fetches.
-        std::int32_t available() const {
-            return window_ ? static_cast<std::int32_t>(window_->size() - position_) : 0;
+        // Everything up to the end.
+        std::vector<std::byte> readAllBytes() {
+            std::vector<std::byte> all;
+            std::byte buffer[64 * 1024];
+            for (std::int32_t n; (n = read(buffer, sizeof buffer, 0, sizeof buffer)) != -1;) {
+                all.insert(all.end(), buffer, buffer + n);
+            }
+            return all;
         }
+
+        // Reads and drops up to `count` bytes; the number dropped.
+        std::int64_t skip(std::int64_t count) {
+            std::int64_t skipped = 0;
+            while (skipped < count) {
+                refill();
+                if (!window_) break;
+                const auto n =
+                    std::min<std::int64_t>(count - skipped, static_cast<std::int64_t>(window_->size() - position_));
+                position_ += static_cast<std::size_t>(n);
+                skipped += n;
+                if (n == 0 && !iterator_.hasNext()) break;
+            }
+            return skipped;
+        }
+
+        // Unread bytes of the current chunk; never fetches.
+        std::int32_t available() const { return window_ ? static_cast<std::int32_t>(window_->size() - position_) : 0; }
 
         void close() { iterator_.close(); }
 

@@ -1,0 +1,354 @@
+#include "account/auth/OAuth1Signer.h"
+
+#include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/x509.h>
+
+#include <algorithm>
+#include <cctype>
+#include <random>
+
+#include "base/log/Log.h"
+
+namespace ostrel::account {
+
+namespace {
+const base::log::Logger& logger() {
+    static const base::log::Logger instance = base::log::getLogger("SignatureCalculator");
+    return instance;
+}
+
+SignatureOptions withDefaults(SignatureOptions options) {
+    if (!options.percentEncode) options.percentEncode = &SignatureCalculator::urlEncode;
+    if (!options.normalizeBaseUrl) options.normalizeBaseUrl = &SignatureCalculator::normalizeBaseURL;
+    return options;
+}
+
+std::string formDecode(std::string_view s) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '+') {
+            out += ' ';
+        } else if (s[i] == '%') {
+            if (i + 2 >= s.size() || hex(s[i + 1]) < 0 || hex(s[i + 2]) < 0) {
+                throw InvalidArgumentException("malformed percent escape in query: " + std::string(s));
+            }
+            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
+            i += 2;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+}  // namespace
+
+const char* algorithm(SignatureMethod method) {
+    switch (method) {
+        case SignatureMethod::HMACSHA1:
+            return "HmacSHA1";
+        case SignatureMethod::HMACSHA256:
+            return "HmacSHA256";
+        case SignatureMethod::ES512:
+            return "SHA512withECDSA";
+    }
+    return "";
+}
+
+const char* oauth1SignatureMethod(SignatureMethod method) {
+    switch (method) {
+        case SignatureMethod::HMACSHA1:
+            return "HMAC-SHA1";
+        case SignatureMethod::HMACSHA256:
+            return "HMAC-SHA256";
+        case SignatureMethod::ES512:
+            return "ES512";
+    }
+    return "";
+}
+
+std::string base64Encode(std::span<const unsigned char> bytes, bool urlSafe, bool pad) {
+    const char* table = urlSafe ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
+                                : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += table[(v >> 6) & 63];
+        out += table[v & 63];
+    }
+    std::size_t rest = bytes.size() - i;
+    if (rest > 0) {
+        unsigned v = bytes[i] << 16;
+        if (rest == 2) v |= bytes[i + 1] << 8;
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        if (rest == 2) out += table[(v >> 6) & 63];
+        if (pad) out += rest == 2 ? "=" : "==";
+    }
+    return out;
+}
+
+std::vector<unsigned char> base64Decode(std::string_view text) {
+    std::vector<unsigned char> out;
+    unsigned buffer = 0;
+    int bits = 0;
+    std::size_t padding = 0;
+    for (char c : text) {
+        int v;
+        if (c >= 'A' && c <= 'Z') v = c - 'A';
+        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9') v = c - '0' + 52;
+        else if (c == '+') v = 62;
+        else if (c == '/') v = 63;
+        else if (c == '=') {
+            ++padding;
+            continue;
+        } else if (c == '\r' || c == '\n') {
+            continue;
+        } else {
+            throw InvalidArgumentException("Illegal base64 character");
+        }
+        if (padding) throw InvalidArgumentException("Illegal base64 character after padding");
+        buffer = (buffer << 6) | static_cast<unsigned>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<unsigned char>((buffer >> bits) & 0xFF));
+        }
+    }
+    if (bits >= 6) throw InvalidArgumentException("Truncated base64 text");
+    return out;
+}
+
+// ---- SignatureCalculator -------------------------------------------------------------------------------------------
+
+SignatureCalculator::SignatureCalculator(std::string consumerKey, std::string consumerSecret, SignatureOptions options)
+    : consumerKey_(std::move(consumerKey)),
+      consumerSecret_(std::move(consumerSecret)),
+      options_(withDefaults(std::move(options))) {}
+
+SignatureCalculator::OAuthParameterSet& SignatureCalculator::OAuthParameterSet::add(std::string_view key,
+                                                                                     std::string_view value) {
+    allParameters_.push_back({options_.percentEncode(key), options_.percentEncode(value)});
+    return *this;
+}
+
+std::string SignatureCalculator::OAuthParameterSet::sortAndConcat() const {
+    std::vector<Parameter> sorted = allParameters_;
+    std::sort(sorted.begin(), sorted.end());
+    std::string out;
+    for (const auto& p : sorted) {
+        if (!out.empty()) out += '&';
+        out += p.key + "=" + p.value;
+    }
+    return out;
+}
+
+std::string SignatureCalculator::normalizeBaseURL(std::string_view url) {
+    std::string u(url);
+    if (u.rfind("http:", 0) == 0) {
+        auto at = u.find(":80/", 4);
+        if (at != std::string::npos) u.erase(at, 3);
+    } else if (u.rfind("https:", 0) == 0) {
+        auto at = u.find(":443/", 5);
+        if (at != std::string::npos) u.erase(at, 4);
+    }
+    return u;
+}
+
+std::string SignatureCalculator::urlEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string SignatureCalculator::computeSignatureBaseString(const std::string& method, const std::string& baseUrl,
+                                                            std::int64_t timestamp, const std::string& nonce,
+                                                            SignatureMethod signatureMethod,
+                                                            const std::optional<std::string>& version,
+                                                            const FormParams* formParams,
+                                                            const FormParams* queryParams) const {
+    OAuthParameterSet set(options_);
+    set.add("oauth_consumer_key", consumerKey_)
+        .add("oauth_nonce", nonce)
+        .add("oauth_signature_method", oauth1SignatureMethod(signatureMethod))
+        .add("oauth_timestamp", std::to_string(timestamp));
+    if (version) set.add("oauth_version", *version);
+    for (const FormParams* params : {formParams, queryParams}) {
+        if (!params) continue;
+        for (const auto& [name, values] : *params) {
+            for (const auto& value : values) set.add(name, value);
+        }
+    }
+    std::string upper = method;
+    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string base = upper + "&" + options_.percentEncode(options_.normalizeBaseUrl(baseUrl)) + "&" +
+                       options_.percentEncode(set.sortAndConcat());
+    logger()->debug("signatureBaseString={}", base);
+    return base;
+}
+
+std::string SignatureCalculator::calculateSignature(const std::string& method, const std::string& baseUrl,
+                                                    std::int64_t timestamp, const std::string& nonce,
+                                                    SignatureMethod signatureMethod,
+                                                    const std::optional<std::string>& version,
+                                                    const FormParams* formParams,
+                                                    const FormParams* queryParams) const {
+    std::string base =
+        computeSignatureBaseString(method, baseUrl, timestamp, nonce, signatureMethod, version, formParams, queryParams);
+    return generateSignature(base, consumerSecret_, signatureMethod, options_);
+}
+
+std::string SignatureCalculator::generateSignature(const std::string& baseString, const std::string& consumerSecret,
+                                                   SignatureMethod method, const SignatureOptions& options) {
+    try {
+        if (method == SignatureMethod::ES512) return computeECDSASignature(baseString, consumerSecret);
+        auto encode = options.percentEncode ? options.percentEncode : &SignatureCalculator::urlEncode;
+        return computeHMACSignature(baseString, encode(consumerSecret) + "&", method);
+    } catch (const InvalidArgumentException&) {
+        throw;
+    } catch (const std::exception& e) {
+        std::throw_with_nested(InvalidArgumentException(textOf(e)));
+    }
+}
+
+std::string SignatureCalculator::computeHMACSignature(const std::string& baseString, const std::string& key,
+                                                      SignatureMethod method) {
+    const EVP_MD* md = method == SignatureMethod::HMACSHA1 ? EVP_sha1() : EVP_sha256();
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (!HMAC(md, key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(baseString.data()),
+              baseString.size(), out, &length)) {
+        throw InvalidArgumentException(std::string("HMAC not available: ") + algorithm(method));
+    }
+    return base64Encode({out, length});
+}
+
+std::string SignatureCalculator::computeECDSASignature(const std::string& baseString,
+                                                       const std::string& consumerSecret) {
+    std::vector<unsigned char> der;
+    try {
+        der = base64Decode(consumerSecret);
+    } catch (const std::exception&) {
+        std::throw_with_nested(InvalidArgumentException("the ES512 consumer secret is not Base64"));
+    }
+    const unsigned char* p = der.data();
+    PKCS8_PRIV_KEY_INFO* info = d2i_PKCS8_PRIV_KEY_INFO(nullptr, &p, static_cast<long>(der.size()));
+    EVP_PKEY* key = info ? EVP_PKCS82PKEY(info) : nullptr;
+    PKCS8_PRIV_KEY_INFO_free(info);
+    if (!key || EVP_PKEY_base_id(key) != EVP_PKEY_EC) {
+        EVP_PKEY_free(key);
+        throw InvalidArgumentException("the ES512 consumer secret is not a PKCS#8 elliptic-curve private key");
+    }
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    std::size_t length = 0;
+    std::vector<unsigned char> signature;
+    bool ok = EVP_DigestSignInit(ctx, nullptr, EVP_sha512(), nullptr, key) == 1 &&
+              EVP_DigestSign(ctx, nullptr, &length, reinterpret_cast<const unsigned char*>(baseString.data()),
+                             baseString.size()) == 1;
+    if (ok) {
+        signature.resize(length);
+        ok = EVP_DigestSign(ctx, signature.data(), &length, reinterpret_cast<const unsigned char*>(baseString.data()),
+                            baseString.size()) == 1;
+        signature.resize(length);
+    }
+    EVP_MD_CTX_free(ctx);
+    EVP_PKEY_free(key);
+    if (!ok) throw InvalidArgumentException("ECDSA signing failed");
+    return base64Encode(signature);
+}
+
+std::string SignatureCalculator::constructAuthHeader(const std::string& signature, const std::string& nonce,
+                                                     std::int64_t timestamp, SignatureMethod signatureMethod) const {
+    return "OAuth oauth_consumer_key=\"" + options_.percentEncode(consumerKey_) + "\", oauth_signature_method=\"" +
+           oauth1SignatureMethod(signatureMethod) + "\", oauth_signature=\"" + options_.percentEncode(signature) +
+           "\", oauth_timestamp=\"" + std::to_string(timestamp) + "\", oauth_nonce=\"" +
+           options_.percentEncode(nonce) + "\", oauth_version=\"" + options_.version + "\"";
+}
+
+// ---- OAuth1Signer --------------------------------------------------------------------------------------------------
+
+OAuth1Signer::OAuth1Signer(std::shared_ptr<const Clock> clock, std::string consumerKey, std::string consumerSecret,
+                           SignatureMethod signatureMethod, SignatureOptions options)
+    : clock_(std::move(clock)),
+      consumerKey_(std::move(consumerKey)),
+      consumerSecret_(std::move(consumerSecret)),
+      signatureMethod_(signatureMethod),
+      options_(withDefaults(std::move(options))) {}
+
+void OAuth1Signer::authorize(HttpRequest& request, const std::string& method, const std::string& url,
+                             const FormParams* formParams) const {
+    request.addAuthorizationHeader(getAuthorizationHeaderValue(method, url, formParams));
+}
+
+std::string OAuth1Signer::getAuthorizationHeaderValue(const std::string& method, const std::string& url,
+                                                      const FormParams* formParams) const {
+    try {
+        std::int64_t timestamp = clock_->currentTimeMillis() / 1000;
+        unsigned char random[6];
+        nextBytes(random);
+        std::string nonce = base64Encode(random, true, false).substr(0, 6);
+        std::string baseUrl = url;
+        FormParams query;
+        bool hasQuery = false;
+        if (auto q = url.find('?'); q != std::string::npos) {
+            baseUrl = url.substr(0, q);
+            query = getQueryParams(std::string_view(url).substr(q + 1));
+            hasQuery = true;
+        }
+        SignatureCalculator calculator(consumerKey_, consumerSecret_, options_);
+        std::string signature = calculator.calculateSignature(method, baseUrl, timestamp, nonce, signatureMethod_,
+                                                              options_.version, formParams, hasQuery ? &query : nullptr);
+        return calculator.constructAuthHeader(signature, nonce, timestamp, signatureMethod_);
+    } catch (const InvalidArgumentException&) {
+        throw;
+    } catch (const std::exception& e) {
+        std::throw_with_nested(InvalidArgumentException(textOf(e)));
+    }
+}
+
+FormParams OAuth1Signer::getQueryParams(std::string_view query) {
+    FormParams params;
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        auto amp = query.find('&', start);
+        pieces.push_back(query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start));
+        if (amp == std::string_view::npos) break;
+        start = amp + 1;
+    }
+    while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    for (auto piece : pieces) {
+        auto eq = piece.find('=');
+        std::string name = formDecode(piece.substr(0, eq));
+        std::string value = eq == std::string_view::npos ? "" : formDecode(piece.substr(eq + 1));
+        params[name].push_back(value);
+    }
+    return params;
+}
+
+void OAuth1Signer::nextBytes(std::span<unsigned char> bytes) {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    for (auto& b : bytes) b = static_cast<unsigned char>(generator() & 0xFF);
+}
+
+}  // namespace ostrel::account

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "account/oauth2/OstrelAccount.h"
+
+namespace ostrel::account {
+
+class AccessTokenSupplier {
+public:
+    virtual ~AccessTokenSupplier() = default;
+    virtual std::string get() = 0;
+};
+
+class AccessTokenProvider {
+public:
+    virtual ~AccessTokenProvider() = default;
+    [[deprecated("use get")]] virtual std::string getAccessToken() = 0;
+};
+
+// The ready-made token source: a request provider and an HTTP provider in, a fresh token out.
+class OstrelAccessTokenProvider : public AccessTokenSupplier, public AccessTokenProvider {
+public:
+    class Builder {
+    public:
+        Builder& setClientAuthorizationRequestProvider(std::shared_ptr<ClientAuthorizationRequestProvider> provider) {
+            clientAuthorizationRequestProvider_ = std::move(provider);
+            return *this;
+        }
+        Builder& setHttpProvider(std::shared_ptr<HttpProvider> provider) {
+            httpProvider_ = std::move(provider);
+            return *this;
+        }
+        std::unique_ptr<OstrelAccessTokenProvider> build() const;
+
+    private:
+        std::shared_ptr<ClientAuthorizationRequestProvider> clientAuthorizationRequestProvider_;
+        std::shared_ptr<HttpProvider> httpProvider_;
+    };
+
+    static Builder builder() { return Builder(); }
+
+    OstrelAccessTokenProvider(std::shared_ptr<const Serializer> serializer,
+                              std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
+                              std::shared_ptr<HttpProvider> httpProvider, bool alwaysRequestNewToken,
+                              bool doCloseHttpProvider, std::shared_ptr<const RetryPolicy> retryPolicy);
+    ~OstrelAccessTokenProvider() override;
+
+    std::shared_ptr<const AccessTokenResponse> getAccessTokenResponse();
+    std::string get() override;
+    std::string getAccessToken() override { return get(); }
+    void close();
+
+private:
+    std::shared_ptr<TokenEndpoint> tokenEndpoint_;
+    AccessTokenRequestSupplier accessTokenRequestSupplier_;
+    std::unique_ptr<Fresh> fresh_;
+    std::shared_ptr<const Serializer> serializer_;
+    std::shared_ptr<HttpProvider> httpProvider_;
+    bool doCloseHttpProvider_;
+    std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider_;
+};
+
+}  // namespace ostrel::account

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/httpserver/RewriteRule.h"
+#include "base/httpserver/Router.h"
+#include "base/httpserver/WorkerPool.h"
+
+namespace base::httpserver {
+
+struct ServerOptions {
+    std::string host = "127.0.0.1";
+    int port = 0;  // 0: the system chooses a free port
+    std::size_t minThreads = 8;
+    std::size_t maxThreads = 256;
+    std::chrono::milliseconds idleTimeout{60000};  // a worker above the minimum ends after this long without work
+    std::string threadName = "qev-http";           // workers are "<threadName>-<n>"
+    std::size_t keepAliveMaxCount = 1000;          // requests per connection
+    std::chrono::seconds keepAliveTimeout{5};      // wait for the next request on a kept connection
+    std::chrono::seconds readTimeout{30};
+    std::chrono::seconds writeTimeout{30};
+};
+
+// The listening socket could not be bound (port taken, address not available).
+class ServerBindException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The HTTP date of an instant: "Sun, 06 Nov 1994 08:49:37 GMT".
+std::string httpDate(std::chrono::system_clock::time_point instant);
+
+// An HTTP/1.1 server under our router. Every answer carries a "Date" header and no "Server" header; the library's
+// own cutting of answers by the Range header is off (handlers read the header, see RangeHeader.h). Configure
+// (mount, rules, filters, hooks) before `start`.
+class HttpServer {
+public:
+    // Runs before the rewrite rules for every request; returns true when it answered the request itself.
+    using Filter = std::function<bool(Exchange& exchange)>;
+    // Sees every request with its answer once the answer is written.
+    using RequestLogger = std::function<void(const httplib::Request& request, const httplib::Response& response)>;
+    // Answers a failure that escaped a route action (and its handler's wrapper). The default logs it and answers
+    // 500 with an empty body.
+    using FailureHandler = std::function<void(Exchange& exchange, std::exception_ptr failure)>;
+    // Answers a request that no route takes (default: 404, empty body).
+    using NotFoundHandler = std::function<void(Exchange& exchange)>;
+    // Sees the error answers that the library makes itself before routing (a malformed request, a Range value
+    // it cannot read: 416, a body beyond its limit) and may change them.
+    using LibraryErrorHandler = std::function<void(const httplib::Request& request, httplib::Response& response)>;
+
+    explicit HttpServer(ServerOptions options = {});
+    ~HttpServer();
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    Router& router() { return router_; }
+    void mount(std::string_view contextPath, std::shared_ptr<RequestHandler> handler) {
+        router_.mount(contextPath, std::move(handler));
+    }
+    void addRewriteRule(RewriteRule rule) { rewriteRules_.push_back(std::move(rule)); }
+    void addFilter(Filter filter) { filters_.push_back(std::move(filter)); }
+    void setRequestLogger(RequestLogger logger) { requestLogger_ = std::move(logger); }
+    void setFailureHandler(FailureHandler handler) { failureHandler_ = std::move(handler); }
+    void setNotFoundHandler(NotFoundHandler handler) { notFoundHandler_ = std::move(handler); }
+    void setLibraryErrorHandler(LibraryErrorHandler handler) { libraryErrorHandler_ = std::move(handler); }
+
+    // Binds the listening socket to the configured host and the given port (0: a free one chosen by the system)
+    // and returns the bound port; ServerBindException when that fails. Binding once is enough.
+    int bind(int port);
+    int bind() { return bind(options_.port); }
+
+    // Binds when not bound yet, then accepts connections on a thread of its own; returns at once.
+    void start();
+    // Stops accepting; requests under way finish. Idempotent.
+    void stop();
+    // Waits until the server has stopped and its workers have ended.
+    void join();
+
+    bool isBound() const { return port_ != 0; }
+    int port() const { return port_; }
+    const std::string& host() const { return options_.host; }
+    // "http://" + host + ":" + bound port.
+    std::string url() const;
+
+    // The workers of the running server; null before start.
+    std::shared_ptr<WorkerPool> workerPool() const;
+
+private:
+    void handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
+
+    ServerOptions options_;
+    httplib::Server server_;
+    Router router_;
+    std::vector<RewriteRule> rewriteRules_;
+    std::vector<Filter> filters_;
+    RequestLogger requestLogger_;
+    FailureHandler failureHandler_;
+    NotFoundHandler notFoundHandler_;
+    LibraryErrorHandler libraryErrorHandler_;
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<WorkerPool> pool_;
+    std::thread listener_;
+    std::atomic<bool> listenerEnded_{false};
+    bool started_ = false;
+    bool stopped_ = false;
+    int port_ = 0;
+};
+
+}  // namespace base::httpserver

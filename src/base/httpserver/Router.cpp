@@ -1,0 +1,212 @@
+#include "base/httpserver/Router.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace base::httpserver {
+
+namespace {
+
+std::string normalizedContext(std::string_view contextPath) {
+    std::string context(contextPath);
+    while (!context.empty() && context.back() == '/') {
+        context.pop_back();
+    }
+    if (!context.empty() && context.front() != '/') {
+        context.insert(context.begin(), '/');
+    }
+    return context;
+}
+
+std::string joinTemplate(const std::string& context, std::string_view pathTemplate) {
+    std::string joined = context;
+    if (pathTemplate.empty() || pathTemplate == "/") {
+        return joined.empty() ? "/" : joined;
+    }
+    if (pathTemplate.front() != '/') {
+        joined += '/';
+    }
+    joined += pathTemplate;
+    return joined;
+}
+
+}  // namespace
+
+Exchange::Exchange(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
+    : request_(request), response_(response), reader_(reader) {
+    const auto query = request.target.find('?');
+    setPath(request.target.substr(0, query));
+}
+
+void Exchange::setPath(std::string rawPath) {
+    path_ = std::move(rawPath);
+    segments_ = splitPath(path_);
+}
+
+const std::string& Exchange::pathParam(std::string_view name) const {
+    for (const auto& [key, value] : parameters_) {
+        if (key == name) {
+            return value;
+        }
+    }
+    throw std::out_of_range("The route " + routeTemplate_ + " has no path parameter " + std::string(name));
+}
+
+void Exchange::bind(std::string contextPath, std::string routeTemplate, PathTemplate::Parameters parameters) {
+    contextPath_ = std::move(contextPath);
+    routeTemplate_ = std::move(routeTemplate);
+    parameters_ = std::move(parameters);
+}
+
+bool Exchange::readBody(const std::function<bool(const char* data, std::size_t length)>& receiver) {
+    if (bodyRead_) {
+        throw std::logic_error("The request body has been read already");
+    }
+    bodyRead_ = true;
+    if (reader_ == nullptr) {
+        return request_.body.empty() || receiver(request_.body.data(), request_.body.size());
+    }
+    return (*reader_)([&](const char* data, std::size_t length) { return receiver(data, length); });
+}
+
+std::string Exchange::body() {
+    std::string body;
+    readBody([&](const char* data, std::size_t length) {
+        body.append(data, length);
+        return true;
+    });
+    return body;
+}
+
+void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentType,
+                          std::optional<std::uint64_t> length) {
+    struct State {
+        runtime::SourcePtr source;
+        runtime::Chunk pending;
+        std::size_t pendingOffset = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->source = std::move(source);
+    if (length) {
+        response_.set_content_provider(
+            static_cast<std::size_t>(*length), contentType,
+            [state](std::size_t, std::size_t remaining, httplib::DataSink& sink) {
+                try {
+                    while (state->pendingOffset == state->pending.size()) {
+                        auto chunk = state->source->next();
+                        if (!chunk) {
+                            return false;  // shorter than announced: the connection is closed
+                        }
+                        state->pending = std::move(*chunk);
+                        state->pendingOffset = 0;
+                    }
+                } catch (...) {
+                    return false;
+                }
+                const auto* data = reinterpret_cast<const char*>(state->pending.data()) + state->pendingOffset;
+                const std::size_t size = std::min(state->pending.size() - state->pendingOffset, remaining);
+                state->pendingOffset += size;
+                return sink.write(data, size);
+            });
+    } else {
+        response_.set_chunked_content_provider(contentType, [state](std::size_t, httplib::DataSink& sink) {
+            std::optional<runtime::Chunk> chunk;
+            try {
+                chunk = state->source->next();
+            } catch (...) {
+                return false;
+            }
+            if (!chunk) {
+                sink.done();
+                return true;
+            }
+            return chunk->empty() || sink.write(reinterpret_cast<const char*>(chunk->data()), chunk->size());
+        });
+    }
+}
+
+void Router::mount(std::string_view contextPath, std::shared_ptr<RequestHandler> handler) {
+    class HandlerRoutes final : public Routes {
+    public:
+        HandlerRoutes(Router& router, std::string context, std::shared_ptr<RequestHandler> handler)
+            : router_(router), context_(std::move(context)), handler_(std::move(handler)) {}
+        void add(const std::string& method, std::string_view pathTemplate, RouteAction action) override {
+            router_.insert(
+                {method, context_, PathTemplate(joinTemplate(context_, pathTemplate)), std::move(action), handler_});
+        }
+
+    private:
+        Router& router_;
+        std::string context_;
+        std::shared_ptr<RequestHandler> handler_;
+    };
+    HandlerRoutes routes(*this, normalizedContext(contextPath), handler);
+    handler->addRoutes(routes);
+    handlers_.push_back(std::move(handler));
+}
+
+void Router::add(const std::string& method, std::string_view pathTemplate, RouteAction action) {
+    insert({method, "", PathTemplate(joinTemplate("", pathTemplate)), std::move(action), nullptr});
+}
+
+void Router::insert(Route route) {
+    auto& routes = routes_[route.method];
+    // Keep the most specific first; among equals, the one registered first.
+    const auto position = std::find_if(routes.begin(), routes.end(), [&](const Route& existing) {
+        return route.pathTemplate.compareSpecificity(existing.pathTemplate) < 0;
+    });
+    routes.insert(position, std::move(route));
+}
+
+const Router::Route* Router::find(const std::string& method, const std::vector<std::string>& segments,
+                                  PathTemplate::Parameters& parameters) const {
+    const auto it = routes_.find(method);
+    if (it == routes_.end()) {
+        return nullptr;
+    }
+    for (const auto& route : it->second) {
+        if (auto bound = route.pathTemplate.match(segments)) {
+            parameters = std::move(*bound);
+            return &route;
+        }
+    }
+    return nullptr;
+}
+
+Router::Outcome Router::dispatch(Exchange& exchange, std::vector<std::string>* allowed) const {
+    PathTemplate::Parameters parameters;
+    const Route* route = find(exchange.method(), exchange.segments(), parameters);
+    if (route == nullptr && exchange.method() == "HEAD") {
+        route = find("GET", exchange.segments(), parameters);
+    }
+    if (route == nullptr) {
+        std::set<std::string> methods;
+        for (const auto& entry : routes_) {
+            PathTemplate::Parameters ignored;
+            if (find(entry.first, exchange.segments(), ignored) != nullptr) {
+                methods.insert(entry.first);
+            }
+        }
+        // A catch-all OPTIONS route alone does not make the path known.
+        if (methods.empty() || (methods.size() == 1 && methods.contains("OPTIONS"))) {
+            return Outcome::NotFound;
+        }
+        if (methods.contains("GET")) {
+            methods.insert("HEAD");
+        }
+        if (allowed != nullptr) {
+            allowed->assign(methods.begin(), methods.end());
+        }
+        return Outcome::MethodNotAllowed;
+    }
+    exchange.bind(route->contextPath, route->pathTemplate.pattern(), std::move(parameters));
+    if (route->handler) {
+        route->handler->handle(exchange, route->action);
+    } else {
+        route->action(exchange);
+    }
+    return Outcome::Handled;
+}
+
+}  // namespace base::httpserver

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/httpserver/PathTemplate.h"
+#include "base/runtime/Source.h"
+
+namespace base::httpserver {
+
+// One request on its way through the router: the request and the answer being built, the path after the
+// rewrite rules, its decoded segments and the parameters that the matched route bound.
+class Exchange {
+public:
+    Exchange(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
+
+    const httplib::Request& request() const { return request_; }
+    httplib::Response& response() { return response_; }
+
+    // The method as the client sent it ("HEAD" also when a GET route answers it).
+    const std::string& method() const { return request_.method; }
+    // The path (still percent-encoded, no query) after the rewrite rules, and its decoded segments.
+    const std::string& path() const { return path_; }
+    const std::vector<std::string>& segments() const { return segments_; }
+    void setPath(std::string rawPath);
+
+    // The context path under which the matched handler is mounted ("" for the root) and the route's template.
+    const std::string& contextPath() const { return contextPath_; }
+    const std::string& routeTemplate() const { return routeTemplate_; }
+
+    // A decoded parameter of the route's template; std::out_of_range for a name the template does not bind.
+    const std::string& pathParam(std::string_view name) const;
+    const PathTemplate::Parameters& pathParams() const { return parameters_; }
+
+    std::string header(const std::string& name) const { return request_.get_header_value(name); }
+    bool hasHeader(const std::string& name) const { return request_.has_header(name); }
+
+    // Streams the request body to the receiver chunk by chunk, as it arrives; false when the client broke off or
+    // the receiver answered false. The body can be read once.
+    bool readBody(const std::function<bool(const char* data, std::size_t length)>& receiver);
+    // The whole request body (for small bodies).
+    std::string body();
+    bool bodyRead() const { return bodyRead_; }
+
+    // Answers with the chunks of a pull source, pulled only as the connection takes them: with a
+    // Content-Length when the length is known, chunked otherwise.
+    void sendSource(runtime::SourcePtr source, const std::string& contentType,
+                    std::optional<std::uint64_t> length = std::nullopt);
+
+    // Set by the router when a route matched.
+    void bind(std::string contextPath, std::string routeTemplate, PathTemplate::Parameters parameters);
+
+private:
+    const httplib::Request& request_;
+    httplib::Response& response_;
+    const httplib::ContentReader* reader_;
+    std::string path_;
+    std::vector<std::string> segments_;
+    std::string contextPath_;
+    std::string routeTemplate_;
+    PathTemplate::Parameters parameters_;
+    bool bodyRead_ = false;
+};
+
+using RouteAction = std::function<void(Exchange& exchange)>;
+
+// The routes of one handler object, given to it while it is mounted; templates are relative to the handler's
+// context path.
+class Routes {
+public:
+    virtual ~Routes() = default;
+    virtual void add(const std::string& method, std::string_view pathTemplate, RouteAction action) = 0;
+
+    void get(std::string_view pathTemplate, RouteAction action) { add("GET", pathTemplate, std::move(action)); }
+    void head(std::string_view pathTemplate, RouteAction action) { add("HEAD", pathTemplate, std::move(action)); }
+    void post(std::string_view pathTemplate, RouteAction action) { add("POST", pathTemplate, std::move(action)); }
+    void put(std::string_view pathTemplate, RouteAction action) { add("PUT", pathTemplate, std::move(action)); }
+    void patch(std::string_view pathTemplate, RouteAction action) { add("PATCH", pathTemplate, std::move(action)); }
+    void del(std::string_view pathTemplate, RouteAction action) { add("DELETE", pathTemplate, std::move(action)); }
+    void options(std::string_view pathTemplate, RouteAction action) { add("OPTIONS", pathTemplate, std::move(action)); }
+};
+
+// A handler object: registers its routes once, when mounted, and may wrap every one of its route actions (to set
+// common headers or to turn failures into answers).
+class RequestHandler {
+public:
+    virtual ~RequestHandler() = default;
+    virtual void addRoutes(Routes& routes) = 0;
+    virtual void handle(Exchange& exchange, const RouteAction& action) { action(exchange); }
+};
+
+// Routes requests by method and path template. The most specific template wins (segment by segment a literal
+// before a parameter before "*"), then the one registered first. A HEAD request without a HEAD route goes to the
+// GET route of its path. Mount everything before the server starts; matching is then read-only.
+class Router {
+public:
+    // Mounts a handler under a context path ("/catalogs", or "" or "/" for the root).
+    void mount(std::string_view contextPath, std::shared_ptr<RequestHandler> handler);
+    // A route of its own, outside any handler.
+    void add(const std::string& method, std::string_view pathTemplate, RouteAction action);
+
+    enum class Outcome { Handled, NotFound, MethodNotAllowed };
+
+    // Matches the exchange's method and segments and runs the route (through its handler's wrapper). For
+    // MethodNotAllowed, `allowed` receives the methods that the path has routes for.
+    Outcome dispatch(Exchange& exchange, std::vector<std::string>* allowed = nullptr) const;
+
+private:
+    struct Route {
+        std::string method;
+        std::string contextPath;
+        PathTemplate pathTemplate;
+        RouteAction action;
+        std::shared_ptr<RequestHandler> handler;
+    };
+
+    void insert(Route route);
+    const Route* find(const std::string& method, const std::vector<std::string>& segments,
+                      PathTemplate::Parameters& parameters) const;
+
+    std::map<std::string, std::vector<Route>> routes_;
+    std::vector<std::shared_ptr<RequestHandler>> handlers_;
+};
+
+}  // namespace base::httpserver

@@ -1,0 +1,141 @@
+#include "base/httpserver/WorkerPool.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "base/runtime/ThreadName.h"
+
+namespace base::httpserver {
+
+WorkerPool::WorkerPool(std::string name, std::size_t minThreads, std::size_t maxThreads,
+                       std::chrono::milliseconds idleTimeout)
+    : name_(std::move(name)),
+      minThreads_(std::min(minThreads, std::max<std::size_t>(maxThreads, 1))),
+      maxThreads_(std::max<std::size_t>(maxThreads, 1)),
+      idleTimeout_(idleTimeout) {
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < minThreads_; ++i) {
+        startWorker();
+    }
+}
+
+WorkerPool::~WorkerPool() {
+    shutdown();
+}
+
+void WorkerPool::startWorker() {
+    const std::size_t number = nextNumber_++;
+    ++live_;
+    ++starting_;
+    largest_ = std::max(largest_, live_);
+    threads_.emplace(number, std::thread([this, number] { work(number); }));
+}
+
+void WorkerPool::execute(std::function<void()> task) {
+    std::unique_lock lock(mutex_);
+    if (shutdown_) {
+        throw std::runtime_error("The worker pool " + name_ + " is shut down");
+    }
+    joinFinished(lock);
+    queue_.push_back(std::move(task));
+    const std::size_t waiting = queue_.size() - queueHead_;
+    if (waiting > idle_ + starting_ && live_ < maxThreads_) {
+        startWorker();
+    }
+    available_.notify_one();
+}
+
+void WorkerPool::work(std::size_t number) {
+    base::runtime::setCurrentThreadName(name_ + "-" + std::to_string(number));
+    std::unique_lock lock(mutex_);
+    --starting_;
+    for (;;) {
+        ++idle_;
+        changed_.notify_all();
+        const bool woken = available_.wait_for(lock, idleTimeout_,
+                                               [&] { return queueHead_ < queue_.size() || shutdown_ || trim_ > 0; });
+        --idle_;
+        if (queueHead_ < queue_.size()) {
+            auto task = std::move(queue_[queueHead_++]);
+            if (queueHead_ == queue_.size()) {
+                queue_.clear();
+                queueHead_ = 0;
+            }
+            lock.unlock();
+            try {
+                task();
+            } catch (...) {
+                // The task's own failure; the worker goes on.
+            }
+            task = nullptr;
+            lock.lock();
+            continue;
+        }
+        if (shutdown_) {
+            break;
+        }
+        if (trim_ > 0 && live_ > minThreads_) {
+            --trim_;
+            break;
+        }
+        if (!woken && live_ > minThreads_) {
+            break;
+        }
+    }
+    --live_;
+    finished_.push_back(number);
+    changed_.notify_all();
+}
+
+void WorkerPool::joinFinished(std::unique_lock<std::mutex>& lock) {
+    std::vector<std::thread> done;
+    for (const std::size_t number : finished_) {
+        if (const auto it = threads_.find(number); it != threads_.end()) {
+            done.push_back(std::move(it->second));
+            threads_.erase(it);
+        }
+    }
+    finished_.clear();
+    lock.unlock();
+    for (auto& thread : done) {
+        thread.join();
+    }
+    lock.lock();
+}
+
+void WorkerPool::shutdown() {
+    std::unique_lock lock(mutex_);
+    shutdown_ = true;
+    available_.notify_all();
+    changed_.wait(lock, [&] { return live_ == 0; });
+    joinFinished(lock);
+}
+
+void WorkerPool::trimIdle() {
+    std::unique_lock lock(mutex_);
+    if (live_ <= minThreads_) {
+        return;
+    }
+    trim_ = live_ - minThreads_;
+    available_.notify_all();
+    changed_.wait(lock, [&] { return trim_ == 0 || shutdown_; });
+    trim_ = 0;
+    joinFinished(lock);
+}
+
+std::size_t WorkerPool::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return live_;
+}
+
+std::size_t WorkerPool::idleCount() const {
+    std::lock_guard lock(mutex_);
+    return idle_;
+}
+
+std::size_t WorkerPool::largestThreadCount() const {
+    std::lock_guard lock(mutex_);
+    return largest_;
+}
+
+}  // namespace base::httpserver

@@ -1,0 +1,186 @@
+#include "platform/data/local/common/server/ServerBase.h"
+
+#include <netdb.h>
+#include <unistd.h>
+
+#include <boost/json.hpp>
+#include <cstdint>
+#include <stdexcept>
+
+#include "platform/data/local/common/server/ServerErrors.h"
+
+namespace ostrel::platform::data::local::common::server {
+
+namespace {
+
+// The machine's own address as the system reports it: the first IPv4 address of its host name.
+std::string machineAddress() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "127.0.0.1";
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) return name;
+    char text[NI_MAXHOST] = {};
+    const int result = getnameinfo(found->ai_addr, found->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST);
+    freeaddrinfo(found);
+    return result == 0 ? std::string(text) : std::string(name);
+}
+
+std::size_t headerBytes(const httplib::Headers& headers) {
+    std::size_t total = 0;
+    for (const auto& [name, value] : headers) total += name.size() + value.size() + 4;
+    return total;
+}
+
+void jsonError(httplib::Response& response, int status, const std::string& message) {
+    response.status = status;
+    response.set_content(boost::json::serialize(boost::json::object{{"error", message}}), "application/json");
+}
+
+}  // namespace
+
+std::optional<std::string> WebAppContext::getInitParameter(const std::string& name) const {
+    const auto found = parameters_.find(name);
+    if (found == parameters_.end()) return std::nullopt;
+    return found->second;
+}
+
+void BootstrapBase::init(WebAppContext& context) { init(context, context.getInitParameter(ServerBaseCore::ConfKey)); }
+
+const std::string& VersionInfo::version() {
+    static const std::string value = "0.7.137";
+    return value;
+}
+
+ServerBaseCore::~ServerBaseCore() {
+    std::lock_guard lock(mutex_);
+    if (server_) {
+        server_->stop();
+        server_->join();
+    }
+}
+
+base::log::Logger ServerBaseCore::logger() const { return base::log::getLogger(settings_.name); }
+
+base::httpserver::HttpServer& ServerBaseCore::server() {
+    if (server_) return *server_;
+    checkBeforeBuild();
+    const std::string listenHost = host();
+
+    base::httpserver::ServerOptions options;
+    options.host = listenHost.empty() ? "0.0.0.0" : listenHost;
+    options.minThreads = static_cast<std::size_t>(std::max(settings_.minThreads, 1));
+    options.maxThreads = static_cast<std::size_t>(std::max(settings_.maxThreads, settings_.minThreads));
+    options.idleTimeout = std::chrono::milliseconds(60000);
+    options.keepAliveTimeout = std::chrono::seconds(90);
+    options.threadName = settings_.name + "-qtp-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
+    auto server = std::make_unique<base::httpserver::HttpServer>(options);
+
+    // The port first: the URL that the Host check accepts depends on it.
+    if (settings_.port) {
+        int port = *settings_.port;
+        while (true) {
+            require(port >= 0 && port <= MaxPort, "Could not find a free TCP port.");
+            try {
+                server->bind(port);
+                break;
+            } catch (const base::httpserver::ServerBindException&) {
+                logger()->warn("Could not bind to port [{}]. Trying [{}]", port, port + 1);
+                ++port;
+            }
+        }
+    }
+
+    auto policy = std::make_shared<const HostPolicy>(listenHost, std::vector<std::string>{machineAddress()});
+    server->addFilter([policy](base::httpserver::Exchange& exchange) {
+        if (policy->allowsHost(exchange.header("Host"))) return false;
+        jsonError(exchange.response(), 421, "Misdirected Request: the service does not answer for this host");
+        return true;
+    });
+    for (const auto& rule : settings_.rewriteRules) server->addRewriteRule(rule);
+
+    // Library-made answers to a Range value it cannot read carry our error body.
+    server->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
+        if (response.status == 416 && response.body.empty()) {
+            jsonError(response, 416, "Invalid byte range header value: " + request.get_header_value("Range"));
+        }
+    });
+
+    const auto log = logger();
+    if (log->should_log(spdlog::level::debug)) {
+        server->setRequestLogger([log](const httplib::Request& request, const httplib::Response& response) {
+            const std::size_t received = request.method.size() + request.target.size() + request.version.size() + 4 +
+                                         headerBytes(request.headers) + 2 + request.body.size();
+            const std::size_t sent = 17 + headerBytes(response.headers) + 2 +
+                                     (response.content_provider_ ? response.content_length_ : response.body.size());
+            log->debug("\"{} {} {}\" {} {} {}", request.method, request.target, request.version, response.status,
+                       received, sent);
+        });
+    }
+
+    auto context = std::make_unique<WebAppContext>(*server, policy);
+    if (settings_.configJson) context->setInitParameter(ConfKey, *settings_.configJson);
+    context_ = std::move(context);
+    server_ = std::move(server);
+    return *server_;
+}
+
+std::string ServerBaseCore::start(bool join) {
+    std::string address;
+    {
+        std::lock_guard lock(mutex_);
+        try {
+            auto& built = server();
+            if (!started_) {
+                bootstrap_ = settings_.bootstrap();
+                bootstrap_->init(*context_);
+                built.start();
+                started_ = true;
+            }
+            address = urlOf(built);
+        } catch (...) {
+            if (server_ && !started_) {
+                server_.reset();
+                context_.reset();
+                bootstrap_.reset();
+            }
+            throw;
+        }
+    }
+    onStart(address);
+    if (join) this->join();
+    return url();
+}
+
+void ServerBaseCore::join() {
+    base::httpserver::HttpServer* built = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        built = &server();
+    }
+    built->join();
+}
+
+void ServerBaseCore::stop() {
+    std::lock_guard lock(mutex_);
+    if (server_) server_->stop();
+}
+
+std::string ServerBaseCore::url() {
+    std::lock_guard lock(mutex_);
+    return urlOf(server());
+}
+
+int ServerBaseCore::port() {
+    std::lock_guard lock(mutex_);
+    return server().port();
+}
+
+std::string ServerBaseCore::urlOf(const base::httpserver::HttpServer& built) const {
+    const std::string listenHost = host();
+    const std::string shown = listenHost.empty() || listenHost == "0.0.0.0" ? machineAddress() : listenHost;
+    return "http://" + shown + ":" + std::to_string(built.port());
+}
+
+}  // namespace ostrel::platform::data::local::common::server

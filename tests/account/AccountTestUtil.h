@@ -1,0 +1,124 @@
+#pragma once
+
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "account/util/Clock.h"
+#include "account/util/Exceptions.h"
+#include "base/log/Log.h"
+
+namespace accounttest {
+
+// A scheduler that only records what it is given; the test runs the tasks.
+class ManualScheduler : public ostrel::account::Scheduler {
+public:
+    struct Task {
+        std::function<void()> task;
+        std::int64_t delayMillis;
+    };
+    void schedule(std::function<void()> task, std::int64_t delayMillis) override {
+        if (!stopped) tasks.push_back({std::move(task), delayMillis});
+    }
+    void shutdown() override {
+        stopped = true;
+        ++shutdowns;
+    }
+    // Runs the oldest waiting task.
+    void runNext() {
+        auto t = std::move(tasks.front());
+        tasks.erase(tasks.begin());
+        t.task();
+    }
+    std::vector<Task> tasks;
+    bool stopped = false;
+    int shutdowns = 0;
+};
+
+// A settable clock that starts at the system time and moves only when told.
+class ManualClock : public ostrel::account::SettableClock {
+public:
+    ManualClock() : now(ostrel::account::systemTimeMillis()) {}
+    std::int64_t currentTimeMillis() const override { return now; }
+    void setCurrentTimeMillis(std::int64_t millis) override { now = millis; }
+    void schedule(ostrel::account::Scheduler& scheduler, std::function<void()> task,
+                  std::int64_t delayMillis) const override {
+        scheduler.schedule(std::move(task), delayMillis);
+    }
+    std::int64_t now;
+};
+
+// Collects log lines of every logger while it lives.
+class LogCapture {
+public:
+    LogCapture() : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(1000)) {
+        previous_ = base::log::rootLevel();
+        sink_->set_pattern("%l %v");
+        base::log::setSink(sink_);
+        base::log::setRootLevel(spdlog::level::debug);
+    }
+    ~LogCapture() {
+        base::log::setSink(nullptr);
+        base::log::setRootLevel(previous_);
+    }
+    std::vector<std::string> lines() const { return sink_->last_formatted(); }
+    std::string all() const {
+        std::string text;
+        for (const auto& l : lines()) text += l;
+        return text;
+    }
+    std::size_t count(const std::string& part) const {
+        std::size_t n = 0;
+        for (const auto& l : lines()) n += l.find(part) != std::string::npos ? 1 : 0;
+        return n;
+    }
+
+private:
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
+    spdlog::level::level_enum previous_;
+};
+
+// A temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qev-account-XXXXXX").string();
+        path = mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::filesystem::path path;
+};
+
+// Sets HOME for one scope.
+class HomeScope {
+public:
+    explicit HomeScope(const std::filesystem::path& home) {
+        if (const char* h = std::getenv("HOME")) previous_ = h;
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeScope() { ::setenv("HOME", previous_.c_str(), 1); }
+
+private:
+    std::string previous_;
+};
+
+// The message of the failure nested in e, or "" when none.
+inline std::string causeOf(const std::exception& e) {
+    try {
+        std::rethrow_if_nested(e);
+    } catch (const std::exception& cause) {
+        return ostrel::account::textOf(cause);
+    }
+    return "";
+}
+
+}  // namespace accounttest

@@ -1,0 +1,347 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/httpserver/HttpServer.h"
+
+namespace {
+
+using namespace base::httpserver;
+
+std::string paramsText(const Exchange& exchange) {
+    std::string text = exchange.routeTemplate();
+    for (const auto& [name, value] : exchange.pathParams()) {
+        text += " " + name + "=" + value;
+    }
+    return text;
+}
+
+// Answers every route with the route template and the bound parameters.
+class EchoHandler : public RequestHandler {
+public:
+    void addRoutes(Routes& routes) override {
+        const auto echo = [](Exchange& exchange) {
+            exchange.response().set_content(paramsText(exchange), "text/plain");
+        };
+        routes.get("/catalogs/{catalogId}/layers/{layerId}", echo);
+        routes.get("/catalogs/{catalogId}", echo);
+        routes.get("/catalogs/special", echo);
+        routes.put("/catalogs/{catalogId}", echo);
+        routes.options("/*", echo);
+    }
+};
+
+// Mounted under a context path; wraps its actions.
+class ItemsHandler : public RequestHandler {
+public:
+    void addRoutes(Routes& routes) override {
+        routes.get("/items/{id}", [](Exchange& exchange) {
+            exchange.response().set_content(exchange.contextPath() + " " + exchange.pathParam("id"), "text/plain");
+        });
+        routes.get("/", [](Exchange& exchange) { exchange.response().set_content("items root", "text/plain"); });
+        routes.get("/fails", [](Exchange&) -> void { throw std::runtime_error("boom"); });
+    }
+    void handle(Exchange& exchange, const RouteAction& action) override {
+        exchange.response().set_header("X-Handler", "items");
+        try {
+            action(exchange);
+        } catch (const std::invalid_argument& failure) {
+            exchange.response().status = 400;
+            exchange.response().set_content(failure.what(), "text/plain");
+        }
+    }
+};
+
+class HttpServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ServerOptions options;
+        options.minThreads = 2;
+        options.maxThreads = 32;
+        server_ = std::make_unique<HttpServer>(options);
+        server_->mount("/", std::make_shared<EchoHandler>());
+        server_->mount("/api", std::make_shared<ItemsHandler>());
+        auto& router = server_->router();
+        router.add("GET", "/head", [](Exchange& exchange) {
+            exchange.response().set_header("X-Method", exchange.method());
+            exchange.response().set_content("get body", "text/plain");
+        });
+        router.add("GET", "/both", [](Exchange& exchange) { exchange.response().set_content("get", "text/plain"); });
+        router.add("HEAD", "/both", [](Exchange& exchange) { exchange.response().set_header("X-Head", "own"); });
+        router.add("GET", "/text", [](Exchange& exchange) { exchange.response().set_content("hello", "text/plain"); });
+        router.add("GET", "/partial", [](Exchange& exchange) {
+            const auto range = exchange.header("Range");
+            exchange.response().status = 206;
+            exchange.response().set_header("Content-Range", "bytes 1-2/5");
+            exchange.response().set_content(std::string("hello").substr(1, 2) + "|" + range, "text/plain");
+        });
+        router.add("GET", "/new/{name}", [](Exchange& exchange) {
+            exchange.response().set_content("new " + exchange.pathParam("name") + " " + exchange.path(), "text/plain");
+        });
+        router.add("POST", "/upload", [](Exchange& exchange) {
+            std::size_t bytes = 0;
+            std::size_t chunks = 0;
+            bool intact = true;
+            exchange.readBody([&](const char* data, std::size_t length) {
+                for (std::size_t i = 0; i < length; ++i) {
+                    intact = intact && data[i] == static_cast<char>('a' + (bytes + i) % 26);
+                }
+                bytes += length;
+                ++chunks;
+                return true;
+            });
+            exchange.response().set_content(std::to_string(bytes) + " " + (intact ? "intact" : "broken") + " " +
+                                                (chunks > 1 ? "streamed" : "whole"),
+                                            "text/plain");
+        });
+        router.add("POST", "/ignore", [](Exchange& exchange) { exchange.response().status = 409; });
+        router.add("GET", "/stream/{mode}", [](Exchange& exchange) {
+            std::vector<base::runtime::Chunk> chunks;
+            std::size_t total = 0;
+            for (int i = 0; i < 64; ++i) {
+                chunks.emplace_back(1000 + i, static_cast<std::byte>('0' + i % 10));
+                total += chunks.back().size();
+            }
+            auto source = std::make_unique<base::runtime::MemorySource>(std::move(chunks));
+            exchange.sendSource(
+                std::move(source), "application/octet-stream",
+                exchange.pathParam("mode") == "sized" ? std::optional<std::uint64_t>(total) : std::nullopt);
+        });
+        server_->addRewriteRule(RewriteRule::compactSlashes());
+        server_->addRewriteRule(RewriteRule::rewrite("/old/([^/]+)", "/new/\\1"));
+        server_->addRewriteRule(RewriteRule::redirect("/legacy/([^/]+)", "/new/\\1", 301));
+        server_->addFilter([](Exchange& exchange) {
+            if (exchange.header("Host").starts_with("evil.example")) {
+                exchange.response().status = 421;
+                return true;
+            }
+            return false;
+        });
+        server_->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
+            response.set_content("refused " + request.get_header_value("Range"), "text/plain");
+        });
+        server_->start();
+        client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    }
+
+    void TearDown() override {
+        client_.reset();
+        server_->stop();
+        server_->join();
+    }
+
+    std::unique_ptr<HttpServer> server_;
+    std::unique_ptr<httplib::Client> client_;
+};
+
+TEST_F(HttpServerTest, RoutesByMethodAndTemplate) {
+    struct Case {
+        const char* method;
+        const char* target;
+        int status;
+        const char* body;
+    };
+    const std::vector<Case> cases = {
+        {"GET", "/catalogs/c1/layers/l1", 200, "/catalogs/{catalogId}/layers/{layerId} catalogId=c1 layerId=l1"},
+        {"GET", "/catalogs/c%2F1/layers/l%201", 200,
+         "/catalogs/{catalogId}/layers/{layerId} catalogId=c/1 layerId=l 1"},
+        {"GET", "/catalogs/%252F/layers/x?query=1", 200,
+         "/catalogs/{catalogId}/layers/{layerId} catalogId=%2F layerId=x"},
+        {"GET", "/catalogs/special", 200, "/catalogs/special"},
+        {"GET", "/catalogs/other", 200, "/catalogs/{catalogId} catalogId=other"},
+        {"PUT", "/catalogs/c1", 200, "/catalogs/{catalogId} catalogId=c1"},
+        {"OPTIONS", "/any/path/here", 200, "/* *=any/path/here"},
+        {"GET", "/api/items/7", 200, "/api 7"},
+        {"GET", "/api", 200, "items root"},
+        {"GET", "/api/items", 404, ""},
+        {"GET", "/nothing", 404, ""},
+        {"DELETE", "/catalogs/c1", 405, ""},
+        {"GET", "//catalogs///c1", 200, "/catalogs/{catalogId} catalogId=c1"},
+        {"GET", "/old/thing", 200, "new thing /new/thing"},
+        {"GET", "/api/fails", 500, ""},
+    };
+    for (const auto& c : cases) {
+        httplib::Request request;
+        request.method = c.method;
+        request.path = c.target;
+        const auto result = client_->send(request);
+        ASSERT_TRUE(result) << c.target;
+        EXPECT_EQ(result->status, c.status) << c.method << " " << c.target;
+        EXPECT_EQ(result->body, c.body) << c.method << " " << c.target;
+    }
+    const auto notAllowed = client_->Delete("/catalogs/c1");
+    EXPECT_EQ(notAllowed->get_header_value("Allow"), "GET, HEAD, OPTIONS, PUT");
+    EXPECT_EQ(client_->Get("/api/items/1")->get_header_value("X-Handler"), "items");
+}
+
+TEST_F(HttpServerTest, HeadGoesToTheGetRouteUnlessItHasItsOwn) {
+    const auto head = client_->Head("/head");
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("X-Method"), "HEAD");
+    EXPECT_EQ(head->body, "");
+    EXPECT_EQ(client_->Get("/head")->get_header_value("X-Method"), "GET");
+    const auto own = client_->Head("/both");
+    EXPECT_EQ(own->get_header_value("X-Head"), "own");
+    const auto streamed = client_->Head("/stream/sized");
+    ASSERT_TRUE(streamed);
+    EXPECT_EQ(streamed->status, 200);
+    EXPECT_EQ(streamed->body, "");
+    EXPECT_EQ(streamed->get_header_value("Content-Length"), "66016");
+    EXPECT_EQ(client_->Get("/text")->body, "hello");  // the connection is still in step
+}
+
+TEST_F(HttpServerTest, DateHeaderAndNoServerHeader) {
+    for (const char* path : {"/text", "/nothing"}) {
+        const auto result = client_->Get(path);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->get_header_value("Date").ends_with(" GMT")) << path;
+        EXPECT_FALSE(result->has_header("Server")) << path;
+    }
+    EXPECT_EQ(httpDate(std::chrono::system_clock::from_time_t(784111777)), "Sun, 06 Nov 1994 08:49:37 GMT");
+}
+
+TEST_F(HttpServerTest, LeavesRangesToTheHandlers) {
+    const auto whole = client_->Get("/text", {{"Range", "bytes=1-2"}});
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->status, 200);
+    EXPECT_EQ(whole->body, "hello");
+    const auto partial = client_->Get("/partial", {{"Range", "bytes=-500"}});
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->status, 206);
+    EXPECT_EQ(partial->get_header_value("Content-Range"), "bytes 1-2/5");
+    EXPECT_EQ(partial->body, "el|bytes=-500");
+    // A value the library cannot read at all is refused with 416 before any handler runs; the hook sees it.
+    for (const char* value : {"BYTES=0-1", "bytes=5-3", "bytes=x"}) {
+        const auto refused = client_->Get("/partial", {{"Range", value}});
+        ASSERT_TRUE(refused) << value;
+        EXPECT_EQ(refused->status, 416) << value;
+        EXPECT_EQ(refused->body, std::string("refused ") + value);
+        EXPECT_TRUE(refused->has_header("Date")) << value;
+    }
+    // Error answers of the routes are not the library's.
+    EXPECT_EQ(client_->Get("/nothing")->body, "");
+}
+
+TEST_F(HttpServerTest, RewriteRedirectAndFilter) {
+    const auto redirected = client_->Get("/legacy/x?a=1");
+    ASSERT_TRUE(redirected);
+    EXPECT_EQ(redirected->status, 301);
+    EXPECT_EQ(redirected->get_header_value("Location"), "/new/x?a=1");
+    const auto refused = client_->Get("/text", {{"Host", "evil.example:80"}});
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 421);
+}
+
+TEST_F(HttpServerTest, StreamsRequestBodies) {
+    std::string body(1 << 20, ' ');
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        body[i] = static_cast<char>('a' + i % 26);
+    }
+    const auto result = client_->Post("/upload", body, "application/octet-stream");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body, "1048576 intact streamed");
+    // An unread body does not spoil the next request on the same client.
+    const auto ignored = client_->Post("/ignore", body, "application/octet-stream");
+    ASSERT_TRUE(ignored);
+    EXPECT_EQ(ignored->status, 409);
+    const auto next = client_->Get("/text");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->body, "hello");
+}
+
+TEST_F(HttpServerTest, StreamsResponseBodies) {
+    std::string expected;
+    for (int i = 0; i < 64; ++i) {
+        expected += std::string(1000 + i, static_cast<char>('0' + i % 10));
+    }
+    for (const char* mode : {"sized", "chunked"}) {
+        const auto result = client_->Get(std::string("/stream/") + mode);
+        ASSERT_TRUE(result) << mode;
+        EXPECT_EQ(result->status, 200);
+        EXPECT_EQ(result->body, expected) << mode;
+    }
+    EXPECT_EQ(client_->Get("/stream/sized")->get_header_value("Content-Length"), std::to_string(expected.size()));
+    EXPECT_EQ(client_->Get("/stream/chunked")->get_header_value("Transfer-Encoding"), "chunked");
+}
+
+TEST(HttpServerPoolTest, WorkerPoolGrowsWithConcurrentRequests) {
+    ServerOptions options;
+    options.minThreads = 2;
+    options.maxThreads = 16;
+    HttpServer server(options);
+    constexpr int CONCURRENT = 6;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int arrived = 0;
+    server.router().add("GET", "/wait", [&](Exchange& exchange) {
+        std::unique_lock lock(mutex);
+        ++arrived;
+        changed.notify_all();
+        // Every request holds its worker until all of them run at once; a bound keeps a broken pool from hanging.
+        const bool together = changed.wait_for(lock, std::chrono::seconds(20), [&] { return arrived >= CONCURRENT; });
+        exchange.response().set_content(together ? "together" : "alone", "text/plain");
+    });
+    server.start();
+    std::vector<std::future<std::string>> answers;
+    for (int i = 0; i < CONCURRENT; ++i) {
+        answers.push_back(std::async(std::launch::async, [&] {
+            httplib::Client client("127.0.0.1", server.port());
+            const auto result = client.Get("/wait");
+            return result ? result->body : std::string("no answer");
+        }));
+    }
+    for (auto& answer : answers) {
+        EXPECT_EQ(answer.get(), "together");
+    }
+    EXPECT_GE(server.workerPool()->largestThreadCount(), static_cast<std::size_t>(CONCURRENT));
+    server.workerPool()->trimIdle();
+    EXPECT_EQ(server.workerPool()->threadCount(), 2u);
+    server.stop();
+    server.join();
+}
+
+TEST(HttpServerBindTest, BindsEphemeralPortsAndRefusesTakenOnes) {
+    HttpServer first;
+    const int port = first.bind();
+    EXPECT_GT(port, 0);
+    EXPECT_EQ(first.url(), "http://127.0.0.1:" + std::to_string(port));
+    HttpServer second;
+    EXPECT_THROW(second.bind(port), ServerBindException);
+    EXPECT_THROW(second.bind(65536), ServerBindException);
+    EXPECT_FALSE(second.isBound());
+}
+
+TEST(HttpServerLogTest, LogsEveryRequestAndMapsFailures) {
+    HttpServer server;
+    std::promise<std::string> logged;
+    server.setRequestLogger([&](const httplib::Request& request, const httplib::Response& response) {
+        logged.set_value(request.method + " " + request.target + " " + std::to_string(response.status));
+    });
+    server.setFailureHandler([](Exchange& exchange, std::exception_ptr failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            exchange.response().status = 503;
+            exchange.response().set_content(e.what(), "text/plain");
+        }
+    });
+    server.router().add("GET", "/fail", [](Exchange&) -> void { throw std::runtime_error("unavailable"); });
+    server.start();
+    httplib::Client client("127.0.0.1", server.port());
+    const auto result = client.Get("/fail?x=1");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 503);
+    EXPECT_EQ(result->body, "unavailable");
+    auto entry = logged.get_future();
+    ASSERT_EQ(entry.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(entry.get(), "GET /fail?x=1 503");
+}
+
+}  // namespace
