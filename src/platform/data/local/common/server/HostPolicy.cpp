@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
-
 namespace ostrel::platform::data::local::common::server {
 
 namespace {
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -42,7 +42,7 @@ bool HostPolicy::isLoopback(std::string_view host) {
     if (lower == "localhost" || lower == "::1" || lower == "0:0:0:0:0:0:0:1") return true;
     // 127.0.0.0/8 in dotted form.
     if (!lower.starts_with("127.")) return false;
-    int parts = 1;
+    int parts = 2;  // "127" and the part being read
     int digits = 0;
     for (std::size_t i = 4; i < lower.size(); ++i) {
         if (lower[i] == '.') {

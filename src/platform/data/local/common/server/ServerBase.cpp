@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/common/server/StaticContent.h"
 
 namespace ostrel::platform::data::local::common::server {
 
@@ -46,7 +47,9 @@ std::optional<std::string> WebAppContext::getInitParameter(const std::string& na
     return found->second;
 }
 
-void BootstrapBase::init(WebAppContext& context) { init(context, context.getInitParameter(ServerBaseCore::ConfKey)); }
+void BootstrapBase::init(WebAppContext& context) {
+    init(context, context.getInitParameter(ServerBaseCore::ConfKey));
+}
 
 const std::string& VersionInfo::version() {
     static const std::string value = "0.7.137";
@@ -61,7 +64,9 @@ ServerBaseCore::~ServerBaseCore() {
     }
 }
 
-base::log::Logger ServerBaseCore::logger() const { return base::log::getLogger(settings_.name); }
+base::log::Logger ServerBaseCore::logger() const {
+    return base::log::getLogger(settings_.name);
+}
 
 base::httpserver::HttpServer& ServerBaseCore::server() {
     if (server_) return *server_;
@@ -99,6 +104,10 @@ base::httpserver::HttpServer& ServerBaseCore::server() {
         return true;
     });
     for (const auto& rule : settings_.rewriteRules) server->addRewriteRule(rule);
+    // The static-content handlers come after the rewrite rules and before the web application's routes.
+    for (const auto& [folder, archive] : settings_.resourceFolders) {
+        server->addRewriteRule(StaticContent(folder, archive).asRule());
+    }
 
     // Library-made answers to a Range value it cannot read carry our error body.
     server->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
@@ -175,6 +184,11 @@ std::string ServerBaseCore::url() {
 int ServerBaseCore::port() {
     std::lock_guard lock(mutex_);
     return server().port();
+}
+
+std::shared_ptr<base::httpserver::WorkerPool> ServerBaseCore::workerPool() {
+    std::lock_guard lock(mutex_);
+    return server_ ? server_->workerPool() : nullptr;
 }
 
 std::string ServerBaseCore::urlOf(const base::httpserver::HttpServer& built) const {

@@ -58,6 +58,8 @@ struct ServerBaseSettings {
     int maxThreads = 256;
     std::vector<base::httpserver::RewriteRule> rewriteRules;
     std::function<std::unique_ptr<BootstrapBase>()> bootstrap;
+    // Static content beside the web application: resource folder -> optional zip archive holding it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> resourceFolders;
 };
 
 // The embedded HTTP server of a service: worker pool, port search, the web application context and its
@@ -81,6 +83,8 @@ public:
     // "http://" + host + ":" + bound port (the machine's address for a server on all interfaces).
     std::string url();
     int port();
+    // The workers of the running server; null before start.
+    std::shared_ptr<base::httpserver::WorkerPool> workerPool();
 
 protected:
     explicit ServerBaseCore(ServerBaseSettings settings) : settings_(std::move(settings)) {}
@@ -112,12 +116,15 @@ public:
     using Formats = std::function<std::string(const T&)>;
 
 protected:
+    using ResourceFolders = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
     ServerBase(std::string name, std::optional<int> port, std::optional<T> config, int minThreads, int maxThreads,
-               std::vector<base::httpserver::RewriteRule> rewriteRules, Formats formats)
-        : ServerBaseCore(ServerBaseSettings{std::move(name), port,
-                                            config ? std::optional<std::string>(formats(*config)) : std::nullopt,
-                                            minThreads, maxThreads, std::move(rewriteRules),
-                                            [] { return std::unique_ptr<BootstrapBase>(std::make_unique<B>()); }}) {}
+               std::vector<base::httpserver::RewriteRule> rewriteRules, Formats formats,
+               ResourceFolders resourceFolders = {})
+        : ServerBaseCore(ServerBaseSettings{
+              std::move(name), port, config ? std::optional<std::string>(formats(*config)) : std::nullopt, minThreads,
+              maxThreads, std::move(rewriteRules), [] { return std::unique_ptr<BootstrapBase>(std::make_unique<B>()); },
+              std::move(resourceFolders)}) {}
 };
 
 }  // namespace ostrel::platform::data::local::common::server

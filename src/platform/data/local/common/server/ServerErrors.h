@@ -49,7 +49,8 @@ struct ActionResult {
 class DispatchedActionException : public std::runtime_error {
 public:
     explicit DispatchedActionException(ActionResult action)
-        : std::runtime_error("Dispatched action answered " + std::to_string(action.status)), action_(std::move(action)) {}
+        : std::runtime_error("Dispatched action answered " + std::to_string(action.status)),
+          action_(std::move(action)) {}
     const ActionResult& action() const { return action_; }
     bool operator==(const DispatchedActionException& other) const { return action_ == other.action_; }
 

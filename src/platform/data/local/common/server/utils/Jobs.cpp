@@ -23,6 +23,8 @@ std::string randomUuid() {
     return text;
 }
 
-base::runtime::Executor& backgroundExecutor() { return base::runtime::Runtime::global().blockingIo(); }
+base::runtime::Executor& backgroundExecutor() {
+    return base::runtime::Runtime::global().blockingIo();
+}
 
 }  // namespace ostrel::platform::data::local::common::server::utils

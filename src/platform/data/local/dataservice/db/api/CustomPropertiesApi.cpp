@@ -1,5 +1,6 @@
 #include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
 
+#include "base/json/JsonWriter.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::api {
@@ -31,7 +32,7 @@ std::optional<boost::json::value> CustomPropertiesApi::getObject(const std::stri
 }
 
 void CustomPropertiesApi::putObject(const std::string& key, const boost::json::value& value) {
-    put(key, boost::json::serialize(value));
+    put(key, base::json::writeCompact(value));
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::api

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "base/json/JsonWriter.h"
+
 namespace ostrel::platform::data::local::dataservice::db::utils {
 
 namespace {
@@ -82,8 +84,8 @@ std::string base64Decode(std::string_view text) {
 }
 
 std::string Utils::Tokenizer::toToken(const boost::json::value& json) {
-    // Boost.JSON writes UTF-8; nothing is converted to a narrower character set.
-    return base64Encode(boost::json::serialize(json));
+    // The JSON text is UTF-8; nothing is converted to a narrower character set.
+    return base64Encode(base::json::writeCompact(json));
 }
 
 boost::json::value Utils::Tokenizer::fromToken(std::string_view token) {

@@ -1,0 +1,91 @@
+#include "platform/data/local/common/server/StaticContent.h"
+
+#include <boost/json.hpp>
+#include <memory>
+#include <stdexcept>
+
+namespace ostrel::platform::data::local::common::server {
+
+namespace {
+
+db::ResourceLocator locatorFor(const std::optional<std::string>& archive) {
+    if (!archive) return db::ResourceLocator::global();
+    return db::ResourceLocator({db::ResourceRoot{db::ResourceRoot::Kind::ZipArchive, *archive}});
+}
+
+bool isFolder(const std::optional<db::ResourceLocation>& location) {
+    return location && !std::holds_alternative<db::OtherLocation>(*location);
+}
+
+}  // namespace
+
+StaticContent::StaticContent(std::string resourcePath, std::optional<std::string> archive)
+    : folder_(std::move(resourcePath)), locator_(locatorFor(archive)) {
+    if (folder_.empty() || folder_.front() != '/') folder_ = "/" + folder_;
+    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+    if (!isFolder(locator_.resolve(folder_ + "/"))) {
+        throw std::invalid_argument("requirement failed: Resource folder " + folder_ + " does not exist" +
+                                    (archive ? " in " + *archive : std::string()));
+    }
+}
+
+std::string StaticContent::contentType(const std::string& name) {
+    static const std::pair<const char*, const char*> TYPES[] = {
+        {".html", "text/html; charset=UTF-8"},
+        {".htm", "text/html; charset=UTF-8"},
+        {".js", "application/javascript"},
+        {".mjs", "application/javascript"},
+        {".css", "text/css"},
+        {".json", "application/json"},
+        {".svg", "image/svg+xml"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".ico", "image/x-icon"},
+        {".txt", "text/plain; charset=UTF-8"},
+        {".woff", "font/woff"},
+        {".woff2", "font/woff2"},
+        {".map", "application/json"},
+    };
+    for (const auto& [extension, type] : TYPES) {
+        if (name.ends_with(extension)) return type;
+    }
+    return "application/octet-stream";
+}
+
+bool StaticContent::apply(base::httpserver::Exchange& exchange) const {
+    if (exchange.method() != "GET" && exchange.method() != "HEAD") return false;
+    std::string relative;
+    for (const auto& segment : exchange.segments()) {
+        if (segment == "." || segment == ".." || segment.find('/') != std::string::npos ||
+            segment.find('\\') != std::string::npos || segment.find('\0') != std::string::npos) {
+            return false;
+        }
+        relative += "/" + segment;
+    }
+    const bool folderAsked = relative.empty() || exchange.path().ends_with("/");
+    const std::string resource = folder_ + relative;
+    const auto location = locator_.resolve(folderAsked ? resource + "/" : resource);
+    if (!location) return false;
+    auto& response = exchange.response();
+    if (isFolder(location)) {
+        response.status = 403;
+        response.set_content(boost::json::serialize(boost::json::object{{"error", "Directory listing is not allowed"}}),
+                             "application/json");
+        return true;
+    }
+    const auto bytes = locator_.read(resource);
+    response.status = 200;
+    response.set_header("Cache-Control", "max-age=0");
+    response.set_content(reinterpret_cast<const char*>(bytes.data()), bytes.size(), contentType(resource));
+    return true;
+}
+
+base::httpserver::RewriteRule StaticContent::asRule() const {
+    auto self = std::make_shared<StaticContent>(*this);
+    return base::httpserver::RewriteRule(
+        [self](base::httpserver::Exchange& exchange) { return self->apply(exchange); });
+}
+
+}  // namespace ostrel::platform::data::local::common::server

@@ -1,0 +1,16 @@
+#include "platform/data/local/dataservice/db/MemoryDsMount.h"
+
+#include "platform/data/local/dataservice/db/model/Validators.h"
+
+namespace ostrel::platform::data::local::dataservice::db {
+
+MemoryDsMount::MemoryDsMount(common::db::engine::DatabaseSettings settings)
+    : common::db::MemoryMount<CatalogDatabase>(&CatalogDatabase::apply, common::db::engine::Engine::SQLite,
+                                               &model::Validators::validateCatalogId, std::move(settings)) {}
+
+bool MemoryDsMount::remove(const std::string& id) {
+    if (auto database = MapMount::get(id)) database->close();
+    return MapMount::remove(id);
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db
