@@ -36,7 +36,9 @@ struct Home {
     std::filesystem::path ostrel() const { return dir.path / ".ostrel"; }
 };
 
-std::shared_ptr<Clock> newClock() { return std::make_shared<SettableSystemClock>(); }
+std::shared_ptr<Clock> newClock() {
+    return std::make_shared<SettableSystemClock>();
+}
 
 TEST(CredentialsSourcesTest, ExplicitCredentials) {
     auto clock = newClock();
@@ -75,14 +77,16 @@ TEST(CredentialsSourcesTest, PropertiesFile) {
     auto file = home.ostrel() / "credentials.properties";
     FromDefaultOstrelCredentialsPropertiesFile source(newClock());
     EXPECT_EQ(source.getDefaultOstrelCredentialsFile(), file);
-    EXPECT_EQ(messageOf([&] { source.getTokenEndpointUrl(); }).rfind("trouble FromFile ostrel::account::IOException: ", 0),
-              0u);
+    EXPECT_EQ(
+        messageOf([&] { source.getTokenEndpointUrl(); }).rfind("trouble FromFile ostrel::account::IOException: ", 0),
+        0u);
 
     write(file, "# comment\nostrel.access.key.id = id1\nostrel.access.key.secret:sec\\\n  ret\n");
     EXPECT_EQ(source.getTokenEndpointUrl(), defaultTokenEndpointUrl());
     EXPECT_FALSE(source.getScope());
     EXPECT_FALSE(source.getNewAccessTokenRequest()->getScope());
-    write(file, "ostrel.token.endpoint.url=\nostrel.access.key.id=id1\nostrel.access.key.secret=s\nostrel.token.scope=x\n");
+    write(file,
+          "ostrel.token.endpoint.url=\nostrel.access.key.id=id1\nostrel.access.key.secret=s\nostrel.token.scope=x\n");
     EXPECT_EQ(source.getTokenEndpointUrl(), "");  // present but empty
     EXPECT_EQ(source.getScope(), "x");
     write(file, "ostrel.token.endpoint.url=http://edited/oauth2/token\n");
@@ -111,8 +115,9 @@ TEST(CredentialsSourcesTest, IniFileAndStream) {
     FromOstrelCredentialsIniFile gone(newClock(), home.ostrel() / "gone.ini", "default");
     EXPECT_EQ(messageOf([&] { gone.getScope(); }).rfind("trouble FromFile ", 0), 0u);
 
-    std::istringstream text("[p]\nostrel.token.endpoint.url=u\nostrel.access.key.id=i\nostrel.access.key.secret=s\n"
-                            "ostrel.token.scope=sc\n");
+    std::istringstream text(
+        "[p]\nostrel.token.endpoint.url=u\nostrel.access.key.id=i\nostrel.access.key.secret=s\n"
+        "ostrel.token.scope=sc\n");
     FromOstrelCredentialsIniStream stream(newClock(), &text, "p");
     EXPECT_EQ(stream.getScope(), "sc");
     EXPECT_EQ(stream.getTokenEndpointUrl(), "u");
@@ -134,8 +139,9 @@ TEST(CredentialsSourcesTest, ChainOrderAndLogging) {
         EXPECT_NE(lines[0].find(": accessKeyId is required"), std::string::npos) << lines[0];
         EXPECT_NE(lines[1].find("FromOstrelCredentialsIniFile@"), std::string::npos);
         EXPECT_NE(lines[1].find(": trouble FromFile "), std::string::npos);
-        EXPECT_NE(lines[2].find("Loading credentials from ostrel::account::FromDefaultOstrelCredentialsPropertiesFile@"),
-                  std::string::npos);
+        EXPECT_NE(
+            lines[2].find("Loading credentials from ostrel::account::FromDefaultOstrelCredentialsPropertiesFile@"),
+            std::string::npos);
         chain->getScope();
         chain->getClientAuthorizer();
         EXPECT_EQ(log.lines().size(), 3u);  // chosen once
@@ -162,9 +168,10 @@ TEST(CredentialsSourcesTest, ChainOrderAndLogging) {
 TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
     auto clock = newClock();
     accounttest::LogCapture log;
-    ClientAuthorizationProviderChain chain({std::make_shared<FromProperties>(
-        clock, PropertyTable{{CredentialKeys::TOKEN_ENDPOINT_URL, ""}, {CredentialKeys::ACCESS_KEY_ID, "i"},
-                             {CredentialKeys::ACCESS_KEY_SECRET, "s"}})});
+    ClientAuthorizationProviderChain chain(
+        {std::make_shared<FromProperties>(clock, PropertyTable{{CredentialKeys::TOKEN_ENDPOINT_URL, ""},
+                                                               {CredentialKeys::ACCESS_KEY_ID, "i"},
+                                                               {CredentialKeys::ACCESS_KEY_SECRET, "s"}})});
     EXPECT_EQ(messageOf([&] { chain.getTokenEndpointUrl(); }), "Unable to load credentials from chain");
     EXPECT_EQ(messageOf([&] { chain.getClock(); }), "Unable to load credentials from chain");
     EXPECT_TRUE(log.lines().empty()) << log.all();
@@ -172,8 +179,9 @@ TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
     ::unsetenv("HOME");
     EXPECT_EQ(messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock); }),
               "file is required");
-    EXPECT_EQ(messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(nullptr); }),
-              "clock is required");
+    EXPECT_EQ(
+        messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(nullptr); }),
+        "clock is required");
     ::setenv("HOME", "/tmp", 1);
 }
 
@@ -188,9 +196,10 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
               "Unable to get OSTREL Access Token.  File " + url +
                   " does not exist.  If you were trying to use runAsId, contact OSTREL support.");
     FromRunAsIdFileProvider https(newClock(), "https://h/token");
-    EXPECT_EQ(messageOf([&] { https.getClientAuthorizer(); }),
-              "Unable to get OSTREL Access Token; unable to convert url to file https://h/token.  If you were trying to "
-              "use runAsId, contact OSTREL support.");
+    EXPECT_EQ(
+        messageOf([&] { https.getClientAuthorizer(); }),
+        "Unable to get OSTREL Access Token; unable to convert url to file https://h/token.  If you were trying to "
+        "use runAsId, contact OSTREL support.");
     EXPECT_EQ(source.getHttpMethod(), HttpMethods::GET);
     EXPECT_FALSE(source.getScope());
     auto request = source.getNewAccessTokenRequest();
@@ -201,8 +210,8 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
     EXPECT_TRUE(source.getClientAuthorizer());
     // The token is read from the file, unsigned, through the chain like any source.
     auto chain = std::make_shared<ClientAuthorizationProviderChain>(
-        std::vector<std::shared_ptr<ClientAuthorizationRequestProvider>>{std::make_shared<FromRunAsIdFileProvider>(
-            newClock(), url)});
+        std::vector<std::shared_ptr<ClientAuthorizationRequestProvider>>{
+            std::make_shared<FromRunAsIdFileProvider>(newClock(), url)});
     auto provider = OstrelAccessTokenProvider::builder().setClientAuthorizationRequestProvider(chain).build();
     EXPECT_EQ(provider->get(), "run-as");
     provider->close();

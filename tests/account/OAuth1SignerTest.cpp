@@ -1,5 +1,3 @@
-#include "account/auth/OAuth1Signer.h"
-
 #include <gtest/gtest.h>
 #include <openssl/ec.h>
 #include <openssl/evp.h>
@@ -9,6 +7,7 @@
 #include <set>
 
 #include "AccountTestUtil.h"
+#include "account/auth/OAuth1Signer.h"
 
 using namespace ostrel::account;
 
@@ -47,24 +46,32 @@ TEST(OAuth1SignerTest, ReproducesTheRfc5849Example) {
     SignatureCalculator calculator("dpf43f3p2l4k3l03", "kd94hf93k423kf44");
     FormParams form{{"oauth_token", {"nnch734d00sl2jdk"}}};
     FormParams query = OAuth1Signer::getQueryParams("file=vacation.jpg&size=original");
-    std::string base = calculator.computeSignatureBaseString("GET", "http://photos.example.net/photos", 1191242096,
-                                                             "kllo9940pd9333jh", SignatureMethod::HMACSHA1, "1.0",
-                                                             &form, &query);
+    std::string base =
+        calculator.computeSignatureBaseString("GET", "http://photos.example.net/photos", 1191242096, "kllo9940pd9333jh",
+                                              SignatureMethod::HMACSHA1, "1.0", &form, &query);
     EXPECT_EQ(base,
               "GET&http%3A%2F%2Fphotos.example.net%2Fphotos&file%3Dvacation.jpg%26oauth_consumer_key%3Ddpf43f3p2l4k3l03"
               "%26oauth_nonce%3Dkllo9940pd9333jh%26oauth_signature_method%3DHMAC-SHA1%26oauth_timestamp%3D1191242096"
               "%26oauth_token%3Dnnch734d00sl2jdk%26oauth_version%3D1.0%26size%3Doriginal");
-    EXPECT_EQ(SignatureCalculator::computeHMACSignature(base, "kd94hf93k423kf44&pfkkdhi9sl3r4s00",
-                                                        SignatureMethod::HMACSHA1),
-              "tR3+Ty81lMeYAr/Fid0kMTYa/WM=");
+    EXPECT_EQ(
+        SignatureCalculator::computeHMACSignature(base, "kd94hf93k423kf44&pfkkdhi9sl3r4s00", SignatureMethod::HMACSHA1),
+        "tR3+Ty81lMeYAr/Fid0kMTYa/WM=");
 }
 
 TEST(OAuth1SignerTest, PercentEncoding) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"a b", "a%20b"},      {"*", "%2A"},         {"~", "~"},         {"-._", "-._"},     {"+", "%2B"},
-        {"=&%", "%3D%26%25"},  {"é", "%C3%A9"},      {"/?", "%2F%3F"},   {"AZaz09", "AZaz09"}, {"", ""},
+        {"a b", "a%20b"},
+        {"*", "%2A"},
+        {"~", "~"},
+        {"-._", "-._"},
+        {"+", "%2B"},
+        {"=&%", "%3D%26%25"},
+        {"é", "%C3%A9"},
+        {"/?", "%2F%3F"},
+        {"AZaz09", "AZaz09"},
+        {"", ""},
         {"\xE2\x82\xAC", "%E2%82%AC"},
     };
     for (const auto& c : cases) EXPECT_EQ(SignatureCalculator::urlEncode(c.in), c.out) << c.in;
@@ -108,14 +115,15 @@ TEST(OAuth1SignerTest, QueryParameters) {
 }
 
 TEST(OAuth1SignerTest, HeaderCarriesTimestampNonceAndEncodedSignature) {
-    OAuth1Signer signer(std::make_shared<FixedClock>(1700000000999), "my key", "my secret", SignatureMethod::HMACSHA256);
+    OAuth1Signer signer(std::make_shared<FixedClock>(1700000000999), "my key", "my secret",
+                        SignatureMethod::HMACSHA256);
     CapturingRequest request;
     FormParams form{{"grant_type", {"client_credentials"}}};
     signer.authorize(request, "POST", "https://account.example/oauth2/token?x=1", &form);
     const std::string& h = request.authorization;
-    EXPECT_EQ(h.rfind("OAuth oauth_consumer_key=\"my%20key\", oauth_signature_method=\"HMAC-SHA256\", oauth_signature=\"",
-                      0),
-              0u)
+    EXPECT_EQ(
+        h.rfind("OAuth oauth_consumer_key=\"my%20key\", oauth_signature_method=\"HMAC-SHA256\", oauth_signature=\"", 0),
+        0u)
         << h;
     EXPECT_TRUE(h.ends_with("\", oauth_version=\"1.0\"")) << h;
     auto p = headerParams(h);
@@ -127,9 +135,9 @@ TEST(OAuth1SignerTest, HeaderCarriesTimestampNonceAndEncodedSignature) {
     // The same signature, recomputed: the key is the encoded secret and "&"; the query takes part.
     SignatureCalculator calculator("my key", "my secret");
     FormParams query{{"x", {"1"}}};
-    std::string base = calculator.computeSignatureBaseString("POST", "https://account.example/oauth2/token",
-                                                             1700000000, p["oauth_nonce"], SignatureMethod::HMACSHA256,
-                                                             "1.0", &form, &query);
+    std::string base =
+        calculator.computeSignatureBaseString("POST", "https://account.example/oauth2/token", 1700000000,
+                                              p["oauth_nonce"], SignatureMethod::HMACSHA256, "1.0", &form, &query);
     std::string expected = SignatureCalculator::computeHMACSignature(base, "my%20secret&", SignatureMethod::HMACSHA256);
     EXPECT_EQ(p["oauth_signature"], SignatureCalculator::urlEncode(expected));
 }
@@ -137,7 +145,8 @@ TEST(OAuth1SignerTest, HeaderCarriesTimestampNonceAndEncodedSignature) {
 TEST(OAuth1SignerTest, NoncesDiffer) {
     OAuth1Signer signer(std::make_shared<FixedClock>(1000), "k", "s", SignatureMethod::HMACSHA1);
     std::set<std::string> nonces;
-    for (int i = 0; i < 50; ++i) nonces.insert(headerParams(signer.getAuthorizationHeaderValue("GET", "http://h/", nullptr))["oauth_nonce"]);
+    for (int i = 0; i < 50; ++i)
+        nonces.insert(headerParams(signer.getAuthorizationHeaderValue("GET", "http://h/", nullptr))["oauth_nonce"]);
     EXPECT_GT(nonces.size(), 45u);
 }
 
@@ -162,15 +171,15 @@ TEST(OAuth1SignerTest, Es512RoundTrip) {
     EXPECT_EQ(der.at(0), 0x30);  // a DER sequence of r and s
     EVP_MD_CTX* ctx = EVP_MD_CTX_new();
     ASSERT_EQ(EVP_DigestVerifyInit(ctx, nullptr, EVP_sha512(), nullptr, key), 1);
-    EXPECT_EQ(EVP_DigestVerify(ctx, der.data(), der.size(), reinterpret_cast<const unsigned char*>(base.data()),
-                               base.size()),
-              1);
+    EXPECT_EQ(
+        EVP_DigestVerify(ctx, der.data(), der.size(), reinterpret_cast<const unsigned char*>(base.data()), base.size()),
+        1);
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
 
     OAuth1Signer signer(std::make_shared<FixedClock>(1000), "k", secret, SignatureMethod::ES512);
-    EXPECT_EQ(headerParams(signer.getAuthorizationHeaderValue("POST", "https://h/oauth2/token", nullptr))
-                  ["oauth_signature_method"],
+    EXPECT_EQ(headerParams(signer.getAuthorizationHeaderValue("POST", "https://h/oauth2/token",
+                                                              nullptr))["oauth_signature_method"],
               "ES512");
 }
 

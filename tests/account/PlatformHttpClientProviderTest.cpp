@@ -1,7 +1,6 @@
-#include "account/http/platform/PlatformHttpClientProvider.h"
-
 #include <gtest/gtest.h>
 
+#include "account/http/platform/PlatformHttpClientProvider.h"
 #include "support/FakePlatform.h"
 
 using namespace ostrel::account;
@@ -40,9 +39,10 @@ TEST(PlatformHttpClientProviderTest, RequestBuildingFailures) {
     }
     auto other = PlatformHttpClientProvider::builder().build();
     auto foreign = other->getRequest(&none, "GET", "http://h/x", std::optional<std::string>());
-    EXPECT_EQ(messageOf([&] { provider->execute(*foreign); }),
-              "httpRequest is not of expected type; use class ostrel::account::PlatformHttpClientProvider.getRequest(..) "
-              "to get a request of the expected type");
+    EXPECT_EQ(
+        messageOf([&] { provider->execute(*foreign); }),
+        "httpRequest is not of expected type; use class ostrel::account::PlatformHttpClientProvider.getRequest(..) "
+        "to get a request of the expected type");
 }
 
 TEST(PlatformHttpClientProviderTest, BodiesAndHeaders) {

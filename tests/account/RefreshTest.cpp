@@ -170,7 +170,8 @@ TEST(RefreshTest, RefreshingProviderAgainstTheService) {
 TEST(RefreshTest, AutoRefreshingTokenCarriesOnlyLifetimeAndScope) {
     support::FakeAccountService service("id", "secret");
     auto http = PlatformHttpClientProvider::builder().build();
-    auto credentials = std::make_shared<OAuth1ClientCredentialsProvider>(service.tokenUrl(), "id", "secret", std::nullopt);
+    auto credentials =
+        std::make_shared<OAuth1ClientCredentialsProvider>(service.tokenUrl(), "id", "secret", std::nullopt);
     auto endpoint = OstrelAccount::getTokenEndpoint(http, *credentials);
     IdentityTokenRequest identity;
     identity.setExpiresIn(600);
@@ -187,7 +188,8 @@ TEST(RefreshTest, AutoRefreshingTokenCarriesOnlyLifetimeAndScope) {
 
 TEST(RefreshTest, TokenProviderOwnsOnlyTheHttpProviderItMade) {
     support::FakeAccountService service("id", "secret");
-    auto credentials = std::make_shared<OAuth1ClientCredentialsProvider>(service.tokenUrl(), "id", "secret", std::nullopt);
+    auto credentials =
+        std::make_shared<OAuth1ClientCredentialsProvider>(service.tokenUrl(), "id", "secret", std::nullopt);
     auto given = PlatformHttpClientProvider::builder().build();
     {
         auto provider = OstrelAccessTokenProvider::builder()

@@ -61,7 +61,8 @@ TEST(TokenEndpointTest, SignedClientCredentialsRequest) {
     EXPECT_EQ(seen.header("X-Correlation-ID"), "corr-1");
 
     // A wrong secret is refused by the service's own check of the signature.
-    auto refused = failureOf<AccessTokenException>([&] { f.request(*f.endpoint(std::nullopt, std::nullopt, "wrong")); });
+    auto refused =
+        failureOf<AccessTokenException>([&] { f.request(*f.endpoint(std::nullopt, std::nullopt, "wrong")); });
     EXPECT_EQ(refused.getStatusCode(), 401);
     EXPECT_EQ(f.service.lastRefusal(), "signature mismatch");
     EXPECT_EQ(std::string(refused.what()).rfind("HTTP status code 401, body ErrorResponse [error=null", 0), 0u);
@@ -77,8 +78,8 @@ TEST(TokenEndpointTest, ScopeAndLifetimeParameters) {
     f.request(*scoped);
     auto requests = f.service.platform().requests();
     EXPECT_EQ(requests.at(0).formFields(),
-              (std::multimap<std::string, std::string>{{"expires_in", "120"}, {"grant_type", "client_credentials"},
-                                                      {"scope", "own"}}));
+              (std::multimap<std::string, std::string>{
+                  {"expires_in", "120"}, {"grant_type", "client_credentials"}, {"scope", "own"}}));
     EXPECT_EQ(requests.at(1).formFields(),
               (std::multimap<std::string, std::string>{{"grant_type", "client_credentials"}, {"scope", "hrn:realm"}}));
     IdentityTokenRequest identity;
@@ -158,9 +159,8 @@ TEST(TokenEndpointTest, ErrorBodies) {
     Fixture f;
     std::string html(5000, 'x');
     html.replace(0, 3, "\xC3\xA9y");  // a two-byte character counts as one
-    f.service.setOverride([&](const support::RecordedRequest&) {
-        return std::optional<Reply>(Reply::text(html, 401, "text/html"));
-    });
+    f.service.setOverride(
+        [&](const support::RecordedRequest&) { return std::optional<Reply>(Reply::text(html, 401, "text/html")); });
     auto failure = failureOf<AccessTokenException>([&] { f.request(*f.endpoint()); });
     EXPECT_EQ(failure.getErrorResponse()->httpStatus, 401);
     EXPECT_EQ(failure.getErrorResponse()->message->size(), 1025u);  // 1024 characters, one of two bytes
@@ -172,9 +172,8 @@ TEST(TokenEndpointTest, ErrorBodies) {
     f.service.platform().on("POST", "/json-charset", [](const support::RecordedRequest&) {
         return Reply::text("{\"error\":\"e\"}", 401, "Application/JSON; charset=utf-8");
     });
-    auto json = failureOf<AccessTokenException>([&] {
-        f.request(*f.endpoint(std::nullopt, f.service.platform().url() + "/json-charset"));
-    });
+    auto json = failureOf<AccessTokenException>(
+        [&] { f.request(*f.endpoint(std::nullopt, f.service.platform().url() + "/json-charset")); });
     EXPECT_EQ(json.getErrorResponse()->error, "e");
 
     // A body that is taken as JSON but is not JSON does not decode.
@@ -270,9 +269,10 @@ TEST(TokenEndpointTest, TokenFromAFile) {
 
 TEST(TokenEndpointTest, ErrorResponseTextForm) {
     ErrorResponse r("invalid_client", std::nullopt, std::nullopt, 401, std::nullopt, std::nullopt);
-    EXPECT_EQ(r.toString(),
-              "ErrorResponse [error=invalid_client, errorDescription=null, httpStatus=401, errorId=null, errorCode=null, "
-              "message=null, title=null, status=null, code=null, cause=null, action=null, correlationId=null]");
+    EXPECT_EQ(
+        r.toString(),
+        "ErrorResponse [error=invalid_client, errorDescription=null, httpStatus=401, errorId=null, errorCode=null, "
+        "message=null, title=null, status=null, code=null, cause=null, action=null, correlationId=null]");
     EXPECT_EQ(std::string(AccessTokenException(500, std::nullopt).what()), "HTTP status code 500, body null");
 }
 

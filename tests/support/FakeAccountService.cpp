@@ -74,9 +74,9 @@ FakeAccountService::FakeAccountService(std::string accessKeyId, std::string acce
 }
 
 std::int64_t FakeAccountService::serverTimeMillis() const {
-    auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::system_clock::now().time_since_epoch())
-                   .count();
+    auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return now + offset_.load();
 }
 

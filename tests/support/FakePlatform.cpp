@@ -68,6 +68,7 @@ std::multimap<std::string, std::string> RecordedRequest::formFields() const {
 
 FakePlatform::FakePlatform() {
     server_.set_keep_alive_max_count(100000);
+    server_.set_tcp_nodelay(true);
     server_.set_keep_alive_timeout(30);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     for (const char* m : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
@@ -114,7 +115,9 @@ FakePlatform::~FakePlatform() {
     if (thread_.joinable()) thread_.join();
 }
 
-std::string FakePlatform::url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakePlatform::url() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void FakePlatform::on(const std::string& method, const std::string& path, Handler handler) {
     std::lock_guard lock(mutex_);
@@ -190,8 +193,8 @@ void FakePlatform::handle(const httplib::Request& req, httplib::Response& res) {
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers) res.headers.emplace(k, v);
     if (reply.drop) {
-        res.set_content_provider(
-            1000, "application/octet-stream", [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+        res.set_content_provider(1000, "application/octet-stream",
+                                 [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
         return;
     }
     if (reply.contentType) {

@@ -19,8 +19,8 @@ namespace support {
 // One request as the fake platform received it.
 struct RecordedRequest {
     std::string method;
-    std::string path;   // as sent, still percent-encoded
-    std::string query;  // the text after "?", empty when none
+    std::string path;                                          // as sent, still percent-encoded
+    std::string query;                                         // the text after "?", empty when none
     std::vector<std::pair<std::string, std::string>> headers;  // in order of arrival
     std::string body;
     int remotePort = 0;
@@ -36,7 +36,8 @@ struct RecordedRequest {
 struct Reply {
     int status = 200;
     std::string body;
-    std::optional<std::string> contentType = "application/json";  // nullopt: no Content-Type header at all
+    // nullopt: the script sets none (cpp-httplib still labels a non-empty body "text/plain").
+    std::optional<std::string> contentType = "application/json";
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};  // wait before answering
     bool drop = false;                   // send the status line and headers, then close without a body

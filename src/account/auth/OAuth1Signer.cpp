@@ -104,11 +104,16 @@ std::vector<unsigned char> base64Decode(std::string_view text) {
     std::size_t padding = 0;
     for (char c : text) {
         int v;
-        if (c >= 'A' && c <= 'Z') v = c - 'A';
-        else if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9') v = c - '0' + 52;
-        else if (c == '+') v = 62;
-        else if (c == '/') v = 63;
+        if (c >= 'A' && c <= 'Z')
+            v = c - 'A';
+        else if (c >= 'a' && c <= 'z')
+            v = c - 'a' + 26;
+        else if (c >= '0' && c <= '9')
+            v = c - '0' + 52;
+        else if (c == '+')
+            v = 62;
+        else if (c == '/')
+            v = 63;
         else if (c == '=') {
             ++padding;
             continue;
@@ -137,7 +142,7 @@ SignatureCalculator::SignatureCalculator(std::string consumerKey, std::string co
       options_(withDefaults(std::move(options))) {}
 
 SignatureCalculator::OAuthParameterSet& SignatureCalculator::OAuthParameterSet::add(std::string_view key,
-                                                                                     std::string_view value) {
+                                                                                    std::string_view value) {
     allParameters_.push_back({options_.percentEncode(key), options_.percentEncode(value)});
     return *this;
 }
@@ -211,10 +216,9 @@ std::string SignatureCalculator::calculateSignature(const std::string& method, c
                                                     std::int64_t timestamp, const std::string& nonce,
                                                     SignatureMethod signatureMethod,
                                                     const std::optional<std::string>& version,
-                                                    const FormParams* formParams,
-                                                    const FormParams* queryParams) const {
-    std::string base =
-        computeSignatureBaseString(method, baseUrl, timestamp, nonce, signatureMethod, version, formParams, queryParams);
+                                                    const FormParams* formParams, const FormParams* queryParams) const {
+    std::string base = computeSignatureBaseString(method, baseUrl, timestamp, nonce, signatureMethod, version,
+                                                  formParams, queryParams);
     return generateSignature(base, consumerSecret_, signatureMethod, options_);
 }
 
@@ -281,8 +285,8 @@ std::string SignatureCalculator::constructAuthHeader(const std::string& signatur
                                                      std::int64_t timestamp, SignatureMethod signatureMethod) const {
     return "OAuth oauth_consumer_key=\"" + options_.percentEncode(consumerKey_) + "\", oauth_signature_method=\"" +
            oauth1SignatureMethod(signatureMethod) + "\", oauth_signature=\"" + options_.percentEncode(signature) +
-           "\", oauth_timestamp=\"" + std::to_string(timestamp) + "\", oauth_nonce=\"" +
-           options_.percentEncode(nonce) + "\", oauth_version=\"" + options_.version + "\"";
+           "\", oauth_timestamp=\"" + std::to_string(timestamp) + "\", oauth_nonce=\"" + options_.percentEncode(nonce) +
+           "\", oauth_version=\"" + options_.version + "\"";
 }
 
 // ---- OAuth1Signer --------------------------------------------------------------------------------------------------
@@ -316,8 +320,9 @@ std::string OAuth1Signer::getAuthorizationHeaderValue(const std::string& method,
             hasQuery = true;
         }
         SignatureCalculator calculator(consumerKey_, consumerSecret_, options_);
-        std::string signature = calculator.calculateSignature(method, baseUrl, timestamp, nonce, signatureMethod_,
-                                                              options_.version, formParams, hasQuery ? &query : nullptr);
+        std::string signature =
+            calculator.calculateSignature(method, baseUrl, timestamp, nonce, signatureMethod_, options_.version,
+                                          formParams, hasQuery ? &query : nullptr);
         return calculator.constructAuthHeader(signature, nonce, timestamp, signatureMethod_);
     } catch (const InvalidArgumentException&) {
         throw;
@@ -328,19 +333,19 @@ std::string OAuth1Signer::getAuthorizationHeaderValue(const std::string& method,
 
 FormParams OAuth1Signer::getQueryParams(std::string_view query) {
     FormParams params;
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> pairs;
     std::size_t start = 0;
     for (;;) {
         auto amp = query.find('&', start);
-        pieces.push_back(query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start));
+        pairs.push_back(query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start));
         if (amp == std::string_view::npos) break;
         start = amp + 1;
     }
-    while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
-    for (auto piece : pieces) {
-        auto eq = piece.find('=');
-        std::string name = formDecode(piece.substr(0, eq));
-        std::string value = eq == std::string_view::npos ? "" : formDecode(piece.substr(eq + 1));
+    while (!pairs.empty() && pairs.back().empty()) pairs.pop_back();
+    for (auto pair : pairs) {
+        auto eq = pair.find('=');
+        std::string name = formDecode(pair.substr(0, eq));
+        std::string value = eq == std::string_view::npos ? "" : formDecode(pair.substr(eq + 1));
         params[name].push_back(value);
     }
     return params;

@@ -26,7 +26,8 @@ public:
     using FailureFactory = std::function<void(int statusCode, std::optional<ErrorResponse> errorResponse)>;
 
     Client(std::shared_ptr<HttpProvider> httpProvider, std::shared_ptr<const Serializer> serializer,
-           std::shared_ptr<const HttpRequestAuthorizer> clientAuthorizer, std::shared_ptr<const RetryPolicy> retryPolicy);
+           std::shared_ptr<const HttpRequestAuthorizer> clientAuthorizer,
+           std::shared_ptr<const RetryPolicy> retryPolicy);
 
     // The decoded answer; absent only for a 204 answer with NoContent as type.
     template <class T>

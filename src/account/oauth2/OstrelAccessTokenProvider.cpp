@@ -18,15 +18,13 @@ std::unique_ptr<OstrelAccessTokenProvider> OstrelAccessTokenProvider::Builder::b
         doClose = true;
     }
     return std::make_unique<OstrelAccessTokenProvider>(std::make_shared<MappingJsonSerializer>(), requestProvider,
-                                                       httpProvider, false, doClose,
-                                                       std::make_shared<NoRetryPolicy>());
+                                                       httpProvider, false, doClose, std::make_shared<NoRetryPolicy>());
 }
 
-OstrelAccessTokenProvider::OstrelAccessTokenProvider(std::shared_ptr<const Serializer> serializer,
-                                                     std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
-                                                     std::shared_ptr<HttpProvider> httpProvider,
-                                                     bool alwaysRequestNewToken, bool doCloseHttpProvider,
-                                                     std::shared_ptr<const RetryPolicy> retryPolicy)
+OstrelAccessTokenProvider::OstrelAccessTokenProvider(
+    std::shared_ptr<const Serializer> serializer, std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
+    std::shared_ptr<HttpProvider> httpProvider, bool alwaysRequestNewToken, bool doCloseHttpProvider,
+    std::shared_ptr<const RetryPolicy> retryPolicy)
     : serializer_(std::move(serializer)),
       httpProvider_(std::move(httpProvider)),
       doCloseHttpProvider_(doCloseHttpProvider),
@@ -50,7 +48,9 @@ std::shared_ptr<const AccessTokenResponse> OstrelAccessTokenProvider::getAccessT
     return tokenEndpoint_->requestToken(*request);
 }
 
-std::string OstrelAccessTokenProvider::get() { return getAccessTokenResponse()->getAccessToken().value_or(""); }
+std::string OstrelAccessTokenProvider::get() {
+    return getAccessTokenResponse()->getAccessToken().value_or("");
+}
 
 void OstrelAccessTokenProvider::close() {
     try {

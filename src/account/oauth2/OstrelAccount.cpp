@@ -70,8 +70,8 @@ std::shared_ptr<RefreshableResponseProvider> OstrelAccount::getRefreshableClient
     auto first = requestSupplier();
     auto initial = tokenEndpoint->requestToken(*first);
     if (!scheduler) scheduler = getScheduledExecutorServiceSize1();
-    auto refresher = [tokenEndpoint, requestSupplier](const std::shared_ptr<const ExpiringResponse>&)
-        -> std::shared_ptr<const ExpiringResponse> {
+    auto refresher = [tokenEndpoint, requestSupplier](
+                         const std::shared_ptr<const ExpiringResponse>&) -> std::shared_ptr<const ExpiringResponse> {
         try {
             auto request = requestSupplier();
             return tokenEndpoint->requestToken(*request);

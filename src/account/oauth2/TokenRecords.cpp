@@ -15,7 +15,8 @@ void AccessTokenRequest::addFormParam(FormParams& form, const std::string& name,
 FormParams AccessTokenRequest::toFormParams() const {
     FormParams form;
     addFormParam(form, "grant_type", grantType_);
-    addFormParam(form, "expires_in", expiresIn_ ? std::optional<std::string>(std::to_string(*expiresIn_)) : std::nullopt);
+    addFormParam(form, "expires_in",
+                 expiresIn_ ? std::optional<std::string>(std::to_string(*expiresIn_)) : std::nullopt);
     addFormParam(form, "scope", scope_);
     return form;
 }
@@ -97,8 +98,12 @@ ErrorResponse ErrorResponse::fromJson(const boost::json::value& v) {
 }
 
 namespace {
-std::string show(const std::optional<std::string>& v) { return v ? *v : "null"; }
-std::string show(const std::optional<std::int32_t>& v) { return v ? std::to_string(*v) : "null"; }
+std::string show(const std::optional<std::string>& v) {
+    return v ? *v : "null";
+}
+std::string show(const std::optional<std::int32_t>& v) {
+    return v ? std::to_string(*v) : "null";
+}
 }  // namespace
 
 std::string ErrorResponse::toString() const {

@@ -13,15 +13,21 @@ std::int64_t systemTimeMillis() {
         .count();
 }
 
-std::int64_t SettableSystemClock::currentTimeMillis() const { return systemTimeMillis() + behindMillis_.load(); }
+std::int64_t SettableSystemClock::currentTimeMillis() const {
+    return systemTimeMillis() + behindMillis_.load();
+}
 
-void SettableSystemClock::setCurrentTimeMillis(std::int64_t millis) { behindMillis_.store(millis - systemTimeMillis()); }
+void SettableSystemClock::setCurrentTimeMillis(std::int64_t millis) {
+    behindMillis_.store(millis - systemTimeMillis());
+}
 
 void SettableSystemClock::schedule(Scheduler& scheduler, std::function<void()> task, std::int64_t delayMillis) const {
     scheduler.schedule(std::move(task), delayMillis);
 }
 
-SingleThreadScheduler::~SingleThreadScheduler() { shutdown(); }
+SingleThreadScheduler::~SingleThreadScheduler() {
+    shutdown();
+}
 
 void SingleThreadScheduler::schedule(std::function<void()> task, std::int64_t delayMillis) {
     std::lock_guard lock(mutex_);
@@ -79,6 +85,8 @@ void SingleThreadScheduler::run() {
     }
 }
 
-std::shared_ptr<Scheduler> getScheduledExecutorServiceSize1() { return std::make_shared<SingleThreadScheduler>(); }
+std::shared_ptr<Scheduler> getScheduledExecutorServiceSize1() {
+    return std::make_shared<SingleThreadScheduler>();
+}
 
 }  // namespace ostrel::account

@@ -10,15 +10,15 @@ namespace ostrel::account {
 
 std::string typeNameOf(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? name.get() : type.name();
 }
 
 std::string failureKind(const std::exception& e) {
     std::string kind = typeNameOf(typeid(e));
     const std::string wrapper = "std::_Nested_exception<";
-    if (kind.rfind(wrapper, 0) == 0 && kind.back() == '>') kind = kind.substr(wrapper.size(), kind.size() - wrapper.size() - 1);
+    if (kind.rfind(wrapper, 0) == 0 && kind.back() == '>')
+        kind = kind.substr(wrapper.size(), kind.size() - wrapper.size() - 1);
     return kind;
 }
 

@@ -32,8 +32,8 @@ RefreshableResponseProvider::RefreshableResponseProvider(std::shared_ptr<Clock> 
 }
 
 std::shared_ptr<RefreshableResponseProvider> RefreshableResponseProvider::create(
-    std::shared_ptr<Clock> clock, std::shared_ptr<const ExpiringResponse> initialResponse,
-    ResponseRefresher refresher, std::shared_ptr<Scheduler> scheduler, WallTime wallTime) {
+    std::shared_ptr<Clock> clock, std::shared_ptr<const ExpiringResponse> initialResponse, ResponseRefresher refresher,
+    std::shared_ptr<Scheduler> scheduler, WallTime wallTime) {
     auto provider = std::make_shared<RefreshableResponseProvider>(std::move(clock), std::move(initialResponse),
                                                                   std::move(refresher), std::move(scheduler));
     provider->wallTime_ = wallTime ? std::move(wallTime) : WallTime(&systemTimeMillis);

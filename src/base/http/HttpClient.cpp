@@ -2,8 +2,6 @@
 
 #include <curl/curl.h>
 
-#include "base/log/Log.h"
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -11,6 +9,8 @@
 #include <cctype>
 #include <mutex>
 #include <set>
+
+#include "base/log/Log.h"
 
 namespace base::http {
 
@@ -84,7 +84,9 @@ const base::log::Logger& logger() {
     return instance;
 }
 
-bool logEnabled() { return hookSet.load() || logger()->should_log(spdlog::level::debug); }
+bool logEnabled() {
+    return hookSet.load() || logger()->should_log(spdlog::level::debug);
+}
 
 void emitLog(const std::string& line) {
     std::lock_guard lock(logMutex());
@@ -104,10 +106,10 @@ bool isSecretField(std::string_view key) {
 }  // namespace
 
 const std::vector<std::string>& secretFieldNames() {
-    static const std::vector<std::string> names = {
-        "accessKeySecret", "secret",        "password",      "clientSecret", "client_secret", "access_token",
-        "accessToken",     "refresh_token", "refreshToken",  "id_token",     "idToken",       "apiKey",
-        "token",           "secretKey",     "keySecret",     "privateKey"};
+    static const std::vector<std::string> names = {"accessKeySecret", "secret",       "password",    "clientSecret",
+                                                   "client_secret",   "access_token", "accessToken", "refresh_token",
+                                                   "refreshToken",    "id_token",     "idToken",     "apiKey",
+                                                   "token",           "secretKey",    "keySecret",   "privateKey"};
     return names;
 }
 
@@ -156,8 +158,10 @@ std::string maskSecrets(std::string_view text) {
                     // A non-string value (number, null, object): mask up to the next delimiter.
                     std::size_t e = v;
                     while (e < n && text[e] != ',' && text[e] != '}' && text[e] != ']') ++e;
-                    if (text.substr(v, e - v) != "null") out += kMask;
-                    else out += "null";
+                    if (text.substr(v, e - v) != "null")
+                        out += kMask;
+                    else
+                        out += "null";
                     i = e;
                 }
                 continue;
@@ -190,9 +194,13 @@ void setLogHook(LogHook hook) {
     logHook() = std::move(hook);
 }
 
-void setLogBodies(bool on) { logBodies = on; }
+void setLogBodies(bool on) {
+    logBodies = on;
+}
 
-ConnectionStats connectionStats() { return {connectsMade.load()}; }
+ConnectionStats connectionStats() {
+    return {connectsMade.load()};
+}
 
 // ---- the shared connection cache ----------------------------------------------------------------------------------
 
@@ -452,7 +460,8 @@ Response perform(const Request& req, const std::string& url, const std::string& 
     if (!s.tls.caDir.empty()) curl_easy_setopt(h, CURLOPT_CAPATH, s.tls.caDir.c_str());
     if (!s.tls.pinnedPublicKey.empty()) curl_easy_setopt(h, CURLOPT_PINNEDPUBLICKEY, s.tls.pinnedPublicKey.c_str());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeout.count()));
-    if (s.requestTimeout.count() > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeout.count()));
+    if (s.requestTimeout.count() > 0)
+        curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeout.count()));
     if (s.decompress) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     if (!s.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, s.userAgent.c_str());
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
@@ -550,7 +559,9 @@ Origin originOf(const boost::urls::url_view& u) {
 
 }  // namespace
 
-HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) { ConnectionCache::instance(); }
+HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) {
+    ConnectionCache::instance();
+}
 
 Response HttpClient::execute(const Request& request) const {
     std::string url = request.url;
@@ -578,7 +589,8 @@ Response HttpClient::execute(const Request& request) const {
         }
         Origin from = originOf(*base);
         Origin to = originOf(target);
-        if (to.scheme != "http" && to.scheme != "https") throw RedirectError("redirect to unsupported scheme: " + *location);
+        if (to.scheme != "http" && to.scheme != "https")
+            throw RedirectError("redirect to unsupported scheme: " + *location);
         if (from.scheme == "https" && to.scheme == "http") {
             throw RedirectError("redirect from https to http refused: " + std::string(target.buffer()));
         }

@@ -82,10 +82,10 @@ struct Request {
     std::string method = "GET";
     std::string url;
     Headers headers;
-    std::string body;                       // used when bodySource is empty
-    BodySource bodySource;                  // streamed body (not replayed on redirects)
+    std::string body;                        // used when bodySource is empty
+    BodySource bodySource;                   // streamed body (not replayed on redirects)
     std::optional<std::int64_t> bodyLength;  // length of a streamed body, when known
-    BodySink sink;                          // when set, the response body is streamed to it and not kept
+    BodySink sink;                           // when set, the response body is streamed to it and not kept
     // When set, called once with the status and headers of the answer that is handed back (not of a followed
     // redirect), before its first body byte reaches `sink`; lets a streaming caller act on them early.
     std::function<void(int status, const Headers& headers)> onHead;

@@ -15,7 +15,9 @@ namespace ostrel::platform::cli {
 
 namespace {
 
-bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool isBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
 
 // A token is signed in again when less than this remains of its life.
 constexpr std::chrono::seconds kRenewMargin{60};

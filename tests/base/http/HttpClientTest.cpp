@@ -1,7 +1,9 @@
-#include "base/http/HttpClient.h"
-
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+#include "base/http/HttpClient.h"
 #include "support/FakePlatform.h"
 #include "support/ForwardProxy.h"
 
@@ -31,6 +33,22 @@ TEST(HttpClientTest, ManyRequestsToOneHostShareOneConnection) {
     EXPECT_EQ(server.count("GET", "/ping"), 20u);
     EXPECT_EQ(server.connections(), 1u);
     EXPECT_EQ(base::http::connectionStats().connectsMade - before, 1);
+}
+
+TEST(HttpClientTest, ThreadsShareTheConnectionCacheSafely) {
+    FakePlatform server;
+    server.on("GET", "/ping", Reply::json("{}"));
+    HttpClient client;
+    std::atomic<int> ok{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 25; ++i) ok += client.execute(get(server.url() + "/ping")).status == 200 ? 1 : 0;
+        });
+    }
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(ok.load(), 100);
+    EXPECT_LE(server.connections(), 4u);
 }
 
 TEST(HttpClientTest, ResponseHeadersKeepOrderAndLookupIgnoresCase) {
@@ -100,8 +118,16 @@ TEST(HttpClientTest, EncodePathSegment) {
     struct Case {
         std::string in, out;
     } cases[] = {
-        {"abc-._~XYZ019", "abc-._~XYZ019"}, {"a/b", "a%2Fb"}, {".", "%2E"}, {"..", "%2E%2E"}, {"...", "..."},
-        {"a b", "a%20b"}, {"zri:x:y", "zri%3Ax%3Ay"}, {"é", "%C3%A9"}, {"?#%", "%3F%23%25"}, {"", ""},
+        {"abc-._~XYZ019", "abc-._~XYZ019"},
+        {"a/b", "a%2Fb"},
+        {".", "%2E"},
+        {"..", "%2E%2E"},
+        {"...", "..."},
+        {"a b", "a%20b"},
+        {"zri:x:y", "zri%3Ax%3Ay"},
+        {"é", "%C3%A9"},
+        {"?#%", "%3F%23%25"},
+        {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(base::http::encodePathSegment(c.in), c.out) << c.in;
 }

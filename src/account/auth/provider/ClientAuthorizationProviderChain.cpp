@@ -24,8 +24,8 @@ ClientAuthorizationProviderChain::ClientAuthorizationProviderChain(
     std::vector<std::shared_ptr<ClientAuthorizationRequestProvider>> providers)
     : clientAuthorizationProviders_(std::move(providers)) {}
 
-std::shared_ptr<ClientAuthorizationProviderChain> ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(
-    std::shared_ptr<Clock> clock) {
+std::shared_ptr<ClientAuthorizationProviderChain>
+ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(std::shared_ptr<Clock> clock) {
     if (!clock) throw NullValueException("clock is required");
     auto ini = std::make_shared<FromOstrelCredentialsIniFile>(clock);
     auto properties = std::make_shared<FromDefaultOstrelCredentialsPropertiesFile>(clock);
@@ -93,15 +93,15 @@ std::filesystem::path FromRunAsIdFileProvider::verifyFileIsReadable() const {
     const std::string suffix = ".  If you were trying to use runAsId, contact OSTREL support.";
     std::filesystem::path path;
     auto parsed = boost::urls::parse_uri(tokenUrl_);
-    if (!parsed || parsed->scheme() != "file" || (parsed->has_authority() && !parsed->host().empty() &&
-                                                  parsed->host() != "localhost")) {
-        throw RequestProviderException(
-            "Unable to get OSTREL Access Token; unable to convert url to file " + tokenUrl_ + suffix);
+    if (!parsed || parsed->scheme() != "file" ||
+        (parsed->has_authority() && !parsed->host().empty() && parsed->host() != "localhost")) {
+        throw RequestProviderException("Unable to get OSTREL Access Token; unable to convert url to file " + tokenUrl_ +
+                                       suffix);
     }
     path = std::string(parsed->path());
     if (path.empty() || !path.is_absolute()) {
-        throw RequestProviderException(
-            "Unable to get OSTREL Access Token; unable to convert url to file " + tokenUrl_ + suffix);
+        throw RequestProviderException("Unable to get OSTREL Access Token; unable to convert url to file " + tokenUrl_ +
+                                       suffix);
     }
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {

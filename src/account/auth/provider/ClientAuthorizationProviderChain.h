@@ -13,7 +13,8 @@ namespace ostrel::account {
 // Tries its sources in order and keeps the first that gives a token endpoint URL and an authorizer.
 class ClientAuthorizationProviderChain : public ClientAuthorizationRequestProvider {
 public:
-    explicit ClientAuthorizationProviderChain(std::vector<std::shared_ptr<ClientAuthorizationRequestProvider>> providers);
+    explicit ClientAuthorizationProviderChain(
+        std::vector<std::shared_ptr<ClientAuthorizationRequestProvider>> providers);
 
     // System properties, credentials.ini, credentials.properties, then the run-as identity file.
     static std::shared_ptr<ClientAuthorizationProviderChain> getNewDefaultClientCredentialsProviderChain(

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "account/util/SystemProperties.h"
@@ -39,9 +40,25 @@ std::string trim(const std::string& s) {
 }
 }  // namespace
 
+namespace {
+std::mutex& defaultUrlMutex() {
+    static std::mutex m;
+    return m;
+}
+std::string& defaultUrl() {
+    static std::string url = "https://account.api.ostrel.example/oauth2/token";
+    return url;
+}
+}  // namespace
+
 std::string defaultTokenEndpointUrl() {
-    if (const char* url = std::getenv("QEV_TOKEN_ENDPOINT_URL"); url && *url) return url;
-    return "https://account.api.ostrel.com/oauth2/token";
+    std::lock_guard lock(defaultUrlMutex());
+    return defaultUrl();
+}
+
+void setDefaultTokenEndpointUrl(std::string url) {
+    std::lock_guard lock(defaultUrlMutex());
+    defaultUrl() = std::move(url);
 }
 
 std::optional<std::filesystem::path> DefaultOstrelConfigFiles::getDefaultOstrelConfigFile(const std::string& fileName) {
@@ -72,7 +89,9 @@ std::unique_ptr<AccessTokenRequest> ClientCredentialsGrantRequestProvider::getNe
 std::shared_ptr<const HttpRequestAuthorizer> DelegatingSource::getClientAuthorizer() const {
     return getDelegate()->getClientAuthorizer();
 }
-std::optional<std::string> DelegatingSource::getScope() const { return getDelegate()->getScope(); }
+std::optional<std::string> DelegatingSource::getScope() const {
+    return getDelegate()->getScope();
+}
 std::optional<std::string> DelegatingSource::getTokenEndpointUrl() const {
     return getDelegate()->getTokenEndpointUrl();
 }

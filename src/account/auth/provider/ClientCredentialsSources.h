@@ -27,8 +27,9 @@ struct CredentialKeys {
     static constexpr const char* TOKEN_SCOPE = "ostrel.token.scope";
 };
 
-// The token endpoint used when credentials name none. A setting: QEV_TOKEN_ENDPOINT_URL overrides it.
+// The production token endpoint, used when credentials name none; a setting of the sign-in client.
 std::string defaultTokenEndpointUrl();
+void setDefaultTokenEndpointUrl(std::string url);
 
 class DefaultOstrelConfigFiles {
 public:

@@ -8,7 +8,9 @@ namespace ostrel::account {
 namespace {
 constexpr std::array<const char*, 8> kMethods = {"GET", "POST", "PUT", "DELETE", "HEAD", "OPTIONS", "TRACE", "PATCH"};
 
-bool canCarryBody(const std::string& method) { return method == "POST" || method == "PUT" || method == "PATCH"; }
+bool canCarryBody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH";
+}
 
 std::string formEncode(const std::string& text) {
     static constexpr char hex[] = "0123456789ABCDEF";

@@ -16,7 +16,9 @@ public:
         PlatformHttpClientRequest(const void* owner, base::http::Request request)
             : owner_(owner), request_(std::move(request)) {}
         void addAuthorizationHeader(const std::string& value) override { request_.headers.add("Authorization", value); }
-        void addHeader(const std::string& name, const std::string& value) override { request_.headers.add(name, value); }
+        void addHeader(const std::string& name, const std::string& value) override {
+            request_.headers.add(name, value);
+        }
         const void* owner() const { return owner_; }
         base::http::Request& request() { return request_; }
 

@@ -22,14 +22,14 @@ struct ExecutionContextTokenTest : ::testing::Test {
     ScopedEnv httpsProxyVar{"HTTPS_PROXY", std::nullopt};
     ScopedEnv allProxyVar{"ALL_PROXY", std::nullopt};
     ScopedEnv profileVar{"QEV_PROFILE", std::nullopt};
-    ScopedEnv configVar{"QEV_CONFIG", home.write("application.conf", "qev.environments.fake {\n"
-                                                                         "  token-endpoint-url = \"" +
-                                                                             service.tokenUrl() +
-                                                                             "\"\n  environment = staging\n"
-                                                                             "  api-lookup-url = \"" +
-                                                                             service.platform().url() +
-                                                                             "/lookup/v1\"\n}\n")
-                                                .string()};
+    ScopedEnv configVar{"QEV_CONFIG", home.write("application.conf",
+                                                 "qev.environments.fake {\n"
+                                                 "  token-endpoint-url = \"" +
+                                                     service.tokenUrl() +
+                                                     "\"\n  environment = staging\n"
+                                                     "  api-lookup-url = \"" +
+                                                     service.platform().url() + "/lookup/v1\"\n}\n")
+                                          .string()};
 
     void signInWith(ExecutionContext& context, const std::string& secret = "app-secret") {
         context.setCredentials(Credentials::CredentialsBuilder()

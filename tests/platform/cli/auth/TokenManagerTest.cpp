@@ -1,9 +1,12 @@
-#include "platform/cli/auth/TokenManager.h"
-
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "account/oauth2/OstrelAccount.h"
 #include "account/oauth2/TokenRecords.h"
 #include "platform/cli/auth/ProxyHttpClientProvider.h"
+#include "platform/cli/auth/TokenManager.h"
 #include "support/FakeAccountService.h"
 #include "support/ForwardProxy.h"
 
@@ -21,6 +24,18 @@ Credentials credentialsFor(const support::FakeAccountService& service, std::opti
     c.secretKey = "app-secret";
     c.scope = std::move(scope);
     return c;
+}
+
+// Threads of this process named like the refresh thread.
+int refreshThreads() {
+    int n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        n += name.rfind("ostrel-auth-ref", 0) == 0 ? 1 : 0;
+    }
+    return n;
 }
 
 std::string rootCause(const std::exception& e) {
@@ -42,9 +57,12 @@ TEST(TokenManagerTest, SignsInAndGivesTheExpiry) {
     EXPECT_LE(token.tokenExpiration, after + std::chrono::seconds(3600));
     auto form = service.platform().requests().at(0).formFields();
     EXPECT_EQ(form, (std::multimap<std::string, std::string>{{"grant_type", "client_credentials"},
-                                                            {"scope", "hrn:project"}}));
+                                                             {"scope", "hrn:project"}}));
     TokenManager(credentialsFor(service), std::nullopt).getAccessToken();
     EXPECT_EQ(service.platform().requests().at(1).formFields().count("scope"), 0u);
+    // Two sign-ins, two requests, and no refresh thread left behind.
+    EXPECT_EQ(service.tokenRequests(), 2u);
+    EXPECT_EQ(refreshThreads(), 0);
 }
 
 TEST(TokenManagerTest, Failures) {
@@ -110,7 +128,8 @@ TEST(TokenManagerTest, ProxyProviderOffersNeitherExtraHeadersNorResponseHeaders)
     support::FakeAccountService service("app-key", "app-secret");
     auto provider = ProxyHttpClientProvider::builder().build(false, {}, std::nullopt);
     ostrel::account::NoAuthorizer none;
-    auto request = provider->getRequest(&none, "GET", service.platform().url() + "/timestamp", ostrel::account::FormParams{});
+    auto request =
+        provider->getRequest(&none, "GET", service.platform().url() + "/timestamp", ostrel::account::FormParams{});
     EXPECT_THROW(request->addHeader("X-Correlation-ID", "c"), ostrel::account::UnsupportedOperationException);
     auto response = provider->execute(*request);
     EXPECT_EQ(response->getStatusCode(), 200);
@@ -119,6 +138,26 @@ TEST(TokenManagerTest, ProxyProviderOffersNeitherExtraHeadersNorResponseHeaders)
     auto noPort = ProxyHttpClientProvider::builder().build(false, {}, Proxy{"127.0.0.1", std::nullopt, {}, {}});
     EXPECT_THROW(noPort->getRequest(&none, "GET", "http://127.0.0.1/x", ostrel::account::FormParams{}),
                  ostrel::account::InvalidArgumentException);
+}
+
+TEST(TokenManagerTest, ACorrelationIdNeedsAProviderThatTakesExtraHeaders) {
+    support::FakeAccountService service("app-key", "app-secret");
+    auto provider = ProxyHttpClientProvider::builder().build(false, {}, std::nullopt);
+    ostrel::account::OAuth1ClientCredentialsProvider credentials(service.tokenUrl(), "app-key", "app-secret",
+                                                                 std::nullopt);
+    auto endpoint = ostrel::account::OstrelAccount::getTokenEndpoint(provider, credentials);
+    ostrel::account::ClientCredentialsGrantRequest request;
+    request.setCorrelationId("c-1");
+    try {
+        endpoint->requestToken(request);
+        ADD_FAILURE();
+    } catch (const ostrel::account::UnsupportedOperationException& e) {
+        EXPECT_EQ(std::string(e.what()), "addHeader not supported");
+    }
+    EXPECT_EQ(service.tokenRequests(), 0u);
+    request.setCorrelationId(std::nullopt);
+    EXPECT_EQ(endpoint->requestToken(request)->getAccessToken(), "token-1");
+    EXPECT_FALSE(endpoint->requestToken(request)->getCorrelationId());  // answers without headers carry none
 }
 
 }  // namespace
