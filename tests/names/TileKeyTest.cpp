@@ -7,7 +7,7 @@
 #include <set>
 
 #include "qev/util/BoundingBox.h"
-#include "qev/util/DoubleText.h"
+#include "base/json/JsonWriter.h"
 #include "qev/util/GeoCoordinate.h"
 #include "qev/util/MapQuadFactories.h"
 #include "qev/util/MapQuadValidationHelper.h"
@@ -68,7 +68,7 @@ TEST(DoubleTextTest, WritesDoublesAsThePlatformDoes) {
         {-std::numeric_limits<double>::infinity(), "-Infinity"},
     };
     for (const auto& [value, text] : cases) {
-        EXPECT_EQ(toDoubleText(value), text);
+        EXPECT_EQ(base::json::doubleText(value), text);
     }
 }
 

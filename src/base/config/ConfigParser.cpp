@@ -4,11 +4,14 @@
 #include <cstdint>
 
 #include "base/config/ConfigException.h"
+#include "base/text/Utf8.h"
 #include "base/config/ConfigNode.h"
 
 namespace base::config::detail {
 
 namespace {
+
+using base::text::appendUtf8;
 
 const std::string kNoOrigin = "configuration";
 
@@ -42,24 +45,6 @@ bool isForbiddenUnquoted(char c) {
             return true;
         default:
             return false;
-    }
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "base/config/Properties.h"
+#include "base/text/Utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -15,26 +16,10 @@ namespace base::config {
 
 namespace {
 
+using base::text::appendUtf8;
+
 bool isWhite(char c) {
     return c == ' ' || c == '\t' || c == '\f';
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // One logical line: natural lines joined where a line ends in an odd number of backslashes.

@@ -92,6 +92,14 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
 }
 
 HttpServer::~HttpServer() {
+    bool boundOnly = false;
+    {
+        std::lock_guard lock(mutex_);
+        boundOnly = port_ != 0 && !started_;
+    }
+    if (boundOnly) {
+        start();  // the library closes a bound socket only when its accept loop ends
+    }
     stop();
     join();
 }
@@ -137,6 +145,7 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         }
     } catch (...) {
         response = httplib::Response();
+        response.status = 500;
         if (failureHandler_) {
             try {
                 failureHandler_(exchange, std::current_exception());

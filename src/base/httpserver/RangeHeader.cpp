@@ -20,7 +20,7 @@ std::optional<std::uint64_t> number(std::string_view digits) {
 
 }  // namespace
 
-std::optional<ByteRangeSpec> parseByteRange(std::string_view value) {
+std::optional<RequestedByteRange> parseByteRange(std::string_view value) {
     constexpr std::string_view UNIT = "bytes=";
     if (!value.starts_with(UNIT)) {
         return std::nullopt;
@@ -37,7 +37,7 @@ std::optional<ByteRangeSpec> parseByteRange(std::string_view value) {
             return std::nullopt;
         }
     }
-    ByteRangeSpec range;
+    RequestedByteRange range;
     if (firstText.empty()) {
         range.last = number(lastText);
         return range.last ? std::optional(range) : std::nullopt;
@@ -55,7 +55,7 @@ std::optional<ByteRangeSpec> parseByteRange(std::string_view value) {
     return range;
 }
 
-std::optional<std::pair<std::uint64_t, std::uint64_t>> resolveByteRange(const ByteRangeSpec& range,
+std::optional<std::pair<std::uint64_t, std::uint64_t>> resolveByteRange(const RequestedByteRange& range,
                                                                         std::uint64_t size) {
     if (size == 0) {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <boost/mp11/algorithm.hpp>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <concepts>
@@ -36,9 +37,10 @@
 // - an enum travels as its wire text: a function `jsonEnum(E)` found by argument-dependent lookup returns
 //   `base::json::enumTexts<E>("TypeName", {{E::A, "a"}, ...})`; an enum described with BOOST_DESCRIBE_ENUM and
 //   without such a function travels as its enumerator names;
-// - supported field types: std::string, bool, every integer type (range-checked on reading), double and float,
-//   enums, std::chrono::system_clock::time_point (ISO-8601 text, see formatDateTime), std::optional, std::vector,
-//   std::set, std::map with text keys, described records, and boost::json::value / object / array as they are.
+// - supported field types: std::string, bool, every integer type (range-checked on reading), double, float (in
+//   its own shortest text: 0.1f is 0.1), enums, std::chrono::system_clock::time_point (ISO-8601 text, see
+//   formatDateTime), std::optional, std::vector, std::set, std::map with text keys, described records, and
+//   boost::json::value / object / array as they are.
 // Failures throw JsonRecordException, whose message names the path of the field ("layers[2].id").
 namespace base::json {
 
@@ -266,6 +268,18 @@ void readMembers(const boost::json::object& object, T& record) {
     });
 }
 
+// The double nearest to the float's shortest decimal text, so that 0.1f is written 0.1, not 0.10000000149011612.
+inline double floatAsDouble(float value) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    double nearest = value;
+    std::from_chars(buffer, end, nearest);
+    return nearest;
+}
+
 template <Integer T>
 T readInteger(const boost::json::value& json) {
     const auto outOfRange = [&](std::string text) {
@@ -321,6 +335,8 @@ boost::json::value toJson(const T& value) {
         } else {
             return boost::json::value(static_cast<std::uint64_t>(value));
         }
+    } else if constexpr (std::is_same_v<T, float>) {
+        return boost::json::value(floatAsDouble(value));
     } else if constexpr (std::is_floating_point_v<T>) {
         return boost::json::value(static_cast<double>(value));
     } else if constexpr (WireEnum<T> || DescribedEnum<T>) {

@@ -1,5 +1,6 @@
 #include "base/json/JsonTree.h"
 
+#include "base/json/DateTimeText.h"
 #include "base/json/JsonWriter.h"
 
 namespace base::json {
@@ -23,6 +24,11 @@ void put(boost::json::object& object, std::string_view key, std::optional<boost:
         return;
     }
     object.insert_or_assign(key, std::move(*value));
+}
+
+void put(boost::json::object& object, std::string_view key,
+         const std::optional<std::chrono::system_clock::time_point>& value) {
+    put(object, key, value ? std::optional<boost::json::value>(formatDateTime(*value)) : std::nullopt);
 }
 
 void remove(boost::json::object& object, std::string_view key) {

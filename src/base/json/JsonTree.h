@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/json.hpp>
+#include <chrono>
 #include <concepts>
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,10 @@ requires std::constructible_from<boost::json::value, const T&>
 void put(boost::json::object& object, std::string_view key, const std::optional<T>& value) {
     put(object, key, value ? std::optional<boost::json::value>(boost::json::value(*value)) : std::nullopt);
 }
+
+// A date-time is stored as its text (formatDateTime).
+void put(boost::json::object& object, std::string_view key,
+         const std::optional<std::chrono::system_clock::time_point>& value);
 
 // Removes the key, keeping the order of the other members.
 void remove(boost::json::object& object, std::string_view key);

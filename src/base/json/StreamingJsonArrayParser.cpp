@@ -12,7 +12,12 @@ namespace {
 using boost::json::error_code;
 using boost::json::string_view;
 
-// Builds one element at a time on a value stack; depth 1 is inside the top-level array.
+using ElementCallback = std::function<void(std::string_view member, boost::json::value element)>;
+using MemberCallback = std::function<void(std::string_view member, boost::json::value value)>;
+
+// Builds one value at a time on a value stack. Array form: depth 1 is inside the top-level array, its values are
+// elements. Object form: depth 1 is inside the top-level object, where a member's array is entered (depth 2, its
+// values are elements) and any other member value is built whole.
 class ElementBuilder {
 public:
     static constexpr std::size_t max_object_size = static_cast<std::size_t>(-1);
@@ -20,7 +25,8 @@ public:
     static constexpr std::size_t max_key_size = static_cast<std::size_t>(-1);
     static constexpr std::size_t max_string_size = static_cast<std::size_t>(-1);
 
-    explicit ElementBuilder(StreamingJsonArrayParser::ElementHandler onElement) : onElement_(std::move(onElement)) {
+    ElementBuilder(bool objectForm, ElementCallback onElement, MemberCallback onMember)
+        : objectForm_(objectForm), onElement_(std::move(onElement)), onMember_(std::move(onMember)) {
         stack_.reset();
     }
 
@@ -29,86 +35,110 @@ public:
 
     bool on_array_begin(error_code& ec) {
         if (depth_ == 0) {
+            if (objectForm_) {
+                return refuse(ec);
+            }
             depth_ = 1;
             return true;
         }
+        if (objectForm_ && depth_ == 1) {
+            inMemberArray_ = true;
+        }
         ++depth_;
-        return keep(ec);
+        return true;
     }
     bool on_array_end(std::size_t n, error_code& ec) {
-        if (--depth_ == 0) {
-            closed_ = true;
+        --depth_;
+        if (depth_ == 0 || (objectForm_ && inMemberArray_ && depth_ == 1)) {
+            inMemberArray_ = false;
+            closed_ = depth_ == 0;
             return true;
         }
         stack_.push_array(n);
         return completed(ec);
     }
     bool on_object_begin(error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            if (!objectForm_) {
+                return refuse(ec);
+            }
+            depth_ = 1;
+            return true;
         }
         ++depth_;
         return true;
     }
     bool on_object_end(std::size_t n, error_code& ec) {
-        --depth_;
+        if (--depth_ == 0) {
+            closed_ = true;
+            return true;
+        }
         stack_.push_object(n);
         return completed(ec);
     }
     bool on_string_part(string_view s, std::size_t, error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_chars(s);
         return true;
     }
     bool on_string(string_view s, std::size_t, error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_string(s);
         return completed(ec);
     }
     bool on_key_part(string_view s, std::size_t, error_code&) {
-        stack_.push_chars(s);
+        if (topLevelKey()) {
+            member_.append(s.data(), s.size());
+        } else {
+            stack_.push_chars(s);
+        }
         return true;
     }
     bool on_key(string_view s, std::size_t, error_code&) {
-        stack_.push_key(s);
+        if (topLevelKey()) {
+            member_.append(s.data(), s.size());
+            keyDone_ = true;
+        } else {
+            stack_.push_key(s);
+        }
         return true;
     }
-    bool on_number_part(string_view, error_code& ec) { return inArray(ec); }
+    bool on_number_part(string_view, error_code& ec) { return depth_ == 0 ? refuse(ec) : true; }
     bool on_int64(std::int64_t i, string_view, error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_int64(i);
         return completed(ec);
     }
     bool on_uint64(std::uint64_t u, string_view, error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_uint64(u);
         return completed(ec);
     }
     bool on_double(double d, string_view, error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_double(d);
         return completed(ec);
     }
     bool on_bool(bool b, error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_bool(b);
         return completed(ec);
     }
     bool on_null(error_code& ec) {
-        if (!inArray(ec)) {
-            return false;
+        if (depth_ == 0) {
+            return refuse(ec);
         }
         stack_.push_null();
         return completed(ec);
@@ -122,27 +152,40 @@ public:
     std::exception_ptr handlerFailure() const { return handlerFailure_; }
 
 private:
-    bool keep(error_code&) { return true; }
+    bool refuse(error_code& ec) {
+        reason_ = objectForm_ ? "the top level is not an object" : "the top level is not an array";
+        ec = boost::json::error::syntax;
+        return false;
+    }
 
-    bool inArray(error_code& ec) {
-        if (depth_ == 0) {
-            reason_ = "the top level is not an array";
-            ec = boost::json::error::syntax;
+    // A key of the top-level object: the name of the member that follows.
+    bool topLevelKey() {
+        if (!objectForm_ || depth_ != 1) {
             return false;
+        }
+        if (keyDone_) {
+            member_.clear();
+            keyDone_ = false;
         }
         return true;
     }
 
-    // A value ended; at depth 1 it is a whole element.
+    // A value ended: an element or a whole member value when at its depth.
     bool completed(error_code& ec) {
-        if (depth_ != 1) {
+        const bool element = objectForm_ ? inMemberArray_ && depth_ == 2 : depth_ == 1;
+        const bool member = objectForm_ && !inMemberArray_ && depth_ == 1;
+        if (!element && !member) {
             return true;
         }
-        boost::json::value element = stack_.release();
+        boost::json::value value = stack_.release();
         stack_.reset();
-        ++count_;
         try {
-            onElement_(std::move(element));
+            if (element) {
+                ++count_;
+                onElement_(member_, std::move(value));
+            } else if (onMember_) {
+                onMember_(member_, std::move(value));
+            }
         } catch (...) {
             handlerFailure_ = std::current_exception();
             ec = boost::json::error::exception;
@@ -151,8 +194,13 @@ private:
         return true;
     }
 
-    StreamingJsonArrayParser::ElementHandler onElement_;
+    const bool objectForm_;
+    ElementCallback onElement_;
+    MemberCallback onMember_;
     boost::json::value_stack stack_;
+    std::string member_;
+    bool keyDone_ = false;
+    bool inMemberArray_ = false;
     std::size_t depth_ = 0;
     std::size_t count_ = 0;
     bool closed_ = false;
@@ -166,81 +214,121 @@ bool isBlank(char c) {
 
 }  // namespace
 
-struct StreamingJsonArrayParser::Impl {
-    explicit Impl(ElementHandler onElement) : parser(boost::json::parse_options{}, std::move(onElement)) {}
+namespace detail {
+
+class StreamingCore {
+public:
+    StreamingCore(bool objectForm, ElementCallback onElement, MemberCallback onMember)
+        : objectForm_(objectForm),
+          parser_(boost::json::parse_options{}, objectForm, std::move(onElement), std::move(onMember)) {}
+
+    void write(std::string_view chunk) {
+        refuseAfterFailure();
+        if (parser_.done()) {
+            trailing(chunk);
+            return;
+        }
+        error_code ec;
+        const std::size_t consumed = parser_.write_some(true, chunk.data(), chunk.size(), ec);
+        offset_ += consumed;
+        check(ec);
+        if (consumed < chunk.size()) {
+            trailing(chunk.substr(consumed));
+        }
+    }
+
+    void finish() {
+        refuseAfterFailure();
+        if (parser_.done()) {
+            return;
+        }
+        error_code ec;
+        parser_.write_some(false, nullptr, 0, ec);
+        check(ec);
+        if (!parser_.done()) {
+            fail("incomplete JSON");
+        }
+    }
+
+    bool done() const { return parser_.handler().closed(); }
+    std::size_t count() const { return parser_.handler().count(); }
+
+private:
+    void refuseAfterFailure() const {
+        if (!failure_.empty()) {
+            throw StreamingJsonException(failure_);
+        }
+    }
 
     [[noreturn]] void fail(const std::string& what) {
-        failure = "Malformed JSON near offset " + std::to_string(offset) + ": " + what;
-        throw StreamingJsonException(failure);
+        failure_ = "Malformed JSON near offset " + std::to_string(offset_) + ": " + what;
+        throw StreamingJsonException(failure_);
     }
 
     void check(const error_code& ec) {
-        if (const auto handlerFailure = parser.handler().handlerFailure()) {
-            failure = "the element handler failed";
+        if (const auto handlerFailure = parser_.handler().handlerFailure()) {
+            failure_ = "the element handler failed";
             std::rethrow_exception(handlerFailure);
         }
         if (ec) {
-            fail(parser.handler().reason().empty() ? ec.message() : parser.handler().reason());
+            fail(parser_.handler().reason().empty() ? ec.message() : parser_.handler().reason());
         }
     }
 
     void trailing(std::string_view rest) {
         for (const char c : rest) {
             if (!isBlank(c)) {
-                fail("text after the end of the array");
+                fail(objectForm_ ? "text after the end of the object" : "text after the end of the array");
             }
-            ++offset;
+            ++offset_;
         }
     }
 
-    boost::json::basic_parser<ElementBuilder> parser;
-    std::size_t offset = 0;
-    std::string failure;
+    const bool objectForm_;
+    boost::json::basic_parser<ElementBuilder> parser_;
+    std::size_t offset_ = 0;
+    std::string failure_;
 };
 
+}  // namespace detail
+
 StreamingJsonArrayParser::StreamingJsonArrayParser(ElementHandler onElement)
-    : impl_(std::make_unique<Impl>(std::move(onElement))) {}
+    : core_(std::make_unique<detail::StreamingCore>(
+          false,
+          [onElement = std::move(onElement)](std::string_view, boost::json::value element) {
+              onElement(std::move(element));
+          },
+          nullptr)) {}
 
 StreamingJsonArrayParser::~StreamingJsonArrayParser() = default;
-
 void StreamingJsonArrayParser::write(std::string_view chunk) {
-    if (!impl_->failure.empty()) {
-        throw StreamingJsonException(impl_->failure);
-    }
-    if (impl_->parser.done()) {
-        impl_->trailing(chunk);
-        return;
-    }
-    error_code ec;
-    const std::size_t consumed = impl_->parser.write_some(true, chunk.data(), chunk.size(), ec);
-    impl_->offset += consumed;
-    impl_->check(ec);
-    if (consumed < chunk.size()) {
-        impl_->trailing(chunk.substr(consumed));
-    }
+    core_->write(chunk);
 }
-
 void StreamingJsonArrayParser::finish() {
-    if (!impl_->failure.empty()) {
-        throw StreamingJsonException(impl_->failure);
-    }
-    if (impl_->parser.done()) {
-        return;
-    }
-    error_code ec;
-    impl_->parser.write_some(false, nullptr, 0, ec);
-    impl_->check(ec);
-    if (!impl_->parser.done()) {
-        impl_->fail("incomplete JSON");
-    }
+    core_->finish();
 }
-
 bool StreamingJsonArrayParser::done() const {
-    return impl_->parser.handler().closed();
+    return core_->done();
+}
+std::size_t StreamingJsonArrayParser::elementCount() const {
+    return core_->count();
 }
 
-std::size_t StreamingJsonArrayParser::elementCount() const {
-    return impl_->parser.handler().count();
+StreamingJsonObjectParser::StreamingJsonObjectParser(ElementHandler onElement, MemberHandler onMember)
+    : core_(std::make_unique<detail::StreamingCore>(true, std::move(onElement), std::move(onMember))) {}
+
+StreamingJsonObjectParser::~StreamingJsonObjectParser() = default;
+void StreamingJsonObjectParser::write(std::string_view chunk) {
+    core_->write(chunk);
+}
+void StreamingJsonObjectParser::finish() {
+    core_->finish();
+}
+bool StreamingJsonObjectParser::done() const {
+    return core_->done();
+}
+std::size_t StreamingJsonObjectParser::elementCount() const {
+    return core_->count();
 }
 
 }  // namespace base::json

@@ -14,10 +14,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+namespace detail {
+class StreamingCore;
+}
+
 // Parses a JSON text whose top level is an array, fed in chunks of any size, and hands over each element of that
 // array as soon as it is complete; only the element being read is held in memory. Malformed text, a top level
-// that is not an array, or text after the array fails with StreamingJsonException naming the offset. A failure
-// thrown by the element handler passes through unchanged. After a failure the parser refuses further input.
+// that is not an array, or text after the array fails with StreamingJsonException naming the offset near which
+// the text broke. A failure thrown by the element handler passes through unchanged. After a failure the parser
+// refuses further input.
 class StreamingJsonArrayParser {
 public:
     using ElementHandler = std::function<void(boost::json::value element)>;
@@ -38,8 +43,31 @@ public:
     std::size_t elementCount() const;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<detail::StreamingCore> core_;
+};
+
+// The same for a top-level object: each element of each array member is handed over with the member's name as
+// soon as it is complete; every other member is handed over whole, once read. Failures as for the array parser;
+// a top level that is not an object fails.
+class StreamingJsonObjectParser {
+public:
+    using ElementHandler = std::function<void(std::string_view member, boost::json::value element)>;
+    using MemberHandler = std::function<void(std::string_view member, boost::json::value value)>;
+
+    StreamingJsonObjectParser(ElementHandler onElement, MemberHandler onMember);
+    ~StreamingJsonObjectParser();
+    StreamingJsonObjectParser(const StreamingJsonObjectParser&) = delete;
+    StreamingJsonObjectParser& operator=(const StreamingJsonObjectParser&) = delete;
+
+    void write(std::string_view chunk);
+    void finish();
+    bool done() const;
+
+    // Elements of array members handed over so far.
+    std::size_t elementCount() const;
+
+private:
+    std::unique_ptr<detail::StreamingCore> core_;
 };
 
 }  // namespace base::json

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "qev/util/DoubleText.h"
+#include "base/json/JsonWriter.h"
 
 namespace ostrel::qev::util {
 
 std::string BoundingBox::toString() const {
-    return "{ north : " + toDoubleText(north_) + ", south : " + toDoubleText(south_) +
-           ", east : " + toDoubleText(east_) + ", west : " + toDoubleText(west_) + " }";
+    return "{ north : " + base::json::doubleText(north_) + ", south : " + base::json::doubleText(south_) +
+           ", east : " + base::json::doubleText(east_) + ", west : " + base::json::doubleText(west_) + " }";
 }
 
 bool BoundingBox::isValid() const {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "qev/util/DoubleText.h"
+#include "base/json/JsonWriter.h"
 
 namespace ostrel::qev::util {
 
@@ -12,10 +12,10 @@ GeoCoordinate::GeoCoordinate(double latitude, double longitude) : latitude_(lati
 
 bool GeoCoordinate::isPointValid(double latitude, double longitude) {
     if (!(latitude >= -90.0 && latitude <= 90.0)) {
-        throw std::invalid_argument("Illegal latitude value: " + toDoubleText(latitude));
+        throw std::invalid_argument("Illegal latitude value: " + base::json::doubleText(latitude));
     }
     if (!(longitude >= -180.0 && longitude <= 180.0)) {
-        throw std::invalid_argument("Illegal longitude value: " + toDoubleText(longitude));
+        throw std::invalid_argument("Illegal longitude value: " + base::json::doubleText(longitude));
     }
     return true;
 }

@@ -316,6 +316,15 @@ TEST(HttpServerBindTest, BindsEphemeralPortsAndRefusesTakenOnes) {
     EXPECT_THROW(second.bind(port), ServerBindException);
     EXPECT_THROW(second.bind(65536), ServerBindException);
     EXPECT_FALSE(second.isBound());
+    // A server that was bound but never started gives its port back when it ends.
+    { HttpServer third; }
+    int freed = 0;
+    {
+        HttpServer bound;
+        freed = bound.bind();
+    }
+    HttpServer again;
+    EXPECT_EQ(again.bind(freed), freed);
 }
 
 TEST(HttpServerLogTest, LogsEveryRequestAndMapsFailures) {

@@ -13,14 +13,14 @@ using namespace base::httpserver;
 TEST(RangeHeaderTest, ParsesOneByteRange) {
     struct Case {
         const char* value;
-        std::optional<ByteRangeSpec> range;
+        std::optional<RequestedByteRange> range;
     };
     const std::vector<Case> cases = {
-        {"bytes=0-99", ByteRangeSpec{0, 99}},
-        {"bytes=100-", ByteRangeSpec{100, std::nullopt}},
-        {"bytes=-500", ByteRangeSpec{std::nullopt, 500}},
-        {"bytes=007-9", ByteRangeSpec{7, 9}},
-        {"bytes=0-0", ByteRangeSpec{0, 0}},
+        {"bytes=0-99", RequestedByteRange{0, 99}},
+        {"bytes=100-", RequestedByteRange{100, std::nullopt}},
+        {"bytes=-500", RequestedByteRange{std::nullopt, 500}},
+        {"bytes=007-9", RequestedByteRange{7, 9}},
+        {"bytes=0-0", RequestedByteRange{0, 0}},
         {"bytes=5-3", std::nullopt},
         {"BYTES=0-1", std::nullopt},
         {"bytes=0-1,5-6", std::nullopt},
@@ -29,7 +29,7 @@ TEST(RangeHeaderTest, ParsesOneByteRange) {
         {"bytes=-", std::nullopt},
         {"bytes=5", std::nullopt},
         {"items=0-1", std::nullopt},
-        {"bytes=12345678901234567890-", ByteRangeSpec{12345678901234567890u, std::nullopt}},
+        {"bytes=12345678901234567890-", RequestedByteRange{12345678901234567890u, std::nullopt}},
         {"bytes=99999999999999999999-", std::nullopt},
     };
     for (const auto& c : cases) {

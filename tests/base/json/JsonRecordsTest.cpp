@@ -159,6 +159,8 @@ TEST(JsonRecordsTest, IntegerWidthsAndNumberForms) {
     EXPECT_EQ(readRecord<Sample>(R"({"ratio": 3})").ratio, 3.0);
     EXPECT_EQ(readRecord<std::vector<std::uint8_t>>("[0, 255]"), (std::vector<std::uint8_t>{0, 255}));
     EXPECT_EQ(readRecord<std::int32_t>("-2147483648"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(writeRecord(std::vector<float>{0.1f, 1.0f, 3.4028235e38f}, false), "[0.1,1.0,3.4028235E38]");
+    EXPECT_EQ(writeRecord(std::vector<double>{0.1, 100.0}, false), "[0.1,100.0]");
 }
 
 TEST(JsonRecordsTest, FailuresNameTheFieldPath) {

@@ -30,6 +30,11 @@ TEST(JsonTreeTest, PutStoresReplacesInPlaceAndRemovesForMissingValue) {
     remove(object, "b");
     remove(object, "b");
     EXPECT_EQ(object.size(), 1u);
+
+    put(object, "created", std::optional(std::chrono::system_clock::time_point(std::chrono::milliseconds(120))));
+    EXPECT_EQ(object.at("created"), "1970-01-01T00:00:00.120Z");
+    put(object, "created", std::optional<std::chrono::system_clock::time_point>());
+    EXPECT_FALSE(object.contains("created"));
 }
 
 TEST(JsonTreeTest, StrictReads) {

@@ -78,6 +78,16 @@ TEST(JsonWriterTest, PrintsKeysInHashOrder) {
         {"same bucket, stored first prints first", {"artifact", "zri"}, {"artifact", "zri"}},
         {"same bucket, other storing order", {"zri", "artifact"}, {"zri", "artifact"}},
     };
+    std::vector<std::string> thirty;
+    for (int i = 0; i < 30; ++i) {
+        thirty.push_back("key" + std::to_string(i));
+    }
+    EXPECT_EQ(printedOrder(objectOf(thirty)),
+              (std::vector<std::string>{"key1",  "key2",  "key0",  "key5",  "key6",  "key3",  "key4",  "key9",
+                                        "key7",  "key8",  "key22", "key21", "key20", "key15", "key14", "key13",
+                                        "key12", "key19", "key18", "key17", "key16", "key11", "key10", "key26",
+                                        "key25", "key24", "key23", "key29", "key28", "key27"}))
+        << "30 keys (64 buckets)";
     for (const auto& c : cases) {
         EXPECT_EQ(printedOrder(objectOf(c.stored)), c.printed) << c.name;
     }

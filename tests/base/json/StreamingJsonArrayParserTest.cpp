@@ -103,3 +103,66 @@ TEST(StreamingJsonArrayParserTest, HandlerFailurePassesThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+using base::json::StreamingJsonObjectParser;
+
+struct ObjectParts {
+    std::vector<std::pair<std::string, boost::json::value>> elements;
+    std::vector<std::pair<std::string, boost::json::value>> members;
+    bool operator==(const ObjectParts&) const = default;
+};
+
+ObjectParts partsOf(const std::vector<std::string>& chunks) {
+    ObjectParts parts;
+    StreamingJsonObjectParser parser(
+        [&](std::string_view member, boost::json::value element) {
+            parts.elements.emplace_back(std::string(member), std::move(element));
+        },
+        [&](std::string_view member, boost::json::value value) {
+            parts.members.emplace_back(std::string(member), std::move(value));
+        });
+    for (const auto& chunk : chunks) {
+        parser.write(chunk);
+    }
+    parser.finish();
+    EXPECT_TRUE(parser.done());
+    EXPECT_EQ(parser.elementCount(), parts.elements.size());
+    return parts;
+}
+
+TEST(StreamingJsonObjectParserTest, HandsOverArrayMemberElementsAndOtherMembers) {
+    const std::string document =
+        R"({"partitions": [{"p": "a", "v": [1, 2]}, {"p": "b"}], "next": "link\u0021", )"
+        R"("other": {"a": [1, 2], "k": {"deep": null}}, "empty": [], "a very long member name": [3, [4]], "n": 5})";
+    const ObjectParts expected{
+        {{"partitions", boost::json::parse(R"({"p": "a", "v": [1, 2]})")},
+         {"partitions", boost::json::parse(R"({"p": "b"})")},
+         {"a very long member name", 3},
+         {"a very long member name", boost::json::parse("[4]")}},
+        {{"next", "link!"}, {"other", boost::json::parse(R"({"a": [1, 2], "k": {"deep": null}})")}, {"n", 5}}};
+    for (std::size_t cut = 0; cut <= document.size(); ++cut) {
+        EXPECT_EQ(partsOf({document.substr(0, cut), document.substr(cut)}), expected) << "cut at " << cut;
+    }
+    EXPECT_EQ(partsOf({"{}"}), ObjectParts{});
+}
+
+TEST(StreamingJsonObjectParserTest, RefusesOtherTopLevels) {
+    for (const auto& [text, message] : std::vector<std::pair<std::string, std::string>>{
+             {"[1]", "Malformed JSON near offset 0: the top level is not an object"},
+             {R"({"a": 1} x)", "Malformed JSON near offset 9: text after the end of the object"},
+             {R"({"a": [1, }")", "Malformed JSON near offset 10: "}}) {
+        StreamingJsonObjectParser parser([](std::string_view, boost::json::value) {},
+                                         [](std::string_view, boost::json::value) {});
+        try {
+            parser.write(text);
+            parser.finish();
+            ADD_FAILURE() << "no failure for " << text;
+        } catch (const StreamingJsonException& e) {
+            EXPECT_EQ(std::string(e.what()).substr(0, message.size()), message) << text << ": " << e.what();
+        }
+    }
+}
+
+}  // namespace

@@ -1,4 +1,5 @@
 #include "platform/cli/converters/UnescapeDelimiterConverter.h"
+#include "base/text/Utf8.h"
 
 #include <cctype>
 
@@ -7,23 +8,7 @@
 namespace ostrel::platform::cli {
 namespace {
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using base::text::appendUtf8;
 
 // The code unit of "\uXXXX" at `pos` (the backslash); `pos` moves past it.
 std::uint32_t unicodeAt(const std::string& value, std::size_t& pos) {
