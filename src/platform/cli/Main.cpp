@@ -1,5 +1,8 @@
 #include "platform/cli/Main.h"
 
+#include "base/console/Terminal.h"
+#include "platform/cli/OutputFormat.h"
+
 #include <exception>
 #include <string>
 #include <vector>
@@ -20,6 +23,7 @@ int Main::main(int argc, char** argv) {
 }
 
 int Main::run(const CommandRegistry& registry, int argc, char** argv) {
+    RunOutput::stderrIsTerminal = base::console::isStderrTerminal();
     try {
         std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
         ExecutionContext context;

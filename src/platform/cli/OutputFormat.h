@@ -30,6 +30,8 @@ namespace ostrel::platform::cli {
 struct RunOutput {
     static inline OutputFormat format = OutputFormat::VERBOSE;
     static inline bool human = true;
+    // Whether standard error is a terminal: the ERROR and WARNING prefixes there are coloured only then.
+    static inline bool stderrIsTerminal = true;
 };
 
 }  // namespace ostrel::platform::cli

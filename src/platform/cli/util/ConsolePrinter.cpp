@@ -16,6 +16,11 @@ std::string coloured(const char* colour, const std::string& prefix) {
     return std::string(colour) + prefix + base::console::ansi::RESET;
 }
 
+std::string colouredOnStderr(const char* colour, const std::string& prefix) {
+    if (!RunOutput::stderrIsTerminal) return prefix;
+    return coloured(colour, prefix);
+}
+
 }  // namespace
 
 void ConsolePrinter::printDefault(const std::string& text) {
@@ -30,13 +35,14 @@ void ConsolePrinter::printWarning(const std::string& text) {
 
 void ConsolePrinter::printWarningToStderr(const std::string& text) {
     std::cout.flush();
-    std::cerr << ConsoleFormatHelper::formatWarningMessage(text) << base::LINE_SEPARATOR;
+    std::cerr << (RunOutput::stderrIsTerminal ? ConsoleFormatHelper::formatWarningMessage(text) : "WARNING: " + text)
+              << base::LINE_SEPARATOR;
     std::cerr.flush();
 }
 
 void ConsolePrinter::printError(const std::string& text) {
     std::cout.flush();
-    std::cerr << coloured(base::console::ansi::RED, "ERROR: ") << text << base::LINE_SEPARATOR;
+    std::cerr << colouredOnStderr(base::console::ansi::RED, "ERROR: ") << text << base::LINE_SEPARATOR;
     std::cerr.flush();
 }
 

@@ -72,4 +72,12 @@ TEST_F(ConsolePrinterTest, ErrorsAndStderrWarningsInEveryFormat) {
     run(OutputFormat::VERBOSE, true);
     ConsolePrinter::printError("broken");
     EXPECT_EQ(err_.str(), "\x1b[31mERROR: \x1b[0mbroken" + NL);
+
+    // Standard error that is no terminal (a log file, a pipe) gets no escape codes.
+    run(OutputFormat::VERBOSE, true);
+    RunOutput::stderrIsTerminal = false;
+    ConsolePrinter::printError("broken");
+    ConsolePrinter::printWarningToStderr("missing");
+    RunOutput::stderrIsTerminal = true;
+    EXPECT_EQ(err_.str(), "ERROR: broken" + NL + "WARNING: missing" + NL);
 }

@@ -52,6 +52,7 @@ void AutoRangeRequestSupport::renderResponse(base::httpserver::Exchange& exchang
     const ByteRange range(static_cast<std::int64_t>(start), static_cast<std::int64_t>(last));
 
     response.status = 206;
+    response.headers.erase("Content-Length");  // a length the handler declared is the whole body's
     response.headers.erase("Content-Range");
     response.set_header("Content-Range",
                         "bytes " + std::to_string(start) + "-" + std::to_string(last) + "/" + std::to_string(total));

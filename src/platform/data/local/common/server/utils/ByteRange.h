@@ -37,7 +37,7 @@ private:
     std::optional<std::int64_t> end_;
 };
 
-// Lets through, in order, exactly the body bytes inside a range while the whole body is written in pieces of any
+// Lets through, in order, exactly the body bytes inside a range while the whole body is written in blocks of any
 // size; the other bytes are counted and dropped. Nothing is copied.
 class RangeOutputStream {
 public:

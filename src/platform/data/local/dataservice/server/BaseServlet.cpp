@@ -1,0 +1,215 @@
+#include "platform/data/local/dataservice/server/BaseServlet.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <cctype>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "base/log/Log.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/Mount.h"
+#include "platform/data/local/common/db/engine/ProfileConfig.h"
+#include "platform/data/local/common/server/utils/AutoRangeRequestSupport.h"
+
+namespace ostrel::platform::data::local::dataservice::server {
+
+namespace {
+
+using common::server::BlobConflictException;
+using common::server::DispatchedActionException;
+using common::server::NotImplementedException;
+
+ActionResult jsonAnswer(int status, const boost::json::value& body) {
+    ActionResult result;
+    result.status = status;
+    result.body = boost::json::serialize(body);
+    result.headers.emplace("Content-Type", "application/json");
+    return result;
+}
+
+ActionResult errorAnswer(int status, std::optional<std::string> message) {
+    ActionResult result = jsonAnswer(status, nullptr);
+    result.body = ErrorResponse{std::move(message)}.toJson();
+    return result;
+}
+
+std::string kindOf(const std::exception& failure) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(failure).name();
+    std::free(demangled);
+    return name;
+}
+
+// The failure and its nested causes, one per line, for the log.
+void describe(const std::exception& failure, std::string& out) {
+    out += (out.empty() ? "" : "\ncaused by: ") + kindOf(failure) + ": " + failure.what();
+    try {
+        std::rethrow_if_nested(failure);
+    } catch (const std::exception& cause) {
+        describe(cause, out);
+    } catch (...) {
+        out += "\ncaused by: an unknown failure";
+    }
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return std::string(text);
+}
+
+}  // namespace
+
+std::string ErrorResponse::toJson() const {
+    boost::json::object body;
+    if (error) {
+        body["error"] = *error;
+    } else {
+        body["error"] = nullptr;
+    }
+    return boost::json::serialize(body);
+}
+
+void render(const ActionResult& result, httplib::Response& response) {
+    // The server frames the body itself: framing headers of a forwarded answer would contradict it.
+    const auto framing = [](const std::string& name) {
+        const auto lowerName = lower(name);
+        return lowerName == "content-length" || lowerName == "transfer-encoding" || lowerName == "connection";
+    };
+    response.status = result.status;
+    for (const auto& [name, value] : result.headers) {
+        response.headers.erase(name);
+    }
+    for (const auto& [name, value] : result.headers) {
+        if (!framing(name)) response.headers.emplace(name, value);
+    }
+    response.body = result.body;
+}
+
+BaseServlet::BaseServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy, bool autoRange)
+    : hostPolicy_(hostPolicy ? std::move(hostPolicy) : std::make_shared<const common::server::HostPolicy>("")),
+      autoRange_(autoRange) {}
+
+void BaseServlet::addRoutes(base::httpserver::Routes& routes) {
+    servletRoutes(routes);
+    routes.options("/*", [this](base::httpserver::Exchange& exchange) { options(exchange); });
+}
+
+std::vector<std::string> BaseServlet::allowedRequestHeaders() const {
+    return {"Accept", "Authorization", "Content-Type", "Range"};
+}
+
+void BaseServlet::crossOriginHeaders(base::httpserver::Exchange& exchange) const {
+    // The decoded path after the rewrite rules, so that neither "//oauth" nor "/%6Fauth" slips through.
+    const auto& segments = exchange.segments();
+    if (!segments.empty() && segments.front() == "oauth") return;
+    if (!exchange.hasHeader("Origin")) return;
+    const auto origin = exchange.header("Origin");
+    if (!hostPolicy_->isOwnOrigin(origin, exchange.request().local_port)) return;
+    exchange.response().set_header("Access-Control-Allow-Origin", origin);
+    exchange.response().set_header("Vary", "Origin");
+}
+
+void BaseServlet::options(base::httpserver::Exchange& exchange) const {
+    auto& response = exchange.response();
+    response.status = 200;
+    if (!exchange.hasHeader("Access-Control-Request-Headers")) return;
+    const auto allowed = allowedRequestHeaders();
+    std::string answer;
+    const auto requested = exchange.header("Access-Control-Request-Headers");
+    std::size_t begin = 0;
+    while (begin <= requested.size()) {
+        const auto comma = std::min(requested.find(',', begin), requested.size());
+        const auto name = trim(std::string_view(requested).substr(begin, comma - begin));
+        const bool known = std::any_of(allowed.begin(), allowed.end(),
+                                       [&](const std::string& header) { return lower(header) == lower(name); });
+        if (!name.empty() && known) answer += (answer.empty() ? "" : ", ") + name;
+        begin = comma + 1;
+    }
+    if (!answer.empty()) response.set_header("Access-Control-Allow-Headers", answer);
+}
+
+void BaseServlet::handle(base::httpserver::Exchange& exchange, const base::httpserver::RouteAction& action) {
+    crossOriginHeaders(exchange);
+    auto& response = exchange.response();
+    bool succeeded = false;
+    try {
+        action(exchange);
+        succeeded = true;
+    } catch (...) {
+        const auto failure = std::current_exception();
+        const auto answer = transformException(failure);
+        if (!answer) throw;
+        response.body.clear();
+        response.content_provider_ = nullptr;
+        response.content_length_ = 0;
+        response.is_chunked_content_provider_ = false;
+        response.headers.erase("Content-Length");
+        response.headers.erase("Content-Range");
+        render(*answer, response);
+    }
+    if (!response.has_header("Content-Type")) response.set_header("Content-Type", "application/json");
+    if (succeeded && autoRange_) common::server::utils::AutoRangeRequestSupport::renderResponse(exchange);
+}
+
+std::optional<ActionResult> BaseServlet::transformException(const std::exception_ptr& failure) const {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const common::db::engine::UniqueKeyViolationException& conflict) {
+        return errorAnswer(409, std::string(conflict.what()));
+    } catch (const common::db::engine::DatabaseLockTimeoutException& conflict) {
+        return errorAnswer(409, std::string(conflict.what()));
+    } catch (const BlobConflictException& conflict) {
+        return jsonAnswer(409, boost::json::object{{"existingObject",
+                                                    boost::json::object{{"contentLength", conflict.contentLength()}}}});
+    } catch (const common::db::MountAlreadyExists& exists) {
+        return errorAnswer(409, "Catalog " + exists.id() + " already exists");
+    } catch (...) {
+        return defaultExceptionTransformations(failure);
+    }
+}
+
+ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NotImplementedException& error) {
+        return errorAnswer(501, std::string(error.what()));
+    } catch (const common::NoSuchElementException& error) {
+        const std::string message = error.what();
+        return errorAnswer(404, message.empty() ? std::nullopt : std::optional(message));
+    } catch (const std::invalid_argument& error) {
+        return errorAnswer(400, std::string(error.what()));
+    } catch (const DispatchedActionException& forwarded) {
+        return forwarded.action();
+    } catch (const std::exception& error) {
+        std::string description;
+        describe(error, description);
+        base::log::getLogger("BaseServlet")->error("Request failed: {}", description);
+        return errorAnswer(500, kindOf(error) + ": " + error.what());
+    } catch (...) {
+        base::log::getLogger("BaseServlet")->error("Request failed with an unknown failure");
+        return errorAnswer(500, "Internal failure");
+    }
+}
+
+std::string ServletScope::baseUrl(const base::httpserver::Exchange& exchange) {
+    const auto& request = exchange.request();
+    const std::string host = request.get_header_value("Host");
+    if (host.empty()) return "http://" + request.local_addr + ":" + std::to_string(request.local_port);
+    const auto close = host.rfind(']');
+    const auto colon = host.rfind(':');
+    const bool hasPort = colon != std::string::npos && (close == std::string::npos || colon > close);
+    return "http://" + host + (hasPort ? "" : ":80");
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/httpserver/Router.h"
+#include "platform/data/local/common/server/HostPolicy.h"
+#include "platform/data/local/common/server/ServerErrors.h"
+
+namespace ostrel::platform::data::local::dataservice::server {
+
+using common::server::ActionResult;
+
+// The error body: {"error": text}, or {"error": null} without text.
+struct ErrorResponse {
+    std::optional<std::string> error;
+    std::string toJson() const;
+};
+
+// The base of every request handler of the local data service: the JSON error body, the mapping of failures to
+// answers, the cross-origin headers and the OPTIONS answer. Failures that are neither invalid arguments nor
+// not-found failures (nor one of the conflict kinds) are answered 500; their causes go to the log, never to the
+// client. Cross-origin access is allowed only to the service's own origins and never under /oauth/.
+class BaseServlet : public base::httpserver::RequestHandler {
+public:
+    // `hostPolicy` names the service's own origins (loopback only when null); with `autoRange`, successful GET
+    // answers are cut to the request's byte range.
+    explicit BaseServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy = nullptr,
+                         bool autoRange = false);
+
+    void addRoutes(base::httpserver::Routes& routes) final;
+    void handle(base::httpserver::Exchange& exchange, const base::httpserver::RouteAction& action) override;
+
+    // The mapping of the handler: the three conflict kinds, then the default mapping.
+    virtual std::optional<ActionResult> transformException(const std::exception_ptr& failure) const;
+    // Not implemented 501, not found 404, invalid argument 400, forwarded answer as it came, anything else 500.
+    static ActionResult defaultExceptionTransformations(const std::exception_ptr& failure);
+
+    // The request headers that the routes read; the preflight answer allows these only.
+    virtual std::vector<std::string> allowedRequestHeaders() const;
+
+protected:
+    virtual void servletRoutes(base::httpserver::Routes& routes) = 0;
+
+private:
+    void crossOriginHeaders(base::httpserver::Exchange& exchange) const;
+    void options(base::httpserver::Exchange& exchange) const;
+
+    std::shared_ptr<const common::server::HostPolicy> hostPolicy_;
+    bool autoRange_;
+};
+
+// Writes an answer into the response (status, body, headers).
+void render(const ActionResult& result, httplib::Response& response);
+
+struct ServletScope {
+    // Scheme, "://", host and port by which the client addressed the server (the Host header; the address the
+    // request arrived on without one); the port is always written.
+    static std::string baseUrl(const base::httpserver::Exchange& exchange);
+};
+
+struct DataLocalZriDiscovery {
+    static std::string zriFromId(const std::string& id) { return "zri:local:data:::" + id; }
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::server

@@ -1,0 +1,550 @@
+#include "platform/data/local/dataservice/server/LocalDataServiceConfig.h"
+
+#include <boost/json.hpp>
+#include <cctype>
+#include <cstdlib>
+#include <mutex>
+#include <sstream>
+
+#include "base/config/Config.h"
+#include "base/config/ConfigLoader.h"
+#include "base/config/ReferenceConfig.h"
+#include "base/json/JsonRecords.h"
+#include "base/log/Log.h"
+#include "platform/data/local/common/server/HostPolicy.h"
+
+namespace ostrel::platform::data::local::dataservice::server {
+
+namespace {
+
+const char* const ReferenceText = R"(
+ostrel.platform.data-local {
+  # Folder of the local catalogs, one database file per catalog (default: .ostrel/local under the home folder).
+  # local-directory = "/path/to/catalogs"
+
+  # Resource folders of the program that hold local catalogs; they are mounted beside the local directory and win
+  # over it; when several hold the same catalog id, the first one wins.
+  catalog-resource-folders = []
+
+  # TCP port of the server; when it is taken the following ports are tried. None: a free port is picked.
+  # port = 8080
+
+  # Dispatch requests about resources not held locally to the platform's APIs.
+  # forward-remote-requests = false
+
+  # Keep the local catalogs in memory only; they vanish when the process ends.
+  # memory-mode = false
+
+  # Credentials that sign the requests sent to the platform (only with forwarding); either a file or inline values.
+  # credentials { file-path = "/path/to/credentials.properties" }
+  # credentials {
+  #   ostrel-account {
+  #     ostrel-token-endpoint-url = "https://account.example/oauth2/token"
+  #     ostrel-client-id = "client"
+  #     ostrel-access-key-id = "key id"
+  #     ostrel-access-key-secret = "key secret"
+  #     ostrel-token-scope = "project"
+  #   }
+  # }
+
+  # HTTP proxy for the requests sent to the platform (only with forwarding).
+  # proxy { host = "proxy.example", port = 3128, credentials { username = "user", password = "secret" } }
+
+  # Network interface the server binds to; "0.0.0.0" means all interfaces.
+  # host = "127.0.0.1"
+
+  # Folder searched for the inspector web application package.
+  # inspector-jar-folder = "/path/to/folder"
+
+  # The catalog list also returns the accessible remote catalogs (only with forwarding).
+  # list-remote-catalogs = true
+
+  # With forwarding on, a host other than loopback is refused unless this is true: the service's token endpoint
+  # would be reachable from other machines.
+  # allow-external-connections = false
+
+  # How long the outcome of a finished background job stays readable.
+  # job-retention = 1 hour
+}
+)";
+
+std::recursive_mutex& staticsMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::filesystem::path createdLocalDirectory(const std::filesystem::path& home) {
+    const auto folder = home / ".ostrel" / "local";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw std::filesystem::filesystem_error("Cannot create the folder " + folder.string(), folder,
+                                                error ? error : std::make_error_code(std::errc::not_a_directory));
+    }
+    return folder;
+}
+
+Credentials credentialsUnder(const std::filesystem::path& home) {
+    return CredentialsFile{home / ".ostrel" / "credentials.properties"};
+}
+
+std::string key(std::string_view field) {
+    return std::string(LocalDataServiceConfig::Section) + "." + LocalDataServiceConfig::hyphenCase(field);
+}
+
+Credentials readCredentials(const base::config::Config& config, const std::string& at) {
+    config.getConfig(at);  // the value must be an object
+    if (config.hasPath(at + ".file-path")) {
+        return CredentialsFile{LocalDataServiceConfig::parsePath(config.getString(at + ".file-path"))};
+    }
+    if (config.hasPath(at + ".ostrel-account")) {
+        const std::string account = at + ".ostrel-account";
+        config.getConfig(account);
+        OstrelAccountCredentials credentials;
+        credentials.ostrelTokenEndpointUrl = config.getString(account + ".ostrel-token-endpoint-url");
+        credentials.ostrelClientId = config.getString(account + ".ostrel-client-id");
+        credentials.ostrelAccessKeyId = config.getString(account + ".ostrel-access-key-id");
+        credentials.ostrelAccessKeySecret = config.getString(account + ".ostrel-access-key-secret");
+        if (config.hasPath(account + ".ostrel-token-scope")) {
+            credentials.ostrelTokenScope = config.getString(account + ".ostrel-token-scope");
+        }
+        return credentials;
+    }
+    throw std::invalid_argument("Neither file-path nor ostrel-account found in credentials configuration.");
+}
+
+ProxyConfig readProxy(const base::config::Config& config, const std::string& at) {
+    config.getConfig(at);
+    ProxyConfig proxy;
+    proxy.host = config.getString(at + ".host");
+    proxy.port = config.getInt(at + ".port");
+    if (config.hasPath(at + ".credentials")) {
+        config.getConfig(at + ".credentials");
+        proxy.credentials = ProxyCredentials{config.getString(at + ".credentials.username"),
+                                             config.getString(at + ".credentials.password")};
+    }
+    return proxy;
+}
+
+// JSON reading helpers: a member of the wrong kind is a mapping failure naming it.
+using base::json::JsonRecordException;
+
+const boost::json::value* member(const boost::json::object& object, std::string_view name) {
+    const auto* found = object.if_contains(name);
+    return found == nullptr || found->is_null() ? nullptr : found;
+}
+
+std::string stringMember(const boost::json::object& object, std::string_view name, const std::string& path) {
+    const auto* value = member(object, name);
+    if (value == nullptr) throw JsonRecordException(path + std::string(name), "missing");
+    if (!value->is_string()) throw JsonRecordException(path + std::string(name), "expected a string");
+    return std::string(value->as_string());
+}
+
+std::optional<std::string> optionalStringMember(const boost::json::object& object, std::string_view name,
+                                                const std::string& path) {
+    if (member(object, name) == nullptr) return std::nullopt;
+    return stringMember(object, name, path);
+}
+
+std::int32_t intMember(const boost::json::object& object, std::string_view name, const std::string& path) {
+    const auto* value = member(object, name);
+    if (value == nullptr) throw JsonRecordException(path + std::string(name), "missing");
+    if (value->is_int64()) {
+        const auto number = value->as_int64();
+        if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<std::int32_t>(number);
+    } else if (value->is_uint64() && value->as_uint64() <= INT32_MAX) {
+        return static_cast<std::int32_t>(value->as_uint64());
+    }
+    throw JsonRecordException(path + std::string(name), "expected a 32-bit integer");
+}
+
+bool boolMember(const boost::json::object& object, std::string_view name, bool fallback) {
+    const auto* value = member(object, name);
+    if (value == nullptr) return fallback;
+    if (!value->is_bool()) throw JsonRecordException(std::string(name), "expected true or false");
+    return value->as_bool();
+}
+
+const boost::json::object& objectMember(const boost::json::value& value, const std::string& path) {
+    if (!value.is_object()) throw JsonRecordException(path, "expected an object");
+    return value.as_object();
+}
+
+std::filesystem::path pathMember(const boost::json::object& object, std::string_view name, const std::string& path) {
+    return LocalDataServiceConfig::parsePath(stringMember(object, name, path));
+}
+
+std::string pathText(const std::filesystem::path& path) {
+    return path.string();
+}
+
+std::string mask(std::string_view secret) {
+    return secret.empty() ? std::string() : std::string(base::log::SECRET_MASK);
+}
+
+}  // namespace
+
+void registerLocalDataServiceReference() {
+    static const bool registered =
+        base::config::ReferenceConfig::add("ostrel-data-local-reference.conf", ReferenceText);
+    (void)registered;
+}
+
+LocalDataServiceConfig::Defaults LocalDataServiceConfig::Defaults::system() {
+    return Defaults{[] { return defaultLocalDirectory(); }, [] { return defaultCredentials(); }};
+}
+
+LocalDataServiceConfig::Defaults LocalDataServiceConfig::Defaults::under(const std::filesystem::path& home) {
+    return Defaults{[home] { return createdLocalDirectory(home); }, [home] { return credentialsUnder(home); }};
+}
+
+std::filesystem::path LocalDataServiceConfig::home() {
+    std::lock_guard lock(staticsMutex());
+    static std::optional<std::filesystem::path> value;
+    if (!value) {
+        const char* text = std::getenv("HOME");
+        if (text == nullptr || *text == '\0') throw std::runtime_error("user.home is unset");
+        value = std::filesystem::path(text);
+    }
+    return *value;
+}
+
+std::filesystem::path LocalDataServiceConfig::defaultLocalDirectory() {
+    std::lock_guard lock(staticsMutex());
+    static std::optional<std::filesystem::path> value;
+    if (!value) value = createdLocalDirectory(home());
+    return *value;
+}
+
+Credentials LocalDataServiceConfig::defaultCredentials() {
+    std::lock_guard lock(staticsMutex());
+    static std::optional<Credentials> value;
+    if (!value) value = credentialsUnder(home());
+    return *value;
+}
+
+std::string LocalDataServiceConfig::hyphenCase(std::string_view name) {
+    std::string out;
+    const auto isUpper = [](char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; };
+    const auto isLower = [](char c) { return std::islower(static_cast<unsigned char>(c)) != 0; };
+    const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto isLetter = [&](char c) { return isUpper(c) || isLower(c); };
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (i > 0) {
+            const char before = name[i - 1];
+            const bool afterLowerOrDigit = isUpper(c) && (isLower(before) || isDigit(before));
+            const bool digitAfterLetter = isDigit(c) && isLetter(before);
+            const bool capitalBeforeLower = isUpper(c) && i + 1 < name.size() && isLower(name[i + 1]);
+            if (afterLowerOrDigit || digitAfterLetter || capitalBeforeLower) out += '-';
+        }
+        out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+std::filesystem::path LocalDataServiceConfig::parsePath(std::string_view text) {
+    if (text.find('\0') != std::string_view::npos) throw InvalidPathException("Invalid path: it holds a NUL character");
+    return std::filesystem::path(std::string(text)).make_preferred();
+}
+
+bool LocalDataServiceConfig::isLoopbackHost(std::string_view host) {
+    return common::server::HostPolicy::isLoopback(host);
+}
+
+LocalDataServiceConfig LocalDataServiceConfig::defaultConfig() {
+    registerLocalDataServiceReference();
+    return fromConfig(base::config::ConfigLoader::load());
+}
+
+LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Config& config,
+                                                          const Defaults& defaults) {
+    LocalDataServiceConfig record;
+    const auto at = [](std::string_view field) { return key(field); };
+
+    if (config.hasPath(at("localDirectory"))) {
+        record.localDirectory = parsePath(config.getString(at("localDirectory")));
+    } else {
+        record.localDirectory = defaults.localDirectory();
+    }
+    if (config.hasPath(at("catalogResourceFolders"))) {
+        record.catalogResourceFolders = config.getStringList(at("catalogResourceFolders"));
+    }
+    if (config.hasPath(at("port"))) record.port = config.getInt(at("port"));
+    if (config.hasPath(at("forwardRemoteRequests"))) {
+        record.forwardRemoteRequests = config.getBool(at("forwardRemoteRequests"));
+    }
+    if (config.hasPath(at("memoryMode"))) record.memoryMode = config.getBool(at("memoryMode"));
+    record.credentials =
+        config.hasPath(at("credentials")) ? readCredentials(config, at("credentials")) : defaults.credentials();
+    if (config.hasPath(at("proxy"))) record.proxy = readProxy(config, at("proxy"));
+    if (config.hasPath(at("host"))) record.host = config.getString(at("host"));
+    if (config.hasPath(at("inspectorJarFolder"))) {
+        record.inspectorJarFolder = parsePath(config.getString(at("inspectorJarFolder")));
+    }
+    if (config.hasPath(at("listRemoteCatalogs"))) {
+        record.listRemoteCatalogs = config.getBool(at("listRemoteCatalogs"));
+    }
+    if (config.hasPath(at("allowExternalConnections"))) {
+        record.allowExternalConnections = config.getBool(at("allowExternalConnections"));
+    }
+    if (config.hasPath(at("jobRetention"))) {
+        record.jobRetention =
+            std::chrono::duration_cast<std::chrono::milliseconds>(config.getDuration(at("jobRetention")));
+        if (record.jobRetention.count() < 0) {
+            throw std::invalid_argument("requirement failed: " + at("jobRetention") + " must not be negative");
+        }
+    }
+    return record;
+}
+
+std::string LocalDataServiceConfig::Json::write(const LocalDataServiceConfig& config) {
+    boost::json::object out;
+    out["localDirectory"] = pathText(config.localDirectory);
+    boost::json::array folders;
+    for (const auto& folder : config.catalogResourceFolders) folders.emplace_back(folder);
+    out["catalogResourceFolders"] = std::move(folders);
+    if (config.port) out["port"] = *config.port;
+    out["forwardRemoteRequests"] = config.forwardRemoteRequests;
+    out["memoryMode"] = config.memoryMode;
+    boost::json::object credentials;
+    if (const auto* file = std::get_if<CredentialsFile>(&config.credentials)) {
+        credentials["jsonClass"] = "CredentialsFile";
+        credentials["path"] = pathText(file->path);
+    } else {
+        const auto& account = std::get<OstrelAccountCredentials>(config.credentials);
+        credentials["jsonClass"] = "OstrelAccountCredentials";
+        credentials["ostrelTokenEndpointUrl"] = account.ostrelTokenEndpointUrl;
+        credentials["ostrelClientId"] = account.ostrelClientId;
+        credentials["ostrelAccessKeyId"] = account.ostrelAccessKeyId;
+        credentials["ostrelAccessKeySecret"] = account.ostrelAccessKeySecret;
+        if (account.ostrelTokenScope) credentials["ostrelTokenScope"] = *account.ostrelTokenScope;
+    }
+    out["credentials"] = std::move(credentials);
+    if (config.proxy) {
+        boost::json::object proxy;
+        proxy["host"] = config.proxy->host;
+        proxy["port"] = config.proxy->port;
+        if (config.proxy->credentials) {
+            proxy["credentials"] = boost::json::object{{"username", config.proxy->credentials->username},
+                                                       {"password", config.proxy->credentials->password}};
+        }
+        out["proxy"] = std::move(proxy);
+    }
+    out["host"] = config.host;
+    if (config.inspectorJarFolder) out["inspectorJarFolder"] = pathText(*config.inspectorJarFolder);
+    out["listRemoteCatalogs"] = config.listRemoteCatalogs;
+    out["allowExternalConnections"] = config.allowExternalConnections;
+    out["jobRetention"] = config.jobRetention.count();
+    return boost::json::serialize(out);
+}
+
+LocalDataServiceConfig LocalDataServiceConfig::Json::read(std::string_view text, const Defaults& defaults) {
+    boost::system::error_code error;
+    const auto parsed = boost::json::parse(text, error);
+    if (error) throw JsonRecordException("", "Malformed JSON: " + error.message());
+    const auto& in = objectMember(parsed, "");
+
+    LocalDataServiceConfig record;
+    record.localDirectory =
+        member(in, "localDirectory") ? pathMember(in, "localDirectory", "") : defaults.localDirectory();
+    if (const auto* folders = member(in, "catalogResourceFolders")) {
+        if (!folders->is_array()) throw JsonRecordException("catalogResourceFolders", "expected an array");
+        for (std::size_t i = 0; i < folders->as_array().size(); ++i) {
+            const auto& folder = folders->as_array()[i];
+            if (!folder.is_string()) {
+                throw JsonRecordException("catalogResourceFolders[" + std::to_string(i) + "]", "expected a string");
+            }
+            record.catalogResourceFolders.emplace_back(folder.as_string());
+        }
+    }
+    if (member(in, "port")) record.port = intMember(in, "port", "");
+    record.forwardRemoteRequests = boolMember(in, "forwardRemoteRequests", false);
+    record.memoryMode = boolMember(in, "memoryMode", false);
+    if (const auto* value = member(in, "credentials")) {
+        const auto& credentials = objectMember(*value, "credentials");
+        const auto kind = member(credentials, "jsonClass");
+        const std::string path = "credentials.";
+        if (kind != nullptr && kind->is_string() && kind->as_string() == "CredentialsFile") {
+            record.credentials = CredentialsFile{pathMember(credentials, "path", path)};
+        } else if (kind != nullptr && kind->is_string() && kind->as_string() == "OstrelAccountCredentials") {
+            record.credentials = OstrelAccountCredentials{stringMember(credentials, "ostrelTokenEndpointUrl", path),
+                                                          stringMember(credentials, "ostrelClientId", path),
+                                                          stringMember(credentials, "ostrelAccessKeyId", path),
+                                                          stringMember(credentials, "ostrelAccessKeySecret", path),
+                                                          optionalStringMember(credentials, "ostrelTokenScope", path)};
+        } else {
+            throw JsonRecordException("credentials.jsonClass", "unknown credentials kind");
+        }
+    } else {
+        record.credentials = defaults.credentials();
+    }
+    if (const auto* value = member(in, "proxy")) {
+        const auto& proxy = objectMember(*value, "proxy");
+        ProxyConfig config{stringMember(proxy, "host", "proxy."), intMember(proxy, "port", "proxy."), std::nullopt};
+        if (const auto* credentials = member(proxy, "credentials")) {
+            const auto& object = objectMember(*credentials, "proxy.credentials");
+            config.credentials = ProxyCredentials{stringMember(object, "username", "proxy.credentials."),
+                                                  stringMember(object, "password", "proxy.credentials.")};
+        }
+        record.proxy = std::move(config);
+    }
+    if (member(in, "host")) record.host = stringMember(in, "host", "");
+    if (member(in, "inspectorJarFolder")) record.inspectorJarFolder = pathMember(in, "inspectorJarFolder", "");
+    record.listRemoteCatalogs = boolMember(in, "listRemoteCatalogs", true);
+    record.allowExternalConnections = boolMember(in, "allowExternalConnections", false);
+    if (const auto* value = member(in, "jobRetention")) {
+        if (!value->is_int64() || value->as_int64() < 0) {
+            throw JsonRecordException("jobRetention", "expected a number of milliseconds");
+        }
+        record.jobRetention = std::chrono::milliseconds(value->as_int64());
+    }
+    return record;
+}
+
+std::string LocalDataServiceConfig::toString() const {
+    std::ostringstream out;
+    out << "LocalDataServiceConfig(" << localDirectory.string() << ", [";
+    for (std::size_t i = 0; i < catalogResourceFolders.size(); ++i) {
+        out << (i ? ", " : "") << catalogResourceFolders[i];
+    }
+    out << "], " << (port ? std::to_string(*port) : "None") << ", " << std::boolalpha << forwardRemoteRequests << ", "
+        << memoryMode << ", ";
+    if (const auto* file = std::get_if<CredentialsFile>(&credentials)) {
+        out << "CredentialsFile(" << file->path.string() << ")";
+    } else {
+        const auto& account = std::get<OstrelAccountCredentials>(credentials);
+        out << "OstrelAccountCredentials(" << account.ostrelTokenEndpointUrl << ", " << account.ostrelClientId << ", "
+            << account.ostrelAccessKeyId << ", " << mask(account.ostrelAccessKeySecret) << ", "
+            << account.ostrelTokenScope.value_or("None") << ")";
+    }
+    out << ", ";
+    if (proxy) {
+        out << "ProxyConfig(" << proxy->host << ", " << proxy->port << ", ";
+        if (proxy->credentials) {
+            out << "ProxyCredentials(" << proxy->credentials->username << ", " << mask(proxy->credentials->password)
+                << ")";
+        } else {
+            out << "None";
+        }
+        out << ")";
+    } else {
+        out << "None";
+    }
+    out << ", " << host << ", " << (inspectorJarFolder ? inspectorJarFolder->string() : "None") << ", "
+        << listRemoteCatalogs << ", " << allowExternalConnections << ", " << jobRetention.count() << "ms)";
+    return out.str();
+}
+
+namespace {
+
+void combine(std::size_t& seed, std::size_t value) {
+    seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
+
+template <class T>
+std::size_t hashOf(const T& value) {
+    return std::hash<T>()(value);
+}
+
+template <class T>
+std::size_t hashOf(const std::optional<T>& value) {
+    return value ? hashOf(*value) + 1 : 0;
+}
+
+}  // namespace
+
+std::size_t hashValue(const CredentialsFile& value) {
+    return std::filesystem::hash_value(value.path);
+}
+
+std::size_t hashValue(const OstrelAccountCredentials& value) {
+    std::size_t seed = 0;
+    for (const auto* text : {&value.ostrelTokenEndpointUrl, &value.ostrelClientId, &value.ostrelAccessKeyId,
+                             &value.ostrelAccessKeySecret}) {
+        combine(seed, hashOf(*text));
+    }
+    combine(seed, hashOf(value.ostrelTokenScope));
+    return seed;
+}
+
+std::size_t hashValue(const ProxyCredentials& value) {
+    std::size_t seed = hashOf(value.username);
+    combine(seed, hashOf(value.password));
+    return seed;
+}
+
+std::size_t hashValue(const ProxyConfig& value) {
+    std::size_t seed = hashOf(value.host);
+    combine(seed, hashOf(value.port));
+    combine(seed, value.credentials ? hashValue(*value.credentials) + 1 : 0);
+    return seed;
+}
+
+std::size_t hashValue(const LocalDataServiceConfig& value) {
+    std::size_t seed = std::filesystem::hash_value(value.localDirectory);
+    for (const auto& folder : value.catalogResourceFolders) combine(seed, hashOf(folder));
+    combine(seed, hashOf(value.port));
+    combine(seed, value.forwardRemoteRequests);
+    combine(seed, value.memoryMode);
+    combine(seed, value.credentials.index());
+    combine(seed, std::visit([](const auto& credentials) { return hashValue(credentials); }, value.credentials));
+    combine(seed, value.proxy ? hashValue(*value.proxy) + 1 : 0);
+    combine(seed, hashOf(value.host));
+    combine(seed, value.inspectorJarFolder ? std::filesystem::hash_value(*value.inspectorJarFolder) + 1 : 0);
+    combine(seed, value.listRemoteCatalogs);
+    combine(seed, value.allowExternalConnections);
+    combine(seed, hashOf(value.jobRetention.count()));
+    return seed;
+}
+
+std::ostream& operator<<(std::ostream& out, const LocalDataServiceConfig& config) {
+    return out << config.toString();
+}
+
+LocalDataServiceConfig::Builder::Builder() : current_(LocalDataServiceConfig::defaultConfig()) {}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withLocalDirectory(
+    const std::filesystem::path& path) {
+    current_.localDirectory = path;
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withLocalDirectory(std::string_view text) {
+    current_.localDirectory = parsePath(text);
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withPort(std::int32_t port) {
+    current_.port = port;
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withForwardRemoteRequests(bool value) {
+    current_.forwardRemoteRequests = value;
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withListRemoteCatalogs(bool value) {
+    current_.listRemoteCatalogs = value;
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withCredentials(Credentials credentials) {
+    current_.credentials = std::move(credentials);
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withProxy(ProxyConfig proxy) {
+    current_.proxy = std::move(proxy);
+    return *this;
+}
+
+LocalDataServiceConfig::Builder& LocalDataServiceConfig::Builder::withInspectorJarFolder(
+    std::optional<std::filesystem::path> folder) {
+    current_.inspectorJarFolder = std::move(folder);
+    return *this;
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server

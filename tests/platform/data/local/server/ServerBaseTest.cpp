@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "ServerTestSupport.h"
+#include "platform/data/local/common/db/ResourceLocator.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+using servertest::LogLines;
+using servertest::TestServer;
+
+// Holds a TCP port of 127.0.0.1 for the life of the object; port 0 when it could not be taken.
+class HeldPort {
+public:
+    explicit HeldPort(int port = 0) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 1) != 0) return;
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~HeldPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+TEST(ServerBaseTest, EphemeralPortAndUrl) {
+    TestServer server;
+    const auto url = server.start(false);
+    EXPECT_GT(server.port(), 0);
+    EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(server.port()));
+    EXPECT_EQ(server.started, std::vector<std::string>{url});
+    EXPECT_FALSE(servertest::TestBootstrap::received());  // no configuration: no context parameter
+}
+
+TEST(ServerBaseTest, ConfigurationReachesTheBootstrapAsJson) {
+    TestServer server(std::nullopt, std::string("hello"));
+    server.start(false);
+    EXPECT_EQ(servertest::TestBootstrap::received(), std::optional<std::string>("\"hello\""));
+}
+
+TEST(ServerBaseTest, TakenPortMovesToTheNextWithOneWarning) {
+    HeldPort held;
+    ASSERT_GT(held.port(), 0);
+    LogLines lines;
+    TestServer server(held.port());
+    server.start(false);
+    EXPECT_GT(server.port(), held.port());
+    EXPECT_EQ(lines.count("Could not bind to port [" + std::to_string(held.port()) + "]. Trying [" +
+                          std::to_string(held.port() + 1) + "]"),
+              1u)
+        << lines.text();
+}
+
+TEST(ServerBaseTest, PortSearchEnds) {
+    struct Case {
+        int port;
+        std::size_t warnings;
+    };
+    HeldPort held(65535);  // taken by us, or already taken by someone else
+    for (const auto& test : {Case{65535, 1}, Case{65536, 0}}) {
+        LogLines lines;
+        TestServer server(test.port);
+        try {
+            server.start(false);
+            ADD_FAILURE() << "started on " << test.port;
+        } catch (const std::invalid_argument& failure) {
+            EXPECT_STREQ(failure.what(), "requirement failed: Could not find a free TCP port.");
+        }
+        EXPECT_EQ(lines.count("Could not bind to port"), test.warnings) << test.port;
+        EXPECT_TRUE(server.started.empty());
+    }
+}
+
+TEST(ServerBaseTest, RewriteRulesApplyBeforeHandlers) {
+    struct Echo : base::httpserver::RequestHandler {
+        void addRoutes(base::httpserver::Routes& routes) override {
+            routes.get("/a/b", [](base::httpserver::Exchange& e) { e.response().set_content("ab", "text/plain"); });
+        }
+    };
+    servertest::TestBootstrap::mounter() = [](common::server::WebAppContext& context) {
+        context.mount("/", std::make_shared<Echo>());
+    };
+    TestServer server(std::nullopt, std::nullopt, "127.0.0.1", {base::httpserver::RewriteRule::compactSlashes()});
+    server.start(false);
+    servertest::TestBootstrap::mounter() = nullptr;
+    httplib::Client client("127.0.0.1", server.port());
+    const auto answer = client.Get("//a///b");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "ab");
+    EXPECT_TRUE(answer->has_header("Date"));
+    EXPECT_FALSE(answer->has_header("Server"));
+}
+
+TEST(ServerBaseTest, BootstrapFailureFailsStart) {
+    servertest::TestBootstrap::mounter() = [](common::server::WebAppContext&) { throw std::runtime_error("no mount"); };
+    TestServer server;
+    EXPECT_THROW(server.start(false), std::runtime_error);
+    EXPECT_TRUE(server.started.empty());
+    servertest::TestBootstrap::mounter() = nullptr;
+    server.start(false);  // a later start builds again
+    EXPECT_EQ(server.started.size(), 1u);
+}
+
+TEST(LocalDataServiceTest, StartsWithItsRecord) {
+    qev::test::TempDir home;
+    dataservice::server::LocalDataServiceConfig config;
+    config.localDirectory = home.path();
+    config.credentials =
+        dataservice::server::OstrelAccountCredentials{"https://token", "client", "key", "TOPSECRET", std::nullopt};
+    config.proxy =
+        dataservice::server::ProxyConfig{"proxy", 3128, dataservice::server::ProxyCredentials{"user", "PROXYPASS"}};
+    LogLines lines(spdlog::level::debug);
+    dataservice::server::LocalDataService service(config);
+    const auto url = service.start(false);
+    EXPECT_EQ(lines.count("Started LocalDataService 0.7.137 at " + url), 1u) << lines.text();
+    httplib::Client client("127.0.0.1", service.port());
+    const auto answer = client.Get("/nothing");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 404);
+    service.stop();
+    service.join();
+    EXPECT_EQ(lines.count("TOPSECRET"), 0u);
+    EXPECT_EQ(lines.count("PROXYPASS"), 0u);
+}
+
+TEST(LocalDataServiceTest, ForwardingOnlyOnLoopbackUnlessAllowed) {
+    qev::test::TempDir home;
+    dataservice::server::LocalDataServiceConfig config;
+    config.localDirectory = home.path();
+    config.forwardRemoteRequests = true;
+    config.host = "0.0.0.0";
+    {
+        dataservice::server::LocalDataService refused(config);
+        EXPECT_THROW(refused.start(false), std::invalid_argument);
+    }
+    config.allowExternalConnections = true;
+    LogLines lines;
+    dataservice::server::LocalDataService allowed(config);
+    const auto url = allowed.start(false);
+    EXPECT_EQ(lines.count("External connections are allowed and remote requests are forwarded."), 1u);
+    EXPECT_EQ(url.find("http://0.0.0.0"), std::string::npos) << url;
+    allowed.stop();
+    allowed.join();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+
+// The program's resource roots for the life of the object.
+class ResourceRoots {
+public:
+    explicit ResourceRoots(std::vector<common::db::ResourceRoot> roots)
+        : previous_(common::db::ResourceLocator::global().roots()) {
+        common::db::ResourceLocator::setGlobalRoots(std::move(roots));
+    }
+    ~ResourceRoots() { common::db::ResourceLocator::setGlobalRoots(previous_); }
+
+private:
+    std::vector<common::db::ResourceRoot> previous_;
+};
+
+TEST(ServerBaseTest, StaticContentBesideTheRoutes) {
+    qev::test::TempDir resources;
+    resources.write("site/index.html", "<html>hi</html>");
+    resources.write("site/sub/app.js", "let a = 1;");
+    resources.write("secret.txt", "outside");
+    ResourceRoots roots({{common::db::ResourceRoot::Kind::Folder, resources.path()}});
+    struct Routes : base::httpserver::RequestHandler {
+        void addRoutes(base::httpserver::Routes& routes) override {
+            routes.get("/api", [](base::httpserver::Exchange& e) { e.response().set_content("route", "text/plain"); });
+        }
+    };
+    servertest::TestBootstrap::mounter() = [](common::server::WebAppContext& context) {
+        context.mount("/", std::make_shared<Routes>());
+    };
+    servertest::TestServer server(std::nullopt, std::nullopt, "127.0.0.1", {}, {{"/site", std::nullopt}});
+    server.start(false);
+    servertest::TestBootstrap::mounter() = nullptr;
+    httplib::Client client("127.0.0.1", server.port());
+    struct Case {
+        std::string path;
+        int status;
+        std::string body;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        {"/index.html", 200, "<html>hi</html>", "text/html; charset=UTF-8"},
+        {"/sub/app.js", 200, "let a = 1;", "application/javascript"},
+        {"/sub/", 403, "", ""},
+        {"/sub", 403, "", ""},
+        {"/api", 200, "route", "text/plain"},
+        {"/nothing.html", 404, "", ""},
+        {"/../secret.txt", 404, "", ""},
+        {"/sub/%2E%2E/%2E%2E/secret.txt", 404, "", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        const auto answer = client.Get(test.path);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, test.status);
+        EXPECT_EQ(answer->body.find("outside"), std::string::npos);
+        if (test.status == 200) {
+            EXPECT_EQ(answer->body, test.body);
+            EXPECT_EQ(answer->get_header_value("Content-Type"), test.type);
+            if (test.path != "/api") {
+                EXPECT_EQ(answer->get_header_value("Cache-Control"), "max-age=0");
+            }
+        }
+    }
+    servertest::TestServer missing(std::nullopt, std::nullopt, "127.0.0.1", {}, {{"/no-such-folder", std::nullopt}});
+    EXPECT_THROW(missing.start(false), std::invalid_argument);
+}
+
+TEST(LocalDataServiceTest, WorkerPoolBoundsAndRequestLog) {
+    qev::test::TempDir home;
+    dataservice::server::LocalDataServiceConfig config;
+    config.localDirectory = home.path();
+    config.credentials = dataservice::server::CredentialsFile{home.path() / "credentials.properties"};
+    servertest::LogLines lines(spdlog::level::debug);
+    dataservice::server::LocalDataService service(config);
+    service.start(false);
+    ASSERT_TRUE(service.workerPool());
+    EXPECT_EQ(service.workerPool()->minThreads(), 8u);
+    EXPECT_EQ(service.workerPool()->maxThreads(), 256u);
+    httplib::Client client("127.0.0.1", service.port());
+    ASSERT_TRUE(client.Get("/nothing?x=1"));
+    service.stop();
+    service.join();
+    EXPECT_EQ(lines.count("\"GET /nothing?x=1 HTTP/1.1\" 404 "), 1u) << lines.text();
+}
+
+}  // namespace
