@@ -1,4 +1,5 @@
 #include "account/auth/OAuth1Signer.h"
+#include "base/text/PercentEncoding.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -171,19 +172,7 @@ std::string SignatureCalculator::normalizeBaseURL(std::string_view url) {
 }
 
 std::string SignatureCalculator::urlEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3 / 2);
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return base::text::percentEncode(text);
 }
 
 std::string SignatureCalculator::computeSignatureBaseString(const std::string& method, const std::string& baseUrl,

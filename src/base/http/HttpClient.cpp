@@ -1,4 +1,5 @@
 #include "base/http/HttpClient.h"
+#include "base/text/PercentEncoding.h"
 
 #include <curl/curl.h>
 
@@ -47,19 +48,7 @@ std::vector<std::string> Headers::getAll(std::string_view name) const {
 std::string encodePathSegment(std::string_view value) {
     if (value == ".") return "%2E";
     if (value == "..") return "%2E%2E";
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(value.size());
-    for (unsigned char c : value) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return base::text::percentEncode(value);
 }
 
 // ---- masking and the log hook -------------------------------------------------------------------------------------

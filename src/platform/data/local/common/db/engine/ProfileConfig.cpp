@@ -1,4 +1,5 @@
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
+#include "base/text/PercentEncoding.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <spdlog/spdlog.h>
@@ -58,21 +59,6 @@ const std::vector<std::string>& ProfileConfig::fileExtensions(Engine engine) {
 SQLiteProfileConfig::SQLiteProfileConfig(EngineConfig engineConfig, DatabaseSettings settings)
     : ProfileConfig(std::move(engineConfig), std::move(settings)) {}
 
-std::string percentEncode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
-
 std::string SQLiteProfileConfig::pathFile(const std::string& path) {
     auto slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -94,7 +80,7 @@ ConnectionSettings SQLiteProfileConfig::config() const {
     } else {
         const auto& memory = std::get<MemoryEngineConfig>(engineConfig());
         // The name is encoded so that it cannot add or change URI parameters.
-        settings.filename = "file:" + percentEncode(memory.name) + "?mode=memory&cache=shared";
+        settings.filename = "file:" + base::text::percentEncode(memory.name) + "?mode=memory&cache=shared";
         settings.uri = true;
         settings.memory = true;
         settings.poolName = memory.name + "-cp";
