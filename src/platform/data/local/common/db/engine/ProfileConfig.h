@@ -139,7 +139,4 @@ struct RetriableCode {
 };
 std::optional<RetriableCode> retriableCode(int extendedCode);
 
-// Percent-encodes every byte outside the unreserved URI characters.
-std::string percentEncode(const std::string& text);
-
 }  // namespace ostrel::platform::data::local::common::db::engine
