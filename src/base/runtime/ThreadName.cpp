@@ -6,7 +6,9 @@
 
 namespace base::runtime {
 
-std::string currentThreadName() { return base::log::currentThreadName(); }
+std::string currentThreadName() {
+    return base::log::currentThreadName();
+}
 
 void setCurrentThreadName(const std::string& name) {
     base::log::setCurrentThreadName(name);

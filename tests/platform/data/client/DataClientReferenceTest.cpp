@@ -1,9 +1,8 @@
-#include "platform/data/client/settings/DataClientReference.h"
-
 #include <gtest/gtest.h>
 
 #include "base/config/ReferenceConfig.h"
 #include "platform/data/client/settings/BlobAccessType.h"
+#include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/RetryPolicyType.h"
 #include "platform/data/client/settings/Settings.h"
 
@@ -42,9 +41,9 @@ TEST(DataClientReferenceTest, ServiceExecutorsInheritTheBaseSectionWithTheirOwnP
     struct Case {
         const char* service;
         int connections;
-    } cases[] = {{"blobstore", 512}, {"query", 512}, {"publish", 256}, {"ingest", 256}, {"metadata", 128},
-                 {"stream", 128},    {"config", 16}, {"index", 16},    {"artifact", 16}, {"interactiveMap", 16},
-                 {"endpoint-locator", 16}, {"request-signer", 16}};
+    } cases[] = {{"blobstore", 512}, {"query", 512},         {"publish", 256},         {"ingest", 256},
+                 {"metadata", 128},  {"stream", 128},        {"config", 16},           {"index", 16},
+                 {"artifact", 16},   {"interactiveMap", 16}, {"endpoint-locator", 16}, {"request-signer", 16}};
     // The application changes the base section: every service that does not override a key follows it.
     auto c = section(R"(
         ostrel.platform.data-client.request-executor.max-redirects = 2
@@ -53,7 +52,8 @@ TEST(DataClientReferenceTest, ServiceExecutorsInheritTheBaseSectionWithTheirOwnP
     )");
     for (auto& k : cases) {
         auto e = c.getConfig(std::string(k.service) + ".request-executor");
-        EXPECT_EQ(e.getString("implementation"), "com.ostrel.platform.data.client.http.StdRequestExecutor") << k.service;
+        EXPECT_EQ(e.getString("implementation"), "com.ostrel.platform.data.client.http.StdRequestExecutor")
+            << k.service;
         EXPECT_EQ(e.getInt("max-redirects"), 2) << k.service;
         EXPECT_EQ(e.getInt("host-connection-pool.max-connections"), k.connections) << k.service;
         EXPECT_EQ(e.getInt("host-connection-pool.max-open-requests"), k.connections) << k.service;

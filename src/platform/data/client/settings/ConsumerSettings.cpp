@@ -1,12 +1,11 @@
 #include "platform/data/client/settings/ConsumerSettings.h"
 
-#include <openssl/rand.h>
-
 #include <array>
 #include <stdexcept>
 
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/model/ApiValidator.h"
+#include "platform/data/client/utils/ShortUUID.h"
 
 namespace ostrel::platform::data::client {
 
@@ -15,21 +14,6 @@ const Offset Offset::LatestOffset{"LatestOffset", false, "latest"};
 const Offset Offset::ManualOffset{"ManualOffset", true, "earliest"};
 // The manual variant of LatestOffset.
 const Offset Offset::ManualLatestOffset{"ManualLatestOffset", true, "latest"};
-
-std::string randomUuid() {
-    std::array<unsigned char, 16> b{};
-    if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) throw std::runtime_error("No random source");
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    static const char* digits = "0123456789abcdef";
-    std::string s;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) s += '-';
-        s += digits[b[i] >> 4];
-        s += digits[b[i] & 0xF];
-    }
-    return s;
-}
 
 ConsumerSettings::ConsumerSettings(std::optional<std::string> groupName, const Offset& offset,
                                    std::optional<std::string> consumerId)

@@ -32,9 +32,6 @@ private:
     std::string reset_;
 };
 
-// A random identifier in the 36-character form of a version 4 UUID.
-std::string randomUuid();
-
 using ReporterCallback = std::function<void(const std::any&)>;
 
 // One consumer of a stream layer within a consumer group.

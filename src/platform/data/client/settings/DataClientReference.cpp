@@ -133,7 +133,8 @@ ostrel.platform.data-client {
 }  // namespace
 
 void registerDataClientReference() {
-    static const bool registered = base::config::ReferenceConfig::add("ostrel-data-client-reference.conf", ReferenceText);
+    static const bool registered =
+        base::config::ReferenceConfig::add("ostrel-data-client-reference.conf", ReferenceText);
     (void)registered;
 }
 

@@ -1,0 +1,260 @@
+#include "platform/data/client/auth/OAuthOstrelTokenRequester.h"
+
+#include <boost/json.hpp>
+#include <boost/url.hpp>
+
+#include "account/oauth2/TokenRecords.h"
+#include "platform/data/client/DataClientException.h"
+
+namespace ostrel::platform::data::client {
+
+using namespace std::chrono;
+using Response = HttpResponse;
+
+namespace {
+
+bool isRetriableStatus(int status) {
+    switch (status) {
+        case 0:
+        case 408:
+        case 429:
+        case 499:
+        case 500:
+        case 502:
+        case 503:
+        case 504:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string pathOf(const std::string& url) {
+    auto parsed = boost::urls::parse_uri(url);
+    return parsed ? std::string(parsed->encoded_path()) : std::string();
+}
+
+std::string formEncode(const SignatureCalculator::FormParams& params) {
+    std::string body;
+    for (const auto& [k, v] : params) {
+        if (!body.empty()) body += '&';
+        body += SignatureCalculator::urlEncode(k) + "=" + SignatureCalculator::urlEncode(v);
+    }
+    return body;
+}
+
+// A 401 answer whose error record names clock skew.
+std::string bodyText(const Response& r, std::size_t limit) {
+    return r.entity.body->readText(limit);
+}
+
+bool isClockSkew(int status, const std::string& body) {
+    if (status != 401) return false;
+    boost::system::error_code ec;
+    auto v = boost::json::parse(body, ec);
+    if (ec || !v.is_object()) return false;
+    auto* code = v.as_object().if_contains("errorCode");
+    return code != nullptr &&
+           ((code->is_int64() && code->as_int64() == 401204) || (code->is_string() && code->as_string() == "401204"));
+}
+
+bool isRetriableFailure(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const RetriableErrorResponseException&) {
+        return true;
+    } catch (const base::http::ConnectError&) {
+        return true;
+    } catch (const base::http::TimeoutError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string textOf(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception& ex) {
+        return ex.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+struct Attempt {
+    base::runtime::Promise<AccessTokenResponse> promise;
+    base::runtime::SteadyTime deadline;
+    nanoseconds nextPause{OAuthOstrelTokenRequester::InitialPause};
+    int number = 0;
+};
+
+}  // namespace
+
+struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
+    std::shared_ptr<RequestExecutor> requestExecutor;
+    std::optional<ProxySettings> proxySettings;
+    ClientExecutionContext context;
+    base::log::Logger log;
+    SignatureCalculator signatureCalculator;
+    std::string endpoint;
+    SignatureCalculator::FormParams formParams;
+    const RetryPolicyType* retryPolicy;
+    std::atomic<std::int64_t> correction{0};
+
+    Core(std::shared_ptr<RequestExecutor> executor, std::optional<ProxySettings> proxy,
+         const OstrelAccountRequestSignerSettings& credentials, ClientExecutionContext ctx,
+         const RetryPolicyType& policy)
+        : requestExecutor(std::move(executor)),
+          proxySettings(std::move(proxy)),
+          context(ctx),
+          log(base::log::getLogger("OAuthOstrelTokenRequester")),
+          signatureCalculator(credentials.ostrelAccessKeyId, credentials.ostrelAccessKeySecret),
+          endpoint(credentials.ostrelTokenEndpointUrl.value_or(DefaultEndpoint)),
+          retryPolicy(&policy) {}
+
+    std::int64_t nowMillis() const {
+        return duration_cast<milliseconds>(context.clock().wallNow().time_since_epoch()).count() + correction.load();
+    }
+
+    base::runtime::Future<Response> send(bool allowSkewFix) {
+        auto timestamp = nowMillis() / 1000;
+        HttpRequest request;
+        request.method = "POST";
+        request.uri = endpoint;
+        request.headers.add("Authorization", "OAuth " + signatureCalculator.getSignature(
+                                                            "POST", endpoint, formParams,
+                                                            SignatureCalculator::generateNonce(), timestamp));
+        request.entity = HttpEntity{"application/x-www-form-urlencoded; charset=UTF-8", formEncode(formParams)};
+        auto sent = requestExecutor->execute(std::move(request), proxySettings);
+        const std::string suffix = "/oauth2/token";
+        if (!allowSkewFix || endpoint.size() < suffix.size() ||
+            endpoint.compare(endpoint.size() - suffix.size(), suffix.size(), suffix) != 0) {
+            return sent;
+        }
+        auto timestampUrl = endpoint.substr(0, endpoint.size() - suffix.size()) + "/timestamp";
+        auto self = shared_from_this();
+        return sent.flatMap(
+            [self, timestampUrl](const Response& r) -> base::runtime::Future<Response> {
+                if (r.status != 401) return base::runtime::Future<Response>::ready(r);
+                // The body is read here: the first answer keeps it in memory for whoever reads it later.
+                auto body = bodyText(r, MaxBodyText);
+                auto first = r;
+                first.entity.body = ResponseBody::strict(base::runtime::toChunk(body));
+                if (!isClockSkew(r.status, body)) return base::runtime::Future<Response>::ready(first);
+                HttpRequest get;
+                get.uri = timestampUrl;
+                return self->requestExecutor->execute(std::move(get), self->proxySettings)
+                    .flatMap(
+                        [self](const Response& t) {
+                            if (t.status != 200) {
+                                throw std::runtime_error("timestamp answer " + std::to_string(t.status));
+                            }
+                            auto server =
+                                account::TimestampResponse::fromJson(boost::json::parse(bodyText(t, MaxBodyText)))
+                                    .timestampMillis;
+                            auto local =
+                                duration_cast<milliseconds>(self->context.clock().wallNow().time_since_epoch()).count();
+                            self->correction.store(server - local);
+                            return self->send(false);
+                        },
+                        self->context.executionContext())
+                    .recover(
+                        [first, self](std::exception_ptr e) {
+                            if (self->log) {
+                                self->log->warn("correcting clock skew, trouble getting timestamp: {}", textOf(e));
+                            }
+                            return first;
+                        },
+                        self->context.executionContext());
+            },
+            context.executionContext());
+    }
+
+    void runAttempt(std::shared_ptr<Attempt> attempt) {
+        ++attempt->number;
+        auto url = endpoint;
+        auto path = pathOf(endpoint);
+        auto answer = send(true).map(
+            [url, path](const Response& r) {
+                if (isSuccessOrInformational(r.status)) {
+                    auto contentType = r.entity.contentType.value_or("");
+                    if (contentType.find("json") == std::string::npos) {
+                        r.entity.body->discard();
+                        throw TokenAnswerFormatException("Unsupported Content-Type " + contentType +
+                                                         ", supported: application/json");
+                    }
+                    return AccessTokenResponse::fromJson(base::runtime::toString(r.entity.body->readAll()));
+                }
+                auto tail = " for request to " + url + " " + path + "\n\tServer response: " + bodyText(r, MaxBodyText);
+                if (isRetriableStatus(r.status)) {
+                    throw RetriableErrorResponseException("Retriable response status " + statusText(r.status) + tail);
+                }
+                throw HttpStatusException(r.status, "Unexpected response status " + statusText(r.status) + tail);
+            },
+            context.executionContext());
+        auto self = shared_from_this();
+        answer.onComplete(
+            [self, attempt](const Future<AccessTokenResponse>& f) {
+                auto error = f.error();
+                if (!error) {
+                    attempt->promise.setValue(f.get());
+                    return;
+                }
+                auto what = textOf(error);
+                auto pause = attempt->nextPause;
+                if (!isRetriableFailure(error) || self->context.clock().now() + pause >= attempt->deadline) {
+                    if (self->log) {
+                        self->log->error("refresh Ostrel Token: attempt {} failed, giving up: {}", attempt->number,
+                                         what);
+                    }
+                    attempt->promise.setException(error);
+                    return;
+                }
+                if (self->log) {
+                    self->log->warn("refresh Ostrel Token: attempt {} failed, retrying in {} ms: {}", attempt->number,
+                                    duration_cast<milliseconds>(pause).count(), what);
+                }
+                attempt->nextPause = std::min<nanoseconds>(pause * 2, PauseCeiling);
+                try {
+                    self->context.scheduler().scheduleOnce(
+                        pause, [self, attempt] { self->runAttempt(attempt); }, &self->context.executionContext());
+                } catch (...) {
+                    attempt->promise.setException(std::current_exception());
+                }
+            },
+            context.executionContext());
+    }
+};
+
+OAuthOstrelTokenRequester::OAuthOstrelTokenRequester(std::shared_ptr<RequestExecutor> requestExecutor,
+                                                     std::optional<ProxySettings> proxySettings,
+                                                     const OstrelAccountRequestSignerSettings& credentials,
+                                                     std::optional<std::string> expiration,
+                                                     ClientExecutionContext context, const RetryPolicyType& retryPolicy)
+    : core_(std::make_shared<Core>(std::move(requestExecutor), std::move(proxySettings), credentials, context,
+                                   retryPolicy)) {
+    core_->formParams.emplace_back("grant_type", "client_credentials");
+    core_->formParams.emplace_back("expires_in", expiration.value_or(DefaultExpirationInSeconds));
+    if (credentials.ostrelTokenScope) core_->formParams.emplace_back("scope", *credentials.ostrelTokenScope);
+}
+
+const std::string& OAuthOstrelTokenRequester::endpoint() const {
+    return core_->endpoint;
+}
+const SignatureCalculator::FormParams& OAuthOstrelTokenRequester::formParams() const {
+    return core_->formParams;
+}
+std::int64_t OAuthOstrelTokenRequester::clockCorrectionMillis() const {
+    return core_->correction.load();
+}
+
+Future<AccessTokenResponse> OAuthOstrelTokenRequester::requestAuthToken() {
+    auto attempt = std::make_shared<Attempt>();
+    attempt->deadline = core_->context.clock().now() + RetryPolicyType::retriesDeadline(*core_->retryPolicy).toChrono();
+    auto out = attempt->promise.future();
+    core_->runAttempt(attempt);
+    return out;
+}
+
+}  // namespace ostrel::platform::data::client

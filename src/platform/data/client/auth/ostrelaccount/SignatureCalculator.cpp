@@ -1,0 +1,63 @@
+#include "platform/data/client/auth/ostrelaccount/SignatureCalculator.h"
+
+#include <array>
+#include <random>
+
+namespace ostrel::platform::data::client {
+
+namespace {
+account::SignatureOptions options() {
+    account::SignatureOptions o;
+    o.percentEncode = &SignatureCalculator::urlEncode;
+    o.normalizeBaseUrl = &account::SignatureCalculator::normalizeBaseURL;
+    o.version = SignatureCalculator::oAuthVersion;
+    return o;
+}
+}  // namespace
+
+SignatureCalculator::SignatureCalculator(std::string consumerKey, std::string consumerSecret)
+    : consumerKey_(consumerKey), calculator_(std::move(consumerKey), std::move(consumerSecret), options()) {}
+
+std::string SignatureCalculator::urlEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+            c == '.' || c == '*') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string SignatureCalculator::generateNonce() {
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    std::array<unsigned char, nonceLength> bytes{};
+    for (auto& b : bytes) b = static_cast<unsigned char>(generator());
+    return account::base64Encode(bytes, true, false).substr(0, nonceLength);
+}
+
+std::string SignatureCalculator::calculateSignature(const std::string& httpMethod, const std::string& baseURL,
+                                                    const std::string& nonce, std::int64_t oauthTimestamp,
+                                                    const FormParams& formParams) const {
+    account::FormParams params;
+    for (const auto& [k, v] : formParams) params[k].push_back(v);
+    return calculator_.calculateSignature(httpMethod, baseURL, oauthTimestamp, nonce,
+                                          account::SignatureMethod::HMACSHA256, std::string(oAuthVersion), &params,
+                                          nullptr);
+}
+
+std::string SignatureCalculator::getSignature(const std::string& httpMethod, const std::string& url,
+                                              const FormParams& formParams, const std::string& nonce,
+                                              std::int64_t timestamp) const {
+    auto signature = calculateSignature(httpMethod, url, nonce, timestamp, formParams);
+    return "oauth_consumer_key=\"" + consumerKey_ + "\", oauth_signature_method=\"HMAC-SHA256\", oauth_signature=\"" +
+           urlEncode(signature) + "\", oauth_timestamp=\"" + std::to_string(timestamp) + "\", oauth_nonce=\"" +
+           urlEncode(nonce) + "\", oauth_version=\"" + oAuthVersion + "\"";
+}
+
+}  // namespace ostrel::platform::data::client

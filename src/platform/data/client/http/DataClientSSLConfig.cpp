@@ -1,0 +1,84 @@
+#include "platform/data/client/http/DataClientSSLConfig.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace ostrel::platform::data::client {
+
+namespace {
+std::string trim(const std::string& s) {
+    auto b = s.find_first_not_of(" \t\r\n");
+    if (b == std::string::npos) return "";
+    auto e = s.find_last_not_of(" \t\r\n");
+    return s.substr(b, e - b + 1);
+}
+
+// Reads every certificate of the text; fails on anything that is not a sequence of PEM certificates.
+std::size_t countCertificates(const std::string& pem) {
+    BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+    std::size_t n = 0;
+    for (;;) {
+        X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr);
+        if (!cert) break;
+        X509_free(cert);
+        ++n;
+    }
+    ERR_clear_error();
+    BIO_free(bio);
+    if (n == 0) throw std::runtime_error("Could not parse certificate: no PEM certificate found in the trust store");
+    return n;
+}
+}  // namespace
+
+DataClientSSLConfigExt::DataClientSSLConfigExt(const base::config::Config& config)
+    : log_(base::log::getLogger("DataClientSSLConfigExt")) {
+    pinCertificates_ = config.hasPath("ssl-config.pin-ostrel-certificates") &&
+                       config.getBool("ssl-config.pin-ostrel-certificates");
+    if (pinCertificates_) {
+        if (!config.hasPath("ssl-config.trustStore")) {
+            std::string missing;
+            try {
+                config.getString("ssl-config.trustStore");
+            } catch (const std::exception& e) {
+                missing = e.what();
+            }
+            throw std::runtime_error("Trust store is not configured although certificate pinning is enabled: " + missing);
+        }
+        pem_ = config.getString("ssl-config.trustStore");
+        auto text = trim(*pem_);
+        count_ = countCertificates(text);
+        char path[] = "/tmp/qev-truststore-XXXXXX";
+        int fd = ::mkstemp(path);
+        if (fd < 0) throw std::runtime_error("cannot create the trust store file");
+        ::fchmod(fd, 0600);
+        auto written = ::write(fd, text.data(), text.size());
+        ::close(fd);
+        file_ = path;
+        if (written != static_cast<ssize_t>(text.size())) throw std::runtime_error("cannot write the trust store file");
+        char dir[] = "/tmp/qev-truststore-dir-XXXXXX";
+        if (!::mkdtemp(dir)) throw std::runtime_error("cannot create the trust store folder");
+        dir_ = dir;
+        log_->debug("Certificates pinning is enabled");
+    } else {
+        log_->debug("Certificates pinning is disabled - using default trust manager");
+    }
+}
+
+DataClientSSLConfigExt::~DataClientSSLConfigExt() {
+    if (!file_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+    }
+    if (!dir_.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(dir_, ec);
+    }
+}
+
+}  // namespace ostrel::platform::data::client

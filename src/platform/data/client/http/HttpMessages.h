@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/http/HttpClient.h"
+#include "base/runtime/Source.h"
+
+namespace ostrel::platform::data::client {
+
+using base::http::Headers;
+using base::runtime::Chunk;
+using base::runtime::SourcePtr;
+
+// A request body held in memory, with its own content type.
+struct HttpEntity {
+    std::optional<std::string> contentType;
+    std::string data;
+    bool operator==(const HttpEntity&) const = default;
+};
+
+// One HTTP request of the pipeline: explicit headers in order; the body's content type and length are sent from
+// the entity, not from the header list.
+struct HttpRequest {
+    std::string method = "GET";
+    std::string uri;
+    Headers headers;
+    std::optional<HttpEntity> entity;
+    std::string protocol = "HTTP/1.1";
+
+    // The path of the URI, without query and fragment.
+    std::string path() const;
+    bool hasQuery() const;
+    // Credentials headers show by name only.
+    std::string toString() const;
+};
+
+// A response body, read once: held in memory (strict) or streamed from its transfer.
+class ResponseBody {
+public:
+    static std::shared_ptr<ResponseBody> strict(Chunk data);
+    static std::shared_ptr<ResponseBody> streamed(SourcePtr source);
+    static std::shared_ptr<ResponseBody> empty() { return strict({}); }
+
+    bool isStrict() const { return strictData_.has_value(); }
+    const Chunk& strictData() const { return *strictData_; }
+    // The body as a source; a streamed body can be taken once (later calls fail with std::logic_error).
+    SourcePtr takeSource();
+    // The whole body.
+    Chunk readAll();
+    // At most `limit` bytes of the body as text; the rest is read and dropped.
+    std::string readText(std::size_t limit);
+    // Reads the body to its end and drops it, so that the connection is released.
+    void discard();
+
+private:
+    std::mutex mutex_;
+    std::optional<Chunk> strictData_;
+    SourcePtr source_;
+    bool taken_ = false;
+};
+
+struct ResponseEntity {
+    std::optional<std::string> contentType;
+    std::optional<std::int64_t> contentLength;
+    std::shared_ptr<ResponseBody> body = ResponseBody::empty();
+};
+
+struct HttpResponse {
+    int status = 0;
+    Headers headers;
+    ResponseEntity entity;
+
+    // "HttpResponse(200 OK,<headers>,<entity kind>)"
+    std::string toString() const;
+};
+
+// The reason phrase of a status ("Service Unavailable"); the two custom codes 0 and 499 have their own.
+std::string reasonPhrase(int status);
+// "503 Service Unavailable"
+std::string statusText(int status);
+// 1xx and 2xx; redirections are not successes.
+inline bool isSuccessOrInformational(int status) { return status >= 100 && status < 300; }
+
+// Decodes body bytes as text by the charset of `contentType` (UTF-8 when it names none; ISO-8859-1 is converted).
+std::string decodeText(const Chunk& bytes, const std::optional<std::string>& contentType);
+
+// The value of the first header named "X-Correlation-Id" (letter case ignored), "N/A" when none.
+std::string correlationId(const HttpResponse& response);
+
+// The largest part of an error body kept for messages; the rest is drained.
+inline constexpr std::size_t ErrorBodyLimit = 64 * 1024;
+
+}  // namespace ostrel::platform::data::client

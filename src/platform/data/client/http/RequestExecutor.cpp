@@ -1,0 +1,274 @@
+#include "platform/data/client/http/RequestExecutor.h"
+
+#include <boost/url.hpp>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/data/client/http/BodyChannel.h"
+#include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/settings/DataClientReference.h"
+#include "platform/data/client/utils/Retrier.h"
+
+namespace ostrel::platform::data::client {
+
+namespace {
+
+std::mutex& registryMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, RequestExecutor::Factory>& registry() {
+    static std::map<std::string, RequestExecutor::Factory> r = {
+        {StdRequestExecutor::ImplementationName,
+         [](const base::config::Config& section, const ClientExecutionContext& context,
+            std::shared_ptr<const DataClientSSLConfigExt> tls) -> std::shared_ptr<RequestExecutor> {
+             return std::make_shared<StdRequestExecutor>(section, context, std::move(tls));
+         }}};
+    return r;
+}
+
+bool isFollowed(int status) { return status == 301 || status == 302 || status == 303 || status == 307; }
+
+// The body transfer ended because its consumer stopped reading.
+class BodyAbandoned : public std::runtime_error {
+public:
+    BodyAbandoned() : std::runtime_error("response body abandoned by its consumer") {}
+};
+
+std::int32_t intOr(const base::config::Config& c, const std::string& path, std::int32_t fallback) {
+    return c.hasPath(path) ? c.getInt(path) : fallback;
+}
+
+}  // namespace
+
+const std::set<std::string>& RequestExecutor::BodyRelatedHeaders() {
+    static const std::set<std::string> names = {"content-encoding", "content-location", "content-length",
+                                                "content-type"};
+    return names;
+}
+
+void RequestExecutor::registerImplementation(const std::string& name, Factory factory) {
+    std::lock_guard lock(registryMutex());
+    registry()[name] = std::move(factory);
+}
+
+std::shared_ptr<RequestExecutor> RequestExecutor::fromConfig(const base::config::Config& config,
+                                                             const ClientExecutionContext& context,
+                                                             std::shared_ptr<const DataClientSSLConfigExt> tls) {
+    auto name = config.getString("request-executor.implementation");
+    auto section = config.getConfig("request-executor");
+    try {
+        Factory factory;
+        {
+            std::lock_guard lock(registryMutex());
+            auto it = registry().find(name);
+            if (it == registry().end()) throw std::invalid_argument("no request executor named " + name);
+            factory = it->second;
+        }
+        return factory(section, context, std::move(tls));
+    } catch (...) {
+        std::throw_with_nested(std::runtime_error("There was an issue resolving class for RequestExecutor"));
+    }
+}
+
+StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, ClientExecutionContext context,
+                                       std::shared_ptr<const DataClientSSLConfigExt> tls)
+    : context_(context),
+      maxRedirectsCount_(config.getInt("max-redirects")),
+      tls_(std::move(tls)),
+      log_(base::log::getLogger("StdRequestExecutor")),
+      shared_(std::make_shared<Shared>()) {
+    if (maxRedirectsCount_ < 0) throw std::invalid_argument("requirement failed: max-redirects should >= 0");
+    std::string pool = std::string(HostConnectionPoolPath) + ".";
+    maxConnections_ = std::max(1, intOr(config, pool + "max-connections", 16));
+    maxOpenRequests_ = std::max(1, intOr(config, pool + "max-open-requests", 16));
+    if (config.hasPath(pool + "client.idle-timeout")) {
+        auto d = config.getDuration(pool + "client.idle-timeout");
+        if (d != base::config::Config::kInfinite) idleTimeout_ = std::chrono::duration_cast<std::chrono::milliseconds>(d);
+    }
+    pool_ = std::make_unique<base::runtime::ThreadPool>("request-executor", static_cast<std::size_t>(maxConnections_));
+}
+
+StdRequestExecutor::~StdRequestExecutor() {
+    pool_->shutdown();
+    pool_->join();
+}
+
+HttpRequest StdRequestExecutor::prepareNewRequest(const HttpRequest& redirected, int status, const Headers& headers) {
+    auto location = headers.get("Location");
+    if (!location) throw std::runtime_error("redirect response without Location header for request to " + redirected.uri);
+    auto target = boost::urls::parse_absolute_uri(*location);
+    if (!target) throw std::invalid_argument("redirect to a URI that is not absolute: " + *location);
+    auto from = UriUtils::originOf(redirected.uri);
+    auto to = UriUtils::originOf(*location);
+    if (from.scheme == "https" && to.scheme == "http") {
+        throw base::http::RedirectError("redirect from https to http refused: " + *location);
+    }
+    HttpRequest next = redirected;
+    next.uri = *location;
+    if (!(from == to)) next.headers.remove("Authorization");
+    if (status == 307) {
+        for (const auto& name : BodyRelatedHeaders()) next.headers.remove(name);
+    } else {
+        // 301, 302 and 303 continue as a GET: the body and its headers stay behind.
+        next.method = "GET";
+        next.entity.reset();
+        for (const auto& name : BodyRelatedHeaders()) next.headers.remove(name);
+    }
+    return next;
+}
+
+Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request, const std::optional<ProxySettings>& proxy) {
+    auto promise = std::make_shared<base::runtime::Promise<HttpResponse>>();
+    auto out = promise->future();
+    if (shared_->open.fetch_add(1) >= maxOpenRequests_) {
+        shared_->open.fetch_sub(1);
+        promise->fail(BufferOverflowException("Exceeded configured max-open-requests value of [" +
+                                              std::to_string(maxOpenRequests_) + "]"));
+        return out;
+    }
+    auto start = context_.clock().wallNow();
+    auto log = log_;
+    auto text = request.toString();
+    out.onComplete([log, text, start, clock = &context_.clock()](const Future<HttpResponse>& f) {
+        if (!log->should_log(spdlog::level::debug)) return;
+        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->wallNow() - start).count();
+        std::string outcome = f.error() ? "Failure(" + failureText(f.error()) + ")" : f.get().toString();
+        log->debug("execute request: {} response: {} totalTime: {} ms", text, outcome, ms);
+    });
+    try {
+        pool_->execute([this, request, proxy, promise] { run(request, proxy, promise); });
+    } catch (...) {
+        shared_->open.fetch_sub(1);
+        promise->setException(std::current_exception());
+    }
+    return out;
+}
+
+void StdRequestExecutor::run(const HttpRequest& original, const std::optional<ProxySettings>& proxy,
+                             const std::shared_ptr<base::runtime::Promise<HttpResponse>>& promise) {
+    auto shared = shared_;
+    bool counted = true;
+    auto release = [&] {
+        if (counted) shared->open.fetch_sub(1);
+        counted = false;
+    };
+    auto& executor = context_.executionContext();
+    auto deliver = [&](std::function<void()> f) {
+        try {
+            executor.execute(f);
+        } catch (...) {
+            f();
+        }
+    };
+
+    base::http::ClientSettings settings;
+    settings.followRedirects = false;
+    settings.decompress = false;
+    settings.inactivityTimeout = idleTimeout_;
+    if (tls_) {
+        settings.tls.caFile = tls_->trustStoreFile();
+        settings.tls.caDir = tls_->trustStoreDir();
+    }
+    if (proxy) {
+        base::http::ProxySettings p;
+        p.host = proxy->host;
+        p.port = proxy->port;
+        if (proxy->credentials) {
+            p.username = proxy->credentials->username;
+            p.password = proxy->credentials->password;
+        }
+        settings.proxy = p;
+    }
+    base::http::HttpClient client(settings);
+
+    HttpRequest current = original;
+    for (int count = 0;; ++count) {
+        auto channel = std::make_shared<BodyChannel>(BodyChannelCapacity, context_.runtime().sharedClock());
+        bool redirect = false;
+        bool delivered = false;
+        int redirectStatus = 0;
+        Headers redirectHeaders;
+
+        base::http::Request r;
+        r.method = current.method;
+        r.url = current.uri;
+        for (const auto& h : current.headers.entries()) {
+            if (base::http::equalsIgnoreCase(h.name, "Content-Length")) continue;
+            if (current.entity && current.entity->contentType && base::http::equalsIgnoreCase(h.name, "Content-Type")) continue;
+            r.headers.add(h.name, h.value);
+        }
+        if (current.entity) {
+            if (current.entity->contentType) r.headers.add("Content-Type", *current.entity->contentType);
+            r.body = current.entity->data;
+        }
+        r.onHead = [&](int status, const Headers& headers) {
+            if (isFollowed(status)) {
+                redirect = true;
+                redirectStatus = status;
+                redirectHeaders = headers;
+                return;
+            }
+            delivered = true;
+            HttpResponse response;
+            response.status = status;
+            response.headers = headers;
+            response.entity.contentType = headers.get("Content-Type");
+            if (auto len = headers.get("Content-Length")) {
+                try {
+                    response.entity.contentLength = std::stoll(*len);
+                } catch (...) {
+                }
+            }
+            response.entity.body = ResponseBody::streamed(BodyChannel::source(channel));
+            release();
+            deliver([promise, response] { promise->setValue(response); });
+        };
+        r.sink = [&](const char* data, std::size_t n) {
+            if (redirect) return;  // a redirect body is read and dropped
+            Chunk chunk(reinterpret_cast<const std::byte*>(data), reinterpret_cast<const std::byte*>(data) + n);
+            if (!channel->push(std::move(chunk))) throw BodyAbandoned();
+        };
+        try {
+            client.execute(r);
+        } catch (const BodyAbandoned&) {
+            return;
+        } catch (...) {
+            auto e = std::current_exception();
+            if (delivered) {
+                channel->fail(e);
+            } else if (redirect) {
+                // The redirect body could not be drained; the follow-up is still sent.
+                log_->error("failed to discard redirect body response {}: {}", statusText(redirectStatus), failureText(e));
+            } else {
+                release();
+                deliver([promise, e] { promise->setException(e); });
+                return;
+            }
+            if (delivered) return;
+        }
+        if (!redirect) {
+            channel->finish();
+            return;
+        }
+        HttpRequest next;
+        try {
+            next = prepareNewRequest(current, redirectStatus, redirectHeaders);
+            if (count >= maxRedirectsCount_) {
+                throw std::runtime_error("too many redirects for request to " + current.path());
+            }
+        } catch (...) {
+            auto e = std::current_exception();
+            release();
+            deliver([promise, e] { promise->setException(e); });
+            return;
+        }
+        if (log_->should_log(spdlog::level::debug)) {
+            log_->debug("redirect: {} response: {}", current.toString(), statusText(redirectStatus));
+        }
+        current = std::move(next);
+    }
+}
+
+}  // namespace ostrel::platform::data::client

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/config/Config.h"
+#include "base/log/Log.h"
+#include "base/runtime/Future.h"
+#include "base/runtime/ThreadPool.h"
+#include "platform/data/client/context/ClientExecutionContext.h"
+#include "platform/data/client/http/DataClientSSLConfig.h"
+#include "platform/data/client/http/HttpMessages.h"
+#include "platform/data/client/http/ProxySettings.h"
+
+namespace ostrel::platform::data::client {
+
+using base::runtime::Future;
+
+// Sends one prepared request, follows redirects, and completes with the final response as soon as its status and
+// headers are in; the body streams behind it. Never fails because of a status.
+class RequestExecutor {
+public:
+    virtual ~RequestExecutor() = default;
+    virtual Future<HttpResponse> execute(const HttpRequest& request, const std::optional<ProxySettings>& proxySettings) = 0;
+
+    // The lower-case names of the body headers.
+    static const std::set<std::string>& BodyRelatedHeaders();
+
+    using Factory = std::function<std::shared_ptr<RequestExecutor>(
+        const base::config::Config& section, const ClientExecutionContext& context,
+        std::shared_ptr<const DataClientSSLConfigExt> tls)>;
+    // Builds the implementation named by "request-executor.implementation" of `config` from its "request-executor"
+    // section. Failures to select or build it: std::runtime_error "There was an issue resolving class for
+    // RequestExecutor" with the failure nested.
+    static std::shared_ptr<RequestExecutor> fromConfig(const base::config::Config& config,
+                                                       const ClientExecutionContext& context,
+                                                       std::shared_ptr<const DataClientSSLConfigExt> tls = nullptr);
+    static void registerImplementation(const std::string& name, Factory factory);
+};
+
+// The standard executor: a pool of "max-connections" workers over the shared HTTP client, at most
+// "max-open-requests" requests waiting for their answer (more fail with BufferOverflowException), redirects
+// followed up to "max-redirects". Response bodies are handed over through a bounded channel: a slow consumer holds
+// its transfer back.
+class StdRequestExecutor final : public RequestExecutor {
+public:
+    static constexpr const char* ImplementationName = "com.ostrel.platform.data.client.http.StdRequestExecutor";
+    // Chunks a body channel holds before the transfer waits for the consumer.
+    static constexpr std::size_t BodyChannelCapacity = 4;
+
+    // `config`: the "request-executor" section.
+    StdRequestExecutor(const base::config::Config& config, ClientExecutionContext context,
+                       std::shared_ptr<const DataClientSSLConfigExt> tls = nullptr);
+    ~StdRequestExecutor() override;
+
+    Future<HttpResponse> execute(const HttpRequest& request, const std::optional<ProxySettings>& proxySettings) override;
+
+    // The follow-up of a redirect: Authorization kept only for the same origin; a 301, 302 or 303 becomes a GET
+    // without body and body headers; a 307 keeps method and body without the explicit body headers. A missing or
+    // relative Location and an https to http redirect fail.
+    static HttpRequest prepareNewRequest(const HttpRequest& redirected, int status, const Headers& responseHeaders);
+
+    std::int32_t maxRedirectsCount() const { return maxRedirectsCount_; }
+    std::int32_t maxConnections() const { return maxConnections_; }
+    std::int32_t maxOpenRequests() const { return maxOpenRequests_; }
+    std::int64_t openRequests() const { return shared_->open.load(); }
+
+private:
+    struct Shared {
+        std::atomic<std::int64_t> open{0};
+    };
+    void run(const HttpRequest& request, const std::optional<ProxySettings>& proxy,
+             const std::shared_ptr<base::runtime::Promise<HttpResponse>>& promise);
+
+    ClientExecutionContext context_;
+    std::int32_t maxRedirectsCount_;
+    std::int32_t maxConnections_ = 16;
+    std::int32_t maxOpenRequests_ = 16;
+    std::chrono::milliseconds idleTimeout_{60000};
+    std::shared_ptr<const DataClientSSLConfigExt> tls_;
+    base::log::Logger log_;
+    std::shared_ptr<Shared> shared_;
+    std::unique_ptr<base::runtime::ThreadPool> pool_;
+};
+
+}  // namespace ostrel::platform::data::client

@@ -1,0 +1,565 @@
+#include "platform/data/client/http/RequestResponseHandler.h"
+
+#include <sys/utsname.h>
+
+#include <atomic>
+#include <ctime>
+#include <stdexcept>
+
+#include "platform/data/client/BuildInfo.h"
+#include "platform/data/client/DataClientException.h"
+#include "platform/data/client/http/HttpUtils.h"
+#include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/utils/FutureUtils.h"
+#include "platform/data/client/utils/Retrier.h"
+
+namespace ostrel::platform::data::client {
+
+using base::runtime::Promise;
+
+struct HandlerOperation {
+    RequestTemplate tmpl;
+    HandlerSettings settings;
+    BodyProvider bodyProvider;
+    HttpRequest request;
+    bool signRequest = true;
+    FiniteDuration retriesDeadline;
+    FiniteDuration perRequestTimeout;
+    FiniteDuration maxWait;
+    std::string name;
+};
+
+namespace {
+
+bool isTimeout(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const base::runtime::TimeoutException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string errorMessage(const std::exception_ptr& e) {
+    try {
+        std::rethrow_exception(e);
+    } catch (const DataClientException& d) {
+        return d.message().value_or("null");
+    } catch (const std::exception& x) {
+        return x.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
+std::optional<std::int64_t> contentRangeStart(const Headers& headers) {
+    auto v = headers.get("Content-Range");
+    if (!v) return std::nullopt;
+    std::string s = *v;
+    auto p = s.find("bytes");
+    if (p == std::string::npos) return std::nullopt;
+    p += 5;
+    while (p < s.size() && s[p] == ' ') ++p;
+    auto dash = s.find('-', p);
+    if (dash == std::string::npos || dash == p) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        auto start = std::stoll(s.substr(p, dash - p), &used);
+        if (used != dash - p) return std::nullopt;
+        return start;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// A source that waits for the answer of a restart request on its first pull.
+class PendingSource final : public base::runtime::Source {
+public:
+    explicit PendingSource(std::function<base::runtime::SourcePtr()> open) : open_(std::move(open)) {}
+    std::optional<Chunk> next() override {
+        if (!inner_) {
+            if (!open_) return std::nullopt;
+            auto open = std::move(open_);
+            open_ = nullptr;
+            inner_ = open();
+        }
+        return inner_->next();
+    }
+
+private:
+    std::function<base::runtime::SourcePtr()> open_;
+    base::runtime::SourcePtr inner_;
+};
+
+}  // namespace
+
+
+struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestResponseHandler::Impl> {
+    Impl(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
+         std::optional<std::string> userAgentSuffix, std::shared_ptr<RequestExecutor> requestExecutorOpt,
+         ClientExecutionContext clientExecutionContext, std::shared_ptr<const DataClientSSLConfigExt> tls,
+         base::log::Logger log);
+
+    Future<HttpResponse> executeRequestWithBody(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
+                                                BodyProvider bodyProvider);
+    ResponseEntity resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
+                                                ResponseEntity entity, const model::ByteRange& coveredRange);
+    std::optional<std::vector<std::string>> history(const std::string& id) const;
+
+    Future<HttpResponse> runAttempts(const std::shared_ptr<HandlerOperation>& op);
+    Future<HttpResponse> attempt(const std::shared_ptr<HandlerOperation>& op);
+    Future<HttpResponse> exchange(const std::shared_ptr<HandlerOperation>& op, const HttpRequest& request,
+                                  const std::string& requestId);
+    base::runtime::SourcePtr restart(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
+                                     const model::ByteRange& covered, std::optional<std::int64_t> contentLength,
+                                     std::int64_t consumed, const std::shared_ptr<std::pair<std::int64_t, int>>& progress);
+
+    std::string now() const;
+    void record(const std::string& id, const std::string& line);
+    void append(const std::string& id, const std::string& line);
+    std::string historyText(const std::string& id) const;
+
+    const RetryPolicyType& retryPolicyType_;
+    ClientExecutionContext context_;
+    base::log::Logger log_;
+    FiniteDuration idleTimeout_;
+    PulledAndIdleTimeoutStage stage_;
+    std::string userAgent_;
+    std::shared_ptr<RequestExecutor> requestExecutor_;
+
+    struct HistoryEntry {
+        std::vector<std::string> lines;
+        base::runtime::SteadyTime written;
+    };
+    mutable std::mutex historyMutex_;
+    mutable std::map<std::string, HistoryEntry> history_;
+};
+
+RequestResponseHandler::Impl::Impl(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
+                                   std::optional<std::string> userAgentSuffix,
+                                   std::shared_ptr<RequestExecutor> requestExecutorOpt,
+                                   ClientExecutionContext clientExecutionContext,
+                                   std::shared_ptr<const DataClientSSLConfigExt> tls, base::log::Logger log)
+    : retryPolicyType_(retryPolicyType),
+      context_(clientExecutionContext),
+      log_(log ? std::move(log) : base::log::getLogger("RequestResponseHandler")),
+      idleTimeout_(config.hasPath("idle-timeout") ? FiniteDuration::of(config.getDuration("idle-timeout"))
+                                                  : FiniteDuration::seconds(15)),
+      stage_(FiniteDuration::seconds(45), idleTimeout_, &clientExecutionContext.scheduler()) {
+    if (userAgentSuffix) {
+        // Counted in characters, not bytes.
+        std::size_t chars = 0;
+        for (unsigned char c : *userAgentSuffix) chars += (c & 0xC0) != 0x80;
+        if (chars >= 500) throw std::invalid_argument("requirement failed: user-agent-suffix must be smaller than 500 characters");
+    }
+    userAgent_ = baseUserAgent() + (userAgentSuffix ? " " + *userAgentSuffix : std::string());
+    requestExecutor_ = requestExecutorOpt ? std::move(requestExecutorOpt)
+                                          : RequestExecutor::fromConfig(config, clientExecutionContext, std::move(tls));
+}
+
+const std::string& RequestResponseHandler::baseUserAgent() {
+    static const std::string agent = [] {
+        std::string platform = "NA";
+        std::string version = "NA";
+        utsname u{};
+        if (::uname(&u) == 0) {
+            platform = u.sysname;
+            if (u.release[0]) version = u.release;
+        }
+        return std::string("DataClient/") + BuildInfo::version + " (" + platform + "/" + version + ") (cpp/" +
+               BuildInfo::toolchainVersion + ")";
+    }();
+    return agent;
+}
+
+HttpRequest RequestResponseHandler::appendRequestId(const HttpRequest& request, const std::string& requestId,
+                                                    const std::string& operationId) {
+    HttpRequest r = request;
+    r.uri += (request.hasQuery() ? "&" : "?") + std::string("dscid=") + requestId;
+    r.headers.add("X-Idempotency-Key", operationId);
+    return r;
+}
+
+std::string RequestResponseHandler::Impl::now() const {
+    auto t = context_.clock().wallNow();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    std::time_t secs = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    char out[48];
+    std::snprintf(out, sizeof out, "%s.%03dZ", buf, static_cast<int>(ms % 1000));
+    return out;
+}
+
+void RequestResponseHandler::Impl::record(const std::string& id, const std::string& line) {
+    std::lock_guard lock(historyMutex_);
+    auto t = context_.clock().now();
+    history_[id] = HistoryEntry{{line}, t};
+    // Expired entries go first, then the oldest written while the cache is over its size.
+    for (auto it = history_.begin(); it != history_.end();) {
+        it = t - it->second.written > HistoryExpiry ? history_.erase(it) : std::next(it);
+    }
+    while (history_.size() > HistoryMaximumSize) {
+        auto oldest = history_.begin();
+        for (auto it = history_.begin(); it != history_.end(); ++it) {
+            if (it->second.written < oldest->second.written) oldest = it;
+        }
+        history_.erase(oldest);
+    }
+}
+
+void RequestResponseHandler::Impl::append(const std::string& id, const std::string& line) {
+    std::lock_guard lock(historyMutex_);
+    auto it = history_.find(id);
+    if (it != history_.end()) it->second.lines.push_back(line);
+}
+
+std::optional<std::vector<std::string>> RequestResponseHandler::Impl::history(const std::string& id) const {
+    std::lock_guard lock(historyMutex_);
+    auto it = history_.find(id);
+    if (it == history_.end() || context_.clock().now() - it->second.written > HistoryExpiry) return std::nullopt;
+    return it->second.lines;
+}
+
+std::string RequestResponseHandler::Impl::historyText(const std::string& id) const {
+    auto lines = history(id);
+    if (!lines || lines->empty()) return "\tN/A";
+    std::string out;
+    for (const auto& l : *lines) {
+        if (!out.empty()) out += "\n";
+        out += "\t" + l;
+    }
+    return out;
+}
+
+Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const RequestTemplate& requestTemplate,
+                                                                    const HandlerSettings& settings,
+                                                                    BodyProvider bodyProvider) {
+    auto op = std::make_shared<HandlerOperation>(HandlerOperation{requestTemplate, settings, std::move(bodyProvider), {}, true, {}, {}, {}, {}});
+    const auto& endpoint = *requestTemplate.endpoint;
+    auto& executor = context_.executionContext();
+
+    // 1. The request, once per operation.
+    Future<HttpRequest> prepared;
+    try {
+        if (auto* link = dynamic_cast<const HyperMediaEndpoint*>(&endpoint)) {
+            auto request = link->asHttpRequest();
+            if (settings.endpointLocator) {
+                // A link from an answer gets the token only at the origin of the API that gave it.
+                auto located = settings.endpointLocator->locateEndpoint(
+                    LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
+                auto log = log_;
+                prepared = located.map(
+                    [op, request, log](const LocatorResponse& api) {
+                        op->signRequest = UriUtils::isTrustedLink(request.uri, api.baseUrl);
+                        if (!op->signRequest) {
+                            log->warn("link {} is not at the origin of {}; it is sent without credentials",
+                                      request.path(), api.baseUrl);
+                        }
+                        return request;
+                    },
+                    executor);
+            } else {
+                op->signRequest = false;
+                prepared = Future<HttpRequest>::ready(request);
+            }
+        } else if (auto* rest = dynamic_cast<const RestEndpoint*>(&endpoint)) {
+            auto located = settings.endpointLocator->locateEndpoint(
+                LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
+            prepared = located.map([rest](const LocatorResponse& api) { return rest->asHttpRequest(api.baseUrl); },
+                                   executor);
+        } else {
+            throw std::logic_error("MatchError: " + endpoint.toString());
+        }
+    } catch (...) {
+        return Future<HttpResponse>::failed(std::current_exception());
+    }
+
+    auto userAgent = userAgent_;
+    return prepared.flatMap(
+        [this, self = shared_from_this(), op, userAgent](const HttpRequest& built) {
+            HttpRequest request = built;
+            // 2. Byte range: a Range header and the same text as query parameter "range".
+            if (op->tmpl.byteRange) {
+                if (auto value = op->tmpl.byteRange->headerValue()) {
+                    std::string rendered = "range: " + *value;
+                    std::string param;
+                    for (char c : rendered) param += c == '=' ? std::string("%3D") : std::string(1, c);
+                    auto p = param.find(": ");
+                    param.replace(p, 2, "=");
+                    request.uri += (request.hasQuery() ? "&" : "?") + param;
+                    request.headers.add("Range", *value);
+                }
+            }
+            // 3. The user agent behind the record's headers.
+            request.headers.add("User-Agent", userAgent);
+            op->request = request;
+            op->name = request.method + " " + request.uri + " tid=" + op->tmpl.templateId->id();
+            const auto& endpoint = *op->tmpl.endpoint;
+            op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
+            op->perRequestTimeout = endpoint.perRequestTimeout(retryPolicyType_);
+            op->maxWait = endpoint.maxWaitingTimeBetweenRetries(retryPolicyType_);
+            auto id = op->tmpl.templateId->id();
+            auto method = request.method;
+            auto path = request.path();
+            return runAttempts(op).recover(
+                [this, self = shared_from_this(), id, method, path](std::exception_ptr e) -> HttpResponse {
+                    throw DataClientException("Error executing request with tid=" + id + " to " + method + " " + path +
+                                                  " via " + userAgent_ + "\n" + historyText(id),
+                                              e);
+                },
+                context_.executionContext());
+        },
+        executor);
+}
+
+Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared_ptr<HandlerOperation>& op) {
+    auto clock = context_.runtime().sharedClock();
+    auto strategy = RetryStrategy::softTimeout(
+        clock->now() + op->retriesDeadline.toChrono(), clock,
+        RetryStrategy::stickyCeiling(FiniteDuration::fromNanos(op->perRequestTimeout.toNanos() * 2),
+                                     RetryStrategy::adaptiveExponential(FiniteDuration::millis(5), 2.0)));
+    auto log = log_;
+    auto id = op->tmpl.templateId->id();
+    RetryCondition<HttpResponse> timeoutRule = [log, id](const Future<HttpResponse>& outcome) -> std::optional<bool> {
+        auto e = outcome.error();
+        if (e && isTimeout(e)) {
+            log->warn("response for the request with tid={} was not received in time, (attention: can cause connection "
+                      "leaks) retrying...\n{}",
+                      id, errorMessage(e));
+            return true;
+        }
+        return std::nullopt;
+    };
+    auto condition = Retrier::orElse<HttpResponse>(Retrier::failedWithRetriableHttpException<HttpResponse>(), timeoutRule);
+    return Retrier::withExplicitRetryCondition<HttpResponse>(
+        strategy, op->maxWait, [this, self = shared_from_this(), op](int) { return attempt(op); }, condition, context_.executionContext(),
+        context_.scheduler(), log_, RetryContext{op->name, true});
+}
+
+Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op) {
+    auto requestId = op->tmpl.templateId->requestId();
+    auto& executor = context_.executionContext();
+    // Preparation: the body of this attempt and the signature with the token that is current now.
+    auto sign = [this, self = shared_from_this(), op, &executor]() -> Future<HttpRequest> {
+        HttpRequest request = op->request;
+        if (op->bodyProvider) {
+            if (auto entity = op->bodyProvider()) request.entity = std::move(entity);
+        }
+        if (!op->signRequest || !op->settings.requestSigner) return Future<HttpRequest>::ready(request);
+        return op->settings.requestSigner->sign(request);
+    };
+    // Set once the attempt has ended by its time-out: a token that arrives later sends nothing.
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    auto run = [this, self = shared_from_this(), op, requestId, sign, ended, &executor]() -> Future<HttpResponse> {
+        Future<HttpRequest> signedRequest;
+        try {
+            signedRequest = sign();
+        } catch (...) {
+            return Future<HttpResponse>::failed(std::current_exception());
+        }
+        if (op->tmpl.endpoint->isStreamingRequest()) {
+            // Streamed transfers are not cut, but the wait for the token still is.
+            signedRequest = signedRequest.withTimeout(op->perRequestTimeout.toChrono(), context_.scheduler(),
+                                                      FutureUtils::timeoutMessage(op->perRequestTimeout,
+                                                                                  "signing " + op->request.method + " " +
+                                                                                      op->request.uri));
+        }
+        return signedRequest.flatMap(
+            [this, self = shared_from_this(), op, requestId, ended](const HttpRequest& request) {
+                if (ended->load()) {
+                    return Future<HttpResponse>::failedWith(base::runtime::TimeoutException("attempt ended before it was signed"));
+                }
+                return exchange(op, request, requestId);
+            },
+            executor);
+    };
+    if (op->tmpl.endpoint->isStreamingRequest()) return run();
+    auto description = op->request.method + " " +
+                       appendRequestId(op->request, requestId, op->tmpl.templateId->operationId()).uri;
+    auto info = "dscid=" + requestId + " info=" + op->tmpl.toString();
+    auto log = log_;
+    auto& io = context_.ioExecutionContext();
+    auto result = FutureUtils::withTimeoutWithCleanup<HttpResponse>(
+        op->perRequestTimeout, description, run,
+        [log, info, &io](const HttpResponse& late) {
+            log->info("discarding bytes of discarded timeout response {}", info);
+            auto body = late.entity.body;
+            try {
+                io.execute([body] { body->discard(); });
+            } catch (...) {
+            }
+        },
+        context_.runtime());
+    result.onComplete([ended](const Future<HttpResponse>&) { ended->store(true); });
+    return result;
+}
+
+Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_ptr<HandlerOperation>& op, const HttpRequest& signedRequest,
+                                                      const std::string& requestId) {
+    auto id = op->tmpl.templateId->id();
+    auto request = appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId());
+    record(id, now() + " request dscid=" + requestId + " info=" + op->tmpl.toString());
+    auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
+    sent.onComplete([this, self = shared_from_this(), id, requestId](const Future<HttpResponse>& f) {
+        if (auto e = f.error()) {
+            append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
+        } else {
+            const auto& r = f.get();
+            append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(r) + " status=" + statusText(r.status));
+        }
+    });
+    auto& io = context_.ioExecutionContext();
+    return sent.flatMap(
+        [this, self = shared_from_this(), op, id, requestId, request, &io](const HttpResponse& response) -> Future<HttpResponse> {
+            const auto& endpoint = *op->tmpl.endpoint;
+            int status = response.status;
+            if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
+                if (!endpoint.forceStrict() || response.entity.body->isStrict()) {
+                    return Future<HttpResponse>::ready(response);
+                }
+                auto log = log_;
+                return base::runtime::async(io, [response, log] {
+                    HttpResponse strict = response;
+                    strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
+                    strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
+                    log->debug("forcing response {} with tid={} to strict with entity data size of {}",
+                               response.toString(), correlationId(response), strict.entity.body->strictData().size());
+                    return strict;
+                });
+            }
+            bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
+            return base::runtime::async(io, [this, self = shared_from_this(), response, retriable, id, requestId, request]() -> HttpResponse {
+                auto body = HttpResponseOps::decodeTextPrefix(response);
+                std::exception_ptr failure;
+                if (retriable) {
+                    failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
+                        "Retriable response status " + statusText(response.status) + " for request " + request.method +
+                        " " + request.path() + "\n" + "\tServer response with tid=" + correlationId(response) + ": " + body));
+                } else {
+                    failure = std::make_exception_ptr(HttpStatusException(
+                        response.status, "Unexpected response status " + statusText(response.status) + " for request " +
+                                             request.method + " " + request.uri + " " + request.path() + "\n" +
+                                             "\tServer response with tid=" + correlationId(response) + ": " + body));
+                }
+                append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
+                std::rethrow_exception(failure);
+            });
+        },
+        context_.executionContext());
+}
+
+ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,
+                                                                    const HandlerSettings& settings, ResponseEntity entity,
+                                                                    const model::ByteRange& coveredRange) {
+    auto origin = stage_.apply(entity.body->takeSource());
+    auto progress = std::make_shared<std::pair<std::int64_t, int>>(-1, 0);
+    auto contentLength = entity.contentLength;
+    auto body = ResilientSource::withRetries(
+        requestTemplate.toString(), std::move(origin),
+        [this, self = shared_from_this(), requestTemplate, settings, coveredRange, contentLength, progress](std::int64_t consumed) {
+            return restart(requestTemplate, settings, coveredRange, contentLength, consumed, progress);
+        },
+        log_);
+    ResponseEntity out;
+    out.contentType = entity.contentType;
+    out.contentLength = entity.contentLength;
+    out.body = ResponseBody::streamed(std::move(body));
+    return out;
+}
+
+base::runtime::SourcePtr RequestResponseHandler::Impl::restart(const RequestTemplate& requestTemplate,
+                                                         const HandlerSettings& settings, const model::ByteRange& covered,
+                                                         std::optional<std::int64_t> contentLength, std::int64_t consumed,
+                                                         const std::shared_ptr<std::pair<std::int64_t, int>>& progress) {
+    auto description = requestTemplate.toString();
+    auto lengthText = contentLength ? "Some(" + std::to_string(*contentLength) + ")" : std::string("None");
+    auto remaining = covered.dropBytes(consumed);
+    if ((contentLength && *contentLength == consumed) || !remaining) {
+        log_->debug("recovering from error getting {} - so far consumed offset={} - byteRanges={}, at end of content "
+                    "length contentLength={}",
+                    description, consumed, covered.toString(), lengthText);
+        return std::make_unique<base::runtime::MemorySource>(std::vector<Chunk>{});
+    }
+    // A body that breaks again and again without delivering a byte is given up.
+    if (progress->first == consumed) {
+        if (++progress->second >= MaxRestartsWithoutProgress) {
+            throw DataClientNonRetriableException("giving up resuming " + description + " after " +
+                                                  std::to_string(progress->second) +
+                                                  " restarts without new bytes at offset " + std::to_string(consumed));
+        }
+    } else {
+        *progress = {consumed, 0};
+    }
+    RequestTemplate copy(requestTemplate.zri, requestTemplate.endpoint, remaining, requestTemplate.templateId);
+    auto future = executeRequestWithBody(copy, settings, [] { return std::optional<HttpEntity>(); });
+    auto requestedStart = remaining->start();
+    auto coveredText = covered.toString();
+    auto log = log_;
+    auto stage = stage_;
+    return std::make_unique<PendingSource>([future, requestedStart, description, consumed, coveredText, lengthText, log,
+                                            stage]() -> base::runtime::SourcePtr {
+        try {
+            future.get();
+        } catch (const DataClientException& e) {
+            log->debug("unable to recovery from DataClientException {} - so far consumed offset={} - byteRanges={}, at "
+                       "end of bytes contentLength={}",
+                       description, consumed, coveredText, lengthText);
+            throw DataClientNonRetriableException(e.message(), e.cause());
+        } catch (...) {
+            auto e = std::current_exception();
+            log->debug("unable to recovery from unknown exception {} - so far consumed offset={} - byteRanges={}, at end "
+                       "of bytes contentLength={}",
+                       description, consumed, coveredText, lengthText);
+            throw DataClientNonRetriableException(errorMessage(e), e);
+        }
+        const auto& response = future.get();
+        // Only an answer that continues exactly at the requested byte is spliced on.
+        bool continues = (response.status == 206 && contentRangeStart(response.headers) == requestedStart) ||
+                         (response.status == 200 && requestedStart == 0);
+        if (!continues) {
+            auto body = response.entity.body;
+            body->discard();
+            throw DataClientNonRetriableException(
+                "cannot resume " + description + " at byte " + std::to_string(requestedStart) + ": the server answered " +
+                statusText(response.status) + " with Content-Range " + response.headers.get("Content-Range").value_or("none") +
+                "; the answer is not spliced");
+        }
+        log->debug("recovering from error getting {} - so far consumed offset={} - byteRanges={}, at end of content "
+                   "length contentLength={}",
+                   description, consumed, coveredText, lengthText);
+        return stage.apply(response.entity.body->takeSource());
+    });
+}
+
+RequestResponseHandler::RequestResponseHandler(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
+                                               std::optional<std::string> userAgentSuffix,
+                                               std::shared_ptr<RequestExecutor> requestExecutorOpt,
+                                               ClientExecutionContext clientExecutionContext,
+                                               std::shared_ptr<const DataClientSSLConfigExt> tls, base::log::Logger log)
+    : impl_(std::make_shared<Impl>(config, retryPolicyType, std::move(userAgentSuffix), std::move(requestExecutorOpt),
+                                   clientExecutionContext, std::move(tls), std::move(log))) {}
+
+Future<HttpResponse> RequestResponseHandler::executeRequestWithBody(const RequestTemplate& requestTemplate,
+                                                                    const HandlerSettings& settings,
+                                                                    BodyProvider bodyProvider) {
+    return impl_->executeRequestWithBody(requestTemplate, settings, std::move(bodyProvider));
+}
+
+ResponseEntity RequestResponseHandler::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,
+                                                                    const HandlerSettings& settings, ResponseEntity entity,
+                                                                    const model::ByteRange& coveredRange) {
+    return impl_->resumeRequestOnSourceFailure(requestTemplate, settings, std::move(entity), coveredRange);
+}
+
+const std::string& RequestResponseHandler::userAgent() const { return impl_->userAgent_; }
+const FiniteDuration& RequestResponseHandler::idleTimeout() const { return impl_->idleTimeout_; }
+const PulledAndIdleTimeoutStage& RequestResponseHandler::pulledButIdleTimeoutStage() const { return impl_->stage_; }
+std::optional<std::vector<std::string>> RequestResponseHandler::history(const std::string& id) const {
+    return impl_->history(id);
+}
+
+}  // namespace ostrel::platform::data::client

@@ -1,0 +1,74 @@
+#include "platform/data/client/http/UriUtils.h"
+
+#include <boost/url.hpp>
+#include <cctype>
+#include <stdexcept>
+
+#include "base/http/HttpClient.h"
+
+namespace ostrel::platform::data::client {
+
+std::string UriUtils::pathSegment(std::string_view value) {
+    if (value.empty() || value == "." || value == "..") {
+        throw std::invalid_argument("requirement failed: '" + std::string(value) + "' cannot be a path segment");
+    }
+    std::string encoded = base::http::encodePathSegment(value);
+    std::string out;
+    out.reserve(encoded.size());
+    for (std::size_t i = 0; i < encoded.size(); ++i) {
+        if (encoded.compare(i, 3, "%3A") == 0) {
+            out += ':';
+            i += 2;
+        } else {
+            out += encoded[i];
+        }
+    }
+    return out;
+}
+
+std::string UriUtils::queryEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+UriUtils::Origin UriUtils::originOf(std::string_view url) {
+    auto parsed = boost::urls::parse_absolute_uri(url);
+    if (!parsed) throw std::invalid_argument("not an absolute URL: " + std::string(url));
+    Origin o;
+    o.scheme = parsed->scheme();
+    for (auto& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (o.scheme != "http" && o.scheme != "https") throw std::invalid_argument("not an http(s) URL: " + std::string(url));
+    o.host = parsed->host();
+    for (auto& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (o.host.empty()) throw std::invalid_argument("URL without host: " + std::string(url));
+    o.port = parsed->has_port() && !parsed->port().empty() ? std::stoi(std::string(parsed->port()))
+                                                           : (o.scheme == "https" ? 443 : 80);
+    return o;
+}
+
+bool UriUtils::isLoopbackHost(std::string_view host) {
+    return host == "localhost" || host == "::1" || host == "[::1]" || host.starts_with("127.");
+}
+
+bool UriUtils::isTrustedLink(std::string_view link, std::string_view apiBaseUrl) {
+    try {
+        auto to = originOf(link);
+        auto api = originOf(apiBaseUrl);
+        if (!(to == api)) return false;
+        return to.scheme == "https" || isLoopbackHost(to.host);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace ostrel::platform::data::client

@@ -1,0 +1,68 @@
+#include "platform/data/client/settings/DefaultHttpRequestSigner.h"
+
+#include <stdexcept>
+
+namespace ostrel::platform::data::client {
+
+DefaultHttpRequestSigner::DefaultHttpRequestSigner(std::shared_ptr<OstrelTokenProvider> tokenProvider,
+                                                   std::optional<BillingTag> billingTag, ClientExecutionContext ctx)
+    : tokenProvider_(std::move(tokenProvider)), billingTag_(std::move(billingTag)), ctx_(ctx) {}
+
+std::string DefaultHttpRequestSigner::urlEncode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+            c == '*' || c == '_') {
+            out += static_cast<char>(c);
+        } else if (c == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+HttpRequest DefaultHttpRequestSigner::appendQueryParams(
+    const HttpRequest& request, const std::vector<std::pair<std::string, std::string>>& params) {
+    if (params.empty()) throw std::invalid_argument("requirement failed: no query parameters to append");
+    std::string joined;
+    for (const auto& [k, v] : params) {
+        if (!joined.empty()) joined += '&';
+        joined += urlEncode(k) + "=" + urlEncode(v);
+    }
+    auto out = request;
+    auto hash = out.uri.find('#');
+    auto fragment = hash == std::string::npos ? std::string() : out.uri.substr(hash);
+    auto base = out.uri.substr(0, hash);
+    out.uri = base + (base.find('?') == std::string::npos ? "?" : "&") + joined + fragment;
+    return out;
+}
+
+HttpRequest DefaultHttpRequestSigner::addBillingTag(const HttpRequest& request) const {
+    if (!billingTag_) return request;
+    return appendQueryParams(request, {{"billingTag", billingTag_->toString()}});
+}
+
+base::runtime::Future<HttpRequest> DefaultHttpRequestSigner::addCredentials(const HttpRequest& request) const {
+    return tokenProvider_->retrieveToken().map(
+        [request](const OstrelToken& token) {
+            auto signed_ = request;
+            signed_.headers.add("Authorization", "Bearer " + token.token);
+            return signed_;
+        },
+        ctx_.executionContext());
+}
+
+base::runtime::Future<HttpRequest> DefaultHttpRequestSigner::sign(const HttpRequest& request) const {
+    try {
+        return addCredentials(addBillingTag(request));
+    } catch (...) {
+        return base::runtime::Future<HttpRequest>::failed(std::current_exception());
+    }
+}
+
+}  // namespace ostrel::platform::data::client
