@@ -224,4 +224,24 @@ TEST(RefreshTest, TheRefreshThreadRunsItsTasks) {
     scheduler->schedule([] { FAIL() << "ran after shutdown"; }, 0);
 }
 
+TEST(RefreshTest, ATaskMayReleaseTheLastReferenceToItsScheduler) {
+    // As when a refresh ends up releasing the provider that owns the scheduler: the thread must not touch the
+    // destroyed scheduler afterwards.
+    std::promise<void> go;
+    std::promise<void> released;
+    {
+        auto scheduler = getScheduledExecutorServiceSize1();
+        auto owner = std::make_shared<std::shared_ptr<Scheduler>>(scheduler);
+        scheduler->schedule(
+            [owner, started = go.get_future().share(), &released] {
+                started.wait();
+                owner->reset();
+                released.set_value();
+            },
+            0);
+    }
+    go.set_value();
+    released.get_future().get();
+}
+
 }  // namespace

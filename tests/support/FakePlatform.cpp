@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <stdexcept>
 
 namespace support {
 
@@ -81,6 +82,7 @@ FakePlatform::FakePlatform() {
         if (method == "OPTIONS") server_.Options(".*", handler);
     }
     port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("the fake platform cannot listen on 127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
 }

@@ -138,6 +138,14 @@ void ForwardProxy::acceptLoop() {
 }
 
 void ForwardProxy::serve(int client) {
+    // The descriptor leaves the list before it is closed, so that the destructor never shuts down a number that
+    // has been given to another socket meanwhile.
+    auto closeClient = [this, client] {
+        std::lock_guard lock(mutex_);
+        std::erase(openFds_, client);
+        ::shutdown(client, SHUT_RDWR);
+        ::close(client);
+    };
     std::string buffer;
     char chunk[8192];
     for (;;) {
@@ -146,7 +154,7 @@ void ForwardProxy::serve(int client) {
         while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
             ssize_t n = ::recv(client, chunk, sizeof(chunk), 0);
             if (n <= 0) {
-                ::close(client);
+                closeClient();
                 return;
             }
             buffer.append(chunk, static_cast<std::size_t>(n));
@@ -177,7 +185,7 @@ void ForwardProxy::serve(int client) {
         while (buffer.size() < contentLength) {
             ssize_t n = ::recv(client, chunk, sizeof(chunk), 0);
             if (n <= 0) {
-                ::close(client);
+                closeClient();
                 return;
             }
             buffer.append(chunk, static_cast<std::size_t>(n));
@@ -249,10 +257,7 @@ void ForwardProxy::serve(int client) {
         ::close(upstream);
         break;
     }
-    ::shutdown(client, SHUT_RDWR);
-    ::close(client);
-    std::lock_guard lock(mutex_);
-    std::erase(openFds_, client);
+    closeClient();
 }
 
 }  // namespace support

@@ -30,24 +30,27 @@ SingleThreadScheduler::~SingleThreadScheduler() {
 }
 
 void SingleThreadScheduler::schedule(std::function<void()> task, std::int64_t delayMillis) {
-    std::lock_guard lock(mutex_);
-    if (stopped_) return;
-    tasks_.emplace(std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(delayMillis, 0)),
-                   std::move(task));
+    std::lock_guard threadLock(threadMutex_);
+    std::lock_guard lock(state_->mutex);
+    if (state_->stopped) return;
+    state_->tasks.emplace(
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max<std::int64_t>(delayMillis, 0)),
+        std::move(task));
     if (!thread_.joinable()) {
-        thread_ = std::thread([this] { run(); });
+        thread_ = std::thread([state = state_] { run(state); });
     }
-    wake_.notify_all();
+    state_->wake.notify_all();
 }
 
 void SingleThreadScheduler::shutdown() {
     std::thread worker;
     {
-        std::lock_guard lock(mutex_);
-        stopped_ = true;
-        tasks_.clear();
+        std::lock_guard threadLock(threadMutex_);
+        std::lock_guard lock(state_->mutex);
+        state_->stopped = true;
+        state_->tasks.clear();
         worker = std::move(thread_);
-        wake_.notify_all();
+        state_->wake.notify_all();
     }
     if (worker.joinable()) {
         if (worker.get_id() == std::this_thread::get_id()) {
@@ -58,29 +61,30 @@ void SingleThreadScheduler::shutdown() {
     }
 }
 
-void SingleThreadScheduler::run() {
+void SingleThreadScheduler::run(const std::shared_ptr<State>& state) {
     // Linux limits thread names to 15 characters; the log shows the full name.
     pthread_setname_np(pthread_self(), std::string(THREAD_NAME).substr(0, 15).c_str());
     base::log::setCurrentThreadName(THREAD_NAME);
-    std::unique_lock lock(mutex_);
-    while (!stopped_) {
-        if (tasks_.empty()) {
-            wake_.wait(lock);
+    std::unique_lock lock(state->mutex);
+    while (!state->stopped) {
+        if (state->tasks.empty()) {
+            state->wake.wait(lock);
             continue;
         }
-        auto due = tasks_.begin()->first;
+        auto due = state->tasks.begin()->first;
         if (std::chrono::steady_clock::now() < due) {
-            wake_.wait_until(lock, due);
+            state->wake.wait_until(lock, due);
             continue;
         }
-        auto task = std::move(tasks_.begin()->second);
-        tasks_.erase(tasks_.begin());
+        auto task = std::move(state->tasks.begin()->second);
+        state->tasks.erase(state->tasks.begin());
         lock.unlock();
         try {
             task();
         } catch (...) {
             // A task reports its own failures; the thread goes on.
         }
+        task = nullptr;  // what the task holds goes now, while the state is still alive
         lock.lock();
     }
 }

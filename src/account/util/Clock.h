@@ -59,12 +59,18 @@ public:
     void shutdown() override;
 
 private:
-    void run();
+    // Shared with the thread, so that a task that ends up destroying the scheduler does not pull the state from
+    // under its own loop.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> tasks;
+        bool stopped = false;
+    };
+    static void run(const std::shared_ptr<State>& state);
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> tasks_;
-    bool stopped_ = false;
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::mutex threadMutex_;
     std::thread thread_;
 };
 
