@@ -34,18 +34,26 @@ TokenCache& tokenCache() {
     return cache;
 }
 
+// The token that needs no sign-in, so neither credentials nor a scope: the offline placeholder or OSTREL_TOKEN.
+std::optional<Token> tokenWithoutSignIn(ClientConfigurationMode mode) {
+    const auto latest = std::chrono::system_clock::time_point::max();
+    if (mode == ClientConfigurationMode::LOCAL_OFFLINE) return Token{ExecutionContext::LOCAL_OFFLINE_TOKEN, latest};
+    if (const char* fromEnvironment = std::getenv("OSTREL_TOKEN"); fromEnvironment && !isBlank(fromEnvironment)) {
+        return Token{fromEnvironment, latest};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Token ExecutionContext::getToken(bool useScope) {
+    // The scope may come from the credentials: look it up only when a sign-in needs it.
+    if (auto token = tokenWithoutSignIn(clientConfigurationMode)) return *token;
     return getToken(useScope ? getScope() : std::optional<std::string>());
 }
 
 Token ExecutionContext::getToken(const std::optional<std::string>& requestedScope) {
-    const auto latest = std::chrono::system_clock::time_point::max();
-    if (clientConfigurationMode == ClientConfigurationMode::LOCAL_OFFLINE) return Token{LOCAL_OFFLINE_TOKEN, latest};
-    if (const char* fromEnvironment = std::getenv("OSTREL_TOKEN"); fromEnvironment && !isBlank(fromEnvironment)) {
-        return Token{fromEnvironment, latest};
-    }
+    if (auto token = tokenWithoutSignIn(clientConfigurationMode)) return *token;
     auto scope = effectiveScope(requestedScope);
     const std::string key = scope.value_or("");
     auto& cache = tokenCache();
@@ -63,6 +71,8 @@ Token ExecutionContext::getToken(const std::optional<std::string>& requestedScop
     credentials::Credentials narrowed = getCredentials();
     narrowed.scope = scope;
     Token token = auth::TokenManager(narrowed, getProxy()).getAccessToken();
+    // After teardown no task would remove the entry, and a later context at the same address would find it.
+    if (tornDown_) return token;
     std::lock_guard lock(cache.mutex);
     bool first = cache.tokens.find(this) == cache.tokens.end();
     cache.tokens[this][key] = token;

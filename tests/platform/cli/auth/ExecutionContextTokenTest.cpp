@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/auth/TokenManager.h"
 #include "platform/cli/credentials/Credentials.h"
@@ -64,6 +66,22 @@ TEST_F(ExecutionContextTokenTest, OneTokenPerEffectiveScopeIsReused) {
     signInWith(next);
     next.getToken(std::optional<std::string>("scope-a"));
     EXPECT_EQ(service.tokenRequests(), 3u);
+}
+
+TEST_F(ExecutionContextTokenTest, NoTokenOutlivesItsContext) {
+    // A token asked for after teardown is not kept: the next context, built in the same place, signs in itself
+    // (and is refused, as its secret is wrong) instead of being handed the earlier run's token.
+    std::optional<ExecutionContext> context;
+    context.emplace();
+    signInWith(*context);
+    context->teardown();
+    EXPECT_EQ(context->getToken(false).tokenString, "token-1");
+    context.reset();
+    context.emplace();
+    signInWith(*context, "wrong-secret");
+    EXPECT_THROW(context->getToken(false), std::exception);
+    EXPECT_EQ(service.tokenRequests(), 2u);
+    EXPECT_EQ(service.lastRefusal(), "signature mismatch");
 }
 
 TEST_F(ExecutionContextTokenTest, PlaceholderAndEnvironmentTokensComeFirst) {
