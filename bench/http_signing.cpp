@@ -16,7 +16,7 @@ using namespace ostrel::account;
 
 void signWith(benchmark::State& state, SignatureMethod method, const std::string& secret) {
     OAuth1Signer signer(std::make_shared<SettableSystemClock>(), "access-key-id", secret, method);
-    FormParams form{{"grant_type", {"client_credentials"}}, {"scope", {"hrn:project:example"}}};
+    FormParams form{{"grant_type", {"client_credentials"}}, {"scope", {"zri:project:example"}}};
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             signer.getAuthorizationHeaderValue("POST", "https://account.example/oauth2/token", &form));

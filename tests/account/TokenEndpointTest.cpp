@@ -70,7 +70,7 @@ TEST(TokenEndpointTest, SignedClientCredentialsRequest) {
 
 TEST(TokenEndpointTest, ScopeAndLifetimeParameters) {
     Fixture f;
-    auto scoped = f.endpoint("hrn:realm");
+    auto scoped = f.endpoint("zri:realm");
     ClientCredentialsGrantRequest own;
     own.setScope("own");
     own.setExpiresIn(120);
@@ -81,7 +81,7 @@ TEST(TokenEndpointTest, ScopeAndLifetimeParameters) {
               (std::multimap<std::string, std::string>{
                   {"expires_in", "120"}, {"grant_type", "client_credentials"}, {"scope", "own"}}));
     EXPECT_EQ(requests.at(1).formFields(),
-              (std::multimap<std::string, std::string>{{"grant_type", "client_credentials"}, {"scope", "hrn:realm"}}));
+              (std::multimap<std::string, std::string>{{"grant_type", "client_credentials"}, {"scope", "zri:realm"}}));
     IdentityTokenRequest identity;
     EXPECT_EQ(identity.toFormParams(), (FormParams{{"grant_type", {"identity"}}}));
     EXPECT_FALSE(requests.at(1).header("X-Correlation-ID"));

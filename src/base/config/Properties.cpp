@@ -218,7 +218,9 @@ Properties Properties::parse(std::string_view text, const std::string& origin) {
 Properties Properties::load(const std::filesystem::path& file) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
-        throw PropertiesException("cannot read " + file.string() + ": no such file");
+        const bool exists = std::filesystem::exists(file, ec);
+        throw PropertiesException("cannot read " + file.string() +
+                                  (exists ? ": not a regular file" : ": no such file"));
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw PropertiesException("cannot read " + file.string());

@@ -98,4 +98,20 @@ TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
     EXPECT_THROW(Properties::load(dir / "absent.properties"), PropertiesException);
 }
 
+TEST(PropertiesTest, LoadFailuresSayWhatIsWrong) {
+    qev::test::TempDir temp;
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {temp.path() / "absent.properties", ": no such file"},
+        {temp.path(), ": not a regular file"},
+    };
+    for (const auto& [file, detail] : cases) {
+        try {
+            Properties::load(file);
+            ADD_FAILURE() << file;
+        } catch (const PropertiesException& e) {
+            EXPECT_EQ(std::string(e.what()), "cannot read " + file.string() + detail);
+        }
+    }
+}
+
 }  // namespace

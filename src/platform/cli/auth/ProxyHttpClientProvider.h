@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -50,7 +51,7 @@ private:
 
     std::shared_ptr<base::http::HttpClient> httpClient_;
     std::optional<config::Proxy> proxy_;
-    bool closed_ = false;
+    std::atomic<bool> closed_{false};
 };
 
 }  // namespace ostrel::platform::cli::auth

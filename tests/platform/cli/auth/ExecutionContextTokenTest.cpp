@@ -99,6 +99,20 @@ TEST_F(ExecutionContextTokenTest, PlaceholderAndEnvironmentTokensComeFirst) {
     EXPECT_EQ(service.tokenRequests(), 1u);
 }
 
+TEST_F(ExecutionContextTokenTest, TokensWithoutSignInNeedNoCredentials) {
+    // No credentials anywhere: the scope of a scoped request would come from them, but no sign-in needs it.
+    ScopedEnv credentialsVar{"QEV_CREDENTIALS", std::nullopt};
+    ExecutionContext context;
+    context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    EXPECT_EQ(context.getToken(true).tokenString, ExecutionContext::LOCAL_OFFLINE_TOKEN);
+    context.setClientConfigurationMode(ClientConfigurationMode::FAST_WARM_UP);
+    tokenVar.set("from-env");
+    EXPECT_EQ(context.getToken(true).tokenString, "from-env");
+    tokenVar.set(std::nullopt);
+    EXPECT_THROW(context.getToken(true), std::exception);
+    EXPECT_EQ(service.tokenRequests(), 0u);
+}
+
 TEST_F(ExecutionContextTokenTest, RefusedSignIn) {
     ExecutionContext context;
     signInWith(context, "wrong-secret");

@@ -50,14 +50,14 @@ std::string rootCause(const std::exception& e) {
 TEST(TokenManagerTest, SignsInAndGivesTheExpiry) {
     support::FakeAccountService service("app-key", "app-secret");
     auto before = std::chrono::system_clock::now();
-    auto token = TokenManager(credentialsFor(service, "hrn:project"), std::nullopt).getAccessToken();
+    auto token = TokenManager(credentialsFor(service, "zri:project"), std::nullopt).getAccessToken();
     auto after = std::chrono::system_clock::now();
     EXPECT_EQ(token.tokenString, "token-1");
     EXPECT_GE(token.tokenExpiration, before + std::chrono::seconds(3600) - std::chrono::milliseconds(1));
     EXPECT_LE(token.tokenExpiration, after + std::chrono::seconds(3600));
     auto form = service.platform().requests().at(0).formFields();
     EXPECT_EQ(form, (std::multimap<std::string, std::string>{{"grant_type", "client_credentials"},
-                                                             {"scope", "hrn:project"}}));
+                                                             {"scope", "zri:project"}}));
     TokenManager(credentialsFor(service), std::nullopt).getAccessToken();
     EXPECT_EQ(service.platform().requests().at(1).formFields().count("scope"), 0u);
     // Two sign-ins, two requests, and no refresh thread left behind.
