@@ -35,20 +35,19 @@ Cancellable Scheduler::add(Kind kind, Nanos delay, Nanos period, Task task, Exec
     core_->queue.emplace(due, Entry{kind, period, std::move(task), executor, cancelled});
     core_->changed = true;
     if (!thread_.joinable()) {
-        thread_ = std::thread([this] {
-            setCurrentThreadName(name_);
-            loop();
+        thread_ = std::thread([core = core_, clock = clock_, name = name_] {
+            setCurrentThreadName(name);
+            loop(core, clock);
         });
     }
     core_->cv.notify_all();
     return Cancellable(cancelled);
 }
 
-void Scheduler::loop() {
-    auto core = core_;
+void Scheduler::loop(const std::shared_ptr<Core>& core, const std::shared_ptr<Clock>& clock) {
     std::unique_lock lock(core->mutex);
     while (!core->stop) {
-        auto now = clock_->now();
+        auto now = clock->now();
         if (core->queue.empty() || core->queue.begin()->first > now) {
             core->changed = false;
             core->cv.notify_all();  // settle() may be waiting
@@ -56,7 +55,7 @@ void Scheduler::loop() {
             if (core->queue.empty()) {
                 core->cv.wait(lock, pred);
             } else {
-                clock_->waitUntil(lock, core, core->queue.begin()->first, pred);
+                clock->waitUntil(lock, core, core->queue.begin()->first, pred);
             }
             continue;
         }
@@ -78,7 +77,7 @@ void Scheduler::loop() {
         lock.lock();
         core->running = false;
         if (ok && entry.kind != Kind::Once && !entry.cancelled->load() && !core->stop) {
-            node.key() = entry.kind == Kind::FixedRate ? node.key() + entry.period : clock_->now() + entry.period;
+            node.key() = entry.kind == Kind::FixedRate ? node.key() + entry.period : clock->now() + entry.period;
             core->queue.insert(std::move(node));
         }
         core->cv.notify_all();

@@ -67,7 +67,8 @@ private:
     };
 
     Cancellable add(Kind kind, Nanos delay, Nanos period, Task task, Executor* executor);
-    void loop();
+    // Runs on the scheduler thread with shared copies only: the scheduler may be destroyed by one of its tasks.
+    static void loop(const std::shared_ptr<Core>& core, const std::shared_ptr<Clock>& clock);
 
     const std::shared_ptr<Clock> clock_;
     const std::string name_;

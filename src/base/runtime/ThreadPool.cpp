@@ -12,7 +12,7 @@ InlineExecutor& InlineExecutor::instance() {
 }
 
 ThreadPool::ThreadPool(std::string name, std::size_t maxThreads)
-    : name_(std::move(name)), maxThreads_(maxThreads == 0 ? 1 : maxThreads) {}
+    : name_(std::move(name)), maxThreads_(maxThreads == 0 ? 1 : maxThreads), state_(std::make_shared<State>()) {}
 
 ThreadPool::~ThreadPool() {
     shutdown();
@@ -20,29 +20,29 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::execute(Task task) {
-    std::lock_guard lock(mutex_);
-    if (shutdown_) throw std::runtime_error("Thread pool " + name_ + " is shut down");
-    queue_.push_back(std::move(task));
-    if (idle_ < queue_.size() && threads_.size() < maxThreads_) {
-        auto index = threads_.size() + 1;
-        threads_.emplace_back([this, index] {
-            setCurrentThreadName(name_ + "-" + std::to_string(index));
-            work();
+    std::lock_guard lock(state_->mutex);
+    if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
+    state_->queue.push_back(std::move(task));
+    if (state_->idle < state_->queue.size() && threads_.size() < maxThreads_) {
+        auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
+        threads_.emplace_back([state = state_, threadName] {
+            setCurrentThreadName(threadName);
+            work(state);
         });
     } else {
-        available_.notify_one();
+        state_->available.notify_one();
     }
 }
 
-void ThreadPool::work() {
-    std::unique_lock lock(mutex_);
+void ThreadPool::work(const std::shared_ptr<State>& state) {
+    std::unique_lock lock(state->mutex);
     for (;;) {
-        ++idle_;
-        available_.wait(lock, [&] { return shutdown_ || !queue_.empty(); });
-        --idle_;
-        if (queue_.empty()) return;  // shut down and drained
-        auto task = std::move(queue_.front());
-        queue_.pop_front();
+        ++state->idle;
+        state->available.wait(lock, [&] { return state->shutdown || !state->queue.empty(); });
+        --state->idle;
+        if (state->queue.empty()) return;  // shut down and drained
+        auto task = std::move(state->queue.front());
+        state->queue.pop_front();
         lock.unlock();
         try {
             task();
@@ -55,20 +55,20 @@ void ThreadPool::work() {
 }
 
 void ThreadPool::shutdown() {
-    std::lock_guard lock(mutex_);
-    shutdown_ = true;
-    available_.notify_all();
+    std::lock_guard lock(state_->mutex);
+    state_->shutdown = true;
+    state_->available.notify_all();
 }
 
 void ThreadPool::join() {
     std::vector<std::thread> threads;
     {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(state_->mutex);
         threads.swap(threads_);
     }
     for (auto& t : threads) {
         if (t.get_id() == std::this_thread::get_id()) {
-            t.detach();  // a pool torn down by its own worker
+            t.detach();  // a pool torn down by its own task: this worker ends on the shared state
         } else if (t.joinable()) {
             t.join();
         }
@@ -76,12 +76,12 @@ void ThreadPool::join() {
 }
 
 bool ThreadPool::isShutdown() const {
-    std::lock_guard lock(mutex_);
-    return shutdown_;
+    std::lock_guard lock(state_->mutex);
+    return state_->shutdown;
 }
 
 std::size_t ThreadPool::startedThreads() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(state_->mutex);
     return threads_.size();
 }
 

@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,16 +36,21 @@ public:
     std::size_t startedThreads() const;
 
 private:
-    void work();
+    // The queue and its workers' state: shared with the workers, so that a pool destroyed by one of its own
+    // tasks leaves that worker a live state to finish on.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable available;
+        std::deque<Task> queue;
+        std::size_t idle = 0;
+        bool shutdown = false;
+    };
+    static void work(const std::shared_ptr<State>& state);
 
     const std::string name_;
     const std::size_t maxThreads_;
-    mutable std::mutex mutex_;
-    std::condition_variable available_;
-    std::deque<Task> queue_;
-    std::vector<std::thread> threads_;
-    std::size_t idle_ = 0;
-    bool shutdown_ = false;
+    const std::shared_ptr<State> state_;
+    std::vector<std::thread> threads_;  // guarded by state_->mutex
 };
 
 }  // namespace base::runtime

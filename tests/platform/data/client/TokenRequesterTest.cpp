@@ -128,7 +128,7 @@ TEST_F(TokenRequesterTest, AnEndpointThatStaysUnavailableFailsAtTheDeadline) {
     try {
         answer.get();
         FAIL();
-    } catch (const RetriableErrorResponseException& e) {
+    } catch (const HttpUtils::RetriableErrorResponseException& e) {
         EXPECT_EQ(std::string(e.what()), "Retriable response status 503 Service Unavailable for request to " +
                                              fake.url() + "/oauth2/token /oauth2/token\n\tServer response: still busy");
     }

@@ -5,6 +5,8 @@
 
 #include "account/oauth2/TokenRecords.h"
 #include "platform/data/client/DataClientException.h"
+#include "platform/data/client/utils/Retrier.h"
+#include "platform/data/client/utils/RetryStrategy.h"
 
 namespace ostrel::platform::data::client {
 
@@ -58,20 +60,6 @@ bool isClockSkew(int status, const std::string& body) {
            ((code->is_int64() && code->as_int64() == 401204) || (code->is_string() && code->as_string() == "401204"));
 }
 
-bool isRetriableFailure(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const RetriableErrorResponseException&) {
-        return true;
-    } catch (const base::http::ConnectError&) {
-        return true;
-    } catch (const base::http::TimeoutError&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 std::string textOf(const std::exception_ptr& e) {
     try {
         std::rethrow_exception(e);
@@ -81,13 +69,6 @@ std::string textOf(const std::exception_ptr& e) {
         return "unknown failure";
     }
 }
-
-struct Attempt {
-    base::runtime::Promise<AccessTokenResponse> promise;
-    base::runtime::SteadyTime deadline;
-    nanoseconds nextPause{OAuthOstrelTokenRequester::InitialPause};
-    int number = 0;
-};
 
 }  // namespace
 
@@ -171,11 +152,11 @@ struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
             context.executionContext());
     }
 
-    void runAttempt(std::shared_ptr<Attempt> attempt) {
-        ++attempt->number;
+    // One attempt: signed anew, sent, and its answer classified.
+    Future<AccessTokenResponse> attemptOnce() {
         auto url = endpoint;
         auto path = pathOf(endpoint);
-        auto answer = send(true).map(
+        return send(true).map(
             [url, path](const Response& r) {
                 if (isSuccessOrInformational(r.status)) {
                     auto contentType = r.entity.contentType.value_or("");
@@ -188,40 +169,9 @@ struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
                 }
                 auto tail = " for request to " + url + " " + path + "\n\tServer response: " + bodyText(r, MaxBodyText);
                 if (isRetriableStatus(r.status)) {
-                    throw RetriableErrorResponseException("Retriable response status " + statusText(r.status) + tail);
+                    throw HttpUtils::RetriableErrorResponseException("Retriable response status " + statusText(r.status) + tail);
                 }
                 throw HttpStatusException(r.status, "Unexpected response status " + statusText(r.status) + tail);
-            },
-            context.executionContext());
-        auto self = shared_from_this();
-        answer.onComplete(
-            [self, attempt](const Future<AccessTokenResponse>& f) {
-                auto error = f.error();
-                if (!error) {
-                    attempt->promise.setValue(f.get());
-                    return;
-                }
-                auto what = textOf(error);
-                auto pause = attempt->nextPause;
-                if (!isRetriableFailure(error) || self->context.clock().now() + pause >= attempt->deadline) {
-                    if (self->log) {
-                        self->log->error("refresh Ostrel Token: attempt {} failed, giving up: {}", attempt->number,
-                                         what);
-                    }
-                    attempt->promise.setException(error);
-                    return;
-                }
-                if (self->log) {
-                    self->log->warn("refresh Ostrel Token: attempt {} failed, retrying in {} ms: {}", attempt->number,
-                                    duration_cast<milliseconds>(pause).count(), what);
-                }
-                attempt->nextPause = std::min<nanoseconds>(pause * 2, PauseCeiling);
-                try {
-                    self->context.scheduler().scheduleOnce(
-                        pause, [self, attempt] { self->runAttempt(attempt); }, &self->context.executionContext());
-                } catch (...) {
-                    attempt->promise.setException(std::current_exception());
-                }
             },
             context.executionContext());
     }
@@ -250,11 +200,19 @@ std::int64_t OAuthOstrelTokenRequester::clockCorrectionMillis() const {
 }
 
 Future<AccessTokenResponse> OAuthOstrelTokenRequester::requestAuthToken() {
-    auto attempt = std::make_shared<Attempt>();
-    attempt->deadline = core_->context.clock().now() + RetryPolicyType::retriesDeadline(*core_->retryPolicy).toChrono();
-    auto out = attempt->promise.future();
-    core_->runAttempt(attempt);
-    return out;
+    auto& ctx = core_->context;
+    // Bounded by the retry policy's deadline: an endpoint that keeps answering 503 ends the request in time.
+    auto deadline = ctx.clock().now() + RetryPolicyType::retriesDeadline(*core_->retryPolicy).toChrono();
+    auto strategy = RetryStrategy::softTimeout(
+        deadline, ctx.runtime().sharedClock(),
+        RetryStrategy::stickyCeiling(
+            FiniteDuration::seconds(PauseCeiling.count()),
+            RetryStrategy::adaptiveExponential(FiniteDuration::millis(InitialPause.count()), 2.0)));
+    auto core = core_;
+    return Retrier::withExplicitRetryCondition<AccessTokenResponse>(
+        strategy, std::nullopt, [core](int) { return core->attemptOnce(); },
+        Retrier::failedWithRetriableHttpException<AccessTokenResponse>(), ctx.executionContext(), ctx.scheduler(),
+        core_->log, RetryContext{"refresh Ostrel Token", true});
 }
 
 }  // namespace ostrel::platform::data::client

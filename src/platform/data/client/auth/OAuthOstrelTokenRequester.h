@@ -9,16 +9,11 @@
 
 #include "platform/data/client/auth/OstrelTokenProvider.h"
 #include "platform/data/client/auth/ostrelaccount/SignatureCalculator.h"
+#include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/RequestExecutor.h"
 #include "platform/data/client/settings/RetryPolicyType.h"
 
 namespace ostrel::platform::data::client {
-
-// An answer whose status may go away when the request is sent again.
-class RetriableErrorResponseException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // Obtains one bearer token from the account service with a client-credentials request signed with OAuth 1.0,
 // retried while the failures are retriable and within the retry policy's deadline. A 401 that reports clock

@@ -1,0 +1,111 @@
+// Chunk throughput through a chain of pull stages, the hand-off between threads, and the cost of future
+// continuations. Reported, never asserted.
+#include <benchmark/benchmark.h>
+
+#include <thread>
+
+#include "base/checksum/Crc32c.h"
+#include "base/runtime/Future.h"
+#include "base/runtime/HandOff.h"
+#include "base/runtime/Runtime.h"
+#include "base/runtime/Source.h"
+#include "base/runtime/Stages.h"
+
+namespace {
+
+using namespace base::runtime;
+
+// Gives `total` bytes in chunks of `chunk` bytes, made on demand.
+class Generator final : public Source {
+public:
+    Generator(std::size_t total, std::size_t chunk) : left_(total), chunk_(chunk, std::byte{'q'}) {}
+    std::optional<Chunk> next() override {
+        if (left_ == 0) return std::nullopt;
+        auto n = std::min(left_, chunk_.size());
+        left_ -= n;
+        return Chunk(chunk_.begin(), chunk_.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+
+private:
+    std::size_t left_;
+    Chunk chunk_;
+};
+
+constexpr std::size_t Total = 64 * 1024 * 1024;
+
+void StageChain(benchmark::State& state) {
+    auto chunk = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        auto crc =
+            std::make_unique<Crc32cSource>(std::make_unique<CountingSource>(std::make_unique<Generator>(Total, chunk)));
+        ChunkingSource chain(std::move(crc), 1024 * 1024);
+        benchmark::DoNotOptimize(drain(chain));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Total));
+}
+BENCHMARK(StageChain)->Arg(16 * 1024)->Arg(256 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+
+void GzipStage(benchmark::State& state) {
+    constexpr std::size_t size = 16 * 1024 * 1024;
+    for (auto _ : state) {
+        ZlibSource gzip(std::make_unique<Generator>(size, 256 * 1024), ZlibSource::Mode::Compress, ZlibFormat::Gzip, 1);
+        benchmark::DoNotOptimize(drain(gzip));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(GzipStage)->Unit(benchmark::kMillisecond);
+
+void Crc32c(benchmark::State& state) {
+    Chunk data(1024 * 1024, std::byte{7});
+    for (auto _ : state) benchmark::DoNotOptimize(base::checksum::crc32c(0, data));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
+}
+BENCHMARK(Crc32c);
+
+void HandOffBetweenThreads(benchmark::State& state) {
+    auto chunk = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        auto handOff = std::make_shared<HandOff>(4);
+        std::thread producer([&] {
+            Generator g(Total, chunk);
+            while (auto c = g.next()) {
+                if (!handOff->push(std::move(*c))) return;
+            }
+            handOff->finish();
+        });
+        auto source = HandOff::source(handOff);
+        benchmark::DoNotOptimize(drain(*source));
+        producer.join();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Total));
+}
+BENCHMARK(HandOffBetweenThreads)->Arg(64 * 1024)->Arg(1024 * 1024)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void ContinuationInline(benchmark::State& state) {
+    for (auto _ : state) {
+        Promise<int> p;
+        auto f = p.future().map([](int v) { return v + 1; }).flatMap([](int v) { return Future<int>::ready(v * 2); });
+        p.setValue(1);
+        benchmark::DoNotOptimize(f.get());
+    }
+}
+BENCHMARK(ContinuationInline);
+
+void ContinuationOnPool(benchmark::State& state) {
+    Runtime runtime(RuntimeOptions{"bench", nullptr, 4});
+    for (auto _ : state) {
+        auto f = async(runtime.defaultExecutor(), [] {
+                     return 1;
+                 }).map([](int v) { return v + 1; }, runtime.defaultExecutor());
+        benchmark::DoNotOptimize(f.get());
+    }
+}
+BENCHMARK(ContinuationOnPool)->UseRealTime();
+
+void RetrieveCompletedFuture(benchmark::State& state) {
+    auto f = Future<int>::ready(42);
+    for (auto _ : state) benchmark::DoNotOptimize(f.isReady() ? f.get() : 0);
+}
+BENCHMARK(RetrieveCompletedFuture);
+
+}  // namespace
