@@ -170,6 +170,8 @@ TEST_F(CommandLineCore, ParserRefusalsExitOneWithMessageAndUsage) {
               "Parameter --count should be an integer between -2147483648 and 2147483647 (found 3000000000)"},
              {with({"--count", "-1"}), "Parameter --count should be positive (found -1)"},
              {with({"--ratio", "x"}), "Parameter --ratio should be a number (found x)"},
+             {with({"--ratio", "nan"}), "Parameter --ratio should be a number (found nan)"},
+             {with({"--ratio", "-inf"}), "Parameter --ratio should be a number (found -inf)"},
              {with({"--enabled", "yes"}), "Parameter --enabled should be true or false (found yes)"},
              {with({"--speed", "slow"}), "Invalid value for --speed parameter. Allowed values:[fast, safe]"},
              {with({"--nope"}), "Unknown option: --nope"},

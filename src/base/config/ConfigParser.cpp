@@ -99,6 +99,10 @@ private:
     std::size_t pos_ = 0;
     int line_ = 1;
     std::string key_;  // key being parsed, for messages
+    int depth_ = 0;    // values being parsed, one inside the other
+
+    // Nesting deeper than any real configuration would overflow the stack of this parser and of the later steps.
+    static constexpr std::size_t kMaxDepth = 512;
 
     Origin origin() const { return Origin{name_, line_}; }
     bool atEnd() const { return pos_ >= text_.size(); }
@@ -374,6 +378,7 @@ private:
             Path full = prefix;
             full.insert(full.end(), key.begin(), key.end());
             key_ = renderPath(full);
+            if (full.size() > kMaxDepth) fail("objects are nested too deeply");
             skip(false);
             NodePtr value;
             Origin at = origin();
@@ -447,6 +452,12 @@ private:
 
     // A value: one or more pieces on the same line, concatenated.
     NodePtr parseValue(const Path& at) {
+        struct Nesting {
+            int& depth;
+            explicit Nesting(int& d) : depth(++d) {}
+            ~Nesting() { --depth; }
+        } nesting(depth_);
+        if (static_cast<std::size_t>(depth_) > kMaxDepth) fail("values are nested too deeply");
         std::vector<NodePtr> pieces;
         Origin start = origin();
         while (true) {

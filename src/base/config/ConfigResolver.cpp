@@ -26,6 +26,11 @@ public:
             throw ConfigException(node->origin.text(), node->origin.line, renderPath(at),
                                   "cycle of substitutions: the value depends on itself");
         }
+        // Values being resolved, one through the other; a longer chain would overflow the stack.
+        if (active_.size() > kMaxActive) {
+            throw ConfigException(node->origin.text(), node->origin.line, renderPath(at),
+                                  "substitutions are nested too deeply");
+        }
         NodePtr result;
         switch (node->kind) {
             case Node::Kind::Object: {
@@ -57,6 +62,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxActive = 2048;
+
     NodePtr root_;
     std::map<const Node*, NodePtr> memo_;
     std::set<const Node*> active_;

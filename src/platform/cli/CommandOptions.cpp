@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 namespace ostrel::platform::cli {
 
@@ -23,7 +24,10 @@ bool toBoolean(const std::string& name, const std::string& value) {
 double toDouble(const std::string& name, const std::string& value) {
     double result = 0;
     auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
-    if (value.empty() || error != std::errc() || end != value.data() + value.size()) refuse(name, "a number", value);
+    // "nan" and "inf" read as doubles, but they are no numbers a command can work with.
+    if (value.empty() || error != std::errc() || end != value.data() + value.size() || !std::isfinite(result)) {
+        refuse(name, "a number", value);
+    }
     return result;
 }
 

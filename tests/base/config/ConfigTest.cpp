@@ -250,6 +250,42 @@ TEST(ConfigTest, FailuresNameFileLineAndKey) {
     }
 }
 
+TEST(ConfigTest, NestingIsBoundedInsteadOfOverflowingTheStack) {
+    auto repeat = [](const std::string& piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    // Deep but sensible nesting reads fine.
+    Config deep = parse("a = " + repeat("[", 400) + "1" + repeat("]", 400) + "\nb " + repeat("{ x ", 400) + "= 1" +
+                        repeat(" }", 400));
+    EXPECT_EQ(deep.getInt("b" + repeat(".x", 400)), 1);
+    auto chain = [](int length) {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += "a" + std::to_string(i) + " = ${a" + std::to_string(i + 1) + "}\n";
+        return text + "a" + std::to_string(length) + " = 1\n";
+    };
+    EXPECT_EQ(parse(chain(1000)).getInt("a0"), 1);
+    try {
+        parse(chain(5000));
+        ADD_FAILURE() << "accepted";
+    } catch (const ConfigException& e) {
+        EXPECT_NE(std::string(e.what()).find("substitutions are nested too deeply"), std::string::npos) << e.what();
+    }
+    // Nesting that would overflow the stack fails like any other malformed document.
+    for (const auto& document :
+         {"a = " + repeat("[", 200000), "a = " + repeat("{ x = ", 200000), "a" + repeat(".k", 100000) + " = 1"}) {
+        try {
+            parse(document);
+            ADD_FAILURE() << "accepted";
+        } catch (const ConfigException& e) {
+            EXPECT_EQ(e.line(), 1);
+            EXPECT_NE(std::string(e.what()).find("nested too deeply"), std::string::npos)
+                << std::string(e.what()).substr(0, 200);
+        }
+    }
+}
+
 TEST(ConfigTest, IncludesAreRelativeToTheIncludingFile) {
     TempFolder dir;
     dir.write("sub/inner.conf", "x = inner\ny = ${x}-ref\nshared = from-inner\n");
