@@ -137,5 +137,18 @@ TEST_F(DataClientSettingsExtTest, AnEvictedEntryStopsItsTokenRefresh) {
     EXPECT_NE(ext->asInternalSettings(first).get(), kept.get());  // rebuilt when asked for again
 }
 
+TEST_F(DataClientSettingsExtTest, OnePerRuntimeWithTheRunsOverridesAndClosedWhenTheRuntimeEnds) {
+    base::config::ConfigOverrides overrides;
+    overrides.setString("ostrel.platform.data-client.request-signer.credentials.ostrel-token", "from-the-run");
+    overrides.setString("ostrel.platform.data-client.retry-policy.type", "best-effort");
+    DataClientSettingsExt::setConfigurationOverrides(overrides);
+    auto& ext = DataClientSettingsExt::get(runtime);
+    EXPECT_EQ(&ext, &DataClientSettingsExt::get(runtime));
+    EXPECT_EQ(ext.dataClientConfiguration().getString("retry-policy.type"), "best-effort");
+    EXPECT_EQ(tokenOf(*ext.asInternalSettings(ext.defaultSettings())), "from-the-run");
+    DataClientSettingsExt::setConfigurationOverrides({});
+    EXPECT_TRUE(runtime.terminate());
+}
+
 }  // namespace
 }  // namespace ostrel::platform::data::client

@@ -38,8 +38,8 @@ std::size_t countCertificates(const std::string& pem) {
 
 DataClientSSLConfigExt::DataClientSSLConfigExt(const base::config::Config& config)
     : log_(base::log::getLogger("DataClientSSLConfigExt")) {
-    pinCertificates_ = config.hasPath("ssl-config.pin-ostrel-certificates") &&
-                       config.getBool("ssl-config.pin-ostrel-certificates");
+    pinCertificates_ =
+        config.hasPath("ssl-config.pin-ostrel-certificates") && config.getBool("ssl-config.pin-ostrel-certificates");
     if (pinCertificates_) {
         if (!config.hasPath("ssl-config.trustStore")) {
             std::string missing;
@@ -48,7 +48,8 @@ DataClientSSLConfigExt::DataClientSSLConfigExt(const base::config::Config& confi
             } catch (const std::exception& e) {
                 missing = e.what();
             }
-            throw std::runtime_error("Trust store is not configured although certificate pinning is enabled: " + missing);
+            throw std::runtime_error("Trust store is not configured although certificate pinning is enabled: " +
+                                     missing);
         }
         pem_ = config.getString("ssl-config.trustStore");
         auto text = trim(*pem_);

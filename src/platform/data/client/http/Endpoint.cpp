@@ -9,7 +9,9 @@
 
 namespace ostrel::platform::data::client {
 
-std::set<int> Endpoint::retriableHttpStatusCodes() const { return HttpUtils::RetriableHttpStatusCodes(); }
+std::set<int> Endpoint::retriableHttpStatusCodes() const {
+    return HttpUtils::RetriableHttpStatusCodes();
+}
 
 namespace {
 HttpRequest baseRequest(const Endpoint& e, std::string uri) {
@@ -27,7 +29,8 @@ HttpRequest RestEndpoint::asHttpRequest(const std::string& basePath) const {
     if (!parsed) throw std::invalid_argument("Illegal URI: " + text + " (" + parsed.error().message() + ")");
     // Replace the query of the joined URI by the record's query; the path stays exactly as given.
     std::string uri(parsed->buffer());
-    if (auto q = uri.find('?'); q != std::string::npos) uri.erase(q, uri.find('#') == std::string::npos ? std::string::npos : uri.find('#') - q);
+    if (auto q = uri.find('?'); q != std::string::npos)
+        uri.erase(q, uri.find('#') == std::string::npos ? std::string::npos : uri.find('#') - q);
     std::string query;
     for (const auto& [name, value] : queryAsSeq()) {
         if (!query.empty()) query += '&';
@@ -79,10 +82,13 @@ HttpRequest HyperMediaEndpoint::asHttpRequest() const {
 
 TemplateId::TemplateId() : id_(ShortUUID::next()), operationId_(randomUuid()) {}
 
-std::string TemplateId::requestId() const { return id_ + "-" + randomUuid(); }
+std::string TemplateId::requestId() const {
+    return id_ + "-" + randomUuid();
+}
 
 bool RequestTemplate::operator==(const RequestTemplate& o) const {
-    bool sameEndpoint = endpoint == o.endpoint || (endpoint && o.endpoint && endpoint->toString() == o.endpoint->toString());
+    bool sameEndpoint =
+        endpoint == o.endpoint || (endpoint && o.endpoint && endpoint->toString() == o.endpoint->toString());
     return zri == o.zri && sameEndpoint && byteRange == o.byteRange && templateId == o.templateId;
 }
 

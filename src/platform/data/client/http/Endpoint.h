@@ -47,7 +47,9 @@ public:
         return RetryPolicyType::perRequestTimeout(t);
     }
     virtual std::set<int> retriableHttpStatusCodes() const;
-    virtual FiniteDuration retriesDeadline(const RetryPolicyType& t) const { return RetryPolicyType::retriesDeadline(t); }
+    virtual FiniteDuration retriesDeadline(const RetryPolicyType& t) const {
+        return RetryPolicyType::retriesDeadline(t);
+    }
     // The record's text form, e.g. "GetBlob(catalog,layer,handle)".
     virtual std::string toString() const = 0;
 };

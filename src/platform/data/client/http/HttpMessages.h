@@ -56,6 +56,8 @@ public:
     std::string readText(std::size_t limit);
     // Reads the body to its end and drops it, so that the connection is released.
     void discard();
+    // Drops a streamed body that nobody read without reading it: its transfer ends at once.
+    void cancel();
 
 private:
     std::mutex mutex_;
@@ -84,7 +86,9 @@ std::string reasonPhrase(int status);
 // "503 Service Unavailable"
 std::string statusText(int status);
 // 1xx and 2xx; redirections are not successes.
-inline bool isSuccessOrInformational(int status) { return status >= 100 && status < 300; }
+inline bool isSuccessOrInformational(int status) {
+    return status >= 100 && status < 300;
+}
 
 // Decodes body bytes as text by the charset of `contentType` (UTF-8 when it names none; ISO-8859-1 is converted).
 std::string decodeText(const Chunk& bytes, const std::optional<std::string>& contentType);

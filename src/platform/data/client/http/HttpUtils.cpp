@@ -7,11 +7,14 @@ const std::set<int>& HttpUtils::RetriableHttpStatusCodes() {
     return codes;
 }
 
-bool HttpUtils::isRetriable(int status) { return RetriableHttpStatusCodes().count(status) > 0; }
+bool HttpUtils::isRetriable(int status) {
+    return RetriableHttpStatusCodes().count(status) > 0;
+}
 
 std::string HttpResponseOps::decodeTextPrefix(const HttpResponse& response) {
     auto text = response.entity.body->readText(ErrorBodyLimit);
-    Chunk bytes(reinterpret_cast<const std::byte*>(text.data()), reinterpret_cast<const std::byte*>(text.data()) + text.size());
+    Chunk bytes(reinterpret_cast<const std::byte*>(text.data()),
+                reinterpret_cast<const std::byte*>(text.data()) + text.size());
     return decodeText(bytes, response.entity.contentType);
 }
 

@@ -47,7 +47,6 @@ base::runtime::Future<T> asException(HttpResponse response, std::function<std::e
     });
 }
 
-
 template <class T = base::runtime::Unit>
 base::runtime::Future<T> asDataClientException(HttpResponse response, std::string message,
                                                base::runtime::Executor& executor) {

@@ -28,7 +28,9 @@ std::map<std::string, RequestExecutor::Factory>& registry() {
     return r;
 }
 
-bool isFollowed(int status) { return status == 301 || status == 302 || status == 303 || status == 307; }
+bool isFollowed(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307;
+}
 
 // The body transfer ended because its consumer stopped reading.
 class BodyAbandoned : public std::runtime_error {
@@ -85,7 +87,8 @@ StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, Clien
     maxOpenRequests_ = std::max(1, intOr(config, pool + "max-open-requests", 16));
     if (config.hasPath(pool + "client.idle-timeout")) {
         auto d = config.getDuration(pool + "client.idle-timeout");
-        if (d != base::config::Config::kInfinite) idleTimeout_ = std::chrono::duration_cast<std::chrono::milliseconds>(d);
+        if (d != base::config::Config::kInfinite)
+            idleTimeout_ = std::chrono::duration_cast<std::chrono::milliseconds>(d);
     }
     pool_ = std::make_unique<base::runtime::ThreadPool>("request-executor", static_cast<std::size_t>(maxConnections_));
 }
@@ -97,7 +100,8 @@ StdRequestExecutor::~StdRequestExecutor() {
 
 HttpRequest StdRequestExecutor::prepareNewRequest(const HttpRequest& redirected, int status, const Headers& headers) {
     auto location = headers.get("Location");
-    if (!location) throw std::runtime_error("redirect response without Location header for request to " + redirected.uri);
+    if (!location)
+        throw std::runtime_error("redirect response without Location header for request to " + redirected.uri);
     auto target = boost::urls::parse_absolute_uri(*location);
     if (!target) throw std::invalid_argument("redirect to a URI that is not absolute: " + *location);
     auto from = UriUtils::originOf(redirected.uri);
@@ -119,7 +123,8 @@ HttpRequest StdRequestExecutor::prepareNewRequest(const HttpRequest& redirected,
     return next;
 }
 
-Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request, const std::optional<ProxySettings>& proxy) {
+Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
+                                                 const std::optional<ProxySettings>& proxy) {
     auto promise = std::make_shared<base::runtime::Promise<HttpResponse>>();
     auto out = promise->future();
     if (shared_->open.fetch_add(1) >= maxOpenRequests_) {
@@ -196,7 +201,8 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
         r.url = current.uri;
         for (const auto& h : current.headers.entries()) {
             if (base::http::equalsIgnoreCase(h.name, "Content-Length")) continue;
-            if (current.entity && current.entity->contentType && base::http::equalsIgnoreCase(h.name, "Content-Type")) continue;
+            if (current.entity && current.entity->contentType && base::http::equalsIgnoreCase(h.name, "Content-Type"))
+                continue;
             r.headers.add(h.name, h.value);
         }
         if (current.entity) {
@@ -240,7 +246,8 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
                 channel->fail(e);
             } else if (redirect) {
                 // The redirect body could not be drained; the follow-up is still sent.
-                log_->error("failed to discard redirect body response {}: {}", statusText(redirectStatus), failureText(e));
+                log_->error("failed to discard redirect body response {}: {}", statusText(redirectStatus),
+                            failureText(e));
             } else {
                 release();
                 deliver([promise, e] { promise->setException(e); });

@@ -25,14 +25,15 @@ using base::runtime::Future;
 class RequestExecutor {
 public:
     virtual ~RequestExecutor() = default;
-    virtual Future<HttpResponse> execute(const HttpRequest& request, const std::optional<ProxySettings>& proxySettings) = 0;
+    virtual Future<HttpResponse> execute(const HttpRequest& request,
+                                         const std::optional<ProxySettings>& proxySettings) = 0;
 
     // The lower-case names of the body headers.
     static const std::set<std::string>& BodyRelatedHeaders();
 
-    using Factory = std::function<std::shared_ptr<RequestExecutor>(
-        const base::config::Config& section, const ClientExecutionContext& context,
-        std::shared_ptr<const DataClientSSLConfigExt> tls)>;
+    using Factory = std::function<std::shared_ptr<RequestExecutor>(const base::config::Config& section,
+                                                                   const ClientExecutionContext& context,
+                                                                   std::shared_ptr<const DataClientSSLConfigExt> tls)>;
     // Builds the implementation named by "request-executor.implementation" of `config` from its "request-executor"
     // section. Failures to select or build it: std::runtime_error "There was an issue resolving class for
     // RequestExecutor" with the failure nested.
@@ -57,7 +58,8 @@ public:
                        std::shared_ptr<const DataClientSSLConfigExt> tls = nullptr);
     ~StdRequestExecutor() override;
 
-    Future<HttpResponse> execute(const HttpRequest& request, const std::optional<ProxySettings>& proxySettings) override;
+    Future<HttpResponse> execute(const HttpRequest& request,
+                                 const std::optional<ProxySettings>& proxySettings) override;
 
     // The follow-up of a redirect: Authorization kept only for the same origin; a 301, 302 or 303 becomes a GET
     // without body and body headers; a 307 keeps method and body without the explicit body headers. A missing or

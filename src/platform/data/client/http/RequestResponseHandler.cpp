@@ -94,6 +94,31 @@ private:
 
 }  // namespace
 
+namespace {
+// Fails a resumed body that ends before its declared length (a restart answer that stopped short), so that a
+// truncated body is never reported as complete.
+class LengthCheck final : public base::runtime::Source {
+public:
+    LengthCheck(base::runtime::SourcePtr inner, std::int64_t length, std::string description)
+        : inner_(std::move(inner)), length_(length), description_(std::move(description)) {}
+    std::optional<Chunk> next() override {
+        auto c = inner_->next();
+        if (c) {
+            seen_ += static_cast<std::int64_t>(c->size());
+        } else if (seen_ != length_) {
+            throw DataClientNonRetriableException("body of " + description_ + " ended after " + std::to_string(seen_) +
+                                                  " of " + std::to_string(length_) + " bytes");
+        }
+        return c;
+    }
+
+private:
+    base::runtime::SourcePtr inner_;
+    std::int64_t length_;
+    std::int64_t seen_ = 0;
+    std::string description_;
+};
+}  // namespace
 
 struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestResponseHandler::Impl> {
     Impl(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
@@ -113,7 +138,8 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
                                   const std::string& requestId);
     base::runtime::SourcePtr restart(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
                                      const model::ByteRange& covered, std::optional<std::int64_t> contentLength,
-                                     std::int64_t consumed, const std::shared_ptr<std::pair<std::int64_t, int>>& progress);
+                                     std::int64_t consumed,
+                                     const std::shared_ptr<std::pair<std::int64_t, int>>& progress);
 
     std::string now() const;
     void record(const std::string& id, const std::string& line);
@@ -151,7 +177,8 @@ RequestResponseHandler::Impl::Impl(const base::config::Config& config, const Ret
         // Counted in characters, not bytes.
         std::size_t chars = 0;
         for (unsigned char c : *userAgentSuffix) chars += (c & 0xC0) != 0x80;
-        if (chars >= 500) throw std::invalid_argument("requirement failed: user-agent-suffix must be smaller than 500 characters");
+        if (chars >= 500)
+            throw std::invalid_argument("requirement failed: user-agent-suffix must be smaller than 500 characters");
     }
     userAgent_ = baseUserAgent() + (userAgentSuffix ? " " + *userAgentSuffix : std::string());
     requestExecutor_ = requestExecutorOpt ? std::move(requestExecutorOpt)
@@ -236,9 +263,10 @@ std::string RequestResponseHandler::Impl::historyText(const std::string& id) con
 }
 
 Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const RequestTemplate& requestTemplate,
-                                                                    const HandlerSettings& settings,
-                                                                    BodyProvider bodyProvider) {
-    auto op = std::make_shared<HandlerOperation>(HandlerOperation{requestTemplate, settings, std::move(bodyProvider), {}, true, {}, {}, {}, {}});
+                                                                          const HandlerSettings& settings,
+                                                                          BodyProvider bodyProvider) {
+    auto op = std::make_shared<HandlerOperation>(
+        HandlerOperation{requestTemplate, settings, std::move(bodyProvider), {}, true, {}, {}, {}, {}});
     const auto& endpoint = *requestTemplate.endpoint;
     auto& executor = context_.executionContext();
 
@@ -269,8 +297,8 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         } else if (auto* rest = dynamic_cast<const RestEndpoint*>(&endpoint)) {
             auto located = settings.endpointLocator->locateEndpoint(
                 LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
-            prepared = located.map([rest](const LocatorResponse& api) { return rest->asHttpRequest(api.baseUrl); },
-                                   executor);
+            prepared =
+                located.map([rest](const LocatorResponse& api) { return rest->asHttpRequest(api.baseUrl); }, executor);
         } else {
             throw std::logic_error("MatchError: " + endpoint.toString());
         }
@@ -327,17 +355,19 @@ Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared
     RetryCondition<HttpResponse> timeoutRule = [log, id](const Future<HttpResponse>& outcome) -> std::optional<bool> {
         auto e = outcome.error();
         if (e && isTimeout(e)) {
-            log->warn("response for the request with tid={} was not received in time, (attention: can cause connection "
-                      "leaks) retrying...\n{}",
-                      id, errorMessage(e));
+            log->warn(
+                "response for the request with tid={} was not received in time, (attention: can cause connection "
+                "leaks) retrying...\n{}",
+                id, errorMessage(e));
             return true;
         }
         return std::nullopt;
     };
-    auto condition = Retrier::orElse<HttpResponse>(Retrier::failedWithRetriableHttpException<HttpResponse>(), timeoutRule);
+    auto condition =
+        Retrier::orElse<HttpResponse>(Retrier::failedWithRetriableHttpException<HttpResponse>(), timeoutRule);
     return Retrier::withExplicitRetryCondition<HttpResponse>(
-        strategy, op->maxWait, [this, self = shared_from_this(), op](int) { return attempt(op); }, condition, context_.executionContext(),
-        context_.scheduler(), log_, RetryContext{op->name, true});
+        strategy, op->maxWait, [this, self = shared_from_this(), op](int) { return attempt(op); }, condition,
+        context_.executionContext(), context_.scheduler(), log_, RetryContext{op->name, true});
 }
 
 Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op) {
@@ -363,23 +393,24 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
         }
         if (op->tmpl.endpoint->isStreamingRequest()) {
             // Streamed transfers are not cut, but the wait for the token still is.
-            signedRequest = signedRequest.withTimeout(op->perRequestTimeout.toChrono(), context_.scheduler(),
-                                                      FutureUtils::timeoutMessage(op->perRequestTimeout,
-                                                                                  "signing " + op->request.method + " " +
-                                                                                      op->request.uri));
+            signedRequest = signedRequest.withTimeout(
+                op->perRequestTimeout.toChrono(), context_.scheduler(),
+                FutureUtils::timeoutMessage(op->perRequestTimeout,
+                                            "signing " + op->request.method + " " + op->request.uri));
         }
         return signedRequest.flatMap(
             [this, self = shared_from_this(), op, requestId, ended](const HttpRequest& request) {
                 if (ended->load()) {
-                    return Future<HttpResponse>::failedWith(base::runtime::TimeoutException("attempt ended before it was signed"));
+                    return Future<HttpResponse>::failedWith(
+                        base::runtime::TimeoutException("attempt ended before it was signed"));
                 }
                 return exchange(op, request, requestId);
             },
             executor);
     };
     if (op->tmpl.endpoint->isStreamingRequest()) return run();
-    auto description = op->request.method + " " +
-                       appendRequestId(op->request, requestId, op->tmpl.templateId->operationId()).uri;
+    auto description =
+        op->request.method + " " + appendRequestId(op->request, requestId, op->tmpl.templateId->operationId()).uri;
     auto info = "dscid=" + requestId + " info=" + op->tmpl.toString();
     auto log = log_;
     auto& io = context_.ioExecutionContext();
@@ -391,6 +422,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
             try {
                 io.execute([body] { body->discard(); });
             } catch (...) {
+                body->cancel();  // no thread left to read it: end the transfer instead
             }
         },
         context_.runtime());
@@ -398,8 +430,9 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     return result;
 }
 
-Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_ptr<HandlerOperation>& op, const HttpRequest& signedRequest,
-                                                      const std::string& requestId) {
+Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_ptr<HandlerOperation>& op,
+                                                            const HttpRequest& signedRequest,
+                                                            const std::string& requestId) {
     auto id = op->tmpl.templateId->id();
     auto request = appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId());
     record(id, now() + " request dscid=" + requestId + " info=" + op->tmpl.toString());
@@ -409,12 +442,14 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
             append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
         } else {
             const auto& r = f.get();
-            append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(r) + " status=" + statusText(r.status));
+            append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(r) +
+                           " status=" + statusText(r.status));
         }
     });
     auto& io = context_.ioExecutionContext();
     return sent.flatMap(
-        [this, self = shared_from_this(), op, id, requestId, request, &io](const HttpResponse& response) -> Future<HttpResponse> {
+        [this, self = shared_from_this(), op, id, requestId, request,
+         &io](const HttpResponse& response) -> Future<HttpResponse> {
             const auto& endpoint = *op->tmpl.endpoint;
             int status = response.status;
             if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
@@ -432,38 +467,46 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
                 });
             }
             bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
-            return base::runtime::async(io, [this, self = shared_from_this(), response, retriable, id, requestId, request]() -> HttpResponse {
-                auto body = HttpResponseOps::decodeTextPrefix(response);
-                std::exception_ptr failure;
-                if (retriable) {
-                    failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
-                        "Retriable response status " + statusText(response.status) + " for request " + request.method +
-                        " " + request.path() + "\n" + "\tServer response with tid=" + correlationId(response) + ": " + body));
-                } else {
-                    failure = std::make_exception_ptr(HttpStatusException(
-                        response.status, "Unexpected response status " + statusText(response.status) + " for request " +
-                                             request.method + " " + request.uri + " " + request.path() + "\n" +
-                                             "\tServer response with tid=" + correlationId(response) + ": " + body));
-                }
-                append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
-                std::rethrow_exception(failure);
-            });
+            return base::runtime::async(
+                io, [this, self = shared_from_this(), response, retriable, id, requestId, request]() -> HttpResponse {
+                    auto body = HttpResponseOps::decodeTextPrefix(response);
+                    std::exception_ptr failure;
+                    if (retriable) {
+                        failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
+                            "Retriable response status " + statusText(response.status) + " for request " +
+                            request.method + " " + request.path() + "\n" +
+                            "\tServer response with tid=" + correlationId(response) + ": " + body));
+                    } else {
+                        failure = std::make_exception_ptr(HttpStatusException(
+                            response.status,
+                            "Unexpected response status " + statusText(response.status) + " for request " +
+                                request.method + " " + request.uri + " " + request.path() + "\n" +
+                                "\tServer response with tid=" + correlationId(response) + ": " + body));
+                    }
+                    append(id, now() + " response dscid=" + requestId +
+                                   " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
+                    std::rethrow_exception(failure);
+                });
         },
         context_.executionContext());
 }
 
 ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,
-                                                                    const HandlerSettings& settings, ResponseEntity entity,
-                                                                    const model::ByteRange& coveredRange) {
+                                                                          const HandlerSettings& settings,
+                                                                          ResponseEntity entity,
+                                                                          const model::ByteRange& coveredRange) {
     auto origin = stage_.apply(entity.body->takeSource());
     auto progress = std::make_shared<std::pair<std::int64_t, int>>(-1, 0);
     auto contentLength = entity.contentLength;
     auto body = ResilientSource::withRetries(
         requestTemplate.toString(), std::move(origin),
-        [this, self = shared_from_this(), requestTemplate, settings, coveredRange, contentLength, progress](std::int64_t consumed) {
+        [this, self = shared_from_this(), requestTemplate, settings, coveredRange, contentLength,
+         progress](std::int64_t consumed) {
             return restart(requestTemplate, settings, coveredRange, contentLength, consumed, progress);
         },
         log_);
+    if (contentLength)
+        body = std::make_unique<LengthCheck>(std::move(body), *contentLength, requestTemplate.toString());
     ResponseEntity out;
     out.contentType = entity.contentType;
     out.contentLength = entity.contentLength;
@@ -471,17 +514,18 @@ ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const 
     return out;
 }
 
-base::runtime::SourcePtr RequestResponseHandler::Impl::restart(const RequestTemplate& requestTemplate,
-                                                         const HandlerSettings& settings, const model::ByteRange& covered,
-                                                         std::optional<std::int64_t> contentLength, std::int64_t consumed,
-                                                         const std::shared_ptr<std::pair<std::int64_t, int>>& progress) {
+base::runtime::SourcePtr RequestResponseHandler::Impl::restart(
+    const RequestTemplate& requestTemplate, const HandlerSettings& settings, const model::ByteRange& covered,
+    std::optional<std::int64_t> contentLength, std::int64_t consumed,
+    const std::shared_ptr<std::pair<std::int64_t, int>>& progress) {
     auto description = requestTemplate.toString();
     auto lengthText = contentLength ? "Some(" + std::to_string(*contentLength) + ")" : std::string("None");
     auto remaining = covered.dropBytes(consumed);
     if ((contentLength && *contentLength == consumed) || !remaining) {
-        log_->debug("recovering from error getting {} - so far consumed offset={} - byteRanges={}, at end of content "
-                    "length contentLength={}",
-                    description, consumed, covered.toString(), lengthText);
+        log_->debug(
+            "recovering from error getting {} - so far consumed offset={} - byteRanges={}, at end of content "
+            "length contentLength={}",
+            description, consumed, covered.toString(), lengthText);
         return std::make_unique<base::runtime::MemorySource>(std::vector<Chunk>{});
     }
     // A body that breaks again and again without delivering a byte is given up.
@@ -505,15 +549,17 @@ base::runtime::SourcePtr RequestResponseHandler::Impl::restart(const RequestTemp
         try {
             future.get();
         } catch (const DataClientException& e) {
-            log->debug("unable to recovery from DataClientException {} - so far consumed offset={} - byteRanges={}, at "
-                       "end of bytes contentLength={}",
-                       description, consumed, coveredText, lengthText);
+            log->debug(
+                "unable to recovery from DataClientException {} - so far consumed offset={} - byteRanges={}, at "
+                "end of bytes contentLength={}",
+                description, consumed, coveredText, lengthText);
             throw DataClientNonRetriableException(e.message(), e.cause());
         } catch (...) {
             auto e = std::current_exception();
-            log->debug("unable to recovery from unknown exception {} - so far consumed offset={} - byteRanges={}, at end "
-                       "of bytes contentLength={}",
-                       description, consumed, coveredText, lengthText);
+            log->debug(
+                "unable to recovery from unknown exception {} - so far consumed offset={} - byteRanges={}, at end "
+                "of bytes contentLength={}",
+                description, consumed, coveredText, lengthText);
             throw DataClientNonRetriableException(errorMessage(e), e);
         }
         const auto& response = future.get();
@@ -524,18 +570,20 @@ base::runtime::SourcePtr RequestResponseHandler::Impl::restart(const RequestTemp
             auto body = response.entity.body;
             body->discard();
             throw DataClientNonRetriableException(
-                "cannot resume " + description + " at byte " + std::to_string(requestedStart) + ": the server answered " +
-                statusText(response.status) + " with Content-Range " + response.headers.get("Content-Range").value_or("none") +
-                "; the answer is not spliced");
+                "cannot resume " + description + " at byte " + std::to_string(requestedStart) +
+                ": the server answered " + statusText(response.status) + " with Content-Range " +
+                response.headers.get("Content-Range").value_or("none") + "; the answer is not spliced");
         }
-        log->debug("recovering from error getting {} - so far consumed offset={} - byteRanges={}, at end of content "
-                   "length contentLength={}",
-                   description, consumed, coveredText, lengthText);
+        log->debug(
+            "recovering from error getting {} - so far consumed offset={} - byteRanges={}, at end of content "
+            "length contentLength={}",
+            description, consumed, coveredText, lengthText);
         return stage.apply(response.entity.body->takeSource());
     });
 }
 
-RequestResponseHandler::RequestResponseHandler(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
+RequestResponseHandler::RequestResponseHandler(const base::config::Config& config,
+                                               const RetryPolicyType& retryPolicyType,
                                                std::optional<std::string> userAgentSuffix,
                                                std::shared_ptr<RequestExecutor> requestExecutorOpt,
                                                ClientExecutionContext clientExecutionContext,
@@ -550,14 +598,21 @@ Future<HttpResponse> RequestResponseHandler::executeRequestWithBody(const Reques
 }
 
 ResponseEntity RequestResponseHandler::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,
-                                                                    const HandlerSettings& settings, ResponseEntity entity,
+                                                                    const HandlerSettings& settings,
+                                                                    ResponseEntity entity,
                                                                     const model::ByteRange& coveredRange) {
     return impl_->resumeRequestOnSourceFailure(requestTemplate, settings, std::move(entity), coveredRange);
 }
 
-const std::string& RequestResponseHandler::userAgent() const { return impl_->userAgent_; }
-const FiniteDuration& RequestResponseHandler::idleTimeout() const { return impl_->idleTimeout_; }
-const PulledAndIdleTimeoutStage& RequestResponseHandler::pulledButIdleTimeoutStage() const { return impl_->stage_; }
+const std::string& RequestResponseHandler::userAgent() const {
+    return impl_->userAgent_;
+}
+const FiniteDuration& RequestResponseHandler::idleTimeout() const {
+    return impl_->idleTimeout_;
+}
+const PulledAndIdleTimeoutStage& RequestResponseHandler::pulledButIdleTimeoutStage() const {
+    return impl_->stage_;
+}
 std::optional<std::vector<std::string>> RequestResponseHandler::history(const std::string& id) const {
     return impl_->history(id);
 }

@@ -18,6 +18,7 @@
 #include "platform/data/client/http/ProxySettings.h"
 #include "platform/data/client/http/RequestExecutor.h"
 #include "platform/data/client/service/lookup/EndpointLocator.h"
+#include "platform/data/client/settings/InternalSettings.h"
 #include "platform/data/client/settings/RetryPolicyType.h"
 #include "platform/data/client/utils/ResilientSource.h"
 
@@ -30,6 +31,10 @@ struct HandlerSettings {
     std::shared_ptr<EndpointLocator> endpointLocator;
     std::shared_ptr<const HttpRequestSigner> requestSigner;
     std::optional<ProxySettings> proxySettings;
+
+    static HandlerSettings of(const InternalSettings& settings) {
+        return HandlerSettings{settings.endpointLocator, settings.requestSigner, settings.proxySettings};
+    }
 };
 
 // Yields the body of one attempt (evaluated anew for every attempt).
@@ -62,9 +67,11 @@ public:
 
     // `config`: the service's section (keys "idle-timeout" and, without `requestExecutorOpt`, "request-executor").
     RequestResponseHandler(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
-                           std::optional<std::string> userAgentSuffix, std::shared_ptr<RequestExecutor> requestExecutorOpt,
+                           std::optional<std::string> userAgentSuffix,
+                           std::shared_ptr<RequestExecutor> requestExecutorOpt,
                            ClientExecutionContext clientExecutionContext,
-                           std::shared_ptr<const DataClientSSLConfigExt> tls = nullptr, base::log::Logger log = nullptr);
+                           std::shared_ptr<const DataClientSSLConfigExt> tls = nullptr,
+                           base::log::Logger log = nullptr);
 
     Future<HttpResponse> executeRequestWithBody(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
                                                 BodyProvider bodyProvider) override;

@@ -47,7 +47,8 @@ UriUtils::Origin UriUtils::originOf(std::string_view url) {
     Origin o;
     o.scheme = parsed->scheme();
     for (auto& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (o.scheme != "http" && o.scheme != "https") throw std::invalid_argument("not an http(s) URL: " + std::string(url));
+    if (o.scheme != "http" && o.scheme != "https")
+        throw std::invalid_argument("not an http(s) URL: " + std::string(url));
     o.host = parsed->host();
     for (auto& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (o.host.empty()) throw std::invalid_argument("URL without host: " + std::string(url));

@@ -33,13 +33,15 @@ std::optional<std::int64_t> ByteRange::end() const {
 
 std::optional<std::string> ByteRange::headerValue() const {
     if (auto* o = std::get_if<Offset>(&value_)) return "bytes=" + std::to_string(o->start) + "-";
-    if (auto* r = std::get_if<Range>(&value_)) return "bytes=" + std::to_string(r->start) + "-" + std::to_string(r->end);
+    if (auto* r = std::get_if<Range>(&value_))
+        return "bytes=" + std::to_string(r->start) + "-" + std::to_string(r->end);
     return std::nullopt;
 }
 
 std::string ByteRange::toString() const {
     if (auto* o = std::get_if<Offset>(&value_)) return "Offset(" + std::to_string(o->start) + ")";
-    if (auto* r = std::get_if<Range>(&value_)) return "Range(" + std::to_string(r->start) + "," + std::to_string(r->end) + ")";
+    if (auto* r = std::get_if<Range>(&value_))
+        return "Range(" + std::to_string(r->start) + "," + std::to_string(r->end) + ")";
     return "AllBytes";
 }
 

@@ -17,7 +17,10 @@ class Resilient final : public base::runtime::Source {
 public:
     Resilient(std::string description, SourcePtr origin, std::function<SourcePtr(std::int64_t)> fallbackTo,
               base::log::Logger log)
-        : description_(std::move(description)), current_(std::move(origin)), fallbackTo_(std::move(fallbackTo)), log_(std::move(log)) {}
+        : description_(std::move(description)),
+          current_(std::move(origin)),
+          fallbackTo_(std::move(fallbackTo)),
+          log_(std::move(log)) {}
 
     std::optional<Chunk> next() override {
         for (;;) {
@@ -48,7 +51,6 @@ struct IdleState {
     std::mutex mutex;
     bool started = false;
     bool expired = false;
-    std::shared_ptr<BodyChannel> closeOnExpiry;
 };
 
 class IdleGuard final : public base::runtime::Source {
@@ -76,6 +78,7 @@ public:
             state_->started = true;
         }
         timer_.cancel();
+        if (!upstream_) throw IdleTimeoutException("stream already failed by " + stage_.toString());
         if (!timed_) return upstream_->next();
         bool timedOut = false;
         auto c = timed_->nextWithin(stage_.intervalTimeout().toChrono(), timedOut);
@@ -86,6 +89,7 @@ public:
 private:
     [[noreturn]] void fail(const FiniteDuration& timeout) {
         upstream_.reset();  // cancels the producer
+        timed_ = nullptr;
         throw IdleTimeoutException("Pulled-and-idle timeout triggered after " + timeout.toString() + " in " +
                                    stage_.toString());
     }

@@ -130,7 +130,8 @@ struct Run {
                 f = Future<T>::failed(std::current_exception());
             }
         }
-        f.onComplete([run, n, plannedStart, strategy](const Future<T>& outcome) { complete(run, n, plannedStart, strategy, outcome); },
+        f.onComplete([run, n, plannedStart,
+                      strategy](const Future<T>& outcome) { complete(run, n, plannedStart, strategy, outcome); },
                      *run->executor);
     }
 
@@ -149,7 +150,8 @@ struct Run {
             return;
         }
         auto now = run->clock().now();
-        auto duration = FiniteDuration::fromNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(now - plannedStart).count());
+        auto duration =
+            FiniteDuration::fromNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(now - plannedStart).count());
         RetryDecision d;
         try {
             d = strategy->apply(duration);
@@ -174,8 +176,8 @@ struct Run {
         }
         auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - run->start).count();
         if (error) {
-            run->log->error("Run out of retries for {} after {} attempt(s) and {} sec elapsed time...", run->context.name,
-                            n, elapsed);
+            run->log->error("Run out of retries for {} after {} attempt(s) and {} sec elapsed time...",
+                            run->context.name, n, elapsed);
             run->promise.setException(error);
         } else {
             run->log->error("Expired with failure with reason {}", d.reasonForNotRetrying);
@@ -189,7 +191,8 @@ struct Run {
 // Runs `attempt` (numbered from 1) until `shouldRetry` no longer asks for a repeat or `strategy` stops. Pauses are
 // waited on `scheduler`; completion steps run on `executor`.
 template <class T>
-Future<T> withExplicitRetryCondition(RetryStrategyPtr strategy, std::optional<FiniteDuration> maxWaitingTimeBetweenRetries,
+Future<T> withExplicitRetryCondition(RetryStrategyPtr strategy,
+                                     std::optional<FiniteDuration> maxWaitingTimeBetweenRetries,
                                      std::function<Future<T>(int)> attempt, RetryCondition<T> shouldRetry,
                                      base::runtime::Executor& executor, base::runtime::Scheduler& scheduler,
                                      base::log::Logger log, RetryContext retryContext) {

@@ -21,8 +21,8 @@ RetryStrategyPtr RetryStrategy::constantInterval(FiniteDuration interval) {
 RetryStrategyPtr RetryStrategy::stickyCeiling(FiniteDuration ceiling, RetryStrategyPtr inner) {
     return std::make_shared<const StickyCeiling>(ceiling, std::move(inner));
 }
-RetryStrategyPtr RetryStrategy::softTimeout(base::runtime::SteadyTime deadline, std::shared_ptr<base::runtime::Clock> clock,
-                                            RetryStrategyPtr strategy) {
+RetryStrategyPtr RetryStrategy::softTimeout(base::runtime::SteadyTime deadline,
+                                            std::shared_ptr<base::runtime::Clock> clock, RetryStrategyPtr strategy) {
     return std::make_shared<const SoftTimeout>(deadline, std::move(clock), std::move(strategy));
 }
 
@@ -40,7 +40,8 @@ RetryDecision RetryStrategy::AdaptiveExponential::apply(const FiniteDuration& at
     }
     auto grownInterval = FiniteDuration::fromNanos(static_cast<std::int64_t>(grown));
     auto next = grownInterval > attemptDuration ? grownInterval : attemptDuration;
-    return RetryDecision::continueWith(initialInterval_, std::make_shared<const AdaptiveExponential>(next, exponentialBase_));
+    return RetryDecision::continueWith(initialInterval_,
+                                       std::make_shared<const AdaptiveExponential>(next, exponentialBase_));
 }
 
 std::string RetryStrategy::AdaptiveExponential::toString() const {
@@ -88,7 +89,9 @@ bool RetryStrategy::StickyCeiling::equals(const RetryStrategy& other) const {
 
 RetryStrategy::SoftTimeout::SoftTimeout(base::runtime::SteadyTime deadline, std::shared_ptr<base::runtime::Clock> clock,
                                         RetryStrategyPtr strategy)
-    : deadline_(deadline), clock_(clock ? std::move(clock) : base::runtime::Clock::system()), strategy_(std::move(strategy)) {}
+    : deadline_(deadline),
+      clock_(clock ? std::move(clock) : base::runtime::Clock::system()),
+      strategy_(std::move(strategy)) {}
 
 RetryDecision RetryStrategy::SoftTimeout::apply(const FiniteDuration& attemptDuration) const {
     if (clock_->now() > deadline_) return RetryDecision::stopWith("Timeout exceeded");

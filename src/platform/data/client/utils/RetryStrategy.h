@@ -76,7 +76,9 @@ class RetryStrategy::StickyCeiling final : public RetryStrategy {
 public:
     StickyCeiling(FiniteDuration ceiling, RetryStrategyPtr inner);
     RetryDecision apply(const FiniteDuration& attemptDuration) const override;
-    std::string toString() const override { return "StickyCeiling(" + ceiling_.toString() + "," + inner_->toString() + ")"; }
+    std::string toString() const override {
+        return "StickyCeiling(" + ceiling_.toString() + "," + inner_->toString() + ")";
+    }
     bool equals(const RetryStrategy& other) const override;
 
 private:
@@ -87,7 +89,8 @@ private:
 
 class RetryStrategy::SoftTimeout final : public RetryStrategy {
 public:
-    SoftTimeout(base::runtime::SteadyTime deadline, std::shared_ptr<base::runtime::Clock> clock, RetryStrategyPtr strategy);
+    SoftTimeout(base::runtime::SteadyTime deadline, std::shared_ptr<base::runtime::Clock> clock,
+                RetryStrategyPtr strategy);
     RetryDecision apply(const FiniteDuration& attemptDuration) const override;
     std::string toString() const override;
     bool equals(const RetryStrategy& other) const override;

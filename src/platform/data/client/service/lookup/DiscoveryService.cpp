@@ -23,8 +23,12 @@ std::shared_ptr<const LocalEnvironmentSupport>& localSupport() {
     static std::shared_ptr<const LocalEnvironmentSupport> s;
     return s;
 }
-std::string optText(const std::optional<std::string>& v) { return v ? "Some(" + *v + ")" : "None"; }
-std::string optText(const std::optional<zri::ZRI>& v) { return v ? "Some(" + v->toString() + ")" : "None"; }
+std::string optText(const std::optional<std::string>& v) {
+    return v ? "Some(" + *v + ")" : "None";
+}
+std::string optText(const std::optional<zri::ZRI>& v) {
+    return v ? "Some(" + v->toString() + ")" : "None";
+}
 }  // namespace
 
 std::string LookupService::ServiceEndpointDetails::toString() const {
@@ -48,7 +52,8 @@ DiscoveryService::DiscoveryService(const base::config::Config& config, std::opti
                                    std::shared_ptr<RequestExecutor> requestExecutor,
                                    std::optional<ProxySettings> proxySettings, const RetryPolicyType& retryPolicyType,
                                    ClientExecutionContext clientExecutionContext,
-                                   std::shared_ptr<const TemplateIdGenerator> templateIdGenerator, base::log::Logger log)
+                                   std::shared_ptr<const TemplateIdGenerator> templateIdGenerator,
+                                   base::log::Logger log)
     : configDiscoveryEnv_(std::move(configDiscoveryEnv)),
       requestExecutor_(std::move(requestExecutor)),
       proxySettings_(std::move(proxySettings)),
@@ -112,7 +117,8 @@ LookupService::LookupResponse DiscoveryService::parseResponse(const std::string&
     LookupResponse out;
     auto text = [](const boost::json::object& o, const char* key) -> std::string {
         auto* v = o.if_contains(key);
-        if (!v || !v->is_string()) throw std::invalid_argument(std::string("lookup answer entry without string \"") + key + "\"");
+        if (!v || !v->is_string())
+            throw std::invalid_argument(std::string("lookup answer entry without string \"") + key + "\"");
         return std::string(v->as_string());
     };
     for (const auto& element : value.as_array()) {
@@ -129,13 +135,14 @@ LookupService::LookupResponse DiscoveryService::parseResponse(const std::string&
     return out;
 }
 
-Future<LookupService::LookupResponse> DiscoveryService::discover(const LookupRequest& lookup,
-                                                                 const std::shared_ptr<const HttpRequestSigner>& signer) {
+Future<LookupService::LookupResponse> DiscoveryService::discover(
+    const LookupRequest& lookup, const std::shared_ptr<const HttpRequestSigner>& signer) {
     auto base = serviceUrlFromPartition(lookup.zriPartition);  // raised here, before any request
     HttpRequest request;
     request.method = "GET";
-    request.uri = lookup.resource ? base + "/lookup/v1/resources/" + UriUtils::pathSegment(lookup.resource->toString()) + "/apis"
-                                  : base + "/lookup/v1/platform/apis";
+    request.uri = lookup.resource
+                      ? base + "/lookup/v1/resources/" + UriUtils::pathSegment(lookup.resource->toString()) + "/apis"
+                      : base + "/lookup/v1/platform/apis";
     if (enableExperimentalApis_) request.uri += "?flags=experimentalApis";
     request.headers.add("User-Agent", RequestResponseHandler::baseUserAgent());
     request.headers.add("Accept", "application/json");
@@ -152,14 +159,16 @@ Future<LookupService::LookupResponse> DiscoveryService::discover(const LookupReq
     auto& ec = clientExecutionContext_.executionContext();
     auto signTimeout = RetryPolicyType::perRequestTimeout(retryPolicyType_);
     auto& scheduler = clientExecutionContext_.scheduler();
-    auto attempt = [request, templateId, signer, executor, proxy, signTimeout, &scheduler, &io, &ec](int) -> Future<LookupResponse> {
+    auto attempt = [request, templateId, signer, executor, proxy, signTimeout, &scheduler, &io,
+                    &ec](int) -> Future<LookupResponse> {
         auto requestId = templateId->requestId();
         auto tagged = RequestResponseHandler::appendRequestId(request, requestId, templateId->operationId());
         // The wait for the token is bounded like an attempt, so that a token source that never answers cannot
         // hold the lookup forever.
         Future<HttpRequest> signedRequest =
-            signer ? signer->sign(tagged).withTimeout(signTimeout.toChrono(), scheduler,
-                                                      FutureUtils::timeoutMessage(signTimeout, "signing GET " + tagged.uri))
+            signer ? signer->sign(tagged).withTimeout(
+                         signTimeout.toChrono(), scheduler,
+                         FutureUtils::timeoutMessage(signTimeout, "signing GET " + tagged.uri))
                    : Future<HttpRequest>::ready(tagged);
         return signedRequest.flatMap(
             [executor, proxy, requestId, &io, &ec](const HttpRequest& s) {
@@ -170,8 +179,8 @@ Future<LookupService::LookupResponse> DiscoveryService::discover(const LookupReq
                             if (HttpUtils::isRetriable(status)) {
                                 auto body = HttpResponseOps::decodeTextPrefix(response);
                                 throw HttpUtils::RetriableErrorResponseException(
-                                    "Retriable response status " + statusText(status) + " for request " + s.method + " " +
-                                    s.path() + " with id " + requestId + "\n\tServer response: " + body);
+                                    "Retriable response status " + statusText(status) + " for request " + s.method +
+                                    " " + s.path() + " with id " + requestId + "\n\tServer response: " + body);
                             }
                             if (status >= 200 && status < 300) {
                                 auto bytes = response.entity.body->readAll();

@@ -10,11 +10,16 @@ using base::runtime::Promise;
 using Response = LookupService::LookupResponse;
 
 namespace {
-std::string optText(const std::optional<std::string>& v) { return v ? "Some(" + *v + ")" : "None"; }
-std::string optText(const std::optional<zri::ZRI>& v) { return v ? "Some(" + v->toString() + ")" : "None"; }
+std::string optText(const std::optional<std::string>& v) {
+    return v ? "Some(" + *v + ")" : "None";
+}
+std::string optText(const std::optional<zri::ZRI>& v) {
+    return v ? "Some(" + v->toString() + ")" : "None";
+}
 }  // namespace
 
-LocatorContext LocatorContext::fromRequestTemplate(const RequestTemplate& t, std::shared_ptr<const HttpRequestSigner> signer) {
+LocatorContext LocatorContext::fromRequestTemplate(const RequestTemplate& t,
+                                                   std::shared_ptr<const HttpRequestSigner> signer) {
     return LocatorContext{&t.endpoint->apiType(), t.zri, std::move(signer)};
 }
 
@@ -46,7 +51,8 @@ std::size_t DefaultEndpointLocator::cachedEntries() const {
     return cache_.size();
 }
 
-Future<Response> DefaultEndpointLocator::fetchResponse(const CacheKey& key, const std::shared_ptr<const HttpRequestSigner>& signer) {
+Future<Response> DefaultEndpointLocator::fetchResponse(const CacheKey& key,
+                                                       const std::shared_ptr<const HttpRequestSigner>& signer) {
     log_->debug("requesting lookup api service for key {}", key.toString());
     return lookupService_->discover(LookupService::LookupRequest{key.partition, key.resource}, signer);
 }
@@ -64,7 +70,8 @@ void DefaultEndpointLocator::evictIfFull() {
     }
 }
 
-Future<Response> DefaultEndpointLocator::get(const CacheKey& key, const std::shared_ptr<const HttpRequestSigner>& signer) {
+Future<Response> DefaultEndpointLocator::get(const CacheKey& key,
+                                             const std::shared_ptr<const HttpRequestSigner>& signer) {
     auto& clock = clientExecutionContext_.clock();
     std::unique_lock lock(mutex_);
     auto it = cache_.find(key);

@@ -77,8 +77,8 @@ private:
     };
     base::runtime::Future<LookupService::LookupResponse> get(const CacheKey& key,
                                                              const std::shared_ptr<const HttpRequestSigner>& signer);
-    base::runtime::Future<LookupService::LookupResponse> fetchResponse(const CacheKey& key,
-                                                                       const std::shared_ptr<const HttpRequestSigner>& signer);
+    base::runtime::Future<LookupService::LookupResponse> fetchResponse(
+        const CacheKey& key, const std::shared_ptr<const HttpRequestSigner>& signer);
     void evictIfFull();
 
     std::shared_ptr<LookupService> lookupService_;

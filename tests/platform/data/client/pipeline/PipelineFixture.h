@@ -1,0 +1,180 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SafeLogCapture.h"
+#include "base/config/Config.h"
+#include "base/runtime/Runtime.h"
+#include "platform/data/client/DataClientException.h"
+#include "platform/data/client/http/Endpoint.h"
+#include "platform/data/client/http/RequestExecutor.h"
+#include "platform/data/client/http/RequestResponseHandler.h"
+#include "platform/data/client/service/lookup/DiscoveryService.h"
+#include "platform/data/client/service/lookup/EndpointLocator.h"
+#include "support/FakePlatform.h"
+
+namespace ostrel::platform::data::client::testing {
+
+// A configurable record: every field a test may need.
+struct TestRest final : RestEndpoint {
+    std::string p = "/things";
+    QueryMap q;
+    std::string m = "GET";
+    std::vector<HttpHeader> h;
+    std::set<int> acceptable;
+    bool streaming = false;
+    bool strict = false;
+    FiniteDuration perRequest = FiniteDuration(1, TimeUnit::Hours);
+    FiniteDuration deadline = FiniteDuration(2, TimeUnit::Hours);
+    FiniteDuration maxWait = FiniteDuration::seconds(10);
+    const ApiType* api = &ApiType::QueryApiType;
+    std::optional<HttpEntity> entity;
+
+    const ApiType& apiType() const override { return *api; }
+    std::string path() const override { return p; }
+    QueryMap query() const override { return q; }
+    std::string method() const override { return m; }
+    std::vector<HttpHeader> headers() const override { return h; }
+    std::set<int> acceptableNonSuccessStatusCodes() const override { return acceptable; }
+    bool isStreamingRequest() const override { return streaming; }
+    bool forceStrict() const override { return strict; }
+    std::optional<HttpEntity> httpEntity() const override { return entity; }
+    FiniteDuration perRequestTimeout(const RetryPolicyType&) const override { return perRequest; }
+    FiniteDuration retriesDeadline(const RetryPolicyType&) const override { return deadline; }
+    FiniteDuration maxWaitingTimeBetweenRetries(const RetryPolicyType&) const override { return maxWait; }
+    std::string toString() const override { return "TestRest(" + m + "," + p + ")"; }
+};
+
+struct TestLink final : HyperMediaEndpoint {
+    std::string link;
+    const ApiType* api = &ApiType::QueryApiType;
+    const ApiType& apiType() const override { return *api; }
+    std::string uri() const override { return link; }
+    std::string toString() const override { return "TestLink(" + link + ")"; }
+};
+
+// Adds a fixed bearer token; counts its calls. From call number `hangFrom` on, the token never arrives.
+class TestSigner final : public HttpRequestSigner {
+public:
+    explicit TestSigner(std::string token = "secret-token", int hangFrom = 1 << 30)
+        : token_(std::move(token)), hangFrom_(hangFrom) {}
+    base::runtime::Future<HttpRequest> sign(const HttpRequest& request) const override {
+        if (++calls >= hangFrom_) {
+            auto p = std::make_shared<base::runtime::Promise<HttpRequest>>();
+            std::lock_guard lock(mutex);
+            pending.push_back(p);
+            return p->future();
+        }
+        HttpRequest r = request;
+        r.headers.add("Authorization", "Bearer " + token_);
+        return base::runtime::Future<HttpRequest>::ready(r);
+    }
+    std::string toString() const override { return "TestSigner"; }
+    mutable std::atomic<int> calls{0};
+    mutable std::vector<std::shared_ptr<base::runtime::Promise<HttpRequest>>> pending;
+    mutable std::mutex mutex;
+    // Lets every held token request fail (call before the handler goes away).
+    void failPending() const {
+        std::lock_guard lock(mutex);
+        for (auto& p : pending) p->fail(std::runtime_error("no token"));
+    }
+
+private:
+    std::string token_;
+    int hangFrom_;
+};
+
+inline base::config::Config executorSection(int maxConnections = 16, int maxOpen = 16, int maxRedirects = 5) {
+    return base::config::Config::parseString(
+               "request-executor { implementation = \"com.ostrel.platform.data.client.http.StdRequestExecutor\"\n"
+               "max-redirects = " +
+               std::to_string(maxRedirects) +
+               "\nhost-connection-pool { max-connections = " + std::to_string(maxConnections) +
+               ", max-open-requests = " + std::to_string(maxOpen) + " } }\nidle-timeout = 1h\n")
+        .resolve();
+}
+
+// A runtime on a manual clock, a fake platform that answers the lookup, and a handler over the real executor.
+struct PipelineFixture : ::testing::Test {
+    std::shared_ptr<base::runtime::ManualClock> clock = std::make_shared<base::runtime::ManualClock>();
+    base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-test", clock, 4}};
+    ClientExecutionContext ctx = ClientExecutionContext::apply(runtime);
+    support::FakePlatform fake;
+    SafeLogCapture logs;
+    SafeLogCapture lookupLogs;
+    std::shared_ptr<TestSigner> signer = std::make_shared<TestSigner>();
+    std::shared_ptr<RequestExecutor> executor;
+    std::shared_ptr<DiscoveryService> discovery;
+    std::shared_ptr<DefaultEndpointLocator> locator;
+    std::unique_ptr<RequestResponseHandler> handler;
+    zri::ZRI catalog = zri::ZRI::fromString("zri:ostrel:data:::demo");
+
+    void SetUp() override {
+        executor = RequestExecutor::fromConfig(executorSection(), ctx);
+        auto section = base::config::Config::parseString("discovery-service-url = \"" + fake.url() + "\"").resolve();
+        discovery =
+            std::make_shared<DiscoveryService>(section, std::string("custom"), executor, std::nullopt,
+                                               RetryPolicyType::NormalRetryType, ctx, nullptr, lookupLogs.logger);
+        locator = std::make_shared<DefaultEndpointLocator>(discovery, ctx, FiniteDuration(1, TimeUnit::Hours));
+        fake.on("GET", "/lookup/v1/resources/zri:ostrel:data:::demo/apis",
+                support::Reply::json("[{\"api\":\"query\",\"version\":\"v1\",\"baseURL\":\"" + fake.url() +
+                                     "/query/v1\",\"parameters\":{}}]"));
+        handler = std::make_unique<RequestResponseHandler>(executorSection(), RetryPolicyType::NormalRetryType,
+                                                           std::nullopt, executor, ctx, nullptr, logs.logger);
+    }
+
+    void TearDown() override {
+        handler.reset();
+        runtime.terminate(std::chrono::seconds(10));
+    }
+
+    HandlerSettings settings() { return HandlerSettings{locator, signer, std::nullopt}; }
+
+    // Moves the manual clock on in small steps until the future is complete (the network answers in real time).
+    template <class T>
+    base::runtime::Future<T> drive(base::runtime::Future<T> f,
+                                   std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
+        for (long i = 0; !f.isReady(); ++i) {
+            clock->advance(step);
+            runtime.scheduler().settle();
+            std::this_thread::yield();
+            if (i > 20'000'000) {
+                ADD_FAILURE() << "future did not complete";
+                break;
+            }
+        }
+        return f;
+    }
+
+    template <class T>
+    static std::exception_ptr failureOf(const base::runtime::Future<T>& f) {
+        return f.error();
+    }
+};
+
+inline std::string bodyText(const HttpResponse& r) {
+    return base::runtime::toString(r.entity.body->readAll());
+}
+
+// The value of a query parameter of a recorded request.
+inline std::string queryParam(const std::string& query, const std::string& name) {
+    std::size_t start = 0;
+    while (start <= query.size()) {
+        auto end = query.find('&', start);
+        auto pair = query.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (pair.rfind(name + "=", 0) == 0) return pair.substr(name.size() + 1);
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return "";
+}
+
+}  // namespace ostrel::platform::data::client::testing

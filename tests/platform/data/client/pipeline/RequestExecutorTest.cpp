@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "PipelineFixture.h"
+#include "RawServer.h"
+#include "support/ForwardProxy.h"
+
+namespace ostrel::platform::data::client::testing {
+namespace {
+
+HttpRequest request(std::string method, std::string uri, bool withBody) {
+    HttpRequest r;
+    r.method = std::move(method);
+    r.uri = std::move(uri);
+    r.headers.add("Authorization", "Bearer t");
+    r.headers.add("Content-Encoding", "identity");
+    r.headers.add("Content-Location", "/x");
+    r.headers.add("X-Other", "kept");
+    if (withBody) r.entity = HttpEntity{"application/json", "{\"a\":1}"};
+    return r;
+}
+
+TEST(RedirectRulesTest, FollowUpRequests) {
+    struct Case {
+        int status;
+        std::string method;
+        std::string from;
+        std::string location;
+        std::string method2;
+        bool authorization;
+        bool body;
+    } cases[] = {
+        {302, "GET", "http://h:1/a", "http://h:1/b", "GET", true, false},
+        {302, "GET", "http://h:1/a", "http://h:2/b", "GET", false, false},
+        {302, "GET", "http://h:1/a", "http://other:1/b", "GET", false, false},
+        {302, "GET", "https://h/a", "https://h:443/b", "GET", true, false},  // the effective port decides
+        {303, "POST", "http://h:1/a", "http://h:1/b", "GET", true, false},
+        {301, "POST", "http://h:1/a", "http://h:1/b", "GET", true, false},
+        {307, "PUT", "http://h:1/a", "http://h:1/b", "PUT", true, true},
+        {307, "PUT", "http://h:1/a", "http://h:9/b", "PUT", false, true},
+    };
+    for (const auto& c : cases) {
+        Headers h;
+        h.add("Location", c.location);
+        auto next = StdRequestExecutor::prepareNewRequest(request(c.method, c.from, true), c.status, h);
+        EXPECT_EQ(next.uri, c.location);
+        EXPECT_EQ(next.method, c.method2) << c.status;
+        EXPECT_EQ(next.headers.contains("Authorization"), c.authorization) << c.from << " -> " << c.location;
+        EXPECT_EQ(next.entity.has_value(), c.body) << c.status;
+        EXPECT_FALSE(next.headers.contains("Content-Encoding"));
+        EXPECT_FALSE(next.headers.contains("Content-Location"));
+        EXPECT_EQ(next.headers.get("X-Other"), "kept");
+    }
+    struct Refused {
+        std::string from;
+        std::optional<std::string> location;
+    } refused[] = {{"https://h/a", "http://h/b"}, {"http://h:1/a", "/relative"}, {"http://h:1/a", std::nullopt}};
+    for (const auto& r : refused) {
+        Headers h;
+        if (r.location) h.add("Location", *r.location);
+        EXPECT_ANY_THROW(StdRequestExecutor::prepareNewRequest(request("GET", r.from, false), 302, h))
+            << r.location.value_or("none");
+    }
+}
+
+struct RequestExecutorTest : PipelineFixture {};
+
+TEST_F(RequestExecutorTest, RedirectsOnTheWire) {
+    RawServer target(
+        [](const std::string&, int) { return RawServer::Answer{RawServer::answer(200, "OK", {}, "landed")}; });
+    RawServer origin([&](const std::string& head, int) {
+        auto line = requestLine(head);
+        if (line.find(" /see-other") != std::string::npos) {
+            return RawServer::Answer{RawServer::answer(303, "See Other", {"Location: " + target.url() + "/after"}, "")};
+        }
+        if (line.find(" /permanent") != std::string::npos) {
+            return RawServer::Answer{
+                RawServer::answer(308, "Permanent Redirect", {"Location: " + target.url() + "/x"}, "moved")};
+        }
+        return RawServer::Answer{RawServer::answer(404, "Not Found", {}, "")};
+    });
+    (void)origin;
+
+    // A 303 answering a POST: a GET without the body and its headers, and no token for the other origin.
+    HttpRequest post = request("POST", origin.url() + "/see-other", true);
+    auto r = executor->execute(post, std::nullopt).get();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(bodyText(r), "landed");
+    auto after = target.heads().back();
+    EXPECT_EQ(requestLine(after), "GET /after HTTP/1.1");
+    EXPECT_EQ(after.find("Authorization"), std::string::npos);
+    EXPECT_EQ(after.find("Content-Type"), std::string::npos);
+    EXPECT_EQ(after.find("{\"a\":1}"), std::string::npos);
+
+    // A 308 is handed back unchanged with its body.
+    auto p = executor->execute(request("GET", origin.url() + "/permanent", false), std::nullopt).get();
+    EXPECT_EQ(p.status, 308);
+    EXPECT_EQ(bodyText(p), "moved");
+}
+
+TEST_F(RequestExecutorTest, RedirectLimit) {
+    RawServer target(
+        [](const std::string&, int) { return RawServer::Answer{RawServer::answer(200, "OK", {}, "end")}; });
+    std::string self;
+    RawServer chain([&](const std::string& head, int) {
+        auto line = requestLine(head);
+        auto n = std::stoi(line.substr(line.find("/hop") + 4));
+        std::string location = n == 0 ? target.url() + "/end" : self + "/hop" + std::to_string(n - 1);
+        return RawServer::Answer{RawServer::answer(301, "Moved Permanently", {"Location: " + location}, "x")};
+    });
+    self = chain.url();
+    // Five redirects are followed with the reference limit; a sixth fails.
+    auto ok = executor->execute(request("GET", chain.url() + "/hop4", false), std::nullopt).get();
+    EXPECT_EQ(ok.status, 200);
+    try {
+        executor->execute(request("GET", chain.url() + "/hop5", false), std::nullopt).get();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "too many redirects for request to /hop0");  // the request that got the sixth
+    }
+    auto none = RequestExecutor::fromConfig(executorSection(4, 4, 0), ctx);
+    try {
+        none->execute(request("GET", chain.url() + "/hop3", false), std::nullopt).get();
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "too many redirects for request to /hop3");
+    }
+}
+
+TEST_F(RequestExecutorTest, ConfigurationChecks) {
+    try {
+        RequestExecutor::fromConfig(executorSection(4, 4, -1), ctx);
+        ADD_FAILURE();
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "There was an issue resolving class for RequestExecutor");
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const std::invalid_argument& cause) {
+            EXPECT_STREQ(cause.what(), "requirement failed: max-redirects should >= 0");
+        }
+    }
+    auto unknown =
+        base::config::Config::parseString("request-executor { implementation = \"nothing\", max-redirects = 1 }")
+            .resolve();
+    EXPECT_THROW(RequestExecutor::fromConfig(unknown, ctx), std::runtime_error);
+}
+
+TEST_F(RequestExecutorTest, ThroughTheProxyWithAndWithoutCredentials) {
+    fake.on("GET", "/via", support::Reply::json("{\"via\":1}"));
+    support::ForwardProxy proxy;
+    ProxySettings open{"127.0.0.1", proxy.port(), std::nullopt};
+    auto r = executor->execute(request("GET", fake.url() + "/via", false), open).get();
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(bodyText(r), "{\"via\":1}");
+    EXPECT_GE(proxy.requests(), 1);
+
+    support::ForwardProxy guarded;
+    guarded.requireCredentials("user", "pa:ss");
+    ProxySettings without{"127.0.0.1", guarded.port(), std::nullopt};
+    EXPECT_THROW(executor->execute(request("GET", fake.url() + "/via", false), without).get(), base::http::ProxyError);
+    ProxySettings with{"127.0.0.1", guarded.port(), ProxyCredentials{"user", "pa:ss"}};
+    auto ok = executor->execute(request("GET", fake.url() + "/via", false), with).get();
+    EXPECT_EQ(ok.status, 200);
+}
+
+TEST_F(RequestExecutorTest, SlowConsumerHoldsTheTransferBack) {
+    // 4 MiB body; nothing is read: the transfer stops after a few chunks instead of buffering the body.
+    fake.on("GET", "/big", support::Reply::text(std::string(4 << 20, 'b'), 200, "application/octet-stream"));
+    auto r = executor->execute(request("GET", fake.url() + "/big", false), std::nullopt).get();
+    auto source = r.entity.body->takeSource();
+    auto first = source->next();
+    ASSERT_TRUE(first);
+    std::size_t total = first->size();
+    std::size_t chunks = 1;
+    while (auto c = source->next()) {
+        total += c->size();
+        ++chunks;
+    }
+    EXPECT_EQ(total, std::size_t(4 << 20));
+    EXPECT_GT(chunks, StdRequestExecutor::BodyChannelCapacity);
+}
+
+}  // namespace
+}  // namespace ostrel::platform::data::client::testing
