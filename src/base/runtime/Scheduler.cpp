@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/runtime/DetachedThreads.h"
 #include "base/runtime/ThreadName.h"
 
 namespace base::runtime {
@@ -35,9 +36,12 @@ Cancellable Scheduler::add(Kind kind, Nanos delay, Nanos period, Task task, Exec
     core_->queue.emplace(due, Entry{kind, period, std::move(task), executor, cancelled});
     core_->changed = true;
     if (!thread_.joinable()) {
-        thread_ = std::thread([core = core_, clock = clock_, name = name_] {
+        thread_ = std::thread([core = core_, clock = clock_, name = name_]() mutable {
             setCurrentThreadName(name);
             loop(core, clock);
+            core.reset();
+            clock.reset();
+            DetachedThreads::currentFinished();
         });
     }
     core_->cv.notify_all();
@@ -109,6 +113,7 @@ void Scheduler::shutdown() {
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id()) {
             thread_.detach();
+            DetachedThreads::markCurrentDetached();
         } else {
             thread_.join();
         }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/runtime/DetachedThreads.h"
 #include "base/runtime/ThreadName.h"
 
 namespace base::runtime {
@@ -25,9 +26,11 @@ void ThreadPool::execute(Task task) {
     state_->queue.push_back(std::move(task));
     if (state_->idle < state_->queue.size() && threads_.size() < maxThreads_) {
         auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
-        threads_.emplace_back([state = state_, threadName] {
+        threads_.emplace_back([state = state_, threadName]() mutable {
             setCurrentThreadName(threadName);
             work(state);
+            state.reset();
+            DetachedThreads::currentFinished();
         });
     } else {
         state_->available.notify_one();
@@ -69,6 +72,7 @@ void ThreadPool::join() {
     for (auto& t : threads) {
         if (t.get_id() == std::this_thread::get_id()) {
             t.detach();  // a pool torn down by its own task: this worker ends on the shared state
+            DetachedThreads::markCurrentDetached();
         } else if (t.joinable()) {
             t.join();
         }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/config/ReferenceConfig.h"
+#include "platform/data/client/http/DataClientSSLConfig.h"
 #include "platform/data/client/settings/BlobAccessType.h"
 #include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/RetryPolicyType.h"
@@ -35,6 +36,12 @@ TEST(DataClientReferenceTest, DefaultsReadIntoTheSettingsRecords) {
     EXPECT_FALSE(c.hasPath("endpoint-locator.discovery-service-env"));
     EXPECT_FALSE(c.hasPath("user-agent-suffix"));
     EXPECT_FALSE(c.hasPath("request-signer.credentials"));
+}
+
+TEST(DataClientReferenceTest, PinningByDefaultFindsThePinnedRootsInTheReference) {
+    DataClientSSLConfigExt ssl(section());
+    EXPECT_TRUE(ssl.pinCertificates());
+    EXPECT_GT(ssl.pinnedCertificateCount(), 0u);
 }
 
 TEST(DataClientReferenceTest, ServiceExecutorsInheritTheBaseSectionWithTheirOwnPoolLimits) {

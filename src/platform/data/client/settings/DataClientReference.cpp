@@ -1,6 +1,7 @@
 #include "platform/data/client/settings/DataClientReference.h"
 
 #include "base/config/ReferenceConfig.h"
+#include "platform/data/client/http/PinnedCertificates.h"
 
 namespace ostrel::platform::data::client {
 
@@ -133,6 +134,7 @@ ostrel.platform.data-client {
 }  // namespace
 
 void registerDataClientReference() {
+    registerPinnedCertificates();
     static const bool registered =
         base::config::ReferenceConfig::add("ostrel-data-client-reference.conf", ReferenceText);
     (void)registered;
