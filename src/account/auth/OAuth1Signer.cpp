@@ -1,5 +1,4 @@
 #include "account/auth/OAuth1Signer.h"
-#include "base/text/PercentEncoding.h"
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
@@ -10,6 +9,7 @@
 #include <random>
 
 #include "base/log/Log.h"
+#include "base/text/PercentEncoding.h"
 
 namespace ostrel::account {
 

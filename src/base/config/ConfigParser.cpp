@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "base/config/ConfigException.h"
-#include "base/text/Utf8.h"
 #include "base/config/ConfigNode.h"
+#include "base/text/Utf8.h"
 
 namespace base::config::detail {
 

@@ -1,5 +1,4 @@
 #include "base/config/Properties.h"
-#include "base/text/Utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "base/text/Utf8.h"
 #endif
 
 namespace base::config {

@@ -1,5 +1,4 @@
 #include "base/http/HttpClient.h"
-#include "base/text/PercentEncoding.h"
 
 #include <curl/curl.h>
 
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "base/log/Log.h"
+#include "base/text/PercentEncoding.h"
 
 namespace base::http {
 

@@ -5,15 +5,15 @@
 
 namespace base::text {
 
-// Percent-encodes every byte but the unreserved characters of URIs (letters, digits, "-", ".", "_", "~"), with
-// upper-case hexadecimal digits.
-inline std::string percentEncode(std::string_view text) {
+// Percent-encodes every byte but letters, digits and the characters of `kept` (by default the unreserved
+// characters of URIs: "-", ".", "_", "~"), with upper-case hexadecimal digits.
+inline std::string percentEncode(std::string_view text, std::string_view kept = "-._~") {
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(text.size() * 3 / 2);
     for (unsigned char c : text) {
         const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
+                                kept.find(static_cast<char>(c)) != std::string_view::npos;
         if (unreserved) {
             out += static_cast<char>(c);
         } else {
@@ -21,6 +21,23 @@ inline std::string percentEncode(std::string_view text) {
             out += hex[c >> 4];
             out += hex[c & 0xF];
         }
+    }
+    return out;
+}
+
+// The form encoding of one name or value (application/x-www-form-urlencoded): a blank becomes "+", letters,
+// digits and ".-*_" stay, every other byte is percent-encoded.
+inline std::string formEncode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() * 3 / 2);
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t blank = text.find(' ', start);
+        out += percentEncode(text.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start),
+                             ".-*_");
+        if (blank == std::string_view::npos) break;
+        out += '+';
+        start = blank + 1;
     }
     return out;
 }

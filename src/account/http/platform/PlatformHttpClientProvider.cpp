@@ -3,6 +3,8 @@
 #include <array>
 #include <boost/url.hpp>
 
+#include "base/text/PercentEncoding.h"
+
 namespace ostrel::account {
 
 namespace {
@@ -13,20 +15,7 @@ bool canCarryBody(const std::string& method) {
 }
 
 std::string formEncode(const std::string& text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '.' || c == '-' || c == '*' || c == '_') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return base::text::formEncode(text);
 }
 }  // namespace
 

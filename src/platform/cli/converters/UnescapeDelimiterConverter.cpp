@@ -1,8 +1,8 @@
 #include "platform/cli/converters/UnescapeDelimiterConverter.h"
-#include "base/text/Utf8.h"
 
 #include <cctype>
 
+#include "base/text/Utf8.h"
 #include "platform/cli/exception/ParameterException.h"
 
 namespace ostrel::platform::cli {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/http/HttpClient.h"
+#include "base/text/PercentEncoding.h"
 
 namespace ostrel::platform::data::client {
 
@@ -27,18 +28,7 @@ std::string UriUtils::pathSegment(std::string_view value) {
 }
 
 std::string UriUtils::queryEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return base::text::percentEncode(text);
 }
 
 UriUtils::Origin UriUtils::originOf(std::string_view url) {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "base/text/PercentEncoding.h"
+
 namespace ostrel::platform::data::client {
 
 DefaultHttpRequestSigner::DefaultHttpRequestSigner(std::shared_ptr<OstrelTokenProvider> tokenProvider,
@@ -9,21 +11,7 @@ DefaultHttpRequestSigner::DefaultHttpRequestSigner(std::shared_ptr<OstrelTokenPr
     : tokenProvider_(std::move(tokenProvider)), billingTag_(std::move(billingTag)), ctx_(ctx) {}
 
 std::string DefaultHttpRequestSigner::urlEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
-            c == '*' || c == '_') {
-            out += static_cast<char>(c);
-        } else if (c == ' ') {
-            out += '+';
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return base::text::formEncode(text);
 }
 
 HttpRequest DefaultHttpRequestSigner::appendQueryParams(

@@ -3,6 +3,8 @@
 #include <array>
 #include <random>
 
+#include "base/text/PercentEncoding.h"
+
 namespace ostrel::platform::data::client {
 
 namespace {
@@ -19,19 +21,7 @@ SignatureCalculator::SignatureCalculator(std::string consumerKey, std::string co
     : consumerKey_(consumerKey), calculator_(std::move(consumerKey), std::move(consumerSecret), options()) {}
 
 std::string SignatureCalculator::urlEncode(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '*') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    return base::text::percentEncode(text, "-_.*");
 }
 
 std::string SignatureCalculator::generateNonce() {

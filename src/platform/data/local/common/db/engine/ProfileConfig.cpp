@@ -1,5 +1,4 @@
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
-#include "base/text/PercentEncoding.h"
 
 #include <SQLiteCpp/Exception.h>
 #include <spdlog/spdlog.h>
@@ -8,6 +7,7 @@
 #include <algorithm>
 #include <thread>
 
+#include "base/text/PercentEncoding.h"
 #include "platform/data/local/common/db/Logging.h"
 
 namespace ostrel::platform::data::local::common::db::engine {
