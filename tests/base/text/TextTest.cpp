@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "base/text/PercentEncoding.h"
+#include "base/text/Utf8.h"
+
+namespace {
+
+TEST(PercentEncoding, KeepsOnlyLettersDigitsAndTheKeptSet) {
+    struct Case {
+        std::string text, kept, encoded;
+    };
+    const Case cases[] = {
+        {"abc-._~XYZ09", "-._~", "abc-._~XYZ09"},
+        {"a/b c", "-._~", "a%2Fb%20c"},
+        {"a*b~c", "-_.*", "a*b%7Ec"},
+        {"\xc3\xa9", "-._~", "%C3%A9"},
+        {"", "-._~", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base::text::percentEncode(c.text, c.kept), c.encoded) << c.text;
+}
+
+TEST(PercentEncoding, FormEncodingTurnsBlanksIntoPlus) {
+    EXPECT_EQ(base::text::formEncode("a b  c"), "a+b++c");
+    EXPECT_EQ(base::text::formEncode(" x~*"), "+x%7E*");
+    EXPECT_EQ(base::text::formEncode(""), "");
+}
+
+TEST(Utf8, EncodesEachLengthClass) {
+    const std::pair<std::uint32_t, std::string> cases[] = {
+        {0x41, "A"}, {0xE9, "\xc3\xa9"}, {0x20AC, "\xe2\x82\xac"}, {0x1F600, "\xf0\x9f\x98\x80"}};
+    for (const auto& [cp, text] : cases) {
+        std::string out;
+        base::text::appendUtf8(out, cp);
+        EXPECT_EQ(out, text) << cp;
+    }
+}
+
+}  // namespace
