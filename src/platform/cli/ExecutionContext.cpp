@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/cli/ActorSystem.h"
 #include "platform/cli/ExecutionContextState.h"
 
 namespace ostrel::platform::cli {
@@ -62,8 +63,7 @@ std::optional<std::string> ExecutionContext::effectiveScope(const std::optional<
 std::shared_ptr<ActorSystem> ExecutionContext::supplyActorSystem() {
     if (actorSystem) return actorSystem;
     auto& factory = actorSystemFactory();
-    if (!factory) throw std::runtime_error("The data client runtime is not available in this build");
-    actorSystem = factory(*this);
+    actorSystem = factory ? factory(*this) : ActorSystem::create(*this);
     return actorSystem;
 }
 

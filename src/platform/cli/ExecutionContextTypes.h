@@ -16,7 +16,7 @@ class Proxy;  // the run's proxy (completed by the configuration layer)
 
 namespace ostrel::platform::cli {
 
-class ActorSystem;       // the data client's asynchronous runtime of the run (completed by the data-client layer)
+class ActorSystem;       // the data client's asynchronous runtime of the run (ActorSystem.h)
 class LocalDataService;  // the started local data service (completed by the local-service layer)
 
 // A bearer token for the platform.

@@ -1,0 +1,44 @@
+#include "platform/cli/ActorSystem.h"
+
+#include <stdexcept>
+
+#include "platform/cli/AppInfo.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/credentials/Credentials.h"
+#include "platform/data/client/settings/DataClientSettingsExt.h"
+
+namespace ostrel::platform::cli {
+
+namespace {
+constexpr const char* Root = "ostrel.platform.data-client.";
+}
+
+base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext& context) {
+    base::config::ConfigOverrides overrides;
+    auto key = [](const char* path) { return std::string(Root) + path; };
+    overrides.setString(key("endpoint-locator.discovery-service-env"), "custom")
+        .setString(key("endpoint-locator.discovery-service-url"), context.getCredentials().apiLookupUrl)
+        .setString(key("await-configuration-on-creation-timeout"), "1h")
+        .setString(key("retry-policy.type"), "best-effort")
+        .setString(key("stream.connector.consumer"), "http-connector")
+        .setString(key("stream.connector.producer"), "http-connector")
+        .setBool(key("endpoint-locator.discovery-service-enable-experimental-apis"), true)
+        .setString(key("user-agent-suffix"), AppInfo::getUserAgent());
+    return overrides;
+}
+
+std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
+    const auto mode = context.getClientConfigurationMode();
+    if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
+        context.supplyAndStartLocalDataService();
+    }
+    auto overrides = dataClientOverrides(context);
+    data::client::DataClientSettingsExt::setConfigurationOverrides(overrides);
+    auto& runtime = base::runtime::Runtime::global();
+    context.addTeardownTask([] {
+        if (!base::runtime::Runtime::terminateGlobal()) throw std::runtime_error("runtime did not terminate in time");
+    });
+    return std::make_shared<ActorSystem>(runtime, std::move(overrides));
+}
+
+}  // namespace ostrel::platform::cli

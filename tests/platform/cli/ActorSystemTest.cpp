@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "base/runtime/Runtime.h"
+#include "platform/cli/ActorSystem.h"
+#include "platform/cli/AppInfo.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/credentials/Credentials.h"
+
+namespace ostrel::platform::cli {
+namespace {
+
+credentials::Credentials someCredentials() {
+    return credentials::Credentials::CredentialsBuilder()
+        .accessKey("ak")
+        .secretKey("sk")
+        .clientId("ci")
+        .userId("ui")
+        .endpointUrl("https://account.api.ostrel.example/oauth2/token")
+        .build();
+}
+
+TEST(ActorSystem, OneRuntimePerRunWithTheCommandLineOverridesAndTerminatedAtTeardown) {
+    ExecutionContext context;
+    context.setCredentials(someCredentials());
+    auto first = context.supplyActorSystem();
+    EXPECT_EQ(context.supplyActorSystem(), first);
+    EXPECT_EQ(&first->runtime(), &base::runtime::Runtime::global());
+    EXPECT_EQ(first->runtime().name(), "qev");
+
+    auto c = first->overrides().toConfig().getConfig("ostrel.platform.data-client");
+    EXPECT_EQ(c.getString("endpoint-locator.discovery-service-env"), "custom");
+    EXPECT_EQ(c.getString("endpoint-locator.discovery-service-url"), context.getCredentials().apiLookupUrl);
+    EXPECT_FALSE(context.getCredentials().apiLookupUrl.empty());
+    EXPECT_EQ(c.getString("await-configuration-on-creation-timeout"), "1h");
+    EXPECT_EQ(c.getString("retry-policy.type"), "best-effort");
+    EXPECT_EQ(c.getString("stream.connector.consumer"), "http-connector");
+    EXPECT_EQ(c.getString("stream.connector.producer"), "http-connector");
+    EXPECT_TRUE(c.getBool("endpoint-locator.discovery-service-enable-experimental-apis"));
+    EXPECT_EQ(c.getString("user-agent-suffix"), AppInfo::getUserAgent());
+
+    first.reset();
+    EXPECT_NO_THROW(context.teardown());
+    EXPECT_TRUE(base::runtime::Runtime::terminateGlobal());  // nothing left to terminate
+}
+
+TEST(ActorSystem, LocalModesNeedTheLocalDataServiceFirst) {
+    ExecutionContext context;
+    context.setCredentials(someCredentials());
+    context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    EXPECT_THROW(context.supplyActorSystem(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace ostrel::platform::cli
