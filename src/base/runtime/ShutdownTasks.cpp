@@ -1,18 +1,8 @@
 #include "base/runtime/ShutdownTasks.h"
 
-namespace base::runtime {
+#include "base/runtime/FailureText.h"
 
-namespace {
-std::string messageOf(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-}  // namespace
+namespace base::runtime {
 
 void ShutdownTasks::add(int phase, std::string name, ShutdownTask task) {
     std::lock_guard lock(mutex_);
@@ -46,9 +36,9 @@ ShutdownTasks::Outcome ShutdownTasks::run(Nanos timeout, Clock& clock) {
                     outcome.failures.push_back(name + ": did not end in time");
                     continue;
                 }
-                outcome.failures.push_back(name + ": " + messageOf(f.error()));
+                outcome.failures.push_back(name + ": " + failureText(f.error()));
             } catch (...) {
-                outcome.failures.push_back(name + ": " + messageOf(std::current_exception()));
+                outcome.failures.push_back(name + ": " + failureText(std::current_exception()));
             }
         }
         if (!outcome.completed) break;

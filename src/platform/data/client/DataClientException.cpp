@@ -112,6 +112,18 @@ std::string ExceptionUtils::getErrorDetails(const std::exception_ptr& failure) {
     return out;
 }
 
+std::string ExceptionUtils::getMessage(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DataClientException& e) {
+        return e.message().value_or("null");
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "unknown failure";
+    }
+}
+
 void ExceptionUtils::requiredFieldError(const std::string& field) {
     throw std::invalid_argument(field + " is a required property.");
 }

@@ -112,6 +112,9 @@ namespace ExceptionUtils {
 // The failure and up to four causes, one line each: the first is the message alone, the others a tab,
 // the qualified kind name, ": " and the message; an absent message reads "null".
 std::string getErrorDetails(const std::exception_ptr& failure);
+// The message of one failure: a DataClientException's own message ("null" when it has none), else what();
+// "unknown failure" for one that is no std::exception.
+std::string getMessage(const std::exception_ptr& failure);
 // Raises std::invalid_argument("<field> is a required property.").
 [[noreturn]] void requiredFieldError(const std::string& field);
 }  // namespace ExceptionUtils

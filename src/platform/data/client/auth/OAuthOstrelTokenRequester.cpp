@@ -1,5 +1,7 @@
 #include "platform/data/client/auth/OAuthOstrelTokenRequester.h"
 
+#include "base/runtime/FailureText.h"
+
 #include <boost/json.hpp>
 #include <boost/url.hpp>
 
@@ -58,16 +60,6 @@ bool isClockSkew(int status, const std::string& body) {
     auto* code = v.as_object().if_contains("errorCode");
     return code != nullptr &&
            ((code->is_int64() && code->as_int64() == 401204) || (code->is_string() && code->as_string() == "401204"));
-}
-
-std::string textOf(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown failure";
-    }
 }
 
 }  // namespace
@@ -143,7 +135,7 @@ struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
                     .recover(
                         [first, self](std::exception_ptr e) {
                             if (self->log) {
-                                self->log->warn("correcting clock skew, trouble getting timestamp: {}", textOf(e));
+                                self->log->warn("correcting clock skew, trouble getting timestamp: {}", base::runtime::failureText(e));
                             }
                             return first;
                         },

@@ -41,18 +41,6 @@ bool isTimeout(const std::exception_ptr& e) {
     }
 }
 
-std::string errorMessage(const std::exception_ptr& e) {
-    try {
-        std::rethrow_exception(e);
-    } catch (const DataClientException& d) {
-        return d.message().value_or("null");
-    } catch (const std::exception& x) {
-        return x.what();
-    } catch (...) {
-        return "unknown failure";
-    }
-}
-
 std::optional<std::int64_t> contentRangeStart(const Headers& headers) {
     auto v = headers.get("Content-Range");
     if (!v) return std::nullopt;
@@ -358,7 +346,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared
             log->warn(
                 "response for the request with tid={} was not received in time, (attention: can cause connection "
                 "leaks) retrying...\n{}",
-                id, errorMessage(e));
+                id, ExceptionUtils::getMessage(e));
             return true;
         }
         return std::nullopt;
@@ -560,7 +548,7 @@ base::runtime::SourcePtr RequestResponseHandler::Impl::restart(
                 "unable to recovery from unknown exception {} - so far consumed offset={} - byteRanges={}, at end "
                 "of bytes contentLength={}",
                 description, consumed, coveredText, lengthText);
-            throw DataClientNonRetriableException(errorMessage(e), e);
+            throw DataClientNonRetriableException(ExceptionUtils::getMessage(e), e);
         }
         const auto& response = future.get();
         // Only an answer that continues exactly at the requested byte is spliced on.

@@ -38,17 +38,7 @@ std::string failureKind(const std::exception_ptr& error) {
 
 std::string failureText(const std::exception_ptr& error) {
     if (!error) return "null";
-    std::string message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const DataClientException& e) {
-        message = e.message().value_or("null");
-    } catch (const std::exception& e) {
-        message = e.what();
-    } catch (...) {
-        message = "unknown failure";
-    }
-    return failureKind(error) + ": " + message;
+    return failureKind(error) + ": " + ExceptionUtils::getMessage(error);
 }
 
 std::optional<bool> Retrier::failedWithRetriableHttpFailure(const std::exception_ptr& error) {
