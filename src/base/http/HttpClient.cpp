@@ -64,7 +64,7 @@ LogHook& logHook() {
     static LogHook hook;
     return hook;
 }
-std::atomic<bool> logBodies{false};
+std::atomic<bool> logBodiesOn{false};
 std::atomic<bool> hookSet{false};
 std::atomic<std::int64_t> connectsMade{0};
 
@@ -143,8 +143,27 @@ std::string maskSecrets(std::string_view text) {
                     out += kMask;
                     out += '"';
                     i = std::min(e + 1, n);
+                } else if (v < n && (text[v] == '[' || text[v] == '{')) {
+                    // An array or object value: masked whole, up to its matching bracket.
+                    std::size_t e = v;
+                    int depth = 0;
+                    while (e < n) {
+                        const char x = text[e];
+                        if (x == '"') {
+                            ++e;
+                            while (e < n && text[e] != '"') e += (text[e] == '\\') ? 2 : 1;
+                        } else if (x == '[' || x == '{') {
+                            ++depth;
+                        } else if ((x == ']' || x == '}') && --depth == 0) {
+                            ++e;
+                            break;
+                        }
+                        ++e;
+                    }
+                    out += kMask;
+                    i = std::min(e, n);
                 } else {
-                    // A non-string value (number, null, object): mask up to the next delimiter.
+                    // A number, boolean or null: masked up to the next delimiter (null stays).
                     std::size_t e = v;
                     while (e < n && text[e] != ',' && text[e] != '}' && text[e] != ']') ++e;
                     if (text.substr(v, e - v) != "null")
@@ -184,7 +203,11 @@ void setLogHook(LogHook hook) {
 }
 
 void setLogBodies(bool on) {
-    logBodies = on;
+    logBodiesOn = on;
+}
+
+bool logBodies() {
+    return logBodiesOn;
 }
 
 ConnectionStats connectionStats() {
@@ -411,14 +434,14 @@ std::string methodUpper(const std::string& m) {
 void logRequest(const Request& req, const std::string& url, const std::string& method, const std::string& body) {
     std::string line = "> " + method + " " + url;
     for (const auto& h : req.headers.entries()) line += "\n> " + h.name + ": " + maskHeaderValue(h.name, h.value);
-    if (logBodies && !body.empty()) line += "\n" + maskSecrets(body);
+    if (logBodiesOn && !body.empty()) line += "\n" + maskSecrets(body);
     emitLog(line);
 }
 
 void logResponse(const Response& r, const std::string& url) {
     std::string line = "< " + std::to_string(r.status) + " " + url;
     for (const auto& h : r.headers.entries()) line += "\n< " + h.name + ": " + maskHeaderValue(h.name, h.value);
-    if (logBodies && !r.body.empty()) line += "\n" + maskSecrets(r.body);
+    if (logBodiesOn && !r.body.empty()) line += "\n" + maskSecrets(r.body);
     emitLog(line);
 }
 

@@ -159,6 +159,7 @@ using LogHook = std::function<void(const std::string& line)>;
 void setLogHook(LogHook hook);
 // Whether request bodies are written to the log (they are masked); off by default.
 void setLogBodies(bool on);
+bool logBodies();
 
 // Counters of the shared connection cache, for diagnostics and tests.
 struct ConnectionStats {

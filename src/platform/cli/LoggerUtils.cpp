@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/http/HttpClient.h"
 #include "base/log/Log.h"
 
 namespace ostrel::platform::cli {
@@ -29,6 +30,8 @@ LogLevel LoggerUtils::getLogLevelBySystemEnv() {
 void LoggerUtils::setupLogLevel() {
     LogLevel level = getLogLevelBySystemEnv();
     base::log::setRootLevel(level == LogLevel::OFF ? spdlog::level::off : spdlog::level::debug);
+    // Request and response bodies (masked) join the HTTP request log only for "body".
+    base::http::setLogBodies(level == LogLevel::BODY);
 }
 
 }  // namespace ostrel::platform::cli

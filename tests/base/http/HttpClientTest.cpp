@@ -272,6 +272,8 @@ TEST(HttpClientTest, MaskSecrets) {
         {R"({"password":null})", R"({"password":null})"},
         {R"({"password":12345})", R"({"password":****})"},
         {R"({"nested":{"accessKeySecret":"z"}})", R"({"nested":{"accessKeySecret":"****"}})"},
+        {R"({"secret":["a","b]",["c"]],"n":1})", R"({"secret":****,"n":1})"},
+        {R"({"password":{"v":"p,q}"},"n":2})", R"({"password":****,"n":2})"},
         {"grant_type=client_credentials&client_secret=abc&scope=s",
          "grant_type=client_credentials&client_secret=****&scope=s"},
         {"no secrets here", "no secrets here"},

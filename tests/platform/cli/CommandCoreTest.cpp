@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "base/http/HttpClient.h"
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/LoggerUtils.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -159,6 +161,18 @@ TEST(ExecutionContext, HooksAreMissingUntilALayerRegistersThem) {
     ExecutionContext context;
     EXPECT_THROW(context.supplyActorSystem(), std::runtime_error);
     EXPECT_THROW(context.supplyAndStartLocalDataService(), std::runtime_error);
+}
+
+TEST(LoggerUtils, OnlyBodyVerbosityLogsRequestBodies) {
+    for (const auto& [value, bodies] : std::vector<std::pair<std::string, bool>>{
+             {"body", true}, {"headers", false}, {"startup", false}, {"off", false}}) {
+        qev::test::ScopedEnv verbose("QEV_VERBOSE", value);
+        LoggerUtils::setupLogLevel();
+        EXPECT_EQ(base::http::logBodies(), bodies) << value;
+    }
+    qev::test::ScopedEnv off("QEV_VERBOSE", std::nullopt);
+    LoggerUtils::setupLogLevel();
+    EXPECT_FALSE(base::http::logBodies());
 }
 
 TEST(LoggerUtils, LevelFromQevVerbose) {
