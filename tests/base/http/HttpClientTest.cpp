@@ -195,6 +195,8 @@ TEST(HttpClientTest, RefusedRedirects) {
 TEST(HttpClientTest, FailuresMapToTheirClasses) {
     FakePlatform server;
     server.on("GET", "/slow", Reply{200, "{}", "application/json", {}, std::chrono::milliseconds(1500)});
+    // The inactivity check runs about once a second: the answer comes well after it, also on a loaded machine.
+    server.on("GET", "/silent", Reply{200, "{}", "application/json", {}, std::chrono::milliseconds(4000)});
     server.on("GET", "/drop", Reply{200, "", "application/json", {}, {}, true});
     int closedPort;
     {
@@ -206,7 +208,7 @@ TEST(HttpClientTest, FailuresMapToTheirClasses) {
     EXPECT_THROW(HttpClient(total).execute(get(server.url() + "/slow")), base::http::TimeoutError);
     ClientSettings idle;
     idle.inactivityTimeout = std::chrono::milliseconds(300);
-    EXPECT_THROW(HttpClient(idle).execute(get(server.url() + "/slow")), base::http::TimeoutError);
+    EXPECT_THROW(HttpClient(idle).execute(get(server.url() + "/silent")), base::http::TimeoutError);
     EXPECT_THROW(HttpClient().execute(get(server.url() + "/drop")), base::http::ProtocolError);
     EXPECT_THROW(HttpClient().execute(get("http://127.0.0.1:" + std::to_string(closedPort) + "/")),
                  base::http::ConnectError);
