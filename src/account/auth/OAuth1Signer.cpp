@@ -26,27 +26,9 @@ SignatureOptions withDefaults(SignatureOptions options) {
 }
 
 std::string formDecode(std::string_view s) {
-    auto hex = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
-    std::string out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '+') {
-            out += ' ';
-        } else if (s[i] == '%') {
-            if (i + 2 >= s.size() || hex(s[i + 1]) < 0 || hex(s[i + 2]) < 0) {
-                throw InvalidArgumentException("malformed percent escape in query: " + std::string(s));
-            }
-            out += static_cast<char>(hex(s[i + 1]) * 16 + hex(s[i + 2]));
-            i += 2;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
+    auto decoded = base::text::percentDecodeStrict(s, true);
+    if (!decoded) throw InvalidArgumentException("malformed percent escape in query: " + std::string(s));
+    return *decoded;
 }
 }  // namespace
 

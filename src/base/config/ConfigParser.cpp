@@ -5,6 +5,7 @@
 
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigNode.h"
+#include "base/text/PercentEncoding.h"
 #include "base/text/Utf8.h"
 
 namespace base::config::detail {
@@ -220,14 +221,8 @@ private:
         std::uint32_t v = 0;
         for (int i = 0; i < 4; ++i) {
             char c = peek();
-            int d;
-            if (c >= '0' && c <= '9')
-                d = c - '0';
-            else if (c >= 'a' && c <= 'f')
-                d = c - 'a' + 10;
-            else if (c >= 'A' && c <= 'F')
-                d = c - 'A' + 10;
-            else
+            const int d = base::text::hexDigitValue(c);
+            if (d < 0)
                 fail("invalid \\u escape in quoted string");
             v = v * 16 + static_cast<std::uint32_t>(d);
             ++pos_;

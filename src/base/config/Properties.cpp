@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "base/text/PercentEncoding.h"
 #include "base/text/Utf8.h"
 #endif
 
@@ -78,14 +79,8 @@ std::uint32_t hex4(const std::string& s, std::size_t at, const std::string& orig
     std::uint32_t v = 0;
     for (std::size_t i = at; i < at + 4; ++i) {
         char c = s[i];
-        int d;
-        if (c >= '0' && c <= '9')
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        else
+        const int d = base::text::hexDigitValue(c);
+        if (d < 0)
             throw PropertiesException(origin + ":" + std::to_string(line) + ": malformed \\uXXXX escape");
         v = v * 16 + static_cast<std::uint32_t>(d);
     }

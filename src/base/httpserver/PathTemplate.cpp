@@ -2,22 +2,11 @@
 
 #include <stdexcept>
 
+#include "base/text/PercentEncoding.h"
+
 namespace base::httpserver {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 std::vector<std::string_view> rawSegments(std::string_view path) {
     std::vector<std::string_view> segments;
@@ -45,8 +34,8 @@ std::string percentDecode(std::string_view text) {
     decoded.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = base::text::hexDigitValue(text[i + 1]);
+            const int low = base::text::hexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0) {
                 decoded += static_cast<char>(high * 16 + low);
                 i += 2;

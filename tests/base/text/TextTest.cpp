@@ -25,6 +25,16 @@ TEST(PercentEncoding, FormEncodingTurnsBlanksIntoPlus) {
     EXPECT_EQ(base::text::formEncode(""), "");
 }
 
+TEST(PercentEncoding, StrictDecodingRefusesBrokenEscapes) {
+    EXPECT_EQ(base::text::percentDecodeStrict("a%2Fb%c3%A9"), "a/b\xc3\xa9");
+    EXPECT_EQ(base::text::percentDecodeStrict("a+b"), "a+b");
+    EXPECT_EQ(base::text::percentDecodeStrict("a+b%2B", true), "a b+");
+    for (const char* broken : {"%", "%4", "%zz", "a%2"})
+        EXPECT_EQ(base::text::percentDecodeStrict(broken), std::nullopt) << broken;
+    EXPECT_EQ(base::text::hexDigitValue('f'), 15);
+    EXPECT_EQ(base::text::hexDigitValue('G'), -1);
+}
+
 TEST(Utf8, EncodesEachLengthClass) {
     const std::pair<std::uint32_t, std::string> cases[] = {
         {0x41, "A"}, {0xE9, "\xc3\xa9"}, {0x20AC, "\xe2\x82\xac"}, {0x1F600, "\xf0\x9f\x98\x80"}};

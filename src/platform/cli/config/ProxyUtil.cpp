@@ -5,35 +5,12 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/text/PercentEncoding.h"
 #include "platform/cli/exception/ConfigFileException.h"
 
 namespace ostrel::platform::cli::config {
 
 namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::optional<std::string> percentDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            out += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size()) return std::nullopt;
-        int high = hexValue(text[i + 1]);
-        int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return out;
-}
 
 std::optional<std::int32_t> parsePort(std::string_view text) {
     std::int32_t port = 0;
@@ -131,11 +108,11 @@ Proxy ProxyUtil::fromUrl(const std::string& url, const std::string& source) {
             user = userInfo.substr(0, colon);
             password = userInfo.substr(colon + 1);
         }
-        auto decodedUser = percentDecode(user);
+        auto decodedUser = base::text::percentDecodeStrict(user);
         if (!decodedUser) return fail("bad percent-encoding in the user name");
         proxy.username = *decodedUser;
         if (password) {
-            auto decodedPassword = percentDecode(*password);
+            auto decodedPassword = base::text::percentDecodeStrict(*password);
             if (!decodedPassword) return fail("bad percent-encoding in the password");
             proxy.password = *decodedPassword;
         }
