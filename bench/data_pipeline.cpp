@@ -10,6 +10,7 @@
 #include "base/config/Config.h"
 #include "base/runtime/Runtime.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
+#include "platform/data/client/service/lookup/DefaultEndpointLocator.h"
 #include "platform/data/client/service/lookup/DiscoveryService.h"
 
 using namespace ostrel::platform::data::client;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "account/auth/OAuth1Signer.h"
+#include "account/util/SettableSystemClock.h"
 #include "base/http/HttpClient.h"
 
 namespace {

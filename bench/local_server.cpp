@@ -34,16 +34,16 @@ protected:
 };
 
 struct PingBootstrap : common::server::BootstrapBase {
-    using common::server::BootstrapBase::init;
-    void init(common::server::WebAppContext& context, const std::optional<std::string>&) override {
+    void init(common::server::WebAppContext& context) override {
         context.mount("/", std::make_shared<Ping>(context.hostPolicy(), true));
     }
 };
 
-class PingServer : public common::server::ServerBase<PingBootstrap, std::string> {
+class PingServer : public common::server::ServerBase {
 public:
     PingServer()
-        : ServerBase("PingServer", std::nullopt, std::nullopt, 8, 256, {}, [](const std::string& s) { return s; }) {}
+        : ServerBase(common::server::ServerBaseSettings{
+              .name = "PingServer", .bootstrap = [] { return std::make_unique<PingBootstrap>(); }}) {}
     ~PingServer() override {
         stop();
         join();

@@ -2,8 +2,14 @@
 // continuations. Reported, never asserted.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <thread>
 
+#if defined(__x86_64__)
+#include <nmmintrin.h>
+#endif
+
+#include "BenchRatio.h"
 #include "base/checksum/Crc32c.h"
 #include "base/runtime/Future.h"
 #include "base/runtime/HandOff.h"
@@ -55,8 +61,51 @@ void GzipStage(benchmark::State& state) {
 }
 BENCHMARK(GzipStage)->Unit(benchmark::kMillisecond);
 
+// 1 MiB of fixed pseudo-random bytes.
+const Chunk& crcData() {
+    static const Chunk data = [] {
+        Chunk bytes(1024 * 1024);
+        std::uint32_t x = 2463534242u;
+        for (auto& b : bytes) {
+            x ^= x << 13;
+            x ^= x >> 17;
+            x ^= x << 5;
+            b = static_cast<std::byte>(x);
+        }
+        return bytes;
+    }();
+    return data;
+}
+
+#if defined(__x86_64__)
+// The anchor: three independent instruction chains over the thirds of the buffer, not combined.
+__attribute__((target("sse4.2"))) std::uint64_t threeStreams(const Chunk& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const std::size_t lane = data.size() / 24 * 8;
+    std::uint64_t a = ~0ull, b = 0, c = 0;
+    for (std::size_t i = 0; i < lane; i += 8) {
+        std::uint64_t x, y, z;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, p + lane + i, 8);
+        std::memcpy(&z, p + 2 * lane + i, 8);
+        a = _mm_crc32_u64(a, x);
+        b = _mm_crc32_u64(b, y);
+        c = _mm_crc32_u64(c, z);
+    }
+    return a ^ b ^ c;
+}
+
+void RatioCrc32c(benchmark::State& state) {
+    const Chunk& data = crcData();
+    qev_bench::throughputRow(
+        state, "crc32c: 1 MiB", data.size(), [&] { benchmark::DoNotOptimize(base::checksum::crc32c(0, data)); },
+        [&] { benchmark::DoNotOptimize(threeStreams(data)); });
+}
+BENCHMARK(RatioCrc32c)->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
+
 void Crc32c(benchmark::State& state) {
-    Chunk data(1024 * 1024, std::byte{7});
+    const Chunk& data = crcData();
     for (auto _ : state) benchmark::DoNotOptimize(base::checksum::crc32c(0, data));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * data.size()));
 }

@@ -1,5 +1,25 @@
-# Warnings that hold for all of our own code.
-set(QEV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# Warnings that hold for all of our own code; errors when QEV_WERROR is on (CI).
+set(QEV_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+if(QEV_WERROR)
+  list(APPEND QEV_WARNINGS -Werror)
+endif()
+# GCC 12 at -O3 reports a false overlap inside libstdc++ for `"text" + std::string` (fixed in GCC 13).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND QEV_WARNINGS -Wno-restrict)
+endif()
+
+# Sanitizers apply to every target of the build (libraries, tests, binaries, benchmarks).
+if(QEV_SANITIZE)
+  if(QEV_SANITIZE STREQUAL "address;undefined" OR QEV_SANITIZE STREQUAL "address,undefined")
+    set(QEV_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  elseif(QEV_SANITIZE STREQUAL "thread")
+    set(QEV_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+  else()
+    message(FATAL_ERROR "QEV_SANITIZE must be empty, \"address;undefined\" or \"thread\", not \"${QEV_SANITIZE}\"")
+  endif()
+  add_compile_options(${QEV_SANITIZE_FLAGS})
+  add_link_options(${QEV_SANITIZE_FLAGS})
+endif()
 
 # qev_library(NAME DIRS dir... DEPS target...)
 # A static library of every .cpp below the given folders (relative to src/); an interface
@@ -38,11 +58,12 @@ function(qev_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${QEV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  # Each test carries its executable's name as a label (`ctest -L qev_base_tests`).
   if(ARG_SERIAL)
     # Tests that run a manual clock against real loopback traffic: kept off a machine loaded by other tests.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES RUN_SERIAL TRUE)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} RUN_SERIAL TRUE)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
   endif()
   if(ARG_E2E)
     # End-to-end tests run the real binaries.

@@ -3,43 +3,11 @@
 namespace ostrel::zri {
 
 std::string_view getValue(PrincipalEnum kind) {
-    switch (kind) {
-        case PrincipalEnum::REALM:
-            return "realm";
-        case PrincipalEnum::USER:
-            return "user";
-        case PrincipalEnum::APP:
-            return "app";
-        case PrincipalEnum::ROLE:
-            return "role";
-        case PrincipalEnum::PROJECT:
-            return "project";
-        case PrincipalEnum::GROUP:
-            return "group";
-        case PrincipalEnum::PROVIDER:
-            return "samlIdentityProvider";
-    }
-    return "";
+    return base::text::enumText(kind);
 }
 
 std::string_view getName(PrincipalEnum kind) {
-    switch (kind) {
-        case PrincipalEnum::REALM:
-            return "REALM";
-        case PrincipalEnum::USER:
-            return "USER";
-        case PrincipalEnum::APP:
-            return "APP";
-        case PrincipalEnum::ROLE:
-            return "ROLE";
-        case PrincipalEnum::PROJECT:
-            return "PROJECT";
-        case PrincipalEnum::GROUP:
-            return "GROUP";
-        case PrincipalEnum::PROVIDER:
-            return "PROVIDER";
-    }
-    return "";
+    return base::text::enumName(kind);
 }
 
 std::string getValueWithArticle(PrincipalEnum kind) {
@@ -47,12 +15,7 @@ std::string getValueWithArticle(PrincipalEnum kind) {
 }
 
 std::optional<PrincipalEnum> fromValue(std::string_view value) {
-    for (PrincipalEnum kind : PRINCIPAL_KINDS) {
-        if (getValue(kind) == value) {
-            return kind;
-        }
-    }
-    return std::nullopt;
+    return base::text::findEnum<PrincipalEnum>(value);
 }
 
 }  // namespace ostrel::zri

@@ -1,18 +1,27 @@
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "base/text/EnumText.h"
 
 namespace ostrel::zri {
 
 // The kinds of principals, in their fixed order.
 enum class PrincipalEnum { REALM, USER, APP, ROLE, PROJECT, GROUP, PROVIDER };
+BOOST_DESCRIBE_ENUM(PrincipalEnum, REALM, USER, APP, ROLE, PROJECT, GROUP, PROVIDER)
 
-inline constexpr std::array<PrincipalEnum, 7> PRINCIPAL_KINDS = {
-    PrincipalEnum::REALM,   PrincipalEnum::USER,  PrincipalEnum::APP,     PrincipalEnum::ROLE,
-    PrincipalEnum::PROJECT, PrincipalEnum::GROUP, PrincipalEnum::PROVIDER};
+constexpr auto enumWireTexts(PrincipalEnum) {
+    using P = PrincipalEnum;
+    return base::text::wireTexts<P>({{P::REALM, "realm"},
+                                     {P::USER, "user"},
+                                     {P::APP, "app"},
+                                     {P::ROLE, "role"},
+                                     {P::PROJECT, "project"},
+                                     {P::GROUP, "group"},
+                                     {P::PROVIDER, "samlIdentityProvider"}});
+}
 
 // The wire value: "realm", "user", "app", "role", "project", "group", "samlIdentityProvider".
 std::string_view getValue(PrincipalEnum kind);

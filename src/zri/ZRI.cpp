@@ -13,6 +13,13 @@ constexpr std::string_view kForm = "zri:<partition>:<service>:<region>:<account>
     throw std::invalid_argument("requirement failed: " + explanation);
 }
 
+void checkLength(std::size_t length) {
+    if (length > ZRI::MAX_LENGTH) {
+        fail("a resource name must not be longer than " + std::to_string(ZRI::MAX_LENGTH) + " bytes, but was " +
+             std::to_string(length) + " bytes");
+    }
+}
+
 void checkField(const char* name, const std::string& value) {
     if (value.find(':') != std::string::npos) {
         fail(std::string("the ") + name + " of a resource name must not contain ':', but was [" + value + "]");
@@ -34,8 +41,10 @@ ZRI::ZRI(std::string partition, std::string service, std::string region, std::st
     if (resource_.empty()) {
         fail("the resource of a resource name must not be empty");
     }
-    text_.reserve(kScheme.size() + partition_.size() + service_.size() + region_.size() + account_.size() +
-                  resource_.size() + 4);
+    const std::size_t length =
+        kScheme.size() + partition_.size() + service_.size() + region_.size() + account_.size() + resource_.size() + 4;
+    checkLength(length);
+    text_.reserve(length);
     text_.append(kScheme)
         .append(partition_)
         .append(":")
@@ -49,6 +58,7 @@ ZRI::ZRI(std::string partition, std::string service, std::string region, std::st
 }
 
 ZRI ZRI::fromString(std::string_view text) {
+    checkLength(text.size());  // before any message quotes the text
     if (text.substr(0, kScheme.size()) != kScheme) {
         fail("a resource name must begin with \"zri:\" (" + std::string(kForm) + "), but was [" + std::string(text) +
              "]");

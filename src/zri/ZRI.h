@@ -10,7 +10,12 @@ namespace ostrel::zri {
 // A resource name "zri:<partition>:<service>:<region>:<account>:<resource>". Immutable.
 class ZRI {
 public:
-    // Refuses (std::invalid_argument, "requirement failed: ...") a colon in the first four fields or an empty resource.
+    // The longest text form, in bytes: a name, percent-encoded at worst to three times its length, must still fit
+    // in the 8 KiB request target that the local service's server reads, with the path around it.
+    static constexpr std::size_t MAX_LENGTH = 2048;
+
+    // Refuses (std::invalid_argument, "requirement failed: ...") a colon in the first four fields, an empty resource
+    // or a text form longer than MAX_LENGTH.
     ZRI(std::string partition, std::string service, std::string region, std::string account, std::string resource);
 
     // Parses the text form; refuses with std::invalid_argument whose message begins "requirement failed: ".

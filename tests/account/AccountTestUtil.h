@@ -10,49 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "account/util/Clock.h"
 #include "account/util/Exceptions.h"
 #include "base/log/Log.h"
+#include "base/runtime/Clock.h"
 
 namespace accounttest {
-
-// A scheduler that only records what it is given; the test runs the tasks.
-class ManualScheduler : public ostrel::account::Scheduler {
-public:
-    struct Task {
-        std::function<void()> task;
-        std::int64_t delayMillis;
-    };
-    void schedule(std::function<void()> task, std::int64_t delayMillis) override {
-        if (!stopped) tasks.push_back({std::move(task), delayMillis});
-    }
-    void shutdown() override {
-        stopped = true;
-        ++shutdowns;
-    }
-    // Runs the oldest waiting task.
-    void runNext() {
-        auto t = std::move(tasks.front());
-        tasks.erase(tasks.begin());
-        t.task();
-    }
-    std::vector<Task> tasks;
-    bool stopped = false;
-    int shutdowns = 0;
-};
-
-// A settable clock that starts at the system time and moves only when told.
-class ManualClock : public ostrel::account::SettableClock {
-public:
-    ManualClock() : now(ostrel::account::systemTimeMillis()) {}
-    std::int64_t currentTimeMillis() const override { return now; }
-    void setCurrentTimeMillis(std::int64_t millis) override { now = millis; }
-    void schedule(ostrel::account::Scheduler& scheduler, std::function<void()> task,
-                  std::int64_t delayMillis) const override {
-        scheduler.schedule(std::move(task), delayMillis);
-    }
-    std::int64_t now;
-};
 
 // Collects log lines of every logger while it lives.
 class LogCapture {

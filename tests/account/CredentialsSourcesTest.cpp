@@ -5,9 +5,10 @@
 
 #include "AccountTestUtil.h"
 #include "account/auth/provider/ClientAuthorizationProviderChain.h"
-#include "account/http/platform/PlatformHttpClientProvider.h"
 #include "account/oauth2/OstrelAccessTokenProvider.h"
+#include "account/util/SettableSystemClock.h"
 #include "account/util/SystemProperties.h"
+#include "base/fs/UserFiles.h"
 #include "support/FakeAccountService.h"
 
 using namespace ostrel::account;
@@ -36,7 +37,7 @@ struct Home {
     std::filesystem::path ostrel() const { return dir.path / ".ostrel"; }
 };
 
-std::shared_ptr<Clock> newClock() {
+std::shared_ptr<base::runtime::Clock> newClock() {
     return std::make_shared<SettableSystemClock>();
 }
 
@@ -96,6 +97,30 @@ TEST(CredentialsSourcesTest, PropertiesFile) {
     EXPECT_THROW(noFile.getTokenEndpointUrl(), NullValueException);
 }
 
+TEST(CredentialsSourcesTest, FilesThatAreNoSmallRegularFilesAreRefused) {
+    Home home;
+    std::filesystem::create_directories(home.ostrel());
+    const auto fifo = home.ostrel() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = home.ostrel() / "huge";  // sparse: no disk space used
+    write(huge, "");
+    std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {fifo, "not a regular file"},  // refused without blocking
+        {home.ostrel(), "not a regular file"},
+        {huge, "larger than 4 MiB (2147483648 bytes)"},
+    };
+    for (const auto& [file, problem] : cases) {
+        const std::string expected = "ostrel::account::IOException: " + file.string() + " (" + problem + ")";
+        FromDefaultOstrelCredentialsPropertiesFile properties(newClock(), file);
+        FromOstrelCredentialsIniFile ini(newClock(), file, "default");
+        for (const auto& message :
+             {messageOf([&] { properties.getTokenEndpointUrl(); }), messageOf([&] { ini.getTokenEndpointUrl(); })}) {
+            EXPECT_EQ(message, "trouble FromFile " + expected) << message;
+        }
+    }
+}
+
 TEST(CredentialsSourcesTest, IniFileAndStream) {
     Home home;
     auto file = home.ostrel() / "credentials.ini";
@@ -133,15 +158,15 @@ TEST(CredentialsSourcesTest, ChainOrderAndLogging) {
         EXPECT_EQ(chain->getTokenEndpointUrl(), "http://props/oauth2/token");
         auto lines = log.lines();
         ASSERT_EQ(lines.size(), 3u) << log.all();
-        EXPECT_NE(lines[0].find("Unable to load credentials from ostrel::account::FromSystemProperties@"),
-                  std::string::npos);
+        EXPECT_NE(lines[0].find("Unable to load credentials from ostrel.account.FromSystemProperties@"),
+                  std::string::npos)
+            << lines[0];
         EXPECT_NE(lines[0].find("@"), std::string::npos);
         EXPECT_NE(lines[0].find(": accessKeyId is required"), std::string::npos) << lines[0];
         EXPECT_NE(lines[1].find("FromOstrelCredentialsIniFile@"), std::string::npos);
         EXPECT_NE(lines[1].find(": trouble FromFile "), std::string::npos);
-        EXPECT_NE(
-            lines[2].find("Loading credentials from ostrel::account::FromDefaultOstrelCredentialsPropertiesFile@"),
-            std::string::npos);
+        EXPECT_NE(lines[2].find("Loading credentials from ostrel.account.FromDefaultOstrelCredentialsPropertiesFile@"),
+                  std::string::npos);
         chain->getScope();
         chain->getClientAuthorizer();
         EXPECT_EQ(log.lines().size(), 3u);  // chosen once
@@ -176,9 +201,17 @@ TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
     EXPECT_EQ(messageOf([&] { chain.getClock(); }), "Unable to load credentials from chain");
     EXPECT_TRUE(log.lines().empty()) << log.all();
 
+    // Without HOME, the home folder of the user's password database entry serves; without either, no chain.
     ::unsetenv("HOME");
-    EXPECT_EQ(messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock); }),
-              "file is required");
+    if (const auto home = base::fs::homeFolder()) {
+        EXPECT_EQ(FromDefaultOstrelCredentialsPropertiesFile::getDefaultOstrelCredentialsFile(),
+                  *home / ".ostrel" / "credentials.properties");
+        EXPECT_NO_THROW(ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock));
+    } else {
+        EXPECT_EQ(
+            messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock); }),
+            "file is required");
+    }
     EXPECT_EQ(
         messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(nullptr); }),
         "clock is required");

@@ -13,23 +13,17 @@ using namespace ostrel::account;
 
 namespace {
 
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(std::int64_t t) : t_(t) {}
-    std::int64_t currentTimeMillis() const override { return t_; }
-    void schedule(Scheduler& s, std::function<void()> task, std::int64_t delay) const override {
-        s.schedule(std::move(task), delay);
-    }
+// A clock standing at the given calendar time.
+std::shared_ptr<base::runtime::ManualClock> clockAt(std::int64_t millis) {
+    return std::make_shared<base::runtime::ManualClock>(base::runtime::WallTime(std::chrono::milliseconds(millis)));
+}
 
-private:
-    std::int64_t t_;
-};
-
-class CapturingRequest : public HttpRequest {
-public:
-    void addAuthorizationHeader(const std::string& value) override { authorization = value; }
-    std::string authorization;
-};
+base::http::Request requestTo(const std::string& method, const std::string& url) {
+    base::http::Request request;
+    request.method = method;
+    request.url = url;
+    return request;
+}
 
 std::map<std::string, std::string> headerParams(const std::string& header) {
     std::map<std::string, std::string> out;
@@ -115,12 +109,13 @@ TEST(OAuth1SignerTest, QueryParameters) {
 }
 
 TEST(OAuth1SignerTest, HeaderCarriesTimestampNonceAndEncodedSignature) {
-    OAuth1Signer signer(std::make_shared<FixedClock>(1700000000999), "my key", "my secret",
-                        SignatureMethod::HMACSHA256);
-    CapturingRequest request;
+    OAuth1Signer signer(clockAt(1700000000999), "my key", "my secret", SignatureMethod::HMACSHA256);
+    auto request = requestTo("POST", "https://account.example/oauth2/token?x=1");
+    request.headers.add("Authorization", "replaced");
     FormParams form{{"grant_type", {"client_credentials"}}};
-    signer.authorize(request, "POST", "https://account.example/oauth2/token?x=1", &form);
-    const std::string& h = request.authorization;
+    signer.authorize(request, &form);
+    ASSERT_EQ(request.headers.getAll("Authorization").size(), 1u);
+    const std::string h = *request.headers.get("Authorization");
     EXPECT_EQ(
         h.rfind("OAuth oauth_consumer_key=\"my%20key\", oauth_signature_method=\"HMAC-SHA256\", oauth_signature=\"", 0),
         0u)
@@ -143,7 +138,7 @@ TEST(OAuth1SignerTest, HeaderCarriesTimestampNonceAndEncodedSignature) {
 }
 
 TEST(OAuth1SignerTest, NoncesDiffer) {
-    OAuth1Signer signer(std::make_shared<FixedClock>(1000), "k", "s", SignatureMethod::HMACSHA1);
+    OAuth1Signer signer(clockAt(1000), "k", "s", SignatureMethod::HMACSHA1);
     std::set<std::string> nonces;
     for (int i = 0; i < 50; ++i)
         nonces.insert(headerParams(signer.getAuthorizationHeaderValue("GET", "http://h/", nullptr))["oauth_nonce"]);
@@ -177,7 +172,7 @@ TEST(OAuth1SignerTest, Es512RoundTrip) {
     EVP_MD_CTX_free(ctx);
     EVP_PKEY_free(key);
 
-    OAuth1Signer signer(std::make_shared<FixedClock>(1000), "k", secret, SignatureMethod::ES512);
+    OAuth1Signer signer(clockAt(1000), "k", secret, SignatureMethod::ES512);
     EXPECT_EQ(headerParams(signer.getAuthorizationHeaderValue("POST", "https://h/oauth2/token",
                                                               nullptr))["oauth_signature_method"],
               "ES512");
@@ -185,11 +180,17 @@ TEST(OAuth1SignerTest, Es512RoundTrip) {
 
 TEST(OAuth1SignerTest, Es512WithABadKeyIsAnInvalidArgument) {
     for (std::string secret : {"not base64 !", "aGVsbG8="}) {
-        OAuth1Signer signer(std::make_shared<FixedClock>(1000), "k", secret, SignatureMethod::ES512);
-        CapturingRequest request;
-        EXPECT_THROW(signer.authorize(request, "POST", "https://h/oauth2/token", nullptr), InvalidArgumentException)
-            << secret;
+        OAuth1Signer signer(clockAt(1000), "k", secret, SignatureMethod::ES512);
+        auto request = requestTo("POST", "https://h/oauth2/token");
+        EXPECT_THROW(signer.authorize(request, nullptr), InvalidArgumentException) << secret;
     }
+}
+
+TEST(OAuth1SignerTest, SignatureMethodTexts) {
+    EXPECT_EQ(base::text::enumText(SignatureMethod::HMACSHA1), "HMAC-SHA1");
+    EXPECT_EQ(base::text::enumText(SignatureMethod::HMACSHA256), "HMAC-SHA256");
+    EXPECT_EQ(base::text::enumText(SignatureMethod::ES512), "ES512");
+    EXPECT_STREQ(algorithm(SignatureMethod::HMACSHA256), "HmacSHA256");
 }
 
 TEST(OAuth1SignerTest, Base64) {

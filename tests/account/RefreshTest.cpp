@@ -5,24 +5,41 @@
 
 #include "AccountTestUtil.h"
 #include "account/auth/OAuth1ClientCredentialsProvider.h"
-#include "account/http/platform/PlatformHttpClientProvider.h"
 #include "account/oauth2/OstrelAccessTokenProvider.h"
 #include "account/oauth2/OstrelAccount.h"
 #include "support/FakeAccountService.h"
 
 using namespace ostrel::account;
-using accounttest::ManualClock;
-using accounttest::ManualScheduler;
+using namespace std::chrono_literals;
+using base::runtime::ManualClock;
+using base::runtime::Scheduler;
 
 namespace {
 
 std::shared_ptr<AccessTokenResponse> answer(std::optional<std::int64_t> expiresIn, std::string token = "t",
-                                            const ManualClock* clock = nullptr) {
+                                            const base::runtime::Clock* clock = nullptr) {
     auto r = std::make_shared<AccessTokenResponse>();
-    if (clock) r->startTimeMilliseconds = clock->now;
+    if (clock) r->startTimeMilliseconds = toMillis(clock->wallNow());
     r->expiresIn = expiresIn;
     r->accessToken = std::move(token);
     return r;
+}
+
+// A scheduler timed by a manual clock: its tasks run once the test has moved the clock to their time.
+struct ManualTime {
+    std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<Scheduler> scheduler = std::make_shared<Scheduler>(clock, "refresh-test");
+
+    void advance(std::chrono::nanoseconds d) {
+        clock->advance(d);
+        scheduler->settle();
+    }
+};
+
+std::string tokenOf(RefreshableResponseProvider& provider) {
+    return std::dynamic_pointer_cast<const AccessTokenResponse>(provider.getUnexpiredResponse())
+        ->getAccessToken()
+        .value_or("");
 }
 
 TEST(RefreshTest, RefreshInterval) {
@@ -35,8 +52,9 @@ TEST(RefreshTest, RefreshInterval) {
 }
 
 TEST(RefreshTest, ArgumentsAreChecked) {
-    auto clock = std::make_shared<ManualClock>();
-    auto scheduler = std::make_shared<ManualScheduler>();
+    ManualTime time;
+    auto clock = time.clock;
+    auto scheduler = time.scheduler;
     auto refresher = [](const std::shared_ptr<const ExpiringResponse>& r) { return r; };
     auto noStart = answer(60);
     noStart->startTimeMilliseconds.reset();
@@ -65,14 +83,14 @@ TEST(RefreshTest, ArgumentsAreChecked) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }
-    EXPECT_TRUE(scheduler->tasks.empty());
+    EXPECT_EQ(scheduler->pending(), 0u);
 }
 
 TEST(RefreshTest, RefreshesBeforeExpiryAndRetriesFailuresEveryFiveSeconds) {
-    auto clock = std::make_shared<ManualClock>();
-    auto scheduler = std::make_shared<ManualScheduler>();
-    int calls = 0;
-    bool fail = false;
+    ManualTime time;
+    auto clock = time.clock;
+    std::atomic<int> calls = 0;
+    std::atomic<bool> fail = false;
     auto provider = RefreshableResponseProvider::create(
         clock, answer(3600, "first", clock.get()),
         [&](const std::shared_ptr<const ExpiringResponse>&) -> std::shared_ptr<const ExpiringResponse> {
@@ -80,36 +98,40 @@ TEST(RefreshTest, RefreshesBeforeExpiryAndRetriesFailuresEveryFiveSeconds) {
             if (fail) throw std::runtime_error("unreachable service");
             return answer(91, "next-" + std::to_string(calls), clock.get());
         },
-        scheduler, [&] { return clock->now; });
+        time.scheduler);
     accounttest::LogCapture log;
-    ASSERT_EQ(scheduler->tasks.size(), 1u);
-    EXPECT_EQ(scheduler->tasks[0].delayMillis, 3540000);
-    clock->now += 3540000;
-    scheduler->runNext();
+    EXPECT_EQ(time.scheduler->pending(), 1u);
+    time.advance(3540000ms - 1ms);
+    EXPECT_EQ(calls, 0);
+    time.advance(1ms);
+    EXPECT_EQ(calls, 1);
     EXPECT_EQ(log.count("Refreshing OSTREL auth token (last successful response 3540 seconds)"), 1u) << log.all();
     EXPECT_EQ(log.count("Scheduling next token refresh in 31000 milliseconds"), 1u);
-    auto current = std::dynamic_pointer_cast<const AccessTokenResponse>(provider->getUnexpiredResponse());
-    EXPECT_EQ(current->getAccessToken(), "next-1");
-    EXPECT_EQ(scheduler->tasks.at(0).delayMillis, 31000);
+    EXPECT_EQ(tokenOf(*provider), "next-1");
 
     fail = true;
-    scheduler->runNext();
-    EXPECT_EQ(log.count("Failed to refresh OSTREL token std::runtime_error: unreachable service"), 1u) << log.all();
-    EXPECT_EQ(scheduler->tasks.at(0).delayMillis, 5000);
-    // Still valid (the answer's clock has not run out): the last good answer is given without a request.
-    EXPECT_EQ(std::dynamic_pointer_cast<const AccessTokenResponse>(provider->getUnexpiredResponse())->getAccessToken(),
-              "next-1");
+    time.advance(31000ms);
     EXPECT_EQ(calls, 2);
+    EXPECT_EQ(log.count("Failed to refresh OSTREL token std::runtime_error: unreachable service"), 1u) << log.all();
+    EXPECT_EQ(log.count("Scheduling next token refresh in 5000 milliseconds"), 1u);
+    // Still valid (the answer's clock has not run out): the last good answer is given without a request.
+    EXPECT_EQ(tokenOf(*provider), "next-1");
+    EXPECT_EQ(calls, 2);
+    time.advance(4999ms);
+    EXPECT_EQ(calls, 2);
+    time.advance(1ms);
+    EXPECT_EQ(calls, 3);
 
     provider->shutdown();
     provider->shutdown();
     EXPECT_EQ(log.count("Shutting down refresh token thread"), 1u);
-    EXPECT_EQ(scheduler->shutdowns, 1);
+    EXPECT_TRUE(time.scheduler->isShutdown());
 }
 
 TEST(RefreshTest, AnExpiredAnswerIsNeverHandedOutSilently) {
+    // The scheduler's clock stands still: only the caller's thread refreshes.
     auto clock = std::make_shared<ManualClock>();
-    auto scheduler = std::make_shared<ManualScheduler>();
+    auto scheduler = std::make_shared<Scheduler>(std::make_shared<ManualClock>(), "refresh-test");
     bool fail = true;
     auto provider = RefreshableResponseProvider::create(
         clock, answer(120, "old", clock.get()),
@@ -117,8 +139,10 @@ TEST(RefreshTest, AnExpiredAnswerIsNeverHandedOutSilently) {
             if (fail) throw std::runtime_error("unreachable service");
             return answer(120, "new", clock.get());
         },
-        scheduler, [&] { return clock->now; });
-    clock->now += 121000;
+        scheduler);
+    clock->advance(120000ms - 1ms);
+    EXPECT_EQ(tokenOf(*provider), "old");  // valid until its lifetime has passed
+    clock->advance(1ms);
     try {
         provider->getUnexpiredResponse();
         ADD_FAILURE();
@@ -134,20 +158,21 @@ TEST(RefreshTest, RefreshingProviderAgainstTheService) {
     support::FakeAccountService service("id", "secret");
     service.setExpiresIn(3600);
     auto clock = std::make_shared<SettableSystemClock>();
-    auto http = PlatformHttpClientProvider::builder().build();
+    auto http = std::make_shared<base::http::HttpConnection>(Client::defaultClientSettings());
     OAuth1ClientCredentialsProvider credentials(clock, service.tokenUrl(), "id", "secret", "scope-a");
     auto endpoint = OstrelAccount::getTokenEndpoint(http, credentials);
-    auto scheduler = std::make_shared<ManualScheduler>();
+    ManualTime time;  // the refresh is timed by a manual clock; the answers' lifetimes by the system clock
     auto provider = OstrelAccount::getRefreshableClientTokenProvider(
         clock, endpoint,
         [] {
             auto r = std::make_unique<IdentityTokenRequest>();  // refreshes send what the supplier gives
             return std::unique_ptr<AccessTokenRequest>(std::move(r));
         },
-        scheduler);
+        time.scheduler);
     EXPECT_EQ(service.tokenRequests(), 1u);
-    EXPECT_EQ(scheduler->tasks.at(0).delayMillis, 3540000);
-    scheduler->runNext();
+    time.advance(3540000ms - 1ms);
+    EXPECT_EQ(service.tokenRequests(), 1u);
+    time.advance(1ms);
     EXPECT_EQ(service.tokenRequests(), 2u);
     EXPECT_EQ(std::dynamic_pointer_cast<const AccessTokenResponse>(provider->getUnexpiredResponse())->getAccessToken(),
               "token-2");
@@ -155,21 +180,21 @@ TEST(RefreshTest, RefreshingProviderAgainstTheService) {
 
     // A first answer without lifetime starts nothing.
     service.setExpiresIn(std::nullopt);
-    auto scheduler2 = std::make_shared<ManualScheduler>();
+    ManualTime time2;
     try {
         OstrelAccount::getRefreshableClientTokenProvider(
             clock, endpoint, [] { return std::unique_ptr<AccessTokenRequest>(new ClientCredentialsGrantRequest()); },
-            scheduler2);
+            time2.scheduler);
         ADD_FAILURE();
     } catch (const NullValueException& e) {
         EXPECT_EQ(std::string(e.what()), "initialResponse.getExpiresIn() cannot be null");
     }
-    EXPECT_TRUE(scheduler2->tasks.empty());
+    EXPECT_EQ(time2.scheduler->pending(), 0u);
 }
 
 TEST(RefreshTest, AutoRefreshingTokenCarriesOnlyLifetimeAndScope) {
     support::FakeAccountService service("id", "secret");
-    auto http = PlatformHttpClientProvider::builder().build();
+    auto http = std::make_shared<base::http::HttpConnection>(Client::defaultClientSettings());
     auto credentials =
         std::make_shared<OAuth1ClientCredentialsProvider>(service.tokenUrl(), "id", "secret", std::nullopt);
     auto endpoint = OstrelAccount::getTokenEndpoint(http, *credentials);
@@ -186,24 +211,25 @@ TEST(RefreshTest, AutoRefreshingTokenCarriesOnlyLifetimeAndScope) {
     EXPECT_FALSE(seen.header("X-Correlation-ID"));
 }
 
-TEST(RefreshTest, TokenProviderOwnsOnlyTheHttpProviderItMade) {
+TEST(RefreshTest, TokenProviderLeavesTheConnectionItWasGivenUsable) {
     support::FakeAccountService service("id", "secret");
     auto credentials =
         std::make_shared<OAuth1ClientCredentialsProvider>(service.tokenUrl(), "id", "secret", std::nullopt);
-    auto given = PlatformHttpClientProvider::builder().build();
+    auto given = std::make_shared<base::http::HttpConnection>(Client::defaultClientSettings());
     {
         auto provider = OstrelAccessTokenProvider::builder()
                             .setClientAuthorizationRequestProvider(credentials)
-                            .setHttpProvider(given)
+                            .setConnection(given)
                             .build();
         EXPECT_EQ(provider->get(), "token-1");
         provider->close();
         EXPECT_EQ(provider->get(), "token-1");  // the last answer stays readable
     }
-    EXPECT_FALSE(given->isClosed());
+    base::http::Request time;
+    time.url = service.platform().url() + "/timestamp";
+    EXPECT_EQ(given->execute(time).status, 200);
 
-    OstrelAccessTokenProvider always(std::make_shared<MappingJsonSerializer>(), credentials, given, true, false,
-                                     std::make_shared<NoRetryPolicy>());
+    OstrelAccessTokenProvider always(credentials, given, true, std::make_shared<NoRetryPolicy>());
     EXPECT_EQ(always.get(), "token-2");
     EXPECT_EQ(always.get(), "token-3");
 }
@@ -212,16 +238,14 @@ TEST(RefreshTest, TheRefreshThreadRunsItsTasks) {
     // The real scheduler, with delays of 0 so that nothing waits for time.
     auto scheduler = getScheduledExecutorServiceSize1();
     std::promise<std::string> name;
-    scheduler->schedule(
-        [&] {
-            char buffer[32] = {0};
-            pthread_getname_np(pthread_self(), buffer, sizeof(buffer));
-            name.set_value(buffer);
-        },
-        0);
+    scheduler->scheduleOnce(0ns, [&] {
+        char buffer[32] = {0};
+        pthread_getname_np(pthread_self(), buffer, sizeof(buffer));
+        name.set_value(buffer);
+    });
     EXPECT_EQ(name.get_future().get(), "ostrel-auth-ref");
     scheduler->shutdown();
-    scheduler->schedule([] { FAIL() << "ran after shutdown"; }, 0);
+    EXPECT_THROW(scheduler->scheduleOnce(0ns, [] { ADD_FAILURE() << "ran after shutdown"; }), std::runtime_error);
 }
 
 TEST(RefreshTest, ATaskMayReleaseTheLastReferenceToItsScheduler) {
@@ -232,13 +256,11 @@ TEST(RefreshTest, ATaskMayReleaseTheLastReferenceToItsScheduler) {
     {
         auto scheduler = getScheduledExecutorServiceSize1();
         auto owner = std::make_shared<std::shared_ptr<Scheduler>>(scheduler);
-        scheduler->schedule(
-            [owner, started = go.get_future().share(), &released] {
-                started.wait();
-                owner->reset();
-                released.set_value();
-            },
-            0);
+        scheduler->scheduleOnce(0ns, [owner, started = go.get_future().share(), &released] {
+            started.wait();
+            owner->reset();
+            released.set_value();
+        });
     }
     go.set_value();
     released.get_future().get();

@@ -4,7 +4,6 @@
 
 #include "AccountTestUtil.h"
 #include "account/auth/OAuth1ClientCredentialsProvider.h"
-#include "account/http/platform/PlatformHttpClientProvider.h"
 #include "account/oauth2/OstrelAccount.h"
 #include "support/FakeAccountService.h"
 
@@ -19,7 +18,8 @@ constexpr const char* kSecret = "s3cret with blank";
 struct Fixture {
     support::FakeAccountService service{kId, kSecret};
     std::shared_ptr<SettableSystemClock> clock = std::make_shared<SettableSystemClock>();
-    std::shared_ptr<PlatformHttpClientProvider> http = PlatformHttpClientProvider::builder().build();
+    std::shared_ptr<base::http::Connection> http =
+        std::make_shared<base::http::HttpConnection>(Client::defaultClientSettings());
 
     std::shared_ptr<TokenEndpoint> endpoint(std::optional<std::string> scope = std::nullopt,
                                             std::optional<std::string> url = std::nullopt,
@@ -54,7 +54,8 @@ TEST(TokenEndpointTest, SignedClientCredentialsRequest) {
     EXPECT_EQ(token->getExpiresIn(), 3600);
     EXPECT_EQ(token->getTokenType(), "bearer");
     EXPECT_EQ(token->getCorrelationId(), "corr-1");
-    EXPECT_NEAR(static_cast<double>(*token->getStartTimeMilliseconds()), static_cast<double>(systemTimeMillis()), 5000);
+    EXPECT_NEAR(static_cast<double>(*token->getStartTimeMilliseconds()),
+                static_cast<double>(toMillis(std::chrono::system_clock::now())), 5000);
     auto seen = f.service.platform().requests().at(0);
     EXPECT_EQ(seen.header("Content-Type"), "application/x-www-form-urlencoded");
     EXPECT_EQ(seen.body, "grant_type=client_credentials");
@@ -183,36 +184,28 @@ TEST(TokenEndpointTest, ErrorBodies) {
     EXPECT_NE(std::string(parsing.what()).find("trouble deserializing json: "), std::string::npos) << parsing.what();
 }
 
-class HeaderResponse : public HttpResponse {
-public:
-    explicit HeaderResponse(std::optional<HeaderMap> headers) : headers_(std::move(headers)) {}
-    HeaderMap getHeaders() const override {
-        if (!headers_) throw UnsupportedOperationException("");
-        return *headers_;
-    }
-    std::optional<std::string> getResponseBody() override { return std::nullopt; }
-    int getStatusCode() const override { return 200; }
-
-private:
-    std::optional<HeaderMap> headers_;
-};
+base::http::Response withHeaders(const std::vector<std::pair<std::string, std::string>>& headers) {
+    base::http::Response response;
+    response.status = 200;
+    for (const auto& [name, value] : headers) response.headers.add(name, value);
+    return response;
+}
 
 TEST(TokenEndpointTest, WhichAnswersAreJson) {
     struct Case {
-        std::optional<HeaderMap> headers;
+        std::vector<std::pair<std::string, std::string>> headers;
         bool json;
     } cases[] = {
-        {std::nullopt, true},
-        {HeaderMap{}, true},
-        {HeaderMap{{"Content-Type", {}}}, true},
-        {HeaderMap{{"Content-Type", {" Application/JSON; charset=UTF-8 "}}}, true},
-        {HeaderMap{{"Content-Type", {"text/html", "application/json"}}}, true},
-        {HeaderMap{{"Content-Type", {"text/html"}}}, false},
-        {HeaderMap{{"content-type", {"text/html"}}}, true},  // the exact key only
+        {{}, true},
+        {{{"Content-Type", " Application/JSON; charset=UTF-8 "}}, true},
+        {{{"Content-Type", "text/html"}, {"Content-Type", "application/json"}}, true},
+        {{{"Content-Type", "text/html"}}, false},
+        {{{"Content-Type", ""}}, false},
+        {{{"content-type", "text/html"}}, false},  // header names ignore letter case
     };
-    for (const auto& c : cases) EXPECT_EQ(Client::isResponseTypeJson(HeaderResponse(c.headers)), c.json);
-    EXPECT_FALSE(Client::getCorrelationId(HeaderResponse(std::nullopt)));
-    EXPECT_EQ(Client::getCorrelationId(HeaderResponse(HeaderMap{{"X-Correlation-ID", {"a", "b"}}})), "a");
+    for (const auto& c : cases) EXPECT_EQ(Client::isResponseTypeJson(withHeaders(c.headers)), c.json);
+    EXPECT_FALSE(Client::getCorrelationId(withHeaders({})));
+    EXPECT_EQ(Client::getCorrelationId(withHeaders({{"X-Correlation-ID", "a"}, {"x-correlation-id", "b"}})), "a");
     EXPECT_EQ(Client::convertStreamToString(std::nullopt), "");
 }
 

@@ -1,4 +1,5 @@
-// End-to-end runs of the command-line core on the shipped binary and on the test binary with its "test" family.
+// End-to-end runs of the command-line core on the shipped binary and on the test binary with its "test" family; the
+// rest of the core runs in process (tests/platform/cli/CommandLineCoreTest.cpp).
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
@@ -18,6 +20,7 @@ using qev::test::QevRunner;
 using qev::test::RunResult;
 using qev::test::TempDir;
 using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
 using ::testing::Not;
 using Env = std::map<std::string, std::optional<std::string>>;
 
@@ -72,197 +75,34 @@ TEST_F(CommandLineCore, RefusalsOfTheShippedBinaryExitOne) {
     }
 }
 
-TEST_F(CommandLineCore, GroupUsageListsVisibleChildrenSortedThenExtendedHelp) {
-    RunResult result = testCli({"test", "--help"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string& out = result.out;
-    EXPECT_THAT(out, HasSubstr("Commands that exercise the command-line core"));
-    EXPECT_THAT(out, HasSubstr("Usage: qev test <command> [options]"));
-    EXPECT_THAT(out, Not(HasSubstr("hidden-command")));
-    EXPECT_THAT(out, Not(HasSubstr("empty")));
-    std::vector<std::string> sorted{"content", "csv",           "fail",         "format", "json",
-                                    "mode",    "null-scope",    "options",      "scope",  "separator",
-                                    "sub",     "teardown-fail", "token-length", "warn"};
-    std::size_t previous = 0;
-    for (const auto& name : sorted) {
-        std::size_t at = out.find("\n  " + name + " ");
-        ASSERT_NE(at, std::string::npos) << name;
-        EXPECT_GT(at, previous) << name;
-        previous = at;
-    }
-    EXPECT_GT(out.find("These commands exist only in the test binary."), previous);
-    EXPECT_THAT(testCli({"--help"}).out, HasSubstr("  test "));
-}
-
-TEST_F(CommandLineCore, CommandUsageShowsOptionsMainParameterAndExtendedHelp) {
-    RunResult result = testCli({"test", "options", "--help"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(result.out, HasSubstr("Prints the parsed options"));
-    EXPECT_THAT(result.out, HasSubstr("Usage: qev test options [options] <file> <file>"));
-    EXPECT_THAT(result.out, HasSubstr("--text <value>"));
-    EXPECT_THAT(result.out, HasSubstr("A required text (required)"));
-    EXPECT_THAT(result.out, HasSubstr("-c, --count <value>"));
-    EXPECT_THAT(result.out, HasSubstr("--scope <value>"));
-    EXPECT_THAT(result.out, HasSubstr("Displays the result for the provided scope"));
-    EXPECT_THAT(result.out, HasSubstr("Reduces the output to essential values only"));
-    EXPECT_THAT(result.out, Not(HasSubstr("--secret-option")));
-    EXPECT_GT(result.out.find("Examples:"), result.out.find("--text <value>"));
-    // --help wins over every other argument, also incomplete ones.
-    EXPECT_EQ(testCli({"test", "options", "--count", "--help"}).exitCode, 0);
-}
-
-TEST_F(CommandLineCore, UnknownCommandSuggestsTheMostSimilarName) {
-    for (const auto& [args, suggestion, usage] :
-         std::vector<std::tuple<std::vector<std::string>, std::string, std::string>>{
-             {{"tset"}, "Did you mean \"test\"?", "Usage: qev <command>"},
-             {{"test", "opitons"}, "Did you mean \"options\"?", "Usage: qev test <command>"},
-             {{"test", "sub", "leef", "--json"}, "Did you mean \"leaf\"?", "Usage: qev test sub <command>"},
-         }) {
-        RunResult result = testCli(args);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_THAT(result.err, HasSubstr("Unknown command: " + args[args.size() > 2 ? 2 : args.size() - 1]));
-        EXPECT_THAT(result.err, HasSubstr(suggestion));
-        EXPECT_THAT(result.err, HasSubstr(usage));
-    }
-    RunResult unrelated = testCli({"test", "zzzzzzzz"});
-    EXPECT_EQ(unrelated.exitCode, 1);
-    EXPECT_THAT(unrelated.err, Not(HasSubstr("Did you mean")));
-    // Hidden commands are never suggested.
-    EXPECT_THAT(testCli({"test", "hidden-comand"}).err, Not(HasSubstr("hidden-command")));
-}
-
-TEST_F(CommandLineCore, HiddenAndNestedCommandsRun) {
-    EXPECT_EQ(testCli({"test", "hidden-command"}).out, nl({"hidden ran"}));
-    EXPECT_EQ(testCli({"test", "sub", "leaf"}).out, nl({"leaf ran"}));
-    RunResult group = testCli({"test", "sub"});
-    EXPECT_EQ(group.exitCode, 1);
-    EXPECT_THAT(group.err, HasSubstr("Missing command"));
-}
-
-TEST_F(CommandLineCore, ParsedOptionsReachTheCommand) {
-    RunResult result =
-        testCli({"test",    "options", "--text",    "hello", "-c",        "0",       "--big",  "9000000000",
-                 "--ratio", "1.5",     "--enabled", "TRUE",  "--force",   "--speed", "Fast",   "--include",
-                 "a,b",     "c",       "--pattern", "x;y",   "--pattern", "z",       "--tags", "q",
-                 "r",       "q",       "--scope",   "proj",  "f1",        "f2"});
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out,
-              nl({"text=hello", "count=0", "big=9000000000", "ratio=1.500000", "enabled=true", "force=true",
-                  "speed=fast", "include=a|b|c", "pattern=x|y|z", "tags=q|r", "files=f1|f2", "scope=proj"}));
-}
-
-TEST_F(CommandLineCore, ParserRefusalsExitOneWithMessageAndUsage) {
+// Input that comes back in a message shows its control characters escaped and is cut after 200 characters, so
+// that no argument can steer the terminal or flood it.
+TEST_F(CommandLineCore, EchoedInputIsEscapedAndCut) {
+    // The longest single argument the system passes to a program.
+    const std::string huge(128 * 1024 - 1, 'q');
+    const std::string cut = std::string(200, 'q') + "...";
     const std::vector<std::string> valid{"--text", "t", "f1", "f2"};
-    auto with = [&valid](std::vector<std::string> extra) {
+    auto options = [&valid](std::vector<std::string> extra) {
         std::vector<std::string> args{"test", "options"};
         args.insert(args.end(), extra.begin(), extra.end());
         args.insert(args.end(), valid.begin(), valid.end());
         return args;
     };
     for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"test", "options", "f1", "f2"}, "The following option is required: --text"},
-             {{"test", "options", "--text", "t"}, "Main parameters are required"},
-             {{"test", "options", "--text", "t", "f1"}, "Expected 2 main parameters but found 1"},
-             {{"test", "options", "--text", "t", "f1", "f2", "f3"}, "Expected 2 main parameters but found 3"},
-             {{"test", "options", "f1", "f2", "--text"}, "Expected a value after parameter --text"},
-             {with({"--big", "abc"}), "Parameter --big should be an integer (found abc)"},
-             {with({"--count", "3000000000"}),
-              "Parameter --count should be an integer between -2147483648 and 2147483647 (found 3000000000)"},
-             {with({"--count", "-1"}), "Parameter --count should be positive (found -1)"},
-             {with({"--ratio", "x"}), "Parameter --ratio should be a number (found x)"},
-             {with({"--ratio", "nan"}), "Parameter --ratio should be a number (found nan)"},
-             {with({"--ratio", "-inf"}), "Parameter --ratio should be a number (found -inf)"},
-             {with({"--enabled", "yes"}), "Parameter --enabled should be true or false (found yes)"},
-             {with({"--speed", "slow"}), "Invalid value for --speed parameter. Allowed values:[fast, safe]"},
-             {with({"--nope"}), "Unknown option: --nope"},
-             {with({"--count=5"}), "Unknown option: --count=5"},
-             {{"test", "options", "--text", "boom", "f1", "f2"}, "requirement failed: boom is not accepted"},
-             {{"test", "options", "--text", "", "f1", "f2"}, "--text parameter cannot be empty"},
-             {{"test", "options", "--text", "t", "f1", "f 2"}, "<file> must not contain blanks: f 2"},
-             {{"test", "json", "--json", "--quiet"}, "Only one option (--quiet or --json) must be specified"},
-             {{"test", "csv", "--csv", "--quiet"}, "Only one option (--quiet or --csv) must be specified"},
-             {{"test", "fail"}, "Main parameters are required"},
+             {{"\x1b]0;owned\x07\x1b[2Jtset"}, "Unknown command: \\x1b]0;owned\\x07\\x1b[2Jtset"},
+             {{"test", huge}, "Unknown command: " + cut},
+             {{"test", "opt\rions"}, "Unknown command: opt\\rions"},
+             {{"--\x1b[5m"}, "Unknown option: --\\x1b[5m"},
+             {options({"--nope\n"}), "Unknown option: --nope\\n"},
+             {options({"--count", "1\x1b[31m"}), "Cannot parse --count parameter. For input string: \"1\\x1b[31m\""},
+             {options({"--big", huge}), "Parameter --big should be an integer (found " + cut + ")"},
+             {{"test", "options", "--text", "t", "f1", "f \x1b[0m"}, "<file> must not contain blanks: f \\x1b[0m"},
          }) {
         RunResult result = testCli(args);
         EXPECT_EQ(result.exitCode, 1) << message;
-        EXPECT_THAT(result.err, HasSubstr(message));
-        EXPECT_THAT(result.err, HasSubstr("Usage: qev test "));
-        EXPECT_EQ(result.out, "") << message;
-    }
-}
-
-TEST_F(CommandLineCore, AttachedValuesOnlyWhereTheCommandDeclaresTheSeparator) {
-    EXPECT_EQ(testCli({"test", "separator", "--name=a=b"}).out, nl({"name=a=b"}));
-    EXPECT_EQ(testCli({"test", "separator", "--name", "abc"}).out, nl({"name=abc"}));
-    EXPECT_EQ(testCli({"test", "options", "--text=t", "f1", "f2"}).exitCode, 1);
-}
-
-TEST_F(CommandLineCore, OutputFormatFromFlagThenQevOutputThenVerbose) {
-    const std::string json = "{\"name\":\"sample\",\"count\":2,\"items\":[\"a\",\"b\"]}";
-    struct Case {
-        std::vector<std::string> args;
-        std::optional<std::string> qevOutput;
-        std::string expected;  // "json" for the JSON object
-    };
-    for (const auto& c : std::vector<Case>{
-             {{"test", "json"}, std::nullopt, nl({"Name: sample"})},
-             {{"test", "json"}, "", nl({"Name: sample"})},
-             {{"test", "json", "--quiet"}, std::nullopt, nl({"sample"})},
-             {{"test", "json", "--json"}, std::nullopt, "json"},
-             {{"test", "json"}, "JSON", "json"},
-             {{"test", "json"}, "quiet", nl({"sample"})},
-             {{"test", "json", "--quiet"}, "json", nl({"sample"})},
-             {{"test", "json", "--json"}, "xml", "json"},
-             {{"test", "csv"}, std::nullopt, nl({"alpha 1", "beta 2"})},
-             {{"test", "csv", "--csv"}, std::nullopt, nl({"name,size", "alpha,1", "beta,2"})},
-             {{"test", "csv"}, "csv", nl({"name,size", "alpha,1", "beta,2"})},
-             {{"test", "csv"}, "json", nl({"alpha 1", "beta 2"})},
-             {{"test", "csv", "--quiet"}, std::nullopt, nl({"alpha", "beta"})},
-             {{"test", "null-scope", "--quiet"}, std::nullopt, ""},
-         }) {
-        RunResult result = testCli(c.args, {{"QEV_OUTPUT", c.qevOutput}});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        if (c.expected == "json") {
-            EXPECT_EQ(boost::json::parse(result.out), boost::json::parse(json)) << result.out;
-            EXPECT_EQ(result.out.rfind("{\n    \"", 0), 0u) << result.out;
-        } else {
-            EXPECT_EQ(result.out, c.expected);
-        }
-    }
-    RunResult refused = testCli({"test", "json"}, {{"QEV_OUTPUT", "xml"}});
-    EXPECT_EQ(refused.exitCode, 3);
-    EXPECT_THAT(refused.err, HasSubstr("QEV_OUTPUT accepts values json, quiet, verbose, csv but \"xml\" was given"));
-    EXPECT_EQ(refused.out, "");
-}
-
-TEST_F(CommandLineCore, HumanOutputFollowsFormatAndStdoutContent) {
-    for (const auto& [args, qevOutput, expected] :
-         std::vector<std::tuple<std::vector<std::string>, std::optional<std::string>, std::string>>{
-             {{"test", "content"}, std::nullopt, "human=true format=verbose"},
-             {{"test", "content", "--stdout"}, std::nullopt, "human=false format=verbose"},
-             {{"test", "content", "--quiet"}, std::nullopt, "human=true format=quiet"},
-             {{"test", "format", "--quiet"}, std::nullopt, "human=false format=quiet"},
-             {{"test", "format"}, "quiet", "human=false format=quiet"},
-             {{"test", "format"}, std::nullopt, "human=true format=verbose"},
-         }) {
-        RunResult result = testCli(args, {{"QEV_OUTPUT", qevOutput}});
-        EXPECT_EQ(result.out, nl({expected})) << result.err;
-    }
-}
-
-TEST_F(CommandLineCore, QevVerboseAcceptsFourWordsAndRefusesOthers) {
-    for (const auto& value :
-         std::vector<std::optional<std::string>>{std::nullopt, "", "   ", "off", "headers", "body", "startup"}) {
-        RunResult result = testCli({"test", "hidden-command"}, {{"QEV_VERBOSE", value}});
-        EXPECT_EQ(result.exitCode, 0) << value.value_or("(unset)") << result.err;
-        EXPECT_EQ(result.out, nl({"hidden ran"}));
-    }
-    for (const std::string value : {" body", "BODY", "debug"}) {
-        RunResult result = testCli({"test", "hidden-command"}, {{"QEV_VERBOSE", value}});
-        EXPECT_EQ(result.exitCode, 3) << value;
-        EXPECT_THAT(result.err, HasSubstr("QEV_VERBOSE accepts values headers, body, startup, off but \"" + value +
-                                          "\" was given"));
-        EXPECT_EQ(result.out, "");
+        EXPECT_THAT(result.err, HasSubstr("ERROR: " + message + "\n"));
+        EXPECT_EQ(result.err.find('\x1b'), std::string::npos) << result.err.substr(0, 300);
+        EXPECT_LT(result.err.size(), 8000u) << message.substr(0, 100);
     }
 }
 
@@ -304,22 +144,6 @@ TEST_F(CommandLineCore, FailureKindsMapToExitCodesWithOneMessage) {
     EXPECT_THAT(json.err, HasSubstr("Nothing found"));
 }
 
-TEST_F(CommandLineCore, ScopeOfScopedAndNullScopedCommands) {
-    EXPECT_EQ(testCli({"test", "scope"}).out, nl({"scope=(none)"}));
-    EXPECT_EQ(testCli({"test", "scope", "--scope", "project-1"}).out, nl({"scope=project-1"}));
-    EXPECT_EQ(testCli({"test", "null-scope"}).out, nl({"scope=null effective=(none)"}));
-}
-
-TEST_F(CommandLineCore, ParseWarningsPrintAfterTheFormatIsKnown) {
-    RunResult verbose = testCli({"test", "warn", "--codec", "x"});
-    EXPECT_EQ(verbose.exitCode, 0);
-    EXPECT_THAT(verbose.out, HasSubstr("Codec x is deprecated"));
-    EXPECT_LT(verbose.out.find("Codec x is deprecated"), verbose.out.find("done"));
-    RunResult quiet = testCli({"test", "warn", "--codec", "x", "--quiet"});
-    EXPECT_EQ(quiet.exitCode, 0);
-    EXPECT_EQ(quiet.out, "");
-}
-
 TEST_F(CommandLineCore, TeardownFailureEndsWithExecutionError) {
     RunResult result = testCli({"test", "teardown-fail"});
     EXPECT_EQ(result.out, nl({"ran"}));
@@ -328,11 +152,40 @@ TEST_F(CommandLineCore, TeardownFailureEndsWithExecutionError) {
 }
 
 TEST_F(CommandLineCore, TokensWithoutSignIn) {
-    EXPECT_EQ(testCli({"test", "mode"}).out, nl({"mode=local-offline token=local-offline-key"}));
+    // The offline placeholder is the data client's token of the local environment: three random words, drawn anew by
+    // every run.
+    const std::string placeholder = "mode=local-offline token=[a-z]{5}-[a-z]{5}-[a-z]{5}\n";
+    RunResult first = testCli({"test", "mode"});
+    EXPECT_THAT(first.out, MatchesRegex(placeholder));
     // The offline placeholder wins over OSTREL_TOKEN, so no real token reaches the local service.
-    EXPECT_EQ(testCli({"test", "mode"}, {{"OSTREL_TOKEN", "abc"}}).out,
-              nl({"mode=local-offline token=local-offline-key"}));
+    RunResult second = testCli({"test", "mode"}, {{"OSTREL_TOKEN", "abc"}});
+    EXPECT_THAT(second.out, MatchesRegex(placeholder));
+    EXPECT_NE(first.out, second.out);
     EXPECT_EQ(testCli({"test", "token-length"}, {{"OSTREL_TOKEN", "abcdef"}}).out, nl({"token-length=6"}));
+}
+
+// The example listing command against the fake platform: signed in with the credentials of the home folder, its
+// token endpoint made known by QEV_CONFIG.
+TEST_F(CommandLineCore, ExampleListingCommandOnTheRealBinary) {
+    support::FakeAccountService service{"e2e-key", "e2e-secret"};
+    support::FakePlatform& platform = service.platform();
+    platform.serveApiLookup({{"config", "v1"}});
+    platform.on("GET", "/config/v1/catalogs/c1/layers",
+                support::Reply::json(R"({"items":[{"id":"roads","name":"Roads"},{"id":"rivers","name":"Rivers"}]})"));
+    home_.write(".ostrel/credentials.properties",
+                "ostrel.access.key.id=e2e-key\nostrel.access.key.secret=e2e-secret\nostrel.client.id=c\n"
+                "ostrel.user.id=u\nostrel.token.endpoint.url=" +
+                    service.tokenUrl() + "\n");
+    const std::string configuration = "qev.environments.e2e {\n  token-endpoint-url = \"" + service.tokenUrl() +
+                                      "\"\n  environment = staging\n  api-lookup-url = \"" + platform.url() + "\"\n}\n";
+    const Env env{{"QEV_CONFIG", home_.write("application.conf", configuration).string()}};
+    RunResult listed = testCli({"test", "layers", "--catalog", "c1", "--quiet"}, env);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, nl({"roads", "rivers"}));
+    RunResult missing = testCli({"test", "layers", "--catalog", "c2"}, env);
+    EXPECT_EQ(missing.exitCode, 4) << missing.err;
+    EXPECT_EQ(missing.out, "");
+    EXPECT_THAT(missing.err, HasSubstr("ERROR: Catalog c2 not found"));
 }
 
 }  // namespace

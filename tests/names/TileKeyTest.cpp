@@ -84,7 +84,7 @@ TEST(GeoCoordinateTest, ChecksLatitudeThenLongitude) {
         {0, -1e9, "Illegal longitude value: -1.0E9"},
     };
     for (const auto& [lat, lon, message] : cases) {
-        EXPECT_EQ(failure([&] { GeoCoordinate::isPointValid(lat, lon); }), message);
+        EXPECT_EQ(failure([lat = lat, lon = lon] { GeoCoordinate::isPointValid(lat, lon); }), message);
     }
     EXPECT_EQ(failure([] { GeoCoordinate(100, 0); }), "Illegal latitude value: 100.0");
 }
@@ -113,7 +113,7 @@ TEST(OstrelQuadTest, ValidatesLongKeys) {
         {(std::int64_t{1} << 62) | 0x1555555555555555, ""},
     };
     for (const auto& [key, message] : cases) {
-        EXPECT_EQ(failure([key] { OstrelQuad{key}; }), message) << key;
+        EXPECT_EQ(failure([key = key] { OstrelQuad{key}; }), message) << key;
     }
 }
 
@@ -246,7 +246,7 @@ TEST(BoundingBoxTest, TextAndChecks) {
          "Only North>=South is supported. BoundingBox ={ north : 5.0, south : 10.0, east : 0.0, west : 0.0 }"},
     };
     for (const auto& [box, message] : cases) {
-        EXPECT_EQ(failure([&] { box.isValid(); }), message);
+        EXPECT_EQ(failure([&box = box] { box.isValid(); }), message);
     }
 }
 
@@ -503,7 +503,7 @@ TEST(QuadFactoryTest, SharedFactories) {
     };
     for (const auto& [factory, name] : undefined) {
         std::string message = "Tiling scheme " + name + " is not supported: its tile geometry is not defined";
-        EXPECT_EQ(failure([&] { factory->getMapQuadByLongKey(5); }), message);
+        EXPECT_EQ(failure([factory = factory] { factory->getMapQuadByLongKey(5); }), message);
         auto iterable = factory->iterableBoundingBoxToMapQuad({1, 0, 1, 0}, 3);
         EXPECT_EQ(failure([&] { iterable->iterator(); }), message);
     }

@@ -76,6 +76,24 @@ TEST(ZriTest, RefusesTextThatIsNoResourceName) {
     }
 }
 
+TEST(ZriTest, LengthIsBounded) {
+    const std::string prefix = "zri:p:s:r:a:";
+    const std::string longest = prefix + std::string(ZRI::MAX_LENGTH - prefix.size(), 'x');
+    EXPECT_EQ(ZRI::fromString(longest).toString(), longest);
+    for (const std::string& text : {longest + "x", std::string(1 << 20, 'z')}) {
+        try {
+            ZRI::fromString(text);
+            ADD_FAILURE() << "accepted " << text.size() << " bytes";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "requirement failed: a resource name must not be longer than 2048 bytes, "
+                      "but was " +
+                          std::to_string(text.size()) + " bytes");
+        }
+    }
+    EXPECT_THROW(ZRI("p", "s", "r", "a", std::string(ZRI::MAX_LENGTH, 'x')), std::invalid_argument);
+}
+
 TEST(ZriTest, ConstructorChecksTheFields) {
     struct Case {
         std::string partition, service, region, account, resource;

@@ -80,6 +80,11 @@ std::int64_t FakeAccountService::serverTimeMillis() const {
     return now + offset_.load();
 }
 
+void FakeAccountService::setTokenPrefix(std::string prefix) {
+    std::lock_guard lock(mutex_);
+    tokenPrefix_ = std::move(prefix);
+}
+
 std::string FakeAccountService::lastRefusal() const {
     std::lock_guard lock(mutex_);
     return lastRefusal_;
@@ -120,11 +125,13 @@ Reply FakeAccountService::answerToken(const RecordedRequest& request) {
     auto form = request.formFields();
     std::string scope = form.count("scope") ? form.find("scope")->second : "";
     int n;
+    std::string prefix;
     {
         std::lock_guard lock(mutex_);
         n = ++issued_;
+        prefix = tokenPrefix_;
     }
-    std::string body = "{\"access_token\":\"token-" + std::to_string(n) + "\",\"token_type\":\"bearer\"";
+    std::string body = "{\"access_token\":\"" + prefix + std::to_string(n) + "\",\"token_type\":\"bearer\"";
     if (expiresIn_) body += ",\"expires_in\":" + std::to_string(*expiresIn_);
     if (!scope.empty()) body += ",\"scope\":\"" + scope + "\"";
     body += ",\"unknown_key\":[1,2]}";

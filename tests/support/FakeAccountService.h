@@ -23,6 +23,8 @@ public:
     // The service clock runs this far ahead of the system clock.
     void setServerOffsetMillis(std::int64_t offset) { offset_ = offset; }
     void setExpiresIn(std::optional<std::int64_t> seconds) { expiresIn_ = seconds; }
+    // Issued tokens are this text followed by their number ("token-" unless set).
+    void setTokenPrefix(std::string prefix);
     // When set and it gives an answer, that answer replaces the normal one of POST /oauth2/token.
     void setOverride(std::function<std::optional<Reply>(const RecordedRequest&)> override) {
         override_ = std::move(override);
@@ -46,6 +48,7 @@ private:
     std::string accessKeySecret_;
     std::atomic<std::int64_t> offset_{0};
     std::optional<std::int64_t> expiresIn_ = 3600;
+    std::string tokenPrefix_ = "token-";
     std::function<std::optional<Reply>(const RecordedRequest&)> override_;
     mutable std::mutex mutex_;
     std::string lastRefusal_;

@@ -67,6 +67,16 @@ std::multimap<std::string, std::string> RecordedRequest::formFields() const {
     return out;
 }
 
+void FakePlatform::serveApiLookup(const std::vector<std::pair<std::string, std::string>>& apis) {
+    std::string list;
+    for (const auto& [api, version] : apis) {
+        if (!list.empty()) list += ",";
+        list += "{\"api\":\"" + api + "\",\"version\":\"" + version + "\",\"baseURL\":\"" + url() + "/" + api + "/" +
+                version + "\",\"parameters\":{}}";
+    }
+    on("GET", "/lookup/v1/platform/apis", Reply::json("[" + list + "]"));
+}
+
 FakePlatform::FakePlatform() {
     server_.set_keep_alive_max_count(100000);
     server_.set_tcp_nodelay(true);

@@ -67,6 +67,10 @@ public:
     void on(const std::string& method, const std::string& path, Reply reply);
     void onPrefix(const std::string& method, const std::string& prefix, Handler handler);
 
+    // Preset of the API lookup service (its base URL is url()): GET /lookup/v1/platform/apis lists each
+    // {api, version} with the base URL url() + "/" + api + "/" + version.
+    void serveApiLookup(const std::vector<std::pair<std::string, std::string>>& apis);
+
     std::vector<RecordedRequest> requests() const;
     std::size_t count(const std::string& method, const std::string& path) const;
     // Connections the server accepted (distinct client ports seen).

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "FetchCommand.h"
+#include "LayersCommand.h"
 #include "base/LineSeparator.h"
+#include "platform/cli/Columns.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOptions.h"
@@ -24,6 +27,7 @@
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
+#include "platform/cli/util/EchoedInput.h"
 #include "platform/cli/util/SafeMath.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -32,9 +36,8 @@ namespace qev::testcli {
 
 enum class Speed { FAST, SAFE };
 BOOST_DESCRIBE_ENUM(Speed, FAST, SAFE)
-
-inline std::string_view toString(Speed speed) {
-    return speed == Speed::FAST ? "fast" : "safe";
+constexpr auto enumWireTexts(Speed) {
+    return base::text::wireTexts<Speed>({{Speed::FAST, "fast"}, {Speed::SAFE, "safe"}});
 }
 
 namespace {
@@ -70,7 +73,9 @@ public:
 class NoBlankValidator : public IParameterValidator {
 public:
     void validate(const std::string& name, const std::string& value) const override {
-        if (value.find(' ') != std::string::npos) throw ParameterException(name + " must not contain blanks: " + value);
+        if (value.find(' ') != std::string::npos) {
+            throw ParameterException(name + " must not contain blanks: " + EchoedInput::of(value));
+        }
     }
 };
 
@@ -85,16 +90,19 @@ public:
 // Queues a warning while parsing.
 class DeprecatedCodecValidator : public IParameterValidator {
 public:
+    explicit DeprecatedCodecValidator(DeferredWarnings& warnings) : warnings_(warnings) {}
     void validate(const std::string&, const std::string& value) const override {
-        DeferredWarnings::add("Codec " + value + " is deprecated");
+        warnings_.add("Codec " + value + " is deprecated");
     }
+
+private:
+    DeferredWarnings& warnings_;
 };
 
 class Fail : public NullScopedCommand {
 public:
     std::string getDescription() const override { return "Raises the named failure"; }
-    void init(CommandOptions& options) override {
-        NullScopedCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.mainParameter(kind_).description("The failure kind").arity(1).required().placeholder("kind");
     }
     std::string executeVerbose(ExecutionContext&) override {
@@ -129,8 +137,7 @@ private:
 class Json : public NullScopedJsonCommand {
 public:
     std::string getDescription() const override { return "Prints a JSON object"; }
-    void init(CommandOptions& options) override {
-        NullScopedJsonCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.option("--name", name_).description("Name to put into the result");
     }
     boost::json::object executeJson(ExecutionContext&) override {
@@ -159,21 +166,14 @@ struct Row {
 class Csv : public NullScopedCsvCommand<Row> {
 public:
     std::string getDescription() const override { return "Prints rows"; }
-    std::vector<Row> getData(ExecutionContext&) override { return {{"alpha", 1}, {"beta", 2}}; }
-    std::string formatCsv(const std::vector<Row>& rows) override {
-        std::string text = "name,size";
-        for (const auto& row : rows) text += NL + row.name + "," + std::to_string(row.size);
-        return text;
+    const Columns<Row>& columns() const override {
+        static const Columns<Row> columns =
+            Columns<Row>().column("name", "name", &Row::name).column("size", "size", &Row::size);
+        return columns;
     }
-    std::string formatQuiet(const std::vector<Row>& rows) override {
-        std::string text;
-        for (const auto& row : rows) text += (text.empty() ? "" : NL) + row.name;
-        return text;
-    }
-    std::string formatVerbose(const std::vector<Row>& rows) override {
-        std::string text;
-        for (const auto& row : rows) text += (text.empty() ? "" : NL) + row.name + " " + std::to_string(row.size);
-        return text;
+    void listRows(ExecutionContext&, RowWriter<Row>& rows) override {
+        rows.add({"alpha", 1});
+        rows.add({"beta", 2});
     }
 };
 
@@ -181,8 +181,7 @@ class Options : public ScopedCommand {
 public:
     std::string getDescription() const override { return "Prints the parsed options"; }
     std::string getExtendedHelp() const override { return "Examples:" + NL + "  qev test options --text a x y"; }
-    void init(CommandOptions& options) override {
-        ScopedCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.option("--text", text_)
             .description("A required text")
             .required()
@@ -220,7 +219,7 @@ public:
         line("ratio", std::to_string(ratio_));
         line("enabled", enabled_ ? "true" : "false");
         line("force", force_ ? "true" : "false");
-        line("speed", std::string(toString(speed_)));
+        line("speed", std::string(base::text::enumText(speed_)));
         line("include", join(include_));
         line("pattern", join(pattern_));
         line("tags", join(tags_));
@@ -247,8 +246,7 @@ private:
 class Separator : public NullScopedCommand {
 public:
     std::string getDescription() const override { return "Accepts name=value"; }
-    void init(CommandOptions& options) override {
-        NullScopedCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.valueSeparator("=");
         options.option("--name", name_).description("A name");
     }
@@ -283,16 +281,15 @@ public:
 class Content : public NullScopedCommand, public RetrievingContentCommand {
 public:
     std::string getDescription() const override { return "Reports whether its output is for people"; }
-    void init(CommandOptions& options) override {
-        NullScopedCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.flag("--stdout", stdout_).description("Writes the content to standard output");
     }
     bool hasToPrintToStdout() const override { return stdout_; }
-    std::string executeVerbose(ExecutionContext&) override { return report(); }
+    std::string executeVerbose(ExecutionContext& context) override { return report(context); }
     std::string formatVerboseAsQuiet(const std::string& text) override { return text; }
-    static std::string report() {
-        return std::string("human=") + (RunOutput::human ? "true" : "false") +
-               " format=" + std::string(toString(RunOutput::format));
+    static std::string report(ExecutionContext& context) {
+        return std::string("human=") + (context.output().isHuman() ? "true" : "false") +
+               " format=" + std::string(base::text::enumText(context.output().format()));
     }
 
 private:
@@ -302,9 +299,9 @@ private:
 class Format : public NullScopedJsonCommand {
 public:
     std::string getDescription() const override { return "Reports the run's output format"; }
-    boost::json::object executeJson(ExecutionContext&) override {
+    boost::json::object executeJson(ExecutionContext& context) override {
         boost::json::object result;
-        result["report"] = Content::report();
+        result["report"] = Content::report(context);
         return result;
     }
     std::string formatJson(const boost::json::object& result) override {
@@ -316,9 +313,10 @@ public:
 class Warn : public NullScopedCommand {
 public:
     std::string getDescription() const override { return "Queues a warning while parsing"; }
-    void init(CommandOptions& options) override {
-        NullScopedCommand::init(options);
-        options.option("--codec", codec_).description("A codec").validateWith<DeprecatedCodecValidator>();
+    void declareOptions(CommandOptions& options) override {
+        options.option("--codec", codec_)
+            .description("A codec")
+            .validateWith<DeprecatedCodecValidator>(options.warnings());
     }
     std::string executeVerbose(ExecutionContext&) override { return "done"; }
 
@@ -342,7 +340,7 @@ public:
         return ClientConfigurationMode::LOCAL_OFFLINE;
     }
     std::string executeVerbose(ExecutionContext& context) override {
-        return "mode=" + std::string(toString(context.clientConfigurationMode)) +
+        return "mode=" + std::string(base::text::enumText(context.clientConfigurationMode)) +
                " token=" + context.getToken(true).tokenString;
     }
 };
@@ -391,7 +389,9 @@ public:
     CommandMap createChildCommands() override {
         CommandMap children;
         children.emplace("fail", std::make_unique<Fail>());
+        children.emplace("fetch", makeFetchCommand());
         children.emplace("json", std::make_unique<Json>());
+        children.emplace("layers", makeLayersCommand());
         children.emplace("csv", std::make_unique<Csv>());
         children.emplace("options", std::make_unique<Options>());
         children.emplace("separator", std::make_unique<Separator>());

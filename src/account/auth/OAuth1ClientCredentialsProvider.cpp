@@ -2,13 +2,16 @@
 
 #include <cstdio>
 
+#include "account/util/SettableSystemClock.h"
+#include "base/text/TypeName.h"
+
 namespace ostrel::account {
 
 std::string ClientAuthorizationRequestProvider::toString() const {
     char id[32];
     std::snprintf(id, sizeof(id), "%llx",
                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(static_cast<const void*>(this))));
-    return typeNameOf(typeid(*this)) + "@" + id;
+    return base::text::printedTypeName(typeid(*this)) + "@" + id;
 }
 
 namespace {
@@ -19,7 +22,7 @@ const T& required(const std::optional<T>& value, const char* message) {
 }
 }  // namespace
 
-OAuth1ClientCredentialsProvider::OAuth1ClientCredentialsProvider(std::shared_ptr<Clock> clock,
+OAuth1ClientCredentialsProvider::OAuth1ClientCredentialsProvider(std::shared_ptr<base::runtime::Clock> clock,
                                                                  std::optional<std::string> tokenEndpointUrl,
                                                                  std::optional<std::string> accessKeyId,
                                                                  std::optional<std::string> accessKeySecret,

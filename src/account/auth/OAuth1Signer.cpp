@@ -5,11 +5,12 @@
 #include <openssl/x509.h>
 
 #include <algorithm>
-#include <cctype>
-#include <random>
 
+#include "account/util/SettableSystemClock.h"
+#include "base/crypto/SecureRandom.h"
 #include "base/log/Log.h"
 #include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
 
 namespace ostrel::account {
 
@@ -40,18 +41,6 @@ const char* algorithm(SignatureMethod method) {
             return "HmacSHA256";
         case SignatureMethod::ES512:
             return "SHA512withECDSA";
-    }
-    return "";
-}
-
-const char* oauth1SignatureMethod(SignatureMethod method) {
-    switch (method) {
-        case SignatureMethod::HMACSHA1:
-            return "HMAC-SHA1";
-        case SignatureMethod::HMACSHA256:
-            return "HMAC-SHA256";
-        case SignatureMethod::ES512:
-            return "ES512";
     }
     return "";
 }
@@ -166,7 +155,7 @@ std::string SignatureCalculator::computeSignatureBaseString(const std::string& m
     OAuthParameterSet set(options_);
     set.add("oauth_consumer_key", consumerKey_)
         .add("oauth_nonce", nonce)
-        .add("oauth_signature_method", oauth1SignatureMethod(signatureMethod))
+        .add("oauth_signature_method", base::text::enumText(signatureMethod))
         .add("oauth_timestamp", std::to_string(timestamp));
     if (version) set.add("oauth_version", *version);
     for (const FormParams* params : {formParams, queryParams}) {
@@ -175,10 +164,8 @@ std::string SignatureCalculator::computeSignatureBaseString(const std::string& m
             for (const auto& value : values) set.add(name, value);
         }
     }
-    std::string upper = method;
-    for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    std::string base = upper + "&" + options_.percentEncode(options_.normalizeBaseUrl(baseUrl)) + "&" +
-                       options_.percentEncode(set.sortAndConcat());
+    std::string base = base::text::toUpper(method) + "&" + options_.percentEncode(options_.normalizeBaseUrl(baseUrl)) +
+                       "&" + options_.percentEncode(set.sortAndConcat());
     logger()->debug("signatureBaseString={}", base);
     return base;
 }
@@ -255,32 +242,33 @@ std::string SignatureCalculator::computeECDSASignature(const std::string& baseSt
 std::string SignatureCalculator::constructAuthHeader(const std::string& signature, const std::string& nonce,
                                                      std::int64_t timestamp, SignatureMethod signatureMethod) const {
     return "OAuth oauth_consumer_key=\"" + options_.percentEncode(consumerKey_) + "\", oauth_signature_method=\"" +
-           oauth1SignatureMethod(signatureMethod) + "\", oauth_signature=\"" + options_.percentEncode(signature) +
-           "\", oauth_timestamp=\"" + std::to_string(timestamp) + "\", oauth_nonce=\"" + options_.percentEncode(nonce) +
-           "\", oauth_version=\"" + options_.version + "\"";
+           std::string(base::text::enumText(signatureMethod)) + "\", oauth_signature=\"" +
+           options_.percentEncode(signature) + "\", oauth_timestamp=\"" + std::to_string(timestamp) +
+           "\", oauth_nonce=\"" + options_.percentEncode(nonce) + "\", oauth_version=\"" + options_.version + "\"";
 }
 
 // ---- OAuth1Signer --------------------------------------------------------------------------------------------------
 
-OAuth1Signer::OAuth1Signer(std::shared_ptr<const Clock> clock, std::string consumerKey, std::string consumerSecret,
-                           SignatureMethod signatureMethod, SignatureOptions options)
+OAuth1Signer::OAuth1Signer(std::shared_ptr<const base::runtime::Clock> clock, std::string consumerKey,
+                           std::string consumerSecret, SignatureMethod signatureMethod, SignatureOptions options)
     : clock_(std::move(clock)),
       consumerKey_(std::move(consumerKey)),
       consumerSecret_(std::move(consumerSecret)),
       signatureMethod_(signatureMethod),
-      options_(withDefaults(std::move(options))) {}
+      options_(withDefaults(std::move(options))) {
+    if (!clock_) throw NullValueException("clock is required");
+}
 
-void OAuth1Signer::authorize(HttpRequest& request, const std::string& method, const std::string& url,
-                             const FormParams* formParams) const {
-    request.addAuthorizationHeader(getAuthorizationHeaderValue(method, url, formParams));
+void OAuth1Signer::authorize(base::http::Request& request, const FormParams* formParams) const {
+    request.headers.set("Authorization", getAuthorizationHeaderValue(request.method, request.url, formParams));
 }
 
 std::string OAuth1Signer::getAuthorizationHeaderValue(const std::string& method, const std::string& url,
                                                       const FormParams* formParams) const {
     try {
-        std::int64_t timestamp = clock_->currentTimeMillis() / 1000;
+        std::int64_t timestamp = toMillis(clock_->wallNow()) / 1000;
         unsigned char random[6];
-        nextBytes(random);
+        base::crypto::randomBytes(random);
         std::string nonce = base64Encode(random, true, false).substr(0, 6);
         std::string baseUrl = url;
         FormParams query;
@@ -320,11 +308,6 @@ FormParams OAuth1Signer::getQueryParams(std::string_view query) {
         params[name].push_back(value);
     }
     return params;
-}
-
-void OAuth1Signer::nextBytes(std::span<unsigned char> bytes) {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
-    for (auto& b : bytes) b = static_cast<unsigned char>(generator() & 0xFF);
 }
 
 }  // namespace ostrel::account

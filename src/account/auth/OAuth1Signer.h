@@ -10,15 +10,22 @@
 #include <utility>
 #include <vector>
 
-#include "account/http/HttpProvider.h"
-#include "account/util/Clock.h"
+#include "account/client/HttpRequestAuthorizer.h"
+#include "account/util/Exceptions.h"
+#include "base/runtime/Clock.h"
+#include "base/text/EnumText.h"
 
 namespace ostrel::account {
 
+// Its text is the value sent as "oauth_signature_method" ("HMAC-SHA256").
 enum class SignatureMethod { HMACSHA1, HMACSHA256, ES512 };
-// The name of the primitive ("HmacSHA256") and the value sent as "oauth_signature_method" ("HMAC-SHA256").
+BOOST_DESCRIBE_ENUM(SignatureMethod, HMACSHA1, HMACSHA256, ES512)
+constexpr auto enumWireTexts(SignatureMethod) {
+    using M = SignatureMethod;
+    return base::text::wireTexts<M>({{M::HMACSHA1, "HMAC-SHA1"}, {M::HMACSHA256, "HMAC-SHA256"}});
+}
+// The name of the primitive ("HmacSHA256").
 const char* algorithm(SignatureMethod method);
-const char* oauth1SignatureMethod(SignatureMethod method);
 
 // The rules a signer applies that its users may choose: the token requests keep the defaults; other clients give
 // their own percent-encoding and base-URL normalisation.
@@ -80,22 +87,22 @@ private:
 // Signs requests with OAuth 1.0 (two-legged: the access key id is the consumer key, the secret the consumer secret).
 class OAuth1Signer : public HttpRequestAuthorizer {
 public:
-    OAuth1Signer(std::shared_ptr<const Clock> clock, std::string consumerKey, std::string consumerSecret,
+    // Requests are stamped with the clock's calendar time.
+    OAuth1Signer(std::shared_ptr<const base::runtime::Clock> clock, std::string consumerKey, std::string consumerSecret,
                  SignatureMethod signatureMethod, SignatureOptions options = {});
 
-    void authorize(HttpRequest& request, const std::string& method, const std::string& url,
-                   const FormParams* formParams) const override;
+    // Sets the Authorization header for the request's method and URL (its query included) and the form.
+    void authorize(base::http::Request& request, const FormParams* formParams) const override;
     std::string getAuthorizationHeaderValue(const std::string& method, const std::string& url,
                                             const FormParams* formParams) const;
 
     static FormParams getQueryParams(std::string_view query);
-    static void nextBytes(std::span<unsigned char> bytes);
 
     const std::string& getConsumerKey() const { return consumerKey_; }
     SignatureMethod getSignatureMethod() const { return signatureMethod_; }
 
 private:
-    std::shared_ptr<const Clock> clock_;
+    std::shared_ptr<const base::runtime::Clock> clock_;
     std::string consumerKey_;
     std::string consumerSecret_;
     SignatureMethod signatureMethod_;

@@ -1,10 +1,12 @@
 #include "account/client/Client.h"
 
 #include <algorithm>
-#include <cctype>
+#include <array>
+#include <boost/url.hpp>
 
-#include "base/http/HttpClient.h"
 #include "base/log/Log.h"
+#include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
 
 namespace ostrel::account {
 
@@ -13,42 +15,87 @@ const base::log::Logger& logger() {
     static const base::log::Logger instance = base::log::getLogger("Client");
     return instance;
 }
+
+constexpr std::array<const char*, 8> kMethods = {"GET", "POST", "PUT", "DELETE", "HEAD", "OPTIONS", "TRACE", "PATCH"};
+
+bool canCarryBody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH";
+}
+
+// The first value of every named parameter, form-encoded.
+std::string formBody(const FormParams& form) {
+    std::string body;
+    for (const auto& [name, values] : form) {
+        if (name.empty() || values.empty()) continue;
+        if (!body.empty()) body += '&';
+        body += base::text::formEncode(name) + "=" + base::text::formEncode(values.front());
+    }
+    return body;
+}
 }  // namespace
 
-Client::Client(std::shared_ptr<HttpProvider> httpProvider, std::shared_ptr<const Serializer> serializer,
-               std::shared_ptr<const HttpRequestAuthorizer> clientAuthorizer,
-               std::shared_ptr<const RetryPolicy> retryPolicy)
-    : httpProvider_(std::move(httpProvider)),
-      serializer_(std::move(serializer)),
-      clientAuthorizer_(std::move(clientAuthorizer)),
-      retryExecutor_(std::move(retryPolicy)) {}
+Client::Client(std::shared_ptr<base::http::Connection> connection, std::shared_ptr<const RetryPolicy> retryPolicy,
+               std::shared_ptr<base::runtime::Clock> clock)
+    : connection_(std::move(connection)), retryExecutor_(std::move(retryPolicy), std::move(clock)) {
+    if (!connection_) throw NullValueException("connection is required");
+}
 
-std::unique_ptr<HttpResponse> Client::executeRequest(HttpRequest& request) const {
+base::http::ClientSettings Client::defaultClientSettings() {
+    base::http::ClientSettings settings;
+    settings.connectTimeout = std::chrono::milliseconds(5000);
+    settings.inactivityTimeout = std::chrono::milliseconds(5000);
+    settings.followRedirects = true;
+    settings.maxRedirects = 50;
+    settings.decompress = true;
+    return settings;
+}
+
+base::http::Request Client::newRequest(const HttpRequestAuthorizer& authorizer, const std::string& method,
+                                       const std::string& url, const FormParams* form) {
+    auto parsed = boost::urls::parse_uri(url);
+    if (!parsed) {
+        try {
+            throw std::system_error(parsed.error(), url);
+        } catch (const std::exception& e) {
+            std::throw_with_nested(InvalidArgumentException("malformed URL: " + textOf(e)));
+        }
+    }
+    if (std::none_of(kMethods.begin(), kMethods.end(), [&](const char* known) { return method == known; })) {
+        throw InvalidArgumentException("no support for request method=" + method);
+    }
+    const bool withForm = form && !form->empty();
+    if (withForm && !canCarryBody(method))
+        throw InvalidArgumentException("no formParams permitted for method " + method);
+    base::http::Request request;
+    request.method = method;
+    request.url = url;
+    authorizer.authorize(request, form);
+    if (withForm) {
+        request.headers.set("Content-Type", "application/x-www-form-urlencoded");
+        request.body = formBody(*form);
+    }
+    return request;
+}
+
+base::http::Response Client::executeRequest(const base::http::Request& request) const {
     try {
-        return retryExecutor_.execute([&] { return httpProvider_->execute(request); });
-    } catch (const HttpException&) {
-        std::throw_with_nested(RequestExecutionException(textOf(std::current_exception())));
+        return retryExecutor_.execute([&] { return connection_->execute(request); });
     } catch (const base::http::HttpError&) {
-        std::throw_with_nested(RequestExecutionException(textOf(std::current_exception())));
-    } catch (const IOException&) {
         std::throw_with_nested(RequestExecutionException(textOf(std::current_exception())));
     }
 }
 
 void Client::throwParsing(const std::exception& cause) {
-    std::throw_with_nested(ResponseParsingException(textOf(cause)));
+    std::throw_with_nested(ResponseParsingException("trouble deserializing json: " + textOf(cause)));
 }
 
-void Client::failAnswer(HttpResponse& response, const std::optional<std::string>& body,
-                        const FailureFactory& failureFactory) const {
-    int status = response.getStatusCode();
+void Client::failAnswer(const base::http::Response& response, const FailureFactory& failureFactory) const {
+    const int status = response.status;
+    const std::optional<std::string> body = response.hasBody ? std::optional<std::string>(response.body) : std::nullopt;
     std::optional<ErrorResponse> error;
     try {
-        if (isResponseTypeJson(response)) {
-            error = jsonToPojo<ErrorResponse>(*serializer_, body ? *body : std::string());
-        } else {
-            error = instantiateErrorResponseClass(body, status);
-        }
+        error = isResponseTypeJson(response) ? base::json::readRecord<ErrorResponse>(body.value_or(""))
+                                             : instantiateErrorResponseClass(body, status);
     } catch (const std::exception& e) {
         throwParsing(e);
     }
@@ -56,35 +103,19 @@ void Client::failAnswer(HttpResponse& response, const std::optional<std::string>
     throw AccessTokenException(status, error);  // a factory that does not throw still fails the exchange
 }
 
-std::optional<std::string> Client::getCorrelationId(const HttpResponse& response) {
-    HeaderMap headers;
-    try {
-        headers = response.getHeaders();
-    } catch (const UnsupportedOperationException&) {
-        return std::nullopt;
-    }
-    auto it = headers.find("X-Correlation-ID");
-    if (it == headers.end() || it->second.empty()) return std::nullopt;
-    logger()->debug("X-Correlation-ID: {}", it->second.front());
-    return it->second.front();
+std::optional<std::string> Client::getCorrelationId(const base::http::Response& response) {
+    auto id = response.headers.get("X-Correlation-ID");
+    if (!id) return std::nullopt;
+    logger()->debug("X-Correlation-ID: {}", *id);
+    return id;
 }
 
-bool Client::isResponseTypeJson(const HttpResponse& response) {
-    HeaderMap headers;
-    try {
-        headers = response.getHeaders();
-    } catch (const UnsupportedOperationException&) {
-        return true;
-    }
-    auto it = headers.find("Content-Type");
-    if (it == headers.end() || it->second.empty()) return true;
-    for (std::string value : it->second) {
-        std::transform(value.begin(), value.end(), value.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        auto first = value.find_first_not_of(" \t");
-        if (first != std::string::npos && value.compare(first, 16, JSON_CONTENT_TYPE) == 0) return true;
-    }
-    return false;
+bool Client::isResponseTypeJson(const base::http::Response& response) {
+    const auto values = response.headers.getAll("Content-Type");
+    if (values.empty()) return true;
+    return std::any_of(values.begin(), values.end(), [](const std::string& value) {
+        return base::text::startsWithIgnoreCase(base::text::trim(value, " \t"), JSON_CONTENT_TYPE);
+    });
 }
 
 ErrorResponse Client::instantiateErrorResponseClass(const std::optional<std::string>& body, int statusCode) {

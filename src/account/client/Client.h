@@ -6,74 +6,69 @@
 #include <string>
 #include <type_traits>
 
-#include "account/http/HttpProvider.h"
+#include "account/client/HttpRequestAuthorizer.h"
 #include "account/oauth2/TokenRecords.h"
 #include "account/oauth2/retry/RetryPolicy.h"
-#include "account/util/Serializer.h"
+#include "base/http/Connection.h"
+#include "base/json/JsonRecords.h"
+#include "base/runtime/Clock.h"
 
 namespace ostrel::account {
 
-// The response type of an exchange whose 204 answer carries nothing.
-struct NoContent {
-    static NoContent fromJson(const boost::json::value&) { return {}; }
-};
-
-// Sends one request and decodes its JSON answer, or turns a failed answer into the caller's failure.
+// The exchange mechanics of the sign-in client: builds a signed request, sends it over the connection (retried as
+// the policy says, pauses waited on the clock) and reads the JSON answer into a record through the record mapper,
+// or turns a failed answer into the caller's failure.
 class Client {
 public:
     static constexpr const char* JSON_CONTENT_TYPE = "application/json";
     // Builds and throws the failure of a failed answer.
     using FailureFactory = std::function<void(int statusCode, std::optional<ErrorResponse> errorResponse)>;
 
-    Client(std::shared_ptr<HttpProvider> httpProvider, std::shared_ptr<const Serializer> serializer,
-           std::shared_ptr<const HttpRequestAuthorizer> clientAuthorizer,
-           std::shared_ptr<const RetryPolicy> retryPolicy);
+    Client(std::shared_ptr<base::http::Connection> connection, std::shared_ptr<const RetryPolicy> retryPolicy,
+           std::shared_ptr<base::runtime::Clock> clock);
 
-    // The decoded answer; absent only for a 204 answer with NoContent as type.
+    // The settings of the sign-in client's HTTP connections: 5 s to connect and 5 s without data at most, redirects
+    // followed (up to 50), compressed answers accepted.
+    static base::http::ClientSettings defaultClientSettings();
+
+    // A request of `method` (upper case) to `url`, signed by `authorizer`, with the form as its body when one is
+    // given and not empty (POST, PUT and PATCH only). InvalidArgumentException for a method, URL or form it refuses.
+    static base::http::Request newRequest(const HttpRequestAuthorizer& authorizer, const std::string& method,
+                                          const std::string& url, const FormParams* form = nullptr);
+
+    // The decoded answer of a 200, 201 or 204.
     template <class T>
-    std::optional<T> sendMessage(HttpRequest& request, const FailureFactory& failureFactory) const;
+    T sendMessage(const base::http::Request& request, const FailureFactory& failureFactory) const;
 
-    static std::optional<std::string> getCorrelationId(const HttpResponse& response);
-    static bool isResponseTypeJson(const HttpResponse& response);
+    static std::optional<std::string> getCorrelationId(const base::http::Response& response);
+    static bool isResponseTypeJson(const base::http::Response& response);
     static ErrorResponse instantiateErrorResponseClass(const std::optional<std::string>& body, int statusCode);
     // The first 1024 characters of the body.
     static std::string convertStreamToString(const std::optional<std::string>& body);
 
-    const std::shared_ptr<const HttpRequestAuthorizer>& getClientAuthorizer() const { return clientAuthorizer_; }
-
 private:
-    std::unique_ptr<HttpResponse> executeRequest(HttpRequest& request) const;
-    [[noreturn]] void failAnswer(HttpResponse& response, const std::optional<std::string>& body,
-                                 const FailureFactory& failureFactory) const;
+    base::http::Response executeRequest(const base::http::Request& request) const;
+    [[noreturn]] void failAnswer(const base::http::Response& response, const FailureFactory& failureFactory) const;
     [[noreturn]] static void throwParsing(const std::exception& cause);
 
-    std::shared_ptr<HttpProvider> httpProvider_;
-    std::shared_ptr<const Serializer> serializer_;
-    std::shared_ptr<const HttpRequestAuthorizer> clientAuthorizer_;
+    std::shared_ptr<base::http::Connection> connection_;
     RetryExecutor retryExecutor_;
 };
 
 template <class T>
-std::optional<T> Client::sendMessage(HttpRequest& request, const FailureFactory& failureFactory) const {
-    std::unique_ptr<HttpResponse> response = executeRequest(request);
-    int status = response->getStatusCode();
-    auto correlationId = getCorrelationId(*response);
-    if (status == 200 || status == 201 || status == 204) {
-        if constexpr (std::is_same_v<T, NoContent>) {
-            if (status == 204) return std::nullopt;
+T Client::sendMessage(const base::http::Request& request, const FailureFactory& failureFactory) const {
+    base::http::Response response = executeRequest(request);
+    const int status = response.status;
+    if (status != 200 && status != 201 && status != 204) failAnswer(response, failureFactory);
+    try {
+        T record = base::json::readRecord<T>(response.body);
+        if constexpr (std::is_base_of_v<QevHttpMessage, T>) {
+            if (auto correlationId = getCorrelationId(response)) record.setCorrelationId(correlationId);
         }
-        std::optional<std::string> body = response->getResponseBody();
-        try {
-            T record = jsonToPojo<T>(*serializer_, body ? *body : std::string());
-            if constexpr (std::is_base_of_v<QevHttpMessage, T>) {
-                if (correlationId) record.setCorrelationId(correlationId);
-            }
-            return record;
-        } catch (const std::exception& e) {
-            throwParsing(e);
-        }
+        return record;
+    } catch (const std::exception& e) {
+        throwParsing(e);
     }
-    failAnswer(*response, response->getResponseBody(), failureFactory);
 }
 
 }  // namespace ostrel::account

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "account/http/HttpProvider.h"
+#include "account/client/HttpRequestAuthorizer.h"
 #include "account/oauth2/TokenRecords.h"
-#include "account/util/Clock.h"
+#include "base/runtime/Clock.h"
 
 namespace ostrel::account {
 
@@ -15,12 +15,12 @@ class ClientAuthorizationRequestProvider {
 public:
     virtual ~ClientAuthorizationRequestProvider() = default;
     virtual std::shared_ptr<const HttpRequestAuthorizer> getClientAuthorizer() const = 0;
-    virtual std::shared_ptr<Clock> getClock() const = 0;
+    virtual std::shared_ptr<base::runtime::Clock> getClock() const = 0;
     virtual HttpMethods getHttpMethod() const = 0;
     virtual std::unique_ptr<AccessTokenRequest> getNewAccessTokenRequest() const = 0;
     virtual std::optional<std::string> getScope() const = 0;
     virtual std::optional<std::string> getTokenEndpointUrl() const = 0;
-    // Type name, "@" and a hexadecimal identity.
+    // The printed type name, "@" and a hexadecimal identity.
     virtual std::string toString() const;
 };
 

@@ -1,7 +1,6 @@
 #include "account/oauth2/OstrelAccessTokenProvider.h"
 
 #include "account/auth/provider/ClientAuthorizationProviderChain.h"
-#include "account/http/platform/PlatformHttpClientProvider.h"
 
 namespace ostrel::account {
 
@@ -11,25 +10,18 @@ std::unique_ptr<OstrelAccessTokenProvider> OstrelAccessTokenProvider::Builder::b
         requestProvider = ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(
             std::make_shared<SettableSystemClock>());
     }
-    auto httpProvider = httpProvider_;
-    bool doClose = false;
-    if (!httpProvider) {
-        httpProvider = PlatformHttpClientProvider::builder().build();
-        doClose = true;
-    }
-    return std::make_unique<OstrelAccessTokenProvider>(std::make_shared<MappingJsonSerializer>(), requestProvider,
-                                                       httpProvider, false, doClose, std::make_shared<NoRetryPolicy>());
+    auto connection = connection_;
+    if (!connection) connection = std::make_shared<base::http::HttpConnection>(Client::defaultClientSettings());
+    return std::make_unique<OstrelAccessTokenProvider>(requestProvider, connection, false,
+                                                       std::make_shared<NoRetryPolicy>());
 }
 
 OstrelAccessTokenProvider::OstrelAccessTokenProvider(
-    std::shared_ptr<const Serializer> serializer, std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
-    std::shared_ptr<HttpProvider> httpProvider, bool alwaysRequestNewToken, bool doCloseHttpProvider,
+    std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
+    std::shared_ptr<base::http::Connection> connection, bool alwaysRequestNewToken,
     std::shared_ptr<const RetryPolicy> retryPolicy)
-    : serializer_(std::move(serializer)),
-      httpProvider_(std::move(httpProvider)),
-      doCloseHttpProvider_(doCloseHttpProvider),
-      requestProvider_(std::move(requestProvider)) {
-    tokenEndpoint_ = OstrelAccount::getTokenEndpoint(httpProvider_, *requestProvider_, serializer_, retryPolicy);
+    : requestProvider_(std::move(requestProvider)) {
+    tokenEndpoint_ = OstrelAccount::getTokenEndpoint(std::move(connection), *requestProvider_, std::move(retryPolicy));
     auto provider = requestProvider_;
     accessTokenRequestSupplier_ = [provider] { return provider->getNewAccessTokenRequest(); };
     if (!alwaysRequestNewToken) fresh_ = tokenEndpoint_->requestAutoRefreshingToken(accessTokenRequestSupplier_);
@@ -53,13 +45,7 @@ std::string OstrelAccessTokenProvider::get() {
 }
 
 void OstrelAccessTokenProvider::close() {
-    try {
-        if (fresh_) fresh_->close();
-    } catch (...) {
-        if (doCloseHttpProvider_) httpProvider_->close();
-        throw;
-    }
-    if (doCloseHttpProvider_) httpProvider_->close();
+    if (fresh_) fresh_->close();
 }
 
 }  // namespace ostrel::account

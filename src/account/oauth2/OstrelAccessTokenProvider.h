@@ -19,7 +19,7 @@ public:
     [[deprecated("use get")]] virtual std::string getAccessToken() = 0;
 };
 
-// The ready-made token source: a request provider and an HTTP provider in, a fresh token out.
+// The ready-made token source: a request provider and a connection in, a fresh token out.
 class OstrelAccessTokenProvider : public AccessTokenSupplier, public AccessTokenProvider {
 public:
     class Builder {
@@ -28,23 +28,24 @@ public:
             clientAuthorizationRequestProvider_ = std::move(provider);
             return *this;
         }
-        Builder& setHttpProvider(std::shared_ptr<HttpProvider> provider) {
-            httpProvider_ = std::move(provider);
+        Builder& setConnection(std::shared_ptr<base::http::Connection> connection) {
+            connection_ = std::move(connection);
             return *this;
         }
+        // Without a request provider: the default chain on a new SettableSystemClock; without a connection: one with
+        // the sign-in client's default settings.
         std::unique_ptr<OstrelAccessTokenProvider> build() const;
 
     private:
         std::shared_ptr<ClientAuthorizationRequestProvider> clientAuthorizationRequestProvider_;
-        std::shared_ptr<HttpProvider> httpProvider_;
+        std::shared_ptr<base::http::Connection> connection_;
     };
 
     static Builder builder() { return Builder(); }
 
-    OstrelAccessTokenProvider(std::shared_ptr<const Serializer> serializer,
-                              std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
-                              std::shared_ptr<HttpProvider> httpProvider, bool alwaysRequestNewToken,
-                              bool doCloseHttpProvider, std::shared_ptr<const RetryPolicy> retryPolicy);
+    OstrelAccessTokenProvider(std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider,
+                              std::shared_ptr<base::http::Connection> connection, bool alwaysRequestNewToken,
+                              std::shared_ptr<const RetryPolicy> retryPolicy);
     ~OstrelAccessTokenProvider() override;
 
     std::shared_ptr<const AccessTokenResponse> getAccessTokenResponse();
@@ -56,9 +57,6 @@ private:
     std::shared_ptr<TokenEndpoint> tokenEndpoint_;
     AccessTokenRequestSupplier accessTokenRequestSupplier_;
     std::unique_ptr<Fresh> fresh_;
-    std::shared_ptr<const Serializer> serializer_;
-    std::shared_ptr<HttpProvider> httpProvider_;
-    bool doCloseHttpProvider_;
     std::shared_ptr<ClientAuthorizationRequestProvider> requestProvider_;
 };
 

@@ -34,30 +34,26 @@ private:
 };
 }  // namespace
 
-std::shared_ptr<TokenEndpoint> OstrelAccount::getTokenEndpoint(std::shared_ptr<Clock> clock,
-                                                               std::shared_ptr<HttpProvider> httpProvider,
+std::shared_ptr<TokenEndpoint> OstrelAccount::getTokenEndpoint(std::shared_ptr<base::runtime::Clock> clock,
+                                                               std::shared_ptr<base::http::Connection> connection,
                                                                const ClientAuthorizationRequestProvider& provider,
-                                                               std::shared_ptr<const Serializer> serializer,
                                                                std::shared_ptr<const RetryPolicy> retryPolicy) {
-    return std::make_shared<TokenEndpointImpl>(std::move(clock), std::move(httpProvider), provider,
-                                               std::move(serializer), std::move(retryPolicy));
+    return std::make_shared<TokenEndpointImpl>(std::move(clock), std::move(connection), provider,
+                                               std::move(retryPolicy));
 }
 
-std::shared_ptr<TokenEndpoint> OstrelAccount::getTokenEndpoint(std::shared_ptr<HttpProvider> httpProvider,
+std::shared_ptr<TokenEndpoint> OstrelAccount::getTokenEndpoint(std::shared_ptr<base::http::Connection> connection,
                                                                const ClientAuthorizationRequestProvider& provider,
-                                                               std::shared_ptr<const Serializer> serializer,
                                                                std::shared_ptr<const RetryPolicy> retryPolicy) {
-    return getTokenEndpoint(reuseClock(&provider), std::move(httpProvider), provider, std::move(serializer),
-                            std::move(retryPolicy));
+    return getTokenEndpoint(reuseClock(&provider), std::move(connection), provider, std::move(retryPolicy));
 }
 
-std::shared_ptr<TokenEndpoint> OstrelAccount::getTokenEndpoint(std::shared_ptr<HttpProvider> httpProvider,
+std::shared_ptr<TokenEndpoint> OstrelAccount::getTokenEndpoint(std::shared_ptr<base::http::Connection> connection,
                                                                const ClientAuthorizationRequestProvider& provider) {
-    return getTokenEndpoint(std::move(httpProvider), provider, std::make_shared<MappingJsonSerializer>(),
-                            std::make_shared<NoRetryPolicy>());
+    return getTokenEndpoint(std::move(connection), provider, std::make_shared<NoRetryPolicy>());
 }
 
-std::shared_ptr<Clock> OstrelAccount::reuseClock(const ClientAuthorizationRequestProvider* provider) {
+std::shared_ptr<base::runtime::Clock> OstrelAccount::reuseClock(const ClientAuthorizationRequestProvider* provider) {
     if (provider) {
         if (auto clock = provider->getClock()) return clock;
     }
@@ -65,11 +61,11 @@ std::shared_ptr<Clock> OstrelAccount::reuseClock(const ClientAuthorizationReques
 }
 
 std::shared_ptr<RefreshableResponseProvider> OstrelAccount::getRefreshableClientTokenProvider(
-    std::shared_ptr<Clock> clock, std::shared_ptr<const TokenEndpoint> tokenEndpoint,
-    AccessTokenRequestSupplier requestSupplier, std::shared_ptr<Scheduler> scheduler) {
+    std::shared_ptr<base::runtime::Clock> clock, std::shared_ptr<const TokenEndpoint> tokenEndpoint,
+    AccessTokenRequestSupplier requestSupplier, std::shared_ptr<base::runtime::Scheduler> scheduler) {
     auto first = requestSupplier();
     auto initial = tokenEndpoint->requestToken(*first);
-    if (!scheduler) scheduler = getScheduledExecutorServiceSize1();
+    if (!scheduler) scheduler = getScheduledExecutorServiceSize1(clock);
     auto refresher = [tokenEndpoint, requestSupplier](
                          const std::shared_ptr<const ExpiringResponse>&) -> std::shared_ptr<const ExpiringResponse> {
         try {
@@ -88,29 +84,29 @@ std::shared_ptr<RefreshableResponseProvider> OstrelAccount::getRefreshableClient
 
 // ---- TokenEndpointImpl ---------------------------------------------------------------------------------------------
 
-OstrelAccount::TokenEndpointImpl::TokenEndpointImpl(std::shared_ptr<Clock> clock,
-                                                    std::shared_ptr<HttpProvider> httpProvider,
+OstrelAccount::TokenEndpointImpl::TokenEndpointImpl(std::shared_ptr<base::runtime::Clock> clock,
+                                                    std::shared_ptr<base::http::Connection> connection,
                                                     const ClientAuthorizationRequestProvider& provider,
-                                                    std::shared_ptr<const Serializer> serializer,
                                                     std::shared_ptr<const RetryPolicy> retryPolicy)
-    : clock_(std::move(clock)),
+    : clock_(clock ? std::move(clock) : reuseClock(&provider)),
       url_(provider.getTokenEndpointUrl()),
       clientAuthorizer_(provider.getClientAuthorizer()),
       httpMethod_(provider.getHttpMethod()),
       scope_(provider.getScope()),
-      httpProvider_(std::move(httpProvider)),
-      serializer_(serializer ? std::move(serializer) : std::make_shared<MappingJsonSerializer>()),
-      client_(httpProvider_, serializer_, clientAuthorizer_,
-              retryPolicy ? std::move(retryPolicy) : std::make_shared<NoRetryPolicy>()) {
+      client_(std::move(connection), retryPolicy ? std::move(retryPolicy) : std::make_shared<NoRetryPolicy>(), clock_) {
     requestTokenFromFile_ = url_ && url_->rfind("file://", 0) == 0;
     const std::string suffix = "/oauth2/token";
-    auto settable = std::dynamic_pointer_cast<SettableClock>(clock_);
+    auto settable = std::dynamic_pointer_cast<SettableSystemClock>(clock_);
     if (settable && url_ && url_->size() >= suffix.size() &&
         url_->compare(url_->size() - suffix.size(), suffix.size(), suffix) == 0) {
         currentTimeMillisSettable_ = true;
         settableClock_ = settable;
         timestampUrl_ = url_->substr(0, url_->size() - suffix.size()) + "/timestamp";
     }
+}
+
+std::int64_t OstrelAccount::TokenEndpointImpl::nowMillis() const {
+    return toMillis(clock_->wallNow());
 }
 
 std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::requestToken(
@@ -124,12 +120,13 @@ std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::req
     if (scope_ && !request.getScope()) request.setScope(scope_);
     FormParams form = request.toFormParams();
     if (!clientAuthorizer_) throw NullValueException("clientAuthorizer");
-    auto httpRequest = httpProvider_->getRequest(clientAuthorizer_.get(), HttpConstants::getMethod(httpMethod_),
-                                                 url_.value_or(""), form);
-    if (auto id = request.getCorrelationId()) httpRequest->addHeader("X-Correlation-ID", *id);
+    auto httpRequest = Client::newRequest(*clientAuthorizer_, std::string(base::text::enumName(httpMethod_)),
+                                          url_.value_or(""), &form);
+    if (auto id = request.getCorrelationId()) httpRequest.headers.add("X-Correlation-ID", *id);
     try {
-        auto answer = client_.sendMessage<AccessTokenResponse>(*httpRequest, throwAccessTokenException);
-        return std::make_shared<const AccessTokenResponse>(std::move(*answer));
+        auto answer = client_.sendMessage<AccessTokenResponse>(httpRequest, throwAccessTokenException);
+        answer.startTimeMilliseconds = nowMillis();
+        return std::make_shared<const AccessTokenResponse>(std::move(answer));
     } catch (const AccessTokenException& e) {
         bool fixable = currentTimeMillisSettable_ && fixBudget >= 1 && e.getStatusCode() == 401 &&
                        e.getErrorResponse() && e.getErrorResponse()->errorCode == 401204;
@@ -147,9 +144,8 @@ std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::req
 }
 
 std::int64_t OstrelAccount::TokenEndpointImpl::getServerTimestamp() const {
-    auto httpRequest = httpProvider_->getRequest(&noAuthorizer_, "GET", *timestampUrl_, std::optional<std::string>());
-    auto answer = client_.sendMessage<TimestampResponse>(*httpRequest, throwAccessTokenException);
-    return answer->timestampMillis;
+    auto httpRequest = Client::newRequest(noAuthorizer_, "GET", *timestampUrl_);
+    return client_.sendMessage<TimestampResponse>(httpRequest, throwAccessTokenException).timestampMillis();
 }
 
 std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::requestTokenFromFile() const {
@@ -167,7 +163,13 @@ std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::req
     } catch (const IOException& e) {
         std::throw_with_nested(RequestExecutionException(textOf(e)));
     }
-    auto response = jsonToPojo<FileAccessTokenResponse>(*serializer_, text);
+    FileAccessTokenResponse response;
+    try {
+        response = base::json::readRecord<FileAccessTokenResponse>(text);
+    } catch (const base::json::JsonRecordException& e) {
+        std::throw_with_nested(ResponseParsingException("trouble deserializing json: " + textOf(e)));
+    }
+    response.startTimeMilliseconds = nowMillis();
     return std::make_shared<const FileAccessTokenResponse>(std::move(response));
 }
 

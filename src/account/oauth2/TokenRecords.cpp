@@ -1,9 +1,7 @@
 #include "account/oauth2/TokenRecords.h"
 
-#include <boost/json.hpp>
-
-#include "account/util/Clock.h"
-#include "account/util/Serializer.h"
+#include <algorithm>
+#include <chrono>
 
 namespace ostrel::account {
 
@@ -31,30 +29,10 @@ FormParams IdentityTokenRequest::toFormParams() const {
     return form;
 }
 
-AccessTokenResponse::AccessTokenResponse() : startTimeMilliseconds(systemTimeMillis()) {}
-
-void AccessTokenResponse::fill(const boost::json::value& v) {
-    const auto& o = json::object(v);
-    accessToken = json::text(o, "access_token");
-    tokenType = json::text(o, "token_type");
-    expiresIn = json::int64(o, "expires_in");
-    refreshToken = json::text(o, "refresh_token");
-    idToken = json::text(o, "id_token");
-    scope = json::text(o, "scope");
-}
-
-AccessTokenResponse AccessTokenResponse::fromJson(const boost::json::value& v) {
-    AccessTokenResponse r;
-    r.fill(v);
-    return r;
-}
-
-FileAccessTokenResponse FileAccessTokenResponse::fromJson(const boost::json::value& v) {
-    FileAccessTokenResponse r;
-    r.fill(v);
-    r.exp = json::int64(json::object(v), "exp");
-    return r;
-}
+AccessTokenResponse::AccessTokenResponse()
+    : startTimeMilliseconds(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+              .count()) {}
 
 std::optional<std::int64_t> FileAccessTokenResponse::getExpiresIn() const {
     if (expiresIn) return expiresIn;
@@ -62,11 +40,10 @@ std::optional<std::int64_t> FileAccessTokenResponse::getExpiresIn() const {
     return 0;
 }
 
-TimestampResponse TimestampResponse::fromJson(const boost::json::value& v) {
-    auto t = json::int64(json::object(v), "timestamp");
-    if (!t) throw std::invalid_argument("no \"timestamp\" in the time answer");
+std::int64_t TimestampResponse::timestampMillis() const {
+    if (!timestamp) throw std::invalid_argument("no \"timestamp\" in the time answer");
     // Seconds until the year 5138; milliseconds from then on.
-    return TimestampResponse{*t < 100000000000LL ? *t * 1000 : *t};
+    return *timestamp < 100000000000LL ? *timestamp * 1000 : *timestamp;
 }
 
 ErrorResponse::ErrorResponse(std::optional<std::string> error_, std::optional<std::string> errorDescription_,
@@ -78,24 +55,6 @@ ErrorResponse::ErrorResponse(std::optional<std::string> error_, std::optional<st
       errorId(std::move(errorId_)),
       errorCode(errorCode_),
       message(std::move(message_)) {}
-
-ErrorResponse ErrorResponse::fromJson(const boost::json::value& v) {
-    const auto& o = json::object(v);
-    ErrorResponse r;
-    r.error = json::text(o, "error");
-    r.errorDescription = json::text(o, "error_description");
-    r.httpStatus = json::int32(o, "httpStatus");
-    r.errorId = json::text(o, "errorId");
-    r.errorCode = json::int32(o, "errorCode");
-    r.message = json::text(o, "message");
-    r.title = json::text(o, "title");
-    r.status = json::int32(o, "status");
-    r.code = json::text(o, "code");
-    r.cause = json::text(o, "cause");
-    r.action = json::text(o, "action");
-    r.correlationId = json::text(o, "correlationId");
-    return r;
-}
 
 namespace {
 std::string show(const std::optional<std::string>& v) {

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <boost/json/fwd.hpp>
+#include <boost/describe.hpp>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
-#include "account/http/HttpProvider.h"
+#include "account/client/HttpRequestAuthorizer.h"
+#include "base/json/JsonRecords.h"
 
 namespace ostrel::account {
 
@@ -26,7 +27,7 @@ public:
     virtual std::optional<std::int64_t> getStartTimeMilliseconds() const = 0;
 };
 
-// A token request; made only through one of its kinds.
+// A token request; made only through one of its kinds. It travels as a form.
 class AccessTokenRequest : public QevHttpMessage {
 public:
     const std::string& getGrantType() const { return grantType_; }
@@ -66,12 +67,13 @@ public:
     std::optional<std::string> runAsId, namespace_, runAsIdName, podName, podUid;
 };
 
+// The token endpoint's answer: the one record of it, for the sign-in client and the data client. The JSON fields are
+// described for the record mapper; the start time and the correlation id are the receiver's, never read from JSON.
+// The token fields are secrets.
 class AccessTokenResponse : public QevHttpMessage, public ExpiringResponse {
 public:
-    // Empty, with the start time set to the system wall-clock time now.
+    // Empty, with the start time set to the system wall-clock time now (the receiver stamps its own).
     AccessTokenResponse();
-
-    static AccessTokenResponse fromJson(const boost::json::value& v);
 
     std::optional<std::string> getAccessToken() const { return accessToken; }
     std::optional<std::string> getTokenType() const { return tokenType; }
@@ -90,30 +92,37 @@ public:
     std::optional<std::string> tokenType;
     std::optional<std::int64_t> expiresIn;
     std::optional<std::string> refreshToken;
-    std::optional<std::int64_t> startTimeMilliseconds;  // not read from JSON
+    std::optional<std::int64_t> startTimeMilliseconds;
     std::optional<std::string> idToken;
-    std::optional<std::string> correlationId;  // not read from JSON
+    std::optional<std::string> correlationId;
     std::optional<std::string> scope;
 
-protected:
-    void fill(const boost::json::value& v);
+    static constexpr base::json::Rename jsonNames[] = {{"accessToken", "access_token"},
+                                                       {"tokenType", "token_type"},
+                                                       {"expiresIn", "expires_in"},
+                                                       {"refreshToken", "refresh_token"},
+                                                       {"idToken", "id_token"}};
 };
+BOOST_DESCRIBE_STRUCT(AccessTokenResponse, (), (accessToken, tokenType, expiresIn, refreshToken, idToken, scope))
 
 // A token answer read from a token file. Its lifetime is "expires_in" when the file gives it, else derived from
 // "exp" (expiry in seconds since 1970) at the time of reading, else 0 (read again soon).
 class FileAccessTokenResponse : public AccessTokenResponse {
 public:
-    static FileAccessTokenResponse fromJson(const boost::json::value& v);
     std::optional<std::int64_t> getExpiresIn() const override;
 
     std::optional<std::int64_t> exp;
 };
+BOOST_DESCRIBE_STRUCT(FileAccessTokenResponse, (AccessTokenResponse), (exp))
 
 // The account service's current time: {"timestamp": N}, N in milliseconds (or seconds when it is small).
 struct TimestampResponse {
-    std::int64_t timestampMillis = 0;
-    static TimestampResponse fromJson(const boost::json::value& v);
+    std::optional<std::int64_t> timestamp;
+
+    // The time in milliseconds; std::invalid_argument when the answer has none.
+    std::int64_t timestampMillis() const;
 };
+BOOST_DESCRIBE_STRUCT(TimestampResponse, (), (timestamp))
 
 class ErrorResponse {
 public:
@@ -122,7 +131,6 @@ public:
                   std::optional<std::string> errorId, std::optional<std::int32_t> httpStatus,
                   std::optional<std::int32_t> errorCode, std::optional<std::string> message);
 
-    static ErrorResponse fromJson(const boost::json::value& v);
     std::string toString() const;
     bool operator==(const ErrorResponse&) const = default;
 
@@ -138,7 +146,12 @@ public:
     std::optional<std::string> cause;
     std::optional<std::string> action;
     std::optional<std::string> correlationId;
+
+    static constexpr base::json::Rename jsonNames[] = {{"errorDescription", "error_description"}};
 };
+BOOST_DESCRIBE_STRUCT(ErrorResponse, (),
+                      (error, errorDescription, httpStatus, errorId, errorCode, message, title, status, code, cause,
+                       action, correlationId))
 
 class AccessTokenException : public std::runtime_error {
 public:

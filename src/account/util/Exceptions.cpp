@@ -1,25 +1,11 @@
 #include "account/util/Exceptions.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-#include <typeinfo>
+#include "base/text/TypeName.h"
 
 namespace ostrel::account {
 
-std::string typeNameOf(const std::type_info& type) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? name.get() : type.name();
-}
-
 std::string failureKind(const std::exception& e) {
-    std::string kind = typeNameOf(typeid(e));
-    const std::string wrapper = "std::_Nested_exception<";
-    if (kind.rfind(wrapper, 0) == 0 && kind.back() == '>')
-        kind = kind.substr(wrapper.size(), kind.size() - wrapper.size() - 1);
-    return kind;
+    return base::text::failureTypeName(e);
 }
 
 std::string textOf(const std::exception& e) {

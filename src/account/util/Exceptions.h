@@ -31,9 +31,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The full name of a type.
-std::string typeNameOf(const std::type_info& type);
-
 // The kind of a failure: its type name without the wrapper that std::throw_with_nested adds.
 std::string failureKind(const std::exception& e);
 

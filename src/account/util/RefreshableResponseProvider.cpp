@@ -1,7 +1,9 @@
 #include "account/util/RefreshableResponseProvider.h"
 
 #include <algorithm>
+#include <chrono>
 
+#include "account/util/SettableSystemClock.h"
 #include "base/log/Log.h"
 
 namespace ostrel::account {
@@ -13,10 +15,16 @@ const base::log::Logger& logger() {
 }
 }  // namespace
 
-RefreshableResponseProvider::RefreshableResponseProvider(std::shared_ptr<Clock> clock,
+std::shared_ptr<base::runtime::Scheduler> getScheduledExecutorServiceSize1(
+    std::shared_ptr<base::runtime::Clock> clock) {
+    return std::make_shared<base::runtime::Scheduler>(clock ? std::move(clock) : base::runtime::Clock::system(),
+                                                      REFRESH_THREAD_NAME);
+}
+
+RefreshableResponseProvider::RefreshableResponseProvider(std::shared_ptr<base::runtime::Clock> clock,
                                                          std::shared_ptr<const ExpiringResponse> initialResponse,
                                                          ResponseRefresher refresher,
-                                                         std::shared_ptr<Scheduler> scheduler) {
+                                                         std::shared_ptr<base::runtime::Scheduler> scheduler) {
     if (!clock) throw NullValueException("clock cannot be null");
     if (!initialResponse) throw NullValueException("initialResponse cannot be null");
     if (!refresher) throw NullValueException("refreshResponseFunction cannot be null");
@@ -32,11 +40,10 @@ RefreshableResponseProvider::RefreshableResponseProvider(std::shared_ptr<Clock> 
 }
 
 std::shared_ptr<RefreshableResponseProvider> RefreshableResponseProvider::create(
-    std::shared_ptr<Clock> clock, std::shared_ptr<const ExpiringResponse> initialResponse, ResponseRefresher refresher,
-    std::shared_ptr<Scheduler> scheduler, WallTime wallTime) {
+    std::shared_ptr<base::runtime::Clock> clock, std::shared_ptr<const ExpiringResponse> initialResponse,
+    ResponseRefresher refresher, std::shared_ptr<base::runtime::Scheduler> scheduler) {
     auto provider = std::make_shared<RefreshableResponseProvider>(std::move(clock), std::move(initialResponse),
                                                                   std::move(refresher), std::move(scheduler));
-    provider->wallTime_ = wallTime ? std::move(wallTime) : WallTime(&systemTimeMillis);
     provider->started_ = true;
     provider->scheduleTokenRefresh(provider->nextRefreshInterval());
     return provider;
@@ -47,6 +54,10 @@ RefreshableResponseProvider::~RefreshableResponseProvider() {
         started_ = false;
         if (scheduledExecutorService_) scheduledExecutorService_->shutdown();
     }
+}
+
+std::int64_t RefreshableResponseProvider::nowMillis() const {
+    return toMillis(clock_->wallNow());
 }
 
 std::int64_t RefreshableResponseProvider::nextRefreshInterval(const ExpiringResponse& response) {
@@ -65,17 +76,19 @@ void RefreshableResponseProvider::scheduleTokenRefresh(std::int64_t delayMillis)
     }
     logger()->info("Scheduling next token refresh in {} milliseconds", delayMillis);
     std::weak_ptr<RefreshableResponseProvider> self = weak_from_this();
-    clock_->schedule(
-        *scheduledExecutorService_,
-        [self] {
-            if (auto provider = self.lock()) provider->refreshToken();
-        },
-        delayMillis);
+    try {
+        scheduledExecutorService_->scheduleOnce(std::chrono::milliseconds(std::max<std::int64_t>(delayMillis, 0)),
+                                                [self] {
+                                                    if (auto provider = self.lock()) provider->refreshToken();
+                                                });
+    } catch (const std::exception& e) {
+        logger()->info("Refresh token thread shutdown, not scheduling: {}", e.what());
+    }
 }
 
 void RefreshableResponseProvider::refreshToken() {
     auto current = refreshResponse_.load();
-    std::int64_t seconds = (clock_->currentTimeMillis() - current->getStartTimeMilliseconds().value_or(0)) / 1000;
+    std::int64_t seconds = (nowMillis() - current->getStartTimeMilliseconds().value_or(0)) / 1000;
     logger()->info("Refreshing OSTREL auth token (last successful response {} seconds)", seconds);
     try {
         std::lock_guard lock(refreshMutex_);
@@ -93,7 +106,7 @@ bool RefreshableResponseProvider::expired(const ExpiringResponse& response) cons
     auto start = response.getStartTimeMilliseconds();
     auto lifetime = response.getExpiresIn();
     if (!start || !lifetime) return false;
-    return wallTime_() >= *start + *lifetime * 1000;
+    return nowMillis() >= *start + *lifetime * 1000;
 }
 
 std::shared_ptr<const ExpiringResponse> RefreshableResponseProvider::getUnexpiredResponse() {

@@ -13,8 +13,10 @@ namespace {
 
 constexpr std::uint32_t Polynomial = 0x82F63B78u;  // reflected
 
-std::array<std::array<std::uint32_t, 256>, 8> makeTables() {
-    std::array<std::array<std::uint32_t, 256>, 8> t{};
+using Table = std::array<std::uint32_t, 256>;
+
+std::array<Table, 8> makeTables() {
+    std::array<Table, 8> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ Polynomial : c >> 1;
@@ -32,19 +34,89 @@ const auto& tables() {
 }
 
 #if defined(__x86_64__)
+
+// The CRC register is linear over GF(2): the register after a run of `n` zero bytes is a fixed linear map of the
+// register before it. A ZeroShift holds that map for one `n`, byte by byte, so three runs checked side by side are
+// joined as shift(shift(a) ^ b) ^ c.
+struct ZeroShift {
+    std::array<Table, 4> bytes{};
+
+    explicit ZeroShift(std::size_t n) {
+        // The image of each single bit, by running the plain register over n zero bytes.
+        std::array<std::uint32_t, 32> bit{};
+        for (int i = 0; i < 32; ++i) {
+            std::uint32_t c = 1u << i;
+            for (std::size_t k = 0; k < n; ++k) c = (c >> 8) ^ tables()[0][c & 0xFF];
+            bit[static_cast<std::size_t>(i)] = c;
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            for (std::uint32_t b = 0; b < 256; ++b) {
+                std::uint32_t image = 0;
+                for (std::uint32_t j = 0; j < 8; ++j) {
+                    if (b & (1u << j)) image ^= bit[k * 8 + j];
+                }
+                bytes[k][b] = image;
+            }
+        }
+    }
+
+    std::uint32_t operator()(std::uint32_t c) const {
+        return bytes[0][c & 0xFF] ^ bytes[1][(c >> 8) & 0xFF] ^ bytes[2][(c >> 16) & 0xFF] ^ bytes[3][c >> 24];
+    }
+};
+
+// Lane lengths of the two block sizes: large blocks for long inputs, small ones for what is left.
+constexpr std::size_t LargeLane = 4096;
+constexpr std::size_t SmallLane = 256;
+
+const ZeroShift& largeShift() {
+    static const ZeroShift shift(LargeLane);
+    return shift;
+}
+
+const ZeroShift& smallShift() {
+    static const ZeroShift shift(SmallLane);
+    return shift;
+}
+
+std::uint64_t load64(const unsigned char* p) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    return word;
+}
+
+// Three lanes of `lane` bytes each, one instruction chain per lane; returns the plain register after 3 * lane bytes.
+template <std::size_t Lane>
+__attribute__((target("sse4.2"))) std::uint32_t threeLanes(std::uint32_t crc, const unsigned char* p,
+                                                           const ZeroShift& shift) {
+    std::uint64_t a = crc;
+    std::uint64_t b = 0;
+    std::uint64_t c = 0;
+    for (std::size_t i = 0; i < Lane; i += 8) {
+        a = _mm_crc32_u64(a, load64(p + i));
+        b = _mm_crc32_u64(b, load64(p + Lane + i));
+        c = _mm_crc32_u64(c, load64(p + 2 * Lane + i));
+    }
+    const std::uint32_t ab = shift(static_cast<std::uint32_t>(a)) ^ static_cast<std::uint32_t>(b);
+    return shift(ab) ^ static_cast<std::uint32_t>(c);
+}
+
 __attribute__((target("sse4.2"))) std::uint32_t crc32cHardware(std::uint32_t crc, const unsigned char* p,
                                                                std::size_t n) {
-    std::uint64_t c = ~crc;
-    while (n >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        c = _mm_crc32_u64(c, word);
-        p += 8;
-        n -= 8;
+    std::uint32_t c = ~crc;
+    if (n >= 3 * LargeLane) {
+        const ZeroShift& shift = largeShift();
+        for (; n >= 3 * LargeLane; p += 3 * LargeLane, n -= 3 * LargeLane) c = threeLanes<LargeLane>(c, p, shift);
     }
-    auto c32 = static_cast<std::uint32_t>(c);
-    while (n-- > 0) c32 = _mm_crc32_u8(c32, *p++);
-    return ~c32;
+    if (n >= 3 * SmallLane) {
+        const ZeroShift& shift = smallShift();
+        for (; n >= 3 * SmallLane; p += 3 * SmallLane, n -= 3 * SmallLane) c = threeLanes<SmallLane>(c, p, shift);
+    }
+    std::uint64_t c64 = c;
+    for (; n >= 8; p += 8, n -= 8) c64 = _mm_crc32_u64(c64, load64(p));
+    c = static_cast<std::uint32_t>(c64);
+    while (n-- > 0) c = _mm_crc32_u8(c, *p++);
+    return ~c;
 }
 #endif
 

@@ -3,14 +3,16 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "base/config/ConfigNode.h"
+#include "base/config/SettingsFile.h"
+#include "base/text/Text.h"
 
 namespace base::config {
 
@@ -27,29 +29,60 @@ std::string describe(std::string origin, int line, const std::string& key, const
     return out + message;
 }
 
+// The configuration file is read before any setting is known: its size limit is a constant.
 std::string readFile(const std::filesystem::path& file, const std::string& origin, int line) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        throw ConfigException(origin, line, "", "cannot read configuration file " + file.string() + ": no such file");
+    SettingsFileText read = readSettingsFile(file);
+    if (!read.problem.empty()) {
+        throw ConfigException(origin, line, "",
+                              "cannot read configuration file " + file.string() + ": " + read.problem);
     }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        throw ConfigException(origin, line, "", "cannot read configuration file " + file.string());
-    }
-    return text.str();
+    return std::move(read.text);
 }
 
-// Includes of files, relative to the including file; a file that includes itself, directly or not, fails.
+std::filesystem::path canonicalOf(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
+    return ec ? std::filesystem::absolute(file, ec) : canonical;
+}
+
+// Includes of files, relative to the including file; a file that includes itself, directly or not, fails. Each
+// file is parsed once per load (at each nesting it is included at) and its tree copied for every further include.
+// The includes of one load are bounded in number and in size, counting every repeat with all it includes.
 class FileIncludes : public detail::IncludeResolver {
 public:
     explicit FileIncludes(std::filesystem::path folder) { folders_.push_back(std::move(folder)); }
 
     NodePtr parse(const std::filesystem::path& file, const std::string& origin, int line) {
-        std::error_code ec;
-        std::filesystem::path canonical = std::filesystem::weakly_canonical(file, ec);
-        if (ec) canonical = std::filesystem::absolute(file);
+        return parse(file, origin, line, 0, nullptr);
+    }
+
+    NodePtr include(const std::string& name, const detail::Origin& at, int depth) override {
+        std::filesystem::path file(name);
+        if (file.is_relative()) file = folders_.back() / file;
+        const Key key{canonicalOf(file), canonicalOf(file.parent_path()), depth};
+        auto cached = parsed_.find(key);
+        if (cached != parsed_.end()) {
+            count(1 + cached->second.includes, cached->second.bytes, at);
+            return cached->second.root->clone();
+        }
+        const std::uint64_t includesBefore = includes_, bytesBefore = bytes_;
+        NodePtr root = parse(file, at.text(), at.line, depth, &at);
+        parsed_.emplace(key, Parsed{root, includes_ - includesBefore - 1, bytes_ - bytesBefore});
+        return root->clone();
+    }
+
+private:
+    using Key = std::tuple<std::filesystem::path, std::filesystem::path, int>;  // file, its folder, nesting
+    struct Parsed {
+        NodePtr root;            // left as parsed; includers get copies
+        std::uint64_t includes;  // files it includes, directly or not, with repeats
+        std::uint64_t bytes;     // its text and theirs
+    };
+
+    // `includedAt` is the include that names the file, none for the document itself.
+    NodePtr parse(const std::filesystem::path& file, const std::string& origin, int line, int depth,
+                  const detail::Origin* includedAt) {
+        std::filesystem::path canonical = canonicalOf(file);
         for (const auto& open : open_) {
             if (open == canonical) {
                 std::string chain;
@@ -58,23 +91,36 @@ public:
             }
         }
         std::string text = readFile(file, origin, line);
+        // Counted before it is parsed, so that what it includes is checked against what is left.
+        if (includedAt) count(1, text.size(), *includedAt);
         open_.push_back(canonical);
         folders_.push_back(file.parent_path());
-        NodePtr root = detail::parseDocument(text, std::make_shared<const std::string>(file.string()), *this);
+        NodePtr root = detail::parseDocument(text, std::make_shared<const std::string>(file.string()), *this, depth);
         folders_.pop_back();
         open_.pop_back();
         return root;
     }
 
-    NodePtr include(const std::string& name, const detail::Origin& at) override {
-        std::filesystem::path file(name);
-        if (file.is_relative()) file = folders_.back() / file;
-        return parse(file, at.text(), at.line);
+    void count(std::uint64_t includes, std::uint64_t bytes, const detail::Origin& at) {
+        includes_ += includes;
+        bytes_ += bytes;
+        if (includes_ > detail::kMaxIncludes) {
+            throw ConfigException(at.text(), at.line, "",
+                                  "too many includes: more than " + std::to_string(detail::kMaxIncludes) +
+                                      " files are included, counting repeats");
+        }
+        if (bytes_ > detail::kMaxIncludedBytes) {
+            throw ConfigException(at.text(), at.line, "",
+                                  "the included files are larger than " + describeSize(detail::kMaxIncludedBytes) +
+                                      " in all, counting repeats");
+        }
     }
 
-private:
     std::vector<std::filesystem::path> folders_;
     std::vector<std::filesystem::path> open_;
+    std::map<Key, Parsed> parsed_;
+    std::uint64_t includes_ = 0;
+    std::uint64_t bytes_ = 0;
 };
 
 const Node* child(const Node& object, const std::string& key) {
@@ -97,10 +143,9 @@ std::optional<double> toDouble(const std::string& text) {
     return std::nullopt;
 }
 
+// Values are trimmed of blanks and tabs only.
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
+    return base::text::trim(s, " \t");
 }
 
 // Splits "15 s" into the number "15" and the unit "s".

@@ -29,12 +29,14 @@ public:
 
     // Includes are read relative to the working folder.
     static Config parseString(const std::string& text, const std::string& origin = "configuration text");
-    // Includes are read relative to the file's folder; an include cycle fails.
+    // Includes are read relative to the file's folder; an include cycle fails. The file and each included one must
+    // be regular files of at most 4 MiB; includes are bounded in nesting, number and total size.
     static Config parseFile(const std::filesystem::path& file);
 
     // This configuration over `under`: objects merge key by key, other values of this one replace.
     Config withFallback(const Config& under) const;
-    // Resolves every substitution against the whole tree, then the process environment.
+    // Resolves every substitution against the whole tree, then the process environment. What the substitutions
+    // build (texts, lists and objects put together) is bounded in size.
     Config resolve() const;
     bool isResolved() const { return resolved_; }
 

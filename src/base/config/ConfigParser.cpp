@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigNode.h"
@@ -73,8 +75,8 @@ bool looksLikeNumber(const std::string& s) {
 
 class Parser {
 public:
-    Parser(const std::string& text, std::shared_ptr<const std::string> name, IncludeResolver& includes)
-        : text_(text), name_(std::move(name)), includes_(includes) {}
+    Parser(const std::string& text, std::shared_ptr<const std::string> name, IncludeResolver& includes, int base)
+        : text_(text), name_(std::move(name)), includes_(includes), base_(base) {}
 
     NodePtr parseDocument() {
         if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
@@ -97,13 +99,13 @@ private:
     const std::string& text_;
     std::shared_ptr<const std::string> name_;
     IncludeResolver& includes_;
+    // Nesting deeper than any real configuration would overflow the stack of this parser and of the later steps;
+    // an included document starts as deep as its include stands.
+    const int base_;
     std::size_t pos_ = 0;
     int line_ = 1;
     std::string key_;  // key being parsed, for messages
     int depth_ = 0;    // values being parsed, one inside the other
-
-    // Nesting deeper than any real configuration would overflow the stack of this parser and of the later steps.
-    static constexpr std::size_t kMaxDepth = 512;
 
     Origin origin() const { return Origin{name_, line_}; }
     bool atEnd() const { return pos_ >= text_.size(); }
@@ -341,14 +343,32 @@ private:
             if (peek() != ')') fail("expected ')' in include");
             ++pos_;
         }
-        NodePtr included = includes_.include(name, at);
+        const int depth = base_ + std::max(depth_, static_cast<int>(prefix.size())) + 1;
+        if (depth >= kMaxDepth) fail("includes are nested too deeply");  // its keys would be deeper still
+        NodePtr included = includes_.include(name, at, depth);
         if (!prefix.empty()) prefixSubstitutions(*included, prefix);
-        for (auto& [key, value] : included->fields) {
+        for (const auto& [key, value] : included->fields) {
             Path path = prefix;
             path.push_back(key);
-            const NodePtr* earlier = object.find(key);
-            object.put(key, mergeValue(value, earlier ? *earlier : nullptr, path));
+            mergeInto(object, key, value, path);
         }
+    }
+
+    // Places `value` at `key` of an object being parsed. An earlier object there belongs to this parse alone (what
+    // is shared sits inside a concatenation or substitution), so an object is merged into it in place: a long run
+    // of "a.b.kN = v" lines costs no copies.
+    void mergeInto(Node& object, const std::string& key, const NodePtr& value, const Path& path) {
+        const NodePtr* earlier = object.find(key);
+        if (earlier && (*earlier)->kind == Node::Kind::Object && value->kind == Node::Kind::Object) {
+            Node& target = **earlier;
+            for (const auto& [childKey, childValue] : value->fields) {
+                Path child = path;
+                child.push_back(childKey);
+                mergeInto(target, childKey, childValue, child);
+            }
+            return;
+        }
+        object.put(key, mergeValue(value, earlier ? *earlier : nullptr, path));
     }
 
     void parseObjectBody(Node& object, bool braced, const Path& prefix) {
@@ -373,7 +393,8 @@ private:
             Path full = prefix;
             full.insert(full.end(), key.begin(), key.end());
             key_ = renderPath(full);
-            if (full.size() > kMaxDepth) fail("objects are nested too deeply");
+            if (static_cast<std::size_t>(base_) + full.size() > static_cast<std::size_t>(kMaxDepth))
+                fail("objects are nested too deeply");
             skip(false);
             NodePtr value;
             Origin at = origin();
@@ -396,8 +417,7 @@ private:
             }
             Path firstPath = prefix;
             firstPath.push_back(key[0]);
-            const NodePtr* earlier = object.find(key[0]);
-            object.put(key[0], mergeValue(value, earlier ? *earlier : nullptr, firstPath));
+            mergeInto(object, key[0], value, firstPath);
             expectMemberEnd('}');
             key_ = outerKey;
         }
@@ -452,7 +472,7 @@ private:
             explicit Nesting(int& d) : depth(++d) {}
             ~Nesting() { --depth; }
         } nesting(depth_);
-        if (static_cast<std::size_t>(depth_) > kMaxDepth) fail("values are nested too deeply");
+        if (base_ + depth_ > kMaxDepth) fail("values are nested too deeply");
         std::vector<NodePtr> pieces;
         Origin start = origin();
         while (true) {
@@ -505,13 +525,74 @@ bool refersTo(const Node& substitution, const Path& path) {
     return std::find(substitution.paths.begin(), substitution.paths.end(), path) != substitution.paths.end();
 }
 
-// Replaces the substitutions of `path` inside a value by the earlier value of that key.
+// The value with its substitutions of `path` replaced by the earlier value of that key, which is shared, not
+// copied: "a = ${a}${a}" lines double nothing. Nodes on the way are copied; the value itself is left alone.
 NodePtr replaceSelfReferences(const NodePtr& node, const NodePtr& earlier, const Path& path) {
-    if (node->kind == Node::Kind::Substitution && refersTo(*node, path)) return earlier->clone();
-    if (node->kind == Node::Kind::Concat) {
-        for (auto& piece : node->items) piece = replaceSelfReferences(piece, earlier, path);
+    if (node->kind == Node::Kind::Substitution && refersTo(*node, path)) return earlier;
+    if (node->kind != Node::Kind::Concat) return node;
+    NodePtr copy;
+    for (std::size_t i = 0; i < node->items.size(); ++i) {
+        NodePtr piece = replaceSelfReferences(node->items[i], earlier, path);
+        if (piece == node->items[i]) continue;
+        if (!copy) copy = std::make_shared<Node>(*node);
+        copy->items[i] = std::move(piece);
     }
-    return node;
+    return copy ? copy : node;
+}
+
+std::uint32_t layersOf(const NodePtr& node) {
+    return node->kind == Node::Kind::Substitution || node->kind == Node::Kind::Concat ? node->layers : 0;
+}
+
+// A value that builds on the earlier value `under` lies one layer above it; the chain is bounded.
+void setLayers(Node& node, const NodePtr& under, const Path& path) {
+    node.layers = std::max(node.layers, layersOf(under) + 1);
+    if (node.layers > kMaxLayers) {
+        throw ConfigException(
+            node.origin.text(), node.origin.line, renderPath(path),
+            "the value builds on its earlier values too many times (more than " + std::to_string(kMaxLayers) + ")");
+    }
+}
+
+NodePtr cloneShared(const Node& node, std::unordered_map<const Node*, NodePtr>& done) {
+    auto found = done.find(&node);
+    if (found != done.end()) return found->second;
+    auto copy = std::make_shared<Node>(node);
+    done.emplace(&node, copy);
+    std::size_t at = 0;
+    for (const auto& field : node.fields) copy->fields.setValue(at++, cloneShared(*field.second, done));
+    for (auto& item : copy->items) item = cloneShared(*item, done);
+    if (copy->fallback) copy->fallback = cloneShared(*copy->fallback, done);
+    return copy;
+}
+
+bool resolvedOnce(const Node& node, std::unordered_set<const Node*>& seen) {
+    if (node.kind == Node::Kind::Substitution || node.kind == Node::Kind::Concat) return false;
+    if (!seen.insert(&node).second) return true;
+    for (const auto& field : node.fields) {
+        if (!resolvedOnce(*field.second, seen)) return false;
+    }
+    for (const auto& item : node.items) {
+        if (!resolvedOnce(*item, seen)) return false;
+    }
+    return true;
+}
+
+void prefixOnce(Node& node, const Path& prefix, std::unordered_set<const Node*>& seen) {
+    if (!seen.insert(&node).second) return;
+    if (node.kind == Node::Kind::Substitution) {
+        std::vector<Path> paths;
+        for (const auto& p : node.paths) {
+            Path prefixed = prefix;
+            prefixed.insert(prefixed.end(), p.begin(), p.end());
+            paths.push_back(std::move(prefixed));
+        }
+        paths.insert(paths.end(), node.paths.begin(), node.paths.end());
+        node.paths = std::move(paths);
+    }
+    for (const auto& field : node.fields) prefixOnce(*field.second, prefix, seen);
+    for (auto& item : node.items) prefixOnce(*item, prefix, seen);
+    if (node.fallback) prefixOnce(*node.fallback, prefix, seen);
 }
 
 }  // namespace
@@ -528,39 +609,13 @@ NodePtr Node::make(Kind kind, Origin origin) {
 }
 
 NodePtr Node::clone() const {
-    auto copy = std::make_shared<Node>(*this);
-    for (auto& field : copy->fields) field.second = field.second->clone();
-    for (auto& item : copy->items) item = item->clone();
-    if (copy->fallback) copy->fallback = copy->fallback->clone();
-    return copy;
-}
-
-const NodePtr* Node::find(const std::string& key) const {
-    for (const auto& field : fields) {
-        if (field.first == key) return &field.second;
-    }
-    return nullptr;
-}
-
-void Node::put(const std::string& key, NodePtr value) {
-    for (auto& field : fields) {
-        if (field.first == key) {
-            field.second = std::move(value);
-            return;
-        }
-    }
-    fields.emplace_back(key, std::move(value));
+    std::unordered_map<const Node*, NodePtr> done;
+    return cloneShared(*this, done);
 }
 
 bool Node::resolved() const {
-    if (kind == Kind::Substitution || kind == Kind::Concat) return false;
-    for (const auto& field : fields) {
-        if (!field.second->resolved()) return false;
-    }
-    for (const auto& item : items) {
-        if (!item->resolved()) return false;
-    }
-    return true;
+    std::unordered_set<const Node*> seen;
+    return resolvedOnce(*this, seen);
 }
 
 const char* kindName(Node::Kind kind) {
@@ -599,7 +654,7 @@ std::string renderPath(const Path& path) {
 
 Path parsePathExpression(const std::string& text, const Origin& origin) {
     struct NoIncludes : IncludeResolver {
-        NodePtr include(const std::string&, const Origin&) override { return nullptr; }
+        NodePtr include(const std::string&, const Origin&, int) override { return nullptr; }
     } none;
     // Parse "k = 1" where k is the path and read the path back from the tree.
     std::string document = text + " = 1";
@@ -638,37 +693,33 @@ NodePtr mergeValue(NodePtr over, NodePtr under, const Path& path) {
             NodePtr concat = Node::make(Node::Kind::Concat, over->origin);
             concat->flag = true;
             concat->items = {under, over};
+            setLayers(*concat, under, path);
             return concat;
         }
         return over;
     }
     if (over->kind == Node::Kind::Substitution || over->kind == Node::Kind::Concat) {
-        NodePtr copy = replaceSelfReferences(over->clone(), under, path);
-        if (copy->kind == Node::Kind::Substitution && copy->flag && !copy->fallback) copy->fallback = under;
-        return copy;
+        NodePtr result = replaceSelfReferences(over, under, path);
+        if (result == under) return result;  // "a = ${a}"
+        const bool optional = result->kind == Node::Kind::Substitution && result->flag && !result->fallback;
+        const bool builds = result != over;
+        if (!optional && !builds) return result;
+        if (result == over) result = std::make_shared<Node>(*over);
+        if (optional) result->fallback = under;
+        setLayers(*result, under, path);
+        return result;
     }
     return over;
 }
 
 void prefixSubstitutions(Node& node, const Path& prefix) {
-    if (node.kind == Node::Kind::Substitution) {
-        std::vector<Path> paths;
-        for (const auto& p : node.paths) {
-            Path prefixed = prefix;
-            prefixed.insert(prefixed.end(), p.begin(), p.end());
-            paths.push_back(std::move(prefixed));
-        }
-        paths.insert(paths.end(), node.paths.begin(), node.paths.end());
-        node.paths = std::move(paths);
-    }
-    for (auto& field : node.fields) prefixSubstitutions(*field.second, prefix);
-    for (auto& item : node.items) prefixSubstitutions(*item, prefix);
-    if (node.fallback) prefixSubstitutions(*node.fallback, prefix);
+    std::unordered_set<const Node*> seen;
+    prefixOnce(node, prefix, seen);
 }
 
-NodePtr parseDocument(const std::string& text, std::shared_ptr<const std::string> originName,
-                      IncludeResolver& includes) {
-    Parser parser(text, std::move(originName), includes);
+NodePtr parseDocument(const std::string& text, std::shared_ptr<const std::string> originName, IncludeResolver& includes,
+                      int depth) {
+    Parser parser(text, std::move(originName), includes, depth);
     return parser.parseDocument();
 }
 

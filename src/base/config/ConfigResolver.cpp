@@ -1,11 +1,13 @@
 // Resolution of substitutions and concatenations against the whole tree, then the process environment.
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <set>
 
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigNode.h"
+#include "base/config/SettingsFile.h"
 
 namespace base::config::detail {
 
@@ -38,7 +40,7 @@ public:
                 for (const auto& [key, value] : node->fields) {
                     Path child = at;
                     child.push_back(key);
-                    if (NodePtr r = resolve(value, child)) result->fields.emplace_back(key, r);
+                    if (NodePtr r = resolve(value, child)) result->fields.put(key, r);
                 }
                 break;
             }
@@ -67,6 +69,17 @@ private:
     NodePtr root_;
     std::map<const Node*, NodePtr> memo_;
     std::set<const Node*> active_;
+    std::uint64_t built_ = 0;  // what the resolution has built so far, bounded by kMaxResolvedBytes
+
+    // Counts what a value about to be built costs: a few lines that each double the last would else take all memory.
+    void build(std::uint64_t bytes, const Node& node, const Path& at) {
+        built_ += bytes;
+        if (built_ > kMaxResolvedBytes) {
+            throw ConfigException(
+                node.origin.text(), node.origin.line, renderPath(at),
+                "substitutions build values larger than " + describeSize(kMaxResolvedBytes) + " in all");
+        }
+    }
 
     // The unresolved value at `path`, resolving what lies on the way; null when there is none.
     NodePtr lookup(const Path& path) {
@@ -94,6 +107,7 @@ private:
         std::string name;
         for (const auto& element : plain) name += (name.empty() ? "" : ".") + element;
         if (const char* value = std::getenv(name.c_str())) {
+            build(std::strlen(value), node, at);
             NodePtr text = Node::make(Node::Kind::String, node.origin);
             text->text = value;
             return text;
@@ -105,13 +119,14 @@ private:
                                   "}: no such setting and no such environment variable");
     }
 
-    static NodePtr mergeResolved(const NodePtr& over, const NodePtr& under) {
+    NodePtr mergeResolved(const NodePtr& over, const NodePtr& under, const Path& at) {
         if (over->kind != Node::Kind::Object || under->kind != Node::Kind::Object) return over;
+        build((under->fields.size() + over->fields.size()) * kMemberBytes, *over, at);
         NodePtr merged = Node::make(Node::Kind::Object, under->origin);
         merged->fields = under->fields;
         for (const auto& [key, value] : over->fields) {
             const NodePtr* earlier = merged->find(key);
-            merged->put(key, earlier ? mergeResolved(value, *earlier) : value);
+            merged->put(key, earlier ? mergeResolved(value, *earlier, at) : value);
         }
         return merged;
     }
@@ -125,7 +140,7 @@ private:
         while (!pieces.empty() && pieces.back()->whitespace) pieces.pop_back();
         if (node.flag) {  // an object merged over an earlier unresolved value
             NodePtr acc;
-            for (const auto& piece : pieces) acc = acc ? mergeResolved(piece, acc) : piece;
+            for (const auto& piece : pieces) acc = acc ? mergeResolved(piece, acc, at) : piece;
             return acc;
         }
         std::vector<NodePtr> solid;
@@ -150,20 +165,30 @@ private:
         if (solid.size() == 1 && structured) return solid.front();
         if (kind == Node::Kind::Object) {
             NodePtr acc = solid.front();
-            for (std::size_t i = 1; i < solid.size(); ++i) acc = mergeResolved(solid[i], acc);
+            for (std::size_t i = 1; i < solid.size(); ++i) acc = mergeResolved(solid[i], acc, at);
             return acc;
         }
         if (kind == Node::Kind::Array) {
+            std::uint64_t count = 0;
+            for (const auto& piece : solid) count += piece->items.size();
+            build(count * kMemberBytes, node, at);
             NodePtr list = Node::make(Node::Kind::Array, solid.front()->origin);
+            list->items.reserve(count);
             for (const auto& piece : solid)
                 list->items.insert(list->items.end(), piece->items.begin(), piece->items.end());
             return list;
         }
         if (solid.size() == 1 && pieces.size() == 1) return solid.front();
+        auto textOf = [](const Node& piece) -> std::string_view {
+            if (piece.kind == Node::Kind::Bool) return piece.flag ? "true" : "false";
+            return piece.text;
+        };
+        std::uint64_t size = 0;
+        for (const auto& piece : pieces) size += textOf(*piece).size();
+        build(size, node, at);
         NodePtr text = Node::make(Node::Kind::String, node.origin);
-        for (const auto& piece : pieces) {
-            text->text += piece->kind == Node::Kind::Bool ? (piece->flag ? "true" : "false") : piece->text;
-        }
+        text->text.reserve(size);
+        for (const auto& piece : pieces) text->text += textOf(*piece);
         return text;
     }
 };

@@ -3,22 +3,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include "base/text/PercentEncoding.h"
 #include "base/text/Utf8.h"
-#endif
 
 namespace base::config {
 
 namespace {
 
 using base::text::appendUtf8;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isWhite(char c) {
     return c == ' ' || c == '\t' || c == '\f';
@@ -34,7 +35,7 @@ std::vector<LogicalLine> logicalLines(std::string_view text) {
     std::vector<LogicalLine> out;
     std::size_t pos = 0;
     int line = 1;
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") pos = 3;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) pos = kByteOrderMark.size();
     auto natural = [&](std::string& into) {
         std::size_t start = pos;
         while (pos < text.size() && text[pos] != '\n' && text[pos] != '\r') ++pos;
@@ -134,7 +135,12 @@ std::string unescape(const std::string& s, std::size_t from, std::size_t to, con
 
 std::string escape(std::string_view text, bool isKey) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t start = 0;
+    if (isKey && text.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        out += "\\uFEFF";
+        start = kByteOrderMark.size();
+    }
+    for (std::size_t i = start; i < text.size(); ++i) {
         char c = text[i];
         switch (c) {
             case '\\':
@@ -211,26 +217,16 @@ Properties Properties::parse(std::string_view text, const std::string& origin) {
     return props;
 }
 
-Properties Properties::load(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        const bool exists = std::filesystem::exists(file, ec);
-        throw PropertiesException("cannot read " + file.string() +
-                                  (exists ? ": not a regular file" : ": no such file"));
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw PropertiesException("cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw PropertiesException("cannot read " + file.string());
-    return parse(text.str(), file.string());
+Properties Properties::load(const std::filesystem::path& file, std::uint64_t maxBytes) {
+    SettingsFileText read = readSettingsFile(file, maxBytes);
+    if (!read.problem.empty()) throw PropertiesException("cannot read " + file.string() + ": " + read.problem);
+    return parse(read.text, file.string());
 }
 
 std::optional<std::string> Properties::get(const std::string& key) const {
-    for (const auto& [k, v] : entries_) {
-        if (k == key) return v;
-    }
-    return std::nullopt;
+    auto found = index_.find(key);
+    if (found == index_.end()) return std::nullopt;
+    return entries_[found->second].second;
 }
 
 std::string Properties::get(const std::string& key, const std::string& fallback) const {
@@ -238,23 +234,24 @@ std::string Properties::get(const std::string& key, const std::string& fallback)
 }
 
 void Properties::set(const std::string& key, const std::string& value) {
-    for (auto& entry : entries_) {
-        if (entry.first == key) {
-            entry.second = value;
-            return;
-        }
+    auto [found, added] = index_.try_emplace(key, entries_.size());
+    if (added) {
+        entries_.emplace_back(key, value);
+    } else {
+        entries_[found->second].second = value;
     }
-    entries_.emplace_back(key, value);
 }
 
 bool Properties::remove(const std::string& key) {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-        if (it->first == key) {
-            entries_.erase(it);
-            return true;
-        }
+    auto found = index_.find(key);
+    if (found == index_.end()) return false;
+    const std::size_t at = found->second;
+    index_.erase(found);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(at));
+    for (auto& entry : index_) {
+        if (entry.second > at) --entry.second;
     }
-    return false;
+    return true;
 }
 
 std::vector<std::string> Properties::keys() const {

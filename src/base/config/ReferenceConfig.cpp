@@ -30,21 +30,22 @@ class ReferenceIncludes : public detail::IncludeResolver {
 public:
     explicit ReferenceIncludes(const std::vector<std::pair<std::string, std::string>>& texts) : texts_(texts) {}
 
-    detail::NodePtr parse(const std::string& name, const std::string& text) {
+    detail::NodePtr parse(const std::string& name, const std::string& text, int depth = 0) {
         open_.push_back(name);
-        detail::NodePtr root = detail::parseDocument(text, std::make_shared<const std::string>(originOf(name)), *this);
+        detail::NodePtr root =
+            detail::parseDocument(text, std::make_shared<const std::string>(originOf(name)), *this, depth);
         open_.pop_back();
         return root;
     }
 
-    detail::NodePtr include(const std::string& name, const detail::Origin& at) override {
+    detail::NodePtr include(const std::string& name, const detail::Origin& at, int depth) override {
         if (std::find(open_.begin(), open_.end(), name) != open_.end()) {
             std::string chain;
             for (const auto& n : open_) chain += n + " -> ";
             throw ConfigException(at.text(), at.line, "", "include cycle: " + chain + name);
         }
         for (const auto& [n, text] : texts_) {
-            if (n == name) return parse(n, text);
+            if (n == name) return parse(n, text, depth);
         }
         throw ConfigException(at.text(), at.line, "", "no reference configuration named " + name);
     }

@@ -1,6 +1,7 @@
 #include "base/http/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -11,14 +12,15 @@
 #include <set>
 
 #include "base/log/Log.h"
+#include "base/log/Secrets.h"
 #include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
+#include "base/text/Utf8.h"
 
 namespace base::http {
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return base::text::equalsIgnoreCase(a, b);
 }
 
 void Headers::set(std::string name, std::string value) {
@@ -80,7 +82,7 @@ bool logEnabled() {
 void emitLog(const std::string& line) {
     std::lock_guard lock(logMutex());
     if (logHook()) {
-        logHook()(line);
+        logHook()(base::log::redactSecrets(line));
     } else {
         logger()->debug("{}", line);
     }
@@ -91,6 +93,68 @@ bool isSecretField(std::string_view key) {
         if (equalsIgnoreCase(name, key)) return true;
     }
     return false;
+}
+
+// The body of a JSON string with its escapes decoded; none for a malformed escape. A lone surrogate half is kept
+// as its own three bytes: it can never be part of a field name.
+std::optional<std::string> jsonUnescape(std::string_view body) {
+    std::string out;
+    out.reserve(body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\') {
+            out += body[i];
+            continue;
+        }
+        if (++i >= body.size()) return std::nullopt;
+        switch (body[i]) {
+            case '"':
+            case '\\':
+            case '/':
+                out += body[i];
+                break;
+            case 'b':
+                out += '\b';
+                break;
+            case 'f':
+                out += '\f';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'u': {
+                if (i + 4 >= body.size()) return std::nullopt;
+                std::uint32_t unit = 0;
+                for (std::size_t k = i + 1; k <= i + 4; ++k) {
+                    const int digit = base::text::hexDigitValue(body[k]);
+                    if (digit < 0) return std::nullopt;
+                    unit = unit * 16 + static_cast<std::uint32_t>(digit);
+                }
+                base::text::appendUtf8(out, unit);
+                i += 4;
+                break;
+            }
+            default:
+                return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Keys are compared as they read, not as they are written: "acc\u0065ss_token" and "access%5Ftoken" are secret too.
+bool isSecretJsonKey(std::string_view written) {
+    const auto key = jsonUnescape(written);
+    return isSecretField(key ? std::string_view(*key) : written);
+}
+
+bool isSecretFormName(std::string_view written) {
+    const auto name = base::text::percentDecodeStrict(written, true);
+    return isSecretField(name ? std::string_view(*name) : written);
 }
 }  // namespace
 
@@ -132,7 +196,7 @@ std::string maskSecrets(std::string_view text) {
             out.append(text.substr(i, j - i + 1));
             std::size_t k = j + 1;
             while (k < n && std::isspace(static_cast<unsigned char>(text[k]))) ++k;
-            if (k < n && text[k] == ':' && isSecretField(key)) {
+            if (k < n && text[k] == ':' && isSecretJsonKey(key)) {
                 std::size_t v = k + 1;
                 while (v < n && std::isspace(static_cast<unsigned char>(text[v]))) ++v;
                 out.append(text.substr(j + 1, v - j - 1));
@@ -181,7 +245,7 @@ std::string maskSecrets(std::string_view text) {
         if (i == 0 || text[i - 1] == '&') {
             std::size_t eq = i;
             while (eq < n && text[eq] != '=' && text[eq] != '&' && text[eq] != '"' && text[eq] != '{') ++eq;
-            if (eq < n && text[eq] == '=' && isSecretField(text.substr(i, eq - i))) {
+            if (eq < n && text[eq] == '=' && isSecretFormName(text.substr(i, eq - i))) {
                 out.append(text.substr(i, eq - i + 1));
                 out += kMask;
                 std::size_t e = eq + 1;
@@ -324,12 +388,8 @@ struct Transfer {
         }
         auto colon = line.find(':');
         if (colon == std::string_view::npos) return size * count;
-        auto trim = [](std::string_view s) {
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-            while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-            return s;
-        };
-        t->response->headers.add(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+        t->response->headers.add(std::string(base::text::trim(line.substr(0, colon))),
+                                 std::string(base::text::trim(line.substr(colon + 1))));
         return size * count;
     }
 
@@ -384,9 +444,7 @@ struct Transfer {
 };
 
 std::string methodUpper(const std::string& m) {
-    std::string s = m;
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
+    return base::text::toUpper(m);
 }
 
 [[noreturn]] void throwFor(CURLcode code, CURL* h, const Transfer& t, const char* errbuf, const Request& req) {
@@ -443,6 +501,42 @@ void logResponse(const Response& r, const std::string& url) {
     for (const auto& h : r.headers.entries()) line += "\n< " + h.name + ": " + maskHeaderValue(h.name, h.value);
     if (logBodiesOn && !r.body.empty()) line += "\n" + maskSecrets(r.body);
     emitLog(line);
+}
+
+std::string base64(std::string_view text) {
+    std::string out(4 * ((text.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// The credentials a request carries become known secrets of the run (base::log::addSecret), so that no answer that
+// echoes them, quoted in a message or a log line, can show them: each credentials header whole and after its
+// scheme, an OAuth signature as sent and decoded, and the proxy password alone and as its Basic credentials.
+void rememberSentSecrets(const Request& req, const ClientSettings& s) {
+    for (const auto& h : req.headers.entries()) {
+        if (!equalsIgnoreCase(h.name, "Authorization") && !equalsIgnoreCase(h.name, "Proxy-Authorization") &&
+            !equalsIgnoreCase(h.name, "Cookie")) {
+            continue;
+        }
+        std::string_view value = h.value;
+        base::log::addSecret(value);
+        if (auto blank = value.find(' '); blank != std::string_view::npos) {
+            base::log::addSecret(base::text::trim(value.substr(blank + 1)));
+        }
+        constexpr std::string_view signature = "oauth_signature=\"";
+        if (auto at = value.find(signature); at != std::string_view::npos) {
+            at += signature.size();
+            std::string_view sent = value.substr(at, value.find('"', at) - at);
+            base::log::addSecret(sent);
+            if (auto decoded = base::text::percentDecodeStrict(sent)) base::log::addSecret(*decoded);
+        }
+    }
+    if (s.proxy && s.proxy->username && s.proxy->password) {
+        base::log::addSecret(*s.proxy->password);
+        base::log::addSecret(base64(*s.proxy->username + ":" + *s.proxy->password));
+    }
 }
 
 Response perform(const Request& req, const std::string& url, const std::string& method, const std::string& body,
@@ -528,6 +622,7 @@ Response perform(const Request& req, const std::string& url, const std::string& 
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
 
+    rememberSentSecrets(req, s);
     bool log = logEnabled();
     if (log) logRequest(req, url, m, useSource ? std::string() : body);
 
@@ -561,10 +656,8 @@ struct Origin {
 
 Origin originOf(const boost::urls::url_view& u) {
     Origin o;
-    o.scheme = u.scheme();
-    for (auto& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    o.host = u.host();
-    for (auto& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    o.scheme = base::text::toLower(u.scheme());
+    o.host = base::text::toLower(u.host());
     o.port = u.has_port() ? std::string(u.port()) : (o.scheme == "https" ? "443" : "80");
     return o;
 }

@@ -71,6 +71,7 @@ private:
     std::vector<Entry> entries_;
 };
 
+// base::text::equalsIgnoreCase, kept while callers outside src/base move to it.
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 
 // A pull source of the request body: fills up to `size` bytes and returns how many; 0 ends the body.
@@ -100,11 +101,14 @@ struct Response {
     int redirects = 0;
 };
 
+// The one proxy settings type of every layer: the command line's proxy and the data client's settings convert to it.
 struct ProxySettings {
     std::string host;
     int port = 0;
     std::optional<std::string> username;
     std::optional<std::string> password;
+
+    bool operator==(const ProxySettings&) const = default;
 };
 
 struct TlsSettings {
@@ -147,7 +151,8 @@ private:
 // is encoded; the segments "." and ".." become "%2E" and "%2E%2E" so they never act as dot segments.
 std::string encodePathSegment(std::string_view value);
 
-// Masks the values of known secret fields in a JSON or form text (keys listed in secretFieldNames()).
+// Masks the values of known secret fields in a JSON or form text (keys listed in secretFieldNames(), compared once
+// their JSON escapes or percent-encoding are decoded).
 std::string maskSecrets(std::string_view text);
 // The value shown for a header in the request log: masked for credentials headers.
 std::string maskHeaderValue(std::string_view name, std::string_view value);

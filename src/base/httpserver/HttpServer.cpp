@@ -1,5 +1,14 @@
 #include "base/httpserver/HttpServer.h"
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "base/log/Log.h"
@@ -22,6 +31,155 @@ private:
 
 // Whether the request now being answered on this thread went through the router; reset when its answer is logged.
 thread_local bool routedRequest = false;
+// Whether the answer last written on this thread carried "Connection: close".
+thread_local bool closeAfterAnswer = false;
+
+int milliseconds(time_t seconds, time_t microseconds) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(seconds) * 1000 + microseconds / 1000, 1 << 30));
+}
+
+// A connection's socket as the library's stream: reads go through a buffer kept for the whole connection, so that
+// bytes of a next request read together with this one are not lost; every wait is bounded by its time-out.
+class ConnectionStream final : public httplib::Stream {
+public:
+    ConnectionStream(socket_t socket, int readTimeoutMs, int writeTimeoutMs)
+        : socket_(socket), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+
+    bool is_readable() const override { return buffered() || ready(POLLIN, readTimeoutMs_); }
+    bool is_writable() const override { return ready(POLLOUT, writeTimeoutMs_); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (refused_) return -1;
+        const ssize_t n = readSome(ptr, size);
+        if (n > 0 && inHead_ && !countHead(ptr, static_cast<std::size_t>(n))) {
+            refuseHead();
+            return -1;
+        }
+        return n;
+    }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (refused_) return static_cast<ssize_t>(size);  // the library's own answer after ours goes nowhere
+        if (!ready(POLLOUT, writeTimeoutMs_)) return -1;
+        ssize_t n;
+        do {
+            n = ::send(socket_, ptr, size, MSG_NOSIGNAL);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
+    socket_t socket() const override { return socket_; }
+
+    // Waits at most `timeoutMs` for the next request to begin; false when none comes.
+    bool awaitRequest(int timeoutMs) const { return buffered() || ready(POLLIN, timeoutMs); }
+
+    // The next request begins: its request line and headers may take at most MAX_HEAD_BYTES. The library would
+    // read a line of any length, a byte at a time, and any number of lines.
+    void startRequest() {
+        inHead_ = true;
+        lineBytes_ = 0;
+        lastWasCr_ = false;
+        headBytes_ = 0;
+    }
+    // Whether the head of a request was refused (431); the connection then ends.
+    bool refused() const { return refused_; }
+
+private:
+    static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
+
+    ssize_t readSome(char* ptr, size_t size) {
+        if (!buffered()) {
+            if (!ready(POLLIN, readTimeoutMs_)) return -1;
+            if (size >= buffer_.size()) return receive(ptr, size);
+            const ssize_t n = receive(buffer_.data(), buffer_.size());
+            if (n <= 0) return n;
+            begin_ = 0;
+            end_ = static_cast<std::size_t>(n);
+        }
+        const std::size_t n = std::min(size, end_ - begin_);
+        std::memcpy(ptr, buffer_.data() + begin_, n);
+        begin_ += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    // Counts the bytes of the head up to the line "\r\n" that ends it (as for the library, a line ending in a bare
+    // "\n" does not); false beyond the limit.
+    bool countHead(const char* data, std::size_t size) {
+        for (std::size_t i = 0; i < size && inHead_; ++i) {
+            if (++headBytes_ > MAX_HEAD_BYTES) return false;
+            if (data[i] == '\n') {
+                inHead_ = !(lineBytes_ == 1 && lastWasCr_);
+                lineBytes_ = 0;
+            } else {
+                ++lineBytes_;
+            }
+            lastWasCr_ = data[i] == '\r';
+        }
+        return true;
+    }
+
+    void refuseHead() {
+        const std::string answer =
+            "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\nDate: " +
+            httpDate(std::chrono::system_clock::now()) + "\r\n\r\n";
+        write(answer.data(), answer.size());
+        refused_ = true;
+    }
+
+    bool buffered() const { return begin_ < end_; }
+
+    bool ready(short events, int timeoutMs) const {
+        pollfd fd{socket_, events, 0};
+        int result;
+        do {
+            result = ::poll(&fd, 1, timeoutMs);
+        } while (result < 0 && errno == EINTR);
+        return result > 0;
+    }
+
+    ssize_t receive(char* ptr, size_t size) {
+        ssize_t n;
+        do {
+            n = ::recv(socket_, ptr, size, 0);
+        } while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void address(bool peer, std::string& ip, int& port) const {
+        sockaddr_storage storage{};
+        socklen_t length = sizeof storage;
+        auto* any = reinterpret_cast<sockaddr*>(&storage);
+        if ((peer ? ::getpeername(socket_, any, &length) : ::getsockname(socket_, any, &length)) != 0) return;
+        std::array<char, NI_MAXHOST> host{};
+        if (::getnameinfo(any, length, host.data(), host.size(), nullptr, 0, NI_NUMERICHOST) != 0) return;
+        ip = host.data();
+        if (storage.ss_family == AF_INET) {
+            port = ntohs(reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
+        } else if (storage.ss_family == AF_INET6) {
+            port = ntohs(reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port);
+        }
+    }
+
+    socket_t socket_;
+    int readTimeoutMs_;
+    int writeTimeoutMs_;
+    std::array<char, 4096> buffer_{};
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool inHead_ = false;
+    std::size_t lineBytes_ = 0;  // of the line being read, before its "\n"
+    bool lastWasCr_ = false;
+    std::size_t headBytes_ = 0;
+    bool refused_ = false;
+};
+
+// Whether a request announces a body.
+bool declaresBody(const httplib::Request& request) {
+    return request.has_header("Transfer-Encoding") ||
+           (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+}
 
 void addDate(httplib::Response& response) {
     if (!response.has_header("Date")) {
@@ -30,6 +188,26 @@ void addDate(httplib::Response& response) {
 }
 
 }  // namespace
+
+bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
+    ConnectionStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
+                            milliseconds(write_timeout_sec_, write_timeout_usec_));
+    const int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
+    bool written = true;
+    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+        if (!stream.awaitRequest(keepAliveMs)) break;
+        bool closedByRequest = false;
+        closeAfterAnswer = false;
+        stream.startRequest();
+        // The last request the connection may carry is answered with "Connection: close".
+        written = process_request(stream, left == 1, closedByRequest, nullptr);
+        if (!written || closedByRequest || closeAfterAnswer || stream.refused()) break;
+    }
+    closeAfterAnswer = false;
+    ::shutdown(sock, SHUT_RDWR);
+    ::close(sock);
+    return written;
+}
 
 std::string httpDate(std::chrono::system_clock::time_point instant) {
     static constexpr const char* DAYS[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -80,11 +258,25 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
             if (!routedRequest && libraryErrorHandler_) {
                 libraryErrorHandler_(request, response);
             }
+            // Such an answer comes before the library reads any body: it would be taken for the next request.
+            if (!routedRequest && declaresBody(request)) {
+                response.set_header("Connection", "close");
+            }
+            // The library frames only the answers it routed: a body given here must say its length, or it would
+            // run into the next answer on a kept connection.
+            if (!routedRequest && !response.body.empty() && !response.has_header("Content-Length")) {
+                response.set_header("Content-Length", std::to_string(response.body.size()));
+            }
+            // The library stopped reading such a request part-way: what follows it on the connection is no request.
+            if (!routedRequest && (response.status == 400 || response.status == 413 || response.status == 414)) {
+                response.set_header("Connection", "close");
+            }
             addDate(response);
             return httplib::Server::HandlerResponse::Unhandled;
         }));
     server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         routedRequest = false;
+        closeAfterAnswer = response.get_header_value("Connection") == "close";
         if (requestLogger_) {
             requestLogger_(request, response);
         }
@@ -156,13 +348,14 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         } else {
             try {
                 throw;
+            } catch (const RequestBodyTooLargeException&) {
+                response.status = 413;
             } catch (const std::exception& failure) {
                 base::log::getLogger("HttpServer")
                     ->error("{} {} failed: {}", request.method, exchange.path(), failure.what());
             } catch (...) {
                 base::log::getLogger("HttpServer")->error("{} {} failed", request.method, exchange.path());
             }
-            response.status = 500;
         }
     }
     if (reader != nullptr && !exchange.bodyRead()) {
@@ -170,13 +363,20 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         // close the connection after a large one.
         constexpr std::size_t DRAIN_LIMIT = 8 * 1024 * 1024;
         std::size_t drained = 0;
-        const bool done = exchange.readBody([&](const char*, std::size_t length) {
-            drained += length;
-            return drained <= DRAIN_LIMIT;
-        });
+        // A body announced larger than that is not waited for at all.
+        const bool done =
+            announcedBodyLength(request) <= DRAIN_LIMIT && exchange.readBody([&](const char*, std::size_t length) {
+                drained += length;
+                return drained <= DRAIN_LIMIT;
+            });
         if (!done) {
             response.set_header("Connection", "close");
         }
+    }
+    // A body left unread, or read part-way, would be taken for the next request: the library reads none for GET
+    // and OPTIONS.
+    if (reader != nullptr ? !exchange.bodyComplete() : declaresBody(request)) {
+        response.set_header("Connection", "close");
     }
     addDate(response);
 }

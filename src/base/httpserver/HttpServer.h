@@ -41,9 +41,20 @@ public:
 // The HTTP date of an instant: "Sun, 06 Nov 1994 08:49:37 GMT".
 std::string httpDate(std::chrono::system_clock::time_point instant);
 
+namespace detail {
+// The library's server with a connection loop of our own: an answer that carries "Connection: close" ends its
+// connection (the library would wait for a next request until its keep-alive time-out), and requests sent
+// together are all answered.
+class ConnectionServer : public httplib::Server {
+private:
+    bool process_and_close_socket(socket_t sock) override;
+};
+}  // namespace detail
+
 // An HTTP/1.1 server under our router. Every answer carries a "Date" header and no "Server" header; the library's
-// own cutting of answers by the Range header is off (handlers read the header, see RangeHeader.h). Configure
-// (mount, rules, filters, hooks) before `start`.
+// own cutting of answers by the Range header is off (handlers read the header, see RangeHeader.h). A request line
+// and headers of more than 64 KiB together are answered 431 and end the connection. Configure (mount, rules,
+// filters, hooks) before `start`.
 class HttpServer {
 public:
     // Runs before the rewrite rules for every request; returns true when it answered the request itself.
@@ -100,7 +111,7 @@ private:
     void handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
 
     ServerOptions options_;
-    httplib::Server server_;
+    detail::ConnectionServer server_;
     Router router_;
     std::vector<RewriteRule> rewriteRules_;
     std::vector<Filter> filters_;

@@ -1,6 +1,7 @@
 #include "base/httpserver/Router.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 #include <stdexcept>
 
@@ -32,6 +33,14 @@ std::string joinTemplate(const std::string& context, std::string_view pathTempla
 }
 
 }  // namespace
+
+std::uint64_t announcedBodyLength(const httplib::Request& request) {
+    if (!request.has_header("Content-Length")) return 0;
+    const std::string text = request.get_header_value("Content-Length");
+    std::uint64_t length = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), length);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size() ? length : UINT64_MAX;
+}
 
 Exchange::Exchange(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
     : request_(request), response_(response), reader_(reader) {
@@ -65,17 +74,29 @@ bool Exchange::readBody(const std::function<bool(const char* data, std::size_t l
     }
     bodyRead_ = true;
     if (reader_ == nullptr) {
-        return request_.body.empty() || receiver(request_.body.data(), request_.body.size());
+        bodyComplete_ = request_.body.empty() || receiver(request_.body.data(), request_.body.size());
+    } else {
+        bodyComplete_ = (*reader_)([&](const char* data, std::size_t length) { return receiver(data, length); });
     }
-    return (*reader_)([&](const char* data, std::size_t length) { return receiver(data, length); });
+    return bodyComplete_;
 }
 
 std::string Exchange::body() {
+    const auto tooLarge = [] {
+        return RequestBodyTooLargeException("The request body is larger than " + std::to_string(MAX_BODY_BYTES) +
+                                            " bytes");
+    };
+    if (announcedBodyLength(request_) > MAX_BODY_BYTES) {
+        throw tooLarge();
+    }
     std::string body;
-    readBody([&](const char* data, std::size_t length) {
-        body.append(data, length);
-        return true;
+    bool whole = true;
+    readBody([&](const char* data, std::size_t size) {
+        whole = body.size() + size <= MAX_BODY_BYTES;
+        if (whole) body.append(data, size);
+        return whole;
     });
+    if (!whole) throw tooLarge();
     return body;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,15 @@
 #include "base/runtime/Source.h"
 
 namespace base::httpserver {
+
+// A request body too large to be read whole (answered 413).
+class RequestBodyTooLargeException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The Content-Length of a request: 0 without one, the largest value for one that is no number.
+std::uint64_t announcedBodyLength(const httplib::Request& request);
 
 // One request on its way through the router: the request and the answer being built, the path after the
 // rewrite rules, its decoded segments and the parameters that the matched route bound.
@@ -46,9 +56,13 @@ public:
     // Streams the request body to the receiver chunk by chunk, as it arrives; false when the client broke off or
     // the receiver answered false. The body can be read once.
     bool readBody(const std::function<bool(const char* data, std::size_t length)>& receiver);
-    // The whole request body (for small bodies).
+    // The whole request body, for small bodies: one of more than MAX_BODY_BYTES is refused with
+    // RequestBodyTooLargeException, before any of it is read when its length is announced.
+    static constexpr std::size_t MAX_BODY_BYTES = 8 * 1024 * 1024;
     std::string body();
     bool bodyRead() const { return bodyRead_; }
+    // Whether the body was read to its end (false before it is read, and when reading stopped early).
+    bool bodyComplete() const { return bodyComplete_; }
 
     // Answers with the chunks of a pull source, pulled only as the connection takes them: with a
     // Content-Length when the length is known, chunked otherwise.
@@ -68,6 +82,7 @@ private:
     std::string routeTemplate_;
     PathTemplate::Parameters parameters_;
     bool bodyRead_ = false;
+    bool bodyComplete_ = false;
 };
 
 using RouteAction = std::function<void(Exchange& exchange)>;

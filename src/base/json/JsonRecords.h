@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bitset>
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <boost/mp11/algorithm.hpp>
@@ -21,8 +23,10 @@
 #include <vector>
 
 #include "base/json/DateTimeText.h"
+#include "base/json/JsonNodes.h"
 #include "base/json/JsonTree.h"
 #include "base/json/JsonWriter.h"
+#include "base/text/EnumText.h"
 
 // Records to JSON and back, over Boost.Describe.
 //
@@ -34,9 +38,8 @@
 // - reading: an absent or null key leaves the field as default-constructed (empty), unknown keys are ignored;
 // - writing: an empty optional is left out, unless the record declares `static constexpr bool jsonWriteNulls =
 //   true;`, which writes it as null;
-// - an enum travels as its wire text: a function `jsonEnum(E)` found by argument-dependent lookup returns
-//   `base::json::enumTexts<E>("TypeName", {{E::A, "a"}, ...})`; an enum described with BOOST_DESCRIBE_ENUM and
-//   without such a function travels as its enumerator names;
+// - an enum described with BOOST_DESCRIBE_ENUM travels as its text (base/text/EnumText.h): its enumerator name,
+//   unless its `enumWireTexts` table gives a wire text;
 // - supported field types: std::string, bool, every integer type (range-checked on reading), double, float (in
 //   its own shortest text: 0.1f is 0.1), enums, std::chrono::system_clock::time_point (ISO-8601 text, see
 //   formatDateTime), std::optional, std::vector, std::set, std::map with text keys, described records, and
@@ -60,21 +63,6 @@ private:
     std::string path_;
     std::string detail_;
 };
-
-template <class E, std::size_t N>
-struct EnumTexts {
-    std::string_view typeName;
-    std::array<std::pair<E, std::string_view>, N> values;
-};
-
-template <class E, std::size_t N>
-constexpr EnumTexts<E, N> enumTexts(std::string_view typeName, const std::pair<E, std::string_view> (&values)[N]) {
-    EnumTexts<E, N> texts{typeName, {}};
-    for (std::size_t i = 0; i < N; ++i) {
-        texts.values[i] = values[i];
-    }
-    return texts;
-}
 
 namespace detail {
 
@@ -110,14 +98,6 @@ struct MemberOf<M C::*> {
     using Class = C;
     using Type = M;
 };
-
-template <class E>
-concept WireEnum = std::is_enum_v<E> && requires(E e) {
-    jsonEnum(e);
-};
-
-template <class E>
-concept DescribedEnum = std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value;
 
 template <class T>
 concept Record = std::is_class_v<T> && boost::describe::has_describe_members<T>::value;
@@ -161,61 +141,26 @@ constexpr bool writesNulls() {
     }
 }
 
-template <class E>
-auto describedEnumTexts() {
-    using Enumerators = boost::describe::describe_enumerators<E>;
-    constexpr std::size_t N = boost::mp11::mp_size<Enumerators>::value;
-    EnumTexts<E, N> texts{"", {}};
-    std::size_t i = 0;
-    boost::mp11::mp_for_each<Enumerators>([&](auto D) { texts.values[i++] = {D.value, D.name}; });
-    return texts;
-}
-
-template <class E>
-auto enumTable() {
-    if constexpr (WireEnum<E>) {
-        return jsonEnum(E{});
-    } else {
-        return describedEnumTexts<E>();
-    }
-}
-
-// " of TypeName" for messages, or nothing when the table names no type.
-inline std::string ofType(std::string_view typeName) {
-    return typeName.empty() ? std::string() : " of " + std::string(typeName);
-}
-
 }  // namespace detail
 
-// The wire text of an enumerator.
-template <class E>
-requires detail::WireEnum<E> || detail::DescribedEnum<E> std::string_view enumText(E value) {
-    const auto table = detail::enumTable<E>();
-    for (const auto& [enumerator, text] : table.values) {
-        if (enumerator == value) {
-            return text;
-        }
+// The wire text of an enumerator (base::text::enumText, failing with JsonRecordException).
+template <base::text::TextEnum E>
+std::string_view enumText(E value) {
+    try {
+        return base::text::enumText(value);
+    } catch (const base::text::EnumTextException& failure) {
+        throw JsonRecordException("", failure.what());
     }
-    throw JsonRecordException("", "value " + std::to_string(static_cast<long long>(value)) +
-                                      detail::ofType(table.typeName) + " has no wire text");
 }
 
-// The enumerator of a wire text (exact, case-sensitive).
-template <class E>
-requires detail::WireEnum<E> || detail::DescribedEnum<E> E enumFromText(std::string_view text) {
-    const auto table = detail::enumTable<E>();
-    std::string allowed;
-    for (const auto& [enumerator, wire] : table.values) {
-        if (wire == text) {
-            return enumerator;
-        }
-        if (!allowed.empty()) {
-            allowed += ", ";
-        }
-        allowed += wire;
+// The enumerator of a wire text, exact (base::text::enumFromText, failing with JsonRecordException).
+template <base::text::TextEnum E>
+E enumFromText(std::string_view text) {
+    try {
+        return base::text::enumFromText<E>(text);
+    } catch (const base::text::EnumTextException& failure) {
+        throw JsonRecordException("", failure.what());
     }
-    throw JsonRecordException("", "unknown value \"" + std::string(text) + "\"" + detail::ofType(table.typeName) +
-                                      "; allowed values: " + allowed);
 }
 
 template <class T>
@@ -339,7 +284,7 @@ boost::json::value toJson(const T& value) {
         return boost::json::value(floatAsDouble(value));
     } else if constexpr (std::is_floating_point_v<T>) {
         return boost::json::value(static_cast<double>(value));
-    } else if constexpr (WireEnum<T> || DescribedEnum<T>) {
+    } else if constexpr (base::text::TextEnum<T>) {
         return boost::json::value(boost::json::string_view(enumText(value)));
     } else if constexpr (IsTimePoint<T>::value) {
         return boost::json::value(formatDateTime(std::chrono::time_point_cast<TimePoint::duration>(value)));
@@ -422,8 +367,15 @@ void readJson(const boost::json::value& json, T& out) {
         if (!json.is_number()) {
             wrongKind("a number", json);
         }
-        out = static_cast<T>(json.to_number<double>());
-    } else if constexpr (WireEnum<T> || DescribedEnum<T>) {
+        const double number = json.to_number<double>();
+        if constexpr (std::is_same_v<T, float>) {
+            // Beyond the largest float and the half unit above it that still rounds to it, the conversion is undefined.
+            if (!(std::fabs(number) < 0x1.ffffffp127)) {
+                throw JsonRecordException("", "number " + doubleText(number) + " is out of the range of a float");
+            }
+        }
+        out = static_cast<T>(number);
+    } else if constexpr (base::text::TextEnum<T>) {
         if (!json.is_string()) {
             wrongKind("a text", json);
         }
@@ -502,17 +454,537 @@ T fromJson(const boost::json::value& json) {
 // Parses JSON text; malformed text fails with JsonRecordException naming the offset.
 boost::json::value parseJson(std::string_view text);
 
-// A record (or any supported value) from JSON text.
+namespace detail {
+
+template <class T>
+using DescribedMembers =
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+
+template <class T>
+constexpr bool IsTree = std::is_same_v<T, boost::json::value> || std::is_same_v<T, boost::json::object> ||
+                        std::is_same_v<T, boost::json::array>;
+
+template <bool Indented, class T>
+void writeText(const T& value, std::string& out, std::size_t indent);
+
+template <class T>
+bool readNode(const JsonNode* nodes, std::uint32_t at, T& out);
+
+// What the text writer and the node reader need of a record type, worked out once per type: the JSON names, the
+// printed order of the members for every bucket count the record can need, and one writer and reader per member.
+template <class T>
+struct RecordLayout {
+    static constexpr std::size_t Count = boost::mp11::mp_size<DescribedMembers<T>>::value;
+    using Write = void (*)(const T&, std::string&, std::size_t);
+    using Read = bool (*)(const JsonNode*, std::uint32_t, T&);
+
+    std::array<std::string_view, Count> names{};
+    std::array<std::string, Count> compactKeys;   // "name":
+    std::array<std::string, Count> indentedKeys;  // "name":<blank>
+    std::array<Write, Count> compactWriters{};
+    std::array<Write, Count> indentedWriters{};
+    std::array<Read, Count> readers{};
+    // orders[k]: member indexes in printed order for 16 << k buckets.
+    std::vector<std::vector<std::size_t>> orders;
+    // Two members under one JSON name: the tree forms decide what that means.
+    bool uniqueNames = true;
+
+    template <class D, bool Indented>
+    static void writeMember(const T& record, std::string& out, std::size_t indent) {
+        using Field = typename MemberOf<std::remove_cv_t<decltype(D::pointer)>>::Type;
+        const Field& field = record.*D::pointer;
+        if constexpr (IsOptional<Field>::value) {
+            if (!field) {
+                out += "null";
+                return;
+            }
+            writeText<Indented>(*field, out, indent);
+        } else {
+            writeText<Indented>(field, out, indent);
+        }
+    }
+
+    template <class D>
+    static bool readMember(const JsonNode* nodes, std::uint32_t at, T& record) {
+        return readNode(nodes, at, record.*D::pointer);
+    }
+
+    RecordLayout() {
+        std::size_t i = 0;
+        boost::mp11::mp_for_each<DescribedMembers<T>>([&](auto D) {
+            using Descriptor = decltype(D);
+            using Class = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Class;
+            names[i] = jsonName<Class>(D.name);
+            std::string quoted;
+            appendQuoted(quoted, names[i]);
+            compactKeys[i] = quoted + ":";
+            indentedKeys[i] = quoted + ": ";
+            compactWriters[i] = &writeMember<Descriptor, false>;
+            indentedWriters[i] = &writeMember<Descriptor, true>;
+            readers[i] = &readMember<Descriptor>;
+            ++i;
+        });
+        for (std::size_t a = 0; a < Count; ++a) {
+            for (std::size_t b = a + 1; b < Count; ++b) {
+                uniqueNames = uniqueNames && names[a] != names[b];
+            }
+        }
+        std::array<std::uint32_t, Count> hashes{};
+        for (std::size_t m = 0; m < Count; ++m) {
+            hashes[m] = keyHash(names[m]);
+        }
+        for (std::size_t buckets = 16; buckets <= bucketCount(Count); buckets *= 2) {
+            std::vector<std::size_t> order(Count);
+            for (std::size_t m = 0; m < Count; ++m) {
+                order[m] = m;
+            }
+            const auto bucket = [&](std::size_t m) { return (hashes[m] ^ (hashes[m] >> 16)) & (buckets - 1); };
+            std::stable_sort(order.begin(), order.end(),
+                             [&](std::size_t a, std::size_t b) { return bucket(a) < bucket(b); });
+            orders.push_back(std::move(order));
+        }
+    }
+
+    const std::vector<std::size_t>& order(std::size_t members) const {
+        std::size_t k = 0;
+        for (std::size_t buckets = bucketCount(members); buckets > 16; buckets /= 2) {
+            ++k;
+        }
+        return orders[k];
+    }
+
+    // The member named `key`, looked for from `hint` on (members usually arrive in their declared order).
+    std::size_t find(std::string_view key, std::size_t hint) const {
+        for (std::size_t m = hint; m < Count; ++m) {
+            if (names[m] == key) {
+                return m;
+            }
+        }
+        for (std::size_t m = 0; m < hint && m < Count; ++m) {
+            if (names[m] == key) {
+                return m;
+            }
+        }
+        return Count;
+    }
+
+    static const RecordLayout& get() {
+        static const RecordLayout layout;
+        return layout;
+    }
+};
+
+inline void appendLineStart(std::string& out, std::size_t indent) {
+    out += '\n';
+    out.append(indent, ' ');
+}
+
+template <bool Indented, class T>
+void writeRecordText(const T& record, std::string& out, std::size_t indent) {
+    using Layout = RecordLayout<T>;
+    const Layout& layout = Layout::get();
+    if (!layout.uniqueNames) {
+        const boost::json::value json = toJson(record);
+        Indented ? writeIndented(json, indent, out) : writeCompact(json, out);
+        return;
+    }
+    constexpr std::size_t Count = Layout::Count;
+    std::array<bool, Count> present{};
+    std::size_t count = 0;
+    std::size_t i = 0;
+    boost::mp11::mp_for_each<DescribedMembers<T>>([&](auto D) {
+        using Field = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Type;
+        bool has = true;
+        if constexpr (IsOptional<Field>::value && !writesNulls<T>()) {
+            has = (record.*D.pointer).has_value();
+        }
+        present[i++] = has;
+        count += has ? 1 : 0;
+    });
+    if (count == 0) {
+        out += "{}";
+        return;
+    }
+    const auto& keys = Indented ? layout.indentedKeys : layout.compactKeys;
+    const auto& writers = Indented ? layout.indentedWriters : layout.compactWriters;
+    if (Indented && count == 1) {
+        const std::size_t m =
+            static_cast<std::size_t>(std::find(present.begin(), present.end(), true) - present.begin());
+        out += '{';
+        out += keys[m];
+        writers[m](record, out, indent);
+        out += '}';
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const std::size_t m : layout.order(count)) {
+        if (!present[m]) {
+            continue;
+        }
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if constexpr (Indented) {
+            appendLineStart(out, indent + 4);
+        }
+        out += keys[m];
+        writers[m](record, out, indent + 4);
+    }
+    if constexpr (Indented) {
+        appendLineStart(out, indent);
+    }
+    out += '}';
+}
+
+// Text of a map with text keys: its members in the printed order of their keys.
+template <bool Indented, class T>
+void writeMapText(const T& map, std::string& out, std::size_t indent) {
+    if (map.empty()) {
+        out += "{}";
+        return;
+    }
+    if (Indented && map.size() == 1) {
+        out += '{';
+        appendQuoted(out, map.begin()->first);
+        out += ": ";
+        writeText<Indented>(map.begin()->second, out, indent);
+        out += '}';
+        return;
+    }
+    using Entry = std::pair<std::size_t, const typename T::value_type*>;
+    std::vector<Entry> entries;
+    entries.reserve(map.size());
+    const std::size_t mask = bucketCount(map.size()) - 1;
+    for (const auto& entry : map) {
+        const std::uint32_t h = keyHash(entry.first);
+        entries.emplace_back((h ^ (h >> 16)) & mask, &entry);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    out += '{';
+    bool first = true;
+    for (const auto& [bucket, entry] : entries) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if constexpr (Indented) {
+            appendLineStart(out, indent + 4);
+        }
+        appendQuoted(out, entry->first);
+        out += Indented ? ": " : ":";
+        writeText<Indented>(entry->second, out, indent + 4);
+    }
+    if constexpr (Indented) {
+        appendLineStart(out, indent);
+    }
+    out += '}';
+}
+
+template <bool Indented, class T>
+void writeSequenceText(const T& values, std::string& out, std::size_t indent) {
+    using Element = typename T::value_type;
+    if (values.empty()) {
+        out += "[]";
+        return;
+    }
+    if (Indented && values.size() == 1) {
+        out += '[';
+        writeText<Indented>(static_cast<const Element&>(*values.begin()), out, indent);
+        out += ']';
+        return;
+    }
+    out += '[';
+    bool first = true;
+    for (const auto& element : values) {
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if constexpr (Indented) {
+            appendLineStart(out, indent + 4);
+        }
+        writeText<Indented>(static_cast<const Element&>(element), out, indent + 4);
+    }
+    if constexpr (Indented) {
+        appendLineStart(out, indent);
+    }
+    out += ']';
+}
+
+template <class T>
+void appendInteger(std::string& out, T value) {
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(buffer, end);
+}
+
+// The text the tree writers give for toJson(value), written without the tree.
+template <bool Indented, class T>
+void writeText(const T& value, std::string& out, std::size_t indent) {
+    if constexpr (IsTree<T>) {
+        const boost::json::value& json = value;
+        Indented ? writeIndented(json, indent, out) : writeCompact(json, out);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        appendQuoted(out, value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        out += value ? "true" : "false";
+    } else if constexpr (Integer<T>) {
+        if constexpr (std::is_signed_v<T>) {
+            appendInteger(out, static_cast<std::int64_t>(value));
+        } else {
+            appendInteger(out, static_cast<std::uint64_t>(value));
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        appendDouble(out, floatAsDouble(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        appendDouble(out, static_cast<double>(value));
+    } else if constexpr (base::text::TextEnum<T>) {
+        appendQuoted(out, enumText(value));
+    } else if constexpr (IsTimePoint<T>::value) {
+        appendQuoted(out, formatDateTime(std::chrono::time_point_cast<TimePoint::duration>(value)));
+    } else if constexpr (IsOptional<T>::value) {
+        if (value) {
+            writeText<Indented>(*value, out, indent);
+        } else {
+            out += "null";
+        }
+    } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+        writeSequenceText<Indented>(value, out, indent);
+    } else if constexpr (IsTextMap<T>::value) {
+        writeMapText<Indented>(value, out, indent);
+    } else if constexpr (Record<T>) {
+        writeRecordText<Indented>(value, out, indent);
+    } else {
+        static_assert(sizeof(T) == 0, "type is not supported by the JSON record mapper");
+    }
+}
+
+// The tree that parseJson gives for the text of a node (of repeated keys, the first place and the last value).
+boost::json::value treeOf(const JsonNode* nodes, std::uint32_t at);
+
+template <Integer T>
+bool readIntegerNode(const JsonNode& node, T& out) {
+    switch (node.kind) {
+        case JsonNode::Kind::Int64:
+            if (!std::in_range<T>(node.int64)) {
+                return false;
+            }
+            out = static_cast<T>(node.int64);
+            return true;
+        case JsonNode::Kind::Uint64:
+            if (!std::in_range<T>(node.uint64)) {
+                return false;
+            }
+            out = static_cast<T>(node.uint64);
+            return true;
+        case JsonNode::Kind::Double: {
+            const double d = node.number;
+            if (std::trunc(d) != d || d < static_cast<double>(std::numeric_limits<T>::min()) ||
+                d >= 2.0 * (static_cast<double>(std::numeric_limits<T>::max() / 2 + 1))) {
+                return false;
+            }
+            out = static_cast<T>(d);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+template <class T>
+bool readRecordNode(const JsonNode* nodes, std::uint32_t at, T& record) {
+    using Layout = RecordLayout<T>;
+    const Layout& layout = Layout::get();
+    if (!layout.uniqueNames) {
+        return false;
+    }
+    std::bitset<Layout::Count == 0 ? 1 : Layout::Count> seen;
+    std::uint32_t i = at + 1;
+    std::size_t hint = 0;
+    for (std::uint32_t k = 0; k < nodes[at].size; ++k) {
+        const std::uint32_t value = i + 1;
+        const std::size_t m = layout.find(nodes[i].string(), hint);
+        if (m < Layout::Count) {
+            // A repeated key: the tree forms keep its last value.
+            if (seen[m]) {
+                return false;
+            }
+            seen[m] = true;
+            if (!layout.readers[m](nodes, value, record)) {
+                return false;
+            }
+            hint = m + 1;
+        }
+        i = nodes[value].end;
+    }
+    return true;
+}
+
+// Reads a node into a value as readJson reads the tree of the same text; false for anything that readJson would
+// refuse (or that the tree holds differently), which the caller then hands to readJson for its exact message.
+template <class T>
+bool readNode(const JsonNode* nodes, std::uint32_t at, T& out) {
+    const JsonNode& node = nodes[at];
+    using Kind = JsonNode::Kind;
+    if constexpr (std::is_same_v<T, boost::json::value>) {
+        out = treeOf(nodes, at);
+        return true;
+    } else if constexpr (IsTree<T>) {
+        if (node.kind == Kind::Null) {
+            return true;
+        }
+        if (node.kind != (std::is_same_v<T, boost::json::object> ? Kind::Object : Kind::Array)) {
+            return false;
+        }
+        boost::json::value tree = treeOf(nodes, at);
+        if constexpr (std::is_same_v<T, boost::json::object>) {
+            out = std::move(tree.get_object());
+        } else {
+            out = std::move(tree.get_array());
+        }
+        return true;
+    } else {
+        if (node.kind == Kind::Null) {
+            return true;
+        }
+        if constexpr (std::is_same_v<T, std::string>) {
+            if (node.kind != Kind::String) {
+                return false;
+            }
+            out.assign(node.text, node.size);
+        } else if constexpr (std::is_same_v<T, bool>) {
+            if (node.kind != Kind::Bool) {
+                return false;
+            }
+            out = node.boolean;
+        } else if constexpr (Integer<T>) {
+            return readIntegerNode(node, out);
+        } else if constexpr (std::is_floating_point_v<T>) {
+            double number = 0;
+            if (node.kind == Kind::Int64) {
+                number = static_cast<double>(node.int64);
+            } else if (node.kind == Kind::Uint64) {
+                number = static_cast<double>(node.uint64);
+            } else if (node.kind == Kind::Double) {
+                number = node.number;
+            } else {
+                return false;
+            }
+            if constexpr (std::is_same_v<T, float>) {
+                if (!(std::fabs(number) < 0x1.ffffffp127)) {
+                    return false;
+                }
+            }
+            out = static_cast<T>(number);
+        } else if constexpr (base::text::TextEnum<T>) {
+            if (node.kind != Kind::String) {
+                return false;
+            }
+            const auto found = base::text::findEnum<T>(node.string());
+            if (!found) {
+                return false;
+            }
+            out = *found;
+        } else if constexpr (IsTimePoint<T>::value) {
+            if (node.kind != Kind::String) {
+                return false;
+            }
+            const auto instant = parseDateTime(node.string());
+            if (!instant) {
+                return false;
+            }
+            out = std::chrono::time_point_cast<typename T::duration>(*instant);
+        } else if constexpr (IsOptional<T>::value) {
+            typename T::value_type value{};
+            if (!readNode(nodes, at, value)) {
+                return false;
+            }
+            out = std::move(value);
+        } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+            if (node.kind != Kind::Array) {
+                return false;
+            }
+            T values;
+            if constexpr (IsVector<T>::value) {
+                values.reserve(node.size);
+            }
+            std::uint32_t i = at + 1;
+            for (std::uint32_t k = 0; k < node.size; ++k) {
+                typename T::value_type value{};
+                if (!readNode(nodes, i, value)) {
+                    return false;
+                }
+                if constexpr (IsVector<T>::value) {
+                    values.push_back(std::move(value));
+                } else {
+                    values.insert(std::move(value));
+                }
+                i = nodes[i].end;
+            }
+            out = std::move(values);
+        } else if constexpr (IsTextMap<T>::value) {
+            if (node.kind != Kind::Object) {
+                return false;
+            }
+            T values;
+            std::uint32_t i = at + 1;
+            for (std::uint32_t k = 0; k < node.size; ++k) {
+                typename T::mapped_type value{};
+                if (!readNode(nodes, i + 1, value)) {
+                    return false;
+                }
+                values.insert_or_assign(std::string(nodes[i].string()), std::move(value));
+                i = nodes[i + 1].end;
+            }
+            out = std::move(values);
+        } else if constexpr (Record<T>) {
+            if (node.kind != Kind::Object) {
+                return false;
+            }
+            return readRecordNode(nodes, at, out);
+        } else {
+            static_assert(sizeof(T) == 0, "type is not supported by the JSON record mapper");
+        }
+        return true;
+    }
+}
+
+}  // namespace detail
+
+// A record (or any supported value) from JSON text. Text that the node reader takes is read from its nodes; any
+// other goes through the tree, which gives the same value or the failure with its message.
 template <class T>
 T readRecord(std::string_view text) {
+    {
+        const JsonNodeDocument document(text);
+        if (document.root() != nullptr) {
+            T value{};
+            if (detail::readNode(document.root(), 0, value)) {
+                return value;
+            }
+        }
+    }
     return fromJson<T>(parseJson(text));
 }
 
-// JSON text of a record: indented (four blanks) or compact, objects in the printed (hash) order.
+// JSON text of a record: indented (four blanks) or compact, objects in the printed (hash) order. Written
+// straight from the record; a failure is raised by the tree form, which names the first failing field.
 template <class T>
 std::string writeRecord(const T& value, bool indented = true) {
-    const boost::json::value json = toJson(value);
-    return indented ? writeIndented(json) : writeCompact(json);
+    std::string out;
+    try {
+        if (indented) {
+            detail::writeText<true>(value, out, 0);
+        } else {
+            detail::writeText<false>(value, out, 0);
+        }
+    } catch (const JsonRecordException&) {
+        (void)toJson(value);
+        throw;
+    }
+    return out;
 }
 
 }  // namespace base::json

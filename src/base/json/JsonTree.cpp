@@ -1,5 +1,8 @@
 #include "base/json/JsonTree.h"
 
+#include <charconv>
+#include <cmath>
+
 #include "base/json/DateTimeText.h"
 #include "base/json/JsonWriter.h"
 
@@ -110,6 +113,25 @@ std::vector<std::string_view> keys(const boost::json::object& object) {
         ordered.emplace_back(member->key());
     }
     return ordered;
+}
+
+std::string jsonFailureText(const boost::json::error_code& error) {
+    if (error == boost::json::error::too_deep) {
+        return "nested deeper than " + std::to_string(boost::json::parse_options{}.max_depth) + " levels";
+    }
+    return error.message();
+}
+
+std::optional<double> nearestDouble(std::string_view text, double parsed) {
+    double value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc() && result.ptr == text.data() + text.size()) {
+        return value;
+    }
+    if (std::isfinite(parsed)) {
+        return parsed;
+    }
+    return std::nullopt;
 }
 
 std::string_view kindName(const boost::json::value& value) {

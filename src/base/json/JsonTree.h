@@ -56,4 +56,12 @@ std::vector<std::string_view> keys(const boost::json::object& object);
 // "a text", "a number", "an object", ...: the kind of a value, for messages.
 std::string_view kindName(const boost::json::value& value);
 
+// Why the parser refused a text, for messages: its own words, or "nested deeper than 32 levels" (the depth that
+// every JSON reader of the program allows).
+std::string jsonFailureText(const boost::json::error_code& error);
+
+// The double nearest to a JSON number text; the parser's own reading `parsed` may be one unit off. A text below
+// the smallest double keeps the parser's value (zero or the nearest subnormal); none beyond the largest.
+std::optional<double> nearestDouble(std::string_view text, double parsed);
+
 }  // namespace base::json

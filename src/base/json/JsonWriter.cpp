@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace base::json {
 
@@ -52,6 +53,20 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i, bool& valid) {
     }
     i += length;
     return cp;
+}
+
+// Whether none of the eight bytes at p needs escaping or UTF-8 checking: no control character, quote, backslash
+// or byte above 0x7F. (A byte found by the zero-byte tests below can only be preceded by a true find.)
+bool plainWord(const char* p) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    const std::uint64_t control = (w - ones * 0x20) & ~w;
+    const std::uint64_t quote = (w ^ (ones * '"'));
+    const std::uint64_t backslash = (w ^ (ones * '\\'));
+    const std::uint64_t found = control | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | w;
+    return (found & high) == 0;
 }
 
 void appendNumber(std::string& out, auto number) {
@@ -320,8 +335,11 @@ void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
-        // Copy the longest run that needs no escaping in one go.
+        // Copy the longest run that needs no escaping in one go, eight bytes at a time while it lasts.
         std::size_t run = i;
+        while (run + 8 <= text.size() && plainWord(text.data() + run)) {
+            run += 8;
+        }
         while (run < text.size()) {
             const auto c = static_cast<unsigned char>(text[run]);
             if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
@@ -385,6 +403,18 @@ void writeIndented(const boost::json::value& value, std::string& out) {
 
 void writeCompact(const boost::json::value& value, std::string& out) {
     appendCompact(value, out);
+}
+
+void writeIndented(const boost::json::value& value, std::size_t indent, std::string& out) {
+    appendIndented(value, indent, out);
+}
+
+void appendDouble(std::string& out, double value) {
+    if (std::isfinite(value)) {
+        out += doubleText(value);
+    } else {
+        out += "null";
+    }
 }
 
 std::string writeIndented(const boost::json::value& value) {

@@ -39,5 +39,9 @@ void appendQuoted(std::string& out, std::string_view text);
 // Appending forms of the two writers, for callers that build a larger text.
 void writeIndented(const boost::json::value& value, std::string& out);
 void writeCompact(const boost::json::value& value, std::string& out);
+// Indented, for a value that starts on a line indented by `indent` blanks.
+void writeIndented(const boost::json::value& value, std::size_t indent, std::string& out);
+// Appends doubleText of a finite value, null for any other.
+void appendDouble(std::string& out, double value);
 
 }  // namespace base::json

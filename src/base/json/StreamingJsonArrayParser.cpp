@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "base/json/JsonTree.h"
+
 namespace base::json {
 
 namespace {
@@ -107,11 +109,18 @@ public:
         }
         return true;
     }
-    bool on_number_part(string_view, error_code& ec) { return depth_ == 0 ? refuse(ec) : true; }
+    bool on_number_part(string_view s, error_code& ec) {
+        if (depth_ == 0) {
+            return refuse(ec);
+        }
+        number_.append(s.data(), s.size());
+        return true;
+    }
     bool on_int64(std::int64_t i, string_view, error_code& ec) {
         if (depth_ == 0) {
             return refuse(ec);
         }
+        number_.clear();
         stack_.push_int64(i);
         return completed(ec);
     }
@@ -119,14 +128,23 @@ public:
         if (depth_ == 0) {
             return refuse(ec);
         }
+        number_.clear();
         stack_.push_uint64(u);
         return completed(ec);
     }
-    bool on_double(double d, string_view, error_code& ec) {
+    bool on_double(double d, string_view s, error_code& ec) {
         if (depth_ == 0) {
             return refuse(ec);
         }
-        stack_.push_double(d);
+        number_.append(s.data(), s.size());
+        const auto nearest = nearestDouble(number_, d);
+        number_.clear();
+        if (!nearest) {
+            reason_ = "a number beyond the range of a double";
+            ec = boost::json::error::syntax;
+            return false;
+        }
+        stack_.push_double(*nearest);
         return completed(ec);
     }
     bool on_bool(bool b, error_code& ec) {
@@ -199,6 +217,7 @@ private:
     MemberCallback onMember_;
     boost::json::value_stack stack_;
     std::string member_;
+    std::string number_;  // the text of the number being read, when it comes in parts
     bool keyDone_ = false;
     bool inMemberArray_ = false;
     std::size_t depth_ = 0;
@@ -271,7 +290,7 @@ private:
             std::rethrow_exception(handlerFailure);
         }
         if (ec) {
-            fail(parser_.handler().reason().empty() ? ec.message() : parser_.handler().reason());
+            fail(parser_.handler().reason().empty() ? jsonFailureText(ec) : parser_.handler().reason());
         }
     }
 

@@ -3,11 +3,12 @@
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
-#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <map>
 #include <mutex>
+
+#include "base/log/Secrets.h"
+#include "base/text/Text.h"
 
 #ifdef __linux__
 #include <sys/syscall.h>
@@ -76,10 +77,19 @@ public:
     std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<SourceFlag>(); }
 };
 
+// The message with the run's known secrets masked.
+class MessageFlag : public spdlog::custom_flag_formatter {
+public:
+    void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+        append(redactSecrets(std::string_view(msg.payload.data(), msg.payload.size())), dest);
+    }
+    std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<MessageFlag>(); }
+};
+
 std::unique_ptr<spdlog::formatter> makeFormatter() {
     auto formatter = std::make_unique<spdlog::pattern_formatter>();
-    formatter->add_flag<LevelFlag>('K').add_flag<ThreadFlag>('N').add_flag<SourceFlag>('Q');
-    formatter->set_pattern("[%K] [%m.%d/%Y %H:%M:%S,%e] [%N] [%Q] - %n %v");
+    formatter->add_flag<LevelFlag>('K').add_flag<ThreadFlag>('N').add_flag<SourceFlag>('Q').add_flag<MessageFlag>('V');
+    formatter->set_pattern("[%K] [%m.%d/%Y %H:%M:%S,%e] [%N] [%Q] - %n %V");
     return formatter;
 }
 
@@ -172,12 +182,8 @@ SourceScope::~SourceScope() {
 }
 
 bool isSecretHeader(std::string_view name) {
-    auto equalsIgnoreCase = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-               });
-    };
-    return equalsIgnoreCase(name, "Authorization") || equalsIgnoreCase(name, "Proxy-Authorization");
+    return base::text::equalsIgnoreCase(name, "Authorization") ||
+           base::text::equalsIgnoreCase(name, "Proxy-Authorization");
 }
 
 std::string maskHeaderValue(std::string_view name, std::string_view value) {

@@ -45,6 +45,7 @@ std::optional<Chunk> ChunkingSource::next() {
             continue;
         }
         auto take = std::min(size_ - out.size(), pending_.size() - offset_);
+        if (out.empty()) out.reserve(size_);
         out.insert(out.end(), pending_.begin() + static_cast<std::ptrdiff_t>(offset_),
                    pending_.begin() + static_cast<std::ptrdiff_t>(offset_ + take));
         offset_ += take;

@@ -16,6 +16,7 @@ constexpr const char* Root = "ostrel.platform.data-client.";
 base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext& context) {
     base::config::ConfigOverrides overrides;
     auto key = [](const char* path) { return std::string(Root) + path; };
+    // The credentials' API lookup URL ends in the lookup path ("/lookup/v1"); the lookup client takes it as it is.
     overrides.setString(key("endpoint-locator.discovery-service-env"), "custom")
         .setString(key("endpoint-locator.discovery-service-url"), context.getCredentials().apiLookupUrl)
         .setString(key("await-configuration-on-creation-timeout"), "1h")

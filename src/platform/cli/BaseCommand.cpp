@@ -7,7 +7,13 @@ namespace ostrel::platform::cli {
 
 void BaseCommand::init(CommandOptions& options) {
     options.flag("--help", help_).description("Displays the usage of the command");
+    declareFeatureOptions(options);
+    declareOptions(options);
 }
+
+void BaseCommand::declareOptions(CommandOptions&) {}
+
+void BaseCommand::declareFeatureOptions(CommandOptions&) {}
 
 std::string BaseCommand::usage(const std::string& path) {
     CommandOptions options;

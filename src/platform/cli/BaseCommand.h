@@ -14,9 +14,11 @@ public:
 
     // The one-line description shown in usage texts.
     virtual std::string getDescription() const = 0;
-    // Declares the command's options; the base declares --help.
-    virtual void init(CommandOptions& options);
-    // Runs the command and gives the text to print.
+    // Declares every option: --help, the options of the command's features (Command), then the command's own
+    // (declareOptions).
+    void init(CommandOptions& options);
+    // Runs the command and gives the text to print (written to the run's output); a command that writes its result
+    // to the output itself gives "".
     virtual std::string execute(ExecutionContext& context) = 0;
     // Extra help text shown after the usage; empty by default.
     virtual std::string getExtendedHelp() const { return ""; }
@@ -27,7 +29,14 @@ public:
     virtual std::string usage(const std::string& path);
 
 protected:
+    // The command's own options and main parameter; the common options are never declared here.
+    virtual void declareOptions(CommandOptions& options);
+
     bool help_ = false;
+
+private:
+    // The options of the command's features; none for a group.
+    virtual void declareFeatureOptions(CommandOptions& options);
 };
 
 }  // namespace ostrel::platform::cli

@@ -1,19 +1,17 @@
 #pragma once
 
-#include <string_view>
+#include "base/text/EnumText.h"
 
 namespace ostrel::platform::cli {
 
 enum class ClientConfigurationMode { PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE, LOCAL_OFFLINE };
-
-inline std::string_view toString(ClientConfigurationMode mode) {
-    switch (mode) {
-        case ClientConfigurationMode::PERFORMANCE: return "performance";
-        case ClientConfigurationMode::FAST_WARM_UP: return "fast-warm-up";
-        case ClientConfigurationMode::LOCAL_ONLINE: return "local-online";
-        case ClientConfigurationMode::LOCAL_OFFLINE: return "local-offline";
-    }
-    return "fast-warm-up";
+BOOST_DESCRIBE_ENUM(ClientConfigurationMode, PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE, LOCAL_OFFLINE)
+constexpr auto enumWireTexts(ClientConfigurationMode) {
+    using M = ClientConfigurationMode;
+    return base::text::wireTexts<M>({{M::PERFORMANCE, "performance"},
+                                     {M::FAST_WARM_UP, "fast-warm-up"},
+                                     {M::LOCAL_ONLINE, "local-online"},
+                                     {M::LOCAL_OFFLINE, "local-offline"}});
 }
 
 }  // namespace ostrel::platform::cli

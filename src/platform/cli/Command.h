@@ -10,6 +10,36 @@
 
 namespace ostrel::platform::cli {
 
+// Where a command takes its scope from.
+enum class ScopeFeature {
+    NONE,        // no scope
+    NULL_SCOPE,  // the marker text "null": the command runs without scope
+    OPTION,      // the --scope option
+};
+
+// The features a command is made of; each brings its options.
+struct CommandFeatures {
+    ScopeFeature scope = ScopeFeature::NONE;
+    bool json = false;  // --json
+    bool csv = false;   // --csv
+
+    CommandFeatures withScope(ScopeFeature feature) const {
+        CommandFeatures features = *this;
+        features.scope = feature;
+        return features;
+    }
+    CommandFeatures withJson() const {
+        CommandFeatures features = *this;
+        features.json = true;
+        return features;
+    }
+    CommandFeatures withCsv() const {
+        CommandFeatures features = *this;
+        features.csv = true;
+        return features;
+    }
+};
+
 // One output flag a command offers and whether it was given.
 struct OutputFormatParameter {
     std::string name;
@@ -17,51 +47,67 @@ struct OutputFormatParameter {
     bool given;
 };
 
-// Base of plain commands: options --profile, --credentials and --quiet.
+// The one implementation behind every command: the common options (--profile, --credentials, --quiet and the
+// options of its features: --json, --csv, --scope), the choice of the output format and the scope. How the result is
+// rendered is up to the kind of command: TextCommand (text), JsonCommand (a JSON object), CsvCommand (rows).
 class Command : public BaseCommand {
 public:
-    void init(CommandOptions& options) override;
+    explicit Command(CommandFeatures features = {}) : features_(features) {}
+
+    const CommandFeatures& features() const { return features_; }
 
     // The scope the command runs in; applied to the context before the command runs.
-    virtual std::optional<std::string> getScope() const { return std::nullopt; }
-    // Adds the output flags of the command (the base: --quiet).
-    virtual void collectOutputFormatParameters(std::vector<OutputFormatParameter>& parameters) const;
-    // Sets the context's client configuration mode, runs executeVerbose and gives its text (in quiet output the
-    // text of formatVerboseAsQuiet instead).
-    std::string execute(ExecutionContext& context) override;
-    virtual std::string executeVerbose(ExecutionContext& context) = 0;
-    virtual std::string formatVerboseAsQuiet(const std::string& text);
+    std::optional<std::string> getScope() const;
+    // The client configuration mode the context is set to before the command runs.
     virtual ClientConfigurationMode getClientConfigurationMode() const { return ClientConfigurationMode::FAST_WARM_UP; }
 
+    // The output flags of the command: --quiet, then --json and --csv when its features offer them.
+    std::vector<OutputFormatParameter> outputFormatParameters() const;
     // The format of the given output flag, else the given default, else VERBOSE; two flags at once are refused
     // with a ParameterException.
     OutputFormat getCommandOutputFormat(std::optional<OutputFormat> defaultFormat) const;
     // The format in force for this command: its flag, else the context's default (read only when no flag is given).
     OutputFormat outputFormatIn(const ExecutionContext& context) const;
+    // The format the command renders for the format in force: JSON and CSV only when its features offer them, else
+    // VERBOSE.
+    OutputFormat renderedFormat(OutputFormat format) const;
 
     const std::optional<std::string>& getProfile() const { return profile_; }
     const std::optional<std::string>& getCredentialsFile() const { return credentials_; }
 
-protected:
+private:
+    void declareFeatureOptions(CommandOptions& options) final;
+
+    CommandFeatures features_;
     bool quiet_ = false;
+    bool json_ = false;
+    bool csv_ = false;
     std::optional<std::string> profile_;
     std::optional<std::string> credentials_;
-};
-
-// A plain command without --scope; its scope is the marker text "null".
-class NullScopedCommand : public Command {
-public:
-    std::optional<std::string> getScope() const override { return std::string("null"); }
-};
-
-// A plain command with --scope.
-class ScopedCommand : public Command {
-public:
-    void init(CommandOptions& options) override;
-    std::optional<std::string> getScope() const override { return scope_; }
-
-protected:
     std::optional<std::string> scope_;
+};
+
+// A command whose result is a text: executeVerbose gives it; in quiet output the text of formatVerboseAsQuiet.
+class TextCommand : public Command {
+public:
+    using Command::Command;
+
+    std::string execute(ExecutionContext& context) final;
+    virtual std::string executeVerbose(ExecutionContext& context) = 0;
+    virtual std::string formatVerboseAsQuiet(const std::string& text);
+};
+
+// A text command without --scope; its scope is the marker text "null".
+class NullScopedCommand : public TextCommand {
+public:
+    explicit NullScopedCommand(CommandFeatures features = {})
+        : TextCommand(features.withScope(ScopeFeature::NULL_SCOPE)) {}
+};
+
+// A text command with --scope.
+class ScopedCommand : public TextCommand {
+public:
+    explicit ScopedCommand(CommandFeatures features = {}) : TextCommand(features.withScope(ScopeFeature::OPTION)) {}
 };
 
 }  // namespace ostrel::platform::cli

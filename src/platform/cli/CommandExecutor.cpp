@@ -1,23 +1,24 @@
 #include "platform/cli/CommandExecutor.h"
 
-#include <iostream>
 #include <memory>
 
+#include "account/oauth2/TokenRecords.h"
 #include "base/LineSeparator.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/DeferredWarnings.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/LoggerUtils.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/RetrievingContentCommand.h"
 #include "platform/cli/UsageHelper.h"
 #include "platform/cli/exception/ConfigFileException.h"
+#include "platform/cli/exception/EnvironmentVariableException.h"
 #include "platform/cli/exception/NotFoundException.h"
 #include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
-#include "platform/cli/util/ConsolePrinter.h"
+#include "platform/cli/util/EchoedInput.h"
+#include "platform/data/client/DataClientException.h"
 
 namespace ostrel::platform::cli {
 
@@ -35,12 +36,34 @@ bool helpRequested(const std::vector<std::string>& args) {
     return false;
 }
 
-// A refused command line: the message, an optional hint and the usage on standard error.
-ExitCode commandLineError(const std::string& message, const std::string& usage, const std::string& hint = "") {
-    ConsolePrinter::printError(message);
-    if (!hint.empty()) std::cerr << hint << base::LINE_SEPARATOR;
-    std::cerr << base::LINE_SEPARATOR << usage << std::flush;
-    return ExitCode::ERROR_COMMAND_LINE;
+// Whether one failure (not its causes) is a not-found failure of some layer.
+bool isNotFound(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ResourceNotFoundException&) {
+        return true;
+    } catch (const NotFoundException&) {
+        return true;
+    } catch (const data::client::NotFoundException&) {
+        return true;
+    } catch (const data::client::HttpStatusException& e) {
+        return e.statusCode() == 404;
+    } catch (const account::AccessTokenException& e) {
+        return e.getStatusCode() == 404;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool notFoundInChain(std::exception_ptr failure) {
+    // Bounded walk: a cause chain never needs more steps than this, and a cycle must not hang the run.
+    for (int depth = 0; failure && depth < 1000; ++depth) {
+        if (isNotFound(failure)) return true;
+        std::exception_ptr cause = data::client::causeOf(failure);
+        if (cause == failure) break;
+        failure = cause;
+    }
+    return false;
 }
 
 }  // namespace
@@ -50,13 +73,23 @@ int CommandExecutor::execute(const std::vector<std::string>& args) {
     try {
         code = run(args);
     } catch (...) {
-        code = reportFailure(std::current_exception());
+        code = reportFailure(context_.console(), std::current_exception());
     }
     return exitGracefully(code);
 }
 
+// A refused command line: the message, an optional hint and the usage on standard error.
+ExitCode CommandExecutor::commandLineError(const std::string& message, const std::string& usage,
+                                           const std::string& hint) {
+    context_.console().printError(message);
+    std::ostream& err = context_.output().errorStream();
+    if (!hint.empty()) err << hint << base::LINE_SEPARATOR;
+    err << base::LINE_SEPARATOR << usage << std::flush;
+    return ExitCode::ERROR_COMMAND_LINE;
+}
+
 ExitCode CommandExecutor::run(const std::vector<std::string>& args) {
-    LoggerUtils::setupLogLevel();
+    LoggerUtils::setupLogLevel(context_.environment());
 
     // Walk down the groups along the command names; the chain keeps every parent alive.
     std::vector<std::unique_ptr<BaseCommand>> chain;
@@ -69,9 +102,9 @@ ExitCode CommandExecutor::run(const std::vector<std::string>& args) {
         if (!child) {
             std::string hint;
             if (auto similar = UsageHelper::findSimilarCommand(args[next], UsageHelper::visibleChildNames(group))) {
-                hint = "Did you mean \"" + *similar + "\"?";
+                hint = "Did you mean \"" + EchoedInput::of(*similar) + "\"?";
             }
-            return commandLineError("Unknown command: " + args[next], group.usage(path), hint);
+            return commandLineError("Unknown command: " + EchoedInput::of(args[next]), group.usage(path), hint);
         }
         path += " " + args[next];
         ++next;
@@ -81,12 +114,13 @@ ExitCode CommandExecutor::run(const std::vector<std::string>& args) {
     std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(next), args.end());
 
     if (helpRequested(rest)) {
-        std::cout << node->usage(path) << std::flush;
+        context_.output().text(node->usage(path));
+        context_.output().flush();
         return ExitCode::SUCCESS;
     }
     if (node->isGroup()) {
         if (rest.empty()) return commandLineError("Missing command", node->usage(path));
-        return commandLineError("Unknown option: " + rest.front(), node->usage(path));
+        return commandLineError("Unknown option: " + EchoedInput::of(rest.front()), node->usage(path));
     }
 
     CommandOptions options;
@@ -95,20 +129,18 @@ ExitCode CommandExecutor::run(const std::vector<std::string>& args) {
         options.parse(rest);
         setupOutputFormat(*node, context_);
     } catch (const ParameterException& e) {
-        DeferredWarnings::take();
         return commandLineError(e.what(), node->usage(path));
     }
-    DeferredWarnings::flush();
+    for (const auto& warning : options.warnings().take()) context_.console().printWarning(warning);
 
-    getSuccessResponse(executeCommand(*node, context_));
+    context_.output().result(executeCommand(*node, context_));
     return ExitCode::SUCCESS;
 }
 
 void CommandExecutor::setupOutputFormat(BaseCommand& command, ExecutionContext& context) {
     OutputFormat format = OutputFormat::VERBOSE;
     if (auto* plain = dynamic_cast<Command*>(&command)) format = plain->outputFormatIn(context);
-    RunOutput::format = format;
-    RunOutput::human = isHumanOutput(command, format);
+    context.output().setFormat(format, isHumanOutput(command, format));
 }
 
 bool CommandExecutor::isHumanOutput(const BaseCommand& command, OutputFormat format) {
@@ -123,6 +155,7 @@ std::string CommandExecutor::executeCommand(BaseCommand& command, ExecutionConte
         context.profile = plain->getProfile();
         context.credentialsFile = plain->getCredentialsFile();
         applyScope(*plain, context);
+        context.setClientConfigurationMode(plain->getClientConfigurationMode());
     }
     return command.execute(context);
 }
@@ -131,42 +164,41 @@ void CommandExecutor::applyScope(const Command& command, ExecutionContext& conte
     if (auto scope = command.getScope()) context.scope = *scope;
 }
 
-void CommandExecutor::getSuccessResponse(const std::string& text) {
-    if (text.empty()) return;
-    std::cout << text << base::LINE_SEPARATOR << std::flush;
-}
-
-ExitCode CommandExecutor::reportFailure(std::exception_ptr failure) {
+ExitCode CommandExecutor::exitCodeOf(std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
-    } catch (const ResourceNotFoundException&) {
-        MainHelper::printErrorMessage(failure);
-        return ExitCode::ERROR_NOT_FOUND;
-    } catch (const NotFoundException&) {
-        // On standard error in every format, so it neither vanishes nor mixes with a payload on standard output.
-        for (const auto& line : MainHelper::errorMessageLines(failure)) ConsolePrinter::printWarningToStderr(line);
-        return ExitCode::ERROR_NOT_FOUND;
     } catch (const ConfigFileException&) {
-        MainHelper::printErrorMessage(failure);
         return ExitCode::ERROR_CONFIGURATION_FILE;
     } catch (const PipelineParameterException&) {
-        MainHelper::printErrorMessage(failure);
+        return ExitCode::ERROR_COMMAND_LINE;
+    } catch (const EnvironmentVariableException&) {
         return ExitCode::ERROR_COMMAND_LINE;
     } catch (...) {
-        MainHelper::printErrorMessage(failure);
-        return ExitCode::ERROR_EXECUTION;
     }
+    return notFoundInChain(failure) ? ExitCode::ERROR_NOT_FOUND : ExitCode::ERROR_EXECUTION;
+}
+
+ExitCode CommandExecutor::reportFailure(const ConsolePrinter& console, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const NotFoundException&) {
+        // On standard error in every format, so it neither vanishes nor mixes with a payload on standard output.
+        for (const auto& line : MainHelper::errorMessageLines(failure)) console.printWarningToStderr(line);
+        return ExitCode::ERROR_NOT_FOUND;
+    } catch (...) {
+        MainHelper::printErrorMessage(console, failure);
+    }
+    return exitCodeOf(failure);
 }
 
 int CommandExecutor::exitGracefully(ExitCode code) {
     try {
         context_.teardown();
     } catch (...) {
-        MainHelper::printErrorMessage(std::current_exception());
+        MainHelper::printErrorMessage(context_.console(), std::current_exception());
         code = ExitCode::ERROR_EXECUTION;
     }
-    std::cout.flush();
-    std::cerr.flush();
+    context_.output().flush();
     return toInt(code);
 }
 

@@ -5,19 +5,21 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/text/Text.h"
+#include "platform/cli/util/EchoedInput.h"
+
 namespace ostrel::platform::cli {
 
 namespace option_detail {
 
 void refuse(const std::string& name, const std::string& expected, const std::string& value) {
-    throw ParameterException("Parameter " + name + " should be " + expected + " (found " + value + ")");
+    throw ParameterException("Parameter " + name + " should be " + expected + " (found " + EchoedInput::of(value) +
+                             ")");
 }
 
 bool toBoolean(const std::string& name, const std::string& value) {
-    std::string lower = value;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "true") return true;
-    if (lower == "false") return false;
+    if (base::text::equalsIgnoreCase(value, "true")) return true;
+    if (base::text::equalsIgnoreCase(value, "false")) return false;
     refuse(name, "true or false", value);
 }
 
@@ -29,21 +31,6 @@ double toDouble(const std::string& name, const std::string& value) {
         refuse(name, "a number", value);
     }
     return result;
-}
-
-std::string joinTexts(const std::vector<std::string>& texts, const std::string& separator) {
-    std::string joined;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        if (i > 0) joined += separator;
-        joined += texts[i];
-    }
-    return joined;
-}
-
-std::string upperCase(const std::string& text) {
-    std::string upper = text;
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    return upper;
 }
 
 }  // namespace option_detail
@@ -146,27 +133,6 @@ bool isOptionLike(const std::string& arg) {
     return arg.size() > 1 && arg[0] == '-';
 }
 
-std::string cliNames(const OptionSpec& spec) {
-    std::string joined;
-    for (const auto& name : spec.names) {
-        if (!joined.empty()) joined += ",";
-        joined += name;
-    }
-    return joined;
-}
-
-std::vector<std::string> splitAtComma(const std::string& value) {
-    std::vector<std::string> pieces;
-    std::string::size_type start = 0;
-    while (true) {
-        auto comma = value.find(',', start);
-        pieces.push_back(value.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return pieces;
-}
-
 // Runs a converter, validator or splitter: whatever it raises is a refusal of the command line.
 template <typename F>
 void asParameterError(const std::string& name, F&& work) {
@@ -175,7 +141,7 @@ void asParameterError(const std::string& name, F&& work) {
     } catch (const ParameterException&) {
         throw;
     } catch (const std::exception& e) {
-        throw ParameterException(e.what());
+        throw ParameterException(EchoedInput::of(e.what()));
     } catch (...) {
         throw ParameterException("Invalid value for " + name);
     }
@@ -204,7 +170,8 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
         const OptionSpec* spec = find(name);
         if (!spec) continue;
         if (equals != std::string::npos) {
-            if (!attachedValues || name.compare(0, 2, "--") != 0) throw ParameterException("Unknown option: " + arg);
+            if (!attachedValues || name.compare(0, 2, "--") != 0)
+                throw ParameterException("Unknown option: " + EchoedInput::of(arg));
             if (spec->flag) throw ParameterException("Option " + name + " takes no value");
         }
         for (std::size_t k = 0; k < specs_.size(); ++k) {
@@ -241,9 +208,10 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
         if (spec.main) {
             option = app.add_option("MAIN", collected[i])->expected(0, CLI::detail::expected_max_vector_size);
         } else if (spec.flag) {
-            option = app.add_flag(cliNames(spec))->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+            option =
+                app.add_flag(base::text::join(spec.names, ","))->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
         } else {
-            option = app.add_option(cliNames(spec), collected[i]);
+            option = app.add_option(base::text::join(spec.names, ","), collected[i]);
             option->expected(spec.variableArity ? 1 : std::max(spec.arity, 1));
             option->allow_extra_args(false);
             option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
@@ -255,9 +223,9 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
         app.parse(reversed);
     } catch (const CLI::ArgumentMismatch& e) {
         if (!missingValueOf.empty()) throw ParameterException("Expected a value after parameter " + missingValueOf);
-        throw ParameterException(e.what());
+        throw ParameterException(EchoedInput::of(e.what()));
     } catch (const CLI::Error& e) {
-        throw ParameterException(e.what());
+        throw ParameterException(EchoedInput::of(e.what()));
     }
 
     bool afterMark = false;
@@ -266,8 +234,8 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
             afterMark = true;
             continue;
         }
-        if (isOptionLike(extra) && !afterMark) throw ParameterException("Unknown option: " + extra);
-        throw ParameterException("Unexpected argument: " + extra);
+        if (isOptionLike(extra) && !afterMark) throw ParameterException("Unknown option: " + EchoedInput::of(extra));
+        throw ParameterException("Unexpected argument: " + EchoedInput::of(extra));
     }
 
     std::vector<std::string> missing;
@@ -309,7 +277,8 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
         for (const auto& raw : option->results()) {
             if (spec.list && spec.split) {
                 std::vector<std::string> pieces;
-                asParameterError(name, [&] { pieces = spec.splitter ? spec.splitter->split(raw) : splitAtComma(raw); });
+                asParameterError(
+                    name, [&] { pieces = spec.splitter ? spec.splitter->split(raw) : base::text::split(raw, ','); });
                 values.insert(values.end(), pieces.begin(), pieces.end());
             } else {
                 values.push_back(raw);
@@ -324,7 +293,7 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
     }
     if (missing.size() == 1) throw ParameterException("The following option is required: " + missing.front());
     if (!missing.empty()) {
-        throw ParameterException("The following options are required: " + option_detail::joinTexts(missing, ", "));
+        throw ParameterException("The following options are required: " + base::text::join(missing, ", "));
     }
 }
 

@@ -1,9 +1,5 @@
 #pragma once
 
-#include <boost/describe/enum.hpp>
-#include <boost/describe/enumerators.hpp>
-#include <boost/mp11/algorithm.hpp>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <deque>
@@ -18,6 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "base/text/EnumText.h"
+#include "base/text/Text.h"
+#include "platform/cli/DeferredWarnings.h"
 #include "platform/cli/converters/IStringConverter.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/validators/IParameterValidator.h"
@@ -107,8 +106,6 @@ inline constexpr bool alwaysFalse = false;
 [[noreturn]] void refuse(const std::string& name, const std::string& expected, const std::string& value);
 bool toBoolean(const std::string& name, const std::string& value);
 double toDouble(const std::string& name, const std::string& value);
-std::string joinTexts(const std::vector<std::string>& texts, const std::string& separator);
-std::string upperCase(const std::string& text);
 
 template <typename I>
 I toInteger(const std::string& name, const std::string& value) {
@@ -128,32 +125,16 @@ I toInteger(const std::string& name, const std::string& value) {
     return result;
 }
 
-// The text form of an enumeration constant: its toString when the enumeration has one, else its name.
-template <typename E>
-std::string enumText(E value, const char* constantName) {
-    if constexpr (requires { toString(value); }) {
-        return std::string(toString(value));
-    } else {
-        return constantName;
-    }
-}
-
+// The enumerator named by the value: its C++ name exactly, else its C++ name or its text (the allowed values the
+// refusal lists) with letter case ignored; any other value is refused with the allowed texts.
 template <typename E>
 E toEnum(const std::string& name, const std::string& value) {
-    std::optional<E> found;
-    auto match = [&](const std::string& text) {
-        boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>([&](auto constant) {
-            if (!found && text == constant.name) found = constant.value;
-        });
-    };
-    match(value);
-    if (!found) match(upperCase(value));
-    if (found) return *found;
-    std::vector<std::string> allowed;
-    boost::mp11::mp_for_each<boost::describe::describe_enumerators<E>>(
-        [&](auto constant) { allowed.push_back(enumText<E>(constant.value, constant.name)); });
-    throw ParameterException("Invalid value for " + name + " parameter. Allowed values:[" + joinTexts(allowed, ", ") +
-                             "]");
+    using base::text::LetterCase;
+    if (auto found = base::text::findEnumByName<E>(value)) return *found;
+    if (auto found = base::text::findEnumByName<E>(value, LetterCase::Ignore)) return *found;
+    if (auto found = base::text::findEnum<E>(value, LetterCase::Ignore)) return *found;
+    throw ParameterException("Invalid value for " + name + " parameter. Allowed values:[" +
+                             base::text::join(base::text::enumTexts<E>(), ", ") + "]");
 }
 
 template <typename X>
@@ -166,7 +147,7 @@ X convertDefault(const std::string& name, const std::string& value) {
         return toInteger<X>(name, value);
     } else if constexpr (std::is_floating_point_v<X>) {
         return static_cast<X>(toDouble(name, value));
-    } else if constexpr (std::is_enum_v<X> && boost::describe::has_describe_enumerators<X>::value) {
+    } else if constexpr (base::text::TextEnum<X>) {
         return toEnum<X>(name, value);
     } else {
         static_assert(alwaysFalse<X>, "this option type needs a converter");
@@ -244,6 +225,9 @@ public:
     void valueSeparator(std::string separator) { separator_ = std::move(separator); }
     const std::string& valueSeparator() const { return separator_; }
 
+    // Warnings that validators raise while the arguments are parsed; printed once the output format is known.
+    DeferredWarnings& warnings() { return warnings_; }
+
     const std::deque<OptionSpec>& specs() const { return specs_; }
     const OptionSpec* mainSpec() const;
     const OptionSpec* find(const std::string& name) const;
@@ -260,6 +244,7 @@ private:
 
     std::deque<OptionSpec> specs_;
     std::string separator_;
+    DeferredWarnings warnings_;
 };
 
 }  // namespace ostrel::platform::cli

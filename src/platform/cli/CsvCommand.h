@@ -1,59 +1,49 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "platform/cli/Columns.h"
 #include "platform/cli/Command.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 
 namespace ostrel::platform::cli {
 
-// Base of listing commands with CSV output: adds --csv. getData runs once; the rows are rendered by formatQuiet
-// (quiet), formatCsv (csv) or formatVerbose (every other format).
+// A listing command (adds --csv): listRows hands each row to the writer as it comes, and the rows are written in the
+// run's format through the command's columns: the verbose table, quiet ids, CSV, and JSON when the command's features
+// offer --json (every other format gives the verbose table).
+//
+//     class ListCatalogs : public NullScopedCsvCommand<Catalog> {
+//     public:
+//         ListCatalogs() : NullScopedCsvCommand({.json = true}) {}
+//         std::string getDescription() const override { return "Lists the catalogs"; }
+//         const Columns<Catalog>& columns() const override { return catalogColumns(); }
+//         void listRows(ExecutionContext& context, RowWriter<Catalog>& rows) override { ... rows.add(catalog); }
+//     };
 template <typename Row>
 class CsvCommand : public Command {
 public:
-    void init(CommandOptions& options) override {
-        Command::init(options);
-        options.flag("--csv", csv_).description("Displays the result of the command in CSV format");
-    }
-    void collectOutputFormatParameters(std::vector<OutputFormatParameter>& parameters) const override {
-        Command::collectOutputFormatParameters(parameters);
-        parameters.push_back({"--csv", OutputFormat::CSV, csv_});
-    }
-    std::string execute(ExecutionContext& context) override {
-        context.setClientConfigurationMode(ClientConfigurationMode::FAST_WARM_UP);
-        OutputFormat format = outputFormatIn(context);
-        std::vector<Row> rows = getData(context);
-        switch (format) {
-            case OutputFormat::QUIET:
-                return formatQuiet(rows);
-            case OutputFormat::CSV:
-                return formatCsv(rows);
-            default:
-                return formatVerbose(rows);
-        }
-    }
-    std::string executeVerbose(ExecutionContext&) override {
-        throw std::runtime_error("executeVerbose is not implemented");
+    explicit CsvCommand(CommandFeatures features = {}) : Command(features.withCsv()) {}
+
+    // Writes the rows to the run's output and gives "".
+    std::string execute(ExecutionContext& context) final {
+        RowWriter<Row> rows(context.output(), columns(), renderedFormat(outputFormatIn(context)));
+        listRows(context, rows);
+        rows.finish();
+        return "";
     }
 
-    virtual std::vector<Row> getData(ExecutionContext& context) = 0;
-    virtual std::string formatCsv(const std::vector<Row>& rows) = 0;
-    virtual std::string formatQuiet(const std::vector<Row>& rows) = 0;
-    virtual std::string formatVerbose(const std::vector<Row>& rows) = 0;
-
-protected:
-    bool csv_ = false;
+    // The one description of the result's columns.
+    virtual const Columns<Row>& columns() const = 0;
+    // Adds the rows of the listing, in order.
+    virtual void listRows(ExecutionContext& context, RowWriter<Row>& rows) = 0;
 };
 
-// A CSV command without --scope; its scope is the marker text "null".
+// A listing command without --scope; its scope is the marker text "null".
 template <typename Row>
 class NullScopedCsvCommand : public CsvCommand<Row> {
 public:
-    std::optional<std::string> getScope() const override { return std::string("null"); }
+    explicit NullScopedCsvCommand(CommandFeatures features = {})
+        : CsvCommand<Row>(features.withScope(ScopeFeature::NULL_SCOPE)) {}
 };
 
 }  // namespace ostrel::platform::cli

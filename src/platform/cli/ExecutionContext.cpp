@@ -1,35 +1,44 @@
 #include "platform/cli/ExecutionContext.h"
 
-#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
+#include "base/http/Connection.h"
+#include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
+#include "platform/cli/AppInfo.h"
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/ExecutionContextState.h"
+#include "platform/cli/config/ProxyUtil.h"
+#include "platform/cli/exception/EnvironmentVariableException.h"
+#include "platform/cli/util/EchoedInput.h"
+#include "platform/data/client/settings/DataClientSettingsExt.h"
 
 namespace ostrel::platform::cli {
 
 namespace {
 
-ExecutionContext::ActorSystemFactory& actorSystemFactory() {
-    static ExecutionContext::ActorSystemFactory factory;
-    return factory;
-}
-
-ExecutionContext::LocalDataServiceFactory& localDataServiceFactory() {
-    static ExecutionContext::LocalDataServiceFactory factory;
-    return factory;
-}
-
-std::optional<std::string> environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    if (!value) return std::nullopt;
-    return std::string(value);
+RunServices checked(RunServices services) {
+    auto require = [](bool present, const char* what) {
+        if (!present) throw std::invalid_argument(std::string("The run's services lack ") + what);
+    };
+    require(services.out && services.err && services.in, "a standard stream");
+    require(services.environment != nullptr, "the environment");
+    require(services.clock != nullptr, "the clock");
+    require(static_cast<bool>(services.connection), "the connection factory");
+    require(services.tokenSource != nullptr, "the token source");
+    require(static_cast<bool>(services.actorSystemFactory), "the data client runtime factory");
+    return services;
 }
 
 }  // namespace
 
-ExecutionContext::ExecutionContext() : state_(std::make_unique<State>()) {}
+ExecutionContext::ExecutionContext(RunServices services)
+    : services_(checked(std::move(services))),
+      output_(*services_.out, *services_.err, services_.stderrIsTerminal),
+      console_(output_),
+      state_(std::make_unique<State>()) {}
 
 ExecutionContext::~ExecutionContext() {
     try {
@@ -39,48 +48,55 @@ ExecutionContext::~ExecutionContext() {
     }
 }
 
+std::shared_ptr<base::http::Connection> ExecutionContext::getConnection() {
+    if (!state_->connection) {
+        base::http::ClientSettings settings;
+        settings.userAgent = AppInfo::getUserAgent();
+        if (auto proxy = getProxy()) {
+            settings.proxy =
+                config::ProxyUtil::toProxySettings(*proxy, config::ProxyUtil::getCredentialsProvider(*proxy));
+        }
+        state_->connection = services_.connection(settings);
+    }
+    return state_->connection;
+}
+
 OutputFormat ExecutionContext::outputFormatOf(const std::optional<std::string>& value) {
     if (!value || value->empty()) return OutputFormat::VERBOSE;
     if (auto format = outputFormatByValue(*value)) return *format;
-    throw std::runtime_error("QEV_OUTPUT accepts values json, quiet, verbose, csv but \"" + *value + "\" was given");
+    throw EnvironmentVariableException("QEV_OUTPUT accepts values json, quiet, verbose, csv but \"" +
+                                       EchoedInput::of(*value) + "\" was given");
 }
 
 OutputFormat ExecutionContext::getDefaultOutputFormat() const {
-    return outputFormatOf(environmentValue("QEV_OUTPUT"));
+    return outputFormatOf(environment().get("QEV_OUTPUT"));
 }
 
 std::optional<std::string> ExecutionContext::getLocalDataServiceFolder() const {
-    return environmentValue("OSTREL_LOCAL_FOLDER");
+    return environment().get("OSTREL_LOCAL_FOLDER");
 }
 
 std::optional<std::string> ExecutionContext::effectiveScope(const std::optional<std::string>& scope) {
-    if (!scope) return std::nullopt;
-    if (scope->find_first_not_of(" \t\r\n") == std::string::npos) return std::nullopt;
-    if (*scope == "null") return std::nullopt;
+    if (!scope || base::text::isBlank(*scope) || *scope == "null") return std::nullopt;
     return scope;
 }
 
+const std::string& ExecutionContext::localOfflineToken() {
+    return data::client::DataClientSettingsExt::localEnvironmentToken();
+}
+
 std::shared_ptr<ActorSystem> ExecutionContext::supplyActorSystem() {
-    if (actorSystem) return actorSystem;
-    auto& factory = actorSystemFactory();
-    actorSystem = factory ? factory(*this) : ActorSystem::create(*this);
+    if (!actorSystem) actorSystem = services_.actorSystemFactory(*this);
     return actorSystem;
 }
 
 std::shared_ptr<LocalDataService> ExecutionContext::supplyAndStartLocalDataService() {
     if (localDataService) return localDataService;
-    auto& factory = localDataServiceFactory();
-    if (!factory) throw std::runtime_error("The local data service is not available in this build");
-    localDataService = factory(*this);
+    if (!services_.localDataServiceFactory) {
+        throw std::runtime_error("The local data service is not available in this build");
+    }
+    localDataService = services_.localDataServiceFactory(*this);
     return localDataService;
-}
-
-void ExecutionContext::setActorSystemFactory(ActorSystemFactory factory) {
-    actorSystemFactory() = std::move(factory);
-}
-
-void ExecutionContext::setLocalDataServiceFactory(LocalDataServiceFactory factory) {
-    localDataServiceFactory() = std::move(factory);
 }
 
 void ExecutionContext::addTeardownTask(std::function<void()> task) {
@@ -102,6 +118,11 @@ void ExecutionContext::teardown() {
     teardownTasks_.clear();
     localDataService.reset();
     actorSystem.reset();
+    {
+        std::lock_guard lock(state_->tokensMutex);
+        state_->tokens.clear();
+    }
+    state_->connection.reset();
     if (failed) throw std::runtime_error("Failed to shutdown the actor system");
 }
 

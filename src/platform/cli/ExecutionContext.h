@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,22 +8,22 @@
 #include <vector>
 
 #include "platform/cli/ClientConfigurationMode.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/ExecutionContextTypes.h"
 #include "platform/cli/OutputFormat.h"
+#include "platform/cli/RunServices.h"
+#include "platform/cli/util/ConsolePrinter.h"
 
 namespace ostrel::platform::cli {
 
-// The context of one run, handed to every command. It owns what outlives one call: scope, mode, credentials,
-// the data client's runtime and the local data service; teardown releases them at the end of the run.
+// The context of one run, handed to every command. It gives the run's services (RunServices: output, environment,
+// clock, HTTP client, sign-in, data client runtime, local data service) and owns what outlives one call: scope,
+// mode, credentials, tokens, the data client's runtime and the local data service; teardown releases them at the
+// end of the run.
 class ExecutionContext {
 public:
-    using ActorSystemFactory = std::function<std::shared_ptr<ActorSystem>(ExecutionContext&)>;
-    using LocalDataServiceFactory = std::function<std::shared_ptr<LocalDataService>(ExecutionContext&)>;
-
-    // The token text of offline local runs (no sign-in takes place).
-    static constexpr const char* LOCAL_OFFLINE_TOKEN = "local-offline-key";
-
-    ExecutionContext();
+    // Fails (std::invalid_argument) when a service other than the local data service factory is missing.
+    explicit ExecutionContext(RunServices services);
     ~ExecutionContext();
     ExecutionContext(const ExecutionContext&) = delete;
     ExecutionContext& operator=(const ExecutionContext&) = delete;
@@ -43,8 +42,22 @@ public:
     void setClientConfigurationMode(ClientConfigurationMode mode) { clientConfigurationMode = mode; }
     ClientConfigurationMode getClientConfigurationMode() const { return clientConfigurationMode; }
 
+    // The run's services.
+    const RunServices& services() const { return services_; }
+    const EnvironmentVariables& environment() const { return *services_.environment; }
+    base::runtime::Clock& clock() const { return *services_.clock; }
+    // The run's output: the sink of the command's result, standard error and the output format.
+    CommandOutput& output() { return output_; }
+    // Warnings, errors and styled texts that follow the run's output format.
+    const ConsolePrinter& console() const { return console_; }
+    std::istream& input() const { return *services_.in; }
+    bool inputIsTerminal() const { return services_.stdinIsTerminal; }
+    bool outputIsTerminal() const { return services_.stdoutIsTerminal; }
+    // The connection of the platform's REST services with the run's proxy and user agent, made once.
+    std::shared_ptr<base::http::Connection> getConnection();
+
     // The format named by QEV_OUTPUT (letter case ignored) when it is set and not empty, else VERBOSE; any other
-    // value fails naming it.
+    // value fails with an EnvironmentVariableException naming it.
     OutputFormat getDefaultOutputFormat() const;
     // The same rule for a given value (none = unset).
     static OutputFormat outputFormatOf(const std::optional<std::string>& value);
@@ -68,13 +81,14 @@ public:
     Token getToken(const char* scope) { return getToken(std::optional<std::string>(std::string(scope))); }
     // The scope that is sent to sign-in for a requested scope: none for none, blank or "null".
     static std::optional<std::string> effectiveScope(const std::optional<std::string>& scope);
+    // The token of offline local runs (no sign-in takes place): the one the data client signs with in the local
+    // environment, drawn once per run, so the command line and the data client hand the local service the same.
+    static const std::string& localOfflineToken();
 
-    // The run's data-client runtime, created on first use by the registered factory and kept.
+    // The run's data-client runtime, created on first use by the services' factory and kept.
     std::shared_ptr<ActorSystem> supplyActorSystem();
-    // The run's local data service, built and started once by the registered factory and kept.
+    // The run's local data service, built and started once by the services' factory and kept.
     std::shared_ptr<LocalDataService> supplyAndStartLocalDataService();
-    static void setActorSystemFactory(ActorSystemFactory factory);
-    static void setLocalDataServiceFactory(LocalDataServiceFactory factory);
 
     // Work to run at teardown, last added first (shutting the runtime down, stopping refreshers).
     void addTeardownTask(std::function<void()> task);
@@ -86,6 +100,9 @@ public:
     State& state() { return *state_; }
 
 private:
+    RunServices services_;
+    CommandOutput output_;
+    ConsolePrinter console_;
     std::unique_ptr<State> state_;
     std::vector<std::function<void()>> teardownTasks_;
     bool tornDown_ = false;

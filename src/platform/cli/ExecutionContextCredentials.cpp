@@ -3,6 +3,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/log/Secrets.h"
+#include "base/text/Text.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/ExecutionContextState.h"
 #include "platform/cli/config/ProfileFile.h"
@@ -15,12 +17,8 @@ namespace ostrel::platform::cli {
 
 namespace {
 
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
-
 void requireProperty(const std::string& value, const char* key) {
-    if (isBlank(value)) throw std::invalid_argument(std::string(key) + " property is missing");
+    if (base::text::isBlank(value)) throw std::invalid_argument(std::string(key) + " property is missing");
 }
 
 }  // namespace
@@ -28,7 +26,8 @@ void requireProperty(const std::string& value, const char* key) {
 const credentials::Credentials& ExecutionContext::getCredentials() {
     if (!state_->credentials) {
         state_->credentials = std::make_shared<const credentials::Credentials>(
-            credentials::CredentialsProvider::load(credentialsFile, profile));
+            credentials::CredentialsProvider::load(credentialsFile, profile, environment()));
+        ::base::log::addSecret(state_->credentials->secretKey);
     }
     return *state_->credentials;
 }
@@ -51,18 +50,21 @@ void ExecutionContext::setCredentials(const credentials::Credentials& given) {
         .environment(endpoint->environment)
         .apiLookupUrl(endpoint->apiLookupUrl);
     state_->credentials = std::make_shared<const Credentials>(builder.build());
+    ::base::log::addSecret(given.secretKey);
 }
 
 std::optional<config::Proxy> ExecutionContext::getProxy() {
     if (!state_->proxy) {
         std::optional<config::Proxy> found;
         auto profileEntry =
-            config::ProfileFile::read(config::ProfileFile::defaultPath(), config::ProfileFile::selectProfile(profile));
+            config::ProfileFile::read(config::ProfileFile::defaultPath(environment()),
+                                      config::ProfileFile::selectProfile(profile, environment()), environment());
         if (profileEntry && profileEntry->proxy) {
             found = profileEntry->proxy;
         } else {
-            found = config::ProxyUtil::fromEnvironment();
+            found = config::ProxyUtil::fromEnvironment(environment());
         }
+        if (found && found->password) ::base::log::addSecret(*found->password);
         state_->proxy = found;
     }
     return *state_->proxy;

@@ -1,27 +1,11 @@
 #include "platform/cli/JsonCommand.h"
 
 #include "base/json/JsonWriter.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 
 namespace ostrel::platform::cli {
 
-void JsonCommand::init(CommandOptions& options) {
-    Command::init(options);
-    options.flag("--json", json_).description("Displays the result of the command in JSON format");
-}
-
-void JsonCommand::collectOutputFormatParameters(std::vector<OutputFormatParameter>& parameters) const {
-    Command::collectOutputFormatParameters(parameters);
-    parameters.push_back({"--json", OutputFormat::JSON, json_});
-}
-
 std::string JsonCommand::execute(ExecutionContext& context) {
-    context.setClientConfigurationMode(getClientConfigurationMode());
-    return executeVerbose(context);
-}
-
-std::string JsonCommand::executeVerbose(ExecutionContext& context) {
     OutputFormat format = outputFormatIn(context);
     boost::json::object result = executeJson(context);
     switch (format) {
@@ -43,11 +27,6 @@ boost::json::object JsonCommand::parseObject(const std::string& text, const std:
     boost::json::value parsed = boost::json::parse(text, error);
     if (error || !parsed.is_object()) throw std::runtime_error("Failed to serialize JSON object " + typeName);
     return std::move(parsed.as_object());
-}
-
-void JsonScopedCommand::init(CommandOptions& options) {
-    JsonCommand::init(options);
-    options.option("--scope", scope_).description("Displays the result for the provided scope");
 }
 
 }  // namespace ostrel::platform::cli

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/core/demangle.hpp>
 #include <boost/json.hpp>
 #include <exception>
 #include <stdexcept>
@@ -8,20 +7,19 @@
 #include <typeinfo>
 
 #include "base/json/JsonRecords.h"
+#include "base/text/TypeName.h"
 #include "platform/cli/Command.h"
 
 namespace ostrel::platform::cli {
 
-// Base of commands with a JSON result: adds --json. The result is printed as indented JSON (json), the text of
+// A command whose result is a JSON object (adds --json): printed as indented JSON (json), the text of
 // formatJsonAsQuiet (quiet) or the text of formatJson (every other format).
 class JsonCommand : public Command {
 public:
-    void init(CommandOptions& options) override;
-    void collectOutputFormatParameters(std::vector<OutputFormatParameter>& parameters) const override;
-    // Sets the client configuration mode and gives the text of executeVerbose unchanged.
-    std::string execute(ExecutionContext& context) override;
+    explicit JsonCommand(CommandFeatures features = {}) : Command(features.withJson()) {}
+
     // Picks the format, calls executeJson and renders its object by the format.
-    std::string executeVerbose(ExecutionContext& context) override;
+    std::string execute(ExecutionContext& context) final;
 
     virtual boost::json::object executeJson(ExecutionContext& context) = 0;
     virtual std::string formatJson(const boost::json::object& result) = 0;
@@ -61,29 +59,23 @@ private:
         if constexpr (requires { Record::TYPE_NAME; }) {
             return std::string(Record::TYPE_NAME);
         } else {
-            return boost::core::demangle(typeid(Record).name());
+            return base::text::demangle(typeid(Record));
         }
     }
     static boost::json::object parseObject(const std::string& text, const std::string& typeName);
-
-protected:
-    bool json_ = false;
 };
 
 // A JSON command without --scope; its scope is the marker text "null".
 class NullScopedJsonCommand : public JsonCommand {
 public:
-    std::optional<std::string> getScope() const override { return std::string("null"); }
+    explicit NullScopedJsonCommand(CommandFeatures features = {})
+        : JsonCommand(features.withScope(ScopeFeature::NULL_SCOPE)) {}
 };
 
 // A JSON command with --scope.
 class JsonScopedCommand : public JsonCommand {
 public:
-    void init(CommandOptions& options) override;
-    std::optional<std::string> getScope() const override { return scope_; }
-
-protected:
-    std::optional<std::string> scope_;
+    explicit JsonScopedCommand(CommandFeatures features = {}) : JsonCommand(features.withScope(ScopeFeature::OPTION)) {}
 };
 
 }  // namespace ostrel::platform::cli

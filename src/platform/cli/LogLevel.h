@@ -1,24 +1,16 @@
 #pragma once
 
-#include <string_view>
+#include "base/text/EnumText.h"
 
 namespace ostrel::platform::cli {
 
 // Verbosity of a run, from QEV_VERBOSE.
 enum class LogLevel { OFF, HEADERS, BODY, STARTUP };
-
-inline std::string_view toString(LogLevel level) {
-    switch (level) {
-        case LogLevel::OFF:
-            return "off";
-        case LogLevel::HEADERS:
-            return "headers";
-        case LogLevel::BODY:
-            return "body";
-        case LogLevel::STARTUP:
-            return "startup";
-    }
-    return "off";
+BOOST_DESCRIBE_ENUM(LogLevel, OFF, HEADERS, BODY, STARTUP)
+constexpr auto enumWireTexts(LogLevel) {
+    using L = LogLevel;
+    return base::text::wireTexts<L>(
+        {{L::OFF, "off"}, {L::HEADERS, "headers"}, {L::BODY, "body"}, {L::STARTUP, "startup"}});
 }
 
 }  // namespace ostrel::platform::cli

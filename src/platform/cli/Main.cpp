@@ -1,18 +1,19 @@
 #include "platform/cli/Main.h"
 
-#include "base/console/Terminal.h"
-#include "platform/cli/OutputFormat.h"
-
 #include <exception>
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "base/LineSeparator.h"
+#include "base/log/Secrets.h"
 #include "platform/cli/CommandExecutor.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/ExitCode.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/RootCommandGroup.h"
+#include "platform/cli/RunServices.h"
 
 namespace ostrel::platform::cli {
 
@@ -23,16 +24,24 @@ int Main::main(int argc, char** argv) {
 }
 
 int Main::run(const CommandRegistry& registry, int argc, char** argv) {
-    RunOutput::stderrIsTerminal = base::console::isStderrTerminal();
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return run(registry, args, RunServices::production());
+}
+
+int Main::run(const CommandRegistry& registry, const std::vector<std::string>& args, RunServices services) {
+    std::ostream* err = services.err ? services.err : &std::cerr;
     try {
-        std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-        ExecutionContext context;
+        ExecutionContext context(std::move(services));
         RootCommandGroup root(registry);
         CommandExecutor executor(root, context);
         return executor.execute(args);
     } catch (...) {
         try {
-            MainHelper::printErrorMessage(std::current_exception());
+            // The context (and so its console) may be what failed.
+            for (const auto& line : MainHelper::errorMessageLines(std::current_exception())) {
+                *err << "ERROR: " << ::base::log::redactSecrets(line) << base::LINE_SEPARATOR;
+            }
+            err->flush();
         } catch (...) {
             // Nothing more can be reported.
         }

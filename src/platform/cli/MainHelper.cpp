@@ -1,10 +1,10 @@
 #include "platform/cli/MainHelper.h"
 
-#include <cstdlib>
 #include <stdexcept>
 #include <system_error>
 #include <typeinfo>
 
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/exception/NamedFailure.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -107,17 +107,12 @@ std::vector<std::string> MainHelper::errorMessageLines(std::exception_ptr failur
     return lines;
 }
 
-void MainHelper::printErrorMessage(std::exception_ptr failure) {
-    for (const auto& line : errorMessageLines(failure)) ConsolePrinter::printError(line);
+void MainHelper::printErrorMessage(const ConsolePrinter& console, std::exception_ptr failure) {
+    for (const auto& line : errorMessageLines(failure)) console.printError(line);
 }
 
-std::filesystem::path MainHelper::findOstrelHomeFolder() {
-    const char* home = std::getenv("HOME");
-#ifdef _WIN32
-    if (!home || !*home) home = std::getenv("USERPROFILE");
-#endif
-    std::filesystem::path base = (home && *home) ? std::filesystem::path(home) : std::filesystem::current_path();
-    return base / ".ostrel";
+std::filesystem::path MainHelper::findOstrelHomeFolder(const EnvironmentVariables& environment) {
+    return environment.homeFolder().value_or(std::filesystem::current_path()) / ".ostrel";
 }
 
 }  // namespace ostrel::platform::cli

@@ -16,7 +16,9 @@ double snap(double f) {
     return std::fabs(f - nearest) < 1e-9 ? nearest : f;
 }
 
-TileRange rangeOf(const BoundingBox& box, int level) {
+}  // namespace
+
+TileRange MercatorQuadScheme::rangeOf(const BoundingBox& box, int level) {
     box.isValid();
     GeoCoordinate::isPointValid(box.north(), box.east());
     GeoCoordinate::isPointValid(box.south(), box.west());
@@ -43,53 +45,9 @@ TileRange rangeOf(const BoundingBox& box, int level) {
     return TileRange{minX, maxX, minY, maxY};
 }
 
-}  // namespace
-
-const MercatorQuadFactory& MercatorQuadFactory::instance() {
-    static const MercatorQuadFactory factory;
-    return factory;
-}
-
-std::vector<TileRange> MercatorQuadFactory::MercatorQuadIterable::ranges() const {
-    const BoundingBox& box = box_;
-    box.isValid();
-    if (box.east() < box.west()) {
-        double north = box.north(), south = box.south();
-        if (box.west() == 180.0 && box.east() == -180.0) {
-            return {rangeOf(BoundingBox(north, south, -180.0, -180.0), level_)};
-        }
-        if (box.west() == 180.0) {
-            return {rangeOf(BoundingBox(north, south, box.east(), -180.0), level_)};
-        }
-        if (box.east() == -180.0) {
-            return {rangeOf(BoundingBox(north, south, 180.0, box.west()), level_)};
-        }
-        GeoCoordinate::isPointValid(north, box.west());
-        MapQuadValidationHelper::validateNumber("Quad zoom level", MercatorQuad::MIN_LEVEL, MercatorQuad::MAX_LEVEL,
-                                                level_);
-        BoundingBox column = MercatorQuad(MercatorQuad::getLongKey(0.0, box.west(), level_)).getBoundingBox();
-        if (box.east() >= column.west() && box.east() <= column.east()) {
-            return {rangeOf(BoundingBox(north, south, 180.0, -180.0), level_)};
-        }
-        return {rangeOf(BoundingBox(north, south, 180.0, box.west()), level_),
-                rangeOf(BoundingBox(north, south, box.east(), -180.0), level_)};
-    }
-    return {rangeOf(box, level_)};
-}
-
-std::unique_ptr<MapQuadIterator> MercatorQuadFactory::MercatorQuadIterable::iterator() const {
-    return std::make_unique<TileRangeIterator>(ranges(), level_, [](std::int64_t x, std::int64_t y, int level) {
-        return std::make_shared<const MercatorQuad>(x, y, level);
-    });
-}
-
-MapQuadPtr MercatorQuadFactory::getMapQuadByLongKey(std::int64_t longKey) const {
-    return std::make_shared<const MercatorQuad>(longKey);
-}
-
-std::shared_ptr<const MapQuadIterable> MercatorQuadFactory::iterableBoundingBoxToMapQuad(const BoundingBox& box,
-                                                                                         int level) const {
-    return std::make_shared<const MercatorQuadIterable>(box, level);
+void MercatorQuadScheme::checkProbe(double latitude, double longitude, int level) {
+    GeoCoordinate::isPointValid(latitude, longitude);
+    MapQuadValidationHelper::validateNumber("Quad zoom level", MercatorQuad::MIN_LEVEL, MercatorQuad::MAX_LEVEL, level);
 }
 
 }  // namespace ostrel::qev::util

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,6 +23,25 @@ using TempFolder = qev::test::TempDir;
 
 Config parse(const std::string& text) {
     return Config::parseString(text, "test.conf").resolve();
+}
+
+// The lines line(0) .. line(count - 1), each ending in a newline.
+std::string lines(int count, const std::function<std::string(const std::string&, const std::string&)>& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line(std::to_string(i), std::to_string(i + 1)) + "\n";
+    return text;
+}
+
+// The failure of a step that must fail with a ConfigException (any other exception fails the test).
+template <typename F>
+ConfigException failureOf(F&& step) {
+    try {
+        step();
+    } catch (const ConfigException& e) {
+        return e;
+    }
+    ADD_FAILURE() << "accepted";
+    return ConfigException("", 0, "", "<accepted>");
 }
 
 struct StringCase {
@@ -286,6 +306,127 @@ TEST(ConfigTest, NestingIsBoundedInsteadOfOverflowingTheStack) {
     }
 }
 
+TEST(ConfigTest, WhatSubstitutionsBuildIsBounded) {
+    // Each line doubles the one before: without a bound, forty lines would take all memory.
+    ScopedEnv unset("QEV_CONFIG_TEST_UNSET", std::nullopt);
+    ScopedEnv big("QEV_CONFIG_TEST_BIG", std::string(1 << 20, 'x'));
+    struct Case {
+        const char* name;
+        std::string document;
+        int line;
+        const char* key;
+        const char* message;
+    };
+    const char* const tooLarge = "substitutions build values larger than 16 MiB in all";
+    const char* const tooManyLayers = "the value builds on its earlier values too many times (more than 2048)";
+    const Case cases[] = {
+        {"text doubled",
+         "v0 = x\n" + lines(40, [](auto i, auto next) { return "v" + next + " = ${v" + i + "}${v" + i + "}"; }), 25,
+         "v24", tooLarge},
+        {"text doubled in place", "a = x\n" + lines(40, [](auto, auto) { return "a = ${a}${a}"; }), 25, "a", tooLarge},
+        {"list doubled",
+         "v0 = [x]\n" + lines(40, [](auto i, auto next) { return "v" + next + " = ${v" + i + "} ${v" + i + "}"; }), 19,
+         "v18", tooLarge},
+        {"object extended",
+         "o0 {}\n" +
+             lines(2000, [](auto i, auto next) { return "o" + next + " = ${o" + i + "} { k" + next + " = 1 }"; }),
+         725, "o724", tooLarge},
+        {"environment copied", lines(20, [](auto i, auto) { return "k" + i + " = ${QEV_CONFIG_TEST_BIG}"; }), 17, "k16",
+         tooLarge},
+        {"list appended", "a = []\n" + lines(3000, [](auto, auto) { return "a = ${a} [1]"; }), 2050, "a",
+         tooManyLayers},
+        {"optional chain", lines(3000, [](auto, auto) { return "a = ${?QEV_CONFIG_TEST_UNSET}"; }), 2050, "a",
+         tooManyLayers},
+    };
+    for (const auto& c : cases) {
+        ConfigException e = failureOf([&] { Config::parseString(c.document, "test.conf").resolve(); });
+        EXPECT_EQ(e.origin(), "test.conf") << c.name;
+        EXPECT_EQ(e.line(), c.line) << c.name << ": " << e.what();
+        EXPECT_EQ(e.key(), c.key) << c.name << ": " << e.what();
+        EXPECT_EQ(e.detail(), c.message) << c.name;
+    }
+    // Below the bound they work as ever.
+    Config fine = parse("a = x\n" + lines(10, [](auto, auto) { return "a = ${a}${a}"; }) + "l = []\n" +
+                        lines(100, [](auto i, auto) { return "l = ${l} [" + i + "]"; }) + "e = ${QEV_CONFIG_TEST_BIG}");
+    EXPECT_EQ(fine.getString("a"), std::string(1024, 'x'));
+    EXPECT_EQ(fine.getStringList("l").size(), 100u);
+    EXPECT_EQ(fine.getStringList("l").back(), "99");
+    EXPECT_EQ(fine.getString("e").size(), 1u << 20);
+}
+
+TEST(ConfigTest, IncludesAreParsedOnceAndBounded) {
+    TempFolder dir;
+    // Each file includes the next twice: 2^n includes in all.
+    auto twice = [&](const std::string& folder, int files) {
+        for (int i = 0; i < files; ++i) {
+            const std::string next = "f" + std::to_string(i + 1) + ".conf";
+            dir.write(folder + "/f" + std::to_string(i) + ".conf", "k" + std::to_string(i) + " = " + std::to_string(i) +
+                                                                       "\ninclude \"" + next + "\"\ninclude \"" + next +
+                                                                       "\"\n");
+        }
+        dir.write(folder + "/f" + std::to_string(files) + ".conf", "end = ${k0}-end\n");
+        return dir.path() / folder / "f0.conf";
+    };
+    Config eight = Config::parseFile(twice("eight", 8)).resolve();  // 510 includes
+    EXPECT_EQ(eight.getString("end"), "0-end");
+    EXPECT_EQ(eight.getInt("k7"), 7);
+    ConfigException many = failureOf([&] { Config::parseFile(twice("forty-one", 41)); });
+    EXPECT_NE(many.detail().find("too many includes: more than 1024 files are included"), std::string::npos)
+        << many.what();
+
+    // A file included in several places is read anew for each: substitutions follow where it stands.
+    dir.write("shared/inner.conf", "x = 1\ny = ${x}\nlist = [${x}]\n");
+    auto shared = dir.write("shared/main.conf",
+                            "a { include \"inner.conf\" }\nb { include \"inner.conf\" }\nb.x = 2\n"
+                            "include \"inner.conf\"\nx = 3\nc { include \"inner.conf\" }\n");
+    Config c = Config::parseFile(shared).resolve();
+    EXPECT_EQ(c.getString("a.y"), "1");
+    EXPECT_EQ(c.getString("b.y"), "2");
+    EXPECT_EQ(c.getString("y"), "3");
+    EXPECT_EQ(c.getStringList("a.list"), std::vector<std::string>{"1"});
+    EXPECT_EQ(c.getStringList("b.list"), std::vector<std::string>{"2"});
+    EXPECT_EQ(c.getString("c.y"), "1");
+
+    // Repeats count with their size too.
+    dir.write("size/big.conf", "# " + std::string(1 << 20, 'c') + "\nbig = 1\n");
+    auto sized = dir.write("size/main.conf", lines(20, [](auto, auto) { return "include \"big.conf\""; }));
+    ConfigException large = failureOf([&] { Config::parseFile(sized); });
+    EXPECT_EQ(large.origin(), sized.string());
+    EXPECT_EQ(large.line(), 16);
+    EXPECT_EQ(large.detail(), "the included files are larger than 16 MiB in all, counting repeats");
+}
+
+TEST(ConfigTest, IncludeNestingIsBoundedLikeValueNesting) {
+    TempFolder dir;
+    // A chain of files, each including the next from where `include` stands.
+    auto chain = [&](const std::string& folder, int files, const std::string& before, const std::string& after) {
+        for (int i = 0; i < files; ++i) {
+            const std::string n = std::to_string(i);
+            dir.write(folder + "/f" + n + ".conf", "k" + n + " = " + n + "\n" + before + "include \"f" +
+                                                       std::to_string(i + 1) + ".conf\"" + after + "\n");
+        }
+        dir.write(folder + "/f" + std::to_string(files) + ".conf", "end = 1\n");
+        return dir.path() / folder / "f0.conf";
+    };
+    Config fine = Config::parseFile(chain("fine", 100, "", "")).resolve();
+    EXPECT_EQ(fine.getInt("k99"), 99);
+    EXPECT_EQ(fine.getInt("end"), 1);
+    struct Case {
+        std::string folder, before, after;
+        int last;  // the file whose include is refused
+    };
+    const Case cases[] = {
+        {"plain", "", "", 511},                   // each file one level deeper
+        {"in objects", "a { b { ", " } }", 170},  // three levels a file
+    };
+    for (const auto& c : cases) {
+        ConfigException e = failureOf([&] { Config::parseFile(chain(c.folder, 2000, c.before, c.after)); });
+        EXPECT_EQ(e.origin(), (dir.path() / c.folder / ("f" + std::to_string(c.last) + ".conf")).string()) << e.what();
+        EXPECT_EQ(e.line(), 2) << e.what();
+        EXPECT_EQ(e.detail(), "includes are nested too deeply") << e.what();
+    }
+}
+
 TEST(ConfigTest, IncludesAreRelativeToTheIncludingFile) {
     TempFolder dir;
     dir.write("sub/inner.conf", "x = inner\ny = ${x}-ref\nshared = from-inner\n");
@@ -362,6 +503,41 @@ TEST(ConfigLoaderTest, ReferenceThenApplicationFileThenOverrides) {
     EXPECT_EQ(c.getInt("config-test.n"), 7);
     EXPECT_TRUE(c.getBool("config-test.on"));
     EXPECT_EQ(c.getDuration("config-test.timeout"), 15s);
+}
+
+TEST(ConfigLoaderTest, ApplicationFileThatIsNoSmallRegularFileIsRefused) {
+    TempFolder dir;
+    const auto fifo = dir.path() / "fifo.conf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = dir.path() / "huge.conf";  // sparse: no disk space used
+    std::ofstream(huge) << "";
+    std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
+    const auto includesFifo = dir.write("includes-fifo.conf", "a = 1\ninclude \"fifo.conf\"\n");
+    const std::tuple<std::filesystem::path, std::string, int, std::string> cases[] = {
+        {fifo, fifo.string(), 0, "not a regular file"},  // refused without blocking
+        {dir.path(), dir.path().string(), 0, "not a regular file"},
+        {"/dev/zero", "/dev/zero", 0, "not a regular file"},
+        {huge, huge.string(), 0, "larger than 4 MiB (2147483648 bytes)"},
+        {dir.path() / "absent.conf", (dir.path() / "absent.conf").string(), 0, "no such file"},
+        {includesFifo, includesFifo.string(), 2, "not a regular file"},
+    };
+    for (const auto& [file, origin, line, problem] : cases) {
+        ScopedEnv env(base::config::ConfigLoader::kConfigVariable, file.string());
+        ConfigException e = failureOf([] { base::config::ConfigLoader::load(); });
+        EXPECT_EQ(e.origin(), origin);
+        EXPECT_EQ(e.line(), line);
+        const auto named = file == includesFifo ? fifo : file;
+        EXPECT_EQ(e.detail(), "cannot read configuration file " + named.string() + ": " + problem);
+    }
+    // A few hundred bytes that would grow to gigabytes.
+    const auto doubling = dir.write("doubling.conf", "v0 = x\n" + lines(40, [](auto i, auto next) {
+                                                         return "v" + next + " = ${v" + i + "}${v" + i + "}";
+                                                     }));
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, doubling.string());
+    ConfigException e = failureOf([] { base::config::ConfigLoader::load(); });
+    EXPECT_EQ(e.origin(), doubling.string());
+    EXPECT_GT(e.line(), 20);  // the reference texts of the program build a little too
+    EXPECT_EQ(e.detail(), "substitutions build values larger than 16 MiB in all");
 }
 
 TEST(ConfigLoaderTest, MissingApplicationFileFails) {

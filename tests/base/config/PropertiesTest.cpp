@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -78,6 +79,30 @@ TEST(PropertiesTest, WrittenTextReadsBackEqual) {
     EXPECT_EQ(text.find('\t'), std::string::npos);
 }
 
+TEST(PropertiesTest, LeadingByteOrderMarkOfAKeyIsEscaped) {
+    // A reader drops U+FEFF at the start of a text as a byte-order mark, so a first key beginning with one is
+    // written escaped.
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<std::pair<std::string, std::string>> cases[] = {
+        {{bom + "key", "v"}},
+        {{bom, "only the mark"}, {"second", "s"}},
+        {{bom + bom + "twice", "v"}},
+        {{"first", "f"}, {bom + "later", "v"}},
+    };
+    for (const auto& entries : cases) {
+        Properties p;
+        for (const auto& [k, v] : entries) p.set(k, v);
+        const std::string text = p.format();
+        EXPECT_NE(text.substr(0, 3), bom);
+        Properties back = Properties::parse(text);
+        ASSERT_EQ(back.keys(), p.keys()) << text;
+        for (const auto& [k, v] : entries) EXPECT_EQ(back.get(k), std::optional<std::string>(v)) << text;
+    }
+    EXPECT_EQ(Properties::escapeKey(bom + "k"), "\\uFEFFk");
+    EXPECT_EQ(Properties::escapeValue(bom + "v"), bom + "v");
+    EXPECT_EQ(Properties::parse(bom + "k=v").keys(), std::vector<std::string>{"k"});  // a real mark is dropped
+}
+
 TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
     qev::test::TempDir temp;
     const auto& dir = temp.path();
@@ -100,18 +125,40 @@ TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
 
 TEST(PropertiesTest, LoadFailuresSayWhatIsWrong) {
     qev::test::TempDir temp;
-    const std::pair<std::filesystem::path, std::string> cases[] = {
-        {temp.path() / "absent.properties", ": no such file"},
-        {temp.path(), ": not a regular file"},
+    const auto fifo = temp.path() / "fifo.properties";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto huge = temp.path() / "huge.properties";  // sparse: no disk space used
+    std::ofstream(huge) << "";
+    std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
+    const auto small = temp.write("small.properties", "a=1\nb=2\n");
+    const std::tuple<std::filesystem::path, std::uint64_t, std::string> cases[] = {
+        {temp.path() / "absent.properties", base::config::kMaxSettingsFileBytes, ": no such file"},
+        {temp.path(), base::config::kMaxSettingsFileBytes, ": not a regular file"},
+        {fifo, base::config::kMaxSettingsFileBytes, ": not a regular file"},  // refused without blocking
+        {"/dev/zero", base::config::kMaxSettingsFileBytes, ": not a regular file"},
+        {huge, base::config::kMaxSettingsFileBytes, ": larger than 4 MiB (2147483648 bytes)"},
+        {small, 7, ": larger than 7 bytes (8 bytes)"},
     };
-    for (const auto& [file, detail] : cases) {
+    for (const auto& [file, limit, detail] : cases) {
         try {
-            Properties::load(file);
+            Properties::load(file, limit);
             ADD_FAILURE() << file;
         } catch (const PropertiesException& e) {
             EXPECT_EQ(std::string(e.what()), "cannot read " + file.string() + detail);
         }
     }
+    EXPECT_EQ(Properties::load(small, 8).keys(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(PropertiesTest, RemoveKeepsTheOrderOfTheOthers) {
+    Properties p = Properties::parse("a=1\nb=2\nc=3\nd=4\n");
+    EXPECT_TRUE(p.remove("b"));
+    EXPECT_FALSE(p.remove("b"));
+    p.set("b", "again");
+    p.set("c", "changed");
+    EXPECT_EQ(p.keys(), (std::vector<std::string>{"a", "c", "d", "b"}));
+    EXPECT_EQ(p.get("c"), "changed");
+    EXPECT_EQ(p.get("d"), "4");
 }
 
 }  // namespace

@@ -279,8 +279,35 @@ TEST(HttpClientTest, MaskSecrets) {
         {"grant_type=client_credentials&client_secret=abc&scope=s",
          "grant_type=client_credentials&client_secret=****&scope=s"},
         {"no secrets here", "no secrets here"},
+        // Keys as they read once decoded.
+        {R"({"acc\u0065ss_token": "tok-1", "token_type": "bearer"})",
+         R"({"acc\u0065ss_token": "****", "token_type": "bearer"})"},
+        {R"({"\u0070assword":1,"pass\/word":"x","to\ken":"y"})",
+         R"({"\u0070assword":****,"pass\/word":"x","to\ken":"y"})"},
+        {"client%5Fsecret=abc&x=1&refresh+token=t&refresh%5ftoken=r",
+         "client%5Fsecret=****&x=1&refresh+token=t&refresh%5ftoken=****"},
     };
     for (const auto& c : cases) EXPECT_EQ(base::http::maskSecrets(c.in), c.out) << c.in;
+}
+
+TEST(HttpClientTest, LogHookMasksEscapedSecretKeys) {
+    FakePlatform server;
+    server.on("POST", "/oauth2/token", Reply::json(R"({"acc\u0065ss_token": "tok-escaped-1", "expires_in": 60})"));
+    std::vector<std::string> lines;
+    base::http::setLogHook([&](const std::string& line) { lines.push_back(line); });
+    base::http::setLogBodies(true);
+    Request r;
+    r.method = "POST";
+    r.url = server.url() + "/oauth2/token";
+    r.body = "grant_type=client_credentials&client%5Fsecret=form-secret-1";
+    HttpClient().execute(r);
+    base::http::setLogHook(nullptr);
+    base::http::setLogBodies(false);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    EXPECT_EQ(all.find("tok-escaped-1"), std::string::npos) << all;
+    EXPECT_EQ(all.find("form-secret-1"), std::string::npos) << all;
+    EXPECT_NE(all.find(R"("acc\u0065ss_token": "****")"), std::string::npos) << all;
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <future>
@@ -351,6 +355,162 @@ TEST(HttpServerLogTest, LogsEveryRequestAndMapsFailures) {
     auto entry = logged.get_future();
     ASSERT_EQ(entry.wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(entry.get(), "GET /fail?x=1 503");
+}
+
+// Sends bytes on one kept connection and reads what comes back until the server closes it or goes quiet.
+std::string sendOnOneConnection(int port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "no connection";
+    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    std::string answer;
+    char buffer[4096];
+    for (pollfd ready{fd, POLLIN, 0}; ::poll(&ready, 1, 2000) > 0;) {
+        const auto n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return answer;
+}
+
+TEST(HttpServerFramingTest, LibraryErrorAnswersSayTheLengthOfTheirBody) {
+    HttpServer server;
+    server.router().add("GET", "/text",
+                        [](Exchange& exchange) { exchange.response().set_content("hello", "text/plain"); });
+    server.setLibraryErrorHandler([](const httplib::Request&, httplib::Response& response) {
+        response.set_content("{\"error\":\"refused\"}", "application/json");
+    });
+    server.start();
+    // Two requests sent together: the first answer's body must not run into the second answer.
+    const std::string answer = sendOnOneConnection(server.port(),
+                                                   "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n\r\n"
+                                                   "GET /text HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    const auto first = answer.find("\r\n\r\n");
+    ASSERT_NE(first, std::string::npos) << answer;
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 416 ")) << answer;
+    EXPECT_NE(answer.substr(0, first).find("Content-Length: 19"), std::string::npos) << answer;
+    EXPECT_EQ(answer.substr(first + 4, 19 + 9), "{\"error\":\"refused\"}HTTP/1.1 ") << answer;
+    EXPECT_TRUE(answer.ends_with("\r\n\r\nhello")) << answer;
+    server.stop();
+    server.join();
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+TEST(HttpServerFramingTest, BodiesNoRouteReadsEndTheConnection) {
+    HttpServer server;
+    server.router().add("GET", "/text", [](Exchange& e) { e.response().set_content("hello", "text/plain"); });
+    server.router().add("GET", "/hidden", [](Exchange& e) { e.response().set_content("HIDDEN", "text/plain"); });
+    server.router().add("POST", "/first-chunk", [](Exchange& e) {
+        e.readBody([](const char*, std::size_t) { return false; });
+        e.response().set_content("stopped", "text/plain");
+    });
+    server.start();
+    const std::string hidden = "GET /hidden HTTP/1.1\r\nHost: h\r\n\r\n";
+    const std::string length = "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n";
+    // The library reads no body of a GET, answered by a route or refused by the library itself (416), and a route
+    // may stop reading one: what is left is never taken for a request.
+    for (const std::string& request : {"GET /text HTTP/1.1\r\nHost: h\r\n" + length + hidden,
+                                       "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n" + length + hidden,
+                                       "POST /first-chunk HTTP/1.1\r\nHost: h\r\n" + length + hidden}) {
+        const std::string answer = sendOnOneConnection(server.port(), request);
+        EXPECT_EQ(countOf(answer, "HTTP/1.1 "), 1u) << answer;
+        EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+        EXPECT_EQ(answer.find("HIDDEN"), std::string::npos) << answer;
+    }
+    server.stop();
+    server.join();
+}
+
+// A request head of exactly `size` bytes: request line, filler headers, the empty line.
+std::string headOf(std::size_t size) {
+    std::string head = "GET /text HTTP/1.1\r\nHost: h\r\nConnection: close\r\n";
+    for (int n = 0; head.size() + 2 < size; ++n) {
+        const std::string name = "X-Fill-" + std::to_string(n) + ": ";
+        const std::size_t room = size - 2 - head.size();
+        head += name +
+                std::string(std::min<std::size_t>(4000, room > name.size() + 2 ? room - name.size() - 2 : 0), 'a') +
+                "\r\n";
+    }
+    return head + "\r\n";
+}
+
+TEST(HttpServerFramingTest, RequestHeadsAreBounded) {
+    HttpServer server;
+    server.router().add("GET", "/text", [](Exchange& e) { e.response().set_content("hello", "text/plain"); });
+    server.start();
+    const std::string limit = headOf(64 * 1024);
+    ASSERT_EQ(limit.size(), 64u * 1024);
+    EXPECT_TRUE(sendOnOneConnection(server.port(), limit).starts_with("HTTP/1.1 200 ")) << limit.size();
+    // One byte more, in headers or in one endless line, is refused at that byte and ends the connection.
+    const std::string line = "GET /" + std::string(64 * 1024 - 5, 'a') + "x";
+    const std::string bareLineEnds = "GET /text HTTP/1.1\r\nX: y\n\n";  // no end of the head, for the library
+    for (const std::string& request :
+         {headOf(64 * 1024 + 1), line, bareLineEnds + std::string(64 * 1024 + 1 - bareLineEnds.size(), 'x')}) {
+        const std::string answer = sendOnOneConnection(server.port(), request);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 431 Request Header Fields Too Large\r\n")) << answer.substr(0, 200);
+        EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+        EXPECT_EQ(countOf(answer, "HTTP/1.1 "), 1u) << answer;
+    }
+    server.stop();
+    server.join();
+}
+
+TEST(HttpServerFramingTest, WholeBodiesAreBounded) {
+    const auto read = [](std::optional<std::string> announced, const std::vector<std::size_t>& chunks,
+                         std::size_t* delivered) {
+        httplib::Request request;
+        if (announced) request.set_header("Content-Length", *announced);
+        httplib::Response response;
+        const httplib::ContentReader reader(
+            [&](const httplib::ContentReceiver& receive) {
+                for (const auto size : chunks) {
+                    const std::string chunk(size, 'b');
+                    *delivered += size;
+                    if (!receive(chunk.data(), chunk.size())) return false;
+                }
+                return true;
+            },
+            nullptr);
+        Exchange exchange(request, response, &reader);
+        try {
+            const std::size_t size = exchange.body().size();
+            EXPECT_TRUE(exchange.bodyComplete());
+            return std::optional<std::size_t>(size);
+        } catch (const RequestBodyTooLargeException& e) {
+            EXPECT_EQ(std::string(e.what()), "The request body is larger than 8388608 bytes");
+            EXPECT_FALSE(exchange.bodyComplete());
+            return std::optional<std::size_t>();
+        }
+    };
+    const std::size_t max = Exchange::MAX_BODY_BYTES;
+    std::size_t delivered = 0;
+    EXPECT_EQ(read(std::to_string(max), {max / 2, max / 2}, &delivered), max);
+    delivered = 0;
+    EXPECT_EQ(read(std::to_string(max + 1), {max + 1}, &delivered), std::nullopt);
+    EXPECT_EQ(delivered, 0u) << "an announced length beyond the limit is refused before any byte is read";
+    delivered = 0;
+    EXPECT_EQ(read(std::nullopt, {max, 1, 1}, &delivered), std::nullopt);
+    EXPECT_EQ(delivered, max + 1) << "a body of unknown length is read no further than the limit";
+
+    // Over the wire: 413, and the announced body is not waited for.
+    HttpServer server;
+    server.router().add("PUT", "/whole", [](Exchange& e) { e.response().set_content(e.body(), "text/plain"); });
+    server.start();
+    const std::string answer = sendOnOneConnection(
+        server.port(), "PUT /whole HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(max + 1) + "\r\n\r\n");
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer;
+    EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+    server.stop();
+    server.join();
 }
 
 }  // namespace

@@ -11,8 +11,9 @@
 namespace records {
 
 enum class Color { RED, DARK_BLUE };
-constexpr auto jsonEnum(Color) {
-    return base::json::enumTexts<Color>("Color", {{Color::RED, "red"}, {Color::DARK_BLUE, "dark-blue"}});
+BOOST_DESCRIBE_ENUM(Color, RED, DARK_BLUE)
+constexpr auto enumWireTexts(Color) {
+    return base::text::wireTexts<Color>("Color", {{Color::RED, "red"}, {Color::DARK_BLUE, "dark-blue"}});
 }
 
 enum class Shape { Circle, Square };
@@ -163,11 +164,37 @@ TEST(JsonRecordsTest, IntegerWidthsAndNumberForms) {
     EXPECT_EQ(writeRecord(std::vector<double>{0.1, 100.0}, false), "[0.1,100.0]");
 }
 
+TEST(JsonRecordsTest, NumbersReadAsTheNearestDoubleAndWriteBack) {
+    // Texts that the library's own parser reads one unit off.
+    for (const double value : {5.5555555555555554e+49, 1.2586675415205659e+20, 9.522337203685779e+19}) {
+        const std::string text = writeRecord(std::vector<double>{value}, false);
+        EXPECT_EQ(readRecord<std::vector<double>>(text), std::vector<double>{value}) << text;
+        EXPECT_EQ(parseJson(text), parseJson(writeCompact(parseJson(text)))) << text;
+    }
+    EXPECT_EQ(readRecord<double>("1e-400"), 0.0);
+    EXPECT_EQ(readRecord<double>("-4.9e-324"), -4.9e-324);
+}
+
+TEST(JsonRecordsTest, FloatsBeyondTheirRangeAreRefused) {
+    EXPECT_EQ(readRecord<float>("3.4028235E38"), std::numeric_limits<float>::max());
+    EXPECT_EQ(readRecord<float>("-3.4028235E38"), -std::numeric_limits<float>::max());
+    for (const char* text : {"3.5e38", "-1e300", "1e308"}) {
+        try {
+            readRecord<std::vector<float>>(std::string("[0, ") + text + "]");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const JsonRecordException& e) {
+            EXPECT_EQ(e.path(), "[1]") << text;
+            EXPECT_NE(e.detail().find("is out of the range of a float"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(JsonRecordsTest, FailuresNameTheFieldPath) {
     struct Case {
         const char* json;
         const char* message;
     };
+    const std::string deep = std::string(33, '[') + std::string(33, ']');
     const std::vector<Case> cases = {
         {R"({"name": 5})", R"(Field "name": expected a text, found a number)"},
         {R"({"flag": 1})", R"(Field "flag": expected a boolean, found a number)"},
@@ -195,6 +222,9 @@ TEST(JsonRecordsTest, FailuresNameTheFieldPath) {
         {R"([1])", R"(expected an object, found an array)"},
         {R"({"name": )", R"(malformed JSON near offset 9)"},
         {R"({} x)", R"(malformed JSON near offset 3)"},
+        {R"({"ratio": 1e400})", R"(malformed JSON near offset 15: a number beyond the range of a double)"},
+        {R"({"props": {"x": [-1e309]}})", R"(malformed JSON near offset 23: a number beyond the range of a double)"},
+        {deep.c_str(), R"(malformed JSON near offset 32: nested deeper than 32 levels)"},
     };
     for (const auto& c : cases) {
         try {

@@ -73,6 +73,9 @@ TEST(StreamingJsonArrayParserTest, RefusesMalformedInput) {
         {"[1, {\"a\": ", "Malformed JSON near offset 10: incomplete JSON"},
         {"", "Malformed JSON near offset 0: incomplete JSON"},
         {"[\"\xFF\"]", "Malformed JSON near offset 2: "},
+        {"[1, 1e400]", "Malformed JSON near offset 9: a number beyond the range of a double"},
+        {"[" + std::string(32, '[') + std::string(33, ']'),
+         "Malformed JSON near offset 32: nested deeper than 32 levels"},
     };
     for (const auto& c : cases) {
         StreamingJsonArrayParser parser([](boost::json::value) {});
@@ -84,6 +87,19 @@ TEST(StreamingJsonArrayParserTest, RefusesMalformedInput) {
             EXPECT_EQ(std::string(e.what()).substr(0, c.message.size()), c.message) << c.text << ": " << e.what();
         }
         EXPECT_THROW(parser.write("[]"), StreamingJsonException) << c.text;
+    }
+}
+
+TEST(StreamingJsonArrayParserTest, NumbersReadAsTheNearestDoubleWhereverTheChunksBreak) {
+    const std::string text = "[5.555555555555555E49, 9.522337203685779E19]";
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::vector<boost::json::value> elements;
+        StreamingJsonArrayParser parser([&](boost::json::value element) { elements.push_back(std::move(element)); });
+        parser.write(text.substr(0, cut));
+        parser.write(text.substr(cut));
+        parser.finish();
+        EXPECT_EQ(elements, (std::vector<boost::json::value>{5.5555555555555554e+49, 9.522337203685779e+19}))
+            << "cut at " << cut;
     }
 }
 

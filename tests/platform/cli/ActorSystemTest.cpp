@@ -5,6 +5,7 @@
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/credentials/Credentials.h"
+#include "support/CommandHarness.h"
 
 namespace ostrel::platform::cli {
 namespace {
@@ -19,8 +20,12 @@ credentials::Credentials someCredentials() {
         .build();
 }
 
+void noFamilies(CommandRegistry&) {}
+
 TEST(ActorSystem, OneRuntimePerRunWithTheCommandLineOverridesAndTerminatedAtTeardown) {
-    ExecutionContext context;
+    qev::test::CommandHarness harness(noFamilies);
+    auto owned = harness.context();
+    ExecutionContext& context = *owned;
     context.setCredentials(someCredentials());
     auto first = context.supplyActorSystem();
     EXPECT_EQ(context.supplyActorSystem(), first);
@@ -44,7 +49,9 @@ TEST(ActorSystem, OneRuntimePerRunWithTheCommandLineOverridesAndTerminatedAtTear
 }
 
 TEST(ActorSystem, LocalModesNeedTheLocalDataServiceFirst) {
-    ExecutionContext context;
+    qev::test::CommandHarness harness(noFamilies);
+    auto owned = harness.context();
+    ExecutionContext& context = *owned;
     context.setCredentials(someCredentials());
     context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
     EXPECT_THROW(context.supplyActorSystem(), std::runtime_error);

@@ -4,22 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "base/http/Connection.h"
 #include "base/http/HttpClient.h"
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/LoggerUtils.h"
-#include "support/ScopedEnv.h"
+#include "platform/data/client/settings/DataClientSettingsExt.h"
+#include "support/CommandHarness.h"
 
 namespace {
 
 using namespace ostrel::platform::cli;
+using qev::test::CommandHarness;
+
+void noFamilies(CommandRegistry&) {}
 
 class Probe : public JsonScopedCommand {
 public:
@@ -64,8 +71,8 @@ TEST(Command, ScopeOptionAndQuietJson) {
     probe.init(options);
     options.parse({"--scope", "s1", "--quiet"});
     EXPECT_EQ(probe.getScope(), "s1");
-    ExecutionContext context;
-    EXPECT_EQ(probe.execute(context), "");
+    CommandHarness harness(noFamilies);
+    EXPECT_EQ(probe.execute(*harness.context()), "");
 }
 
 struct Record {
@@ -129,20 +136,37 @@ TEST(ExecutionContext, EffectiveScopeNeverNull) {
 }
 
 TEST(ExecutionContext, OfflineTokenForEveryScopeForm) {
-    ExecutionContext context;
-    context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
-    context.scope = "project-1";
-    for (const Token& token : {context.getToken(true), context.getToken(false), context.getToken("project-2"),
-                               context.getToken(std::optional<std::string>())}) {
-        EXPECT_EQ(token.tokenString, ExecutionContext::LOCAL_OFFLINE_TOKEN);
+    CommandHarness harness(noFamilies);
+    auto context = harness.context();
+    context->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    context->scope = "project-1";
+    for (const Token& token : {context->getToken(true), context->getToken(false), context->getToken("project-2"),
+                               context->getToken(std::optional<std::string>())}) {
+        EXPECT_EQ(token.tokenString, ExecutionContext::localOfflineToken());
         EXPECT_EQ(token.tokenExpiration, std::chrono::system_clock::time_point::max());
     }
-    EXPECT_EQ(std::string(ExecutionContext::LOCAL_OFFLINE_TOKEN).size(), 17u);
+}
+
+// The command line and the data client hand the local service one placeholder: the data client's token of the local
+// environment, drawn once per run (three random lower-case words).
+TEST(ExecutionContext, OfflineTokenIsTheDataClientsLocalToken) {
+    CommandHarness harness(noFamilies);
+    auto first = harness.context();
+    auto second = harness.context();
+    first->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    second->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    const std::string token = first->getToken(false).tokenString;
+    EXPECT_EQ(token, ostrel::platform::data::client::DataClientSettingsExt::localEnvironmentToken());
+    EXPECT_EQ(second->getToken(true).tokenString, token);
+    EXPECT_THAT(token, ::testing::MatchesRegex("[a-z]{5}-[a-z]{5}-[a-z]{5}"));
+    EXPECT_NE(token, "local-offline-key");
 }
 
 TEST(ExecutionContext, TeardownRunsEveryTaskOnceLastFirst) {
     std::vector<int> order;
-    ExecutionContext context;
+    CommandHarness harness(noFamilies);
+    auto owned = harness.context();
+    ExecutionContext& context = *owned;
     context.addTeardownTask([&] { order.push_back(1); });
     context.addTeardownTask([&] { throw std::runtime_error("stuck"); });
     context.addTeardownTask([&] { order.push_back(3); });
@@ -158,20 +182,75 @@ TEST(ExecutionContext, TeardownRunsEveryTaskOnceLastFirst) {
 }
 
 TEST(ExecutionContext, HooksAreMissingUntilALayerRegistersThem) {
-    ExecutionContext context;
-    EXPECT_THROW(context.supplyActorSystem(), std::runtime_error);
-    EXPECT_THROW(context.supplyAndStartLocalDataService(), std::runtime_error);
+    // No credentials in the home folder: the data client's runtime cannot be made; no local data service is built in.
+    CommandHarness harness(noFamilies);
+    auto context = harness.context();
+    EXPECT_THROW(context->supplyActorSystem(), std::runtime_error);
+    EXPECT_THROW(context->supplyAndStartLocalDataService(), std::runtime_error);
+}
+
+// Every service comes from the services object: the factories given are the ones used, and a missing service is
+// refused at once.
+TEST(ExecutionContext, ServicesComeFromTheServicesObject) {
+    CommandHarness harness(noFamilies);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in("typed");
+    RunServices services = harness.services(out, err, in);
+    int actorSystems = 0;
+    int localServices = 0;
+    services.actorSystemFactory = [&actorSystems](ExecutionContext&) {
+        ++actorSystems;
+        return std::shared_ptr<ActorSystem>();
+    };
+    services.localDataServiceFactory = [&localServices](ExecutionContext&) {
+        ++localServices;
+        return std::shared_ptr<LocalDataService>(reinterpret_cast<LocalDataService*>(&localServices), [](auto*) {});
+    };
+    std::vector<base::http::ClientSettings> connections;
+    services.connection = [&connections](const base::http::ClientSettings& settings) {
+        connections.push_back(settings);
+        return std::make_shared<base::http::HttpConnection>(settings);
+    };
+    services.environment = EnvironmentVariables::of({{"QEV_OUTPUT", "csv"},
+                                                     {"OSTREL_LOCAL_FOLDER", "/data"},
+                                                     {"HOME", harness.home().path().string()},
+                                                     {"HTTPS_PROXY", "http://user:pw@proxy.example:3128"}});
+    ExecutionContext context(services);
+    // One connection for the run, through the run's proxy, with the program's user agent.
+    EXPECT_EQ(context.getConnection(), context.getConnection());
+    ASSERT_EQ(connections.size(), 1u);
+    ASSERT_TRUE(connections[0].proxy);
+    EXPECT_EQ(connections[0].proxy->host, "proxy.example");
+    EXPECT_EQ(connections[0].proxy->port, 3128);
+    EXPECT_EQ(connections[0].proxy->password, "pw");
+    EXPECT_EQ(connections[0].userAgent, AppInfo::getUserAgent());
+    EXPECT_EQ(context.getDefaultOutputFormat(), OutputFormat::CSV);
+    EXPECT_EQ(context.getLocalDataServiceFolder(), "/data");
+    context.supplyActorSystem();
+    EXPECT_EQ(actorSystems, 1);
+    context.supplyAndStartLocalDataService();
+    context.supplyAndStartLocalDataService();
+    EXPECT_EQ(localServices, 1);
+    std::string word;
+    context.input() >> word;
+    EXPECT_EQ(word, "typed");
+    context.output().result("result");
+    context.console().printError("broken");
+    EXPECT_EQ(out.str(), "result\n");
+    EXPECT_EQ(err.str(), "ERROR: broken\n");
+
+    services.tokenSource = nullptr;
+    EXPECT_THROW(ExecutionContext{services}, std::invalid_argument);
 }
 
 TEST(LoggerUtils, OnlyBodyVerbosityLogsRequestBodies) {
     for (const auto& [value, bodies] : std::vector<std::pair<std::string, bool>>{
              {"body", true}, {"headers", false}, {"startup", false}, {"off", false}}) {
-        qev::test::ScopedEnv verbose("QEV_VERBOSE", value);
-        LoggerUtils::setupLogLevel();
+        LoggerUtils::setupLogLevel(*EnvironmentVariables::of({{"QEV_VERBOSE", value}}));
         EXPECT_EQ(base::http::logBodies(), bodies) << value;
     }
-    qev::test::ScopedEnv off("QEV_VERBOSE", std::nullopt);
-    LoggerUtils::setupLogLevel();
+    LoggerUtils::setupLogLevel(*EnvironmentVariables::of({}));
     EXPECT_FALSE(base::http::logBodies());
 }
 
@@ -187,7 +266,8 @@ TEST(LoggerUtils, LevelFromQevVerbose) {
                                            {"headers", LogLevel::HEADERS},
                                            {"body", LogLevel::BODY},
                                            {"startup", LogLevel::STARTUP},
-                                           {"Body", std::nullopt},
+                                           {"Body", LogLevel::BODY},
+                                           {"HEADERS", LogLevel::HEADERS},
                                            {"body ", std::nullopt},
                                            {"all", std::nullopt}}) {
         if (c.expected) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/exception/ConfigFileException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
@@ -82,15 +82,12 @@ TEST(MainHelper, ErrorLinesOwnMessageThenRootCause) {
 }
 
 TEST(MainHelper, HomeFolderIsDotOstrelUnderHome) {
-    const char* saved = std::getenv("HOME");
-    std::string previous = saved ? saved : "";
-    ::setenv("HOME", "/some/home", 1);
-    EXPECT_EQ(MainHelper::findOstrelHomeFolder(), std::filesystem::path("/some/home/.ostrel"));
-    if (saved) {
-        ::setenv("HOME", previous.c_str(), 1);
-    } else {
-        ::unsetenv("HOME");
-    }
+    using ostrel::platform::cli::EnvironmentVariables;
+    EXPECT_EQ(MainHelper::findOstrelHomeFolder(*EnvironmentVariables::of({{"HOME", "/some/home"}})),
+              std::filesystem::path("/some/home/.ostrel"));
+    // No home folder: the current folder.
+    EXPECT_EQ(MainHelper::findOstrelHomeFolder(*EnvironmentVariables::of({{"HOME", ""}})),
+              std::filesystem::current_path() / ".ostrel");
 }
 
 }  // namespace

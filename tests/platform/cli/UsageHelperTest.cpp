@@ -62,8 +62,7 @@ class Sample : public NullScopedCommand {
 public:
     std::string getDescription() const override { return "Copies files"; }
     std::string getExtendedHelp() const override { return "More text"; }
-    void init(CommandOptions& options) override {
-        BaseCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.option({"--target", "-t"}, target_).description("Where to\ncopy to").required();
         options.flag("--all", all_).description("Everything");
         options.option("--skip", skip_).variableArity().description("Names to skip");
@@ -84,10 +83,13 @@ TEST(UsageHelper, CommandUsageLayout) {
     const std::string nl = base::LINE_SEPARATOR;
     EXPECT_EQ(sample.usage("qev sample"),
               "Copies files" + nl + nl + "Usage: qev sample [options] <file> <file>" + nl + nl + "Arguments:" + nl +
-                  "  <file>    Source and copy" + nl + nl + "Options:" + nl + "  --all                   Everything" +
-                  nl + "  --help                  Displays the usage of the command" + nl +
-                  "  --skip <value>...       Names to skip" + nl + "  -t, --target <value>    Where to" + nl +
-                  "                          copy to (required)" + nl + nl + "More text" + nl);
+                  "  <file>    Source and copy" + nl + nl + "Options:" + nl + "  --all                    Everything" +
+                  nl + "  --credentials <value>    Uses the credentials of the given file" + nl +
+                  "  --help                   Displays the usage of the command" + nl +
+                  "  --profile <value>        Uses the named profile of the configuration file" + nl +
+                  "  --quiet                  Reduces the output to essential values only" + nl +
+                  "  --skip <value>...        Names to skip" + nl + "  -t, --target <value>     Where to" + nl +
+                  "                           copy to (required)" + nl + nl + "More text" + nl);
 }
 
 }  // namespace

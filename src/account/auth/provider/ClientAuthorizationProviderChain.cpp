@@ -1,10 +1,8 @@
 #include "account/auth/provider/ClientAuthorizationProviderChain.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <boost/url.hpp>
 
+#include "base/fs/UserFiles.h"
 #include "base/log/Log.h"
 
 namespace ostrel::account {
@@ -25,7 +23,8 @@ ClientAuthorizationProviderChain::ClientAuthorizationProviderChain(
     : clientAuthorizationProviders_(std::move(providers)) {}
 
 std::shared_ptr<ClientAuthorizationProviderChain>
-ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(std::shared_ptr<Clock> clock) {
+ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(
+    std::shared_ptr<base::runtime::Clock> clock) {
     if (!clock) throw NullValueException("clock is required");
     auto ini = std::make_shared<FromOstrelCredentialsIniFile>(clock);
     auto properties = std::make_shared<FromDefaultOstrelCredentialsPropertiesFile>(clock);
@@ -61,7 +60,7 @@ std::shared_ptr<ClientAuthorizationRequestProvider> ClientAuthorizationProviderC
 std::shared_ptr<const HttpRequestAuthorizer> ClientAuthorizationProviderChain::getClientAuthorizer() const {
     return getClientCredentialsProvider()->getClientAuthorizer();
 }
-std::shared_ptr<Clock> ClientAuthorizationProviderChain::getClock() const {
+std::shared_ptr<base::runtime::Clock> ClientAuthorizationProviderChain::getClock() const {
     return getClientCredentialsProvider()->getClock();
 }
 HttpMethods ClientAuthorizationProviderChain::getHttpMethod() const {
@@ -79,10 +78,10 @@ std::optional<std::string> ClientAuthorizationProviderChain::getTokenEndpointUrl
 
 // ---- run-as identity file ------------------------------------------------------------------------------------------
 
-FromRunAsIdFileProvider::FromRunAsIdFileProvider(std::shared_ptr<Clock> clock)
+FromRunAsIdFileProvider::FromRunAsIdFileProvider(std::shared_ptr<base::runtime::Clock> clock)
     : FromRunAsIdFileProvider(std::move(clock), DEFAULT_TOKEN_URL) {}
 
-FromRunAsIdFileProvider::FromRunAsIdFileProvider(std::shared_ptr<Clock> clock, std::string tokenUrl)
+FromRunAsIdFileProvider::FromRunAsIdFileProvider(std::shared_ptr<base::runtime::Clock> clock, std::string tokenUrl)
     : AbstractClientAuthorizationRequestProvider(std::move(clock)), tokenUrl_(std::move(tokenUrl)) {}
 
 std::unique_ptr<AccessTokenRequest> FromRunAsIdFileProvider::getNewAccessTokenRequest() const {
@@ -108,7 +107,7 @@ std::filesystem::path FromRunAsIdFileProvider::verifyFileIsReadable() const {
         throw RequestProviderException("Unable to get OSTREL Access Token.  File " + tokenUrl_ + " does not exist" +
                                        suffix);
     }
-    if (::access(path.c_str(), R_OK) != 0 || std::filesystem::is_directory(path, ec)) {
+    if (!base::fs::isReadable(path) || std::filesystem::is_directory(path, ec)) {
         throw RequestProviderException("Unable to get OSTREL Access Token.  File " + tokenUrl_ + " is not readable" +
                                        suffix);
     }
@@ -116,17 +115,8 @@ std::filesystem::path FromRunAsIdFileProvider::verifyFileIsReadable() const {
 }
 
 std::string FromRunAsIdFileProvider::untrustedReason(const std::filesystem::path& file) {
-    uid_t me = ::getuid();
-    for (const auto& p : {file, file.parent_path()}) {
-        struct stat st {};
-        if (::lstat(p.c_str(), &st) != 0) return p.string() + " cannot be examined";
-        if (p == file && S_ISLNK(st.st_mode)) return p.string() + " is a symbolic link";
-        if (st.st_uid != me && st.st_uid != 0) return p.string() + " belongs to another user";
-        // A sticky folder only lets owners replace their own files; anything else writable by others is not trusted.
-        bool writableByOthers = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-        if (writableByOthers) return p.string() + " is writable by other users";
-    }
-    return "";
+    auto refusal = base::fs::checkSafelyOwned(file);
+    return refusal ? file.string() + " " + refusal->reason : "";
 }
 
 std::shared_ptr<const HttpRequestAuthorizer> FromRunAsIdFileProvider::getClientAuthorizer() const {

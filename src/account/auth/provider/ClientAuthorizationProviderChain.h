@@ -18,12 +18,12 @@ public:
 
     // System properties, credentials.ini, credentials.properties, then the run-as identity file.
     static std::shared_ptr<ClientAuthorizationProviderChain> getNewDefaultClientCredentialsProviderChain(
-        std::shared_ptr<Clock> clock);
+        std::shared_ptr<base::runtime::Clock> clock);
 
     std::shared_ptr<ClientAuthorizationRequestProvider> getClientCredentialsProvider() const;
 
     std::shared_ptr<const HttpRequestAuthorizer> getClientAuthorizer() const override;
-    std::shared_ptr<Clock> getClock() const override;
+    std::shared_ptr<base::runtime::Clock> getClock() const override;
     HttpMethods getHttpMethod() const override;
     std::unique_ptr<AccessTokenRequest> getNewAccessTokenRequest() const override;
     std::optional<std::string> getScope() const override;
@@ -36,13 +36,14 @@ private:
 };
 
 // Points the token endpoint at a token file placed by the platform. Its requests are not signed. The file is used only
-// when it and its folder belong to the current user or root and nobody else may write them.
+// when it is safely owned (base::fs::checkSafelyOwned): a readable regular file that, like its folder, belongs to the
+// current user or root and that nobody else may write.
 class FromRunAsIdFileProvider : public AbstractClientAuthorizationRequestProvider {
 public:
     static constexpr const char* DEFAULT_TOKEN_URL = "file:///dev/shm/identity/access-token";
 
-    explicit FromRunAsIdFileProvider(std::shared_ptr<Clock> clock);
-    FromRunAsIdFileProvider(std::shared_ptr<Clock> clock, std::string tokenUrl);
+    explicit FromRunAsIdFileProvider(std::shared_ptr<base::runtime::Clock> clock);
+    FromRunAsIdFileProvider(std::shared_ptr<base::runtime::Clock> clock, std::string tokenUrl);
 
     std::optional<std::string> getTokenEndpointUrl() const override { return tokenUrl_; }
     // Absent (with a debug line) when the token file is not trusted.

@@ -1,14 +1,13 @@
 #include "account/auth/provider/ClientCredentialsSources.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
 #include "account/util/SystemProperties.h"
 #include "base/config/Properties.h"
+#include "base/config/SettingsFile.h"
+#include "base/fs/UserFiles.h"
+#include "base/text/Text.h"
 
 namespace ostrel::account {
 
@@ -19,24 +18,15 @@ std::optional<std::string> lookup(const PropertyTable& table, const char* key) {
     return it->second;
 }
 
+// Credentials files are read before any setting is known: their size limit is the settings files' constant.
 std::string readFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw IOException(file.string() + " (" + std::strerror(errno) + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) throw IOException(file.string() + " (read failure)");
-    return text.str();
+    base::config::SettingsFileText read = base::config::readSettingsFile(file);
+    if (!read.problem.empty()) throw IOException(file.string() + " (" + read.problem + ")");
+    return std::move(read.text);
 }
 
 [[noreturn]] void throwFromFile(const std::exception& e) {
     std::throw_with_nested(RequestProviderException("trouble FromFile " + textOf(e)));
-}
-
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 }  // namespace
 
@@ -62,9 +52,9 @@ void setDefaultTokenEndpointUrl(std::string url) {
 }
 
 std::optional<std::filesystem::path> DefaultOstrelConfigFiles::getDefaultOstrelConfigFile(const std::string& fileName) {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return std::nullopt;
-    return std::filesystem::path(home) / ".ostrel" / fileName;
+    auto home = base::fs::homeFolder();
+    if (!home) return std::nullopt;
+    return *home / ".ostrel" / fileName;
 }
 
 PropertyTable getPropertiesFromFile(const std::filesystem::path& file) {
@@ -75,7 +65,8 @@ PropertyTable getPropertiesFromFile(const std::filesystem::path& file) {
     return table;
 }
 
-AbstractClientAuthorizationRequestProvider::AbstractClientAuthorizationRequestProvider(std::shared_ptr<Clock> clock)
+AbstractClientAuthorizationRequestProvider::AbstractClientAuthorizationRequestProvider(
+    std::shared_ptr<base::runtime::Clock> clock)
     : clock_(std::move(clock)) {
     if (!clock_) throw NullValueException("clock is required");
 }
@@ -98,10 +89,11 @@ std::optional<std::string> DelegatingSource::getTokenEndpointUrl() const {
 
 // ---- FromProperties / FromSystemProperties -------------------------------------------------------------------------
 
-FromProperties::FromProperties(std::shared_ptr<Clock> clock, PropertyTable properties)
+FromProperties::FromProperties(std::shared_ptr<base::runtime::Clock> clock, PropertyTable properties)
     : DelegatingSource(std::move(clock)), properties_(std::move(properties)) {}
 
-FromProperties::FromProperties(std::shared_ptr<Clock> clock, const std::optional<std::string>& tokenEndpointUrl,
+FromProperties::FromProperties(std::shared_ptr<base::runtime::Clock> clock,
+                               const std::optional<std::string>& tokenEndpointUrl,
                                const std::optional<std::string>& accessKeyId,
                                const std::optional<std::string>& accessKeySecret,
                                const std::optional<std::string>& scope)
@@ -123,15 +115,16 @@ std::shared_ptr<OAuth1ClientCredentialsProvider> FromProperties::getDelegate() c
     return FromSystemProperties::getClientCredentialsProviderWithDefaultTokenEndpointUrl(getClock(), properties_);
 }
 
-FromSystemProperties::FromSystemProperties(std::shared_ptr<Clock> clock) : DelegatingSource(std::move(clock)) {}
+FromSystemProperties::FromSystemProperties(std::shared_ptr<base::runtime::Clock> clock)
+    : DelegatingSource(std::move(clock)) {}
 
 std::shared_ptr<OAuth1ClientCredentialsProvider> FromSystemProperties::getDelegate() const {
     return getClientCredentialsProviderWithDefaultTokenEndpointUrl(getClock(), SystemProperties::snapshot());
 }
 
 std::shared_ptr<OAuth1ClientCredentialsProvider>
-FromSystemProperties::getClientCredentialsProviderWithDefaultTokenEndpointUrl(std::shared_ptr<Clock> clock,
-                                                                              const PropertyTable& properties) {
+FromSystemProperties::getClientCredentialsProviderWithDefaultTokenEndpointUrl(
+    std::shared_ptr<base::runtime::Clock> clock, const PropertyTable& properties) {
     auto url = lookup(properties, CredentialKeys::TOKEN_ENDPOINT_URL);
     if (!url) url = defaultTokenEndpointUrl();
     return std::make_shared<OAuth1ClientCredentialsProvider>(
@@ -141,11 +134,12 @@ FromSystemProperties::getClientCredentialsProviderWithDefaultTokenEndpointUrl(st
 
 // ---- properties file -----------------------------------------------------------------------------------------------
 
-FromDefaultOstrelCredentialsPropertiesFile::FromDefaultOstrelCredentialsPropertiesFile(std::shared_ptr<Clock> clock)
+FromDefaultOstrelCredentialsPropertiesFile::FromDefaultOstrelCredentialsPropertiesFile(
+    std::shared_ptr<base::runtime::Clock> clock)
     : FromDefaultOstrelCredentialsPropertiesFile(std::move(clock), getDefaultOstrelCredentialsFile()) {}
 
 FromDefaultOstrelCredentialsPropertiesFile::FromDefaultOstrelCredentialsPropertiesFile(
-    std::shared_ptr<Clock> clock, std::optional<std::filesystem::path> file)
+    std::shared_ptr<base::runtime::Clock> clock, std::optional<std::filesystem::path> file)
     : DelegatingSource(std::move(clock)), file_(std::move(file)) {}
 
 std::optional<std::filesystem::path> FromDefaultOstrelCredentialsPropertiesFile::getDefaultOstrelCredentialsFile() {
@@ -168,7 +162,8 @@ FromDefaultOstrelCredentialsPropertiesFile::getClientCredentialsProvider() const
 
 // ---- ini -----------------------------------------------------------------------------------------------------------
 
-FromOstrelCredentialsIniStream::FromOstrelCredentialsIniStream(std::shared_ptr<Clock> clock, std::istream* inputStream,
+FromOstrelCredentialsIniStream::FromOstrelCredentialsIniStream(std::shared_ptr<base::runtime::Clock> clock,
+                                                               std::istream* inputStream,
                                                                const std::optional<std::string>& sectionName)
     : DelegatingSource(std::move(clock)) {
     if (!inputStream) throw NullValueException("inputStream is required");
@@ -176,7 +171,8 @@ FromOstrelCredentialsIniStream::FromOstrelCredentialsIniStream(std::shared_ptr<C
 }
 
 std::shared_ptr<OAuth1ClientCredentialsProvider> FromOstrelCredentialsIniStream::getClientCredentialsProvider(
-    std::shared_ptr<Clock> clock, std::istream& inputStream, const std::optional<std::string>& sectionName) {
+    std::shared_ptr<base::runtime::Clock> clock, std::istream& inputStream,
+    const std::optional<std::string>& sectionName) {
     PropertyTable table;
     try {
         table = getPropertiesFromIni(inputStream, sectionName);
@@ -193,17 +189,18 @@ PropertyTable FromOstrelCredentialsIniStream::getPropertiesFromIni(std::istream&
     std::string current;
     bool inSection = false;
     while (std::getline(inputStream, line)) {
-        std::string t = trim(line);
+        const std::string t(base::text::trim(line));
         if (t.empty() || t[0] == ';' || t[0] == '#') continue;
         if (t.front() == '[' && t.back() == ']') {
-            current = trim(t.substr(1, t.size() - 2));
+            current = base::text::trim(std::string_view(t).substr(1, t.size() - 2));
             sections[current];
             inSection = true;
             continue;
         }
         auto eq = t.find('=');
         if (eq == std::string::npos || !inSection) continue;
-        sections[current][trim(t.substr(0, eq))] = trim(t.substr(eq + 1));
+        sections[current][std::string(base::text::trim(std::string_view(t).substr(0, eq)))] =
+            base::text::trim(std::string_view(t).substr(eq + 1));
     }
     if (inputStream.bad()) throw IOException("read failure");
     if (!sectionName) throw NullValueException("");
@@ -223,10 +220,10 @@ PropertyTable FromOstrelCredentialsIniStream::getPropertiesFromIni(std::istream&
     return table;
 }
 
-FromOstrelCredentialsIniFile::FromOstrelCredentialsIniFile(std::shared_ptr<Clock> clock)
+FromOstrelCredentialsIniFile::FromOstrelCredentialsIniFile(std::shared_ptr<base::runtime::Clock> clock)
     : FromOstrelCredentialsIniFile(std::move(clock), getDefaultOstrelCredentialsIniFile(), std::string("default")) {}
 
-FromOstrelCredentialsIniFile::FromOstrelCredentialsIniFile(std::shared_ptr<Clock> clock,
+FromOstrelCredentialsIniFile::FromOstrelCredentialsIniFile(std::shared_ptr<base::runtime::Clock> clock,
                                                            std::optional<std::filesystem::path> file,
                                                            std::optional<std::string> sectionName)
     : DelegatingSource(std::move(clock)), sectionName_(std::move(sectionName)) {

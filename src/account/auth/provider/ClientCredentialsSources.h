@@ -39,11 +39,11 @@ public:
 
 class AbstractClientAuthorizationRequestProvider : public ClientAuthorizationRequestProvider {
 public:
-    explicit AbstractClientAuthorizationRequestProvider(std::shared_ptr<Clock> clock);
-    std::shared_ptr<Clock> getClock() const override { return clock_; }
+    explicit AbstractClientAuthorizationRequestProvider(std::shared_ptr<base::runtime::Clock> clock);
+    std::shared_ptr<base::runtime::Clock> getClock() const override { return clock_; }
 
 private:
-    std::shared_ptr<Clock> clock_;
+    std::shared_ptr<base::runtime::Clock> clock_;
 };
 
 class ClientCredentialsGrantRequestProvider : public AbstractClientAuthorizationRequestProvider {
@@ -65,8 +65,8 @@ public:
 
 class FromProperties : public DelegatingSource {
 public:
-    FromProperties(std::shared_ptr<Clock> clock, PropertyTable properties);
-    FromProperties(std::shared_ptr<Clock> clock, const std::optional<std::string>& tokenEndpointUrl,
+    FromProperties(std::shared_ptr<base::runtime::Clock> clock, PropertyTable properties);
+    FromProperties(std::shared_ptr<base::runtime::Clock> clock, const std::optional<std::string>& tokenEndpointUrl,
                    const std::optional<std::string>& accessKeyId, const std::optional<std::string>& accessKeySecret,
                    const std::optional<std::string>& scope);
     static PropertyTable getProperties(const std::optional<std::string>& tokenEndpointUrl,
@@ -81,17 +81,18 @@ private:
 
 class FromSystemProperties : public DelegatingSource {
 public:
-    explicit FromSystemProperties(std::shared_ptr<Clock> clock);
+    explicit FromSystemProperties(std::shared_ptr<base::runtime::Clock> clock);
     std::shared_ptr<OAuth1ClientCredentialsProvider> getDelegate() const override;
     // The rule by which every source turns a property table into credentials.
     static std::shared_ptr<OAuth1ClientCredentialsProvider> getClientCredentialsProviderWithDefaultTokenEndpointUrl(
-        std::shared_ptr<Clock> clock, const PropertyTable& properties);
+        std::shared_ptr<base::runtime::Clock> clock, const PropertyTable& properties);
 };
 
 class FromDefaultOstrelCredentialsPropertiesFile : public DelegatingSource {
 public:
-    explicit FromDefaultOstrelCredentialsPropertiesFile(std::shared_ptr<Clock> clock);
-    FromDefaultOstrelCredentialsPropertiesFile(std::shared_ptr<Clock> clock, std::optional<std::filesystem::path> file);
+    explicit FromDefaultOstrelCredentialsPropertiesFile(std::shared_ptr<base::runtime::Clock> clock);
+    FromDefaultOstrelCredentialsPropertiesFile(std::shared_ptr<base::runtime::Clock> clock,
+                                               std::optional<std::filesystem::path> file);
     static std::optional<std::filesystem::path> getDefaultOstrelCredentialsFile();
     std::shared_ptr<OAuth1ClientCredentialsProvider> getClientCredentialsProvider() const;
     std::shared_ptr<OAuth1ClientCredentialsProvider> getDelegate() const override {
@@ -104,10 +105,11 @@ private:
 
 class FromOstrelCredentialsIniStream : public DelegatingSource {
 public:
-    FromOstrelCredentialsIniStream(std::shared_ptr<Clock> clock, std::istream* inputStream,
+    FromOstrelCredentialsIniStream(std::shared_ptr<base::runtime::Clock> clock, std::istream* inputStream,
                                    const std::optional<std::string>& sectionName);
     static std::shared_ptr<OAuth1ClientCredentialsProvider> getClientCredentialsProvider(
-        std::shared_ptr<Clock> clock, std::istream& inputStream, const std::optional<std::string>& sectionName);
+        std::shared_ptr<base::runtime::Clock> clock, std::istream& inputStream,
+        const std::optional<std::string>& sectionName);
     static PropertyTable getPropertiesFromIni(std::istream& inputStream, const std::optional<std::string>& sectionName);
     std::shared_ptr<OAuth1ClientCredentialsProvider> getDelegate() const override { return delegate_; }
 
@@ -117,8 +119,8 @@ private:
 
 class FromOstrelCredentialsIniFile : public DelegatingSource {
 public:
-    explicit FromOstrelCredentialsIniFile(std::shared_ptr<Clock> clock);
-    FromOstrelCredentialsIniFile(std::shared_ptr<Clock> clock, std::optional<std::filesystem::path> file,
+    explicit FromOstrelCredentialsIniFile(std::shared_ptr<base::runtime::Clock> clock);
+    FromOstrelCredentialsIniFile(std::shared_ptr<base::runtime::Clock> clock, std::optional<std::filesystem::path> file,
                                  std::optional<std::string> sectionName);
     static std::optional<std::filesystem::path> getDefaultOstrelCredentialsIniFile();
     std::shared_ptr<OAuth1ClientCredentialsProvider> getDelegate() const override;

@@ -1,29 +1,28 @@
 #include "account/oauth2/retry/RetryPolicy.h"
 
 #include <chrono>
-#include <thread>
+
+#include "account/util/Exceptions.h"
+#include "base/runtime/Retry.h"
 
 namespace ostrel::account {
 
-std::unique_ptr<HttpResponse> RetryExecutor::execute(const Retryable& operation) const {
+RetryExecutor::RetryExecutor(std::shared_ptr<const RetryPolicy> policy, std::shared_ptr<base::runtime::Clock> clock)
+    : retryPolicy_(std::move(policy)), clock_(clock ? std::move(clock) : base::runtime::Clock::system()) {}
+
+base::http::Response RetryExecutor::execute(const Retryable& operation) const {
     if (!retryPolicy_) throw NullValueException("retryPolicy cannot be null");
     RetryContext context;
-    for (;;) {
-        std::unique_ptr<HttpResponse> response;
-        try {
-            response = operation();
-            context.setLastException(nullptr);
-        } catch (...) {
-            context.setLastException(std::current_exception());
-        }
-        context.setLastRetryResponse(response.get());
-        if (!retryPolicy_->shouldRetry(context)) {
-            if (context.getLastException()) std::rethrow_exception(context.getLastException());
-            return response;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(retryPolicy_->getNextRetryIntervalMillis(context)));
-        context.incrementRetryCount();
-    }
+    return base::runtime::retryBlocking<base::http::Response>(
+        *clock_, [&](int) { return operation(); },
+        [&](int, const std::exception_ptr& failure, const base::http::Response* response) {
+            context.setLastException(failure);
+            context.setLastRetryResponse(response);
+            if (!retryPolicy_->shouldRetry(context)) return base::runtime::RetryStep::finish();
+            auto pause = std::chrono::milliseconds(retryPolicy_->getNextRetryIntervalMillis(context));
+            context.incrementRetryCount();
+            return base::runtime::RetryStep::retryAfter(pause);
+        });
 }
 
 }  // namespace ostrel::account

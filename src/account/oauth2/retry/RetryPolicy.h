@@ -5,21 +5,24 @@
 #include <functional>
 #include <memory>
 
-#include "account/http/HttpProvider.h"
+#include "base/http/HttpClient.h"
+#include "base/runtime/Clock.h"
 
 namespace ostrel::account {
 
+// What a retry policy sees of the attempts so far: the last answer (null when the attempt failed), the last failure
+// (null when it answered) and the number of retries made.
 class RetryContext {
 public:
-    void setLastRetryResponse(HttpResponse* response) { lastRetryResponse_ = response; }
+    void setLastRetryResponse(const base::http::Response* response) { lastRetryResponse_ = response; }
     void setLastException(std::exception_ptr e) { lastException_ = std::move(e); }
     void incrementRetryCount() { ++retryCount_; }
-    HttpResponse* getLastRetryResponse() const { return lastRetryResponse_; }
+    const base::http::Response* getLastRetryResponse() const { return lastRetryResponse_; }
     std::exception_ptr getLastException() const { return lastException_; }
     int getRetryCount() const { return retryCount_; }
 
 private:
-    HttpResponse* lastRetryResponse_ = nullptr;
+    const base::http::Response* lastRetryResponse_ = nullptr;
     std::exception_ptr lastException_;
     int retryCount_ = 0;
 };
@@ -37,16 +40,18 @@ public:
     std::int64_t getNextRetryIntervalMillis(const RetryContext&) const override { return 0; }
 };
 
-using Retryable = std::function<std::unique_ptr<HttpResponse>()>;
+using Retryable = std::function<base::http::Response()>;
 
-// Runs an operation once; a policy that asks for another attempt gets it after its interval.
+// Runs an exchange once; a policy that asks for another attempt gets it after its interval, waited on the clock
+// (the shared retry loop of base::runtime).
 class RetryExecutor {
 public:
-    explicit RetryExecutor(std::shared_ptr<const RetryPolicy> policy) : retryPolicy_(std::move(policy)) {}
-    std::unique_ptr<HttpResponse> execute(const Retryable& operation) const;
+    RetryExecutor(std::shared_ptr<const RetryPolicy> policy, std::shared_ptr<base::runtime::Clock> clock);
+    base::http::Response execute(const Retryable& operation) const;
 
 private:
     std::shared_ptr<const RetryPolicy> retryPolicy_;
+    std::shared_ptr<base::runtime::Clock> clock_;
 };
 
 }  // namespace ostrel::account

@@ -5,10 +5,11 @@
 #include <SimpleIni.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "base/text/Text.h"
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/exception/ConfigFileException.h"
 
@@ -16,36 +17,25 @@ namespace ostrel::platform::cli::config {
 
 namespace {
 
-std::string trim(const std::string& text) {
-    auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return "";
-    auto end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 std::optional<std::string> value(const CSimpleIniCaseA& ini, const std::string& section, const char* key) {
-    const char* v = ini.GetValue(section.c_str(), key, nullptr);
-    if (!v) return std::nullopt;
-    std::string text = trim(v);
-    if (text.empty()) return std::nullopt;
-    return text;
+    return base::text::nonBlank(ini.GetValue(section.c_str(), key, nullptr));
 }
 
 }  // namespace
 
-std::filesystem::path ProfileFile::defaultPath() {
-    return MainHelper::findOstrelHomeFolder() / FILE_NAME;
+std::filesystem::path ProfileFile::defaultPath(const EnvironmentVariables& environment) {
+    return MainHelper::findOstrelHomeFolder(environment) / FILE_NAME;
 }
 
-std::string ProfileFile::selectProfile(const std::optional<std::string>& profileOption) {
-    if (profileOption && !trim(*profileOption).empty()) return trim(*profileOption);
-    if (const char* fromEnvironment = std::getenv(PROFILE_VARIABLE)) {
-        if (!trim(fromEnvironment).empty()) return trim(fromEnvironment);
-    }
+std::string ProfileFile::selectProfile(const std::optional<std::string>& profileOption,
+                                       const EnvironmentVariables& environment) {
+    if (auto given = base::text::nonBlank(profileOption)) return *given;
+    if (auto fromEnvironment = environment.nonBlank(PROFILE_VARIABLE)) return *fromEnvironment;
     return DEFAULT_PROFILE;
 }
 
-std::optional<Profile> ProfileFile::read(const std::filesystem::path& file, const std::string& profile) {
+std::optional<Profile> ProfileFile::read(const std::filesystem::path& file, const std::string& profile,
+                                         const EnvironmentVariables& environment) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     if (!std::filesystem::is_regular_file(file, ec)) {
@@ -66,7 +56,7 @@ std::optional<Profile> ProfileFile::read(const std::filesystem::path& file, cons
     if (auto credentials = value(ini, profile, CREDENTIALS_FILE_KEY)) {
         std::filesystem::path path(*credentials);
         if (credentials->rfind("~/", 0) == 0) {
-            path = MainHelper::findOstrelHomeFolder().parent_path() / credentials->substr(2);
+            path = MainHelper::findOstrelHomeFolder(environment).parent_path() / credentials->substr(2);
         } else if (path.is_relative()) {
             path = file.parent_path() / path;
         }

@@ -6,6 +6,10 @@
 
 #include "platform/cli/config/Proxy.h"
 
+namespace ostrel::platform::cli {
+class EnvironmentVariables;
+}  // namespace ostrel::platform::cli
+
 namespace ostrel::platform::cli::config {
 
 // One profile of the profile file: the credentials file it names and its proxy.
@@ -26,12 +30,15 @@ public:
     static constexpr const char* CREDENTIALS_FILE_KEY = "credentials.file";
 
     // <home>/.ostrel/qevcli.ini
-    static std::filesystem::path defaultPath();
-    // The given profile name when not blank, else QEV_PROFILE when not blank, else "default".
-    static std::string selectProfile(const std::optional<std::string>& profileOption);
+    static std::filesystem::path defaultPath(const EnvironmentVariables& environment);
+    // The given profile name when not blank, else QEV_PROFILE when not blank, else "default" (trimmed).
+    static std::string selectProfile(const std::optional<std::string>& profileOption,
+                                     const EnvironmentVariables& environment);
     // The profile of that name; none when the file or the section does not exist. An unreadable or malformed file
-    // or a bad proxy setting fails with a ConfigFileException naming the file.
-    static std::optional<Profile> read(const std::filesystem::path& file, const std::string& profile);
+    // or a bad proxy setting fails with a ConfigFileException naming the file. "~/" in a credentials file name is
+    // the home folder of the environment.
+    static std::optional<Profile> read(const std::filesystem::path& file, const std::string& profile,
+                                       const EnvironmentVariables& environment);
 };
 
 }  // namespace ostrel::platform::cli::config

@@ -1,11 +1,13 @@
 #include "platform/cli/config/ProxyUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/exception/ConfigFileException.h"
 
 namespace ostrel::platform::cli::config {
@@ -19,18 +21,24 @@ std::optional<std::int32_t> parsePort(std::string_view text) {
     return port;
 }
 
-bool sameHost(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
+// Letters, digits, "+", "-" and "." after a letter.
+bool isSchemeName(std::string_view text) {
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
 }
 
-const char* nonEmptyEnv(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value ? value : nullptr;
+// A host as a URL may hold it: a name or IPv4 address of unreserved characters, "%" escapes and sub-delimiters,
+// or an IPv6 address (given in brackets, held without them). Nothing else reaches the HTTP client's proxy URL.
+bool isHostName(std::string_view host, bool bracketed) {
+    const bool ipv6 = bracketed && host.find(':') != std::string_view::npos;
+    if (bracketed != ipv6) return false;
+    return std::all_of(host.begin(), host.end(), [&](char c) {
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == '~' || c == '%')
+            return true;
+        return ipv6 ? c == ':' : std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
+    });
 }
 
 }  // namespace
@@ -49,7 +57,7 @@ void ProxyCredentialsStore::setCredentials(ProxyAuthScope scope, std::string use
 std::optional<ProxyCredentialsStore::Entry> ProxyCredentialsStore::getCredentials(const std::string& host,
                                                                                   std::int32_t port) const {
     for (const auto& entry : entries_) {
-        if (sameHost(entry.scope.host, host) && (!entry.scope.port || *entry.scope.port == port)) {
+        if (base::text::equalsIgnoreCase(entry.scope.host, host) && (!entry.scope.port || *entry.scope.port == port)) {
             return entry;
         }
     }
@@ -81,15 +89,14 @@ Proxy ProxyUtil::fromUrl(const std::string& url, const std::string& source) {
     auto fail = [&](const std::string& what) -> Proxy {
         throw ConfigFileException("Invalid proxy URL in " + source + ": " + what);
     };
-    std::string_view rest = url;
-    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-    while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t')) rest.remove_suffix(1);
+    std::string_view rest = base::text::trim(url, " \t");
     std::int32_t defaultPort = 80;
     if (auto scheme = rest.find("://"); scheme != std::string_view::npos) {
-        std::string name(rest.substr(0, scheme));
-        for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string name = base::text::toLower(rest.substr(0, scheme));
         if (name == "https")
             defaultPort = 443;
+        else if (!isSchemeName(name))
+            return fail("the text before \"://\" is not a scheme");  // it may hold a user name and password
         else if (name != "http")
             return fail("unsupported scheme \"" + name + "\"");
         rest.remove_prefix(scheme + 3);
@@ -118,7 +125,8 @@ Proxy ProxyUtil::fromUrl(const std::string& url, const std::string& source) {
         }
     }
     std::string_view portText;
-    if (!rest.empty() && rest.front() == '[') {
+    const bool bracketed = !rest.empty() && rest.front() == '[';
+    if (bracketed) {
         auto close = rest.find(']');
         if (close == std::string_view::npos) return fail("unclosed '[' in the host");
         proxy.host = std::string(rest.substr(1, close - 1));
@@ -136,6 +144,7 @@ Proxy ProxyUtil::fromUrl(const std::string& url, const std::string& source) {
         proxy.host = std::string(rest);
     }
     if (proxy.host.empty()) return fail("no host");
+    if (!isHostName(proxy.host, bracketed)) return fail("\"" + proxy.host + "\" is not a host name or address");
     if (!portText.empty()) {
         auto port = parsePort(portText);
         if (!port) return fail("bad port \"" + std::string(portText) + "\"");
@@ -146,9 +155,10 @@ Proxy ProxyUtil::fromUrl(const std::string& url, const std::string& source) {
     return proxy;
 }
 
-std::optional<Proxy> ProxyUtil::fromEnvironment() {
+std::optional<Proxy> ProxyUtil::fromEnvironment(const EnvironmentVariables& environment) {
     for (const char* name : {"HTTPS_PROXY", "ALL_PROXY"}) {
-        if (const char* value = nonEmptyEnv(name)) return fromUrl(value, name);
+        auto value = environment.get(name);
+        if (value && !value->empty()) return fromUrl(*value, name);
     }
     return std::nullopt;
 }

@@ -9,6 +9,10 @@
 #include "base/http/HttpClient.h"
 #include "platform/cli/config/Proxy.h"
 
+namespace ostrel::platform::cli {
+class EnvironmentVariables;
+}  // namespace ostrel::platform::cli
+
 namespace ostrel::platform::cli::config {
 
 // Where proxy credentials apply: a host and port (no port: any port of the host).
@@ -51,7 +55,7 @@ public:
     // ConfigFileException naming `source` (never the password).
     static Proxy fromUrl(const std::string& url, const std::string& source);
     // HTTPS_PROXY, else ALL_PROXY, else none (empty values count as unset).
-    static std::optional<Proxy> fromEnvironment();
+    static std::optional<Proxy> fromEnvironment(const EnvironmentVariables& environment);
 
     // The settings of the HTTP client for a proxy; fails when the host or the port is missing.
     static ::base::http::ProxySettings toProxySettings(const Proxy& proxy, const ProxyCredentialsStore& store);

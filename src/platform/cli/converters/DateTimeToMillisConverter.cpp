@@ -3,8 +3,8 @@
 #include <chrono>
 #include <optional>
 
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/TextChecks.h"
 
 namespace ostrel::platform::cli {
 namespace {
@@ -58,7 +58,7 @@ std::int64_t DateTimeToMillisConverter::convert(const std::string& value) const 
 }
 
 std::int64_t DateTimeToMillisWithNoneConverter::convert(const std::string& value) const {
-    if (text::equalsIgnoreCase(value, "none")) {
+    if (base::text::equalsIgnoreCase(value, "none")) {
         return NONE;
     }
     return DateTimeToMillisConverter().convert(value);

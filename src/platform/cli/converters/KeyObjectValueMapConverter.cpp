@@ -5,8 +5,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/TextChecks.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 namespace {
@@ -59,8 +60,8 @@ boost::json::value typed(const std::string& text) {
         }
         return boost::json::string(text);
     }
-    if (text::equalsIgnoreCase(text, "true")) return true;
-    if (text::equalsIgnoreCase(text, "false")) return false;
+    if (base::text::equalsIgnoreCase(text, "true")) return true;
+    if (base::text::equalsIgnoreCase(text, "false")) return false;
     if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') {
         return boost::json::string(text.substr(1, text.size() - 2));
     }
@@ -72,7 +73,7 @@ boost::json::value typed(const std::string& text) {
 std::pair<std::string, boost::json::value> KeyObjectValueMapConverter::convert(const std::string& value) const {
     auto equals = value.find('=');
     if (equals == std::string::npos) {
-        throw ParameterException(value + " is not a valid key=value pair");
+        throw ParameterException(EchoedInput::of(value) + " is not a valid key=value pair");
     }
     return {value.substr(0, equals), typed(value.substr(equals + 1))};
 }

@@ -1,16 +1,11 @@
 #include "platform/cli/converters/SemiColonSplitter.h"
 
+#include "base/text/Text.h"
+
 namespace ostrel::platform::cli {
 
 std::vector<std::string> SemiColonSplitter::split(const std::string& value) const {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        auto end = value.find(';', start);
-        pieces.push_back(value.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    std::vector<std::string> pieces = base::text::split(value, ';');
     while (!pieces.empty() && pieces.back().empty()) {
         pieces.pop_back();
     }

@@ -1,9 +1,11 @@
 #include "platform/cli/converters/UnescapeDelimiterConverter.h"
 
-#include <cctype>
+#include <cstdint>
 
+#include "base/text/PercentEncoding.h"
 #include "base/text/Utf8.h"
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 namespace {
@@ -15,17 +17,15 @@ std::uint32_t unicodeAt(const std::string& value, std::size_t& pos) {
     std::size_t i = pos + 1;
     while (i < value.size() && value[i] == 'u') ++i;  // "\uuuu0041" is "\u0041"
     if (i + 4 > value.size()) {
-        throw ParameterException("Unable to parse unicode value: " + value.substr(pos));
+        throw ParameterException("Unable to parse unicode value: " + EchoedInput::of(value.substr(pos)));
     }
     std::uint32_t unit = 0;
     for (std::size_t k = i; k < i + 4; ++k) {
-        char c = value[k];
-        if (!std::isxdigit(static_cast<unsigned char>(c))) {
-            throw ParameterException("Unable to parse unicode value: " + value.substr(i, 4));
+        const int digit = base::text::hexDigitValue(value[k]);
+        if (digit < 0) {
+            throw ParameterException("Unable to parse unicode value: " + EchoedInput::of(value.substr(i, 4)));
         }
-        unit = unit * 16 + static_cast<std::uint32_t>(std::isdigit(static_cast<unsigned char>(c))
-                                                          ? c - '0'
-                                                          : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
+        unit = unit * 16 + static_cast<std::uint32_t>(digit);
     }
     pos = i + 4;
     return unit;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
@@ -10,7 +11,7 @@ zri::ZRI ZriConverter::convert(const std::string& value) const {
     try {
         return zri::ZRI::fromString(value);
     } catch (const std::invalid_argument& e) {
-        throw ParameterException(e.what());
+        throw ParameterException(EchoedInput::of(e.what()));
     }
 }
 

@@ -3,16 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/text/Text.h"
 #include "platform/cli/credentials/TokenEndpoints.h"
 #include "platform/cli/exception/ConfigFileException.h"
 
 namespace ostrel::platform::cli::credentials {
 
 namespace {
-
-bool isBlank(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
-}
 
 TokenEndpoint known(const std::string& url, const std::optional<TokenEndpoint>& found) {
     if (!found) throw ConfigFileException("Unknown token endpoint " + url);
@@ -77,7 +74,7 @@ std::string Credentials::toOstrelCredentialsString() const {
     };
     std::string out;
     for (const auto& [key, value] : lines) {
-        if (isBlank(value)) continue;
+        if (base::text::isBlank(value)) continue;
         if (!out.empty()) out += "\n";
         out += std::string(key) + "=" + value;
     }

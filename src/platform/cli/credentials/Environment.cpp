@@ -2,49 +2,22 @@
 
 namespace ostrel::platform::cli::credentials {
 
-namespace {
-
-struct Entry {
-    Environment environment;
-    std::string name;
-    std::string partition;
-};
-
-const std::array<Entry, 4>& entries() {
-    static const std::array<Entry, 4> table = {{
-        {Environment::PRODUCTION, "production", "ostrel"},
-        {Environment::STAGING, "staging", "ostrel-dev"},
-        {Environment::PRODUCTION_CN, "production-cn", "ostrel-cn"},
-        {Environment::STAGING_CN, "staging-cn", "ostrel-cn-dev"},
-    }};
-    return table;
-}
-
-const Entry& entryOf(Environment environment) {
-    return entries()[static_cast<std::size_t>(environment)];
-}
-
-}  // namespace
-
 const std::array<Environment, 4>& environmentValues() {
-    static const std::array<Environment, 4> values = {Environment::PRODUCTION, Environment::STAGING,
-                                                      Environment::PRODUCTION_CN, Environment::STAGING_CN};
+    static const std::array<Environment, 4> values = base::text::enumValues<Environment>();
     return values;
 }
 
-const std::string& getName(Environment environment) {
-    return entryOf(environment).name;
+std::string getName(Environment environment) {
+    return std::string(base::text::enumText(environment));
 }
 
 const std::string& getPartition(Environment environment) {
-    return entryOf(environment).partition;
+    static const std::array<std::string, 4> partitions = {"ostrel", "ostrel-dev", "ostrel-cn", "ostrel-cn-dev"};
+    return partitions.at(static_cast<std::size_t>(environment));
 }
 
 std::optional<Environment> environmentFromName(std::string_view name) {
-    for (const auto& entry : entries()) {
-        if (entry.name == name) return entry.environment;
-    }
-    return std::nullopt;
+    return base::text::findEnum<Environment>(name);
 }
 
 std::ostream& operator<<(std::ostream& out, Environment environment) {

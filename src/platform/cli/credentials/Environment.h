@@ -6,15 +6,25 @@
 #include <string>
 #include <string_view>
 
+#include "base/text/EnumText.h"
+
 namespace ostrel::platform::cli::credentials {
 
 // The platform environments, each with its name and the partition of its resource names.
 enum class Environment { PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN };
+BOOST_DESCRIBE_ENUM(Environment, PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN)
+constexpr auto enumWireTexts(Environment) {
+    using E = Environment;
+    return base::text::wireTexts<E>({{E::PRODUCTION, "production"},
+                                     {E::STAGING, "staging"},
+                                     {E::PRODUCTION_CN, "production-cn"},
+                                     {E::STAGING_CN, "staging-cn"}});
+}
 
 // In declaration order.
 const std::array<Environment, 4>& environmentValues();
 // "production", "staging", "production-cn", "staging-cn".
-const std::string& getName(Environment environment);
+std::string getName(Environment environment);
 // "ostrel", "ostrel-dev", "ostrel-cn", "ostrel-cn-dev".
 const std::string& getPartition(Environment environment);
 // The environment of a name; none for any other text.

@@ -15,14 +15,14 @@ bool BrowserUtils::isOpenableAddress(const std::string& address) {
            !url->host().empty();
 }
 
-void BrowserUtils::openBrowser(const std::string& address) {
+void BrowserUtils::openBrowser(const ConsolePrinter& console, const std::string& address) {
     if (isOpenableAddress(address) && base::console::openWithDesktop(address)) {
-        ConsolePrinter::printDefault(
+        console.printDefault(
             "A browser page should be opened shortly. If the browser does not show up, manually navigate to " +
             address);
         return;
     }
-    ConsolePrinter::printWarning("Cannot open browser. Manually navigate to " + address);
+    console.printWarning("Cannot open browser. Manually navigate to " + address);
 }
 
 }  // namespace ostrel::platform::cli

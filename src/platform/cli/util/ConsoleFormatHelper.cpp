@@ -8,7 +8,7 @@
 #include "base/console/Ansi.h"
 #include "base/console/Padding.h"
 #include "base/json/JsonWriter.h"
-#include "platform/cli/OutputFormat.h"
+#include "base/text/Text.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli {
@@ -29,35 +29,25 @@ const boost::json::value* member(const boost::json::object& object, std::string_
     return object.if_contains(key);
 }
 
-bool isBlank(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
 
-std::string ConsoleFormatHelper::bold(std::string_view text) {
-    if (!RunOutput::human) return std::string(text);
+std::string ConsoleFormatHelper::bold(std::string_view text) const {
+    if (!human_) return std::string(text);
     return std::string(ansi::BOLD) + std::string(text) + ansi::BOLD_OFF;
 }
 
-std::string ConsoleFormatHelper::gray(std::string_view text) {
-    if (!RunOutput::human) return std::string(text);
+std::string ConsoleFormatHelper::gray(std::string_view text) const {
+    if (!human_) return std::string(text);
     return std::string(ansi::BRIGHT_BLACK) + std::string(text) + ansi::RESET;
 }
 
-std::string ConsoleFormatHelper::formatNoteMessage(std::string_view text) {
-    if (!RunOutput::human) return "NOTE: " + std::string(text);
+std::string ConsoleFormatHelper::formatNoteMessage(std::string_view text) const {
+    if (!human_) return "NOTE: " + std::string(text);
     return std::string(ansi::BOLD) + ansi::BRIGHT_BLUE + "NOTE: " + ansi::RESET + std::string(text);
 }
 
-std::string ConsoleFormatHelper::formatWarningMessage(std::string_view text) {
-    if (!RunOutput::human) return "WARNING: " + std::string(text);
+std::string ConsoleFormatHelper::formatWarningMessage(std::string_view text) const {
+    if (!human_) return "WARNING: " + std::string(text);
     return std::string(ansi::BOLD) + ansi::YELLOW + "WARNING: " + ansi::RESET + std::string(text);
 }
 
@@ -69,8 +59,8 @@ std::string ConsoleFormatHelper::padLeft(std::string_view value, int width) {
     return base::console::padLeft(value, widthOf(width));
 }
 
-std::string ConsoleFormatHelper::formatZri(std::string_view text) {
-    if (text.empty() || !RunOutput::human) return std::string(text);
+std::string ConsoleFormatHelper::formatZri(std::string_view text) const {
+    if (text.empty() || !human_) return std::string(text);
     auto colon = text.rfind(':');
     std::size_t lastStart = colon == std::string_view::npos ? 0 : colon + 1;
     auto slash = text.substr(lastStart).rfind('/');
@@ -80,11 +70,11 @@ std::string ConsoleFormatHelper::formatZri(std::string_view text) {
            std::string(text.substr(lastStart));
 }
 
-std::string ConsoleFormatHelper::formatZri(const zri::ZRI& zri) {
+std::string ConsoleFormatHelper::formatZri(const zri::ZRI& zri) const {
     return formatZri(zri.toString());
 }
 
-std::string ConsoleFormatHelper::formatValue(std::string_view text) {
+std::string ConsoleFormatHelper::formatValue(std::string_view text) const {
     if (text.find(':') == std::string_view::npos) return std::string(text);
     try {
         zri::ZRI::fromString(text);
@@ -94,7 +84,7 @@ std::string ConsoleFormatHelper::formatValue(std::string_view text) {
     return formatZri(text);
 }
 
-std::string ConsoleFormatHelper::formatValue(const boost::json::object& object, std::string_view key) {
+std::string ConsoleFormatHelper::formatValue(const boost::json::object& object, std::string_view key) const {
     return formatValue(optString(object, key));
 }
 
@@ -103,15 +93,15 @@ std::string ConsoleFormatHelper::formatOutput(const boost::json::object& object,
 }
 
 std::string ConsoleFormatHelper::formatOutputWithFront(const boost::json::object& object, std::string_view key,
-                                                       std::string_view label, int width, bool bold) {
+                                                       std::string_view label, int width, bool bold) const {
     auto value = member(object, key);
     if (value == nullptr || value->is_null()) return "";
     auto front = padRight(label, width);
     return (bold ? ConsoleFormatHelper::bold(front) : front) + formatValue(object, key) + base::LINE_SEPARATOR;
 }
 
-std::string ConsoleFormatHelper::formatResult(std::string_view title, std::string_view text) {
-    if (isBlank(text)) return "";
+std::string ConsoleFormatHelper::formatResult(std::string_view title, std::string_view text) const {
+    if (base::text::isBlank(text)) return "";
     std::string result;
     if (!title.empty()) result = bold(title) + base::LINE_SEPARATOR;
     result += text;
@@ -149,7 +139,7 @@ std::string ConsoleFormatHelper::formatJsonArray(const boost::json::array* array
 }
 
 std::string ConsoleFormatHelper::formatJsonArray(const std::vector<ColumnDefinition>& columns,
-                                                 const boost::json::array& array) {
+                                                 const boost::json::array& array) const {
     std::vector<int> widths;
     std::string header;
     for (const auto& column : columns) {
@@ -211,7 +201,7 @@ boost::json::array ConsoleFormatHelper::extractFieldsFromArrayItems(const boost:
     return result;
 }
 
-std::string ConsoleFormatHelper::generateTableHeaders(const boost::json::array& array, int margin) {
+std::string ConsoleFormatHelper::generateTableHeaders(const boost::json::array& array, int margin) const {
     if (array.empty() || !array.front().is_object()) return "";
     std::string header;
     for (const auto* entry : base::json::hashOrder(array.front().get_object())) {
@@ -220,7 +210,7 @@ std::string ConsoleFormatHelper::generateTableHeaders(const boost::json::array& 
     return bold(header);
 }
 
-std::string ConsoleFormatHelper::generateContent(const boost::json::array& array, int margin) {
+std::string ConsoleFormatHelper::generateContent(const boost::json::array& array, int margin) const {
     if (array.empty() || !array.front().is_object()) return "";
     std::vector<std::pair<std::string, int>> columns;
     for (const auto* entry : base::json::hashOrder(array.front().get_object())) {
@@ -237,7 +227,7 @@ std::string ConsoleFormatHelper::generateContent(const boost::json::array& array
 }
 
 void ConsoleFormatHelper::generateContentInListFormat(const boost::json::object& object, int width, int indent,
-                                                      std::string& buffer, bool descend, bool bold) {
+                                                      std::string& buffer, bool descend, bool bold) const {
     std::string front = indent >= 1 ? std::string(static_cast<std::size_t>(indent), ' ') : "";
     for (const auto* entry : base::json::hashOrder(object)) {
         const auto& value = entry->value();
@@ -256,9 +246,9 @@ void ConsoleFormatHelper::generateContentInListFormat(const boost::json::object&
 }
 
 void ConsoleFormatHelper::generateAndTrimOutput(const boost::json::object& object, int width, std::string& buffer,
-                                                bool descend) {
+                                                bool descend) const {
     generateContentInListFormat(object, width, 0, buffer, descend, false);
-    buffer = std::string(trim(buffer));
+    buffer = std::string(base::text::trim(buffer));
 }
 
 std::string ConsoleFormatHelper::formatHeaders(std::string_view key) {

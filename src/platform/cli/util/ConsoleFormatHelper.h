@@ -17,11 +17,16 @@ class ZRI;
 
 namespace ostrel::platform::cli {
 
-// Text building blocks of console output. Styling (bold, colours) appears only when the run's output is for a
-// person (RunOutput::human); otherwise the same texts come without escape codes. Widths count the characters a
-// terminal shows: code points, escape codes left out. Members of JSON objects come in their printed key order.
+// Text building blocks of console output. Styling (bold, colours) appears only in a helper made for a person's
+// output (the run's one is ConsolePrinter::format()); otherwise the same texts come without escape codes. Widths count
+// the characters a terminal shows: code points, escape codes left out. Members of JSON objects come in their printed
+// key order.
 class ConsoleFormatHelper {
 public:
+    // `human`: whether the texts are styled.
+    explicit ConsoleFormatHelper(bool human) : human_(human) {}
+    bool isHuman() const { return human_; }
+
     // A table column: its title, the JSON key it shows, the extra width and the cell text of an object for the key.
     struct ColumnDefinition {
         std::string title;
@@ -31,13 +36,13 @@ public:
     };
 
     // The text between bold on (SGR 1) and bold off (SGR 22).
-    static std::string bold(std::string_view text);
+    std::string bold(std::string_view text) const;
     // The text in bright black, then a reset.
-    static std::string gray(std::string_view text);
+    std::string gray(std::string_view text) const;
     // "NOTE: " in bold bright blue, a reset, then the text.
-    static std::string formatNoteMessage(std::string_view text);
+    std::string formatNoteMessage(std::string_view text) const;
     // "WARNING: " in bold yellow, a reset, then the text.
-    static std::string formatWarningMessage(std::string_view text);
+    std::string formatWarningMessage(std::string_view text) const;
 
     // The text filled with blanks on the right / left up to the width; never cut.
     static std::string padRight(std::string_view value, int width);
@@ -45,23 +50,23 @@ public:
 
     // The resource-name text with everything before its last piece (split at ":", then the last piece at "/") in
     // bright black, then a reset and the last piece; the characters are unchanged and any text is accepted.
-    static std::string formatZri(std::string_view text);
-    static std::string formatZri(const zri::ZRI& zri);
+    std::string formatZri(std::string_view text) const;
+    std::string formatZri(const zri::ZRI& zri) const;
 
     // The text through formatZri when it parses as a resource name, else unchanged.
-    static std::string formatValue(std::string_view text);
+    std::string formatValue(std::string_view text) const;
     // formatValue of the text of the key's value ("" when missing or null).
-    static std::string formatValue(const boost::json::object& object, std::string_view key);
+    std::string formatValue(const boost::json::object& object, std::string_view key) const;
 
     // The text of the key's value padded on the right to the width; blanks only when missing or null.
     static std::string formatOutput(const boost::json::object& object, std::string_view key, int width);
     // "" when the key is missing or null; else the label padded to the width (bold when asked), formatValue of
     // the key and a line separator.
-    static std::string formatOutputWithFront(const boost::json::object& object, std::string_view key,
-                                             std::string_view label, int width, bool bold);
+    std::string formatOutputWithFront(const boost::json::object& object, std::string_view key, std::string_view label,
+                                      int width, bool bold) const;
     // "" when the text is blank; else the bold title and a line separator (when the title is not empty), then the
     // text.
-    static std::string formatResult(std::string_view title, std::string_view text);
+    std::string formatResult(std::string_view title, std::string_view text) const;
 
     // The items' texts joined with ", " (a separator only after a non-empty text so far); "<empty>" when that
     // gives the empty text.
@@ -74,7 +79,7 @@ public:
     // A table: the bold header of the titles padded to the column widths, then per object a line separator and
     // every column's value padded to its width. Width = max(title, longest text of the key) + pad. No line end
     // at the end.
-    static std::string formatJsonArray(const std::vector<ColumnDefinition>& columns, const boost::json::array& array);
+    std::string formatJsonArray(const std::vector<ColumnDefinition>& columns, const boost::json::array& array) const;
 
     // The longest text of the key among the objects (missing or null as "") plus the margin; the margin alone for
     // an empty array.
@@ -104,19 +109,19 @@ public:
 
     // "" when the first element is no object; else every key of the first element padded to its column width
     // (getFieldLength with the margin), all in bold, on one line without a line end.
-    static std::string generateTableHeaders(const boost::json::array& array, int margin);
+    std::string generateTableHeaders(const boost::json::array& array, int margin) const;
     // One line per element (each ending in a line separator): for every key of the first element one cell,
     // formatValue of the element's value and one blank, padded to the column width; empty values give blank cells.
-    static std::string generateContent(const boost::json::array& array, int margin);
+    std::string generateContent(const boost::json::array& array, int margin) const;
 
     // Appends one line per member with a plain value other than "": the indent as blanks, the key padded to the
     // width (bold when asked), formatValue of the value and a line separator. Arrays, nulls and empty texts give
     // no line; a nested object is skipped unless descend is set, then it gives a line with its key alone and its
     // members follow, indented by two more blanks and not bold.
-    static void generateContentInListFormat(const boost::json::object& object, int width, int indent,
-                                            std::string& buffer, bool descend, bool bold);
+    void generateContentInListFormat(const boost::json::object& object, int width, int indent, std::string& buffer,
+                                     bool descend, bool bold) const;
     // generateContentInListFormat without indent and bold, then the whole buffer stripped of surrounding white space.
-    static void generateAndTrimOutput(const boost::json::object& object, int width, std::string& buffer, bool descend);
+    void generateAndTrimOutput(const boost::json::object& object, int width, std::string& buffer, bool descend) const;
 
     // A camel-case key as a title: words cut before capitals, lower case, joined by blanks, first letter capital.
     static std::string formatHeaders(std::string_view key);
@@ -129,6 +134,9 @@ public:
     static std::string valueText(const boost::json::value* value);
     // valueText of the key's value.
     static std::string optString(const boost::json::object& object, std::string_view key);
+
+private:
+    bool human_;
 };
 
 }  // namespace ostrel::platform::cli

@@ -1,53 +1,57 @@
 #include "platform/cli/util/ConsolePrinter.h"
 
-#include <iostream>
-
 #include "base/LineSeparator.h"
 #include "base/console/Ansi.h"
-#include "platform/cli/OutputFormat.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "base/log/Secrets.h"
+#include "platform/cli/CommandOutput.h"
 
 namespace ostrel::platform::cli {
 
 namespace {
 
-std::string coloured(const char* colour, const std::string& prefix) {
-    if (!RunOutput::human) return prefix;
+std::string coloured(const CommandOutput& output, const char* colour, const std::string& prefix) {
+    if (!output.isHuman()) return prefix;
     return std::string(colour) + prefix + base::console::ansi::RESET;
 }
 
-std::string colouredOnStderr(const char* colour, const std::string& prefix) {
-    if (!RunOutput::stderrIsTerminal) return prefix;
-    return coloured(colour, prefix);
+std::string colouredOnStderr(const CommandOutput& output, const char* colour, const std::string& prefix) {
+    if (!output.stderrIsTerminal()) return prefix;
+    return coloured(output, colour, prefix);
 }
 
 }  // namespace
 
-void ConsolePrinter::printDefault(const std::string& text) {
-    if (RunOutput::format != OutputFormat::VERBOSE) return;
-    std::cout << text << base::LINE_SEPARATOR;
-    std::cout.flush();
+ConsoleFormatHelper ConsolePrinter::format() const {
+    return ConsoleFormatHelper(output_.isHuman());
 }
 
-void ConsolePrinter::printWarning(const std::string& text) {
-    printDefault(ConsoleFormatHelper::formatWarningMessage(text));
+void ConsolePrinter::printDefault(const std::string& text) const {
+    if (output_.format() != OutputFormat::VERBOSE) return;
+    output_.line(text);
+    output_.stream().flush();
 }
 
-void ConsolePrinter::printWarningToStderr(const std::string& text) {
-    std::cout.flush();
-    std::cerr << (RunOutput::stderrIsTerminal ? ConsoleFormatHelper::formatWarningMessage(text) : "WARNING: " + text)
-              << base::LINE_SEPARATOR;
-    std::cerr.flush();
+void ConsolePrinter::printWarning(const std::string& text) const {
+    printDefault(format().formatWarningMessage(::base::log::redactSecrets(text)));
 }
 
-void ConsolePrinter::printError(const std::string& text) {
-    std::cout.flush();
-    std::cerr << colouredOnStderr(base::console::ansi::RED, "ERROR: ") << text << base::LINE_SEPARATOR;
-    std::cerr.flush();
+void ConsolePrinter::printWarningToStderr(const std::string& text) const {
+    const std::string shown = ::base::log::redactSecrets(text);
+    output_.stream().flush();
+    output_.errorStream() << (output_.stderrIsTerminal() ? format().formatWarningMessage(shown) : "WARNING: " + shown)
+                          << base::LINE_SEPARATOR;
+    output_.errorStream().flush();
 }
 
-void ConsolePrinter::printDeprecation(const std::string& text) {
-    printDefault(coloured(base::console::ansi::YELLOW, "DEPRECATION: ") + text);
+void ConsolePrinter::printError(const std::string& text) const {
+    output_.stream().flush();
+    output_.errorStream() << colouredOnStderr(output_, base::console::ansi::RED, "ERROR: ")
+                          << ::base::log::redactSecrets(text) << base::LINE_SEPARATOR;
+    output_.errorStream().flush();
+}
+
+void ConsolePrinter::printDeprecation(const std::string& text) const {
+    printDefault(coloured(output_, base::console::ansi::YELLOW, "DEPRECATION: ") + ::base::log::redactSecrets(text));
 }
 
 }  // namespace ostrel::platform::cli

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/text/EnumText.h"
+
 namespace ostrel::platform::cli {
 
 class FilterUtil {
@@ -50,11 +52,10 @@ public:
     }
     static std::optional<std::string> textOf(const T& value) { return std::string(value.toString()); }
 
-    template <class T>
-    requires std::is_enum_v<T> && requires(T t) {
-        { toString(t) } -> std::convertible_to<std::string_view>;
+    template <base::text::TextEnum T>
+    static std::optional<std::string> textOf(T value) {
+        return std::string(base::text::enumText(value));
     }
-    static std::optional<std::string> textOf(T value) { return std::string(toString(value)); }
 
 private:
     static bool matches(const std::optional<std::string>& text, const std::string& filter) {

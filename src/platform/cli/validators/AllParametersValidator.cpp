@@ -1,7 +1,9 @@
 #include "platform/cli/validators/AllParametersValidator.h"
 
 #include <stdexcept>
+#include <vector>
 
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
 
 namespace ostrel::platform::cli {
@@ -28,11 +30,9 @@ std::size_t AllParametersValidator::checkedCount() const {
 }
 
 std::string AllParametersValidator::names() const {
-    std::string joined;
-    for (const auto& parameter : parameters_) {
-        joined += (joined.empty() ? "" : ", ") + parameter.first;
-    }
-    return joined;
+    std::vector<std::string> names;
+    for (const auto& parameter : parameters_) names.push_back(parameter.first);
+    return base::text::join(names, ", ");
 }
 
 void AllParametersValidator::validateAtLeastOnePresent(const std::optional<std::string>& prefix) const {

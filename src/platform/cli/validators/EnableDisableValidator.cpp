@@ -1,13 +1,14 @@
 #include "platform/cli/validators/EnableDisableValidator.h"
 
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/TextChecks.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
 void EnableDisableValidator::validate(const std::string& name, const std::string& value) const {
-    if (!text::equalsIgnoreCase(value, "enable") && !text::equalsIgnoreCase(value, "disable")) {
-        throw ParameterException("Unsupported value " + value + " for " + name +
+    if (!base::text::equalsIgnoreCase(value, "enable") && !base::text::equalsIgnoreCase(value, "disable")) {
+        throw ParameterException("Unsupported value " + EchoedInput::of(value) + " for " + name +
                                  "\nSupported values are [enable, disable]");
     }
 }

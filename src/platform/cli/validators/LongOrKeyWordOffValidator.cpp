@@ -3,14 +3,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/TextChecks.h"
 #include "platform/cli/validators/ValidationUtils.h"
 
 namespace ostrel::platform::cli {
 
 void LongOrKeyWordOffValidator::validate(const std::string& name, const std::string& value) const {
-    if (text::equalsIgnoreCase(text::trim(value), "off")) {
+    if (base::text::equalsIgnoreCase(base::text::trim(value), "off")) {
         return;
     }
     try {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 #include "platform/cli/validators/ValidationUtils.h"
 
 namespace ostrel::platform::cli {
@@ -17,7 +18,7 @@ void NonNegativeNumberValidator::validate(const std::string& name, const std::st
         throw ParameterException("Cannot parse " + name + " parameter. " + e.what());
     }
     if (number < 0) {
-        throw ParameterException("Parameter " + name + " should be positive (found " + value + ")");
+        throw ParameterException("Parameter " + name + " should be positive (found " + EchoedInput::of(value) + ")");
     }
 }
 

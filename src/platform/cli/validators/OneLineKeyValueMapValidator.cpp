@@ -1,14 +1,15 @@
 #include "platform/cli/validators/OneLineKeyValueMapValidator.h"
 
+#include "base/text/Text.h"
 #include "platform/cli/converters/NotQuotedSpaceSplitter.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/TextChecks.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
 void OneLineKeyValueMapValidator::validate(const std::string&, const std::string& value) const {
-    if (text::isBlank(value)) {
-        throw ParameterException("\"" + value + "\" is not valid key value data");
+    if (base::text::isBlank(value)) {
+        throw ParameterException("\"" + EchoedInput::of(value) + "\" is not valid key value data");
     }
     std::string invalid;
     for (const auto& piece : NotQuotedSpaceSplitter().split(value)) {
@@ -18,7 +19,7 @@ void OneLineKeyValueMapValidator::validate(const std::string&, const std::string
         }
     }
     if (!invalid.empty()) {
-        throw ParameterException("\"" + invalid + "\" is not valid key value data");
+        throw ParameterException("\"" + EchoedInput::of(invalid) + "\" is not valid key value data");
     }
 }
 

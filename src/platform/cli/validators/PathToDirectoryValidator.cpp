@@ -4,6 +4,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
@@ -11,7 +12,7 @@ void PathToDirectoryValidator::validate(const std::string&, const std::string& v
     std::error_code error;
     auto status = std::filesystem::status(std::filesystem::path(value), error);
     if (value.empty() || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
-        throw ParameterException("Given path: " + value + " is invalid" + base::LINE_SEPARATOR +
+        throw ParameterException("Given path: " + EchoedInput::of(value) + " is invalid" + base::LINE_SEPARATOR +
                                  "Please specify the correct path to the directory");
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 #include "platform/cli/validators/UrlValidator.h"
 
 namespace ostrel::platform::cli {
@@ -13,7 +14,7 @@ void PathToFileOrUrlValidator::validate(const std::string&, const std::string& v
         UrlValidator::isUrl(value)) {
         return;
     }
-    throw ParameterException("Value " + value +
+    throw ParameterException("Value " + EchoedInput::of(value) +
                              " is neither a valid file nor URL. Please specify the correct URL or path to the file");
 }
 

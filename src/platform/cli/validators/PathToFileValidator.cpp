@@ -4,6 +4,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
@@ -19,11 +20,11 @@ void PathToFileValidator::validate(const std::string&, const std::string& value)
     }
     auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
-        throw ParameterException("File " + absolute + " does not exist" + base::LINE_SEPARATOR +
+        throw ParameterException("File " + EchoedInput::of(absolute) + " does not exist" + base::LINE_SEPARATOR +
                                  "Please specify the correct path");
     }
     if (std::filesystem::is_directory(status)) {
-        throw ParameterException(absolute + " is a directory. A file was expected");
+        throw ParameterException(EchoedInput::of(absolute) + " is a directory. A file was expected");
     }
 }
 

@@ -3,16 +3,17 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
-#include "platform/cli/validators/TextChecks.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli {
 
 void ResourceLinkAvailabilityParamValidator::validate(const std::string& name, const std::string& value) const {
     RequiredFieldValidator().validate(name, value);
-    if (name != "--available-to" || text::equalsIgnoreCase(value, "all-projects")) {
+    if (name != "--available-to" || base::text::equalsIgnoreCase(value, "all-projects")) {
         return;
     }
     try {
@@ -22,7 +23,7 @@ void ResourceLinkAvailabilityParamValidator::validate(const std::string& name, c
                                  "The value can either be \"all-projects\"" +
                                  " or a valid project ZRI to which resource is made available for linking, but the "
                                  "value provided was \"" +
-                                 value + "\". Exception encountered: " + e.what());
+                                 EchoedInput::of(value) + "\". Exception encountered: " + EchoedInput::of(e.what()));
     }
 }
 

@@ -2,8 +2,9 @@
 
 #include <boost/url/parse.hpp>
 
+#include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/TextChecks.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
@@ -13,17 +14,17 @@ bool UrlValidator::isUrl(const std::string& value) {
         return false;
     }
     std::string_view scheme = parsed->scheme();
-    bool network = text::equalsIgnoreCase(scheme, "http") || text::equalsIgnoreCase(scheme, "https") ||
-                   text::equalsIgnoreCase(scheme, "ftp");
+    bool network = base::text::equalsIgnoreCase(scheme, "http") || base::text::equalsIgnoreCase(scheme, "https") ||
+                   base::text::equalsIgnoreCase(scheme, "ftp");
     if (network) {
         return parsed->has_authority() && !parsed->host().empty();
     }
-    return text::equalsIgnoreCase(scheme, "file");
+    return base::text::equalsIgnoreCase(scheme, "file");
 }
 
 void UrlValidator::validate(const std::string&, const std::string& value) const {
     if (value != "-" && !isUrl(value)) {
-        throw ParameterException(value + " is malformed URL. Please specify the correct URL");
+        throw ParameterException(EchoedInput::of(value) + " is malformed URL. Please specify the correct URL");
     }
 }
 

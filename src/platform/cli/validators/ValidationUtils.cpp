@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 
 namespace ostrel::platform::cli {
 
@@ -17,7 +18,7 @@ std::int64_t ValidationUtils::parseDecimal(const std::string& value, std::int64_
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || number < min ||
         number > max) {
-        throw std::invalid_argument("For input string: \"" + value + "\"");
+        throw std::invalid_argument("For input string: \"" + EchoedInput::of(value) + "\"");
     }
     return number;
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/EchoedInput.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli {
@@ -11,7 +12,7 @@ void ZriValidator::validate(const std::string&, const std::string& value) const 
     try {
         zri::ZRI::fromString(value);
     } catch (const std::invalid_argument& e) {
-        throw ParameterException(e.what());
+        throw ParameterException(EchoedInput::of(e.what()));
     }
 }
 

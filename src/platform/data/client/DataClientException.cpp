@@ -1,11 +1,10 @@
 #include "platform/data/client/DataClientException.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <memory>
 #include <typeinfo>
 #include <vector>
+
+#include "base/text/TypeName.h"
 
 namespace ostrel::platform::data::client {
 
@@ -69,12 +68,6 @@ std::exception_ptr causeOf(const std::exception_ptr& failure) {
 }
 
 namespace {
-std::string demangled(const char* name) {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-    return status == 0 && d ? std::string(d.get()) : std::string(name);
-}
-
 struct Described {
     std::optional<std::string> message;
     std::string kind;
@@ -88,7 +81,7 @@ Described describe(const std::exception_ptr& failure) {
     } catch (const HttpStatusException& e) {
         return {e.message(), std::string(Namespace) + "HttpStatusException"};
     } catch (const std::exception& e) {
-        return {std::string(e.what()), demangled(typeid(e).name())};
+        return {std::string(e.what()), base::text::demangle(typeid(e))};
     } catch (...) {
         return {std::nullopt, "unknown"};
     }

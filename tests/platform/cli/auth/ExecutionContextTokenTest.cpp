@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
+#include <memory>
 #include <optional>
 
+#include "base/runtime/Clock.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/auth/TokenManager.h"
 #include "platform/cli/credentials/Credentials.h"
+#include "support/CommandHarness.h"
 #include "support/FakeAccountService.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -19,11 +24,9 @@ namespace {
 struct ExecutionContextTokenTest : ::testing::Test {
     support::FakeAccountService service{"app-key", "app-secret"};
     qev::test::TempDir home;
-    ScopedEnv homeVar{"HOME", home.path().string()};
-    ScopedEnv tokenVar{"OSTREL_TOKEN", std::nullopt};
-    ScopedEnv httpsProxyVar{"HTTPS_PROXY", std::nullopt};
-    ScopedEnv allProxyVar{"ALL_PROXY", std::nullopt};
-    ScopedEnv profileVar{"QEV_PROFILE", std::nullopt};
+    qev::test::CommandHarness harness{[](ostrel::platform::cli::CommandRegistry&) {}};
+    std::shared_ptr<qev::test::TestEnvironment> environment = std::make_shared<qev::test::TestEnvironment>(home.path());
+    // The program's configuration (read by src/base) knows the fake token endpoint.
     ScopedEnv configVar{"QEV_CONFIG", home.write("application.conf",
                                                  "qev.environments.fake {\n"
                                                  "  token-endpoint-url = \"" +
@@ -32,6 +35,9 @@ struct ExecutionContextTokenTest : ::testing::Test {
                                                      "  api-lookup-url = \"" +
                                                      service.platform().url() + "/lookup/v1\"\n}\n")
                                           .string()};
+
+    std::unique_ptr<ExecutionContext> newContext() { return harness.context(environment); }
+    void setToken(const std::optional<std::string>& value) { environment->set("OSTREL_TOKEN", value); }
 
     void signInWith(ExecutionContext& context, const std::string& secret = "app-secret") {
         context.setCredentials(Credentials::CredentialsBuilder()
@@ -45,7 +51,8 @@ struct ExecutionContextTokenTest : ::testing::Test {
 };
 
 TEST_F(ExecutionContextTokenTest, OneTokenPerEffectiveScopeIsReused) {
-    ExecutionContext context;
+    auto owned = newContext();
+    ExecutionContext& context = *owned;
     signInWith(context);
     auto a = context.getToken(std::optional<std::string>("scope-a"));
     EXPECT_EQ(context.getToken(std::optional<std::string>("scope-a")).tokenString, a.tokenString);
@@ -62,22 +69,21 @@ TEST_F(ExecutionContextTokenTest, OneTokenPerEffectiveScopeIsReused) {
     EXPECT_GT(a.tokenExpiration, std::chrono::system_clock::now() + std::chrono::minutes(59));
 
     // Another run signs in anew.
-    ExecutionContext next;
-    signInWith(next);
-    next.getToken(std::optional<std::string>("scope-a"));
+    auto next = newContext();
+    signInWith(*next);
+    next->getToken(std::optional<std::string>("scope-a"));
     EXPECT_EQ(service.tokenRequests(), 3u);
 }
 
 TEST_F(ExecutionContextTokenTest, NoTokenOutlivesItsContext) {
     // A token asked for after teardown is not kept: the next context, built in the same place, signs in itself
     // (and is refused, as its secret is wrong) instead of being handed the earlier run's token.
-    std::optional<ExecutionContext> context;
-    context.emplace();
+    auto context = newContext();
     signInWith(*context);
     context->teardown();
     EXPECT_EQ(context->getToken(false).tokenString, "token-1");
     context.reset();
-    context.emplace();
+    context = newContext();
     signInWith(*context, "wrong-secret");
     EXPECT_THROW(context->getToken(false), std::exception);
     EXPECT_EQ(service.tokenRequests(), 2u);
@@ -85,36 +91,55 @@ TEST_F(ExecutionContextTokenTest, NoTokenOutlivesItsContext) {
 }
 
 TEST_F(ExecutionContextTokenTest, PlaceholderAndEnvironmentTokensComeFirst) {
-    ExecutionContext context;
+    auto owned = newContext();
+    ExecutionContext& context = *owned;
     signInWith(context);
     context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
-    tokenVar.set("from-env");
-    EXPECT_EQ(context.getToken(false).tokenString, ExecutionContext::LOCAL_OFFLINE_TOKEN);
+    setToken("from-env");
+    EXPECT_EQ(context.getToken(false).tokenString, ExecutionContext::localOfflineToken());
     context.setClientConfigurationMode(ClientConfigurationMode::FAST_WARM_UP);
     auto env = context.getToken(false);
     EXPECT_EQ(env.tokenString, "from-env");
     EXPECT_EQ(env.tokenExpiration, std::chrono::system_clock::time_point::max());
-    tokenVar.set(" \t");
+    setToken(" \t");
     EXPECT_EQ(context.getToken(false).tokenString, "token-1");
     EXPECT_EQ(service.tokenRequests(), 1u);
 }
 
 TEST_F(ExecutionContextTokenTest, TokensWithoutSignInNeedNoCredentials) {
     // No credentials anywhere: the scope of a scoped request would come from them, but no sign-in needs it.
-    ScopedEnv credentialsVar{"QEV_CREDENTIALS", std::nullopt};
-    ExecutionContext context;
+    auto owned = newContext();
+    ExecutionContext& context = *owned;
     context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
-    EXPECT_EQ(context.getToken(true).tokenString, ExecutionContext::LOCAL_OFFLINE_TOKEN);
+    EXPECT_EQ(context.getToken(true).tokenString, ExecutionContext::localOfflineToken());
     context.setClientConfigurationMode(ClientConfigurationMode::FAST_WARM_UP);
-    tokenVar.set("from-env");
+    setToken("from-env");
     EXPECT_EQ(context.getToken(true).tokenString, "from-env");
-    tokenVar.set(std::nullopt);
+    setToken(std::nullopt);
     EXPECT_THROW(context.getToken(true), std::exception);
     EXPECT_EQ(service.tokenRequests(), 0u);
 }
 
+// The run's clock decides when a kept token is too old: it is signed in again when less than a minute of its life
+// remains.
+TEST_F(ExecutionContextTokenTest, KeptTokenRenewedByTheRunsClock) {
+    auto clock = std::make_shared<base::runtime::ManualClock>(std::chrono::system_clock::now());
+    harness.clock(clock);
+    auto owned = newContext();
+    ExecutionContext& context = *owned;
+    signInWith(context);
+    const std::string first = context.getToken(false).tokenString;
+    clock->advance(std::chrono::minutes(58));
+    EXPECT_EQ(context.getToken(false).tokenString, first);
+    EXPECT_EQ(service.tokenRequests(), 1u);
+    clock->advance(std::chrono::minutes(2));
+    EXPECT_NE(context.getToken(false).tokenString, first);
+    EXPECT_EQ(service.tokenRequests(), 2u);
+}
+
 TEST_F(ExecutionContextTokenTest, RefusedSignIn) {
-    ExecutionContext context;
+    auto owned = newContext();
+    ExecutionContext& context = *owned;
     signInWith(context, "wrong-secret");
     try {
         context.getToken(false);

@@ -5,12 +5,10 @@
 
 #include "account/oauth2/OstrelAccount.h"
 #include "account/oauth2/TokenRecords.h"
-#include "platform/cli/auth/ProxyHttpClientProvider.h"
 #include "platform/cli/auth/TokenManager.h"
 #include "support/FakeAccountService.h"
 #include "support/ForwardProxy.h"
 
-using ostrel::platform::cli::auth::ProxyHttpClientProvider;
 using ostrel::platform::cli::auth::TokenManager;
 using ostrel::platform::cli::config::Proxy;
 using ostrel::platform::cli::credentials::Credentials;
@@ -124,40 +122,32 @@ TEST(TokenManagerTest, ThroughAProxyThatAsksForCredentials) {
     EXPECT_EQ(service.tokenRequests(), 1u);
 }
 
-TEST(TokenManagerTest, ProxyProviderOffersNeitherExtraHeadersNorResponseHeaders) {
+TEST(TokenManagerTest, TheConnectionThroughTheProxyCarriesHeadersBothWays) {
     support::FakeAccountService service("app-key", "app-secret");
-    auto provider = ProxyHttpClientProvider::builder().build(false, {}, std::nullopt);
-    ostrel::account::NoAuthorizer none;
-    auto request =
-        provider->getRequest(&none, "GET", service.platform().url() + "/timestamp", ostrel::account::FormParams{});
-    EXPECT_THROW(request->addHeader("X-Correlation-ID", "c"), ostrel::account::UnsupportedOperationException);
-    auto response = provider->execute(*request);
-    EXPECT_EQ(response->getStatusCode(), 200);
-    EXPECT_THROW(response->getHeaders(), ostrel::account::UnsupportedOperationException);
-
-    auto noPort = ProxyHttpClientProvider::builder().build(false, {}, Proxy{"127.0.0.1", std::nullopt, {}, {}});
-    EXPECT_THROW(noPort->getRequest(&none, "GET", "http://127.0.0.1/x", ostrel::account::FormParams{}),
-                 ostrel::account::InvalidArgumentException);
-}
-
-TEST(TokenManagerTest, ACorrelationIdNeedsAProviderThatTakesExtraHeaders) {
-    support::FakeAccountService service("app-key", "app-secret");
-    auto provider = ProxyHttpClientProvider::builder().build(false, {}, std::nullopt);
-    ostrel::account::OAuth1ClientCredentialsProvider credentials(service.tokenUrl(), "app-key", "app-secret",
-                                                                 std::nullopt);
-    auto endpoint = ostrel::account::OstrelAccount::getTokenEndpoint(provider, credentials);
+    support::Reply stamped = support::Reply::json("{\"access_token\":\"t\",\"expires_in\":60}");
+    stamped.headers = {{"X-Correlation-ID", "from-service"}};
+    service.setOverride([&](const support::RecordedRequest&) { return std::optional<support::Reply>(stamped); });
+    support::ForwardProxy proxy;
+    TokenManager manager(credentialsFor(service), Proxy{"127.0.0.1", proxy.port(), std::nullopt, std::nullopt});
+    auto endpoint =
+        ostrel::account::OstrelAccount::getTokenEndpoint(manager.getConnection(), manager.credentialsProvider());
     ostrel::account::ClientCredentialsGrantRequest request;
     request.setCorrelationId("c-1");
+    EXPECT_EQ(endpoint->requestToken(request)->getCorrelationId(), "from-service");
+    EXPECT_EQ(service.platform().requests().at(0).header("X-Correlation-ID"), "c-1");
+    EXPECT_EQ(proxy.requestLines().at(0), "POST " + service.tokenUrl() + " HTTP/1.1");
+
+    // A proxy needs a host and a port.
+    TokenManager noPort(credentialsFor(service), Proxy{"127.0.0.1", std::nullopt, {}, {}});
+    EXPECT_THROW(noPort.getConnection(), std::invalid_argument);
     try {
-        endpoint->requestToken(request);
+        noPort.getAccessToken();
         ADD_FAILURE();
-    } catch (const ostrel::account::UnsupportedOperationException& e) {
-        EXPECT_EQ(std::string(e.what()), "addHeader not supported");
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), TokenManager::UNABLE_TO_AUTHENTICATE);
+        EXPECT_EQ(rootCause(e), "The proxy port is missing");
     }
-    EXPECT_EQ(service.tokenRequests(), 0u);
-    request.setCorrelationId(std::nullopt);
-    EXPECT_EQ(endpoint->requestToken(request)->getAccessToken(), "token-1");
-    EXPECT_FALSE(endpoint->requestToken(request)->getCorrelationId());  // answers without headers carry none
+    EXPECT_EQ(service.tokenRequests(), 1u);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -8,6 +10,7 @@
 #include "platform/cli/config/ProxyUtil.h"
 #include "platform/cli/credentials/CredentialsProvider.h"
 #include "platform/cli/exception/ConfigFileException.h"
+#include "support/CommandHarness.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -20,8 +23,10 @@ using ostrel::platform::cli::config::ProxyUtil;
 using ostrel::platform::cli::credentials::Credentials;
 using ostrel::platform::cli::credentials::CredentialsProvider;
 using ostrel::platform::cli::credentials::Environment;
+using qev::test::CommandHarness;
 using qev::test::ScopedEnv;
 using qev::test::TempDir;
+using qev::test::TestEnvironment;
 
 const char* const kProductionEndpoint = "https://account.api.ostrel.example/oauth2/token";
 
@@ -51,16 +56,27 @@ std::string failureOf(F&& f) {
     return "<no ConfigFileException>";
 }
 
+// One variable of the test's environment.
+struct Variable {
+    TestEnvironment& environment;
+    std::string name;
+    void set(const std::optional<std::string>& value) const { environment.set(name, value); }
+};
+
 // A home folder of its own and none of the variables that steer the lookup.
 class CredentialsFixture : public testing::Test {
 protected:
     TempDir home;
-    ScopedEnv homeVar{"HOME", home.path().string()};
-    ScopedEnv credentialsVar{"QEV_CREDENTIALS", std::nullopt};
-    ScopedEnv profileVar{"QEV_PROFILE", std::nullopt};
+    std::shared_ptr<TestEnvironment> environment = std::make_shared<TestEnvironment>(home.path());
+    Variable credentialsVar{*environment, "QEV_CREDENTIALS"};
+    Variable profileVar{*environment, "QEV_PROFILE"};
+    Variable httpsProxyVar{*environment, "HTTPS_PROXY"};
+    Variable allProxyVar{*environment, "ALL_PROXY"};
+    // The program's configuration is read by src/base.
     ScopedEnv configVar{"QEV_CONFIG", std::nullopt};
-    ScopedEnv httpsProxyVar{"HTTPS_PROXY", std::nullopt};
-    ScopedEnv allProxyVar{"ALL_PROXY", std::nullopt};
+    CommandHarness harness{[](ostrel::platform::cli::CommandRegistry&) {}};
+
+    std::unique_ptr<ExecutionContext> newContext() { return harness.context(environment); }
 
     std::filesystem::path ostrel(const std::string& relative, const std::string& text) {
         return home.write(".ostrel/" + relative, text);
@@ -75,26 +91,29 @@ TEST_F(CredentialsFixture, EachSourceWinsOverTheLaterOnes) {
     ostrel("credentials.properties", credentialsText("home"));
     credentialsVar.set(envFile.string());
 
-    EXPECT_EQ(CredentialsProvider::load(cliFile.string(), std::nullopt).userId, "cli");
-    EXPECT_EQ(CredentialsProvider::load(std::nullopt, std::nullopt).userId, "env");
-    EXPECT_EQ(CredentialsProvider::load(std::string("  "), std::nullopt).userId, "env");
+    EXPECT_EQ(CredentialsProvider::load(cliFile.string(), std::nullopt, *environment).userId, "cli");
+    EXPECT_EQ(CredentialsProvider::load(std::nullopt, std::nullopt, *environment).userId, "env");
+    EXPECT_EQ(CredentialsProvider::load(std::string("  "), std::nullopt, *environment).userId, "env");
     credentialsVar.set(std::nullopt);
-    EXPECT_EQ(CredentialsProvider::load(std::nullopt, std::nullopt).userId, "profile");
+    EXPECT_EQ(CredentialsProvider::load(std::nullopt, std::nullopt, *environment).userId, "profile");
     std::filesystem::remove(home.path() / ".ostrel/qevcli.ini");
-    EXPECT_EQ(CredentialsProvider::load(std::nullopt, std::nullopt).userId, "home");
+    EXPECT_EQ(CredentialsProvider::load(std::nullopt, std::nullopt, *environment).userId, "home");
     std::filesystem::remove(home.path() / ".ostrel/credentials.properties");
-    std::string message = failureOf([] { CredentialsProvider::load(std::nullopt, std::nullopt); });
+    std::string message = failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); });
     EXPECT_NE(message.find("No credentials found"), std::string::npos) << message;
 
     // The context loads once and keeps them.
     home.write(".ostrel/credentials.properties", credentialsText("home"));
-    ExecutionContext context;
+    auto contextOwned = newContext();
+    ExecutionContext& context = *contextOwned;
     EXPECT_EQ(context.getCredentials().userId, "home");
     std::filesystem::remove(home.path() / ".ostrel/credentials.properties");
     EXPECT_EQ(context.getCredentials().userId, "home");
     EXPECT_EQ(context.getPartition(), "ostrel");
 
-    ExecutionContext empty;
+    auto emptyOwned = newContext();
+
+    ExecutionContext& empty = *emptyOwned;
     EXPECT_THROW(empty.getCredentials(), ConfigFileException);
 }
 
@@ -102,10 +121,12 @@ TEST_F(CredentialsFixture, ContextOptionsChooseFileAndProfile) {
     auto cliFile = home.write("cli.properties", credentialsText("cli"));
     ostrel("other.properties", credentialsText("other"));
     ostrel("qevcli.ini", "[other]\ncredentials.file = other.properties\n");
-    ExecutionContext byFile;
+    auto byFileOwned = newContext();
+    ExecutionContext& byFile = *byFileOwned;
     byFile.credentialsFile = cliFile.string();
     EXPECT_EQ(byFile.getCredentials().userId, "cli");
-    ExecutionContext byProfile;
+    auto byProfileOwned = newContext();
+    ExecutionContext& byProfile = *byProfileOwned;
     byProfile.profile = "other";
     EXPECT_EQ(byProfile.getCredentials().userId, "other");
 }
@@ -137,7 +158,7 @@ TEST_F(CredentialsFixture, ProfileSelection) {
         profileVar.set(c.variable);
         std::string got;
         try {
-            got = CredentialsProvider::load(std::nullopt, c.option).userId.value_or("");
+            got = CredentialsProvider::load(std::nullopt, c.option, *environment).userId.value_or("");
         } catch (const ConfigFileException& e) {
             got = e.what();
         }
@@ -153,25 +174,52 @@ TEST_F(CredentialsFixture, UnusableFilesFailNamingFileAndProblem) {
     std::string unknown = write("unknown.properties", credentialsText("u", "https://elsewhere.example/token"));
     std::string badEscape = write("bad.properties", credentialsText("x") + "ostrel.token.scope = \\u12\n");
     std::string absent = (home.path() / "absent.properties").string();
+    std::string fifo = (home.path() / "fifo.properties").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string huge = write("huge.properties", "");  // sparse: no disk space used
+    std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
     const std::pair<std::string, std::string> cases[] = {
         {noSecret, "ostrel.access.key.secret property is missing in credentials file " + noSecret},
         {unknown, "Unknown token endpoint https://elsewhere.example/token"},
         {badEscape, "Cannot read credentials file " + badEscape},
         {absent, "Credentials file " + absent + " not found"},
+        {fifo, "Cannot read credentials file " + fifo + ": cannot read " + fifo + ": not a regular file"},
+        {huge,
+         "Cannot read credentials file " + huge + ": cannot read " + huge + ": larger than 4 MiB (2147483648 bytes)"},
     };
     for (const auto& [file, expected] : cases) {
-        std::string message = failureOf([&] { CredentialsProvider::load(file, std::nullopt); });
+        std::string message =
+            failureOf([&, &file = file] { CredentialsProvider::load(file, std::nullopt, *environment); });
         EXPECT_EQ(message.substr(0, expected.size()), expected) << message;
     }
     credentialsVar.set(absent);
-    EXPECT_NE(failureOf([] { CredentialsProvider::load(std::nullopt, std::nullopt); }).find(absent), std::string::npos);
+    EXPECT_NE(failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); }).find(absent),
+              std::string::npos);
     credentialsVar.set(std::nullopt);
     ostrel("qevcli.ini", "[default]\ncredentials.file = gone.properties\n");
-    EXPECT_NE(failureOf([] { CredentialsProvider::load(std::nullopt, std::nullopt); }).find("gone.properties"),
-              std::string::npos);
+    EXPECT_NE(
+        failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); }).find("gone.properties"),
+        std::string::npos);
     ostrel("qevcli.ini", "[default]\nproxy.port = 8080\n");
-    EXPECT_NE(failureOf([] { CredentialsProvider::load(std::nullopt, std::nullopt); }).find("proxy.host is missing"),
+    EXPECT_NE(failureOf([&] {
+                  CredentialsProvider::load(std::nullopt, std::nullopt, *environment);
+              }).find("proxy.host is missing"),
               std::string::npos);
+}
+
+TEST_F(CredentialsFixture, TheConfigurationSetsTheLargestCredentialsFile) {
+    auto file = home.write("c.properties", credentialsText("u"));
+    const auto size = std::filesystem::file_size(file);
+    auto config = home.write("application.conf", "qev.credentials.max-file-size = " + std::to_string(size - 1) + "\n");
+    configVar.set(config.string());
+    EXPECT_EQ(failureOf([&] { CredentialsProvider::load(file.string(), std::nullopt, *environment); }),
+              "Cannot read credentials file " + file.string() + ": cannot read " + file.string() + ": larger than " +
+                  std::to_string(size - 1) + " bytes (" + std::to_string(size) + " bytes)");
+    home.write("application.conf", "qev.credentials.max-file-size = 1 KiB\n");
+    EXPECT_EQ(CredentialsProvider::load(file.string(), std::nullopt, *environment).userId, "u");
+    home.write("application.conf", "qev.credentials.max-file-size = lots\n");
+    const std::string bad = failureOf([&] { CredentialsProvider::load(file.string(), std::nullopt, *environment); });
+    EXPECT_NE(bad.find("qev.credentials.max-file-size"), std::string::npos) << bad;
 }
 
 TEST_F(CredentialsFixture, FileValuesAndDerivedMembers) {
@@ -179,7 +227,7 @@ TEST_F(CredentialsFixture, FileValuesAndDerivedMembers) {
                            "ostrel.access.key.id=AK\nostrel.access.key.secret=S\\=cret  \n"
                            "ostrel.token.endpoint.url=https://stg.account.api.ostrel.example/oauth2/token\n"
                            "ostrel.token.scope=prj-1\n");
-    Credentials c = CredentialsProvider::load(file.string(), std::nullopt);
+    Credentials c = CredentialsProvider::load(file.string(), std::nullopt, *environment);
     EXPECT_EQ(c.accessKey, "AK");
     EXPECT_EQ(c.secretKey, "S=cret");
     EXPECT_EQ(c.clientId, "");
@@ -243,7 +291,8 @@ TEST_F(CredentialsFixture, SetCredentialsChecksMembersInOrder) {
         {[](auto& b) { b.endpointUrl(""); }, "ostrel.token.endpoint.url property is missing"},
     };
     ostrel("credentials.properties", credentialsText("home"));
-    ExecutionContext context;
+    auto contextOwned = newContext();
+    ExecutionContext& context = *contextOwned;
     for (const auto& [blank, message] : cases) {
         auto builder = complete.toBuilder();
         blank(builder);
@@ -272,7 +321,8 @@ TEST_F(CredentialsFixture, SetCredentialsChecksMembersInOrder) {
 
 TEST_F(CredentialsFixture, ScopeFallsBackToTheCredentials) {
     ostrel("credentials.properties", credentialsText("home") + "ostrel.token.scope = cred-scope\n");
-    ExecutionContext context;
+    auto contextOwned = newContext();
+    ExecutionContext& context = *contextOwned;
     EXPECT_EQ(context.getScope(), "cred-scope");
     context.scope = "mine";
     EXPECT_EQ(context.getScope(), "mine");
@@ -299,13 +349,15 @@ TEST_F(CredentialsFixture, ProxyDiscoveryOrder) {
         if (c.ini) ostrel("qevcli.ini", *c.ini);
         httpsProxyVar.set(c.httpsProxy);
         allProxyVar.set(c.allProxy);
-        ExecutionContext context;
+        auto contextOwned = newContext();
+        ExecutionContext& context = *contextOwned;
         auto got = context.getProxy();
         EXPECT_EQ(got, c.expected) << c.ini.value_or("-") << " " << (got ? got->toString() : "none");
     }
     // The chosen profile's proxy.
     ostrel("qevcli.ini", "[other]\nproxy.host = other.example\n");
-    ExecutionContext context;
+    auto contextOwned = newContext();
+    ExecutionContext& context = *contextOwned;
     context.profile = "other";
     EXPECT_EQ(context.getProxy(), (Proxy{"other.example", std::nullopt, std::nullopt, std::nullopt}));
 }
@@ -337,6 +389,28 @@ TEST(ProxyUtilTest, ProxyUrls) {
         std::string message = failureOf([&] { ProxyUtil::fromUrl(url, "ALL_PROXY"); });
         EXPECT_EQ(message.rfind("Invalid proxy URL in ALL_PROXY", 0), 0u) << url << ": " << message;
         EXPECT_EQ(message.find("s%zzret"), std::string::npos) << message;
+    }
+}
+
+TEST(ProxyUtilTest, RefusalNeverQuotesThePassword) {
+    // A password holding "://" makes the user name and password look like a scheme.
+    for (const std::string url : {"user:pw1://x@proxy.example:1", "http\xff:pw2://@h", "u:pw3/x://y@h"}) {
+        const std::string message = failureOf([&] { ProxyUtil::fromUrl(url, "HTTPS_PROXY"); });
+        EXPECT_EQ(message.rfind("Invalid proxy URL in HTTPS_PROXY: ", 0), 0u) << message;
+        EXPECT_EQ(message.find("pw"), std::string::npos) << message;
+    }
+    EXPECT_EQ(failureOf([] { ProxyUtil::fromUrl("socks5://h:1", "HTTPS_PROXY"); }),
+              "Invalid proxy URL in HTTPS_PROXY: unsupported scheme \"socks5\"");
+}
+
+TEST(ProxyUtilTest, HostsAreNamesOrBracketedAddresses) {
+    EXPECT_EQ(ProxyUtil::fromUrl("http://[fe80::1%25eth0]:3128", "HTTPS_PROXY"),
+              (Proxy{"fe80::1%25eth0", 3128, std::nullopt, std::nullopt}));
+    EXPECT_EQ(ProxyUtil::fromUrl("http://proxy_1.example-x~:1", "HTTPS_PROXY").host, "proxy_1.example-x~");
+    for (const std::string url : {"http://a]b:1", "http://x[y]:1", "http://[proxy.example]:1", "http://::1:8080",
+                                  "http://pro xy.example:1", "http://u:p@a\x01b", "http://[::1]x:1"}) {
+        const std::string message = failureOf([&] { ProxyUtil::fromUrl(url, "HTTPS_PROXY"); });
+        EXPECT_EQ(message.rfind("Invalid proxy URL in HTTPS_PROXY: ", 0), 0u) << url << ": " << message;
     }
 }
 

@@ -3,7 +3,6 @@
 #include <clocale>
 
 #include "base/LineSeparator.h"
-#include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "zri/ZRI.h"
 
@@ -25,14 +24,12 @@ boost::json::array array(std::string_view text) {
     return boost::json::parse(text).as_array();
 }
 
-// Runs with the given console styling and restores the run's output afterwards.
+// A helper styled for a person or not.
 class ConsoleFormatHelperTest : public ::testing::Test {
 protected:
-    void SetUp() override { RunOutput::human = false; }
-    void TearDown() override {
-        RunOutput::human = true;
-        RunOutput::format = OutputFormat::VERBOSE;
-    }
+    H h() const { return H(human_); }
+
+    bool human_ = false;
 };
 
 }  // namespace
@@ -45,24 +42,24 @@ TEST_F(ConsoleFormatHelperTest, StylingOnlyForHumanOutput) {
         std::string plain;
     };
     std::vector<Case> cases{
-        {"bold", [] { return H::bold("x"); }, BOLD + "x" + BOLD_OFF, "x"},
-        {"gray", [] { return H::gray("x"); }, GRAY + "x" + RESET, "x"},
-        {"note", [] { return H::formatNoteMessage("x"); }, BOLD + "\x1b[94mNOTE: " + RESET + "x", "NOTE: x"},
-        {"warning", [] { return H::formatWarningMessage("x"); }, BOLD + "\x1b[33mWARNING: " + RESET + "x",
+        {"bold", [this] { return h().bold("x"); }, BOLD + "x" + BOLD_OFF, "x"},
+        {"gray", [this] { return h().gray("x"); }, GRAY + "x" + RESET, "x"},
+        {"note", [this] { return h().formatNoteMessage("x"); }, BOLD + "\x1b[94mNOTE: " + RESET + "x", "NOTE: x"},
+        {"warning", [this] { return h().formatWarningMessage("x"); }, BOLD + "\x1b[33mWARNING: " + RESET + "x",
          "WARNING: x"},
-        {"zri", [] { return H::formatZri("zri:ostrel:data:::cat"); }, GRAY + "zri:ostrel:data:::" + RESET + "cat",
+        {"zri", [this] { return h().formatZri("zri:ostrel:data:::cat"); }, GRAY + "zri:ostrel:data:::" + RESET + "cat",
          "zri:ostrel:data:::cat"},
     };
     for (const auto& c : cases) {
-        RunOutput::human = true;
+        human_ = true;
         EXPECT_EQ(c.format(), c.human) << c.name;
-        RunOutput::human = false;
+        human_ = false;
         EXPECT_EQ(c.format(), c.plain) << c.name;
     }
 }
 
 TEST_F(ConsoleFormatHelperTest, FormatZriGraysAllButTheLastPiece) {
-    RunOutput::human = true;
+    human_ = true;
     struct Case {
         std::string text;
         std::string expected;
@@ -77,26 +74,26 @@ TEST_F(ConsoleFormatHelperTest, FormatZriGraysAllButTheLastPiece) {
              {"abc:", GRAY + "abc:" + RESET},
              {"  zri:x:y:::z  ", GRAY + "  zri:x:y:::" + RESET + "z  "},
          }) {
-        EXPECT_EQ(H::formatZri(c.text), c.expected) << c.text;
+        EXPECT_EQ(h().formatZri(c.text), c.expected) << c.text;
     }
-    EXPECT_EQ(H::formatZri(ostrel::zri::ZRI::fromString("zri:ostrel:data:::cat")),
+    EXPECT_EQ(h().formatZri(ostrel::zri::ZRI::fromString("zri:ostrel:data:::cat")),
               GRAY + "zri:ostrel:data:::" + RESET + "cat");
 }
 
 TEST_F(ConsoleFormatHelperTest, FormatValueColoursOnlyResourceNames) {
-    RunOutput::human = true;
-    EXPECT_EQ(H::formatValue("zri:ostrel:data:::cat"), GRAY + "zri:ostrel:data:::" + RESET + "cat");
-    EXPECT_EQ(H::formatValue("a:b:c"), "a:b:c");
-    EXPECT_EQ(H::formatValue("zri:ostrel:data"), "zri:ostrel:data");
-    EXPECT_EQ(H::formatValue(""), "");
+    human_ = true;
+    EXPECT_EQ(h().formatValue("zri:ostrel:data:::cat"), GRAY + "zri:ostrel:data:::" + RESET + "cat");
+    EXPECT_EQ(h().formatValue("a:b:c"), "a:b:c");
+    EXPECT_EQ(h().formatValue("zri:ostrel:data"), "zri:ostrel:data");
+    EXPECT_EQ(h().formatValue(""), "");
     auto o = object(R"({"id":"zri:ostrel:data:::cat","n":5,"b":true,"x":null,"d":1.5,"o":{"a":1}})");
-    EXPECT_EQ(H::formatValue(o, "id"), GRAY + "zri:ostrel:data:::" + RESET + "cat");
-    EXPECT_EQ(H::formatValue(o, "n"), "5");
-    EXPECT_EQ(H::formatValue(o, "b"), "true");
-    EXPECT_EQ(H::formatValue(o, "x"), "");
-    EXPECT_EQ(H::formatValue(o, "missing"), "");
-    EXPECT_EQ(H::formatValue(o, "d"), "1.5");
-    EXPECT_EQ(H::formatValue(o, "o"), R"({"a":1})");
+    EXPECT_EQ(h().formatValue(o, "id"), GRAY + "zri:ostrel:data:::" + RESET + "cat");
+    EXPECT_EQ(h().formatValue(o, "n"), "5");
+    EXPECT_EQ(h().formatValue(o, "b"), "true");
+    EXPECT_EQ(h().formatValue(o, "x"), "");
+    EXPECT_EQ(h().formatValue(o, "missing"), "");
+    EXPECT_EQ(h().formatValue(o, "d"), "1.5");
+    EXPECT_EQ(h().formatValue(o, "o"), R"({"a":1})");
 }
 
 TEST_F(ConsoleFormatHelperTest, PadsByCharactersWithAnyWidth) {
@@ -122,19 +119,19 @@ TEST_F(ConsoleFormatHelperTest, OutputOfMembers) {
     EXPECT_EQ(H::formatOutput(o, "name", 5), "cat  ");
     EXPECT_EQ(H::formatOutput(o, "none", 3), "   ");
     EXPECT_EQ(H::formatOutput(o, "missing", 2), "  ");
-    EXPECT_EQ(H::formatOutputWithFront(o, "name", "Name:", 8, false), "Name:   cat" + NL);
-    EXPECT_EQ(H::formatOutputWithFront(o, "none", "None:", 8, false), "");
-    EXPECT_EQ(H::formatOutputWithFront(o, "missing", "Missing:", 8, false), "");
-    EXPECT_EQ(H::formatOutputWithFront(o, "empty", "Empty:", 7, false), "Empty: " + NL);
-    RunOutput::human = true;
-    EXPECT_EQ(H::formatOutputWithFront(o, "name", "Name:", 6, true), BOLD + "Name: " + BOLD_OFF + "cat" + NL);
+    EXPECT_EQ(h().formatOutputWithFront(o, "name", "Name:", 8, false), "Name:   cat" + NL);
+    EXPECT_EQ(h().formatOutputWithFront(o, "none", "None:", 8, false), "");
+    EXPECT_EQ(h().formatOutputWithFront(o, "missing", "Missing:", 8, false), "");
+    EXPECT_EQ(h().formatOutputWithFront(o, "empty", "Empty:", 7, false), "Empty: " + NL);
+    human_ = true;
+    EXPECT_EQ(h().formatOutputWithFront(o, "name", "Name:", 6, true), BOLD + "Name: " + BOLD_OFF + "cat" + NL);
 }
 
 TEST_F(ConsoleFormatHelperTest, FormatResult) {
-    EXPECT_EQ(H::formatResult("Title", " \t\r\n"), "");
-    EXPECT_EQ(H::formatResult("Title", ""), "");
-    EXPECT_EQ(H::formatResult("Title", "body"), "Title" + NL + "body");
-    EXPECT_EQ(H::formatResult("", "body "), "body ");
+    EXPECT_EQ(h().formatResult("Title", " \t\r\n"), "");
+    EXPECT_EQ(h().formatResult("Title", ""), "");
+    EXPECT_EQ(h().formatResult("Title", "body"), "Title" + NL + "body");
+    EXPECT_EQ(h().formatResult("", "body "), "body ");
 }
 
 TEST_F(ConsoleFormatHelperTest, StringAndJsonArrays) {
@@ -197,16 +194,16 @@ TEST_F(ConsoleFormatHelperTest, TableHeadersAndContentFollowTheKeyOrderOfTheFirs
                        {"title":"Title two","id":"22","zri":"z"},
                        {"id":"3","state":"on"}])");
     auto pad = [](std::string text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
-    EXPECT_EQ(H::generateTableHeaders(a, 2), pad("zri", 22) + pad("id", 4) + "state" + pad("title", 11));
-    EXPECT_EQ(H::generateContent(a, 2), pad("zri:ostrel:data:::c1", 22) + pad("1", 4) + pad("", 4) + pad("T1", 11) +
-                                            NL +                                                                    //
-                                            pad("z", 22) + pad("22", 4) + pad("", 4) + pad("Title two", 11) + NL +  //
-                                            pad("", 22) + pad("3", 4) + pad("on", 4) + pad("", 11) + NL);
-    EXPECT_EQ(H::generateTableHeaders(array("[]"), 2), "");
-    EXPECT_EQ(H::generateTableHeaders(array(R"(["x",{"a":1}])"), 2), "");
-    EXPECT_EQ(H::generateContent(array(R"(["x"])"), 2), "");
-    RunOutput::human = true;
-    EXPECT_EQ(H::generateTableHeaders(array(R"([{"a":"xyz"}])"), 1), BOLD + "a   " + BOLD_OFF);
+    EXPECT_EQ(h().generateTableHeaders(a, 2), pad("zri", 22) + pad("id", 4) + "state" + pad("title", 11));
+    EXPECT_EQ(h().generateContent(a, 2), pad("zri:ostrel:data:::c1", 22) + pad("1", 4) + pad("", 4) + pad("T1", 11) +
+                                             NL +                                                                    //
+                                             pad("z", 22) + pad("22", 4) + pad("", 4) + pad("Title two", 11) + NL +  //
+                                             pad("", 22) + pad("3", 4) + pad("on", 4) + pad("", 11) + NL);
+    EXPECT_EQ(h().generateTableHeaders(array("[]"), 2), "");
+    EXPECT_EQ(h().generateTableHeaders(array(R"(["x",{"a":1}])"), 2), "");
+    EXPECT_EQ(h().generateContent(array(R"(["x"])"), 2), "");
+    human_ = true;
+    EXPECT_EQ(h().generateTableHeaders(array(R"([{"a":"xyz"}])"), 1), BOLD + "a   " + BOLD_OFF);
 }
 
 TEST_F(ConsoleFormatHelperTest, TableOfColumnDefinitions) {
@@ -215,32 +212,32 @@ TEST_F(ConsoleFormatHelperTest, TableOfColumnDefinitions) {
         {"NAME", "name", 2, [](const boost::json::object& o, const std::string& k) { return H::optString(o, k); }},
         {"S", "size", 1, [](const boost::json::object& o, const std::string& k) { return "#" + H::optString(o, k); }},
     };
-    EXPECT_EQ(H::formatJsonArray(columns, a), "NAME   S     " + NL + "alpha  #3    " + NL + "b      #12345");
-    EXPECT_EQ(H::formatJsonArray(columns, array("[]")), "NAME  S ");
+    EXPECT_EQ(h().formatJsonArray(columns, a), "NAME   S     " + NL + "alpha  #3    " + NL + "b      #12345");
+    EXPECT_EQ(h().formatJsonArray(columns, array("[]")), "NAME  S ");
 }
 
 TEST_F(ConsoleFormatHelperTest, ListFormatInKeyOrderSkippingEmptyValues) {
     auto o = object(R"({"title":"T","id":"zri:ostrel:data:::c","state":"","zri":7,"list":[1],"none":null,
                         "nested":{"inner":"v","blank":""}})");
     std::string flat;
-    H::generateContentInListFormat(o, 8, 0, flat, false, false);
+    h().generateContentInListFormat(o, 8, 0, flat, false, false);
     EXPECT_EQ(flat, "zri     7" + NL + "id      zri:ostrel:data:::c" + NL + "title   T" + NL);
 
     std::string indented = "head" + NL;
-    H::generateContentInListFormat(object(R"({"a":"x"})"), 4, 2, indented, false, false);
+    h().generateContentInListFormat(object(R"({"a":"x"})"), 4, 2, indented, false, false);
     EXPECT_EQ(indented, "head" + NL + "  a   x" + NL);
 
     std::string deep;
-    H::generateContentInListFormat(object(R"({"n":{"inner":"v"}})"), 8, 0, deep, true, false);
+    h().generateContentInListFormat(object(R"({"n":{"inner":"v"}})"), 8, 0, deep, true, false);
     EXPECT_EQ(deep, "n       " + NL + "  inner   v" + NL);
 
-    RunOutput::human = true;
+    human_ = true;
     std::string bold;
-    H::generateContentInListFormat(object(R"({"a":"x","n":{"b":"y"}})"), 3, 1, bold, true, true);
+    h().generateContentInListFormat(object(R"({"a":"x","n":{"b":"y"}})"), 3, 1, bold, true, true);
     EXPECT_EQ(bold, " " + BOLD + "a  " + BOLD_OFF + "x" + NL + " " + BOLD + "n  " + BOLD_OFF + NL + "   b  y" + NL);
 
     std::string trimmed = "  ";
-    H::generateAndTrimOutput(object(R"({"a":"x","b":"y"})"), 3, trimmed, false);
+    h().generateAndTrimOutput(object(R"({"a":"x","b":"y"})"), 3, trimmed, false);
     EXPECT_EQ(trimmed, "a  x" + NL + "b  y");
 }
 

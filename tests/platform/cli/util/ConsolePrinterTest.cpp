@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <sstream>
 
 #include "base/LineSeparator.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/ConsolePrinter.h"
 
@@ -13,71 +13,65 @@ namespace {
 
 const std::string NL = base::LINE_SEPARATOR;
 
-// Captures standard output and standard error for one test and restores the run's output afterwards.
+// A run's output captured in string streams, with the format, the human flag and the terminal flag of standard
+// error given.
 class ConsolePrinterTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        oldOut_ = std::cout.rdbuf(out_.rdbuf());
-        oldErr_ = std::cerr.rdbuf(err_.rdbuf());
-    }
-    void TearDown() override {
-        std::cout.rdbuf(oldOut_);
-        std::cerr.rdbuf(oldErr_);
-        RunOutput::format = OutputFormat::VERBOSE;
-        RunOutput::human = true;
-    }
-    void run(OutputFormat format, bool human) {
-        RunOutput::format = format;
-        RunOutput::human = human;
+    ConsolePrinter& run(OutputFormat format, bool human, bool stderrIsTerminal = true) {
         out_.str("");
         err_.str("");
+        output_ = std::make_unique<CommandOutput>(out_, err_, stderrIsTerminal);
+        output_->setFormat(format, human);
+        printer_ = std::make_unique<ConsolePrinter>(*output_);
+        return *printer_;
     }
 
     std::ostringstream out_;
     std::ostringstream err_;
-    std::streambuf* oldOut_ = nullptr;
-    std::streambuf* oldErr_ = nullptr;
+    std::unique_ptr<CommandOutput> output_;
+    std::unique_ptr<ConsolePrinter> printer_;
 };
 
 }  // namespace
 
 TEST_F(ConsolePrinterTest, DefaultWarningAndDeprecationOnlyInVerboseOutput) {
     for (auto format : {OutputFormat::JSON, OutputFormat::QUIET, OutputFormat::CSV}) {
-        run(format, false);
-        ConsolePrinter::printDefault("text");
-        ConsolePrinter::printWarning("careful");
-        ConsolePrinter::printDeprecation("old");
-        EXPECT_EQ(out_.str(), "") << toString(format);
-        EXPECT_EQ(err_.str(), "") << toString(format);
+        auto& printer = run(format, false);
+        printer.printDefault("text");
+        printer.printWarning("careful");
+        printer.printDeprecation("old");
+        EXPECT_EQ(out_.str(), "") << base::text::enumText(format);
+        EXPECT_EQ(err_.str(), "") << base::text::enumText(format);
     }
-    run(OutputFormat::VERBOSE, false);
-    ConsolePrinter::printDefault("text");
-    ConsolePrinter::printDefault("ends" + NL);
-    ConsolePrinter::printWarning("careful");
-    ConsolePrinter::printDeprecation("old");
+    auto& plain = run(OutputFormat::VERBOSE, false);
+    plain.printDefault("text");
+    plain.printDefault("ends" + NL);
+    plain.printWarning("careful");
+    plain.printDeprecation("old");
     EXPECT_EQ(out_.str(), "text" + NL + "ends" + NL + NL + "WARNING: careful" + NL + "DEPRECATION: old" + NL);
-    run(OutputFormat::VERBOSE, true);
-    ConsolePrinter::printWarning("careful");
+    run(OutputFormat::VERBOSE, true).printWarning("careful");
     EXPECT_EQ(out_.str(), "\x1b[1m\x1b[33mWARNING: \x1b[0mcareful" + NL);
 }
 
 TEST_F(ConsolePrinterTest, ErrorsAndStderrWarningsInEveryFormat) {
     for (auto format : {OutputFormat::JSON, OutputFormat::QUIET, OutputFormat::VERBOSE, OutputFormat::CSV}) {
-        run(format, false);
-        ConsolePrinter::printError("broken");
-        ConsolePrinter::printWarningToStderr("missing");
-        EXPECT_EQ(out_.str(), "") << toString(format);
-        EXPECT_EQ(err_.str(), "ERROR: broken" + NL + "WARNING: missing" + NL) << toString(format);
+        auto& printer = run(format, false);
+        printer.printError("broken");
+        printer.printWarningToStderr("missing");
+        EXPECT_EQ(out_.str(), "") << base::text::enumText(format);
+        EXPECT_EQ(err_.str(), "ERROR: broken" + NL + "WARNING: missing" + NL) << base::text::enumText(format);
     }
-    run(OutputFormat::VERBOSE, true);
-    ConsolePrinter::printError("broken");
+    run(OutputFormat::VERBOSE, true).printError("broken");
     EXPECT_EQ(err_.str(), "\x1b[31mERROR: \x1b[0mbroken" + NL);
 
     // Standard error that is no terminal (a log file, a pipe) gets no escape codes.
-    run(OutputFormat::VERBOSE, true);
-    RunOutput::stderrIsTerminal = false;
-    ConsolePrinter::printError("broken");
-    ConsolePrinter::printWarningToStderr("missing");
-    RunOutput::stderrIsTerminal = true;
+    auto& piped = run(OutputFormat::VERBOSE, true, false);
+    piped.printError("broken");
+    piped.printWarningToStderr("missing");
     EXPECT_EQ(err_.str(), "ERROR: broken" + NL + "WARNING: missing" + NL);
+}
+
+TEST_F(ConsolePrinterTest, FormatHelperFollowsTheRunsHumanFlag) {
+    EXPECT_EQ(run(OutputFormat::VERBOSE, true).format().bold("x"), "\x1b[1mx\x1b[22m");
+    EXPECT_EQ(run(OutputFormat::VERBOSE, false).format().bold("x"), "x");
 }

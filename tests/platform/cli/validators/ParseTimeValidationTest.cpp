@@ -8,10 +8,10 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CommandRegistry.h"
-#include "platform/cli/Main.h"
 #include "platform/cli/converters/DateTimeToMillisConverter.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
+#include "support/CommandHarness.h"
 
 namespace {
 
@@ -20,8 +20,7 @@ using namespace ostrel::platform::cli;
 class ProbeCommand : public NullScopedCommand {
 public:
     std::string getDescription() const override { return "probe"; }
-    void init(CommandOptions& options) override {
-        NullScopedCommand::init(options);
+    void declareOptions(CommandOptions& options) override {
         options.option("--catalog", catalog_).validateWith<ZriValidator>();
         options.option("--retry", retry_).validateWith<NonNegativeNumberValidator>();
         options.option("--since", since_, std::make_shared<DateTimeToMillisConverter>());
@@ -40,18 +39,11 @@ struct RunResult {
 };
 
 RunResult runProbe(std::vector<std::string> args) {
-    CommandRegistry registry;
-    registry.add("probe", [] { return std::make_unique<ProbeCommand>(); });
-    args.insert(args.begin(), {"qev", "probe"});
-    std::vector<char*> argv;
-    for (auto& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int code = Main::run(registry, static_cast<int>(args.size()), argv.data());
-    std::string out = testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    return {code, out + err};
+    qev::test::CommandHarness harness(
+        [](CommandRegistry& registry) { registry.add("probe", [] { return std::make_unique<ProbeCommand>(); }); });
+    args.insert(args.begin(), "probe");
+    auto run = harness.run(args);
+    return {run.exitCode, run.out + run.err};
 }
 
 TEST(ParseTimeValidationTest, RefusalsEndTheRunWithExitCodeOne) {

@@ -221,7 +221,7 @@ TEST(ValidatorsTest, ZriResourceKinds) {
     ZRI catalog = ZRI::fromString("zri:p:data::r:catalog-1");
     ZRI upper = ZRI::fromString("zri:p:account::r:User/u-1");
     ZriResourceValidator::validateZriResource(user, {PrincipalEnum::USER, PrincipalEnum::APP});
-    ZriResourceValidator::validateZriResource(realm, {PrincipalEnum::REALM});
+    ZriResourceValidator::validateZriResource(realm, std::set<PrincipalEnum>{PrincipalEnum::REALM});
     for (const ZRI& refused : {catalog, upper, user}) {
         try {
             ZriResourceValidator::validateZriResource(refused, {PrincipalEnum::REALM, PrincipalEnum::ROLE});

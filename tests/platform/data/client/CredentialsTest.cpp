@@ -128,11 +128,19 @@ TEST_F(CredentialsTest, RunAsFileWinsOnlyWhenEnabledAndTrusted) {
     EXPECT_TRUE(std::holds_alternative<FixedOstrelTokenCredentials>(*found));
     ::chmod(path.c_str(), 0600);
     ::chmod(std::filesystem::path(path).parent_path().c_str(), 0777);
-    EXPECT_FALSE(D::untrustedFileReason(path).empty());
+    EXPECT_EQ(D::untrustedFileReason(path).value_or(base::fs::FileRefusal{}).reason,
+              "is in a folder writable by other users");
     ::chmod(std::filesystem::path(path).parent_path().c_str(), 0700);
-    EXPECT_TRUE(D::untrustedFileReason(path).empty());
-    EXPECT_EQ(D::untrustedFileReason(dir.path()), "is not a regular file");
-    EXPECT_EQ(D::untrustedFileReason(dir.path() / "none"), "does not exist");
+    EXPECT_FALSE(D::untrustedFileReason(path));
+    EXPECT_EQ(D::untrustedFileReason(dir.path()).value_or(base::fs::FileRefusal{}).reason, "is not a regular file");
+    auto missing = D::untrustedFileReason(dir.path() / "none");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->missing);
+    EXPECT_EQ(missing->reason, "does not exist");
+    // A symbolic link to a trusted file is not trusted.
+    auto link = std::filesystem::path(path).parent_path() / "link";
+    std::filesystem::create_symlink(path, link);
+    EXPECT_EQ(D::untrustedFileReason(link).value_or(base::fs::FileRefusal{}).reason, "is a symbolic link");
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include "base/config/ReferenceConfig.h"
 #include "platform/data/client/http/DataClientSSLConfig.h"
+#include "platform/data/client/model/RetryPolicyType.h"
 #include "platform/data/client/settings/BlobAccessType.h"
 #include "platform/data/client/settings/DataClientReference.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
 #include "platform/data/client/settings/Settings.h"
 
 namespace ostrel::platform::data::client {

@@ -129,8 +129,10 @@ TEST_F(FutureUtilsTest, ALateValueGoesToCleanupExactlyOnceAndALateFailureIsDropp
 }
 
 TEST_F(FutureUtilsTest, FirstCompletedOfTakesOneOutcome) {
-    auto never = FutureUtils::firstCompletedOf<int>({}, runtime.defaultExecutor());
-    EXPECT_FALSE(never.isReady());
+    auto none = FutureUtils::firstCompletedOf<int>({}, runtime.defaultExecutor());
+    ASSERT_TRUE(none.isReady());
+    EXPECT_THROW(std::rethrow_exception(none.error()), std::invalid_argument);
+    EXPECT_EQ(messageOf(none), "firstCompletedOf needs at least one future");
 
     for (int round = 0; round < 20; ++round) {
         Promise<int> a, b;

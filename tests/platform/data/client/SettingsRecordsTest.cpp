@@ -5,13 +5,13 @@
 
 #include "base/config/Config.h"
 #include "platform/data/client/BuildInfo.h"
-#include "platform/data/client/settings/ApiType.h"
+#include "platform/data/client/auth/RequestSignerSettings.h"
+#include "platform/data/client/model/ApiType.h"
+#include "platform/data/client/model/RetryPolicyType.h"
 #include "platform/data/client/settings/BlobAccessType.h"
-#include "platform/data/client/settings/ConfigOps.h"
 #include "platform/data/client/settings/ConsumerSettings.h"
-#include "platform/data/client/settings/RequestSignerSettings.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
 #include "platform/data/client/settings/Settings.h"
+#include "platform/data/client/utils/ConfigOps.h"
 
 namespace ostrel::platform::data::client {
 namespace {
@@ -209,7 +209,7 @@ TEST(SettingsTest, TimeoutsBillingTagAndOptionalReads) {
 }
 
 TEST(ProxySettingsTest, BuilderChecksHostAndPort) {
-    using B = ProxySettings::Builder;
+    using B = ProxySettingsBuilder;
     EXPECT_EQ(failure([] { B().withHost(std::string()); }), "Host must not be empty");
     EXPECT_EQ(failure([] { B().withHost(std::nullopt); }), "Host must not be empty");
     for (auto bad :
@@ -218,9 +218,10 @@ TEST(ProxySettingsTest, BuilderChecksHostAndPort) {
     }
     EXPECT_EQ(failure([] { B().withPort(0).build(); }), "host is a required property.");
     EXPECT_EQ(failure([] { B().withHost(std::string("h")).build(); }), "port is a required property.");
-    auto p = B().withHost(std::string("proxy")).withPort(65535).withCredentials({"u", "pw"}).build();
-    EXPECT_EQ(p, (ProxySettings{"proxy", 65535, ProxyCredentials{"u", "pw"}}));
-    EXPECT_EQ(p.toString().find("pw"), std::string::npos);
+    auto p = B().withHost(std::string("proxy")).withPort(65535).withCredentials("u", "pw").build();
+    EXPECT_EQ(p, (ProxySettings{"proxy", 65535, "u", "pw"}));
+    EXPECT_EQ(toString(p), "ProxySettings(proxy,65535,Some(ProxyCredentials(u,****)))");
+    EXPECT_EQ(toString(ProxySettings{"proxy", 3128, std::nullopt, std::nullopt}), "ProxySettings(proxy,3128,None)");
 }
 
 }  // namespace

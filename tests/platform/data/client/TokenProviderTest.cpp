@@ -54,7 +54,11 @@ private:
 };
 
 AccessTokenResponse tokenAnswer(const std::string& token, std::int64_t expiresIn) {
-    return {token, "bearer", expiresIn, std::nullopt, std::nullopt};
+    AccessTokenResponse answer;
+    answer.accessToken = token;
+    answer.tokenType = "bearer";
+    answer.expiresIn = expiresIn;
+    return answer;
 }
 
 struct TokenProviderTest : ::testing::Test {
@@ -187,12 +191,27 @@ TEST_F(TokenProviderTest, RunAsFileIsReadAgainAndParseErrorsNeverQuoteTheContent
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "could not fetch RunAsId token");
     }
-    try {
-        OstrelAccessToken::fromJson(R"({"access_token":"do-not-show", "expires_in": "soon", "exp": 1})");
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()).find("do-not-show"), std::string::npos);
-        EXPECT_EQ(std::string(e.what()), "field expires_in is not an integer");
+    struct Case {
+        std::string text, message;
+    } cases[] = {
+        {R"({"access_token":"do-not-show", "expires_in": "soon", "exp": 1})",
+         R"(Field "expires_in": expected an integer, found a text)"},
+        {R"({"access_token":"do-not-show", "expires_in": 30})", "missing field exp"},
+        {R"({"expires_in": 30, "exp": 1})", "missing field access_token"},
+        {R"(["do-not-show"])", "expected an object, found an array"},
+    };
+    for (const auto& c : cases) {
+        try {
+            TokenAnswers::readTokenFile(c.text);
+            ADD_FAILURE() << c.text;
+        } catch (const TokenAnswerFormatException& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
     }
+    auto token = TokenAnswers::readTokenFile(R"({"access_token":"a","expires_in":30,"exp":1})");
+    EXPECT_EQ(token.accessToken, "a");
+    EXPECT_EQ(token.expiresIn, 30);
+    EXPECT_EQ(token.exp, 1);
 }
 
 }  // namespace

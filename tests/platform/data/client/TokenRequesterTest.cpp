@@ -77,7 +77,11 @@ TEST_F(TokenRequesterTest, SendsASignedClientCredentialsRequest) {
                                         context);
     auto answer = requester.requestAuthToken();
     drive(answer);
-    EXPECT_EQ(answer.get(), (AccessTokenResponse{"tok-1", "bearer", 3600, std::nullopt, std::nullopt}));
+    EXPECT_EQ(answer.get().accessToken, "tok-1");
+    EXPECT_EQ(answer.get().tokenType, "bearer");
+    EXPECT_EQ(answer.get().expiresIn, 3600);
+    EXPECT_FALSE(answer.get().refreshToken);
+    EXPECT_FALSE(answer.get().idToken);
 
     auto sent = fake.requests().at(0);
     EXPECT_EQ(sent.body, "grant_type=client_credentials&expires_in=3600&scope=zri%3Aproject%3Aa%2Fb");
@@ -109,7 +113,7 @@ TEST_F(TokenRequesterTest, RetriesServiceUnavailableWithinTheDeadline) {
     OAuthOstrelTokenRequester requester(executor, std::nullopt, credentials(), std::nullopt, context);
     auto answer = requester.requestAuthToken();
     drive(answer);
-    EXPECT_EQ(answer.get().access_token, "tok-1");
+    EXPECT_EQ(answer.get().accessToken, "tok-1");
     EXPECT_EQ(fake.count("POST", "/oauth2/token"), 4u);
     // Every attempt is signed anew.
     auto sent = fake.requests();
@@ -161,7 +165,7 @@ TEST_F(TokenRequesterTest, ASkewedClockIsCorrectedOnceFromTheServiceTime) {
     OAuthOstrelTokenRequester requester(executor, std::nullopt, credentials(), std::nullopt, context);
     auto answer = requester.requestAuthToken();
     drive(answer);
-    EXPECT_EQ(answer.get().access_token, "tok-1");
+    EXPECT_EQ(answer.get().accessToken, "tok-1");
     auto sent = fake.requests();
     ASSERT_EQ(sent.size(), 3u);
     EXPECT_EQ(sent[1].path, "/timestamp");

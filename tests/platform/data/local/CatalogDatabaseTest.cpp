@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "LocalDbTestSupport.h"
-#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 
 using namespace localdb_test;
 
@@ -120,10 +120,10 @@ TEST(CatalogDatabase, ClosedDatabaseRefusesActionsAndIsNotCreatedAgain) {
     auto database = openFile(path);
     std::filesystem::remove(path);
     // An existing catalog is opened without the create flag: a removed file stays removed.
-    EXPECT_THROW(database->customProperties().get("k"), engine::DatabaseException);
+    EXPECT_THROW(properties(database).get("k"), engine::DatabaseException);
     EXPECT_FALSE(std::filesystem::exists(path));
     database->close();
-    EXPECT_THROW(database->customProperties().get("k"), engine::DatabaseClosedException);
+    EXPECT_THROW(properties(database).get("k"), engine::DatabaseClosedException);
 }
 
 TEST(ColumnMappers, StringSequences) {
@@ -188,7 +188,7 @@ TEST(ColumnMappers, IntegersEnumerationsAndNames) {
 
 TEST(CustomProperties, StoreAndRead) {
     auto database = openMemory("props-abc");
-    auto& properties = database->customProperties();
+    ds::customproperties::CustomPropertiesApi properties(*database);
     EXPECT_EQ(properties.get("never"), std::nullopt);
     properties.put("k", "one");
     properties.put("k", "two");

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "LocalDbTestSupport.h"
-#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 
 using namespace localdb_test;
 using engine::Engine;
@@ -185,9 +185,9 @@ TEST(EngineProfile, BusyDatabaseIsRetriedUntilTheLockIsReleased) {
         if (pauses == 2) blocker.exec("COMMIT");
     };
     LogCapture log(SQLiteProfileConfig::loggerName);
-    database->customProperties().put("k", "v");
-    EXPECT_EQ(database->customProperties().get("k"), "v");
-    EXPECT_EQ(database->customProperties().get("held"), "by blocker");
+    properties(database).put("k", "v");
+    EXPECT_EQ(properties(database).get("k"), "v");
+    EXPECT_EQ(properties(database).get("held"), "by blocker");
     EXPECT_TRUE(log.contains("debug #1 Retriable error: [SQLITE_BUSY] The database file is locked"));
     EXPECT_TRUE(log.contains("debug #2 Retriable error: [SQLITE_BUSY] The database file is locked"));
     EXPECT_FALSE(log.contains("#3 "));
@@ -203,7 +203,7 @@ TEST(EngineProfile, LockedSharedCacheIsRetried) {
     blocker.exec("INSERT INTO CUSTOM_PROPERTIES VALUES ('k', 'v')");
     time.onPause = [&](int) { blocker.exec("COMMIT"); };
     LogCapture log(SQLiteProfileConfig::loggerName);
-    EXPECT_EQ(database->customProperties().get("k"), "v");
+    EXPECT_EQ(properties(database).get("k"), "v");
     EXPECT_TRUE(log.contains("#1 Retriable error: [SQLITE_LOCKED"));
     database->close();
 }
@@ -216,7 +216,7 @@ TEST(EngineProfile, LockHeldPastTheDeadlineFailsAsConflict) {
     SQLite::Database blocker(path, SQLite::OPEN_READWRITE);
     blocker.exec("BEGIN IMMEDIATE");
     try {
-        database->customProperties().put("k", "v");
+        properties(database).put("k", "v");
         FAIL();
     } catch (const engine::DatabaseLockTimeoutException& e) {
         EXPECT_TRUE(engine::isConflict(e));
@@ -225,8 +225,8 @@ TEST(EngineProfile, LockHeldPastTheDeadlineFailsAsConflict) {
     }
     EXPECT_EQ(time.pauses.size(), 10u);
     blocker.exec("ROLLBACK");
-    database->customProperties().put("k", "v");
-    EXPECT_EQ(database->customProperties().get("k"), "v");
+    properties(database).put("k", "v");
+    EXPECT_EQ(properties(database).get("k"), "v");
 }
 
 TEST(EngineProfile, ConcurrentWritersAllGetThrough) {
@@ -236,7 +236,7 @@ TEST(EngineProfile, ConcurrentWritersAllGetThrough) {
     for (int t = 0; t < 4; ++t) {
         writers.emplace_back([&, t] {
             for (int i = 0; i < 25; ++i) {
-                database->customProperties().put(std::to_string(t) + "-" + std::to_string(i), "v");
+                properties(database).put(std::to_string(t) + "-" + std::to_string(i), "v");
             }
         });
     }

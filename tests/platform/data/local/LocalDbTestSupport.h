@@ -14,6 +14,8 @@
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
 namespace localdb_test {
 
@@ -100,6 +102,17 @@ inline std::shared_ptr<ds::CatalogDatabase> openMemory(const std::string& name,
                                                        engine::DatabaseSettings settings = {}) {
     return ds::CatalogDatabase::apply(engine::ProfileConfig::apply(
         engine::Engine::SQLite, engine::MemoryEngineConfig{name, true}, std::move(settings)));
+}
+
+// The operation groups of a catalog database.
+inline ds::customproperties::CustomPropertiesApi properties(ds::CatalogDatabase& database) {
+    return ds::customproperties::CustomPropertiesApi(database);
+}
+inline ds::customproperties::CustomPropertiesApi properties(const std::shared_ptr<ds::CatalogDatabase>& database) {
+    return properties(*database);
+}
+inline ds::maintenance::MaintenanceApi maintenance(const std::shared_ptr<ds::CatalogDatabase>& database) {
+    return ds::maintenance::MaintenanceApi(*database);
 }
 
 inline std::string readFile(const std::string& path) {

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "LocalDbTestSupport.h"
+#include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/common/db/Query.h"
-#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
-#include "platform/data/local/dataservice/db/api/MaintenanceApi.h"
+#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
 using namespace localdb_test;
 using ostrel::platform::data::local::common::NoSuchElementException;
@@ -57,7 +58,7 @@ TEST(SoftReset, EmptiesAllButTheKeptTables) {
     partition(*database, "versioned", "p1", "h1");
     message(*database, "stream", std::nullopt);
     exec(*database, "INSERT INTO \"INDEX_MY-INDEX_INDEXES\" VALUES ('row', 1)");
-    database->customProperties().put("copy-state", "{}");
+    properties(database).put("copy-state", "{}");
     // A table whose name would escape naive quoting: spliced in raw it would empty CONFIG_INFO instead.
     const std::string crafted = "CONFIG_INFO\" --";
     exec(*database, "CREATE TABLE " + db::quoteIdentifier(crafted) + " (A INTEGER)");
@@ -67,7 +68,7 @@ TEST(SoftReset, EmptiesAllButTheKeptTables) {
     exec(*database, "INSERT INTO " + db::quoteIdentifier(dropper) + " VALUES (1)");
 
     for (int round = 0; round < 2; ++round) {
-        database->maintenance().softReset();
+        maintenance(database).softReset();
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CONFIG_INFO"), 1);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CONFIG_LAYERS"), 3);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DATABASE_SCHEMA_VERSION"), 1);
@@ -80,12 +81,12 @@ TEST(SoftReset, EmptiesAllButTheKeptTables) {
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM " + db::quoteIdentifier(crafted)), 0);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM " + db::quoteIdentifier(dropper)), 0);
     }
-    EXPECT_EQ(database->customProperties().get("copy-state"), std::nullopt);
+    EXPECT_EQ(properties(database).get("copy-state"), std::nullopt);
 }
 
 TEST(SoftReset, EmptyCatalog) {
     auto database = openMemory("reset-empty");
-    database->maintenance().softReset();
+    maintenance(database).softReset();
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DATABASE_SCHEMA_VERSION"), 1);
     database->close();
 }
@@ -94,12 +95,12 @@ TEST(GarbageCollection, DeletesUnreferencedBlobsPerLayer) {
     TempFolder folder;
     auto database = openFile(folder.file("gc.db"));
     const auto before = indexes(*database);
-    EXPECT_EQ(database->maintenance().garbageCollect(), 0);
+    EXPECT_EQ(maintenance(database).garbageCollect(), 0);
     EXPECT_EQ(indexes(*database), before);
 
     addLayer(*database, "volatile", "volatile");
     addLayer(*database, "objects", "objectstore");
-    EXPECT_EQ(database->maintenance().garbageCollect(), 0);
+    EXPECT_EQ(maintenance(database).garbageCollect(), 0);
 
     addLayer(*database, "a", "versioned");
     addLayer(*database, "b", "versioned");
@@ -121,7 +122,7 @@ TEST(GarbageCollection, DeletesUnreferencedBlobsPerLayer) {
     exec(*database, "INSERT INTO INDEX_IDX_INDEXES VALUES ('row-id', 1)");
 
     const auto withIndexTable = indexes(*database);
-    EXPECT_EQ(database->maintenance().garbageCollect(), 4);
+    EXPECT_EQ(maintenance(database).garbageCollect(), 4);
     EXPECT_EQ(strings(*database, "SELECT LAYER || '/' || HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY 1"),
               (std::vector<std::string>{"a/own", "b/shared", "idx/row-id", "s/message"}));
     EXPECT_EQ(indexes(*database), withIndexTable);
@@ -135,7 +136,7 @@ TEST(GarbageCollection, LargeCollectionInBatches) {
             c.execute("INSERT INTO BLOB_DURABLE_VOLUME VALUES ('layer', ?, x'00')", {"h" + std::to_string(i)});
         }
     }));
-    EXPECT_EQ(database->maintenance().garbageCollect(), 2500);
+    EXPECT_EQ(maintenance(database).garbageCollect(), 2500);
     EXPECT_EQ(blobs(*database, "layer"), 0);
     database->close();
 }
@@ -148,7 +149,7 @@ TEST(GarbageCollection, FailureDeletesNothingAndLeavesNoIndex) {
     indexLayer(*database, "idx", false);
     const auto before = indexes(*database);
     try {
-        database->maintenance().garbageCollect();
+        maintenance(database).garbageCollect();
         FAIL();
     } catch (const NoSuchElementException& e) {
         EXPECT_STREQ(e.what(), "next on empty iterator");
@@ -162,7 +163,7 @@ TEST(GarbageCollection, FailureDeletesNothingAndLeavesNoIndex) {
     const std::string crafted = "x_INDEXES\" r ON 1=1; --";
     addLayer(*database, crafted, "index");
     exec(*database, "INSERT INTO INDEX_DEFINITION (LAYER, NAME, TYPE) VALUES (?, 'f', 'int')", {crafted});
-    EXPECT_THROW(database->maintenance().garbageCollect(), engine::DatabaseException);
+    EXPECT_THROW(maintenance(database).garbageCollect(), engine::DatabaseException);
     EXPECT_EQ(blobs(*database, "a"), 1);
     EXPECT_EQ(indexes(*database), before);
 }
@@ -188,7 +189,7 @@ TEST(TemporaryIndex, CreatedAroundTheWorkAndDroppedAfterIt) {
             dialect, "METADATA_PARTITION", {"HANDLE"}, [](db::Connection&) { throw std::runtime_error("w"); })),
         std::runtime_error);
     EXPECT_EQ(indexes(*database), before);
-    const auto uuid = db::randomUuid();
+    const auto uuid = base::crypto::randomUuid();
     EXPECT_EQ(uuid.size(), 36u);
     EXPECT_EQ(uuid[14], '4');
     EXPECT_EQ(uuid.find_first_not_of("0123456789abcdef-"), std::string::npos);

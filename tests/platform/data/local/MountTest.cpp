@@ -2,7 +2,7 @@
 
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
-#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 
 using namespace localdb_test;
 using ds::CatalogDatabase;
@@ -16,7 +16,7 @@ const std::string folderLogger = "com.ostrel.platform.data.local.dataservice.db.
 
 void makeCatalog(const std::string& path, const std::string& value = "v") {
     auto database = openFile(path);
-    database->customProperties().put("k", value);
+    properties(database).put("k", value);
 }
 
 // A folder mount whose deletion of one file fails, as a file still in use does on some systems.
@@ -61,7 +61,7 @@ TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
     }
     // Nothing was lost or changed: the garbage file is as it was.
     EXPECT_EQ(readFile(folder.file("bad.db")), std::string(2048, 'g'));
-    EXPECT_EQ(mount.apply("abc")->customProperties().get("k"), "v");
+    EXPECT_EQ(properties(mount.apply("abc")).get("k"), "v");
     try {
         mount.apply("zzz");
         FAIL();
@@ -121,7 +121,7 @@ TEST(FolderMount, PutAndRemove) {
         EXPECT_FALSE(std::filesystem::exists(folder.file(name))) << name;
     }
     // A thread that still holds the removed catalog neither reads it nor brings it back.
-    EXPECT_THROW(database->customProperties().put("k", "v"), engine::DatabaseClosedException);
+    EXPECT_THROW(properties(database).put("k", "v"), engine::DatabaseClosedException);
     EXPECT_FALSE(std::filesystem::exists(folder.file("abc.db")));
     EXPECT_TRUE(mount.keys().empty());
 }
@@ -130,17 +130,17 @@ TEST(FolderMount, FailedRemoveLosesNoCommittedData) {
     TempFolder folder;
     FailingFolderMount mount(folder.path());
     auto database = mount.put("abc");
-    database->customProperties().put("k", "committed");
+    properties(database).put("k", "committed");
     mount.failOn = folder.file("abc.db");
     EXPECT_THROW(mount.remove("abc"), std::filesystem::filesystem_error);
     // The main file failed first, so its log and side files are untouched, and the log was folded into it.
     ASSERT_TRUE(std::filesystem::exists(folder.file("abc.db")));
     std::filesystem::remove(folder.file("abc.db-wal"));
     std::filesystem::remove(folder.file("abc.db-shm"));
-    EXPECT_EQ(openFile(folder.file("abc.db"))->customProperties().get("k"), "committed");
+    EXPECT_EQ(properties(openFile(folder.file("abc.db"))).get("k"), "committed");
     // The next full listing mounts it again.
     mount.fullSync();
-    EXPECT_EQ(mount.apply("abc")->customProperties().get("k"), "committed");
+    EXPECT_EQ(properties(mount.apply("abc")).get("k"), "committed");
 }
 
 TEST(FolderMount, StaleSideFilesAreNotAppliedToANewCatalog) {
@@ -149,7 +149,7 @@ TEST(FolderMount, StaleSideFilesAreNotAppliedToANewCatalog) {
     writeFile(folder.file("abc.db-shm"), std::string(100, 's'));
     FolderDsMount mount(folder.path());
     auto database = mount.put("abc");
-    EXPECT_EQ(database->customProperties().get("k"), std::nullopt);
+    EXPECT_EQ(properties(database).get("k"), std::nullopt);
 }
 
 TEST(FolderMount, FollowsTheFolder) {
@@ -161,7 +161,7 @@ TEST(FolderMount, FollowsTheFolder) {
     makeCatalog(elsewhere.file("new.db"), "copied");
     std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
     EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
-    EXPECT_EQ(mount.apply("new")->customProperties().get("k"), "copied");
+    EXPECT_EQ(properties(mount.apply("new")).get("k"), "copied");
 
     auto kept = mount.apply("new");
     // Deleted and created again between two reads: the same database object stays mounted.
@@ -213,12 +213,12 @@ TEST(FolderMount, DeletedFolderIsReportedOnce) {
 TEST(MemoryMount, PutRemoveAndBadNames) {
     MemoryDsMount mount;
     auto database = mount.put("mem-abc");
-    database->customProperties().put("k", "v");
+    properties(database).put("k", "v");
     EXPECT_THROW(mount.put("mem-abc"), ds::CatalogMount::AlreadyExists);
     EXPECT_TRUE(mount.remove("mem-abc"));
-    EXPECT_THROW(database->customProperties().get("k"), engine::DatabaseClosedException);
+    EXPECT_THROW(properties(database).get("k"), engine::DatabaseClosedException);
     auto fresh = mount.put("mem-abc");
-    EXPECT_EQ(fresh->customProperties().get("k"), std::nullopt);
+    EXPECT_EQ(properties(fresh).get("k"), std::nullopt);
     // Names that could reach the engine's URI are refused.
     for (const auto* id : {"a?mode=ro", "x&vfs=unix", "ABC", "ab"}) EXPECT_THROW(mount.put(id), std::invalid_argument);
     EXPECT_EQ(mount.keys(), std::set<std::string>{"mem-abc"});
@@ -232,14 +232,14 @@ TEST(MultiMount, ChainOrder) {
     auto front = std::make_shared<FolderDsMount>(first.path());
     auto back = std::make_shared<FolderDsMount>(last.path());
     ds::CatalogMultiMount chain({front, back}, back);
-    EXPECT_EQ(chain.apply("abc")->customProperties().get("k"), "first");
+    EXPECT_EQ(properties(chain.apply("abc")).get("k"), "first");
     EXPECT_EQ(chain.keys(), std::set<std::string>{"abc"});
     EXPECT_THROW(chain.put("abc"), ds::CatalogMount::AlreadyExists);
     chain.put("new");
     EXPECT_TRUE(back->get("new"));
     EXPECT_FALSE(front->get("new"));
     EXPECT_TRUE(chain.remove("abc"));
-    EXPECT_EQ(chain.apply("abc")->customProperties().get("k"), "last");
+    EXPECT_EQ(properties(chain.apply("abc")).get("k"), "last");
 
     // A file that arrived in a member but was not noticed yet is found by the chain's check.
     makeCatalog(first.file("late.db"));

@@ -3,7 +3,7 @@
 
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
-#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 
 using namespace localdb_test;
 using db::ResourceLocator;
@@ -18,7 +18,7 @@ std::string catalogBytes(const TempFolder& scratch, const std::string& value) {
     const auto path = scratch.file("src-" + value + ".db");
     {
         auto database = openFile(path);
-        database->customProperties().put("k", value);
+        properties(database).put("k", value);
     }
     return readFile(path);
 }
@@ -62,15 +62,15 @@ TEST(ResourceFolder, CatalogsOfAFolderAreServedFromCopies) {
     EXPECT_EQ(mount.keys(), std::set<std::string>{"abc"});
     EXPECT_TRUE(log.contains("debug Resource [/catalogs/abc.db] was copied to temporary file ["));
     auto database = mount.apply("abc");
-    EXPECT_EQ(database->customProperties().get("k"), "resource");
-    database->customProperties().put("k", "changed");
+    EXPECT_EQ(properties(database).get("k"), "resource");
+    properties(database).put("k", "changed");
     // The resource itself never changes; a new mount starts from its content again.
     EXPECT_EQ(readFile((root.path() / "catalogs" / "abc.db").string()), original);
     ResourceFolderDsMount restarted("/catalogs/", locator);
-    EXPECT_EQ(restarted.apply("abc")->customProperties().get("k"), "resource");
+    EXPECT_EQ(properties(restarted.apply("abc")).get("k"), "resource");
     // Removing only unmounts.
     EXPECT_TRUE(mount.remove("abc"));
-    EXPECT_EQ(database->customProperties().get("k"), "changed");
+    EXPECT_EQ(properties(database).get("k"), "changed");
 }
 
 TEST(ResourceFolder, CatalogsOfAZipArchive) {
@@ -89,7 +89,7 @@ TEST(ResourceFolder, CatalogsOfAZipArchive) {
     ResourceFolderDsMount mount("/catalogs", locator);
     EXPECT_EQ(mount.keys(), std::set<std::string>{"abc"});
     EXPECT_TRUE(log.contains("warning Invalid catalog ID: sub/abc1"));
-    EXPECT_EQ(mount.apply("abc")->customProperties().get("k"), "zipped");
+    EXPECT_EQ(properties(mount.apply("abc")).get("k"), "zipped");
 }
 
 TEST(ResourceFolder, MissingFolderAndOtherLocations) {
@@ -130,9 +130,9 @@ TEST(ResourceFolder, EmptyFolderAndChainWithTheLocalFolder) {
     auto two = std::make_shared<ResourceFolderDsMount>("two", locator);
     auto folder = std::make_shared<ds::FolderDsMount>(local.path());
     ds::CatalogMultiMount chain({one, two, folder}, folder);
-    EXPECT_EQ(chain.apply("abc")->customProperties().get("k"), "one");
+    EXPECT_EQ(properties(chain.apply("abc")).get("k"), "one");
     EXPECT_TRUE(chain.remove("abc"));
-    EXPECT_EQ(chain.apply("abc")->customProperties().get("k"), "two");
+    EXPECT_EQ(properties(chain.apply("abc")).get("k"), "two");
     EXPECT_TRUE(chain.remove("abc"));
     chain.put("abc");
     EXPECT_TRUE(std::filesystem::exists(local.file("abc.db")));

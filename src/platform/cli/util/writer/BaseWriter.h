@@ -11,6 +11,8 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/text/EnumText.h"
+
 namespace ostrel::platform::cli::util::writer {
 
 // Reads the fields of described records (Boost.Describe; declared and inherited members) by name as text.
@@ -59,17 +61,9 @@ public:
     }
     static std::string textOf(const T& value) { return std::string(value.toString()); }
 
-    template <class T>
-    requires(std::is_enum_v<T>) static std::string textOf(T value) {
-        if constexpr (requires {
-                          { toString(value) } -> std::convertible_to<std::string_view>;
-                      }) {
-            return std::string(toString(value));
-        } else {
-            static_assert(boost::describe::has_describe_enumerators<T>::value,
-                          "an enumeration needs toString or BOOST_DESCRIBE_ENUM");
-            return boost::describe::enum_to_string(value, "");
-        }
+    template <base::text::TextEnum T>
+    static std::string textOf(T value) {
+        return std::string(base::text::enumText(value));
     }
 };
 

@@ -35,8 +35,7 @@ public:
 
     // The text unchanged with noEscape, else quoted by CsvFormatter with the separator, LF and CR as specials.
     static std::string formatValue(const Configuration& configuration, const std::string& text);
-
-private:
+    // One line: the cells' formatValue texts joined by the separator.
     static std::string joinLine(const Configuration& configuration, const std::vector<std::string>& cells);
 };
 

@@ -38,7 +38,7 @@ public:
     static std::optional<std::string> formatValue(const std::string& fieldName, const std::optional<std::string>& text,
                                                   const Configuration& configuration);
 
-private:
+    // The table of rows of cell texts (already cut by formatValue), one cell per configured field.
     static std::vector<std::string> layout(const Configuration& configuration,
                                            const std::vector<std::vector<std::string>>& rows);
 };

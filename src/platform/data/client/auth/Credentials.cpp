@@ -1,15 +1,12 @@
 #include "platform/data/client/auth/Credentials.h"
 
-#include <pwd.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <stdexcept>
 
 #include "base/config/ConfigLoader.h"
 #include "base/config/Properties.h"
-#include "platform/data/client/settings/ConfigOps.h"
+#include "base/fs/UserFiles.h"
+#include "base/text/Text.h"
+#include "platform/data/client/utils/ConfigOps.h"
 
 namespace ostrel::platform::data::client {
 
@@ -41,9 +38,7 @@ fs::path absolute(const std::string& path) {
 }  // namespace
 
 fs::path D::userHome() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    if (auto* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) return pw->pw_dir;
-    return fs::current_path();
+    return base::fs::homeFolder().value_or(fs::current_path());
 }
 
 void D::validate(const base::config::Config& section) {
@@ -51,28 +46,14 @@ void D::validate(const base::config::Config& section) {
     auto entries = section.getConfig("credentials").keys();
     std::size_t allowed = 1 + (section.hasPath(ostrelTokenScopeKey) ? 1 : 0);
     if (entries.size() > allowed) {
-        std::string names;
-        for (std::size_t i = 0; i < entries.size(); ++i) names += (i ? "," : "") + entries[i];
         throw std::invalid_argument(
-            "requirement failed: only one type of credentials configuration can be specified, found: [" + names + "]");
+            "requirement failed: only one type of credentials configuration can be specified, found: [" +
+            base::text::join(entries, ",") + "]");
     }
 }
 
-std::string D::untrustedFileReason(const fs::path& file) {
-    struct stat st {};
-    if (::stat(file.c_str(), &st) != 0) return "does not exist";
-    if (!S_ISREG(st.st_mode)) return "is not a regular file";
-    if (::access(file.c_str(), R_OK) != 0) return "is not readable";
-    auto uid = ::geteuid();
-    auto trusted = [&](const struct stat& s) {
-        return (s.st_uid == uid || s.st_uid == 0) && (s.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    };
-    if (!trusted(st)) return "is owned by another user or writable by others";
-    struct stat dir {};
-    if (::stat(file.parent_path().c_str(), &dir) != 0 || !trusted(dir)) {
-        return "is in a folder owned by another user or writable by others";
-    }
-    return {};
+std::optional<base::fs::FileRefusal> D::untrustedFileReason(const fs::path& file) {
+    return base::fs::checkSafelyOwned(file);
 }
 
 std::optional<RunAsIdOstrelTokenCredentials> D::parseRunAsIdFile(const base::config::Config& section,
@@ -81,14 +62,15 @@ std::optional<RunAsIdOstrelTokenCredentials> D::parseRunAsIdFile(const base::con
     bool enabled =
         configured.has_value() || (section.hasPath(runAsIdFileEnabledKey) && section.getBool(runAsIdFileEnabledKey));
     auto path = absolute(configured.value_or(fileAccessTokenEndpointPath));
-    auto reason = enabled ? untrustedFileReason(path) : std::string("is not enabled");
-    if (reason.empty()) {
+    auto refusal = enabled ? untrustedFileReason(path) : base::fs::FileRefusal{false, "is not enabled"};
+    if (!refusal) {
         info(log, "RunAsId token file found at " + path.string());
         return RunAsIdOstrelTokenCredentials{path.string()};
     }
     info(log, "RunAsId token file not found " + path.string());
-    if (enabled && reason != "does not exist" && log)
-        log->warn("RunAsId token file {} ignored: it {}", path.string(), reason);
+    if (enabled && !refusal->missing && log) {
+        log->warn("RunAsId token file {} ignored: it {}", path.string(), refusal->reason);
+    }
     return std::nullopt;
 }
 

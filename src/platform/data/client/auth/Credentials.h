@@ -7,8 +7,9 @@
 #include <variant>
 
 #include "base/config/Config.h"
+#include "base/fs/UserFiles.h"
 #include "base/log/Log.h"
-#include "platform/data/client/settings/RequestSignerSettings.h"
+#include "platform/data/client/auth/RequestSignerSettings.h"
 
 namespace ostrel::platform::data::client {
 
@@ -74,10 +75,11 @@ OstrelAccountCredentials parsePropertyFile(const std::filesystem::path& file);
 OstrelAccountCredentials overrideOstrelTokenScope(const OstrelAccountCredentials& credentials,
                                                   const base::config::Config& section, const base::log::Logger& log);
 
-// Why a run-as token file may not be trusted, or empty when it may: it must be a readable regular file, and
-// the file and its folder must belong to the current user or to root and be writable by nobody else.
-std::string untrustedFileReason(const std::filesystem::path& file);
-// The user's home folder.
+// Why a run-as token file may not be trusted, or none when it may (base::fs::checkSafelyOwned): it must be a
+// readable regular file and no symbolic link, and the file and its folder must belong to the current user or to
+// root and be writable by nobody else.
+std::optional<base::fs::FileRefusal> untrustedFileReason(const std::filesystem::path& file);
+// The user's home folder (the working folder when there is none).
 std::filesystem::path userHome();
 }  // namespace CredentialsDiscovery
 

@@ -1,11 +1,10 @@
 #include "platform/data/client/auth/OAuthOstrelTokenRequester.h"
 
-#include "base/runtime/FailureText.h"
-
-#include <boost/json.hpp>
 #include <boost/url.hpp>
 
 #include "account/oauth2/TokenRecords.h"
+#include "base/json/JsonRecords.h"
+#include "base/runtime/FailureText.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/utils/Retrier.h"
 #include "platform/data/client/utils/RetryStrategy.h"
@@ -16,22 +15,6 @@ using namespace std::chrono;
 using Response = HttpResponse;
 
 namespace {
-
-bool isRetriableStatus(int status) {
-    switch (status) {
-        case 0:
-        case 408:
-        case 429:
-        case 499:
-        case 500:
-        case 502:
-        case 503:
-        case 504:
-            return true;
-        default:
-            return false;
-    }
-}
 
 std::string pathOf(const std::string& url) {
     auto parsed = boost::urls::parse_uri(url);
@@ -47,19 +30,18 @@ std::string formEncode(const SignatureCalculator::FormParams& params) {
     return body;
 }
 
-// A 401 answer whose error record names clock skew.
 std::string bodyText(const Response& r, std::size_t limit) {
     return r.entity.body->readText(limit);
 }
 
+// A 401 answer whose error record names clock skew.
 bool isClockSkew(int status, const std::string& body) {
     if (status != 401) return false;
-    boost::system::error_code ec;
-    auto v = boost::json::parse(body, ec);
-    if (ec || !v.is_object()) return false;
-    auto* code = v.as_object().if_contains("errorCode");
-    return code != nullptr &&
-           ((code->is_int64() && code->as_int64() == 401204) || (code->is_string() && code->as_string() == "401204"));
+    try {
+        return base::json::readRecord<account::ErrorResponse>(body).errorCode == 401204;
+    } catch (const base::json::JsonRecordException&) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -123,9 +105,8 @@ struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
                             if (t.status != 200) {
                                 throw std::runtime_error("timestamp answer " + std::to_string(t.status));
                             }
-                            auto server =
-                                account::TimestampResponse::fromJson(boost::json::parse(bodyText(t, MaxBodyText)))
-                                    .timestampMillis;
+                            auto server = base::json::readRecord<account::TimestampResponse>(bodyText(t, MaxBodyText))
+                                              .timestampMillis();
                             auto local =
                                 duration_cast<milliseconds>(self->context.clock().wallNow().time_since_epoch()).count();
                             self->correction.store(server - local);
@@ -135,7 +116,8 @@ struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
                     .recover(
                         [first, self](std::exception_ptr e) {
                             if (self->log) {
-                                self->log->warn("correcting clock skew, trouble getting timestamp: {}", base::runtime::failureText(e));
+                                self->log->warn("correcting clock skew, trouble getting timestamp: {}",
+                                                base::runtime::failureText(e));
                             }
                             return first;
                         },
@@ -157,11 +139,12 @@ struct OAuthOstrelTokenRequester::Core : std::enable_shared_from_this<Core> {
                         throw TokenAnswerFormatException("Unsupported Content-Type " + contentType +
                                                          ", supported: application/json");
                     }
-                    return AccessTokenResponse::fromJson(base::runtime::toString(r.entity.body->readAll()));
+                    return TokenAnswers::readAccessTokenResponse(base::runtime::toString(r.entity.body->readAll()));
                 }
                 auto tail = " for request to " + url + " " + path + "\n\tServer response: " + bodyText(r, MaxBodyText);
-                if (isRetriableStatus(r.status)) {
-                    throw HttpUtils::RetriableErrorResponseException("Retriable response status " + statusText(r.status) + tail);
+                if (HttpUtils::isRetriable(r.status)) {
+                    throw HttpUtils::RetriableErrorResponseException("Retriable response status " +
+                                                                     statusText(r.status) + tail);
                 }
                 throw HttpStatusException(r.status, "Unexpected response status " + statusText(r.status) + tail);
             },

@@ -11,7 +11,7 @@
 #include "platform/data/client/auth/ostrelaccount/SignatureCalculator.h"
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/RequestExecutor.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
+#include "platform/data/client/model/RetryPolicyType.h"
 
 namespace ostrel::platform::data::client {
 

@@ -164,13 +164,14 @@ Future<RefreshingTokenProvider::Fetched> OAuthBasedTokenProvider::fetch() {
     auto& clock = context_.clock();
     return tokenRequester_->requestAuthToken().map(
         [log, &clock](const AccessTokenResponse& answer) {
-            auto delay = defaultRefreshInterval(answer.expires_in);
+            const std::int64_t lifetime = answer.expiresIn.value_or(0);
+            auto delay = defaultRefreshInterval(lifetime);
             if (log) {
                 log->info("OAuth token fetched successfully with expiration of {}s, next refresh scheduled in {}s.",
-                          answer.expires_in, delay.toNanos() / 1'000'000'000);
+                          lifetime, delay.toNanos() / 1'000'000'000);
             }
             auto now = duration_cast<milliseconds>(clock.wallNow().time_since_epoch()).count() / 1000;
-            return Fetched{OstrelToken{answer.access_token, now + answer.expires_in}, answer.expires_in};
+            return Fetched{OstrelToken{answer.accessToken.value_or(""), now + lifetime}, lifetime};
         },
         context_.executionContext());
 }
@@ -199,10 +200,10 @@ Future<RefreshingTokenProvider::Fetched> RunAsIdFileTokenProvider::fetch() {
     }
     try {
         // The parser's messages name the missing or mistyped field only, never the content.
-        auto token = OstrelAccessToken::fromJson(text.str());
+        auto token = TokenAnswers::readTokenFile(text.str());
         auto now = duration_cast<seconds>(context_.clock().wallNow().time_since_epoch()).count();
         return Future<Fetched>::ready(
-            Fetched{OstrelToken{token.access_token, now + token.expires_in}, token.expires_in});
+            Fetched{OstrelToken{*token.accessToken, now + *token.expiresIn}, *token.expiresIn});
     } catch (const std::exception& e) {
         if (log_) log_->error("could not parse RunAsId token file: {}", e.what());
         return Future<Fetched>::failedWith(std::runtime_error("could not fetch RunAsId token"));

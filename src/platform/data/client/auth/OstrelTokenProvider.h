@@ -11,9 +11,9 @@
 #include "base/runtime/Future.h"
 #include "base/runtime/Scheduler.h"
 #include "platform/data/client/auth/OstrelToken.h"
-#include "platform/data/client/auth/ostrelaccount/AccessTokenResponse.h"
+#include "platform/data/client/auth/RequestSignerSettings.h"
+#include "platform/data/client/auth/TokenAnswers.h"
 #include "platform/data/client/context/ClientExecutionContext.h"
-#include "platform/data/client/settings/RequestSignerSettings.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 
 namespace ostrel::platform::data::client {

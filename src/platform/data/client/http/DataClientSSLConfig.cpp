@@ -3,21 +3,16 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+
+#include "base/fs/TempFiles.h"
+#include "base/text/Text.h"
 
 namespace ostrel::platform::data::client {
 
 namespace {
-std::string trim(const std::string& s) {
-    auto b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return "";
-    auto e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
 
 // Reads every certificate of the text; fails on anything that is not a sequence of PEM certificates.
 std::size_t countCertificates(const std::string& pem) {
@@ -52,19 +47,25 @@ DataClientSSLConfigExt::DataClientSSLConfigExt(const base::config::Config& confi
                                      missing);
         }
         pem_ = config.getString("ssl-config.trustStore");
-        auto text = trim(*pem_);
+        const std::string text(base::text::trim(*pem_));
         count_ = countCertificates(text);
-        char path[] = "/tmp/qev-truststore-XXXXXX";
-        int fd = ::mkstemp(path);
-        if (fd < 0) throw std::runtime_error("cannot create the trust store file");
-        ::fchmod(fd, 0600);
-        auto written = ::write(fd, text.data(), text.size());
-        ::close(fd);
-        file_ = path;
-        if (written != static_cast<ssize_t>(text.size())) throw std::runtime_error("cannot write the trust store file");
-        char dir[] = "/tmp/qev-truststore-dir-XXXXXX";
-        if (!::mkdtemp(dir)) throw std::runtime_error("cannot create the trust store folder");
-        dir_ = dir;
+        try {
+            file_ = base::fs::createPrivateTempFile("qev-truststore-");
+        } catch (const std::exception&) {
+            std::throw_with_nested(std::runtime_error("cannot create the trust store file"));
+        }
+        std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.close();
+        try {
+            if (!out) throw std::runtime_error("cannot write the trust store file");
+            dir_ = base::fs::createPrivateTempFolder("qev-truststore-dir-");
+        } catch (const std::exception&) {
+            std::error_code ec;
+            std::filesystem::remove(file_, ec);  // no destructor runs for a failed construction
+            if (!out) throw;
+            std::throw_with_nested(std::runtime_error("cannot create the trust store folder"));
+        }
         log_->debug("Certificates pinning is enabled");
     } else {
         log_->debug("Certificates pinning is disabled - using default trust manager");

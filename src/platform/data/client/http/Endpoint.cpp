@@ -3,6 +3,7 @@
 #include <boost/url.hpp>
 #include <stdexcept>
 
+#include "base/crypto/SecureRandom.h"
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/UriUtils.h"
 #include "platform/data/client/utils/ShortUUID.h"
@@ -80,10 +81,10 @@ HttpRequest HyperMediaEndpoint::asHttpRequest() const {
     return r;
 }
 
-TemplateId::TemplateId() : id_(ShortUUID::next()), operationId_(randomUuid()) {}
+TemplateId::TemplateId() : id_(ShortUUID::next()), operationId_(base::crypto::randomUuid()) {}
 
 std::string TemplateId::requestId() const {
-    return id_ + "-" + randomUuid();
+    return id_ + "-" + base::crypto::randomUuid();
 }
 
 bool RequestTemplate::operator==(const RequestTemplate& o) const {

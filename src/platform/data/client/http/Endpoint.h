@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/data/client/http/HttpMessages.h"
+#include "platform/data/client/model/ApiType.h"
 #include "platform/data/client/model/ByteRange.h"
-#include "platform/data/client/settings/ApiType.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
+#include "platform/data/client/model/RetryPolicyType.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 #include "zri/ZRI.h"
 

@@ -1,8 +1,9 @@
 #include "platform/data/client/http/HttpMessages.h"
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
+
+#include "base/text/Text.h"
 
 namespace ostrel::platform::data::client {
 
@@ -25,8 +26,8 @@ std::string HttpRequest::toString() const {
     for (const auto& h : headers.entries()) {
         if (!first) out += ", ";
         first = false;
-        if (base::http::equalsIgnoreCase(h.name, "Authorization") ||
-            base::http::equalsIgnoreCase(h.name, "Proxy-Authorization")) {
+        if (base::text::equalsIgnoreCase(h.name, "Authorization") ||
+            base::text::equalsIgnoreCase(h.name, "Proxy-Authorization")) {
             out += h.name;
         } else {
             out += h.name + ": " + h.value;
@@ -232,8 +233,7 @@ std::string statusText(int status) {
 std::string decodeText(const Chunk& bytes, const std::optional<std::string>& contentType) {
     std::string raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (!contentType) return raw;
-    std::string ct = *contentType;
-    std::transform(ct.begin(), ct.end(), ct.begin(), [](unsigned char c) { return std::tolower(c); });
+    const std::string ct = base::text::toLower(*contentType);
     auto pos = ct.find("charset=");
     if (pos == std::string::npos) return raw;
     std::string charset = ct.substr(pos + 8);

@@ -9,6 +9,7 @@
 #include "base/runtime/Future.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/HttpMessages.h"
+#include "platform/data/client/utils/RetriableErrorResponseException.h"
 
 namespace ostrel::platform::data::client {
 
@@ -21,12 +22,7 @@ inline constexpr int CustomNginxInternalServerError = 499;
 const std::set<int>& RetriableHttpStatusCodes();
 bool isRetriable(int status);
 
-// An answer whose status is worth another attempt. Not a DataClientException.
-class RetriableErrorResponseException : public std::runtime_error {
-public:
-    explicit RetriableErrorResponseException(const std::string& message) : std::runtime_error(message) {}
-    std::string message() const { return what(); }
-};
+using ::ostrel::platform::data::client::RetriableErrorResponseException;
 
 }  // namespace HttpUtils
 

@@ -6,32 +6,33 @@
 
 namespace ostrel::platform::data::client {
 
-std::string ProxySettings::toString() const {
-    return "ProxySettings(" + host + "," + std::to_string(port) + "," +
-           (credentials ? "Some(" + credentials->toString() + ")" : std::string("None")) + ")";
+std::string toString(const ProxySettings& settings) {
+    std::string credentials = settings.username ? "Some(ProxyCredentials(" + *settings.username + ",****))" : "None";
+    return "ProxySettings(" + settings.host + "," + std::to_string(settings.port) + "," + credentials + ")";
 }
 
-ProxySettings::Builder& ProxySettings::Builder::withHost(const std::optional<std::string>& host) {
+ProxySettingsBuilder& ProxySettingsBuilder::withHost(const std::optional<std::string>& host) {
     if (!host || host->empty()) throw std::invalid_argument("Host must not be empty");
     host_ = host;
     return *this;
 }
 
-ProxySettings::Builder& ProxySettings::Builder::withPort(std::optional<std::int64_t> port) {
+ProxySettingsBuilder& ProxySettingsBuilder::withPort(std::optional<std::int64_t> port) {
     if (!port || *port < 0 || *port > 65535) throw std::invalid_argument("Port must be in range 0-65535");
     port_ = static_cast<std::int32_t>(*port);
     return *this;
 }
 
-ProxySettings::Builder& ProxySettings::Builder::withCredentials(ProxyCredentials credentials) {
-    credentials_ = std::move(credentials);
+ProxySettingsBuilder& ProxySettingsBuilder::withCredentials(std::string username, std::string password) {
+    username_ = std::move(username);
+    password_ = std::move(password);
     return *this;
 }
 
-ProxySettings ProxySettings::Builder::build() const {
+ProxySettings ProxySettingsBuilder::build() const {
     if (!host_) ExceptionUtils::requiredFieldError("host");
     if (!port_) ExceptionUtils::requiredFieldError("port");
-    return {*host_, *port_, credentials_};
+    return {*host_, *port_, username_, password_};
 }
 
 }  // namespace ostrel::platform::data::client

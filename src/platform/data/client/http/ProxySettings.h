@@ -4,35 +4,30 @@
 #include <optional>
 #include <string>
 
+#include "base/http/HttpClient.h"
+
 namespace ostrel::platform::data::client {
 
-struct ProxyCredentials {
-    std::string username;
-    std::string password;
-    bool operator==(const ProxyCredentials&) const = default;
-    // The password is masked.
-    std::string toString() const { return "ProxyCredentials(" + username + ",****)"; }
-};
+// The proxy of the data client's requests: the one proxy settings type of base::http.
+using ProxySettings = base::http::ProxySettings;
 
-struct ProxySettings {
-    std::string host;
-    std::int32_t port = 0;
-    std::optional<ProxyCredentials> credentials;
-    bool operator==(const ProxySettings&) const = default;
-    std::string toString() const;
+// "ProxySettings(host,port,Some(ProxyCredentials(user,****)))" or "ProxySettings(host,port,None)": the password is
+// masked.
+std::string toString(const ProxySettings& settings);
 
-    class Builder {
-    public:
-        Builder& withHost(const std::optional<std::string>& host);
-        Builder& withPort(std::optional<std::int64_t> port);
-        Builder& withCredentials(ProxyCredentials credentials);
-        ProxySettings build() const;
+// Proxy settings with their checks: a host that is not empty and a port in 0-65535, both required.
+class ProxySettingsBuilder {
+public:
+    ProxySettingsBuilder& withHost(const std::optional<std::string>& host);
+    ProxySettingsBuilder& withPort(std::optional<std::int64_t> port);
+    ProxySettingsBuilder& withCredentials(std::string username, std::string password);
+    ProxySettings build() const;
 
-    private:
-        std::optional<std::string> host_;
-        std::optional<std::int32_t> port_;
-        std::optional<ProxyCredentials> credentials_;
-    };
+private:
+    std::optional<std::string> host_;
+    std::optional<std::int32_t> port_;
+    std::optional<std::string> username_;
+    std::optional<std::string> password_;
 };
 
 }  // namespace ostrel::platform::data::client

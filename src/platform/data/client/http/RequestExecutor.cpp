@@ -5,9 +5,9 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "base/text/Text.h"
 #include "platform/data/client/http/BodyChannel.h"
 #include "platform/data/client/http/UriUtils.h"
-#include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/utils/Retrier.h"
 
 namespace ostrel::platform::data::client {
@@ -176,16 +176,7 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
         settings.tls.caFile = tls_->trustStoreFile();
         settings.tls.caDir = tls_->trustStoreDir();
     }
-    if (proxy) {
-        base::http::ProxySettings p;
-        p.host = proxy->host;
-        p.port = proxy->port;
-        if (proxy->credentials) {
-            p.username = proxy->credentials->username;
-            p.password = proxy->credentials->password;
-        }
-        settings.proxy = p;
-    }
+    settings.proxy = proxy;
     base::http::HttpClient client(settings);
 
     HttpRequest current = original;
@@ -200,8 +191,8 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
         r.method = current.method;
         r.url = current.uri;
         for (const auto& h : current.headers.entries()) {
-            if (base::http::equalsIgnoreCase(h.name, "Content-Length")) continue;
-            if (current.entity && current.entity->contentType && base::http::equalsIgnoreCase(h.name, "Content-Type"))
+            if (base::text::equalsIgnoreCase(h.name, "Content-Length")) continue;
+            if (current.entity && current.entity->contentType && base::text::equalsIgnoreCase(h.name, "Content-Type"))
                 continue;
             r.headers.add(h.name, h.value);
         }

@@ -20,6 +20,9 @@ namespace ostrel::platform::data::client {
 
 using base::runtime::Future;
 
+// The path of the connection-pool settings inside every request-executor section.
+inline constexpr const char* HostConnectionPoolPath = "host-connection-pool";
+
 // Sends one prepared request, follows redirects, and completes with the final response as soon as its status and
 // headers are in; the body streams behind it. Never fails because of a status.
 class RequestExecutor {

@@ -1,11 +1,10 @@
 #include "platform/data/client/http/RequestResponseHandler.h"
 
-#include <sys/utsname.h>
-
 #include <atomic>
 #include <ctime>
 #include <stdexcept>
 
+#include "base/sys/System.h"
 #include "platform/data/client/BuildInfo.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/HttpUtils.h"
@@ -177,10 +176,9 @@ const std::string& RequestResponseHandler::baseUserAgent() {
     static const std::string agent = [] {
         std::string platform = "NA";
         std::string version = "NA";
-        utsname u{};
-        if (::uname(&u) == 0) {
-            platform = u.sysname;
-            if (u.release[0]) version = u.release;
+        if (auto os = base::sys::osName()) {
+            platform = os->name;
+            if (!os->release.empty()) version = os->release;
         }
         return std::string("DataClient/") + BuildInfo::version + " (" + platform + "/" + version + ") (cpp/" +
                BuildInfo::toolchainVersion + ")";
@@ -362,7 +360,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     auto requestId = op->tmpl.templateId->requestId();
     auto& executor = context_.executionContext();
     // Preparation: the body of this attempt and the signature with the token that is current now.
-    auto sign = [this, self = shared_from_this(), op, &executor]() -> Future<HttpRequest> {
+    auto sign = [self = shared_from_this(), op]() -> Future<HttpRequest> {
         HttpRequest request = op->request;
         if (op->bodyProvider) {
             if (auto entity = op->bodyProvider()) request.entity = std::move(entity);

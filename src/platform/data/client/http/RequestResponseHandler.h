@@ -14,13 +14,12 @@
 #include "base/runtime/Future.h"
 #include "platform/data/client/context/ClientExecutionContext.h"
 #include "platform/data/client/http/Endpoint.h"
+#include "platform/data/client/http/EndpointLocator.h"
 #include "platform/data/client/http/HttpRequestSigner.h"
 #include "platform/data/client/http/ProxySettings.h"
 #include "platform/data/client/http/RequestExecutor.h"
-#include "platform/data/client/service/lookup/EndpointLocator.h"
-#include "platform/data/client/settings/InternalSettings.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
-#include "platform/data/client/utils/ResilientSource.h"
+#include "platform/data/client/http/ResilientSource.h"
+#include "platform/data/client/model/RetryPolicyType.h"
 
 namespace ostrel::platform::data::client {
 
@@ -32,7 +31,9 @@ struct HandlerSettings {
     std::shared_ptr<const HttpRequestSigner> requestSigner;
     std::optional<ProxySettings> proxySettings;
 
-    static HandlerSettings of(const InternalSettings& settings) {
+    // Of the resolved settings (InternalSettings) of the settings layer, or any record with these three fields.
+    template <class Resolved>
+    static HandlerSettings of(const Resolved& settings) {
         return HandlerSettings{settings.endpointLocator, settings.requestSigner, settings.proxySettings};
     }
 };

@@ -1,11 +1,11 @@
 #include "platform/data/client/http/UriUtils.h"
 
 #include <boost/url.hpp>
-#include <cctype>
 #include <stdexcept>
 
 #include "base/http/HttpClient.h"
 #include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
 
 namespace ostrel::platform::data::client {
 
@@ -36,11 +36,11 @@ UriUtils::Origin UriUtils::originOf(std::string_view url) {
     if (!parsed) throw std::invalid_argument("not an absolute URL: " + std::string(url));
     Origin o;
     o.scheme = parsed->scheme();
-    for (auto& c : o.scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    o.scheme = base::text::toLower(o.scheme);
     if (o.scheme != "http" && o.scheme != "https")
         throw std::invalid_argument("not an http(s) URL: " + std::string(url));
     o.host = parsed->host();
-    for (auto& c : o.host) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    o.host = base::text::toLower(o.host);
     if (o.host.empty()) throw std::invalid_argument("URL without host: " + std::string(url));
     o.port = parsed->has_port() && !parsed->port().empty() ? std::stoi(std::string(parsed->port()))
                                                            : (o.scheme == "https" ? 443 : 80);

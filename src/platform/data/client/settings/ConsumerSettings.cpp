@@ -3,9 +3,9 @@
 #include <array>
 #include <stdexcept>
 
+#include "base/crypto/SecureRandom.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/model/ApiValidator.h"
-#include "platform/data/client/utils/ShortUUID.h"
 
 namespace ostrel::platform::data::client {
 
@@ -17,7 +17,7 @@ const Offset Offset::ManualLatestOffset{"ManualLatestOffset", true, "latest"};
 
 ConsumerSettings::ConsumerSettings(std::optional<std::string> groupName, const Offset& offset,
                                    std::optional<std::string> consumerId)
-    : offset_(&offset), consumerId_(consumerId ? std::move(*consumerId) : randomUuid()) {
+    : offset_(&offset), consumerId_(consumerId ? std::move(*consumerId) : base::crypto::randomUuid()) {
     ApiValidator::validateConsumerGroupName(groupName);
     groupName_ = std::move(*groupName);
 }
@@ -32,7 +32,7 @@ std::string ConsumerSettings::toString() const {
     return "ConsumerSettings(" + groupName_ + "," + offset_->toString() + "," + consumerId_ + ")";
 }
 
-ConsumerSettings::Builder::Builder() : offset_(&Offset::EarliestOffset), consumerId_(randomUuid()) {}
+ConsumerSettings::Builder::Builder() : offset_(&Offset::EarliestOffset), consumerId_(base::crypto::randomUuid()) {}
 
 ConsumerSettings::Builder& ConsumerSettings::Builder::withGroupName(std::optional<std::string> groupName) {
     ApiValidator::validateConsumerGroupName(groupName);

@@ -6,7 +6,4 @@ namespace ostrel::platform::data::client {
 // reference texts; call before the configuration is loaded. Idempotent.
 void registerDataClientReference();
 
-// The path of the connection-pool settings inside every request-executor section.
-inline constexpr const char* HostConnectionPoolPath = "host-connection-pool";
-
 }  // namespace ostrel::platform::data::client

@@ -1,20 +1,19 @@
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 
-#include <openssl/rand.h>
-
 #include <map>
 #include <stdexcept>
 
 #include "base/config/ReferenceConfig.h"
+#include "base/crypto/SecureRandom.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/auth/OAuthOstrelTokenRequester.h"
 #include "platform/data/client/http/Endpoint.h"
+#include "platform/data/client/model/RetryPolicyType.h"
+#include "platform/data/client/service/lookup/DefaultEndpointLocator.h"
 #include "platform/data/client/service/lookup/DiscoveryService.h"
-#include "platform/data/client/service/lookup/EndpointLocator.h"
-#include "platform/data/client/settings/ConfigOps.h"
 #include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/DefaultHttpRequestSigner.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
+#include "platform/data/client/utils/ConfigOps.h"
 
 namespace ostrel::platform::data::client {
 
@@ -52,14 +51,8 @@ Registry& registry() {
 
 const std::string& DataClientSettingsExt::localEnvironmentToken() {
     static const std::string token = [] {
-        std::string t;
-        unsigned char bytes[15];
-        if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("No random source");
-        for (int i = 0; i < 15; ++i) {
-            if (i == 5 || i == 10) t += '-';
-            t += static_cast<char>('a' + bytes[i] % 26);
-        }
-        return t;
+        std::string letters = base::crypto::randomText(15, "abcdefghijklmnopqrstuvwxyz");
+        return letters.substr(0, 5) + "-" + letters.substr(5, 5) + "-" + letters.substr(10);
     }();
     return token;
 }
@@ -84,8 +77,8 @@ DataClientSettingsExt::DataClientSettingsExt(base::config::Config dataClientConf
         p.host = dataClientConfiguration_.getString("proxy.host");
         p.port = dataClientConfiguration_.getInt("proxy.port");
         if (dataClientConfiguration_.hasPath("proxy.credentials")) {
-            p.credentials = ProxyCredentials{dataClientConfiguration_.getString("proxy.credentials.username"),
-                                             dataClientConfiguration_.getString("proxy.credentials.password")};
+            p.username = dataClientConfiguration_.getString("proxy.credentials.username");
+            p.password = dataClientConfiguration_.getString("proxy.credentials.password");
         }
         defaultProxySettings_ = p;
     }

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "platform/data/client/auth/OstrelTokenProvider.h"
+#include "platform/data/client/http/EndpointLocator.h"
 #include "platform/data/client/http/HttpRequestSigner.h"
 #include "platform/data/client/http/ProxySettings.h"
-#include "platform/data/client/service/lookup/EndpointLocator.h"
 #include "platform/data/client/settings/Settings.h"
 
 namespace ostrel::platform::data::client {

@@ -60,7 +60,7 @@ std::string Settings::toString() const {
     return "Settings(" +
            (requestSignerSettings ? "Some(" + client::toString(*requestSignerSettings) + ")" : std::string("None")) +
            "," + optionalText(billingTag) + "," +
-           (proxySettings ? "Some(" + proxySettings->toString() + ")" : std::string("None")) + "," +
+           (proxySettings ? "Some(" + client::toString(*proxySettings) + ")" : std::string("None")) + "," +
            timeouts.toString() + "," + (forceRawData ? "true" : "false") + ")";
 }
 

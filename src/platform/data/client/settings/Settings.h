@@ -5,8 +5,8 @@
 
 #include "base/config/Config.h"
 #include "base/log/Log.h"
+#include "platform/data/client/auth/RequestSignerSettings.h"
 #include "platform/data/client/http/ProxySettings.h"
-#include "platform/data/client/settings/RequestSignerSettings.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 
 namespace ostrel::platform::data::client {

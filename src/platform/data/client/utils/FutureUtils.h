@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,16 +26,14 @@ Future<T> failedFuture(const FiniteDuration& timeout, const std::string& descrip
     return Future<T>::failedWith(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
 }
 
-// The outcome of whichever future completes first; an empty list never completes.
+// The outcome of whichever future completes first; an empty list fails with std::invalid_argument.
 template <class T>
 Future<T> firstCompletedOf(const std::vector<Future<T>>& futures, base::runtime::Executor& executor) {
+    if (futures.empty()) {
+        return Future<T>::failedWith(std::invalid_argument("firstCompletedOf needs at least one future"));
+    }
     auto slot = std::make_shared<std::atomic<std::shared_ptr<Promise<T>>>>(std::make_shared<Promise<T>>());
     auto out = slot->load()->future();
-    if (futures.empty()) {
-        // Never completes: the future itself keeps its promise from breaking.
-        out.onComplete([keep = slot->load()](const Future<T>&) {});
-        return out;
-    }
     for (auto& f : futures) {
         f.onComplete(
             [slot](const Future<T>& done) {

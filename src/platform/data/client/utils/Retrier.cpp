@@ -1,30 +1,14 @@
 #include "platform/data/client/utils/Retrier.h"
 
-#include <cxxabi.h>
-
 #include <new>
 #include <typeinfo>
 
 #include "base/http/HttpClient.h"
+#include "base/text/TypeName.h"
 #include "platform/data/client/DataClientException.h"
-#include "platform/data/client/http/HttpUtils.h"
+#include "platform/data/client/utils/RetriableErrorResponseException.h"
 
 namespace ostrel::platform::data::client {
-
-namespace {
-std::string demangle(const char* name) {
-    int status = 0;
-    char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
-    std::string out = status == 0 && d ? d : name;
-    std::free(d);
-    return out;
-}
-
-std::string currentTypeName() {
-    auto* t = abi::__cxa_current_exception_type();
-    return t ? demangle(t->name()) : "unknown";
-}
-}  // namespace
 
 std::string failureKind(const std::exception_ptr& error) {
     try {
@@ -32,7 +16,7 @@ std::string failureKind(const std::exception_ptr& error) {
     } catch (const DataClientException& e) {
         return e.kindName();
     } catch (...) {
-        return currentTypeName();
+        return base::text::currentExceptionTypeName();
     }
 }
 
@@ -45,7 +29,7 @@ std::optional<bool> Retrier::failedWithRetriableHttpFailure(const std::exception
     if (!error) return std::nullopt;
     try {
         std::rethrow_exception(error);
-    } catch (const HttpUtils::RetriableErrorResponseException&) {
+    } catch (const RetriableErrorResponseException&) {
         return true;
     } catch (const base::http::ConnectError&) {
         return true;  // the connection could not be established
@@ -61,7 +45,9 @@ std::optional<bool> Retrier::failedWithRetriableHttpFailure(const std::exception
         }
         return std::nullopt;
     } catch (const std::runtime_error&) {
-        if (currentTypeName().find("UnexpectedConnectionClosureException") != std::string::npos) return true;
+        if (base::text::currentExceptionTypeName().find("UnexpectedConnectionClosureException") != std::string::npos) {
+            return true;
+        }
         return std::nullopt;
     } catch (...) {
         return std::nullopt;
@@ -89,7 +75,7 @@ bool Retrier::isExactlyBufferOverflow(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const BufferOverflowException&) {
-        return currentTypeName() == demangle(typeid(BufferOverflowException).name());
+        return base::text::currentExceptionTypeName() == base::text::demangle(typeid(BufferOverflowException));
     } catch (...) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include "base/log/Log.h"
 #include "base/runtime/Future.h"
+#include "base/runtime/Retry.h"
 #include "base/runtime/Scheduler.h"
 #include "platform/data/client/utils/RetryStrategy.h"
 
@@ -104,110 +105,65 @@ RetryCondition<T> orElse(RetryCondition<T> first, RetryCondition<T> second) {
 std::string slowDownText();
 bool isExactlyBufferOverflow(const std::exception_ptr& error);
 
+namespace detail {
+// The decision after attempt `n`: retried as long as the condition asks for it and the strategy allows, the pause
+// counted from the attempt's start and cut to `maxWait`; the end logged as the data client logs it.
 template <class T>
-struct Run {
-    std::function<Future<T>(int)> attempt;
+struct Decision {
     RetryCondition<T> shouldRetry;
     std::optional<FiniteDuration> maxWait;
-    base::runtime::Executor* executor;
-    base::runtime::Scheduler* scheduler;
     base::log::Logger log;
     RetryContext context;
+    std::shared_ptr<base::runtime::Clock> clock;
     base::runtime::SteadyTime start;
-    Promise<T> promise;
+    RetryStrategyPtr strategy;
 
-    base::runtime::Clock& clock() const { return *scheduler->clock(); }
-
-    static void trigger(const std::shared_ptr<Run>& run, int n, base::runtime::SteadyTime plannedStart,
-                        RetryStrategyPtr strategy) {
-        Future<T> f;
-        if (n == 1) {
-            f = run->attempt(n);  // a throw of the first attempt reaches the caller
-        } else {
-            try {
-                f = run->attempt(n);
-            } catch (...) {
-                f = Future<T>::failed(std::current_exception());
-            }
-        }
-        f.onComplete([run, n, plannedStart,
-                      strategy](const Future<T>& outcome) { complete(run, n, plannedStart, strategy, outcome); },
-                     *run->executor);
-    }
-
-    static void complete(const std::shared_ptr<Run>& run, int n, base::runtime::SteadyTime plannedStart,
-                         const RetryStrategyPtr& strategy, const Future<T>& outcome) {
-        auto decision = run->shouldRetry(outcome);
-        bool retry = decision.value_or(false);
+    base::runtime::RetryStep operator()(int n, const Future<T>& outcome, base::runtime::Nanos sinceDue) {
         auto error = outcome.error();
-        if (!retry) {
-            if (error) {
-                run->log->error("Non-retriable attempt failed: {}", failureText(error));
-                run->promise.setException(error);
-            } else {
-                run->promise.setValue(outcome.get());
-            }
-            return;
+        if (!shouldRetry(outcome).value_or(false)) {
+            if (error) log->error("Non-retriable attempt failed: {}", failureText(error));
+            return base::runtime::RetryStep::finish();
         }
-        auto now = run->clock().now();
-        auto duration =
-            FiniteDuration::fromNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(now - plannedStart).count());
-        RetryDecision d;
-        try {
-            d = strategy->apply(duration);
-        } catch (...) {
-            run->promise.setException(std::current_exception());
-            return;
-        }
+        auto duration = FiniteDuration::fromNanos(sinceDue.count());
+        RetryDecision d = strategy->apply(duration);  // a throw fails the operation
         if (!d.stop) {
-            auto pauseNanos = std::max<std::int64_t>(0, d.interval.toNanos() - duration.toNanos());
-            if (run->maxWait && run->maxWait->toNanos() < pauseNanos) pauseNanos = run->maxWait->toNanos();
-            auto pause = std::chrono::nanoseconds(pauseNanos);
-            if (run->context.logRetryAttempts) {
+            auto longest = maxWait ? std::optional<base::runtime::Nanos>(maxWait->toChrono()) : std::nullopt;
+            auto pause = base::runtime::pauseBefore(d.interval.toChrono(), sinceDue, longest);
+            if (context.logRetryAttempts) {
                 std::string previous = error && isExactlyBufferOverflow(error) ? slowDownText() : outcomeText(outcome);
-                run->log->warn("Retry #{} for {} (previous result: {}) in {} ms...", n, run->context.name, previous,
-                               std::chrono::duration_cast<std::chrono::milliseconds>(pause).count());
+                log->warn("Retry #{} for {} (previous result: {}) in {} ms...", n, context.name, previous,
+                          std::chrono::duration_cast<std::chrono::milliseconds>(pause).count());
             }
-            auto next = d.next;
-            auto planned = now + pause;
-            run->scheduler->scheduleOnce(
-                pause, [run, n, planned, next] { trigger(run, n + 1, planned, next); }, run->executor);
-            return;
+            strategy = d.next;
+            return base::runtime::RetryStep::retryAfter(pause);
         }
-        auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - run->start).count();
+        auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(clock->now() - start).count();
         if (error) {
-            run->log->error("Run out of retries for {} after {} attempt(s) and {} sec elapsed time...",
-                            run->context.name, n, elapsed);
-            run->promise.setException(error);
-        } else {
-            run->log->error("Expired with failure with reason {}", d.reasonForNotRetrying);
-            run->promise.fail(NoMoreAttemptsException(d.reasonForNotRetrying + " after " + std::to_string(n) +
-                                                      " attempt(s) and " + std::to_string(elapsed) +
-                                                      " sec elapsed time. Last result: " + outcomeText(outcome)));
+            log->error("Run out of retries for {} after {} attempt(s) and {} sec elapsed time...", context.name, n,
+                       elapsed);
+            return base::runtime::RetryStep::finish();
         }
+        log->error("Expired with failure with reason {}", d.reasonForNotRetrying);
+        return base::runtime::RetryStep::failWith(std::make_exception_ptr(NoMoreAttemptsException(
+            d.reasonForNotRetrying + " after " + std::to_string(n) + " attempt(s) and " + std::to_string(elapsed) +
+            " sec elapsed time. Last result: " + outcomeText(outcome))));
     }
 };
+}  // namespace detail
 
-// Runs `attempt` (numbered from 1) until `shouldRetry` no longer asks for a repeat or `strategy` stops. Pauses are
-// waited on `scheduler`; completion steps run on `executor`.
+// Runs `attempt` (numbered from 1) until `shouldRetry` no longer asks for a repeat or `strategy` stops: the shared
+// retry loop of base::runtime. Pauses are waited on `scheduler`; completion steps run on `executor`.
 template <class T>
 Future<T> withExplicitRetryCondition(RetryStrategyPtr strategy,
                                      std::optional<FiniteDuration> maxWaitingTimeBetweenRetries,
                                      std::function<Future<T>(int)> attempt, RetryCondition<T> shouldRetry,
                                      base::runtime::Executor& executor, base::runtime::Scheduler& scheduler,
                                      base::log::Logger log, RetryContext retryContext) {
-    auto run = std::make_shared<Run<T>>();
-    run->attempt = std::move(attempt);
-    run->shouldRetry = std::move(shouldRetry);
-    run->maxWait = maxWaitingTimeBetweenRetries;
-    run->executor = &executor;
-    run->scheduler = &scheduler;
-    run->log = std::move(log);
-    run->context = std::move(retryContext);
-    run->start = run->clock().now();
-    auto out = run->promise.future();
-    Run<T>::trigger(run, 1, run->start, std::move(strategy));
-    return out;
+    auto clock = scheduler.clock();
+    detail::Decision<T> decide{
+        std::move(shouldRetry), maxWaitingTimeBetweenRetries, std::move(log), std::move(retryContext), clock,
+        clock->now(),           std::move(strategy)};
+    return base::runtime::retryAsync<T>(scheduler, executor, std::move(attempt), std::move(decide));
 }
 
 }  // namespace Retrier

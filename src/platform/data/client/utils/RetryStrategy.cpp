@@ -1,7 +1,5 @@
 #include "platform/data/client/utils/RetryStrategy.h"
 
-#include <cmath>
-#include <limits>
 #include <stdexcept>
 
 namespace ostrel::platform::data::client {
@@ -34,11 +32,9 @@ RetryStrategy::AdaptiveExponential::AdaptiveExponential(FiniteDuration initialIn
 }
 
 RetryDecision RetryStrategy::AdaptiveExponential::apply(const FiniteDuration& attemptDuration) const {
-    double grown = std::floor(static_cast<double>(initialInterval_.toNanos()) * exponentialBase_ + 0.5);
-    if (!(grown < static_cast<double>(std::numeric_limits<std::int64_t>::max()))) {
-        throw std::invalid_argument("requirement failed: Duration is limited to +-(2^63-1)ns");
-    }
-    auto grownInterval = FiniteDuration::fromNanos(static_cast<std::int64_t>(grown));
+    auto grown = base::runtime::grownInterval(initialInterval_.toChrono(), exponentialBase_);
+    if (!grown) throw std::invalid_argument("requirement failed: Duration is limited to +-(2^63-1)ns");
+    auto grownInterval = FiniteDuration::fromNanos(grown->count());
     auto next = grownInterval > attemptDuration ? grownInterval : attemptDuration;
     return RetryDecision::continueWith(initialInterval_,
                                        std::make_shared<const AdaptiveExponential>(next, exponentialBase_));
@@ -89,25 +85,24 @@ bool RetryStrategy::StickyCeiling::equals(const RetryStrategy& other) const {
 
 RetryStrategy::SoftTimeout::SoftTimeout(base::runtime::SteadyTime deadline, std::shared_ptr<base::runtime::Clock> clock,
                                         RetryStrategyPtr strategy)
-    : deadline_(deadline),
-      clock_(clock ? std::move(clock) : base::runtime::Clock::system()),
-      strategy_(std::move(strategy)) {}
+    : deadline_(deadline, std::move(clock)), strategy_(std::move(strategy)) {}
 
 RetryDecision RetryStrategy::SoftTimeout::apply(const FiniteDuration& attemptDuration) const {
-    if (clock_->now() > deadline_) return RetryDecision::stopWith("Timeout exceeded");
+    if (deadline_.passed()) return RetryDecision::stopWith("Timeout exceeded");
     auto d = strategy_->apply(attemptDuration);
     if (d.stop) return d;
-    return RetryDecision::continueWith(d.interval, std::make_shared<const SoftTimeout>(deadline_, clock_, d.next));
+    return RetryDecision::continueWith(d.interval,
+                                       std::make_shared<const SoftTimeout>(deadline_.at(), deadline_.clock(), d.next));
 }
 
 std::string RetryStrategy::SoftTimeout::toString() const {
-    auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline_ - clock_->now()).count();
-    return "SoftTimeout(Deadline(" + FiniteDuration::fromNanos(left).toString() + ")," + strategy_->toString() + ")";
+    return "SoftTimeout(Deadline(" + FiniteDuration::fromNanos(deadline_.left().count()).toString() + ")," +
+           strategy_->toString() + ")";
 }
 
 bool RetryStrategy::SoftTimeout::equals(const RetryStrategy& other) const {
     auto* o = dynamic_cast<const SoftTimeout*>(&other);
-    return o && o->deadline_ == deadline_ && o->strategy_->equals(*strategy_);
+    return o && o->deadline_.at() == deadline_.at() && o->strategy_->equals(*strategy_);
 }
 
 }  // namespace ostrel::platform::data::client

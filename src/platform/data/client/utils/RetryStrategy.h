@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "base/runtime/Clock.h"
+#include "base/runtime/Retry.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 
 namespace ostrel::platform::data::client {
@@ -96,8 +97,7 @@ public:
     bool equals(const RetryStrategy& other) const override;
 
 private:
-    base::runtime::SteadyTime deadline_;
-    std::shared_ptr<base::runtime::Clock> clock_;
+    base::runtime::RetryDeadline deadline_;
     RetryStrategyPtr strategy_;
 };
 

@@ -86,6 +86,11 @@ TEST_F(LookupTest, EnvironmentSelection) {
         {std::string("custom"), "ostrel", "",
          "Discovery env is set to 'custom' but `discovery-service-url` property is not defined", true},
         {std::string("custom"), "ostrel", "discovery-service-url = \"http://here\"", "http://here", false},
+        // The API lookup URL of credentials serves as well: the lookup API's path is not doubled.
+        {std::string("custom"), "ostrel", "discovery-service-url = \"http://here/lookup/v1\"", "http://here", false},
+        {std::string("custom"), "ostrel", "discovery-service-url = \"http://here/base/lookup/v1/\"", "http://here/base",
+         false},
+        {std::nullopt, "ostrel", "discovery-service-prod-url = \"https://prod.test/\"", "https://prod.test", false},
     };
     for (const auto& c : cases) {
         auto s = service(c.env, c.extra);
@@ -118,6 +123,26 @@ TEST_F(LookupTest, PathsAndQueryOnTheWire) {
     EXPECT_EQ(reqs[0].header("Accept"), "application/json");
     EXPECT_EQ(reqs[0].header("User-Agent"), RequestResponseHandler::baseUserAgent());
     EXPECT_TRUE(reqs[0].header("X-Idempotency-Key"));
+}
+
+TEST_F(LookupTest, AnApiLookupUrlComposesEachPathOnce) {
+    fake.onPrefix("GET", "/lookup/v1/", [](const support::RecordedRequest&) { return support::Reply::json("[]"); });
+    auto s = service(std::string("custom"), "discovery-service-url = \"" + fake.url() + "/lookup/v1\"");
+    drive(s->discover({std::string("ostrel"), zri::ZRI::fromString("zri:ostrel:data:::demo")}, signer));
+    drive(s->discover({std::string("ostrel"), std::nullopt}, signer));
+    auto reqs = fake.requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[0].path, "/lookup/v1/resources/zri:ostrel:data:::demo/apis");
+    EXPECT_EQ(reqs[1].path, "/lookup/v1/platform/apis");
+    for (const auto& [url, base] : std::vector<std::pair<std::string, std::string>>{
+             {"https://h/lookup/v1", "https://h"},
+             {"https://h/lookup/v1/", "https://h"},
+             {"https://h/", "https://h"},
+             {"https://h/lookup/v10", "https://h/lookup/v10"},
+             {"/lookup/v1", "/lookup/v1"},
+         }) {
+        EXPECT_EQ(DiscoveryService::serviceBaseUrl(url), base) << url;
+    }
 }
 
 TEST_F(LookupTest, RetriesRetriableStatusesAndEndsOnOthers) {

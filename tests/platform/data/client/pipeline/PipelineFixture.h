@@ -17,8 +17,8 @@
 #include "platform/data/client/http/Endpoint.h"
 #include "platform/data/client/http/RequestExecutor.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
+#include "platform/data/client/service/lookup/DefaultEndpointLocator.h"
 #include "platform/data/client/service/lookup/DiscoveryService.h"
-#include "platform/data/client/service/lookup/EndpointLocator.h"
 #include "support/FakePlatform.h"
 
 namespace ostrel::platform::data::client::testing {

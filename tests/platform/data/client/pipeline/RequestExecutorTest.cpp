@@ -157,7 +157,7 @@ TEST_F(RequestExecutorTest, ThroughTheProxyWithAndWithoutCredentials) {
     guarded.requireCredentials("user", "pa:ss");
     ProxySettings without{"127.0.0.1", guarded.port(), std::nullopt};
     EXPECT_THROW(executor->execute(request("GET", fake.url() + "/via", false), without).get(), base::http::ProxyError);
-    ProxySettings with{"127.0.0.1", guarded.port(), ProxyCredentials{"user", "pa:ss"}};
+    ProxySettings with{"127.0.0.1", guarded.port(), "user", "pa:ss"};
     auto ok = executor->execute(request("GET", fake.url() + "/via", false), with).get();
     EXPECT_EQ(ok.status, 200);
 }

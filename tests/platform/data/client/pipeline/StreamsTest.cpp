@@ -6,7 +6,7 @@
 #include "base/runtime/Runtime.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/BodyChannel.h"
-#include "platform/data/client/utils/ResilientSource.h"
+#include "platform/data/client/http/ResilientSource.h"
 
 namespace ostrel::platform::data::client::testing {
 namespace {

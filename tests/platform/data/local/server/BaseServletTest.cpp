@@ -38,6 +38,8 @@ protected:
         raise("/argument", [] { throw std::invalid_argument("bad value"); });
         raise("/precondition", [] { common::server::require(false, "x must be positive"); });
         raise("/malformed", [] { throw common::server::MalformedNumberException("For input string: \"1x\""); });
+        raise("/too-large",
+              [] { throw base::httpserver::RequestBodyTooLargeException("The request body is too large"); });
         raise("/forwarded", [] {
             common::server::ActionResult action{
                 403,
@@ -104,6 +106,7 @@ TEST_F(BaseServletTest, FailureMapping) {
         {"/argument", 400, R"({"error":"bad value"})"},
         {"/precondition", 400, R"({"error":"requirement failed: x must be positive"})"},
         {"/malformed", 400, R"({"error":"For input string: \"1x\""})"},
+        {"/too-large", 413, R"({"error":"The request body is too large"})"},
         {"/forwarded", 403, R"({"title":"Forbidden"})"},
         {"/database", 500, "~database failed"},
         {"/logic", 500, "~assertion failed: never"},

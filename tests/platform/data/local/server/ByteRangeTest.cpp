@@ -71,6 +71,18 @@ TEST(ByteRangeTest, InvariantsAndOffsets) {
     EXPECT_FALSE(ByteRange(10, 20).contains(21));
 }
 
+TEST(ByteRangeTest, LargestEndSelectsToTheEndOfTheBlock) {
+    const std::string block = "0123456";
+    const ByteRange range = ByteRange::apply("bytes=2-9223372036854775807");
+    const auto slice = range.sliceOffsetContent(block);
+    EXPECT_EQ(std::string(slice.begin(), slice.end()), "23456");
+    std::string out;
+    RangeOutputStream stream(range, [&](const char* data, std::size_t n) { out.append(data, n); });
+    stream.write(block.data(), 0, block.size());
+    EXPECT_EQ(out, "23456");
+    EXPECT_FALSE(stream.passed());
+}
+
 TEST(ByteRangeTest, StreamPassesExactlyTheRange) {
     std::string body;
     for (int i = 0; i < 40; ++i) body += static_cast<char>('A' + i % 26);

@@ -275,6 +275,36 @@ TEST(LocalDataServiceConfigTest, JsonReadCases) {
     }
 }
 
+TEST(LocalDataServiceConfigTest, RecordsCompareAndHashFieldWise) {
+    std::vector<LocalDataServiceConfig> records;
+    records.push_back(sample());
+    auto full = sample();
+    full.catalogResourceFolders = {"one", "two"};
+    full.port = 8080;
+    full.forwardRemoteRequests = true;
+    full.memoryMode = true;
+    full.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", "project"};
+    full.proxy = ProxyConfig{"proxy", 3128, ProxyCredentials{"user", "password"}};
+    full.host = "0.0.0.0";
+    full.inspectorJarFolder = "/jars";
+    full.listRemoteCatalogs = false;
+    full.allowExternalConnections = true;
+    full.jobRetention = std::chrono::milliseconds(1500);
+    records.push_back(full);
+    auto partial = full;
+    partial.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", std::nullopt};
+    partial.proxy = ProxyConfig{"proxy", 3128, std::nullopt};
+    records.push_back(partial);
+
+    std::unordered_set<LocalDataServiceConfig> distinct(records.begin(), records.end());
+    EXPECT_EQ(distinct.size(), records.size());
+    for (const auto& record : records) {
+        const auto copy = record;
+        EXPECT_EQ(copy, record);
+        EXPECT_EQ(std::hash<LocalDataServiceConfig>()(copy), std::hash<LocalDataServiceConfig>()(record));
+    }
+}
+
 TEST(LocalDataServiceConfigTest, SecretsAreMaskedInText) {
     auto config = sample();
     config.credentials = OstrelAccountCredentials{"https://token", "client", "key-id", "TOPSECRET", std::nullopt};

@@ -45,13 +45,13 @@ TEST(ServerBaseTest, EphemeralPortAndUrl) {
     EXPECT_GT(server.port(), 0);
     EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(server.port()));
     EXPECT_EQ(server.started, std::vector<std::string>{url});
-    EXPECT_FALSE(servertest::TestBootstrap::received());  // no configuration: no context parameter
+    EXPECT_FALSE(servertest::TestBootstrap::received());  // built without settings
 }
 
-TEST(ServerBaseTest, ConfigurationReachesTheBootstrapAsJson) {
+TEST(ServerBaseTest, SettingsReachTheBootstrapAsGiven) {
     TestServer server(std::nullopt, std::string("hello"));
     server.start(false);
-    EXPECT_EQ(servertest::TestBootstrap::received(), std::optional<std::string>("\"hello\""));
+    EXPECT_EQ(servertest::TestBootstrap::received(), std::optional<std::string>("hello"));
 }
 
 TEST(ServerBaseTest, TakenPortMovesToTheNextWithOneWarning) {
@@ -165,19 +165,7 @@ TEST(LocalDataServiceTest, ForwardingOnlyOnLoopbackUnlessAllowed) {
 namespace {
 
 using namespace ostrel::platform::data::local;
-
-// The program's resource roots for the life of the object.
-class ResourceRoots {
-public:
-    explicit ResourceRoots(std::vector<common::db::ResourceRoot> roots)
-        : previous_(common::db::ResourceLocator::global().roots()) {
-        common::db::ResourceLocator::setGlobalRoots(std::move(roots));
-    }
-    ~ResourceRoots() { common::db::ResourceLocator::setGlobalRoots(previous_); }
-
-private:
-    std::vector<common::db::ResourceRoot> previous_;
-};
+using servertest::ResourceRoots;
 
 TEST(ServerBaseTest, StaticContentBesideTheRoutes) {
     qev::test::TempDir resources;

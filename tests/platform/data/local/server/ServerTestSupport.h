@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,7 +12,12 @@
 #include <vector>
 
 #include "base/log/Log.h"
+#include "platform/data/local/common/db/ResourceLocator.h"
+#include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/common/server/ServerBase.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "support/TempDir.h"
 
 namespace ostrel::platform::data::local::servertest {
 
@@ -41,7 +47,20 @@ private:
     spdlog::level::level_enum previous_;
 };
 
-// A server whose bootstrap mounts the handlers that a test gives it.
+// The program's resource roots for the life of the object.
+class ResourceRoots {
+public:
+    explicit ResourceRoots(std::vector<common::db::ResourceRoot> roots)
+        : previous_(common::db::ResourceLocator::global().roots()) {
+        common::db::ResourceLocator::setGlobalRoots(std::move(roots));
+    }
+    ~ResourceRoots() { common::db::ResourceLocator::setGlobalRoots(previous_); }
+
+private:
+    std::vector<common::db::ResourceRoot> previous_;
+};
+
+// A bootstrap that mounts the handlers that a test gives it; `received` keeps the settings it was built with.
 struct TestBootstrap : common::server::BootstrapBase {
     using Mounter = std::function<void(common::server::WebAppContext&)>;
     static Mounter& mounter() {
@@ -52,21 +71,25 @@ struct TestBootstrap : common::server::BootstrapBase {
         static std::optional<std::string> value;
         return value;
     }
-    using common::server::BootstrapBase::init;
-    void init(common::server::WebAppContext& context, const std::optional<std::string>& configuration) override {
-        received() = configuration;
+    explicit TestBootstrap(std::optional<std::string> settings) { received() = std::move(settings); }
+    void init(common::server::WebAppContext& context) override {
         if (mounter()) mounter()(context);
     }
 };
 
-class TestServer : public common::server::ServerBase<TestBootstrap, std::string> {
+class TestServer : public common::server::ServerBase {
 public:
-    explicit TestServer(std::optional<int> port = std::nullopt, std::optional<std::string> config = std::nullopt,
+    explicit TestServer(std::optional<int> port = std::nullopt, std::optional<std::string> settings = std::nullopt,
                         std::string host = "127.0.0.1", std::vector<base::httpserver::RewriteRule> rules = {},
                         ResourceFolders folders = {})
-        : ServerBase(
-              "TestServer", port, std::move(config), 2, 16, std::move(rules),
-              [](const std::string& text) { return "\"" + text + "\""; }, std::move(folders)),
+        : ServerBase(common::server::ServerBaseSettings{
+              .name = "TestServer",
+              .port = port,
+              .minThreads = 2,
+              .maxThreads = 16,
+              .rewriteRules = std::move(rules),
+              .bootstrap = [settings] { return std::make_unique<TestBootstrap>(settings); },
+              .resourceFolders = std::move(folders)}),
           host_(std::move(host)) {}
     ~TestServer() override {
         try {
@@ -84,6 +107,47 @@ protected:
 
 private:
     std::string host_;
+};
+
+// The local data service on a free port of 127.0.0.1 over a temporary catalog folder, with the given APIs mounted
+// by its Bootstrap; stopped when the object goes. The catalogs named are created (empty) before it starts.
+class LocalService {
+public:
+    using Config = dataservice::server::LocalDataServiceConfig;
+
+    explicit LocalService(std::vector<dataservice::server::LocalApi> apis,
+                          const std::vector<std::string>& catalogs = {},
+                          const std::function<void(Config&)>& adjust = nullptr) {
+        Config config;
+        config.localDirectory = folder_.path() / "catalogs";
+        config.credentials = dataservice::server::CredentialsFile{folder_.path() / "credentials.properties"};
+        if (adjust) adjust(config);
+        std::filesystem::create_directories(config.localDirectory);
+        catalogFolder_ = config.localDirectory;
+        for (const auto& id : catalogs) openCatalog(id)->close();
+        service_ = std::make_unique<dataservice::server::LocalDataService>(config, std::move(apis));
+        service_->start(false);
+    }
+    ~LocalService() {
+        service_->stop();
+        service_->join();
+    }
+
+    httplib::Client client() { return httplib::Client("127.0.0.1", service_->port()); }
+    dataservice::server::LocalDataService& service() { return *service_; }
+    const std::filesystem::path& folder() const { return folder_.path(); }
+
+    // A connection of the test's own to the catalog file of that id (created when missing), beside the service's.
+    std::shared_ptr<dataservice::db::CatalogDatabase> openCatalog(const std::string& id) const {
+        const auto file = (catalogFolder_ / (id + ".db")).generic_string();
+        return dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+            common::db::engine::Engine::SQLite, common::db::engine::FileEngineConfig{file, true}));
+    }
+
+private:
+    qev::test::TempDir folder_;
+    std::filesystem::path catalogFolder_;
+    std::unique_ptr<dataservice::server::LocalDataService> service_;
 };
 
 }  // namespace ostrel::platform::data::local::servertest

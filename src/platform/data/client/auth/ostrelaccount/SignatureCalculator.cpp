@@ -1,8 +1,8 @@
 #include "platform/data/client/auth/ostrelaccount/SignatureCalculator.h"
 
 #include <array>
-#include <random>
 
+#include "base/crypto/SecureRandom.h"
 #include "base/text/PercentEncoding.h"
 
 namespace ostrel::platform::data::client {
@@ -25,9 +25,8 @@ std::string SignatureCalculator::urlEncode(std::string_view text) {
 }
 
 std::string SignatureCalculator::generateNonce() {
-    thread_local std::mt19937_64 generator{std::random_device{}()};
     std::array<unsigned char, nonceLength> bytes{};
-    for (auto& b : bytes) b = static_cast<unsigned char>(generator());
+    base::crypto::randomBytes(bytes);
     return account::base64Encode(bytes, true, false).substr(0, nonceLength);
 }
 

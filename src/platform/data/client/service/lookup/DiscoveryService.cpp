@@ -104,8 +104,17 @@ std::string DiscoveryService::serviceUrlFromPartition(const std::optional<std::s
             throw std::invalid_argument("'" + env + "' is invalid configuration for `discovery-service-env` property");
         }
     }
+    url = serviceBaseUrl(std::move(url));
     log_->debug("ServiceUrlRetrieval: discoveryEnv={}, defaultDiscoveryEnv={}, serviceUrl={}, ", optText(zriEnv),
                 optText(configDiscoveryEnv_), url);
+    return url;
+}
+
+std::string DiscoveryService::serviceBaseUrl(std::string url) {
+    const std::string_view api = LookupApiPath;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    if (url.size() > api.size() && url.ends_with(api)) url.resize(url.size() - api.size());
+    while (!url.empty() && url.back() == '/') url.pop_back();
     return url;
 }
 
@@ -140,9 +149,9 @@ Future<LookupService::LookupResponse> DiscoveryService::discover(
     auto base = serviceUrlFromPartition(lookup.zriPartition);  // raised here, before any request
     HttpRequest request;
     request.method = "GET";
-    request.uri = lookup.resource
-                      ? base + "/lookup/v1/resources/" + UriUtils::pathSegment(lookup.resource->toString()) + "/apis"
-                      : base + "/lookup/v1/platform/apis";
+    request.uri = lookup.resource ? base + LookupApiPath + "/resources/" +
+                                        UriUtils::pathSegment(lookup.resource->toString()) + "/apis"
+                                  : base + LookupApiPath + "/platform/apis";
     if (enableExperimentalApis_) request.uri += "?flags=experimentalApis";
     request.headers.add("User-Agent", RequestResponseHandler::baseUserAgent());
     request.headers.add("Accept", "application/json");

@@ -10,8 +10,8 @@
 #include "platform/data/client/http/Endpoint.h"
 #include "platform/data/client/http/ProxySettings.h"
 #include "platform/data/client/http/RequestExecutor.h"
+#include "platform/data/client/model/RetryPolicyType.h"
 #include "platform/data/client/service/lookup/LookupService.h"
-#include "platform/data/client/settings/RetryPolicyType.h"
 #include "platform/data/client/utils/Retrier.h"
 
 namespace ostrel::platform::data::client {
@@ -21,6 +21,9 @@ namespace ostrel::platform::data::client {
 // with a request id per attempt, retried within the retry policy's deadline.
 class DiscoveryService final : public LookupService {
 public:
+    // The lookup API's path below the service's base URL.
+    static constexpr const char* LookupApiPath = "/lookup/v1";
+
     // Defaults of the production and staging lookup hosts; the keys "discovery-service-prod-url" and
     // "discovery-service-sit-url" of the section replace them.
     static constexpr const char* ProdUrl = "https://lookup.data.platform.ostrel.com";
@@ -37,6 +40,9 @@ public:
 
     // The lookup base URL for a partition; std::invalid_argument for an environment it cannot serve.
     std::string serviceUrlFromPartition(const std::optional<std::string>& zriEnv) const;
+    // The base URL of a configured lookup URL: trailing "/" and a trailing LookupApiPath left out, so that the API
+    // lookup URL that credentials name ("https://host/lookup/v1") serves as well as the service's base URL.
+    static std::string serviceBaseUrl(std::string url);
     // A JSON array of {"api", "version", "baseURL", "parameters"}; std::invalid_argument when it is not one.
     static LookupResponse parseResponse(const std::string& body);
 

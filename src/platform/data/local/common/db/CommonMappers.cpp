@@ -3,6 +3,8 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "base/text/Text.h"
+
 namespace ostrel::platform::data::local::common::db {
 
 std::string CommonMappers::joinStrings(const std::vector<std::string>& values) {
@@ -19,27 +21,13 @@ std::string CommonMappers::joinStrings(const std::vector<std::string>& values) {
             "requirement failed: the last element of a list stored in one column must not "
             "be empty");
     }
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (i > 0) text += ',';
-        text += values[i];
-    }
-    return text;
+    return base::text::join(values, ",");
 }
 
 std::vector<std::string> CommonMappers::splitStrings(const std::string& text) {
-    std::vector<std::string> pieces;
-    if (text.empty()) return pieces;
-    std::size_t start = 0;
-    for (;;) {
-        auto comma = text.find(',', start);
-        if (comma == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            break;
-        }
-        pieces.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
+    if (text.empty()) return {};
+    auto pieces = base::text::split(text, ',');
+    // A trailing empty element cannot be written (see joinStrings): trailing commas end the list.
     while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
     return pieces;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text/EnumText.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "zri/ZRI.h"
 
@@ -28,18 +29,13 @@ struct CommonMappers {
     // A list of 32-bit integers in decimal, joined with ",".
     static ColumnMapper<std::vector<std::int32_t>> intSeqMapper();
 
-    // The mapper of an enumeration stored by its value names (exact, case-sensitive).
-    template <class E>
-    static ColumnMapper<E> makeEnumerationMapper(std::vector<std::pair<E, std::string>> names) {
+    // The mapper of a described enumeration stored by its texts (exact, case-sensitive).
+    template <base::text::TextEnum E>
+    static ColumnMapper<E> makeEnumerationMapper() {
         ColumnMapper<E> mapper;
-        mapper.toText = [names](const E& value) {
-            for (const auto& [v, name] : names)
-                if (v == value) return name;
-            throw std::invalid_argument("requirement failed: enumeration value without a name");
-        };
-        mapper.fromText = [names](const std::string& text) {
-            for (const auto& [v, name] : names)
-                if (name == text) return v;
+        mapper.toText = [](const E& value) { return std::string(base::text::enumText(value)); };
+        mapper.fromText = [](const std::string& text) {
+            if (const auto found = base::text::findEnum<E>(text)) return *found;
             throw NoSuchElementException("No value found for '" + text + "'");
         };
         return mapper;

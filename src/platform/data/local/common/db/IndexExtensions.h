@@ -3,13 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 
 namespace ostrel::platform::data::local::common::db {
-
-// A random UUID in its 36-character lower-case text form.
-std::string randomUuid();
 
 struct IndexExtensions {
     // The statement that creates index `indexName` on `table` over `columns` (all names quoted).
@@ -22,7 +20,7 @@ struct IndexExtensions {
     template <class T>
     static Action<T> withTemporaryIndex(const engine::SqlDialect& dialect, const std::string& table,
                                         const std::vector<std::string>& columns, Action<T> work) {
-        const std::string name = randomUuid();
+        const std::string name = base::crypto::randomUuid();
         return withIndexStatements<T>(createIndexStatement(dialect, name, table, columns),
                                       dropIndexStatement(dialect, name), std::move(work));
     }

@@ -3,18 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/text/Text.h"
+
 namespace ostrel::platform::data::local::common::server {
 
-namespace {
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
-}
-
-}  // namespace
+using base::text::toLower;
 
 HostPolicy::HostPolicy(std::string configuredHost, std::vector<std::string> moreHosts) {
     if (configuredHost != "0.0.0.0" && !configuredHost.empty()) hosts_.push_back(hostOf(configuredHost));
@@ -26,19 +19,18 @@ HostPolicy::HostPolicy(std::string configuredHost, std::vector<std::string> more
 std::string HostPolicy::hostOf(std::string_view value) {
     if (!value.empty() && value.front() == '[') {
         const auto close = value.find(']');
-        return lower(value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+        return toLower(value.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
     }
     const auto colon = value.find(':');
     if (colon != std::string_view::npos && value.find(':', colon + 1) == std::string_view::npos) {
         value = value.substr(0, colon);
     }
-    return lower(value);
+    return toLower(value);
 }
 
 bool HostPolicy::isLoopback(std::string_view host) {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
-    std::string lower;
-    for (const char c : host) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const std::string lower = toLower(host);
     if (lower == "localhost" || lower == "::1" || lower == "0:0:0:0:0:0:0:1") return true;
     // 127.0.0.0/8 in dotted form.
     if (!lower.starts_with("127.")) return false;
@@ -70,7 +62,7 @@ bool HostPolicy::allowsHost(std::string_view hostHeader) const {
 
 bool HostPolicy::isOwnOrigin(std::string_view origin, int port) const {
     constexpr std::string_view SCHEME = "http://";
-    if (!lower(origin).starts_with(SCHEME)) return false;
+    if (!base::text::startsWithIgnoreCase(origin, SCHEME)) return false;
     const auto authority = origin.substr(SCHEME.size());
     if (authority.find('/') != std::string_view::npos) return false;
     const auto suffix = ":" + std::to_string(port);

@@ -1,12 +1,10 @@
 #include "platform/data/local/common/server/ServerBase.h"
 
-#include <netdb.h>
-#include <unistd.h>
-
-#include <boost/json.hpp>
 #include <cstdint>
 #include <stdexcept>
 
+#include "base/sys/System.h"
+#include "platform/data/local/common/server/ErrorResponse.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/common/server/StaticContent.h"
 
@@ -16,16 +14,8 @@ namespace {
 
 // The machine's own address as the system reports it: the first IPv4 address of its host name.
 std::string machineAddress() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0) return "127.0.0.1";
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(name, nullptr, &hints, &found) != 0 || found == nullptr) return name;
-    char text[NI_MAXHOST] = {};
-    const int result = getnameinfo(found->ai_addr, found->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST);
-    freeaddrinfo(found);
-    return result == 0 ? std::string(text) : std::string(name);
+    const auto name = base::sys::hostName();
+    return name ? base::sys::ipv4AddressOf(*name).value_or(*name) : "127.0.0.1";
 }
 
 std::size_t headerBytes(const httplib::Headers& headers) {
@@ -34,29 +24,14 @@ std::size_t headerBytes(const httplib::Headers& headers) {
     return total;
 }
 
-void jsonError(httplib::Response& response, int status, const std::string& message) {
-    response.status = status;
-    response.set_content(boost::json::serialize(boost::json::object{{"error", message}}), "application/json");
-}
-
 }  // namespace
-
-std::optional<std::string> WebAppContext::getInitParameter(const std::string& name) const {
-    const auto found = parameters_.find(name);
-    if (found == parameters_.end()) return std::nullopt;
-    return found->second;
-}
-
-void BootstrapBase::init(WebAppContext& context) {
-    init(context, context.getInitParameter(ServerBaseCore::ConfKey));
-}
 
 const std::string& VersionInfo::version() {
     static const std::string value = "0.7.137";
     return value;
 }
 
-ServerBaseCore::~ServerBaseCore() {
+ServerBase::~ServerBase() {
     std::lock_guard lock(mutex_);
     if (server_) {
         server_->stop();
@@ -64,11 +39,11 @@ ServerBaseCore::~ServerBaseCore() {
     }
 }
 
-base::log::Logger ServerBaseCore::logger() const {
+base::log::Logger ServerBase::logger() const {
     return base::log::getLogger(settings_.name);
 }
 
-base::httpserver::HttpServer& ServerBaseCore::server() {
+base::httpserver::HttpServer& ServerBase::server() {
     if (server_) return *server_;
     checkBeforeBuild();
     const std::string listenHost = host();
@@ -100,7 +75,8 @@ base::httpserver::HttpServer& ServerBaseCore::server() {
     auto policy = std::make_shared<const HostPolicy>(listenHost, std::vector<std::string>{machineAddress()});
     server->addFilter([policy](base::httpserver::Exchange& exchange) {
         if (policy->allowsHost(exchange.header("Host"))) return false;
-        jsonError(exchange.response(), 421, "Misdirected Request: the service does not answer for this host");
+        const ErrorResponse misdirected{"Misdirected Request: the service does not answer for this host"};
+        misdirected.writeTo(exchange.response(), 421);
         return true;
     });
     for (const auto& rule : settings_.rewriteRules) server->addRewriteRule(rule);
@@ -112,7 +88,8 @@ base::httpserver::HttpServer& ServerBaseCore::server() {
     // Library-made answers to a Range value it cannot read carry our error body.
     server->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
         if (response.status == 416 && response.body.empty()) {
-            jsonError(response, 416, "Invalid byte range header value: " + request.get_header_value("Range"));
+            const ErrorResponse invalid{"Invalid byte range header value: " + request.get_header_value("Range")};
+            invalid.writeTo(response, 416);
         }
     });
 
@@ -128,14 +105,12 @@ base::httpserver::HttpServer& ServerBaseCore::server() {
         });
     }
 
-    auto context = std::make_unique<WebAppContext>(*server, policy);
-    if (settings_.configJson) context->setInitParameter(ConfKey, *settings_.configJson);
-    context_ = std::move(context);
+    context_ = std::make_unique<WebAppContext>(*server, policy);
     server_ = std::move(server);
     return *server_;
 }
 
-std::string ServerBaseCore::start(bool join) {
+std::string ServerBase::start(bool join) {
     std::string address;
     {
         std::lock_guard lock(mutex_);
@@ -162,7 +137,7 @@ std::string ServerBaseCore::start(bool join) {
     return url();
 }
 
-void ServerBaseCore::join() {
+void ServerBase::join() {
     base::httpserver::HttpServer* built = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -171,27 +146,27 @@ void ServerBaseCore::join() {
     built->join();
 }
 
-void ServerBaseCore::stop() {
+void ServerBase::stop() {
     std::lock_guard lock(mutex_);
     if (server_) server_->stop();
 }
 
-std::string ServerBaseCore::url() {
+std::string ServerBase::url() {
     std::lock_guard lock(mutex_);
     return urlOf(server());
 }
 
-int ServerBaseCore::port() {
+int ServerBase::port() {
     std::lock_guard lock(mutex_);
     return server().port();
 }
 
-std::shared_ptr<base::httpserver::WorkerPool> ServerBaseCore::workerPool() {
+std::shared_ptr<base::httpserver::WorkerPool> ServerBase::workerPool() {
     std::lock_guard lock(mutex_);
     return server_ ? server_->workerPool() : nullptr;
 }
 
-std::string ServerBaseCore::urlOf(const base::httpserver::HttpServer& built) const {
+std::string ServerBase::urlOf(const base::httpserver::HttpServer& built) const {
     const std::string listenHost = host();
     const std::string shown = listenHost.empty() || listenHost == "0.0.0.0" ? machineAddress() : listenHost;
     return "http://" + shown + ":" + std::to_string(built.port());

@@ -1,8 +1,9 @@
 #include "platform/data/local/common/server/StaticContent.h"
 
-#include <boost/json.hpp>
 #include <memory>
 #include <stdexcept>
+
+#include "platform/data/local/common/server/ErrorResponse.h"
 
 namespace ostrel::platform::data::local::common::server {
 
@@ -70,9 +71,7 @@ bool StaticContent::apply(base::httpserver::Exchange& exchange) const {
     if (!location) return false;
     auto& response = exchange.response();
     if (isFolder(location)) {
-        response.status = 403;
-        response.set_content(boost::json::serialize(boost::json::object{{"error", "Directory listing is not allowed"}}),
-                             "application/json");
+        ErrorResponse{"Directory listing is not allowed"}.writeTo(response, 403);
         return true;
     }
     const auto bytes = locator_.read(resource);

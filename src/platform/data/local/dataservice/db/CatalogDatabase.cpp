@@ -5,9 +5,7 @@
 
 #include "base/fs/FileCreationTime.h"
 #include "platform/data/local/common/db/Logging.h"
-#include "platform/data/local/dataservice/db/api/CustomPropertiesApi.h"
-#include "platform/data/local/dataservice/db/api/DatabaseSchemaVersionApi.h"
-#include "platform/data/local/dataservice/db/api/MaintenanceApi.h"
+#include "platform/data/local/dataservice/db/schemaversion/DatabaseSchemaVersionApi.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
 
@@ -26,16 +24,13 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
       initializationTimeMs_(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
               .count()) {
-    customProperties_ = std::make_unique<api::CustomPropertiesApi>(*this);
-    maintenance_ = std::make_unique<api::MaintenanceApi>(*this);
-    schemaVersion_ = std::make_unique<api::DatabaseSchemaVersionApi>(*this);
     createSchema();
 }
 
 CatalogDatabase::~CatalogDatabase() = default;
 
 void CatalogDatabase::createSchema() {
-    auto checkVersion = schemaVersion_->checkVersion();
+    auto checkVersion = schemaversion::DatabaseSchemaVersionApi::checkVersion();
     Action<void> step = common::db::transactionally<void>([&](Connection& connection) {
         auto names = connection.tableNames();
         const auto& versionTable = module::schemaVersionTable();
@@ -94,7 +89,7 @@ const common::db::ColumnMapper<std::vector<std::int32_t>>& CatalogDatabase::intS
 const common::db::ColumnMapper<model::Config::LayerType>& CatalogDatabase::layerTypeMapper() {
     std::lock_guard lock(mutex_);
     if (!layerTypeMapper_) {
-        layerTypeMapper_ = common::db::CommonMappers::makeEnumerationMapper(model::Config::layerTypeNames());
+        layerTypeMapper_ = common::db::CommonMappers::makeEnumerationMapper<model::Config::LayerType>();
     }
     return *layerTypeMapper_;
 }
@@ -102,7 +97,7 @@ const common::db::ColumnMapper<model::Config::LayerType>& CatalogDatabase::layer
 const common::db::ColumnMapper<model::Config::Partitioning>& CatalogDatabase::partitioningTypeMapper() {
     std::lock_guard lock(mutex_);
     if (!partitioningTypeMapper_) {
-        partitioningTypeMapper_ = common::db::CommonMappers::makeEnumerationMapper(model::Config::partitioningNames());
+        partitioningTypeMapper_ = common::db::CommonMappers::makeEnumerationMapper<model::Config::Partitioning>();
     }
     return *partitioningTypeMapper_;
 }

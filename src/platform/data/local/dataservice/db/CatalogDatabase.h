@@ -10,17 +10,12 @@
 #include "platform/data/local/common/db/CommonMappers.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
+#include "platform/data/local/common/db/RowCursor.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/dataservice/db/model/Config.h"
 #include "platform/data/local/dataservice/db/module/CatalogSchema.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
-
-namespace api {
-class CustomPropertiesApi;
-class DatabaseSchemaVersionApi;
-class MaintenanceApi;
-}  // namespace api
 
 namespace detail {
 // Holds the database handle so that it exists before the runner that uses it.
@@ -30,9 +25,12 @@ struct HandleHolder {
 };
 }  // namespace detail
 
-// One open local catalog database with its operation groups, table definitions and column mappers. Every
-// blocking operation is one action run through the runner.
-class CatalogDatabase : private detail::HandleHolder, public common::db::ProfileRunner {
+// One open local catalog database with its table definitions and column mappers. Every blocking operation is one
+// action run through the runner. The operations of an API live in their own group (a class in
+// dataservice/db/<group>/ built over the database), so no group is listed here.
+class CatalogDatabase : private detail::HandleHolder,
+                        public common::db::ProfileRunner,
+                        public std::enable_shared_from_this<CatalogDatabase> {
 public:
     // Builds the catalog database of a profile once its schema is ready.
     static std::shared_ptr<CatalogDatabase> apply(std::shared_ptr<const common::db::engine::ProfileConfig> profile);
@@ -53,9 +51,14 @@ public:
     // Refuses further actions; see DatabaseHandle::close.
     void close() { handle.close(); }
 
-    api::CustomPropertiesApi& customProperties() { return *customProperties_; }
-    api::MaintenanceApi& maintenance() { return *maintenance_; }
-    api::DatabaseSchemaVersionApi& schemaVersion() { return *schemaVersion_; }
+    // The rows of a query, pulled one at a time on a connection of their own (see RowCursor); the cursor keeps the
+    // database alive. The database must be held by a shared pointer (as `apply` makes it).
+    template <class T>
+    common::db::RowCursor<T> cursor(const std::string& sql, const std::vector<common::db::Value>& params,
+                                    typename common::db::RowCursor<T>::RowMapper mapper) {
+        return common::db::RowCursor<T>(std::shared_ptr<common::db::DatabaseHandle>(shared_from_this(), &handle), sql,
+                                        params, std::move(mapper));
+    }
 
     const std::vector<module::TableDefinition>& tables() const { return module::catalogTables(); }
 
@@ -72,9 +75,6 @@ private:
 
     std::shared_ptr<const common::db::engine::ProfileConfig> profileConfig_;
     std::int64_t initializationTimeMs_;
-    std::unique_ptr<api::CustomPropertiesApi> customProperties_;
-    std::unique_ptr<api::MaintenanceApi> maintenance_;
-    std::unique_ptr<api::DatabaseSchemaVersionApi> schemaVersion_;
 
     std::mutex mutex_;
     std::optional<std::int64_t> created_;

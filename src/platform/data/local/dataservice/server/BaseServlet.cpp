@@ -1,14 +1,12 @@
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <boost/json.hpp>
-#include <cctype>
-#include <cstdlib>
 #include <typeinfo>
 
 #include "base/log/Log.h"
+#include "base/text/Text.h"
+#include "base/text/TypeName.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/Mount.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
@@ -31,17 +29,11 @@ ActionResult jsonAnswer(int status, const boost::json::value& body) {
 }
 
 ActionResult errorAnswer(int status, std::optional<std::string> message) {
-    ActionResult result = jsonAnswer(status, nullptr);
-    result.body = ErrorResponse{std::move(message)}.toJson();
-    return result;
+    return ErrorResponse{std::move(message)}.answer(status);
 }
 
 std::string kindOf(const std::exception& failure) {
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(typeid(failure).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : typeid(failure).name();
-    std::free(demangled);
-    return name;
+    return base::text::demangle(typeid(failure));
 }
 
 // The failure and its nested causes, one per line, for the log.
@@ -56,35 +48,14 @@ void describe(const std::exception& failure, std::string& out) {
     }
 }
 
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-std::string trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return std::string(text);
-}
-
 }  // namespace
-
-std::string ErrorResponse::toJson() const {
-    boost::json::object body;
-    if (error) {
-        body["error"] = *error;
-    } else {
-        body["error"] = nullptr;
-    }
-    return boost::json::serialize(body);
-}
 
 void render(const ActionResult& result, httplib::Response& response) {
     // The server frames the body itself: framing headers of a forwarded answer would contradict it.
     const auto framing = [](const std::string& name) {
-        const auto lowerName = lower(name);
-        return lowerName == "content-length" || lowerName == "transfer-encoding" || lowerName == "connection";
+        using base::text::equalsIgnoreCase;
+        return equalsIgnoreCase(name, "Content-Length") || equalsIgnoreCase(name, "Transfer-Encoding") ||
+               equalsIgnoreCase(name, "Connection");
     };
     response.status = result.status;
     for (const auto& [name, value] : result.headers) {
@@ -130,10 +101,11 @@ void BaseServlet::options(base::httpserver::Exchange& exchange) const {
     std::size_t begin = 0;
     while (begin <= requested.size()) {
         const auto comma = std::min(requested.find(',', begin), requested.size());
-        const auto name = trim(std::string_view(requested).substr(begin, comma - begin));
-        const bool known = std::any_of(allowed.begin(), allowed.end(),
-                                       [&](const std::string& header) { return lower(header) == lower(name); });
-        if (!name.empty() && known) answer += (answer.empty() ? "" : ", ") + name;
+        const auto name = base::text::trim(std::string_view(requested).substr(begin, comma - begin), " \t");
+        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const std::string& header) {
+            return base::text::equalsIgnoreCase(header, name);
+        });
+        if (!name.empty() && known) answer += (answer.empty() ? "" : ", ") + std::string(name);
         begin = comma + 1;
     }
     if (!answer.empty()) response.set_header("Access-Control-Allow-Headers", answer);
@@ -187,6 +159,8 @@ ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_p
     } catch (const common::NoSuchElementException& error) {
         const std::string message = error.what();
         return errorAnswer(404, message.empty() ? std::nullopt : std::optional(message));
+    } catch (const base::httpserver::RequestBodyTooLargeException& error) {
+        return errorAnswer(413, std::string(error.what()));
     } catch (const std::invalid_argument& error) {
         return errorAnswer(400, std::string(error.what()));
     } catch (const DispatchedActionException& forwarded) {

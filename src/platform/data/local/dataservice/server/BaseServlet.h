@@ -7,18 +7,14 @@
 #include <vector>
 
 #include "base/httpserver/Router.h"
+#include "platform/data/local/common/server/ErrorResponse.h"
 #include "platform/data/local/common/server/HostPolicy.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
 
 using common::server::ActionResult;
-
-// The error body: {"error": text}, or {"error": null} without text.
-struct ErrorResponse {
-    std::optional<std::string> error;
-    std::string toJson() const;
-};
+using common::server::ErrorResponse;
 
 // The base of every request handler of the local data service: the JSON error body, the mapping of failures to
 // answers, the cross-origin headers and the OPTIONS answer. Failures that are neither invalid arguments nor
@@ -36,7 +32,8 @@ public:
 
     // The mapping of the handler: the three conflict kinds, then the default mapping.
     virtual std::optional<ActionResult> transformException(const std::exception_ptr& failure) const;
-    // Not implemented 501, not found 404, invalid argument 400, forwarded answer as it came, anything else 500.
+    // Not implemented 501, not found 404, a request body too large to read 413, invalid argument 400, forwarded
+    // answer as it came, anything else 500.
     static ActionResult defaultExceptionTransformations(const std::exception_ptr& failure);
 
     // The request headers that the routes read; the preflight answer allows these only.

@@ -6,14 +6,14 @@
 
 namespace ostrel::platform::data::local::dataservice::server {
 
-void Bootstrap::init(common::server::WebAppContext&, const std::optional<std::string>& configuration) {
-    common::server::require(configuration.has_value(), "The local data service needs its configuration");
-    config_ = LocalDataServiceConfig::Json::read(*configuration);
-}
-
-LocalDataService::LocalDataService(LocalDataServiceConfig config)
-    : ServerBase("LocalDataService", config.port, config, 8, 256, {base::httpserver::RewriteRule::compactSlashes()},
-                 [](const LocalDataServiceConfig& record) { return LocalDataServiceConfig::Json::write(record); }),
+LocalDataService::LocalDataService(LocalDataServiceConfig config, std::vector<LocalApi> apis)
+    : ServerBase(common::server::ServerBaseSettings{
+          .name = "LocalDataService",
+          .port = config.port,
+          .minThreads = 8,
+          .maxThreads = 256,
+          .rewriteRules = {base::httpserver::RewriteRule::compactSlashes()},
+          .bootstrap = [config, apis = std::move(apis)] { return std::make_unique<Bootstrap>(config, apis); }}),
       config_(std::move(config)) {}
 
 LocalDataService::~LocalDataService() = default;

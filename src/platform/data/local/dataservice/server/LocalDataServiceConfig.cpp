@@ -2,13 +2,13 @@
 
 #include <boost/json.hpp>
 #include <cctype>
-#include <cstdlib>
 #include <mutex>
 #include <sstream>
 
 #include "base/config/Config.h"
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
+#include "base/fs/UserFiles.h"
 #include "base/json/JsonRecords.h"
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/HostPolicy.h"
@@ -203,9 +203,9 @@ std::filesystem::path LocalDataServiceConfig::home() {
     std::lock_guard lock(staticsMutex());
     static std::optional<std::filesystem::path> value;
     if (!value) {
-        const char* text = std::getenv("HOME");
-        if (text == nullptr || *text == '\0') throw std::runtime_error("user.home is unset");
-        value = std::filesystem::path(text);
+        auto found = base::fs::homeFolder();
+        if (!found) throw std::runtime_error("No home folder: HOME is not set and the user has no account entry");
+        value = std::move(*found);
     }
     return *value;
 }

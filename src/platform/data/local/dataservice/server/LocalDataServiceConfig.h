@@ -103,7 +103,7 @@ struct LocalDataServiceConfig {
     // A text parsed as a path; InvalidPathException when it cannot be one.
     static std::filesystem::path parsePath(std::string_view text);
 
-    // The JSON form in which the record reaches the service's bootstrap (it holds the secrets: never log it).
+    // The JSON form of the record (it holds the secrets: never log it).
     struct Json {
         static std::string write(const LocalDataServiceConfig& config);
         // base::json::JsonRecordException for a member of the wrong kind or an unknown credentials kind.

@@ -47,7 +47,7 @@ std::shared_ptr<const ProfileConfig> ProfileConfig::apply(Engine engine, EngineC
     if (engine == Engine::SQLite) {
         return std::make_shared<SQLiteProfileConfig>(std::move(engineConfig), std::move(settings));
     }
-    throw std::invalid_argument("Unsupported engine " + toString(engine));
+    throw std::invalid_argument("Unsupported engine " + std::string(base::text::enumText(engine)));
 }
 
 const std::vector<std::string>& ProfileConfig::fileExtensions(Engine engine) {

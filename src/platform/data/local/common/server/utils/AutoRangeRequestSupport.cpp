@@ -1,9 +1,9 @@
 #include "platform/data/local/common/server/utils/AutoRangeRequestSupport.h"
 
-#include <boost/json.hpp>
 #include <memory>
 #include <stdexcept>
 
+#include "platform/data/local/common/server/ErrorResponse.h"
 #include "platform/data/local/common/server/utils/ByteRange.h"
 
 namespace ostrel::platform::data::local::common::server::utils {
@@ -13,14 +13,13 @@ namespace {
 void notSatisfiable(httplib::Response& response, const std::string& message, std::optional<std::uint64_t> total) {
     const auto keep = response.headers;
     response = httplib::Response();
-    response.status = 416;
     for (const auto& [name, value] : keep) {
         if (name != "Content-Type" && name != "Content-Length" && name != "Content-Range") {
             response.headers.emplace(name, value);
         }
     }
     if (total) response.set_header("Content-Range", "bytes */" + std::to_string(*total));
-    response.set_content(boost::json::serialize(boost::json::object{{"error", message}}), "application/json");
+    ErrorResponse{message}.writeTo(response, 416);
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ ByteRange ByteRange::offsetBy(std::int64_t bufferStart) const {
 
 std::span<const char> ByteRange::sliceOffsetContent(std::span<const char> buffer) const {
     std::int64_t limit = static_cast<std::int64_t>(buffer.size());
-    if (end_) limit = std::min(limit, *end_ + 1);
+    // end_ + 1 only below the block's size: an end of INT64_MAX has no successor.
+    if (end_ && *end_ < limit) limit = *end_ + 1;
     const std::int64_t position = std::min(limit, start_);
     return buffer.subspan(static_cast<std::size_t>(position), static_cast<std::size_t>(limit - position));
 }

@@ -14,14 +14,12 @@
 #include <unordered_map>
 #include <variant>
 
+#include "base/crypto/SecureRandom.h"
 #include "base/runtime/Clock.h"
 #include "base/runtime/Executor.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 
 namespace ostrel::platform::data::local::common::server::utils {
-
-// A new random UUID in canonical lower-case text form.
-std::string randomUuid();
 
 // The background pool of the process on which jobs run (the runtime's pool for blocking work).
 base::runtime::Executor& backgroundExecutor();
@@ -40,7 +38,7 @@ public:
         : core_(std::make_shared<Core>(retention, std::move(clock))),
           executor_(executor ? executor : &backgroundExecutor()) {}
 
-    static std::string getJobId() { return randomUuid(); }
+    static std::string getJobId() { return base::crypto::randomUuid(); }
 
     // Starts the job at once in the background and returns the id; an entry under the same id is replaced.
     std::string submit(std::function<T()> job, const std::string& id) {

@@ -1,28 +1,27 @@
 #pragma once
 
-#include <string>
-#include <utility>
-#include <vector>
+#include "base/text/EnumText.h"
 
 namespace ostrel::platform::data::local::dataservice::db::model {
 
-// Configuration types stored in the catalog tables by their value names.
+// Configuration types stored in the catalog tables by their wire texts.
 struct Config {
     enum class LayerType { Versioned, Volatile, Stream, Index, Objectstore };
-    enum class Partitioning { Generic, OstrelTile };
-
-    static const std::vector<std::pair<LayerType, std::string>>& layerTypeNames() {
-        static const std::vector<std::pair<LayerType, std::string>> names{{LayerType::Versioned, "versioned"},
-                                                                          {LayerType::Volatile, "volatile"},
-                                                                          {LayerType::Stream, "stream"},
-                                                                          {LayerType::Index, "index"},
-                                                                          {LayerType::Objectstore, "objectstore"}};
-        return names;
+    BOOST_DESCRIBE_NESTED_ENUM(LayerType, Versioned, Volatile, Stream, Index, Objectstore)
+    friend constexpr auto enumWireTexts(LayerType) {
+        using T = LayerType;
+        return base::text::wireTexts<T>({{T::Versioned, "versioned"},
+                                         {T::Volatile, "volatile"},
+                                         {T::Stream, "stream"},
+                                         {T::Index, "index"},
+                                         {T::Objectstore, "objectstore"}});
     }
-    static const std::vector<std::pair<Partitioning, std::string>>& partitioningNames() {
-        static const std::vector<std::pair<Partitioning, std::string>> names{{Partitioning::Generic, "generic"},
-                                                                             {Partitioning::OstrelTile, "ostreltile"}};
-        return names;
+
+    enum class Partitioning { Generic, OstrelTile };
+    BOOST_DESCRIBE_NESTED_ENUM(Partitioning, Generic, OstrelTile)
+    friend constexpr auto enumWireTexts(Partitioning) {
+        using P = Partitioning;
+        return base::text::wireTexts<P>({{P::Generic, "generic"}, {P::OstrelTile, "ostreltile"}});
     }
 };
 

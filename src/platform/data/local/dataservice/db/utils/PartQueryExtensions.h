@@ -53,7 +53,7 @@ public:
                                           std::int32_t maxNumberOfParts);
 
 private:
-    CatalogDatabase& db_;
+    [[maybe_unused]] CatalogDatabase& db_;
     std::int32_t maxNumberOfParts_;
 };
 

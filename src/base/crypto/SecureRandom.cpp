@@ -1,0 +1,90 @@
+#include "base/crypto/SecureRandom.h"
+
+#include <openssl/err.h>
+#include <openssl/rand.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+namespace base::crypto {
+
+namespace {
+
+constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
+constexpr std::string_view ALPHANUMERIC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+[[noreturn]] void generatorFailed() {
+    const unsigned long code = ERR_get_error();
+    std::string detail = "no detail";
+    if (code != 0) {
+        char text[256] = {};
+        ERR_error_string_n(code, text, sizeof text);
+        detail = text;
+    }
+    ERR_clear_error();
+    throw SecureRandomException("The secure random generator failed (" + detail + ")");
+}
+
+}  // namespace
+
+void randomBytes(std::span<unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const std::size_t chunk = std::min<std::size_t>(bytes.size(), INT_MAX);
+        if (RAND_bytes(bytes.data(), static_cast<int>(chunk)) != 1) generatorFailed();
+        bytes = bytes.subspan(chunk);
+    }
+}
+
+std::uint64_t randomUint64() {
+    std::array<unsigned char, 8> bytes{};
+    randomBytes(bytes);
+    std::uint64_t value = 0;
+    for (const unsigned char b : bytes) value = (value << 8) | b;
+    return value;
+}
+
+std::string randomText(std::size_t length, std::string_view alphabet) {
+    if (alphabet.empty() || alphabet.size() > 256) {
+        throw std::invalid_argument("an alphabet of random text has 1 to 256 characters, not " +
+                                    std::to_string(alphabet.size()));
+    }
+    // Bytes from `limit` up are drawn again, so that every character is equally likely.
+    const std::size_t limit = 256 - 256 % alphabet.size();
+    std::string text;
+    text.reserve(length);
+    std::array<unsigned char, 64> pool{};
+    while (text.size() < length) {
+        randomBytes(pool);
+        for (const unsigned char b : pool) {
+            if (text.size() == length) break;
+            if (b < limit) text += alphabet[b % alphabet.size()];
+        }
+    }
+    return text;
+}
+
+std::string randomHex(std::size_t length) {
+    return randomText(length, HEX_DIGITS);
+}
+
+std::string randomAlphanumeric(std::size_t length) {
+    return randomText(length, ALPHANUMERIC);
+}
+
+std::string randomUuid() {
+    std::array<unsigned char, 16> bytes{};
+    randomBytes(bytes);
+    bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
+    bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // variant 1
+    std::string text;
+    text.reserve(36);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += HEX_DIGITS[bytes[i] >> 4];
+        text += HEX_DIGITS[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
+}  // namespace base::crypto

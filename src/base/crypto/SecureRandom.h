@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+// Unpredictable random values from the system's cryptographic generator (OpenSSL), for nonces, ids, tokens and
+// temporary names. Every function throws SecureRandomException when the generator fails; it never falls back to a
+// predictable source.
+namespace base::crypto {
+
+class SecureRandomException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Fills the bytes with random bytes.
+void randomBytes(std::span<unsigned char> bytes);
+
+// A random 64-bit value, every value equally likely.
+std::uint64_t randomUint64();
+
+// `length` characters, each drawn uniformly from `alphabet` (1 to 256 characters, else std::invalid_argument).
+std::string randomText(std::size_t length, std::string_view alphabet);
+
+// `length` lower-case hexadecimal digits.
+std::string randomHex(std::size_t length);
+
+// `length` characters of A-Z, a-z and 0-9.
+std::string randomAlphanumeric(std::size_t length);
+
+// A random (version 4, variant 1) UUID in lower-case text: "xxxxxxxx-xxxx-4xxx-Yxxx-xxxxxxxxxxxx", Y in 8, 9, a, b.
+std::string randomUuid();
+
+}  // namespace base::crypto

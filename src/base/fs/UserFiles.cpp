@@ -1,0 +1,82 @@
+#include "base/fs/UserFiles.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace base::fs {
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* HOME_VARIABLE = "USERPROFILE";
+#else
+constexpr const char* HOME_VARIABLE = "HOME";
+#endif
+
+std::optional<std::filesystem::path> passwordDatabaseHome() {
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    int error = 0;
+    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+           buffer.size() < (1u << 20)) {
+        buffer.resize(buffer.size() * 2);
+    }
+    if (error != 0 || found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
+bool ownedByUserOrRoot(const struct stat& status) {
+    return status.st_uid == 0 || (status.st_uid == ::getuid() && status.st_uid == ::geteuid());
+}
+
+bool writableByOthers(const struct stat& status) {
+    return (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+std::optional<FileRefusal> refused(std::string reason) {
+    return FileRefusal{false, std::move(reason)};
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> homeFolder() {
+    const char* home = std::getenv(HOME_VARIABLE);
+    if (home != nullptr && *home != '\0') return std::filesystem::path(home);
+    return passwordDatabaseHome();
+}
+
+bool isReadable(const std::filesystem::path& file) {
+    return ::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) == 0;
+}
+
+std::optional<FileRefusal> checkSafelyOwned(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileRefusal{true, "does not exist"};
+        return refused("cannot be examined");
+    }
+    if (S_ISLNK(status.st_mode)) return refused("is a symbolic link");
+    if (!S_ISREG(status.st_mode)) return refused("is not a regular file");
+    if (!isReadable(file)) return refused("is not readable");
+    if (!ownedByUserOrRoot(status)) return refused("belongs to another user");
+    if (writableByOthers(status)) return refused("is writable by other users");
+
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::absolute(file, error).parent_path();
+    struct stat folderStatus {};
+    if (error || ::lstat(folder.c_str(), &folderStatus) != 0) return refused("is in a folder that cannot be examined");
+    if (S_ISLNK(folderStatus.st_mode)) return refused("is in a folder that is a symbolic link");
+    if (!ownedByUserOrRoot(folderStatus)) return refused("is in a folder that belongs to another user");
+    if (writableByOthers(folderStatus)) return refused("is in a folder writable by other users");
+    return std::nullopt;
+}
+
+}  // namespace base::fs

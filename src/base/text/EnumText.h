@@ -1,0 +1,171 @@
+#pragma once
+
+#include <array>
+#include <boost/describe/enum.hpp>
+#include <boost/describe/enumerators.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "base/text/Text.h"
+
+// Enumerators to texts and back, for every enum described with BOOST_DESCRIBE_ENUM (BOOST_DESCRIBE_NESTED_ENUM
+// inside a class). The text of an enumerator is its C++ name, unless the enum declares wire texts: a constexpr
+// function `enumWireTexts(E)` next to the enum (found by argument-dependent lookup; a friend inside the class for a
+// nested enum) that lists the enumerators whose text is not their name, optionally with the type name that failure
+// messages show:
+//
+//   enum class Mode { PERFORMANCE, FAST_WARM_UP };
+//   BOOST_DESCRIBE_ENUM(Mode, PERFORMANCE, FAST_WARM_UP)
+//   constexpr auto enumWireTexts(Mode) {
+//       return base::text::wireTexts<Mode>({{Mode::PERFORMANCE, "performance"}, {Mode::FAST_WARM_UP, "fast-warm-up"}});
+//   }
+//
+// Lookups from text are exact unless LetterCase::Ignore is asked for (ASCII letters).
+namespace base::text {
+
+// A text that names no enumerator, or a value that is no enumerator. The message lists the allowed texts.
+class EnumTextException : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+enum class LetterCase { Exact, Ignore };
+
+// The wire texts of an enum: the enumerators listed here travel as their text, all others as their name.
+template <class E, std::size_t N>
+struct WireTexts {
+    std::string_view typeName;  // shown in failure messages ("... of Color"); empty for none
+    std::array<std::pair<E, std::string_view>, N> texts;
+};
+
+template <class E, std::size_t N>
+constexpr WireTexts<E, N> wireTexts(std::string_view typeName, const std::pair<E, std::string_view> (&texts)[N]) {
+    WireTexts<E, N> table{typeName, {}};
+    for (std::size_t i = 0; i < N; ++i) table.texts[i] = texts[i];
+    return table;
+}
+
+template <class E, std::size_t N>
+constexpr WireTexts<E, N> wireTexts(const std::pair<E, std::string_view> (&texts)[N]) {
+    return wireTexts<E, N>("", texts);
+}
+
+// An enum that this mechanism can name.
+template <class E>
+concept TextEnum = std::is_enum_v<E> && boost::describe::has_describe_enumerators<E>::value;
+
+namespace enum_detail {
+
+template <class E>
+concept HasWireTexts = requires(E e) {
+    enumWireTexts(e);
+};
+
+template <class E>
+constexpr auto wireTable() {
+    if constexpr (HasWireTexts<E>) {
+        return enumWireTexts(E{});
+    } else {
+        return WireTexts<E, 0>{};
+    }
+}
+
+template <class E>
+inline constexpr auto table = wireTable<E>();
+
+template <class E>
+using Enumerators = boost::describe::describe_enumerators<E>;
+
+template <class E>
+inline constexpr std::size_t count = boost::mp11::mp_size<Enumerators<E>>::value;
+
+inline std::string ofType(std::string_view typeName) {
+    return typeName.empty() ? std::string() : " of " + std::string(typeName);
+}
+
+inline bool matches(std::string_view a, std::string_view b, LetterCase letters) {
+    return letters == LetterCase::Ignore ? equalsIgnoreCase(a, b) : a == b;
+}
+
+template <class E>
+[[noreturn]] void noEnumerator(E value) {
+    throw EnumTextException("value " + std::to_string(static_cast<long long>(value)) + ofType(table<E>.typeName) +
+                            " has no wire text");
+}
+
+}  // namespace enum_detail
+
+// The enumerators in declaration order.
+template <TextEnum E>
+constexpr std::array<E, enum_detail::count<E>> enumValues() {
+    std::array<E, enum_detail::count<E>> values{};
+    std::size_t i = 0;
+    boost::mp11::mp_for_each<enum_detail::Enumerators<E>>([&](auto D) { values[i++] = D.value; });
+    return values;
+}
+
+// The C++ name of an enumerator ("FAST_WARM_UP"); EnumTextException for a value that is no enumerator.
+template <TextEnum E>
+std::string_view enumName(E value) {
+    std::string_view name;
+    boost::mp11::mp_for_each<enum_detail::Enumerators<E>>([&](auto D) {
+        if (name.empty() && D.value == value) name = D.name;
+    });
+    if (name.empty()) enum_detail::noEnumerator(value);
+    return name;
+}
+
+// The text of an enumerator: its wire text, else its name; EnumTextException for a value that is no enumerator.
+template <TextEnum E>
+std::string_view enumText(E value) {
+    for (const auto& [enumerator, text] : enum_detail::table<E>.texts) {
+        if (enumerator == value) return text;
+    }
+    return enumName(value);
+}
+
+// The texts of all enumerators in declaration order.
+template <TextEnum E>
+std::vector<std::string_view> enumTexts() {
+    std::vector<std::string_view> texts;
+    texts.reserve(enum_detail::count<E>);
+    for (const E value : enumValues<E>()) texts.push_back(enumText(value));
+    return texts;
+}
+
+// The enumerator whose text is `text`; none for any other text.
+template <TextEnum E>
+std::optional<E> findEnum(std::string_view text, LetterCase letters = LetterCase::Exact) {
+    for (const E value : enumValues<E>()) {
+        if (enum_detail::matches(enumText(value), text, letters)) return value;
+    }
+    return std::nullopt;
+}
+
+// The enumerator whose C++ name is `name`, whatever its wire text; none for any other text.
+template <TextEnum E>
+std::optional<E> findEnumByName(std::string_view name, LetterCase letters = LetterCase::Exact) {
+    for (const E value : enumValues<E>()) {
+        if (enum_detail::matches(enumName(value), name, letters)) return value;
+    }
+    return std::nullopt;
+}
+
+// The enumerator whose text is `text`; EnumTextException naming the allowed texts for any other text:
+// unknown value "blue" of Color; allowed values: red, dark-blue
+template <TextEnum E>
+E enumFromText(std::string_view text, LetterCase letters = LetterCase::Exact) {
+    if (auto found = findEnum<E>(text, letters)) return *found;
+    throw EnumTextException("unknown value \"" + std::string(text) + "\"" +
+                            enum_detail::ofType(enum_detail::table<E>.typeName) +
+                            "; allowed values: " + join(enumTexts<E>(), ", "));
+}
+
+}  // namespace base::text

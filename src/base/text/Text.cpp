@@ -1,0 +1,75 @@
+#include "base/text/Text.h"
+
+#include <boost/algorithm/string/case_conv.hpp>
+#include <boost/algorithm/string/classification.hpp>
+#include <boost/algorithm/string/predicate.hpp>
+#include <boost/algorithm/string/split.hpp>
+#include <boost/algorithm/string/trim.hpp>
+#include <locale>
+
+namespace base::text {
+
+namespace {
+
+bool isWhitespace(char c) {
+    return WHITESPACE.find(c) != std::string_view::npos;
+}
+
+char lowerOf(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameIgnoringCase(char a, char b) {
+    return lowerOf(a) == lowerOf(b);
+}
+
+}  // namespace
+
+std::string_view trim(std::string_view text) {
+    return boost::algorithm::trim_copy_if(text, isWhitespace);
+}
+
+std::string_view trim(std::string_view text, std::string_view chars) {
+    return boost::algorithm::trim_copy_if(text, [chars](char c) { return chars.find(c) != std::string_view::npos; });
+}
+
+bool isBlank(std::string_view text) {
+    return boost::algorithm::all(text, isWhitespace);
+}
+
+std::optional<std::string> nonBlank(std::optional<std::string_view> text) {
+    if (!text) return std::nullopt;
+    const std::string_view trimmed = trim(*text);
+    if (trimmed.empty()) return std::nullopt;
+    return std::string(trimmed);
+}
+
+std::optional<std::string> nonBlank(const char* text) {
+    if (text == nullptr) return std::nullopt;
+    return nonBlank(std::string_view(text));
+}
+
+// The classic locale maps only ASCII letters, whatever locale the process has chosen.
+std::string toLower(std::string_view text) {
+    return boost::algorithm::to_lower_copy(std::string(text), std::locale::classic());
+}
+
+std::string toUpper(std::string_view text) {
+    return boost::algorithm::to_upper_copy(std::string(text), std::locale::classic());
+}
+
+bool equalsIgnoreCase(std::string_view a, std::string_view b) {
+    return boost::algorithm::equals(a, b, sameIgnoringCase);
+}
+
+bool startsWithIgnoreCase(std::string_view text, std::string_view prefix) {
+    return boost::algorithm::starts_with(text, prefix, sameIgnoringCase);
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    std::vector<std::string> pieces;
+    boost::algorithm::split(pieces, text, [separator](char c) { return c == separator; });
+    return pieces;
+}
+
+}  // namespace base::text

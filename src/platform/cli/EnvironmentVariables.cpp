@@ -1,0 +1,63 @@
+#include "platform/cli/EnvironmentVariables.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "base/fs/UserFiles.h"
+#include "base/text/Text.h"
+
+namespace ostrel::platform::cli {
+
+namespace {
+
+class ProcessEnvironment final : public EnvironmentVariables {
+public:
+    std::optional<std::string> get(const std::string& name) const override {
+        const char* value = std::getenv(name.c_str());
+        if (!value) return std::nullopt;
+        return std::string(value);
+    }
+    std::optional<std::filesystem::path> homeFolder() const override { return base::fs::homeFolder(); }
+};
+
+class GivenEnvironment final : public EnvironmentVariables {
+public:
+    explicit GivenEnvironment(std::map<std::string, std::string> variables) : variables_(std::move(variables)) {}
+
+    std::optional<std::string> get(const std::string& name) const override {
+        auto found = variables_.find(name);
+        if (found == variables_.end()) return std::nullopt;
+        return found->second;
+    }
+    std::optional<std::filesystem::path> homeFolder() const override {
+#ifdef _WIN32
+        const char* variable = "USERPROFILE";
+#else
+        const char* variable = "HOME";
+#endif
+        auto home = get(variable);
+        if (!home || home->empty()) return std::nullopt;
+        return std::filesystem::path(*home);
+    }
+
+private:
+    std::map<std::string, std::string> variables_;
+};
+
+}  // namespace
+
+std::optional<std::string> EnvironmentVariables::nonBlank(const std::string& name) const {
+    auto value = get(name);
+    if (!value) return std::nullopt;
+    return base::text::nonBlank(*value);
+}
+
+std::shared_ptr<const EnvironmentVariables> EnvironmentVariables::process() {
+    return std::make_shared<ProcessEnvironment>();
+}
+
+std::shared_ptr<const EnvironmentVariables> EnvironmentVariables::of(std::map<std::string, std::string> variables) {
+    return std::make_shared<GivenEnvironment>(std::move(variables));
+}
+
+}  // namespace ostrel::platform::cli

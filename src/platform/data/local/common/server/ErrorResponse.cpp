@@ -1,0 +1,30 @@
+#include "platform/data/local/common/server/ErrorResponse.h"
+
+#include <boost/json.hpp>
+
+namespace ostrel::platform::data::local::common::server {
+
+std::string ErrorResponse::toJson() const {
+    boost::json::object body;
+    if (error) {
+        body["error"] = *error;
+    } else {
+        body["error"] = nullptr;
+    }
+    return boost::json::serialize(body);
+}
+
+ActionResult ErrorResponse::answer(int status) const {
+    ActionResult result;
+    result.status = status;
+    result.body = toJson();
+    result.headers.emplace("Content-Type", "application/json");
+    return result;
+}
+
+void ErrorResponse::writeTo(httplib::Response& response, int status) const {
+    response.status = status;
+    response.set_content(toJson(), "application/json");
+}
+
+}  // namespace ostrel::platform::data::local::common::server

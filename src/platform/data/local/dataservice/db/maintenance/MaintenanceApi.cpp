@@ -1,0 +1,126 @@
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/crypto/SecureRandom.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/IndexExtensions.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+
+namespace ostrel::platform::data::local::dataservice::db::maintenance {
+
+using common::db::Action;
+using common::db::Connection;
+using common::db::Value;
+
+void MaintenanceApi::softReset() {
+    const auto& dialect = database_.profile();
+    const auto& kept = module::keptTables();
+    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+        for (const auto& name : connection.tableNames()) {
+            if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+            // Names come from the file itself: quoted with every '"' doubled, never spliced in raw.
+            connection.execute("DELETE FROM " + dialect.quoteIdentifier(name));
+        }
+    }));
+}
+
+namespace {
+
+// Deletes the durable blobs of `layer` that `unreferenced` selects; the number of rows deleted.
+std::int32_t collect(Connection& connection, const std::string& layer, const std::string& unreferenced) {
+    std::vector<std::string> handles;
+    connection.query(unreferenced, {layer},
+                     [&](SQLite::Statement& row) { handles.push_back(row.getColumn(0).getString()); });
+    std::int32_t deleted = 0;
+    for (std::size_t start = 0; start < handles.size(); start += MaintenanceApi::batchSize) {
+        const std::size_t end = std::min(handles.size(), start + MaintenanceApi::batchSize);
+        std::string sql = "DELETE FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" IN (";
+        std::vector<Value> params{layer};
+        for (std::size_t i = start; i < end; ++i) {
+            sql += i == start ? "?" : ",?";
+            params.emplace_back(handles[i]);
+        }
+        sql += ")";
+        deleted += connection.execute(sql, params);
+    }
+    return deleted;
+}
+
+std::string unreferencedIn(const std::string& table) {
+    return "SELECT b.\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" b LEFT JOIN \"" + table +
+           "\" r ON r.\"LAYER\" = b.\"LAYER\" AND r.\"HANDLE\" = b.\"HANDLE\" WHERE b.\"LAYER\" = ? AND r.\"LAYER\" IS "
+           "NULL";
+}
+
+// The index tables of the index layers that have definitions, read on the collection's own connection so that
+// the read never waits for the collection's transaction.
+std::map<std::string, std::optional<std::string>> indexTables(Connection& connection) {
+    std::map<std::string, std::optional<std::string>> tables;
+    connection.query(
+        "SELECT l.\"ID\", (SELECT COUNT(*) FROM \"INDEX_DEFINITION\" d WHERE d.\"LAYER\" = l.\"ID\") FROM "
+        "\"CONFIG_LAYERS\" l WHERE l.\"LAYER_TYPE\" = 'index'",
+        {}, [&](SQLite::Statement& row) {
+            const std::string layer = row.getColumn(0).getString();
+            if (row.getColumn(1).getInt64() > 0) {
+                tables[layer] = module::indexTableName(layer);
+            } else {
+                tables[layer] = std::nullopt;
+            }
+        });
+    return tables;
+}
+
+}  // namespace
+
+std::int32_t MaintenanceApi::garbageCollect() {
+    const auto& dialect = database_.profile();
+    using common::db::IndexExtensions;
+    const std::string first = base::crypto::randomUuid();
+    const std::string second = base::crypto::randomUuid();
+    Action<std::int32_t> action = [&dialect, first, second](Connection& connection) {
+        // The index definitions are read before the transaction begins, on the collection's own connection, so
+        // the read never waits for the collection's transaction.
+        auto known = indexTables(connection);
+        Action<std::int32_t> work = [&](Connection& c) {
+            std::vector<std::pair<std::string, std::string>> layers;
+            c.query("SELECT \"ID\", \"LAYER_TYPE\" FROM \"CONFIG_LAYERS\"", {}, [&](SQLite::Statement& row) {
+                layers.emplace_back(row.getColumn(0).getString(), row.getColumn(1).getString());
+            });
+            std::int32_t total = 0;
+            for (const auto& [layer, type] : layers) {
+                if (type == "versioned") {
+                    total += collect(c, layer, unreferencedIn("METADATA_PARTITION"));
+                } else if (type == "stream") {
+                    total += collect(c, layer, unreferencedIn("STREAM_PARTITION"));
+                } else if (type == "index") {
+                    auto it = known.find(layer);
+                    if (it == known.end()) {
+                        known = indexTables(c);
+                        it = known.emplace(layer, std::nullopt).first;
+                    }
+                    if (!it->second) throw common::NoSuchElementException("next on empty iterator");
+                    const std::string sql = "SELECT b.\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" b LEFT JOIN " +
+                                            dialect.quoteIdentifier(*it->second) +
+                                            " r ON r.\"ID\" = b.\"HANDLE\" WHERE b.\"LAYER\" = ? AND r.\"ID\" IS NULL";
+                    total += collect(c, layer, sql);
+                }
+            }
+            return total;
+        };
+        auto inner = IndexExtensions::withIndexStatements<std::int32_t>(
+            IndexExtensions::createIndexStatement(dialect, second, "STREAM_PARTITION", {"HANDLE"}),
+            IndexExtensions::dropIndexStatement(dialect, second), work);
+        auto outer = IndexExtensions::withIndexStatements<std::int32_t>(
+            IndexExtensions::createIndexStatement(dialect, first, "METADATA_PARTITION", {"HANDLE"}),
+            IndexExtensions::dropIndexStatement(dialect, first), inner);
+        return outer(connection);
+    };
+    return database_.run<std::int32_t>(action);
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::maintenance

@@ -1,0 +1,100 @@
+// The failure test swaps in a failing generator through OpenSSL's older method interface.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <gtest/gtest.h>
+#include <openssl/rand.h>
+#include <re2/re2.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "base/crypto/SecureRandom.h"
+
+namespace {
+
+using namespace base::crypto;
+
+bool allFrom(const std::string& text, std::string_view alphabet) {
+    return text.find_first_not_of(alphabet) == std::string::npos;
+}
+
+TEST(SecureRandom, TextsHaveTheirLengthAndAlphabet) {
+    EXPECT_EQ(randomHex(0), "");
+    const auto hex = randomHex(33);
+    EXPECT_EQ(hex.size(), 33u);
+    EXPECT_TRUE(allFrom(hex, "0123456789abcdef")) << hex;
+    const auto id = randomAlphanumeric(200);
+    EXPECT_EQ(id.size(), 200u);
+    EXPECT_TRUE(allFrom(id, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789")) << id;
+    EXPECT_EQ(randomText(5, "z"), "zzzzz");
+    EXPECT_THROW(randomText(1, ""), std::invalid_argument);
+    const std::string all256 = [] {
+        std::string text;
+        for (int c = 0; c < 256; ++c) text += static_cast<char>(c);
+        return text;
+    }();
+    EXPECT_EQ(randomText(64, all256).size(), 64u);
+}
+
+TEST(SecureRandom, UuidsAreVersionFourVariantOne) {
+    const RE2 shape("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
+    std::set<std::string> seen;
+    for (int i = 0; i < 100; ++i) {
+        const auto uuid = randomUuid();
+        EXPECT_TRUE(RE2::FullMatch(uuid, shape)) << uuid;
+        seen.insert(uuid);
+    }
+    EXPECT_EQ(seen.size(), 100u);
+}
+
+TEST(SecureRandom, ValuesAreSpreadOverTheirRange) {
+    // 30 values never agree on their top byte by chance (odds 2^-232): a generator stuck on small values shows.
+    std::set<std::uint64_t> topBytes;
+    std::set<std::uint64_t> values;
+    for (int i = 0; i < 30; ++i) {
+        const auto value = randomUint64();
+        values.insert(value);
+        topBytes.insert(value >> 56);
+    }
+    EXPECT_EQ(values.size(), 30u);
+    EXPECT_GT(topBytes.size(), 1u);
+    // Each character of a small alphabet takes about a third of a long text (below 800 of 3000: odds under 10^-13).
+    std::map<char, int> counts;
+    for (char c : randomText(3000, "abc")) ++counts[c];
+    EXPECT_EQ(counts.size(), 3u);
+    for (const auto& [c, n] : counts) EXPECT_GT(n, 800) << c;
+    // Every byte value turns up in 8 KiB (odds of a miss about 10^-11).
+    std::array<unsigned char, 8192> bytes{};
+    randomBytes(bytes);
+    EXPECT_EQ(std::set<unsigned char>(bytes.begin(), bytes.end()).size(), 256u);
+}
+
+int failingBytes(unsigned char*, int) {
+    return 0;
+}
+
+int failingStatus() {
+    return 0;
+}
+
+TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
+    static RAND_METHOD failing{nullptr, failingBytes, nullptr, nullptr, failingBytes, failingStatus};
+    const RAND_METHOD* before = RAND_get_rand_method();
+    ASSERT_EQ(RAND_set_rand_method(&failing), 1);
+    const std::function<void()> calls[] = {
+        [] { randomUuid(); },
+        [] { randomUint64(); },
+        [] { randomHex(4); },
+        [] {
+            std::array<unsigned char, 3> bytes{};
+            randomBytes(bytes);
+        },
+    };
+    for (const auto& call : calls) EXPECT_THROW(call(), SecureRandomException);
+    RAND_set_rand_method(before);
+    EXPECT_EQ(randomHex(4).size(), 4u);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "base/text/EnumText.h"
+
+namespace sample {
+
+// Texts differ from the names.
+enum class Mode { PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE };
+BOOST_DESCRIBE_ENUM(Mode, PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE)
+constexpr auto enumWireTexts(Mode) {
+    return base::text::wireTexts<Mode>(
+        "Mode",
+        {{Mode::PERFORMANCE, "performance"}, {Mode::FAST_WARM_UP, "fast-warm-up"}, {Mode::LOCAL_ONLINE, "local"}});
+}
+
+// Only one text differs, and failure messages name no type.
+enum class Kind { REALM, USER, PROVIDER };
+BOOST_DESCRIBE_ENUM(Kind, REALM, USER, PROVIDER)
+constexpr auto enumWireTexts(Kind) {
+    return base::text::wireTexts<Kind>({{Kind::PROVIDER, "samlIdentityProvider"}});
+}
+
+// Names only.
+enum class Method { GET, POST };
+BOOST_DESCRIBE_ENUM(Method, GET, POST)
+
+// Nested in a class: described there, its texts a friend.
+struct Layer {
+    enum class Type { Versioned, Volatile };
+    BOOST_DESCRIBE_NESTED_ENUM(Type, Versioned, Volatile)
+    friend constexpr auto enumWireTexts(Type) {
+        return base::text::wireTexts<Type>({{Type::Versioned, "versioned"}, {Type::Volatile, "volatile"}});
+    }
+};
+
+}  // namespace sample
+
+namespace {
+
+using namespace base::text;
+using sample::Kind;
+using sample::Layer;
+using sample::Method;
+using sample::Mode;
+
+TEST(EnumText, TextsAndNames) {
+    EXPECT_EQ(enumText(Mode::FAST_WARM_UP), "fast-warm-up");
+    EXPECT_EQ(enumName(Mode::FAST_WARM_UP), "FAST_WARM_UP");
+    EXPECT_EQ(enumText(Kind::USER), "USER");
+    EXPECT_EQ(enumText(Kind::PROVIDER), "samlIdentityProvider");
+    EXPECT_EQ(enumText(Method::POST), "POST");
+    EXPECT_EQ(enumText(Layer::Type::Volatile), "volatile");
+    EXPECT_EQ(enumTexts<Mode>(), (std::vector<std::string_view>{"performance", "fast-warm-up", "local"}));
+    constexpr auto values = enumValues<Kind>();
+    static_assert(values.size() == 3 && values[2] == Kind::PROVIDER);
+}
+
+TEST(EnumText, LooksUpTextsExactlyOrIgnoringCase) {
+    struct Case {
+        std::string_view text;
+        LetterCase letters;
+        std::optional<Mode> found;
+    };
+    const Case cases[] = {
+        {"fast-warm-up", LetterCase::Exact, Mode::FAST_WARM_UP},  {"Fast-Warm-Up", LetterCase::Exact, std::nullopt},
+        {"Fast-Warm-Up", LetterCase::Ignore, Mode::FAST_WARM_UP}, {"FAST_WARM_UP", LetterCase::Ignore, std::nullopt},
+        {"local", LetterCase::Exact, Mode::LOCAL_ONLINE},         {"", LetterCase::Ignore, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(findEnum<Mode>(c.text, c.letters), c.found) << c.text;
+    EXPECT_EQ(findEnumByName<Mode>("FAST_WARM_UP"), Mode::FAST_WARM_UP);
+    EXPECT_EQ(findEnumByName<Mode>("fast_warm_up"), std::nullopt);
+    EXPECT_EQ(findEnumByName<Mode>("fast_warm_up", LetterCase::Ignore), Mode::FAST_WARM_UP);
+    EXPECT_EQ(enumFromText<Kind>("samlIdentityProvider"), Kind::PROVIDER);
+    EXPECT_EQ(enumFromText<Method>("get", LetterCase::Ignore), Method::GET);
+}
+
+TEST(EnumText, UnknownTextsAndValuesFailNamingTheAllowedTexts) {
+    struct Case {
+        std::function<void()> call;
+        std::string message;
+    };
+    const Case cases[] = {
+        {[] { enumFromText<Mode>("slow"); },
+         R"(unknown value "slow" of Mode; allowed values: performance, fast-warm-up, local)"},
+        {[] { enumFromText<Kind>("PROVIDER"); },
+         R"(unknown value "PROVIDER"; allowed values: REALM, USER, samlIdentityProvider)"},
+        {[] { enumText(static_cast<Mode>(7)); }, "value 7 of Mode has no wire text"},
+        {[] { enumName(static_cast<Method>(-1)); }, "value -1 has no wire text"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.call();
+            ADD_FAILURE() << "no failure for " << c.message;
+        } catch (const EnumTextException& e) {
+            EXPECT_EQ(e.what(), c.message);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// The secrets of a run (the access key secret, the bearer token, the proxy password, the Authorization headers sent)
+// never reach standard output, standard error or any file the run writes: every command of the table runs at every
+// verbosity and in every output format against the fake platform, behind a proxy that wants the password, while the
+// platform answers a sign-in, a redirect, a 401, and a refused sign-in and a 500 whose bodies echo the request with
+// its headers.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/FakeAccountService.h"
+#include "support/ForwardProxy.h"
+#include "support/QevRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qev::test::QevRunner;
+using qev::test::RunResult;
+using qev::test::TempDir;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+const std::string ACCESS_KEY_ID = "e2e-access-key";
+const std::string ACCESS_KEY_SECRET = "SECRETMARKER-ak-secret-7f3a";
+const std::string TOKEN_PREFIX = "SECRETMARKER-token-";
+const std::string PROXY_USER = "proxy-user";
+const std::string PROXY_PASSWORD = "SECRETMARKER-proxy-pw-91c2";
+// Sign-in with this scope is refused with an answer that echoes the request.
+const std::string REFUSED_SCOPE = "refused-project";
+
+// One command line of the table. Every new command that signs in or talks to the platform adds a row.
+struct CommandRow {
+    std::string name;
+    const char* binary;  // QEV_BINARY (the shipped one) or QEV_TEST_CLI
+    std::vector<std::string> args;
+    int exitCode;
+    std::string shows;  // a text standard output or standard error holds in every format; empty for none
+    bool signsIn;
+};
+
+const std::vector<CommandRow>& commandTable() {
+    static const std::vector<CommandRow> rows{
+        {"help", "QEV_BINARY", {"--help"}, 0, "Usage: qev", false},
+        {"sign-in", "QEV_TEST_CLI", {"test", "token-length"}, 0, "", true},
+        {"redirect", "QEV_TEST_CLI", {"test", "fetch", "/moved"}, 0, "200", true},
+        {"listing", "QEV_TEST_CLI", {"test", "layers", "--catalog", "c1"}, 0, "roads", true},
+        {"unauthorized", "QEV_TEST_CLI", {"test", "fetch", "/denied"}, 3, "401", true},
+        {"server-error-echoing-the-request", "QEV_TEST_CLI", {"test", "fetch", "/broken"}, 3, "500", true},
+        {"sign-in-refused-echoing-the-request",
+         "QEV_TEST_CLI",
+         {"test", "fetch", "/catalogs", "--scope", REFUSED_SCOPE},
+         3,
+         "Unable to authenticate",
+         true},
+    };
+    return rows;
+}
+
+const std::vector<std::string> VERBOSITIES{"off", "headers", "body", "startup"};
+// Unset stands for the default text output.
+const std::vector<std::optional<std::string>> OUTPUT_FORMATS{std::nullopt, "json", "quiet", "csv", "verbose"};
+
+std::string base64(const std::string& in) {
+    static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < in.size(); i += 3) {
+        unsigned v = static_cast<unsigned char>(in[i]) << 16;
+        if (i + 1 < in.size()) v |= static_cast<unsigned char>(in[i + 1]) << 8;
+        if (i + 2 < in.size()) v |= static_cast<unsigned char>(in[i + 2]);
+        out += table[(v >> 18) & 63];
+        out += table[(v >> 12) & 63];
+        out += i + 1 < in.size() ? table[(v >> 6) & 63] : '=';
+        out += i + 2 < in.size() ? table[v & 63] : '=';
+    }
+    return out;
+}
+
+// What must never appear: the common marker of every secret, and the proxy credentials as a Basic header has them.
+std::vector<std::string> markers() {
+    return {"SECRETMARKER", base64(PROXY_USER + ":" + PROXY_PASSWORD)};
+}
+
+// The credentials of the Authorization headers the platform received: a bearer token, an OAuth signature (as sent
+// and decoded).
+std::vector<std::string> credentialsOf(const std::vector<support::RecordedRequest>& requests) {
+    std::vector<std::string> found;
+    for (const auto& request : requests) {
+        auto authorization = request.header("Authorization");
+        if (!authorization) continue;
+        if (authorization->rfind("Bearer ", 0) == 0) found.push_back(authorization->substr(7));
+        auto at = authorization->find("oauth_signature=\"");
+        if (at == std::string::npos) continue;
+        at += 17;
+        found.push_back(authorization->substr(at, authorization->find('"', at) - at));
+        auto oauth = support::FakeAccountService::parseOAuthHeader(*authorization);
+        if (auto signature = oauth.find("oauth_signature"); signature != oauth.end())
+            found.push_back(signature->second);
+    }
+    return found;
+}
+
+std::vector<std::string> foundIn(const std::string& text, const std::vector<std::string>& forbidden) {
+    std::vector<std::string> found;
+    for (const auto& value : forbidden) {
+        if (!value.empty() && text.find(value) != std::string::npos) found.push_back(value);
+    }
+    return found;
+}
+
+std::string echoOf(const support::RecordedRequest& request) {
+    boost::json::object headers;
+    for (const auto& [name, value] : request.headers) headers[name] = value;
+    return boost::json::serialize(boost::json::object{
+        {"method", request.method}, {"path", request.path}, {"query", request.query}, {"headers", headers}});
+}
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The run's folders: a home with the credentials and the profile (with the proxy) in place, and a working folder.
+struct RunFolders {
+    TempDir home;
+    TempDir work;
+    std::map<fs::path, std::string> seeded;
+
+    void seed(const std::string& relative, const std::string& content) {
+        seeded[home.write(relative, content)] = content;
+    }
+
+    // Every file below the two folders that holds a forbidden text, except the seeded files left as they were.
+    std::vector<std::string> leakingFiles(const std::vector<std::string>& forbidden) const {
+        std::vector<std::string> leaks;
+        for (const fs::path& root : {home.path(), work.path()}) {
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+                 it != end; it.increment(ec)) {
+                if (ec || !it->is_regular_file(ec)) continue;
+                std::string content = readFile(it->path());
+                auto seededFile = seeded.find(it->path());
+                if (seededFile != seeded.end() && seededFile->second == content) continue;
+                for (const auto& value : foundIn(content, forbidden)) {
+                    leaks.push_back(it->path().string() + ": " + value);
+                }
+            }
+        }
+        return leaks;
+    }
+};
+
+class SecretsNeverShown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service_.setTokenPrefix(TOKEN_PREFIX);
+        proxy_.requireCredentials(PROXY_USER, PROXY_PASSWORD);
+        support::FakePlatform& platform = service_.platform();
+        const std::string api = platform.url() + "/config/v1";
+        platform.on("GET", "/lookup/v1/platform/apis",
+                    support::Reply::json("[{\"api\":\"config\",\"version\":\"v1\",\"baseURL\":\"" + api +
+                                         "\",\"parameters\":{}}]"));
+        support::Reply moved = support::Reply::text("", 302);
+        moved.headers.emplace_back("Location", api + "/catalogs");
+        platform.on("GET", "/config/v1/moved", moved);
+        platform.on("GET", "/config/v1/catalogs", support::Reply::json("{\"items\":[{\"id\":\"catalog-1\"}]}"));
+        platform.on("GET", "/config/v1/catalogs/c1/layers",
+                    support::Reply::json("{\"items\":[{\"id\":\"roads\",\"name\":\"Roads\"}]}"));
+        platform.on(
+            "GET", "/config/v1/denied",
+            support::Reply::json("{\"error\":\"Unauthorized\",\"error_description\":\"Token is invalid\"}", 401));
+        platform.on("GET", "/config/v1/broken", [](const support::RecordedRequest& request) {
+            return support::Reply::json("{\"error\":\"Internal Server Error\",\"request\":" + echoOf(request) + "}",
+                                        500);
+        });
+        service_.setOverride([](const support::RecordedRequest& request) -> std::optional<support::Reply> {
+            auto form = request.formFields();
+            auto scope = form.find("scope");
+            if (scope == form.end() || scope->second != REFUSED_SCOPE) return std::nullopt;
+            boost::json::object refusal{{"errorCode", 401300},
+                                        {"error", "invalid_client"},
+                                        {"message", "Refused " + echoOf(request) + " with body " + request.body}};
+            return support::Reply::json(boost::json::serialize(refusal), 401);
+        });
+        configFile_ = inputs_.write(
+            "application.conf", "qev.environments.e2e {\n  token-endpoint-url = \"" + service_.tokenUrl() +
+                                    "\"\n  environment = staging\n  api-lookup-url = \"" + platform.url() + "\"\n}\n");
+    }
+
+    void seed(RunFolders& folders) const {
+        folders.seed(".ostrel/credentials.properties", "ostrel.access.key.id=" + ACCESS_KEY_ID +
+                                                           "\nostrel.access.key.secret=" + ACCESS_KEY_SECRET +
+                                                           "\nostrel.client.id=e2e-client\nostrel.user.id=e2e-user\n"
+                                                           "ostrel.token.endpoint.url=" +
+                                                           service_.tokenUrl() + "\n");
+        folders.seed(".ostrel/qevcli.ini",
+                     "[default]\nproxy.host = 127.0.0.1\nproxy.port = " + std::to_string(proxy_.port()) +
+                         "\nproxy.username = " + PROXY_USER + "\nproxy.password = " + PROXY_PASSWORD + "\n");
+    }
+
+    RunResult run(const CommandRow& row, const RunFolders& folders, const std::string& verbosity,
+                  const std::optional<std::string>& format) const {
+        QevRunner runner = QevRunner::fromEnvironment(row.binary);
+        runner.workDir(folders.work.path().string());
+        for (const char* name :
+             {"OSTREL_TOKEN", "QEV_PROFILE", "QEV_CREDENTIALS", "OSTREL_LOCAL_FOLDER", "HTTPS_PROXY", "https_proxy",
+              "ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy", "NO_PROXY", "no_proxy"}) {
+            runner.env(name, std::nullopt);
+        }
+        return runner.run(row.args, "",
+                          {{"HOME", folders.home.path().string()},
+                           {"QEV_CONFIG", configFile_.string()},
+                           {"QEV_VERBOSE", verbosity},
+                           {"QEV_OUTPUT", format}});
+    }
+
+    support::FakeAccountService service_{ACCESS_KEY_ID, ACCESS_KEY_SECRET};
+    support::ForwardProxy proxy_;
+    TempDir inputs_;
+    fs::path configFile_;
+};
+
+TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
+    for (const auto& row : commandTable()) {
+        for (const auto& verbosity : VERBOSITIES) {
+            for (const auto& format : OUTPUT_FORMATS) {
+                const std::string label =
+                    row.name + " QEV_VERBOSE=" + verbosity + " QEV_OUTPUT=" + format.value_or("(unset)");
+                RunFolders folders;
+                seed(folders);
+                service_.platform().clearRecords();
+                RunResult result = run(row, folders, verbosity, format);
+                ASSERT_FALSE(result.timedOut) << label;
+                EXPECT_EQ(result.exitCode, row.exitCode) << label << "\n" << result.out << result.err;
+                if (!row.shows.empty()) {
+                    EXPECT_THAT(result.out + result.err, HasSubstr(row.shows)) << label;
+                }
+                // The secrets were in play: the run signed in, and the platform got the marked token.
+                const auto requests = service_.platform().requests();
+                if (row.signsIn) {
+                    EXPECT_GE(service_.tokenRequests(), 1u) << label;
+                }
+                for (const auto& request : requests) {
+                    if (request.path.rfind("/config/v1/", 0) != 0) continue;
+                    EXPECT_EQ(request.header("Authorization").value_or("").rfind("Bearer " + TOKEN_PREFIX, 0), 0u)
+                        << label << " " << request.path;
+                }
+                // The run's logging was on, so the masking was at work.
+                if (row.signsIn && verbosity != "off") {
+                    EXPECT_THAT(result.err, HasSubstr("> POST " + service_.tokenUrl())) << label;
+                }
+                std::vector<std::string> forbidden = markers();
+                for (auto& credential : credentialsOf(requests)) forbidden.push_back(std::move(credential));
+                EXPECT_THAT(foundIn(result.out, forbidden), IsEmpty()) << label << "\n" << result.out;
+                EXPECT_THAT(foundIn(result.err, forbidden), IsEmpty()) << label << "\n" << result.err;
+                EXPECT_THAT(folders.leakingFiles(forbidden), IsEmpty()) << label;
+            }
+        }
+    }
+    // Every request went through the proxy, which wanted the password and never had to ask for it.
+    EXPECT_EQ(proxy_.challenges(), 0);
+    const auto lines = proxy_.requestLines();
+    for (const std::string path : {"/oauth2/token", "/lookup/v1/platform/apis", "/config/v1/moved",
+                                   "/config/v1/catalogs", "/config/v1/denied", "/config/v1/broken"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&path](const std::string& line) {
+            return line.find(path) != std::string::npos;
+        })) << path;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// Listing commands: one description of the columns gives the verbose table, quiet ids, CSV and JSON, written as the
+// rows come; the example command of the test family ("test layers") in every format and with a not-found failure of
+// the data client; the one table of exit codes.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <boost/describe.hpp>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "account/oauth2/TokenRecords.h"
+#include "base/json/JsonWriter.h"
+#include "platform/cli/Columns.h"
+#include "platform/cli/CommandExecutor.h"
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/CommandOutput.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/exception/ConfigFileException.h"
+#include "platform/cli/exception/NotFoundException.h"
+#include "platform/cli/exception/ResourceNotFoundException.h"
+#include "platform/data/client/DataClientException.h"
+#include "support/CommandHarness.h"
+#include "testcli/TestCommands.h"
+
+namespace {
+
+using namespace ostrel::platform::cli;
+using qev::test::CommandHarness;
+using qev::test::CommandRun;
+using ::testing::HasSubstr;
+namespace dc = ostrel::platform::data::client;
+
+struct Item {
+    std::string id;
+    std::optional<int> size;
+};
+
+const Columns<Item>& itemColumns() {
+    static const Columns<Item> columns = Columns<Item>()
+                                             .column("ITEM ID", "id", &Item::id)
+                                             .column("SIZE", "size", &Item::size)
+                                             .quietId()
+                                             .column(
+                                                 "NOTE", "note", [](const Item& item) { return "of " + item.id; },
+                                                 [](const Item& item) -> std::optional<boost::json::value> {
+                                                     return boost::json::object{{"of", item.id}};
+                                                 });
+    return columns;
+}
+
+std::string rendered(const std::vector<Item>& items, OutputFormat format) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutput output(out, err, false);
+    RowWriter<Item> rows(output, itemColumns(), format);
+    rows.addAll(items);
+    rows.finish();
+    return out.str();
+}
+
+TEST(Columns, OneDescriptionGivesEveryFormat) {
+    const std::vector<Item> items{{"a,b", 12}, {"c", std::nullopt}};
+    EXPECT_EQ(rendered(items, OutputFormat::VERBOSE),
+              "ITEM ID SIZE NOTE  \n"
+              "-------------------\n"
+              "a,b     12   of a,b\n"
+              "c            of c  \n");
+    EXPECT_EQ(rendered(items, OutputFormat::CSV), "ITEM ID,SIZE,NOTE\n\"a,b\",12,\"of a,b\"\nc,,of c\n");
+    // The marked column holds the quiet id; an empty one is an empty line.
+    EXPECT_EQ(rendered(items, OutputFormat::QUIET), "12\n\n");
+    boost::json::object expected{
+        {"items", boost::json::array{
+                      boost::json::object{{"id", "a,b"}, {"size", 12}, {"note", boost::json::object{{"of", "a,b"}}}},
+                      boost::json::object{{"id", "c"}, {"note", boost::json::object{{"of", "c"}}}}}}};
+    EXPECT_EQ(rendered(items, OutputFormat::JSON), base::json::writeIndented(expected) + "\n");
+}
+
+// Written as the rows come, the JSON result is still exactly the writer's text of the whole result.
+TEST(Columns, StreamedJsonIsTheWritersTextOfTheWholeResult) {
+    std::vector<Item> items;
+    for (int count = 0; count <= 3; ++count) {
+        boost::json::array all;
+        for (const auto& item : items) all.push_back(itemColumns().json(item));
+        EXPECT_EQ(rendered(items, OutputFormat::JSON),
+                  base::json::writeIndented(boost::json::object{{"items", all}}) + "\n")
+            << count;
+        items.push_back({"id-" + std::to_string(count), count});
+    }
+}
+
+TEST(Columns, NothingIsWrittenBeforeTheFirstRowAndEmptyListingsKeepTheirHeaders) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutput output(out, err, false);
+    for (auto format : {OutputFormat::VERBOSE, OutputFormat::CSV, OutputFormat::JSON, OutputFormat::QUIET}) {
+        out.str("");
+        RowWriter<Item> rows(output, itemColumns(), format);
+        EXPECT_EQ(out.str(), "");
+        rows.finish();
+    }
+    EXPECT_EQ(rendered({}, OutputFormat::VERBOSE), "ITEM ID SIZE NOTE\n-----------------\n");
+    EXPECT_EQ(rendered({}, OutputFormat::CSV), "ITEM ID,SIZE,NOTE\n");
+    EXPECT_EQ(rendered({}, OutputFormat::QUIET), "");
+    EXPECT_EQ(rendered({}, OutputFormat::JSON), "{\"items\": []}\n");
+    EXPECT_THROW(Columns<Item>().column("A", "a", &Item::id).column("B", "a", &Item::id), std::invalid_argument);
+}
+
+void testFamilies(CommandRegistry& registry) {
+    registry.add("test", qev::testcli::makeTestCommandGroup);
+}
+
+const char* const kLayers = R"({"items":[{"id":"roads","name":"Roads","contentType":"application/x-protobuf"},)"
+                            R"({"id":"rivers","name":"Rivers and lakes of the whole country"}]})";
+
+class ExampleCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        harness_.platform().on("GET", "/config/v1/catalogs/c1/layers", support::Reply::json(kLayers));
+    }
+
+    CommandHarness harness_{testFamilies};
+};
+
+TEST_F(ExampleCommand, ListsTheLayersInEveryFormat) {
+    struct Case {
+        std::vector<std::string> flags;
+        std::optional<std::string> qevOutput;
+        std::string out;
+    };
+    const std::string table =
+        "ID     NAME                    CONTENT TYPE          \n"
+        "-----------------------------------------------------\n"
+        "roads  Roads                   application/x-protobuf\n"
+        "rivers Rivers and lakes of ...                       \n";
+    const std::string csv =
+        "ID,NAME,CONTENT TYPE\n"
+        "roads,Roads,application/x-protobuf\n"
+        "rivers,Rivers and lakes of the whole country,\n";
+    const std::string json =
+        "{\"layers\": [\n"
+        "    {\n"
+        "        \"name\": \"Roads\",\n"
+        "        \"id\": \"roads\",\n"
+        "        \"contentType\": \"application/x-protobuf\"\n"
+        "    },\n"
+        "    {\n"
+        "        \"name\": \"Rivers and lakes of the whole country\",\n"
+        "        \"id\": \"rivers\"\n"
+        "    }\n"
+        "]}\n";
+    for (const auto& c : std::vector<Case>{
+             {{}, std::nullopt, table},
+             {{"--quiet"}, std::nullopt, "roads\nrivers\n"},
+             {{"--csv"}, std::nullopt, csv},
+             {{"--json"}, std::nullopt, json},
+             {{}, "json", json},
+             {{}, "csv", csv},
+             {{"--quiet"}, "json", "roads\nrivers\n"},
+         }) {
+        std::vector<std::string> args{"test", "layers", "--catalog", "c1"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        CommandRun run = harness_.run(args, {{"QEV_OUTPUT", c.qevOutput}});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << (c.flags.empty() ? c.qevOutput.value_or("") : c.flags.front());
+        EXPECT_EQ(run.err, "");
+    }
+    // Signed in once per run with the preset credentials, the API found by the preset lookup.
+    EXPECT_EQ(harness_.account().tokenRequests(), 7u);
+    for (const auto& request : harness_.platform().requests()) {
+        if (request.path != "/config/v1/catalogs/c1/layers") continue;
+        EXPECT_EQ(request.header("Authorization").value_or("").rfind("Bearer token-", 0), 0u);
+    }
+}
+
+TEST_F(ExampleCommand, AnUnknownCatalogIsANotFoundFailureOfTheDataClient) {
+    for (const std::string catalog : {"c2", "c\x1b[2J"}) {
+        CommandRun run = harness_.run({"test", "layers", "--catalog", catalog, "--json"});
+        EXPECT_EQ(run.exitCode, 4) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, HasSubstr("ERROR: Catalog "));
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+    }
+    EXPECT_EQ(harness_.platform().count("GET", "/config/v1/catalogs/c%1B%5B2J/layers"), 1u);
+    CommandRun missingOption = harness_.run({"test", "layers"});
+    EXPECT_EQ(missingOption.exitCode, 1);
+    EXPECT_THAT(missingOption.err, HasSubstr("The following option is required: --catalog"));
+}
+
+// A listing command that runs in another client configuration mode.
+struct Offline : NullScopedCsvCommand<Item> {
+    std::string getDescription() const override { return "Lists the run's mode"; }
+    ClientConfigurationMode getClientConfigurationMode() const override {
+        return ClientConfigurationMode::LOCAL_OFFLINE;
+    }
+    const Columns<Item>& columns() const override { return itemColumns(); }
+    void listRows(ExecutionContext& context, RowWriter<Item>& rows) override {
+        rows.add({std::string(base::text::enumText(context.getClientConfigurationMode())), 1});
+    }
+};
+
+TEST(CsvCommand, RunsInTheCommandsClientConfigurationMode) {
+    CommandHarness harness(
+        [](CommandRegistry& registry) { registry.add("offline", [] { return std::make_unique<Offline>(); }); });
+    CommandRun run = harness.run({"offline", "--csv"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "ITEM ID,SIZE,NOTE\nlocal-offline,1,of local-offline\n");
+}
+
+template <typename Outer, typename Inner>
+std::exception_ptr nested(const Outer& outer, const Inner& inner) {
+    try {
+        try {
+            throw inner;
+        } catch (...) {
+            std::throw_with_nested(outer);
+        }
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// A not-found failure of any layer exits 4, also as the cause of another failure.
+TEST(CommandExecutor, OneTableOfExitCodes) {
+    struct Case {
+        std::string name;
+        std::exception_ptr failure;
+        ExitCode code;
+    };
+    const Case cases[] = {
+        {"command line", std::make_exception_ptr(NotFoundException("x")), ExitCode::ERROR_NOT_FOUND},
+        {"resource", std::make_exception_ptr(ResourceNotFoundException("x")), ExitCode::ERROR_NOT_FOUND},
+        {"data client", std::make_exception_ptr(dc::NotFoundException("x")), ExitCode::ERROR_NOT_FOUND},
+        {"data client cause", nested(std::runtime_error("listing failed"), dc::NotFoundException("x")),
+         ExitCode::ERROR_NOT_FOUND},
+        {"data client 404",
+         std::make_exception_ptr(dc::DataClientNonRetriableException(
+             std::string("failed"), std::make_exception_ptr(dc::HttpStatusException(404, "Not Found")))),
+         ExitCode::ERROR_NOT_FOUND},
+        {"data client 500",
+         std::make_exception_ptr(dc::DataClientNonRetriableException(
+             std::string("failed"), std::make_exception_ptr(dc::HttpStatusException(500, "broken")))),
+         ExitCode::ERROR_EXECUTION},
+        {"sign-in 404",
+         nested(std::runtime_error("Unable to authenticate"), ostrel::account::AccessTokenException(404, std::nullopt)),
+         ExitCode::ERROR_NOT_FOUND},
+        {"sign-in 401",
+         nested(std::runtime_error("Unable to authenticate"), ostrel::account::AccessTokenException(401, std::nullopt)),
+         ExitCode::ERROR_EXECUTION},
+        {"configuration", nested(ConfigFileException("bad file"), dc::NotFoundException("x")),
+         ExitCode::ERROR_CONFIGURATION_FILE},
+        {"plain", std::make_exception_ptr(std::runtime_error("x")), ExitCode::ERROR_EXECUTION},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CommandExecutor::exitCodeOf(c.failure), c.code) << c.name;
+}
+
+}  // namespace

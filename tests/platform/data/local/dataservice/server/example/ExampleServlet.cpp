@@ -1,0 +1,67 @@
+#include "platform/data/local/dataservice/server/example/ExampleServlet.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "base/json/JsonRecords.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/server/utils/JsonArraySource.h"
+#include "platform/data/local/dataservice/db/example/ExampleApi.h"
+
+namespace ostrel::platform::data::local::dataservice::server::example {
+
+using base::httpserver::Exchange;
+using db::example::ExampleApi;
+using db::example::Property;
+
+namespace {
+
+// The optional `limit` query parameter: a number of at least 1.
+std::optional<std::int64_t> limitOf(const Exchange& exchange) {
+    const auto& request = exchange.request();
+    if (!request.has_param("limit")) return std::nullopt;
+    const auto text = request.get_param_value("limit");
+    std::int64_t limit = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
+    if (error != std::errc() || end != text.data() + text.size() || limit < 1) {
+        throw std::invalid_argument("limit must be a whole number of at least 1: " + text);
+    }
+    return limit;
+}
+
+void sendProperty(Exchange& exchange, int status, const Property& property) {
+    exchange.response().status = status;
+    exchange.response().set_content(base::json::writeRecord(property, false), "application/json");
+}
+
+}  // namespace
+
+ExampleServlet::ExampleServlet(const ApiScope& scope) : BaseServlet(scope.hostPolicy), catalogs_(scope.catalogs) {}
+
+LocalApi ExampleServlet::api() {
+    return {"/example/v1", [](const ApiScope& scope) { return std::make_shared<ExampleServlet>(scope); }};
+}
+
+void ExampleServlet::servletRoutes(base::httpserver::Routes& routes) {
+    routes.get("/catalogs/{catalogId}/properties", [this](Exchange& exchange) {
+        const auto limit = limitOf(exchange);
+        auto rows = ExampleApi(*catalogs_->apply(exchange.pathParam("catalogId"))).list(limit);
+        exchange.sendSource(std::make_unique<common::server::utils::JsonArraySource<Property>>(std::move(rows)),
+                            "application/json");
+    });
+    routes.get("/catalogs/{catalogId}/properties/{key}", [this](Exchange& exchange) {
+        const auto& catalogId = exchange.pathParam("catalogId");
+        const auto& key = exchange.pathParam("key");
+        const auto found = ExampleApi(*catalogs_->apply(catalogId)).get(key);
+        if (!found) throw common::NoSuchElementException("Property " + key + " does not exist in catalog " + catalogId);
+        sendProperty(exchange, 200, *found);
+    });
+    routes.put("/catalogs/{catalogId}/properties/{key}", [this](Exchange& exchange) {
+        const Property property{exchange.pathParam("key"), exchange.body()};
+        const bool created =
+            ExampleApi(*catalogs_->apply(exchange.pathParam("catalogId"))).put(property.key, property.value);
+        sendProperty(exchange, created ? 201 : 200, property);
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::example
