@@ -115,7 +115,7 @@ TEST(TokenEndpointLogicTest, FailedAnswers) {
     } cases[] = {
         {answer(401, R"({"errorCode":401300,"message":"bad key","error_description":"d"})"), 401, 401300, "bad key"},
         {answer(403, "<html>no</html>", "text/html"), 403, std::nullopt, "<html>no</html>"},
-        {answer(500, "", ""), 0, std::nullopt, std::nullopt},                       // no type, no body: not JSON
+        {answer(500, "", ""), 0, std::nullopt, std::nullopt},  // no type: read as JSON, and no body is none
         {answer(401, R"({"errorCode":"401204"})"), 0, std::nullopt, std::nullopt},  // a number in quotes
         {answer(200, R"({"expires_in":"soon"})"), 0, std::nullopt, std::nullopt},
         {answer(204, "", ""), 0, std::nullopt, std::nullopt},
