@@ -43,4 +43,15 @@ bool isPosixHeader(const std::string& target) {
            std::find(headers.begin(), headers.end(), target) != headers.end();
 }
 
+std::string posixIncludesBelow(const std::filesystem::path& folder) {
+    std::string found;
+    for (const auto& include : includesBelow(folder)) {
+        if (!include.quoted && isPosixHeader(include.target)) {
+            found += "\n  " + include.file.generic_string() + ":" + std::to_string(include.line) + " <" +
+                     include.target + ">";
+        }
+    }
+    return found;
+}
+
 }  // namespace support

@@ -24,4 +24,7 @@ std::vector<Include> includesBelow(const std::filesystem::path& folder);
 // src/base reaches the system through base.
 bool isPosixHeader(const std::string& target);
 
+// One line "file:line <header>" per POSIX header included below `folder`; empty when there is none.
+std::string posixIncludesBelow(const std::filesystem::path& folder);
+
 }  // namespace support

@@ -8,13 +8,7 @@ namespace {
 TEST(NoPosixHeadersTest, TheCommandLineIncludesNone) {
     const auto root = support::sourceTree() / "platform" / "cli";
     ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
-    std::string found;
-    for (const auto& include : support::includesBelow(root)) {
-        if (!include.quoted && support::isPosixHeader(include.target)) {
-            found += "\n  " + include.file.generic_string() + ":" + std::to_string(include.line) + " <" +
-                     include.target + ">";
-        }
-    }
+    const std::string found = support::posixIncludesBelow(root);
     EXPECT_TRUE(found.empty()) << "POSIX headers in the command line:" << found;
 }
 

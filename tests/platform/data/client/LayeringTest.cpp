@@ -55,13 +55,7 @@ TEST(LayeringTest, EveryFolderIncludesOnlyTheLayersBeneathIt) {
 }
 
 TEST(LayeringTest, NoPosixHeaderOutsideBase) {
-    std::string found;
-    for (const auto& include : support::includesBelow(support::sourceTree() / "platform/data/client")) {
-        if (!include.quoted && support::isPosixHeader(include.target)) {
-            found += "\n  " + include.file.generic_string() + ":" + std::to_string(include.line) + " <" +
-                     include.target + ">";
-        }
-    }
+    const std::string found = support::posixIncludesBelow(support::sourceTree() / "platform/data/client");
     EXPECT_TRUE(found.empty()) << "POSIX headers in the data client:" << found;
 }
 
