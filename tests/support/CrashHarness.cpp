@@ -185,9 +185,12 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
             figures.faults.push_back("after kill " + std::to_string(figures.kills) + ": " + text);
     };
 
+    // The time from one "B" to the next, learnt from the writer: on a slow build a transaction can outlast
+    // writeDelay, and kill points must still spread over the whole of it.
+    std::chrono::microseconds learntGap{0};
     while (figures.kills < settings.maxKills && Clock::now() - started < settings.budget) {
         const int beginsWanted = std::uniform_int_distribution<int>(0, settings.maxBegins)(random);
-        const auto maxDelay = beginsWanted == 0 ? settings.startDelay : settings.writeDelay;
+        const auto maxDelay = beginsWanted == 0 ? settings.startDelay : std::max(settings.writeDelay, learntGap);
         const auto delay = std::chrono::microseconds(
             std::uniform_int_distribution<std::int64_t>(0, std::max<std::int64_t>(0, maxDelay.count()))(random));
 
@@ -201,6 +204,7 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
         int begins = 0;
         std::size_t scanned = 0;
         auto lastNews = spawned;
+        std::optional<Clock::time_point> lastBegin;
         bool hung = false;
         while (child.ackFd >= 0) {
             const auto now = Clock::now();
@@ -223,7 +227,14 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
             if (ackText.size() == before) continue;
             lastNews = Clock::now();
             for (auto end = ackText.find('\n', scanned); end != std::string::npos; end = ackText.find('\n', scanned)) {
-                if (ackText[scanned] == 'B') ++begins;
+                if (ackText[scanned] == 'B') {
+                    ++begins;
+                    if (lastBegin) {
+                        const auto gap = std::chrono::duration_cast<std::chrono::microseconds>(lastNews - *lastBegin);
+                        learntGap = learntGap.count() == 0 ? gap : (learntGap * 7 + gap) / 8;
+                    }
+                    lastBegin = lastNews;
+                }
                 scanned = end + 1;
             }
             if (!killAt && begins >= beginsWanted) killAt = Clock::now() + delay;
