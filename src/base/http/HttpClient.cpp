@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <boost/json.hpp>
 #include <boost/url.hpp>
 #include <cctype>
 #include <mutex>
@@ -15,7 +16,6 @@
 #include "base/log/Secrets.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
-#include "base/text/Utf8.h"
 
 namespace base::http {
 
@@ -95,55 +95,15 @@ bool isSecretField(std::string_view key) {
     return false;
 }
 
-// The body of a JSON string with its escapes decoded; none for a malformed escape. A lone surrogate half is kept
-// as its own three bytes: it can never be part of a field name.
+// The body of a JSON string with its escapes decoded; none when it is no valid string body.
 std::optional<std::string> jsonUnescape(std::string_view body) {
-    std::string out;
-    out.reserve(body.size());
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        if (body[i] != '\\') {
-            out += body[i];
-            continue;
-        }
-        if (++i >= body.size()) return std::nullopt;
-        switch (body[i]) {
-            case '"':
-            case '\\':
-            case '/':
-                out += body[i];
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                if (i + 4 >= body.size()) return std::nullopt;
-                std::uint32_t unit = 0;
-                for (std::size_t k = i + 1; k <= i + 4; ++k) {
-                    const int digit = base::text::hexDigitValue(body[k]);
-                    if (digit < 0) return std::nullopt;
-                    unit = unit * 16 + static_cast<std::uint32_t>(digit);
-                }
-                base::text::appendUtf8(out, unit);
-                i += 4;
-                break;
-            }
-            default:
-                return std::nullopt;
-        }
-    }
-    return out;
+    std::string quoted;
+    quoted.reserve(body.size() + 2);
+    quoted.append(1, '"').append(body).append(1, '"');
+    boost::system::error_code error;
+    const auto value = boost::json::parse(quoted, error);
+    if (error || !value.is_string()) return std::nullopt;
+    return std::string(value.as_string());
 }
 
 // Keys are compared as they read, not as they are written: "acc\u0065ss_token" and "access%5Ftoken" are secret too.

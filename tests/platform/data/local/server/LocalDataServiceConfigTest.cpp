@@ -210,7 +210,8 @@ LocalDataServiceConfig sample() {
     return config;
 }
 
-TEST(LocalDataServiceConfigTest, JsonRoundTrip) {
+// The sample, one record with every field set and one with the optional parts left out.
+std::vector<LocalDataServiceConfig> sampleRecords() {
     std::vector<LocalDataServiceConfig> records;
     records.push_back(sample());
     auto full = sample();
@@ -230,6 +231,11 @@ TEST(LocalDataServiceConfigTest, JsonRoundTrip) {
     partial.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", std::nullopt};
     partial.proxy = ProxyConfig{"proxy", 3128, std::nullopt};
     records.push_back(partial);
+    return records;
+}
+
+TEST(LocalDataServiceConfigTest, JsonRoundTrip) {
+    const auto records = sampleRecords();
 
     TempDir home;
     std::unordered_set<LocalDataServiceConfig> distinct(records.begin(), records.end());
@@ -276,25 +282,7 @@ TEST(LocalDataServiceConfigTest, JsonReadCases) {
 }
 
 TEST(LocalDataServiceConfigTest, RecordsCompareAndHashFieldWise) {
-    std::vector<LocalDataServiceConfig> records;
-    records.push_back(sample());
-    auto full = sample();
-    full.catalogResourceFolders = {"one", "two"};
-    full.port = 8080;
-    full.forwardRemoteRequests = true;
-    full.memoryMode = true;
-    full.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", "project"};
-    full.proxy = ProxyConfig{"proxy", 3128, ProxyCredentials{"user", "password"}};
-    full.host = "0.0.0.0";
-    full.inspectorJarFolder = "/jars";
-    full.listRemoteCatalogs = false;
-    full.allowExternalConnections = true;
-    full.jobRetention = std::chrono::milliseconds(1500);
-    records.push_back(full);
-    auto partial = full;
-    partial.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", std::nullopt};
-    partial.proxy = ProxyConfig{"proxy", 3128, std::nullopt};
-    records.push_back(partial);
+    const auto records = sampleRecords();
 
     std::unordered_set<LocalDataServiceConfig> distinct(records.begin(), records.end());
     EXPECT_EQ(distinct.size(), records.size());
