@@ -1,13 +1,22 @@
-// Small GETs per second through the whole request pipeline (lookup cache, signing, request ids, executor pool)
-// against a local server, with 1, 16 and 128 operations in flight; and a 1 GiB streamed download through the
-// pipeline with a fast and a slow consumer, with the growth of the resident memory while it runs.
+// The data-client request pipeline against the HTTP layer it runs on, measured side by side in the same run:
+// a large streamed download (QEV_BENCH_DOWNLOAD_BYTES, default 1 GiB) through the pipeline against the base::http
+// client and the curl command line on the same loopback server, and small GETs through the pipeline (lookup cache,
+// signing, request ids, attempt time-out, history, executor pool) against the base::http client, one at a time and
+// with 16 in flight. Every case builds a fresh pipeline (runtime, executor, handler and history). Reported, never
+// asserted.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <thread>
 
+#include "BenchRatio.h"
 #include "base/config/Config.h"
+#include "base/http/HttpClient.h"
 #include "base/runtime/Runtime.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/lookup/DefaultEndpointLocator.h"
@@ -17,11 +26,65 @@ using namespace ostrel::platform::data::client;
 
 namespace {
 
+std::size_t downloadBytes() {
+    if (const char* v = std::getenv("QEV_BENCH_DOWNLOAD_BYTES"); v != nullptr && *v != '\0') {
+        auto n = std::strtoull(v, nullptr, 10);
+        if (n > 0) return static_cast<std::size_t>(n);
+    }
+    return std::size_t(1) << 30;
+}
+
+// Loopback server of the whole run: a generated body served from memory in 1 MiB writes, a small JSON answer and
+// the API lookup. Shared by every case; it holds no client state. A kept-alive connection holds a worker, so the
+// pool has more workers than all cases open connections.
+struct Server {
+    httplib::Server server;
+    std::thread thread;
+    std::string base;
+
+    Server() {
+        server.set_keep_alive_max_count(100000000);
+        server.set_tcp_nodelay(true);
+        server.new_task_queue = [] { return new httplib::ThreadPool(512); };
+        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string block(1 << 20, 'x');
+            res.set_content_provider(downloadBytes(), "application/octet-stream",
+                                     [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                         auto n = std::min(length, block.size() - offset % block.size());
+                                         return sink.write(block.data(), n);
+                                     });
+        });
+        server.Get("/small",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+        int port = server.bind_to_any_port("127.0.0.1");
+        base = "http://127.0.0.1:" + std::to_string(port);
+        server.Get("/lookup/v1/platform/apis", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content("[{\"api\":\"query\",\"version\":\"v1\",\"baseURL\":\"" + base + "\",\"parameters\":{}}]",
+                            "application/json");
+        });
+        thread = std::thread([this] { server.listen_after_bind(); });
+        while (!server.is_running()) std::this_thread::yield();
+    }
+};
+
+Server& server() {
+    static Server* s = new Server();  // kept for the whole run
+    return *s;
+}
+
 struct Small final : RestEndpoint {
     const ApiType& apiType() const override { return ApiType::QueryApiType; }
     std::string path() const override { return "/small"; }
     QueryMap query() const override { return {}; }
     std::string toString() const override { return "Small"; }
+};
+
+struct Big final : RestEndpoint {
+    const ApiType& apiType() const override { return ApiType::QueryApiType; }
+    std::string path() const override { return "/big"; }
+    QueryMap query() const override { return {}; }
+    bool isStreamingRequest() const override { return true; }
+    std::string toString() const override { return "Big"; }
 };
 
 struct Bearer final : HttpRequestSigner {
@@ -32,10 +95,8 @@ struct Bearer final : HttpRequestSigner {
     }
 };
 
-struct Setup {
-    httplib::Server server;
-    std::thread thread;
-    int port = 0;
+// One pipeline: its own runtime, executor, lookup cache and handler (with an empty history).
+struct Pipeline {
     base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-bench", nullptr, 8}};
     ClientExecutionContext ctx = ClientExecutionContext::apply(runtime);
     std::shared_ptr<RequestExecutor> executor;
@@ -43,32 +104,12 @@ struct Setup {
     std::unique_ptr<RequestResponseHandler> handler;
     std::shared_ptr<const HttpRequestSigner> signer = std::make_shared<Bearer>();
 
-    Setup() {
-        server.set_keep_alive_max_count(1000000);
-        server.set_tcp_nodelay(true);
-        server.new_task_queue = [] { return new httplib::ThreadPool(160); };
-        server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
-            static const std::string block(1 << 20, 'x');
-            res.set_content_provider(std::size_t(1) << 30, "application/octet-stream",
-                                     [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                         auto n = std::min(length, block.size() - offset % block.size());
-                                         return sink.write(block.data(), n);
-                                     });
-        });
-        server.Get("/small",
-                   [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
-        port = server.bind_to_any_port("127.0.0.1");
-        auto base = "http://127.0.0.1:" + std::to_string(port);
-        server.Get("/lookup/v1/platform/apis", [base](const httplib::Request&, httplib::Response& res) {
-            res.set_content("[{\"api\":\"query\",\"version\":\"v1\",\"baseURL\":\"" + base + "\",\"parameters\":{}}]",
-                            "application/json");
-        });
-        thread = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::yield();
+    Pipeline() {
+        const auto& base = server().base;
         auto section =
             base::config::Config::parseString(
                 "request-executor { implementation = \"com.ostrel.platform.data.client.http.StdRequestExecutor\"\n"
-                "max-redirects = 5\nhost-connection-pool { max-connections = 128, max-open-requests = 512 } }")
+                "max-redirects = 5\nhost-connection-pool { max-connections = 32, max-open-requests = 512 } }")
                 .resolve();
         executor = RequestExecutor::fromConfig(section, ctx);
         auto lookup = base::config::Config::parseString("discovery-service-url = \"" + base + "\"").resolve();
@@ -78,40 +119,9 @@ struct Setup {
         handler = std::make_unique<RequestResponseHandler>(section, RetryPolicyType::NormalRetryType, std::nullopt,
                                                            executor, ctx);
     }
-    ~Setup() {
-        handler.reset();
-        server.stop();
-        thread.join();
-    }
-};
+    ~Pipeline() { handler.reset(); }
 
-Setup& setup() {
-    static Setup* s = new Setup();  // kept for the whole run
-    return *s;
-}
-
-void SmallGets(benchmark::State& state) {
-    auto& s = setup();
-    auto inFlight = static_cast<std::size_t>(state.range(0));
-    auto record = std::make_shared<Small>();
-    HandlerSettings settings{s.locator, s.signer, std::nullopt};
-    std::int64_t done = 0;
-    for (auto _ : state) {
-        std::vector<base::runtime::Future<HttpResponse>> batch;
-        for (std::size_t i = 0; i < inFlight; ++i)
-            batch.push_back(s.handler->executeRequest(RequestTemplate(record), settings));
-        for (auto& f : batch) f.get().entity.body->discard();
-        done += static_cast<std::int64_t>(inFlight);
-    }
-    state.SetItemsProcessed(done);
-}
-
-struct Big final : RestEndpoint {
-    const ApiType& apiType() const override { return ApiType::QueryApiType; }
-    std::string path() const override { return "/big"; }
-    QueryMap query() const override { return {}; }
-    bool isStreamingRequest() const override { return true; }
-    std::string toString() const override { return "Big"; }
+    HandlerSettings settings() const { return HandlerSettings{locator, signer, std::nullopt}; }
 };
 
 // Resident memory in KiB.
@@ -124,34 +134,182 @@ long residentKiB() {
     return 0;
 }
 
-// state.range(0): microseconds of work per 1 MiB the consumer reads (0: as fast as it can).
-void StreamedDownload(benchmark::State& state) {
-    auto& s = setup();
-    HandlerSettings settings{s.locator, s.signer, std::nullopt};
+// The base::http anchor of a download: the bytes are counted and dropped as they arrive.
+std::size_t baseDownload(const base::http::HttpClient& client, const std::string& url) {
+    std::size_t bytes = 0;
+    base::http::Request r;
+    r.url = url;
+    r.sink = [&](const char*, std::size_t n) { bytes += n; };
+    client.execute(r);
+    return bytes;
+}
+
+base::http::ClientSettings anchorSettings() {
+    base::http::ClientSettings s;
+    s.followRedirects = false;
+    s.decompress = false;
+    s.idleConnections = 64;  // every connection of the 16-thread case stays open for reuse
+    return s;
+}
+
+void checkBytes(std::size_t got, benchmark::State& state) {
+    if (got != downloadBytes()) state.SkipWithError("short download");
+}
+
+void PipelineDownloadVsBaseHttp(benchmark::State& state) {
+    Pipeline p;
+    auto settings = p.settings();
     auto record = std::make_shared<Big>();
+    base::http::HttpClient client(anchorSettings());
+    const auto url = server().base + "/big";
     long before = residentKiB();
     long peak = before;
-    std::int64_t bytes = 0;
-    for (auto _ : state) {
-        auto response = s.handler->executeRequest(RequestTemplate(record), settings).get();
+    auto pipeline = [&] {
+        auto response = p.handler->executeRequest(RequestTemplate(record), settings).get();
         auto source = response.entity.body->takeSource();
-        std::size_t sinceWork = 0;
+        std::size_t bytes = 0;
+        std::size_t sinceCheck = 0;
         while (auto c = source->next()) {
-            bytes += static_cast<std::int64_t>(c->size());
-            sinceWork += c->size();
-            if (state.range(0) > 0 && sinceWork >= (1u << 20)) {
-                sinceWork = 0;
-                std::this_thread::sleep_for(std::chrono::microseconds(state.range(0)));
+            bytes += c->size();
+            sinceCheck += c->size();
+            if (sinceCheck >= (std::size_t(64) << 20)) {
+                sinceCheck = 0;
                 peak = std::max(peak, residentKiB());
             }
         }
-        peak = std::max(peak, residentKiB());
-    }
-    state.SetBytesProcessed(bytes);
+        checkBytes(bytes, state);
+    };
+    auto anchor = [&] { checkBytes(baseDownload(client, url), state); };
+    qev_bench::throughputRow(state, "pipeline download " + std::to_string(downloadBytes() >> 20) + " MiB vs base::http",
+                             downloadBytes(), pipeline, anchor, 5, 0.0);
     state.counters["rss_growth_KiB"] = static_cast<double>(peak - before);
+}
+
+void PipelineDownloadVsCurl(benchmark::State& state) {
+    if (std::system("curl --version >/dev/null 2>&1") != 0) {
+        state.SkipWithError("curl is not installed: row skipped");
+        for (auto _ : state) {
+        }
+        return;
+    }
+    Pipeline p;
+    auto settings = p.settings();
+    auto record = std::make_shared<Big>();
+    const auto command = "curl -s -o /dev/null " + server().base + "/big";
+    auto pipeline = [&] {
+        auto response = p.handler->executeRequest(RequestTemplate(record), settings).get();
+        auto source = response.entity.body->takeSource();
+        std::size_t bytes = 0;
+        while (auto c = source->next()) bytes += c->size();
+        checkBytes(bytes, state);
+    };
+    auto anchor = [&] {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed");
+    };
+    qev_bench::throughputRow(state, "pipeline download " + std::to_string(downloadBytes() >> 20) + " MiB vs curl",
+                             downloadBytes(), pipeline, anchor, 5, 0.0);
+}
+
+// The serving side alone: base::http downloads on 4 connections at once, against one. The server keeps up with
+// more than one client needs when the first is well above the second.
+void ServerHeadroom(benchmark::State& state) {
+    base::http::HttpClient client(anchorSettings());
+    const auto url = server().base + "/big";
+    auto parallel = [&] {
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i) threads.emplace_back([&] { baseDownload(client, url); });
+        for (auto& t : threads) t.join();
+    };
+    auto one = [&] { baseDownload(client, url); };
+    for (auto _ : state) {
+        const double parallelRate = 4.0 * static_cast<double>(downloadBytes()) / qev_bench::secondsPerCall(parallel, 1);
+        const double oneRate = static_cast<double>(downloadBytes()) / qev_bench::secondsPerCall(one, 1);
+        state.counters["server_4_connections_MBps"] = parallelRate / 1e6;
+        state.counters["one_connection_MBps"] = oneRate / 1e6;
+    }
+}
+
+// As qev_bench::throughputRow, in requests per second: `project` and `anchor` each run `requests` requests per
+// call, in alternating samples; the row holds the median rates and their ratio. Also shows the project's rate of
+// the first and of the last sample, so that a rate that drops as the history fills is seen.
+template <class Project, class Anchor>
+void requestRow(benchmark::State& state, const std::string& path, std::size_t requests, Project project, Anchor anchor,
+                int repetitions = 9, double sample = 0.3) {
+    for (auto _ : state) {
+        const double projectOnce = qev_bench::secondsPerCall(project, 1);
+        const double anchorOnce = qev_bench::secondsPerCall(anchor, 1);
+        const auto callsFor = [&](double once) {
+            return static_cast<std::size_t>(std::max(1.0, sample / std::max(once, 1e-9)));
+        };
+        const std::size_t projectCalls = callsFor(projectOnce);
+        const std::size_t anchorCalls = callsFor(anchorOnce);
+        std::vector<double> projectRates;
+        std::vector<double> anchorRates;
+        for (int r = 0; r < repetitions; ++r) {
+            projectRates.push_back(static_cast<double>(requests) / qev_bench::secondsPerCall(project, projectCalls));
+            anchorRates.push_back(static_cast<double>(requests) / qev_bench::secondsPerCall(anchor, anchorCalls));
+        }
+        state.counters["project_first_reqps"] = projectRates.front();
+        state.counters["project_last_reqps"] = projectRates.back();
+        const auto median = [](std::vector<double> rates) {
+            std::nth_element(rates.begin(), rates.begin() + static_cast<std::ptrdiff_t>(rates.size() / 2), rates.end());
+            return rates[rates.size() / 2];
+        };
+        const double projectRate = median(projectRates);
+        const double anchorRate = median(anchorRates);
+        state.counters["project_reqps"] = projectRate;
+        state.counters["anchor_reqps"] = anchorRate;
+        state.counters["ratio"] = projectRate / anchorRate;
+        qev_bench::appendRow(path, qev_bench::fixed(projectRate, 0) + " req/s",
+                             qev_bench::fixed(anchorRate, 0) + " req/s",
+                             qev_bench::fixed(projectRate / anchorRate, 2) + "x");
+    }
+}
+
+// state.range(0): requests in flight (the pipeline keeps that many open; the anchor runs as many threads).
+void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
+    const auto inFlight = static_cast<std::size_t>(state.range(0));
+    const std::size_t perCall = 32 * inFlight;
+    Pipeline p;
+    auto settings = p.settings();
+    auto record = std::make_shared<Small>();
+    base::http::HttpClient client(anchorSettings());
+    const auto url = server().base + "/small";
+    auto pipeline = [&] {
+        std::deque<base::runtime::Future<HttpResponse>> open;
+        std::size_t sent = 0;
+        while (sent < perCall || !open.empty()) {
+            while (sent < perCall && open.size() < inFlight) {
+                open.push_back(p.handler->executeRequest(RequestTemplate(record), settings));
+                ++sent;
+            }
+            open.front().get().entity.body->discard();
+            open.pop_front();
+        }
+    };
+    auto anchor = [&] {
+        auto one = [&](std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                base::http::Request r;
+                r.url = url;
+                r.headers.add("Authorization", "Bearer bench");
+                client.execute(r);
+            }
+        };
+        if (inFlight == 1) return one(perCall);
+        std::vector<std::thread> threads;
+        for (std::size_t t = 0; t < inFlight; ++t) threads.emplace_back(one, perCall / inFlight);
+        for (auto& t : threads) t.join();
+    };
+    requestRow(
+        state,
+        "pipeline small GETs x" + std::to_string(inFlight) + (inFlight > 1 ? " in flight" : "") + " vs base::http",
+        perCall, pipeline, anchor);
 }
 
 }  // namespace
 
-BENCHMARK(StreamedDownload)->Arg(0)->Arg(2000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(SmallGets)->Arg(1)->Arg(16)->Arg(128)->UseRealTime();
+BENCHMARK(PipelineDownloadVsBaseHttp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PipelineDownloadVsCurl)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ServerHeadroom)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PipelineSmallGetsVsBaseHttp)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -1,10 +1,18 @@
-// Local catalog database: open-or-create, and batched insert and select through the action runner.
+// Local catalog database against the bare C API in the same run: batched insert, batched select and a one-row read,
+// the project through the action runner of a catalog database, the anchor through sqlite3_* on one kept connection
+// with one prepared statement, on the same schema and settings (WAL, synchronous=FULL, foreign keys). Every case
+// starts from fresh database files. Reported, never asserted.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "BenchRatio.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
@@ -13,6 +21,16 @@ namespace {
 namespace db = ostrel::platform::data::local::common::db;
 namespace engine = ostrel::platform::data::local::common::db::engine;
 using ostrel::platform::data::local::dataservice::db::CatalogDatabase;
+
+constexpr std::int64_t ROWS = 1000;
+constexpr std::size_t PAYLOAD = 256;
+
+const char* const insertLayer =
+    "INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
+    "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')";
+const char* const insertBlob = "INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES (?, ?, ?)";
+const char* const selectBlobs = "SELECT HANDLE, DATA FROM BLOB_DURABLE_VOLUME WHERE LAYER = ?";
+const char* const selectBlob = "SELECT DATA FROM BLOB_DURABLE_VOLUME WHERE LAYER = ? AND HANDLE = ?";
 
 struct Folder {
     Folder() {
@@ -32,6 +50,239 @@ std::shared_ptr<CatalogDatabase> open(const std::filesystem::path& file) {
         engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{file.string(), true}));
 }
 
+// The anchor: one connection of the C API on a catalog file, with one prepared statement per text.
+class Bare {
+public:
+    explicit Bare(const std::filesystem::path& file) {
+        // The same schema as the project's side: made by the catalog database, then closed.
+        open(file)->close();
+        if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail();
+        exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA synchronous=FULL");
+        exec("PRAGMA foreign_keys=ON");
+        sqlite3_busy_timeout(db_, 3000);
+    }
+    ~Bare() {
+        for (auto* statement : statements_) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+    Bare(const Bare&) = delete;
+    Bare& operator=(const Bare&) = delete;
+
+    void exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
+    }
+    sqlite3_stmt* prepare(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) fail();
+        statements_.push_back(statement);
+        return statement;
+    }
+    void check(int rc, int expected) {
+        if (rc != expected) fail();
+    }
+
+private:
+    [[noreturn]] void fail() { throw std::runtime_error(std::string("anchor: ") + sqlite3_errmsg(db_)); }
+
+    sqlite3* db_ = nullptr;
+    std::vector<sqlite3_stmt*> statements_;
+};
+
+// Both sides must run with the settings the anchor states; a difference would make the ratio meaningless.
+bool sameSettings(CatalogDatabase& database) {
+    return database.run<bool>([](db::Connection& c) {
+        std::int64_t synchronous = -1;
+        std::int64_t foreignKeys = -1;
+        std::string mode;
+        c.query("PRAGMA synchronous", {}, [&](SQLite::Statement& row) { synchronous = row.getColumn(0).getInt64(); });
+        c.query("PRAGMA foreign_keys", {}, [&](SQLite::Statement& row) { foreignKeys = row.getColumn(0).getInt64(); });
+        c.query("PRAGMA journal_mode", {}, [&](SQLite::Statement& row) { mode = row.getColumn(0).getString(); });
+        return synchronous == 2 && foreignKeys == 1 && mode == "wal";
+    });
+}
+
+// Measures `project` and `anchor`, each handling `rows` rows per call, in `repetitions` alternating samples of about
+// `sample` seconds; the row holds the median rate of each in rows per second and project / anchor.
+template <class Project, class Anchor>
+void rowsRow(benchmark::State& state, const std::string& path, std::size_t rows, const std::string& unit,
+             Project project, Anchor anchor, int repetitions = 9, double sample = 0.1) {
+    for (auto _ : state) {
+        const double projectOnce = qev_bench::secondsPerCall(project, 1);
+        const double anchorOnce = qev_bench::secondsPerCall(anchor, 1);
+        const auto callsFor = [&](double once) {
+            return static_cast<std::size_t>(std::max(1.0, sample / std::max(once, 1e-9)));
+        };
+        const std::size_t projectCalls = callsFor(projectOnce);
+        const std::size_t anchorCalls = callsFor(anchorOnce);
+        std::vector<double> projectRates;
+        std::vector<double> anchorRates;
+        for (int r = 0; r < repetitions; ++r) {
+            projectRates.push_back(static_cast<double>(rows) / qev_bench::secondsPerCall(project, projectCalls));
+            anchorRates.push_back(static_cast<double>(rows) / qev_bench::secondsPerCall(anchor, anchorCalls));
+        }
+        const auto median = [](std::vector<double>& rates) {
+            std::nth_element(rates.begin(), rates.begin() + static_cast<std::ptrdiff_t>(rates.size() / 2), rates.end());
+            return rates[rates.size() / 2];
+        };
+        const double projectRate = median(projectRates);
+        const double anchorRate = median(anchorRates);
+        state.counters["project_per_s"] = projectRate;
+        state.counters["anchor_per_s"] = anchorRate;
+        state.counters["ratio"] = projectRate / anchorRate;
+        qev_bench::appendRow(path, qev_bench::fixed(projectRate / 1000, 0) + "k " + unit,
+                             qev_bench::fixed(anchorRate / 1000, 0) + "k " + unit,
+                             qev_bench::fixed(projectRate / anchorRate, 2) + "x");
+    }
+}
+
+void RatioInsert(benchmark::State& state) {
+    Folder folder;
+    auto database = open(folder.path / "project.db");
+    Bare bare(folder.path / "anchor.db");
+    if (!sameSettings(*database)) {
+        state.SkipWithError("the catalog database does not run with WAL, synchronous=FULL and foreign keys");
+        return;
+    }
+    database->run<void>([](db::Connection& c) { c.execute(insertLayer); });
+    bare.exec(insertLayer);
+    auto* insert = bare.prepare(insertBlob);
+    const db::Bytes payload(PAYLOAD, std::byte{7});
+    std::int64_t projectBatch = 0;
+    std::int64_t anchorBatch = 0;
+    rowsRow(
+        state, "local db insert 1,000 rows/transaction vs C API", ROWS, "rows/s",
+        [&] {
+            const std::string prefix = std::to_string(projectBatch++) + "-";
+            database->run<void>(db::transactionally<void>([&](db::Connection& c) {
+                for (std::int64_t i = 0; i < ROWS; ++i) {
+                    c.execute(insertBlob, {std::string("layer"), prefix + std::to_string(i), payload});
+                }
+            }));
+        },
+        [&] {
+            const std::string prefix = std::to_string(anchorBatch++) + "-";
+            bare.exec("BEGIN");
+            for (std::int64_t i = 0; i < ROWS; ++i) {
+                const std::string handle = prefix + std::to_string(i);
+                sqlite3_bind_text(insert, 1, "layer", 5, SQLITE_STATIC);
+                sqlite3_bind_text(insert, 2, handle.data(), static_cast<int>(handle.size()), SQLITE_STATIC);
+                sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_STATIC);
+                bare.check(sqlite3_step(insert), SQLITE_DONE);
+                sqlite3_reset(insert);
+            }
+            bare.exec("COMMIT");
+        },
+        // fsync-bound: more and longer samples than the reads.
+        15, 0.2);
+}
+BENCHMARK(RatioInsert)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Fills both sides with the same rows of one layer.
+void fill(CatalogDatabase& database, Bare& bare) {
+    const db::Bytes payload(PAYLOAD, std::byte{7});
+    database.run<void>(db::transactionally<void>([&](db::Connection& c) {
+        c.execute(insertLayer);
+        for (std::int64_t i = 0; i < ROWS; ++i) {
+            c.execute(insertBlob, {std::string("layer"), std::to_string(i), payload});
+        }
+    }));
+    bare.exec("BEGIN");
+    bare.exec(insertLayer);
+    auto* insert = bare.prepare(insertBlob);
+    for (std::int64_t i = 0; i < ROWS; ++i) {
+        const std::string handle = std::to_string(i);
+        sqlite3_bind_text(insert, 1, "layer", 5, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, handle.data(), static_cast<int>(handle.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_STATIC);
+        bare.check(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    bare.exec("COMMIT");
+}
+
+void RatioSelect(benchmark::State& state) {
+    Folder folder;
+    auto database = open(folder.path / "project.db");
+    Bare bare(folder.path / "anchor.db");
+    fill(*database, bare);
+    auto* select = bare.prepare(selectBlobs);
+    std::int64_t projectBytes = 0;
+    std::int64_t anchorBytes = 0;
+    rowsRow(
+        state, "local db select 1,000 rows vs C API", ROWS, "rows/s",
+        [&] {
+            projectBytes += database->run<std::int64_t>([](db::Connection& c) {
+                std::int64_t bytes = 0;
+                c.query(selectBlobs, {std::string("layer")}, [&](SQLite::Statement& row) {
+                    const auto handle = row.getColumn(0);
+                    benchmark::DoNotOptimize(handle.getText());
+                    bytes += handle.getBytes();
+                    const auto data = row.getColumn(1);
+                    benchmark::DoNotOptimize(data.getBlob());
+                    bytes += data.getBytes();
+                });
+                return bytes;
+            });
+        },
+        [&] {
+            sqlite3_bind_text(select, 1, "layer", 5, SQLITE_STATIC);
+            int rc;
+            while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+                benchmark::DoNotOptimize(sqlite3_column_text(select, 0));
+                anchorBytes += sqlite3_column_bytes(select, 0);
+                benchmark::DoNotOptimize(sqlite3_column_blob(select, 1));
+                anchorBytes += sqlite3_column_bytes(select, 1);
+            }
+            bare.check(rc, SQLITE_DONE);
+            sqlite3_reset(select);
+        });
+    if (projectBytes == 0 || anchorBytes == 0) state.SkipWithError("no rows read");
+}
+BENCHMARK(RatioSelect)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void RatioReadOne(benchmark::State& state) {
+    Folder folder;
+    auto database = open(folder.path / "project.db");
+    Bare bare(folder.path / "anchor.db");
+    fill(*database, bare);
+    auto* select = bare.prepare(selectBlob);
+    const std::vector<std::string> handles{"1", "500", "999"};
+    std::size_t projectNext = 0;
+    std::size_t anchorNext = 0;
+    std::int64_t projectBytes = 0;
+    std::int64_t anchorBytes = 0;
+    rowsRow(
+        state, "local db one-row read action vs C API", 1, "reads/s",
+        [&] {
+            const std::string& handle = handles[projectNext++ % handles.size()];
+            projectBytes += database->run<std::int64_t>([&](db::Connection& c) {
+                std::int64_t bytes = 0;
+                c.query(selectBlob, {std::string("layer"), handle}, [&](SQLite::Statement& row) {
+                    const auto data = row.getColumn(0);
+                    benchmark::DoNotOptimize(data.getBlob());
+                    bytes += data.getBytes();
+                });
+                return bytes;
+            });
+        },
+        [&] {
+            const std::string& handle = handles[anchorNext++ % handles.size()];
+            sqlite3_bind_text(select, 1, "layer", 5, SQLITE_STATIC);
+            sqlite3_bind_text(select, 2, handle.data(), static_cast<int>(handle.size()), SQLITE_STATIC);
+            int rc;
+            while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+                benchmark::DoNotOptimize(sqlite3_column_blob(select, 0));
+                anchorBytes += sqlite3_column_bytes(select, 0);
+            }
+            bare.check(rc, SQLITE_DONE);
+            sqlite3_reset(select);
+        });
+    if (projectBytes == 0 || anchorBytes == 0) state.SkipWithError("no rows read");
+}
+BENCHMARK(RatioReadOne)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Opening a catalog: a new file with its schema, and an existing one.
 void createCatalog(benchmark::State& state) {
     Folder folder;
     int n = 0;
@@ -52,56 +303,5 @@ void openExistingCatalog(benchmark::State& state) {
     }
 }
 BENCHMARK(openExistingCatalog)->Unit(benchmark::kMillisecond);
-
-void batchedInsert(benchmark::State& state) {
-    Folder folder;
-    auto database = open(folder.path / "abc.db");
-    const auto rows = state.range(0);
-    database->run<void>([](db::Connection& c) {
-        c.execute(
-            "INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
-            "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')");
-    });
-    const db::Bytes payload(256, std::byte{7});
-    std::int64_t batch = 0;
-    for (auto _ : state) {
-        const std::string prefix = std::to_string(batch++) + "-";
-        database->run<void>(db::transactionally<void>([&](db::Connection& c) {
-            for (std::int64_t i = 0; i < rows; ++i) {
-                c.execute("INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES (?, ?, ?)",
-                          {std::string("layer"), prefix + std::to_string(i), payload});
-            }
-        }));
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
-}
-BENCHMARK(batchedInsert)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void batchedSelect(benchmark::State& state) {
-    Folder folder;
-    auto database = open(folder.path / "abc.db");
-    const auto rows = state.range(0);
-    database->run<void>(db::transactionally<void>([&](db::Connection& c) {
-        c.execute(
-            "INSERT INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES "
-            "('layer', 'n', 's', 'd', 'application/octet-stream', 'versioned')");
-        const db::Bytes payload(256, std::byte{7});
-        for (std::int64_t i = 0; i < rows; ++i) {
-            c.execute("INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES (?, ?, ?)",
-                      {std::string("layer"), std::to_string(i), payload});
-        }
-    }));
-    for (auto _ : state) {
-        auto total = database->run<std::int64_t>([](db::Connection& c) {
-            std::int64_t bytes = 0;
-            c.query("SELECT HANDLE, DATA FROM BLOB_DURABLE_VOLUME WHERE LAYER = ?", {std::string("layer")},
-                    [&](SQLite::Statement& row) { bytes += row.getColumn(1).getBytes(); });
-            return bytes;
-        });
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(state.iterations() * rows);
-}
-BENCHMARK(batchedSelect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -388,8 +388,17 @@ struct Transfer {
         }
     }
 
+    // libcurl reports progress after each read from the connection, and while it waits.
     static int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
         auto* t = static_cast<Transfer*>(user);
+        if (t->request->sinkFlush && t->response->hasBody) {
+            try {
+                t->request->sinkFlush();
+            } catch (...) {
+                t->callbackError = std::current_exception();
+                return 1;
+            }
+        }
         auto now = std::chrono::steady_clock::now();
         if (dlnow + ulnow != t->lastProgress) {
             t->lastProgress = dlnow + ulnow;
@@ -531,6 +540,10 @@ Response perform(const Request& req, const std::string& url, const std::string& 
     if (s.decompress) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     if (!s.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, s.userAgent.c_str());
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+    if (s.receiveBufferSize > 0)
+        curl_easy_setopt(h, CURLOPT_BUFFERSIZE,
+                         static_cast<long>(std::min<std::size_t>(s.receiveBufferSize, 512 * 1024)));
+    if (s.idleConnections > 0) curl_easy_setopt(h, CURLOPT_MAXCONNECTS, static_cast<long>(s.idleConnections));
 
     // Only the proxy of the settings is used, never one from the environment.
     if (s.proxy) {

@@ -90,6 +90,10 @@ struct Request {
     // When set, called once with the status and headers of the answer that is handed back (not of a followed
     // redirect), before its first body byte reaches `sink`; lets a streaming caller act on them early.
     std::function<void(int status, const Headers& headers)> onHead;
+    // When set, called each time libcurl has handed `sink` all that one read from the connection gave (libcurl
+    // splits it into pieces of at most 16 KiB), so that a sink can gather the pieces and pass them on together. Not
+    // called at the end of the body: the caller passes on what is left once `execute` returns.
+    std::function<void()> sinkFlush;
 };
 
 struct Response {
@@ -128,6 +132,11 @@ struct ClientSettings {
     std::optional<ProxySettings> proxy;
     TlsSettings tls;
     std::string userAgent;
+    // The most body bytes libcurl reads from the connection at once; 0 = libcurl's default (16 KiB).
+    std::size_t receiveBufferSize = 0;
+    // Idle connections the shared cache keeps when a transfer ends; 0 = libcurl's default (5). Clients that run more
+    // transfers than that at once set it to their concurrency, so that their connections are reused.
+    std::size_t idleConnections = 0;
 };
 
 // The one HTTP client of the program. Thread-safe: one client may run requests from several threads. All clients

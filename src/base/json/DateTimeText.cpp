@@ -6,7 +6,8 @@ namespace base::json {
 
 namespace {
 
-std::string format(TimePoint instant, bool alwaysSeconds) {
+// The local date-time without its zone designator.
+std::string formatLocal(TimePoint instant, bool alwaysSeconds) {
     using namespace std::chrono;
     const auto nanos = time_point_cast<nanoseconds>(instant);
     const auto day = floor<days>(nanos);
@@ -43,8 +44,11 @@ std::string format(TimePoint instant, bool alwaysSeconds) {
         }
         text += buffer;
     }
-    text += 'Z';
     return text;
+}
+
+std::string format(TimePoint instant, bool alwaysSeconds) {
+    return formatLocal(instant, alwaysSeconds) + 'Z';
 }
 
 class Reader {
@@ -93,6 +97,38 @@ std::string formatInstant(TimePoint instant) {
 }
 
 std::optional<TimePoint> parseDateTime(std::string_view text) {
+    const auto dateTime = parseZonedDateTime(text);
+    if (!dateTime) {
+        return std::nullopt;
+    }
+    return dateTime->instant;
+}
+
+std::string formatZonedDateTime(const ZonedDateTime& dateTime) {
+    std::string text = formatLocal(dateTime.instant + dateTime.offset, false);
+    const long long offset = dateTime.offset.count();
+    if (offset == 0) {
+        text += 'Z';
+    } else {
+        const long long magnitude = offset < 0 ? -offset : offset;
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%c%02lld:%02lld", offset < 0 ? '-' : '+', magnitude / 3600,
+                      magnitude / 60 % 60);
+        text += buffer;
+        if (magnitude % 60 != 0) {
+            std::snprintf(buffer, sizeof buffer, ":%02lld", magnitude % 60);
+            text += buffer;
+        }
+    }
+    if (dateTime.zone) {
+        text += '[';
+        text += *dateTime.zone;
+        text += ']';
+    }
+    return text;
+}
+
+std::optional<ZonedDateTime> parseZonedDateTime(std::string_view text) {
     using namespace std::chrono;
     Reader reader(text);
     int sign = 1;
@@ -177,11 +213,13 @@ std::optional<TimePoint> parseDateTime(std::string_view text) {
         }
         offsetSeconds = offsetSign * (*offsetHours * 3600 + *offsetMinutes * 60 + offsetSecondsPart);
     }
+    std::optional<std::string> zone;
     if (reader.accept('[')) {
         const auto close = reader.rest().find(']');
         if (close == std::string_view::npos || close + 1 != reader.rest().size()) {
             return std::nullopt;
         }
+        zone.emplace(reader.rest().substr(0, close));
     } else if (!reader.atEnd()) {
         return std::nullopt;
     }
@@ -202,7 +240,7 @@ std::optional<TimePoint> parseDateTime(std::string_view text) {
     }
     const auto instant = sys_days{date} + hours{*hour} + minutes{*minute} + seconds{second} + nanoseconds{nanos} -
                          seconds{offsetSeconds};
-    return time_point_cast<TimePoint::duration>(instant);
+    return ZonedDateTime{time_point_cast<TimePoint::duration>(instant), seconds{offsetSeconds}, std::move(zone)};
 }
 
 }  // namespace base::json

@@ -42,8 +42,12 @@
 //   unless its `enumWireTexts` table gives a wire text;
 // - supported field types: std::string, bool, every integer type (range-checked on reading), double, float (in
 //   its own shortest text: 0.1f is 0.1), enums, std::chrono::system_clock::time_point (ISO-8601 text, see
-//   formatDateTime), std::optional, std::vector, std::set, std::map with text keys, described records, and
-//   boost::json::value / object / array as they are.
+//   formatDateTime), ZonedDateTime (its text, see formatZonedDateTime), std::optional, std::vector, std::set,
+//   std::map with text keys, described records, and boost::json::value / object / array as they are;
+// - a type with a JSON form of its own declares, next to it (found by argument-dependent lookup), a function
+//   `jsonFormat(base::json::FormatTag<T>)` returning an object with `boost::json::value write(const T&) const` and
+//   `T read(const boost::json::value&) const` (never called with null for a field); it comes before every rule above
+//   (an enum with a format does not travel as its text), and its failures pass through unchanged.
 // Failures throw JsonRecordException, whose message names the path of the field ("layers[2].id").
 namespace base::json {
 
@@ -163,6 +167,53 @@ E enumFromText(std::string_view text) {
     }
 }
 
+// The argument of `jsonFormat`, naming the type whose format is asked for.
+template <class T>
+struct FormatTag {};
+
+namespace detail {
+
+template <class T>
+concept HasFormat = requires(const T& value, const boost::json::value& json) {
+    { jsonFormat(FormatTag<T>{}).write(value) } -> std::convertible_to<boost::json::value>;
+    { jsonFormat(FormatTag<T>{}).read(json) } -> std::convertible_to<T>;
+};
+
+}  // namespace detail
+
+// A format that writes a value as the JSON string of its text and reads a JSON string back through a parser, whose
+// failures pass through; any other JSON value fails.
+template <class T>
+class TextFormat {
+public:
+    using Print = std::string (*)(const T&);
+    using Parse = T (*)(std::string_view);
+
+    constexpr TextFormat(Print print, Parse parse) : print_(print), parse_(parse) {}
+
+    boost::json::value write(const T& value) const { return boost::json::string(print_(value)); }
+    T read(const boost::json::value& json) const {
+        if (!json.is_string()) {
+            detail::wrongKind("a text", json);
+        }
+        return parse_(json.get_string());
+    }
+
+private:
+    Print print_;
+    Parse parse_;
+};
+
+inline TextFormat<ZonedDateTime> jsonFormat(FormatTag<ZonedDateTime>) {
+    return TextFormat<ZonedDateTime>(&formatZonedDateTime, [](std::string_view text) {
+        auto dateTime = parseZonedDateTime(text);
+        if (!dateTime) {
+            throw JsonRecordException("", "\"" + std::string(text) + "\" is not an ISO-8601 date-time");
+        }
+        return std::move(*dateTime);
+    });
+}
+
 template <class T>
 boost::json::value toJson(const T& value);
 
@@ -170,6 +221,18 @@ template <class T>
 void readJson(const boost::json::value& json, T& out);
 
 namespace detail {
+
+// A value read from a tree; one with a format of its own is not default-constructed first.
+template <class T>
+T readValue(const boost::json::value& json) {
+    if constexpr (HasFormat<T>) {
+        return jsonFormat(FormatTag<T>{}).read(json);
+    } else {
+        T value{};
+        readJson(json, value);
+        return value;
+    }
+}
 
 template <class T>
 void writeMembers(const T& record, boost::json::object& object) {
@@ -188,7 +251,7 @@ void writeMembers(const T& record, boost::json::object& object) {
                     return;
                 }
             }
-            object.insert_or_assign(name, toJson(field));
+            object.insert_or_assign(name, base::json::toJson(field));
         } catch (const JsonRecordException& failure) {
             throw JsonRecordException(joinPath(std::string(name), failure.path()), failure.detail());
         }
@@ -266,7 +329,9 @@ T readInteger(const boost::json::value& json) {
 template <class T>
 boost::json::value toJson(const T& value) {
     using namespace detail;
-    if constexpr (std::is_same_v<T, boost::json::value>) {
+    if constexpr (HasFormat<T>) {
+        return jsonFormat(FormatTag<T>{}).write(value);
+    } else if constexpr (std::is_same_v<T, boost::json::value>) {
         return value;
     } else if constexpr (std::is_same_v<T, boost::json::object> || std::is_same_v<T, boost::json::array>) {
         return boost::json::value(value);
@@ -289,14 +354,14 @@ boost::json::value toJson(const T& value) {
     } else if constexpr (IsTimePoint<T>::value) {
         return boost::json::value(formatDateTime(std::chrono::time_point_cast<TimePoint::duration>(value)));
     } else if constexpr (IsOptional<T>::value) {
-        return value ? toJson(*value) : boost::json::value(nullptr);
+        return value ? base::json::toJson(*value) : boost::json::value(nullptr);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         boost::json::array array;
         array.reserve(value.size());
         std::size_t index = 0;
         for (const auto& element : value) {
             try {
-                array.push_back(toJson(static_cast<const typename T::value_type&>(element)));
+                array.push_back(base::json::toJson(static_cast<const typename T::value_type&>(element)));
             } catch (const JsonRecordException& failure) {
                 throw JsonRecordException(joinPath("[" + std::to_string(index) + "]", failure.path()),
                                           failure.detail());
@@ -309,7 +374,7 @@ boost::json::value toJson(const T& value) {
         object.reserve(value.size());
         for (const auto& [key, element] : value) {
             try {
-                object.insert_or_assign(key, toJson(element));
+                object.insert_or_assign(key, base::json::toJson(element));
             } catch (const JsonRecordException& failure) {
                 throw JsonRecordException(joinPath(key, failure.path()), failure.detail());
             }
@@ -339,7 +404,9 @@ void readJson(const boost::json::value& json, T& out) {
             return;
         }
     }
-    if constexpr (std::is_same_v<T, boost::json::value>) {
+    if constexpr (HasFormat<T>) {
+        out = jsonFormat(FormatTag<T>{}).read(json);
+    } else if constexpr (std::is_same_v<T, boost::json::value>) {
         // taken as it is above
     } else if constexpr (std::is_same_v<T, boost::json::object>) {
         if (!json.is_object()) {
@@ -390,9 +457,7 @@ void readJson(const boost::json::value& json, T& out) {
         }
         out = std::chrono::time_point_cast<typename T::duration>(*instant);
     } else if constexpr (IsOptional<T>::value) {
-        typename T::value_type value{};
-        readJson(json, value);
-        out = std::move(value);
+        out = readValue<typename T::value_type>(json);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
         if (!json.is_array()) {
             wrongKind("an array", json);
@@ -403,17 +468,15 @@ void readJson(const boost::json::value& json, T& out) {
         }
         std::size_t index = 0;
         for (const auto& element : json.get_array()) {
-            typename T::value_type value{};
             try {
-                readJson(element, value);
+                if constexpr (IsVector<T>::value) {
+                    values.push_back(readValue<typename T::value_type>(element));
+                } else {
+                    values.insert(readValue<typename T::value_type>(element));
+                }
             } catch (const JsonRecordException& failure) {
                 throw JsonRecordException(joinPath("[" + std::to_string(index) + "]", failure.path()),
                                           failure.detail());
-            }
-            if constexpr (IsVector<T>::value) {
-                values.push_back(std::move(value));
-            } else {
-                values.insert(std::move(value));
             }
             ++index;
         }
@@ -424,13 +487,11 @@ void readJson(const boost::json::value& json, T& out) {
         }
         T values;
         for (const auto& member : json.get_object()) {
-            typename T::mapped_type value{};
             try {
-                readJson(member.value(), value);
+                values.insert_or_assign(std::string(member.key()), readValue<typename T::mapped_type>(member.value()));
             } catch (const JsonRecordException& failure) {
                 throw JsonRecordException(joinPath(std::string(member.key()), failure.path()), failure.detail());
             }
-            values.insert_or_assign(std::string(member.key()), std::move(value));
         }
         out = std::move(values);
     } else if constexpr (Record<T>) {
@@ -723,7 +784,10 @@ void appendInteger(std::string& out, T value) {
 // The text the tree writers give for toJson(value), written without the tree.
 template <bool Indented, class T>
 void writeText(const T& value, std::string& out, std::size_t indent) {
-    if constexpr (IsTree<T>) {
+    if constexpr (HasFormat<T>) {
+        const boost::json::value json = jsonFormat(FormatTag<T>{}).write(value);
+        Indented ? writeIndented(json, indent, out) : writeCompact(json, out);
+    } else if constexpr (IsTree<T>) {
         const boost::json::value& json = value;
         Indented ? writeIndented(json, indent, out) : writeCompact(json, out);
     } else if constexpr (std::is_same_v<T, std::string>) {
@@ -763,6 +827,20 @@ void writeText(const T& value, std::string& out, std::size_t indent) {
 
 // The tree that parseJson gives for the text of a node (of repeated keys, the first place and the last value).
 boost::json::value treeOf(const JsonNode* nodes, std::uint32_t at);
+
+// An optional or a container of a type with a format of its own, read through the tree.
+template <class T>
+struct ElementHasFormat : std::false_type {};
+template <class T>
+struct ElementHasFormat<std::optional<T>> : std::bool_constant<HasFormat<T>> {};
+template <class T, class A>
+struct ElementHasFormat<std::vector<T, A>> : std::bool_constant<HasFormat<T>> {};
+template <class T, class C, class A>
+struct ElementHasFormat<std::set<T, C, A>> : std::bool_constant<HasFormat<T>> {};
+template <class T, class C, class A>
+struct ElementHasFormat<std::map<std::string, T, C, A>> : std::bool_constant<HasFormat<T>> {};
+template <class T>
+constexpr bool NeedsFormatRead = ElementHasFormat<T>::value;
 
 template <Integer T>
 bool readIntegerNode(const JsonNode& node, T& out) {
@@ -828,7 +906,18 @@ template <class T>
 bool readNode(const JsonNode* nodes, std::uint32_t at, T& out) {
     const JsonNode& node = nodes[at];
     using Kind = JsonNode::Kind;
-    if constexpr (std::is_same_v<T, boost::json::value>) {
+    if constexpr (HasFormat<T> || NeedsFormatRead<T>) {
+        // Through the tree, which gives the same value or the failure.
+        if (node.kind == Kind::Null) {
+            return true;
+        }
+        try {
+            readJson(treeOf(nodes, at), out);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    } else if constexpr (std::is_same_v<T, boost::json::value>) {
         out = treeOf(nodes, at);
         return true;
     } else if constexpr (IsTree<T>) {

@@ -206,17 +206,28 @@ void appendIndented(const boost::json::value& value, std::size_t indent, std::st
     }
 }
 
+// Objects in hash order, or in the order of their members when `InOrder`.
+template <bool InOrder = false>
 void appendCompact(const boost::json::value& value, std::string& out) {
     if (const auto* object = value.if_object()) {
         out += '{';
-        forEachInHashOrder(*object, [&](const boost::json::key_value_pair& member, bool first) {
+        const auto appendMember = [&](const boost::json::key_value_pair& member, bool first) {
             if (!first) {
                 out += ',';
             }
             appendQuoted(out, member.key());
             out += ':';
-            appendCompact(member.value(), out);
-        });
+            appendCompact<InOrder>(member.value(), out);
+        };
+        if constexpr (InOrder) {
+            bool first = true;
+            for (const auto& member : *object) {
+                appendMember(member, first);
+                first = false;
+            }
+        } else {
+            forEachInHashOrder(*object, appendMember);
+        }
         out += '}';
     } else if (const auto* array = value.if_array()) {
         out += '[';
@@ -226,7 +237,7 @@ void appendCompact(const boost::json::value& value, std::string& out) {
                 out += ',';
             }
             first = false;
-            appendCompact(element, out);
+            appendCompact<InOrder>(element, out);
         }
         out += ']';
     } else {
@@ -420,6 +431,12 @@ void appendDouble(std::string& out, double value) {
 std::string writeIndented(const boost::json::value& value) {
     std::string out;
     writeIndented(value, out);
+    return out;
+}
+
+std::string writeCompactInOrder(const boost::json::value& value) {
+    std::string out;
+    appendCompact<true>(value, out);
     return out;
 }
 

@@ -19,6 +19,9 @@ std::string writeIndented(const boost::json::value& value);
 // One line, no blanks, objects in hash order.
 std::string writeCompact(const boost::json::value& value);
 
+// One line, no blanks, the members of each object in their own order.
+std::string writeCompactInOrder(const boost::json::value& value);
+
 // The 31-polynomial hash (mod 2^32) of the UTF-16 code units of a UTF-8 text; a byte that does not start or
 // continue a valid UTF-8 sequence counts as U+FFFD.
 std::uint32_t keyHash(std::string_view utf8);

@@ -52,13 +52,16 @@ std::shared_ptr<base::http::Connection> ExecutionContext::getConnection() {
     if (!state_->connection) {
         base::http::ClientSettings settings;
         settings.userAgent = AppInfo::getUserAgent();
-        if (auto proxy = getProxy()) {
-            settings.proxy =
-                config::ProxyUtil::toProxySettings(*proxy, config::ProxyUtil::getCredentialsProvider(*proxy));
-        }
+        settings.proxy = getProxySettings();
         state_->connection = services_.connection(settings);
     }
     return state_->connection;
+}
+
+std::optional<base::http::ProxySettings> ExecutionContext::getProxySettings() {
+    auto proxy = getProxy();
+    if (!proxy) return std::nullopt;
+    return config::ProxyUtil::toProxySettings(*proxy, config::ProxyUtil::getCredentialsProvider(*proxy));
 }
 
 OutputFormat ExecutionContext::outputFormatOf(const std::optional<std::string>& value) {

@@ -14,6 +14,10 @@
 #include "platform/cli/RunServices.h"
 #include "platform/cli/util/ConsolePrinter.h"
 
+namespace base::http {
+struct ProxySettings;
+}  // namespace base::http
+
 namespace ostrel::platform::cli {
 
 // The context of one run, handed to every command. It gives the run's services (RunServices: output, environment,
@@ -68,6 +72,8 @@ public:
     const credentials::Credentials& getCredentials();
     void setCredentials(const credentials::Credentials& credentials);
     std::optional<config::Proxy> getProxy();
+    // The run's proxy as the HTTP client takes it, its credentials included.
+    std::optional<base::http::ProxySettings> getProxySettings();
     std::string getPartition();
     std::string getRealm();
     // The run's scope when set, else the scope of the run's credentials.

@@ -13,7 +13,10 @@ bool BodyChannel::push(Chunk chunk) {
     w_->cv.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });
     if (closed_ || finished_) return false;
     queue_.push_back(std::move(chunk));
-    w_->cv.notify_all();
+    // Only a consumer that found the queue empty waits for this chunk; it is woken once the lock is free.
+    bool wasEmpty = queue_.size() == 1;
+    lock.unlock();
+    if (wasEmpty) w_->cv.notify_all();
     return true;
 }
 
@@ -42,8 +45,11 @@ std::optional<Chunk> BodyChannel::pull(std::optional<Nanos> timeout, bool& timed
     }
     if (!queue_.empty()) {
         auto c = std::move(queue_.front());
+        // Only a producer that found the queue full waits for this room.
+        bool wasFull = queue_.size() >= capacity_;
         queue_.pop_front();
-        w_->cv.notify_all();
+        lock.unlock();
+        if (wasFull) w_->cv.notify_all();
         return c;
     }
     if (error_) std::rethrow_exception(error_);

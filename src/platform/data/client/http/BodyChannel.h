@@ -23,7 +23,8 @@ public:
 
 // The bounded hand-off of a response body from the transfer that pushes it to the consumer that pulls it. A push
 // waits while `capacity` chunks are queued, so a slow consumer holds the transfer back and memory stays at a few
-// chunks. Waits of the consumer are timed by `clock`. A consumer that gives up (`close`, or destroying its source)
+// chunks. A side is woken only when the other turns the queue from empty to non-empty or from full to non-full.
+// Waits of the consumer are timed by `clock`. A consumer that gives up (`close`, or destroying its source)
 // makes every later push return false, which ends the transfer.
 class BodyChannel {
 public:

@@ -133,15 +133,16 @@ Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
                                               std::to_string(maxOpenRequests_) + "]"));
         return out;
     }
-    auto start = context_.clock().wallNow();
-    auto log = log_;
-    auto text = request.toString();
-    out.onComplete([log, text, start, clock = &context_.clock()](const Future<HttpResponse>& f) {
-        if (!log->should_log(spdlog::level::debug)) return;
-        auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->wallNow() - start).count();
-        std::string outcome = f.error() ? "Failure(" + failureText(f.error()) + ")" : f.get().toString();
-        log->debug("execute request: {} response: {} totalTime: {} ms", text, outcome, ms);
-    });
+    if (log_->should_log(spdlog::level::debug)) {
+        auto start = context_.clock().wallNow();
+        auto log = log_;
+        auto text = request.toString();
+        out.onComplete([log, text, start, clock = &context_.clock()](const Future<HttpResponse>& f) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->wallNow() - start).count();
+            std::string outcome = f.error() ? "Failure(" + failureText(f.error()) + ")" : f.get().toString();
+            log->debug("execute request: {} response: {} totalTime: {} ms", text, outcome, ms);
+        });
+    }
     try {
         pool_->execute([this, request, proxy, promise] { run(request, proxy, promise); });
     } catch (...) {
@@ -172,6 +173,8 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
     settings.followRedirects = false;
     settings.decompress = false;
     settings.inactivityTimeout = idleTimeout_;
+    settings.receiveBufferSize = BodyChunkSize;
+    settings.idleConnections = static_cast<std::size_t>(maxConnections_);
     if (tls_) {
         settings.tls.caFile = tls_->trustStoreFile();
         settings.tls.caDir = tls_->trustStoreDir();
@@ -183,7 +186,23 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
     for (int count = 0;; ++count) {
         auto channel = std::make_shared<BodyChannel>(BodyChannelCapacity, context_.runtime().sharedClock());
         bool redirect = false;
-        bool delivered = false;
+        bool delivered = false;  // the head of the final answer has arrived
+        // The final answer until it is handed over: at the end of the first read of its body, or, when that read
+        // brought the whole body, once the transfer has ended, on this thread.
+        std::optional<HttpResponse> head;
+        std::optional<std::int64_t> expected;
+        std::int64_t received = 0;
+        auto handOver = [&](bool here) {
+            if (!head) return;
+            auto response = std::move(*head);
+            head.reset();
+            release();
+            if (here) {
+                promise->setValue(response);
+            } else {
+                deliver([promise, response] { promise->setValue(response); });
+            }
+        };
         int redirectStatus = 0;
         Headers redirectHeaders;
 
@@ -219,21 +238,51 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
                 }
             }
             response.entity.body = ResponseBody::streamed(BodyChannel::source(channel));
-            release();
-            deliver([promise, response] { promise->setValue(response); });
+            expected = response.entity.contentLength;
+            head = std::move(response);
+        };
+        // The pieces libcurl gives of one read are gathered into one chunk, passed on when the read is done.
+        Chunk pending;
+        auto flush = [&] {
+            if (pending.empty()) return true;
+            Chunk chunk = std::move(pending);
+            pending = Chunk();
+            return channel->push(std::move(chunk));
         };
         r.sink = [&](const char* data, std::size_t n) {
             if (redirect) return;  // a redirect body is read and dropped
-            Chunk chunk(reinterpret_cast<const std::byte*>(data), reinterpret_cast<const std::byte*>(data) + n);
-            if (!channel->push(std::move(chunk))) throw BodyAbandoned();
+            if (pending.size() + n > BodyChunkSize) {
+                handOver(false);
+                if (!flush()) throw BodyAbandoned();
+            }
+            // libcurl cuts a read into pieces of 16 KiB: a shorter first piece is the whole read.
+            if (pending.empty()) pending.reserve(n < 16 * 1024 ? n : BodyChunkSize);
+            auto bytes = reinterpret_cast<const std::byte*>(data);
+            pending.insert(pending.end(), bytes, bytes + n);
+            received += static_cast<std::int64_t>(n);
+        };
+        r.sinkFlush = [&] {
+            if (redirect) return;
+            // A body that came whole with its head is handed over with it when the transfer ends.
+            if (head && expected && received == *expected) return;
+            handOver(false);
+            if (!flush()) throw BodyAbandoned();
         };
         try {
             client.execute(r);
+            if (!redirect) {
+                if (!flush()) return;
+                channel->finish();
+                handOver(true);
+                return;
+            }
         } catch (const BodyAbandoned&) {
             return;
         } catch (...) {
             auto e = std::current_exception();
             if (delivered) {
+                handOver(false);
+                flush();  // what arrived before the failure still goes first
                 channel->fail(e);
             } else if (redirect) {
                 // The redirect body could not be drained; the follow-up is still sent.
@@ -245,10 +294,6 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
                 return;
             }
             if (delivered) return;
-        }
-        if (!redirect) {
-            channel->finish();
-            return;
         }
         HttpRequest next;
         try {

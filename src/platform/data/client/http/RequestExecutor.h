@@ -49,12 +49,17 @@ public:
 // The standard executor: a pool of "max-connections" workers over the shared HTTP client, at most
 // "max-open-requests" requests waiting for their answer (more fail with BufferOverflowException), redirects
 // followed up to "max-redirects". Response bodies are handed over through a bounded channel: a slow consumer holds
-// its transfer back.
+// its transfer back. An answer whose whole body came in the read that brought its first bytes completes on the
+// transfer's own thread once the transfer has ended (its body is then all in the channel); any other on the default
+// executor.
 class StdRequestExecutor final : public RequestExecutor {
 public:
     static constexpr const char* ImplementationName = "com.ostrel.platform.data.client.http.StdRequestExecutor";
     // Chunks a body channel holds before the transfer waits for the consumer.
     static constexpr std::size_t BodyChannelCapacity = 4;
+    // The most bytes one chunk of a response body carries: what libcurl reads at once. A body in transit holds at
+    // most BodyChannelCapacity chunks of this size, plus libcurl's own buffer.
+    static constexpr std::size_t BodyChunkSize = 256 * 1024;
 
     // `config`: the "request-executor" section.
     StdRequestExecutor(const base::config::Config& config, ClientExecutionContext context,

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <ctime>
+#include <deque>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "base/sys/System.h"
 #include "platform/data/client/BuildInfo.h"
@@ -144,9 +146,19 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
     struct HistoryEntry {
         std::vector<std::string> lines;
         base::runtime::SteadyTime written;
+        std::uint64_t write = 0;
+    };
+    // One `record` call; it is stale once its id has been recorded again.
+    struct HistoryWrite {
+        base::runtime::SteadyTime written;
+        std::string id;
+        std::uint64_t write;
     };
     mutable std::mutex historyMutex_;
-    mutable std::map<std::string, HistoryEntry> history_;
+    std::unordered_map<std::string, HistoryEntry> history_;
+    // The writes in the order they were made (which is the order of their times): entries leave from its front.
+    std::deque<HistoryWrite> historyWrites_;
+    std::uint64_t writes_ = 0;
 };
 
 RequestResponseHandler::Impl::Impl(const base::config::Config& config, const RetryPolicyType& retryPolicyType,
@@ -210,17 +222,25 @@ std::string RequestResponseHandler::Impl::now() const {
 void RequestResponseHandler::Impl::record(const std::string& id, const std::string& line) {
     std::lock_guard lock(historyMutex_);
     auto t = context_.clock().now();
-    history_[id] = HistoryEntry{{line}, t};
-    // Expired entries go first, then the oldest written while the cache is over its size.
-    for (auto it = history_.begin(); it != history_.end();) {
-        it = t - it->second.written > HistoryExpiry ? history_.erase(it) : std::next(it);
+    auto write = ++writes_;
+    history_[id] = HistoryEntry{{line}, t, write};
+    historyWrites_.push_back(HistoryWrite{t, id, write});
+    // Expired entries go first, then the oldest written while the cache is over its size: both are at the front.
+    while (!historyWrites_.empty()) {
+        const auto& oldest = historyWrites_.front();
+        auto it = history_.find(oldest.id);
+        bool current = it != history_.end() && it->second.write == oldest.write;
+        if (current && t - oldest.written <= HistoryExpiry && history_.size() <= HistoryMaximumSize) break;
+        if (current) history_.erase(it);
+        historyWrites_.pop_front();
     }
-    while (history_.size() > HistoryMaximumSize) {
-        auto oldest = history_.begin();
-        for (auto it = history_.begin(); it != history_.end(); ++it) {
-            if (it->second.written < oldest->second.written) oldest = it;
-        }
-        history_.erase(oldest);
+    // Stale writes behind the front are dropped once they outnumber the entries, which keeps the order bounded at
+    // a cost spread over as many calls.
+    if (historyWrites_.size() > 2 * history_.size() + 64) {
+        std::erase_if(historyWrites_, [&](const HistoryWrite& w) {
+            auto it = history_.find(w.id);
+            return it == history_.end() || it->second.write != w.write;
+        });
     }
 }
 
@@ -254,8 +274,10 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
     auto op = std::make_shared<HandlerOperation>(
         HandlerOperation{requestTemplate, settings, std::move(bodyProvider), {}, true, {}, {}, {}, {}});
     const auto& endpoint = *requestTemplate.endpoint;
-    auto& executor = context_.executionContext();
 
+    // The steps of an operation are short and never block, so each runs on the thread that completed the step before
+    // it (the caller's, or the one that delivered an answer); only the transfer itself and the pauses between
+    // attempts move to other threads.
     // 1. The request, once per operation.
     Future<HttpRequest> prepared;
     try {
@@ -266,16 +288,14 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
                 auto located = settings.endpointLocator->locateEndpoint(
                     LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
                 auto log = log_;
-                prepared = located.map(
-                    [op, request, log](const LocatorResponse& api) {
-                        op->signRequest = UriUtils::isTrustedLink(request.uri, api.baseUrl);
-                        if (!op->signRequest) {
-                            log->warn("link {} is not at the origin of {}; it is sent without credentials",
-                                      request.path(), api.baseUrl);
-                        }
-                        return request;
-                    },
-                    executor);
+                prepared = located.map([op, request, log](const LocatorResponse& api) {
+                    op->signRequest = UriUtils::isTrustedLink(request.uri, api.baseUrl);
+                    if (!op->signRequest) {
+                        log->warn("link {} is not at the origin of {}; it is sent without credentials", request.path(),
+                                  api.baseUrl);
+                    }
+                    return request;
+                });
             } else {
                 op->signRequest = false;
                 prepared = Future<HttpRequest>::ready(request);
@@ -283,8 +303,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         } else if (auto* rest = dynamic_cast<const RestEndpoint*>(&endpoint)) {
             auto located = settings.endpointLocator->locateEndpoint(
                 LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
-            prepared =
-                located.map([rest](const LocatorResponse& api) { return rest->asHttpRequest(api.baseUrl); }, executor);
+            prepared = located.map([rest](const LocatorResponse& api) { return rest->asHttpRequest(api.baseUrl); });
         } else {
             throw std::logic_error("MatchError: " + endpoint.toString());
         }
@@ -293,41 +312,38 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
     }
 
     auto userAgent = userAgent_;
-    return prepared.flatMap(
-        [this, self = shared_from_this(), op, userAgent](const HttpRequest& built) {
-            HttpRequest request = built;
-            // 2. Byte range: a Range header and the same text as query parameter "range".
-            if (op->tmpl.byteRange) {
-                if (auto value = op->tmpl.byteRange->headerValue()) {
-                    std::string rendered = "range: " + *value;
-                    std::string param;
-                    for (char c : rendered) param += c == '=' ? std::string("%3D") : std::string(1, c);
-                    auto p = param.find(": ");
-                    param.replace(p, 2, "=");
-                    request.uri += (request.hasQuery() ? "&" : "?") + param;
-                    request.headers.add("Range", *value);
-                }
+    return prepared.flatMap([this, self = shared_from_this(), op, userAgent](const HttpRequest& built) {
+        HttpRequest request = built;
+        // 2. Byte range: a Range header and the same text as query parameter "range".
+        if (op->tmpl.byteRange) {
+            if (auto value = op->tmpl.byteRange->headerValue()) {
+                std::string rendered = "range: " + *value;
+                std::string param;
+                for (char c : rendered) param += c == '=' ? std::string("%3D") : std::string(1, c);
+                auto p = param.find(": ");
+                param.replace(p, 2, "=");
+                request.uri += (request.hasQuery() ? "&" : "?") + param;
+                request.headers.add("Range", *value);
             }
-            // 3. The user agent behind the record's headers.
-            request.headers.add("User-Agent", userAgent);
-            op->request = request;
-            op->name = request.method + " " + request.uri + " tid=" + op->tmpl.templateId->id();
-            const auto& endpoint = *op->tmpl.endpoint;
-            op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
-            op->perRequestTimeout = endpoint.perRequestTimeout(retryPolicyType_);
-            op->maxWait = endpoint.maxWaitingTimeBetweenRetries(retryPolicyType_);
-            auto id = op->tmpl.templateId->id();
-            auto method = request.method;
-            auto path = request.path();
-            return runAttempts(op).recover(
-                [this, self = shared_from_this(), id, method, path](std::exception_ptr e) -> HttpResponse {
-                    throw DataClientException("Error executing request with tid=" + id + " to " + method + " " + path +
-                                                  " via " + userAgent_ + "\n" + historyText(id),
-                                              e);
-                },
-                context_.executionContext());
-        },
-        executor);
+        }
+        // 3. The user agent behind the record's headers.
+        request.headers.add("User-Agent", userAgent);
+        op->request = request;
+        op->name = request.method + " " + request.uri + " tid=" + op->tmpl.templateId->id();
+        const auto& endpoint = *op->tmpl.endpoint;
+        op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
+        op->perRequestTimeout = endpoint.perRequestTimeout(retryPolicyType_);
+        op->maxWait = endpoint.maxWaitingTimeBetweenRetries(retryPolicyType_);
+        auto id = op->tmpl.templateId->id();
+        auto method = request.method;
+        auto path = request.path();
+        return runAttempts(op).recover(
+            [this, self = shared_from_this(), id, method, path](std::exception_ptr e) -> HttpResponse {
+                throw DataClientException("Error executing request with tid=" + id + " to " + method + " " + path +
+                                              " via " + userAgent_ + "\n" + historyText(id),
+                                          e);
+            });
+    });
 }
 
 Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared_ptr<HandlerOperation>& op) {
@@ -351,14 +367,29 @@ Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared
     };
     auto condition =
         Retrier::orElse<HttpResponse>(Retrier::failedWithRetriableHttpException<HttpResponse>(), timeoutRule);
-    return Retrier::withExplicitRetryCondition<HttpResponse>(
-        strategy, op->maxWait, [this, self = shared_from_this(), op](int) { return attempt(op); }, condition,
-        context_.executionContext(), context_.scheduler(), log_, RetryContext{op->name, true});
+    // The decision after an attempt runs where the attempt ended; a later attempt starts on the default executor
+    // (not on the scheduler thread that ends its pause).
+    auto& executor = context_.executionContext();
+    auto next = [this, self = shared_from_this(), op, &executor](int n) -> Future<HttpResponse> {
+        if (n == 1) return attempt(op);
+        auto started = std::make_shared<Promise<HttpResponse>>();
+        auto out = started->future();
+        executor.execute([this, self, op, started] {
+            try {
+                attempt(op).forwardTo(started);
+            } catch (...) {
+                started->setException(std::current_exception());
+            }
+        });
+        return out;
+    };
+    return Retrier::withExplicitRetryCondition<HttpResponse>(strategy, op->maxWait, next, condition,
+                                                             base::runtime::InlineExecutor::instance(),
+                                                             context_.scheduler(), log_, RetryContext{op->name, true});
 }
 
 Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op) {
     auto requestId = op->tmpl.templateId->requestId();
-    auto& executor = context_.executionContext();
     // Preparation: the body of this attempt and the signature with the token that is current now.
     auto sign = [self = shared_from_this(), op]() -> Future<HttpRequest> {
         HttpRequest request = op->request;
@@ -370,7 +401,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     };
     // Set once the attempt has ended by its time-out: a token that arrives later sends nothing.
     auto ended = std::make_shared<std::atomic<bool>>(false);
-    auto run = [this, self = shared_from_this(), op, requestId, sign, ended, &executor]() -> Future<HttpResponse> {
+    auto run = [this, self = shared_from_this(), op, requestId, sign, ended]() -> Future<HttpResponse> {
         Future<HttpRequest> signedRequest;
         try {
             signedRequest = sign();
@@ -391,8 +422,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
                         base::runtime::TimeoutException("attempt ended before it was signed"));
                 }
                 return exchange(op, request, requestId);
-            },
-            executor);
+            });
     };
     if (op->tmpl.endpoint->isStreamingRequest()) return run();
     auto description =
@@ -433,48 +463,45 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
         }
     });
     auto& io = context_.ioExecutionContext();
-    return sent.flatMap(
-        [this, self = shared_from_this(), op, id, requestId, request,
-         &io](const HttpResponse& response) -> Future<HttpResponse> {
-            const auto& endpoint = *op->tmpl.endpoint;
-            int status = response.status;
-            if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
-                if (!endpoint.forceStrict() || response.entity.body->isStrict()) {
-                    return Future<HttpResponse>::ready(response);
-                }
-                auto log = log_;
-                return base::runtime::async(io, [response, log] {
-                    HttpResponse strict = response;
-                    strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
-                    strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
-                    log->debug("forcing response {} with tid={} to strict with entity data size of {}",
-                               response.toString(), correlationId(response), strict.entity.body->strictData().size());
-                    return strict;
-                });
+    return sent.flatMap([this, self = shared_from_this(), op, id, requestId, request,
+                         &io](const HttpResponse& response) -> Future<HttpResponse> {
+        const auto& endpoint = *op->tmpl.endpoint;
+        int status = response.status;
+        if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
+            if (!endpoint.forceStrict() || response.entity.body->isStrict()) {
+                return Future<HttpResponse>::ready(response);
             }
-            bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
-            return base::runtime::async(
-                io, [this, self = shared_from_this(), response, retriable, id, requestId, request]() -> HttpResponse {
-                    auto body = HttpResponseOps::decodeTextPrefix(response);
-                    std::exception_ptr failure;
-                    if (retriable) {
-                        failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
-                            "Retriable response status " + statusText(response.status) + " for request " +
-                            request.method + " " + request.path() + "\n" +
-                            "\tServer response with tid=" + correlationId(response) + ": " + body));
-                    } else {
-                        failure = std::make_exception_ptr(HttpStatusException(
-                            response.status,
-                            "Unexpected response status " + statusText(response.status) + " for request " +
-                                request.method + " " + request.uri + " " + request.path() + "\n" +
-                                "\tServer response with tid=" + correlationId(response) + ": " + body));
-                    }
-                    append(id, now() + " response dscid=" + requestId +
-                                   " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
-                    std::rethrow_exception(failure);
-                });
-        },
-        context_.executionContext());
+            auto log = log_;
+            return base::runtime::async(io, [response, log] {
+                HttpResponse strict = response;
+                strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
+                strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
+                log->debug("forcing response {} with tid={} to strict with entity data size of {}", response.toString(),
+                           correlationId(response), strict.entity.body->strictData().size());
+                return strict;
+            });
+        }
+        bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
+        return base::runtime::async(
+            io, [this, self = shared_from_this(), response, retriable, id, requestId, request]() -> HttpResponse {
+                auto body = HttpResponseOps::decodeTextPrefix(response);
+                std::exception_ptr failure;
+                if (retriable) {
+                    failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
+                        "Retriable response status " + statusText(response.status) + " for request " + request.method +
+                        " " + request.path() + "\n" + "\tServer response with tid=" + correlationId(response) + ": " +
+                        body));
+                } else {
+                    failure = std::make_exception_ptr(HttpStatusException(
+                        response.status, "Unexpected response status " + statusText(response.status) + " for request " +
+                                             request.method + " " + request.uri + " " + request.path() + "\n" +
+                                             "\tServer response with tid=" + correlationId(response) + ": " + body));
+                }
+                append(id, now() + " response dscid=" + requestId +
+                               " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
+                std::rethrow_exception(failure);
+            });
+    });
 }
 
 ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,

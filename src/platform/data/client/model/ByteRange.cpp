@@ -1,6 +1,9 @@
 #include "platform/data/client/model/ByteRange.h"
 
+#include <array>
 #include <stdexcept>
+
+#include "platform/data/client/model/ModelSupport.h"
 
 namespace ostrel::platform::data::client::model {
 
@@ -36,6 +39,33 @@ std::optional<std::string> ByteRange::headerValue() const {
     if (auto* r = std::get_if<Range>(&value_))
         return "bytes=" + std::to_string(r->start) + "-" + std::to_string(r->end);
     return std::nullopt;
+}
+
+bool ByteRange::containsAllBytes(const ByteRange& range) {
+    return range.isAllBytes() || (std::holds_alternative<Offset>(range.value_) && range.start() == 0);
+}
+
+std::size_t ByteRange::hash() const {
+    std::size_t seed = value_.index();
+    support_detail::combine(seed, hashValue(start()));
+    support_detail::combine(seed, hashValue(end()));
+    return seed;
+}
+
+const std::set<AdditionalField> AdditionalFields::All = {
+    AdditionalField::Checksum, AdditionalField::Crc, AdditionalField::DataSize, AdditionalField::CompressedDataSize};
+
+std::optional<std::string> AdditionalFields::queryValue(const std::set<AdditionalField>& fields) {
+    static constexpr std::array order = {AdditionalField::DataSize, AdditionalField::CompressedDataSize,
+                                         AdditionalField::Checksum, AdditionalField::Crc};
+    std::string value;
+    for (const AdditionalField field : order) {
+        if (!fields.count(field)) continue;
+        if (!value.empty()) value += ",";
+        value += base::text::enumText(field);
+    }
+    if (value.empty()) return std::nullopt;
+    return value;
 }
 
 std::string ByteRange::toString() const {

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <boost/describe.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
+
+#include "base/text/EnumText.h"
 
 namespace ostrel::platform::data::client::model {
 
@@ -25,12 +30,19 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
-// A byte range of a remote resource.
+// A byte range of a remote resource. Creating a Range or an Offset with a negative start, or a Range whose start
+// is past its end, fails with std::invalid_argument "requirement failed".
 class ByteRange {
 public:
     ByteRange(AllBytes v = {}) : value_(v) {}
     ByteRange(Offset v) : value_(v) {}
     ByteRange(Range v) : value_(v) {}
+
+    static ByteRange all() { return AllBytes{}; }
+    static ByteRange fromOffset(std::int64_t start) { return Offset(start); }
+    static ByteRange fromRange(std::int64_t start, std::int64_t end) { return Range(start, end); }
+    // Whether the range stands for the whole content: AllBytes, or an Offset at 0.
+    static bool containsAllBytes(const ByteRange& range);
 
     // The range without its first `n` bytes; nothing when a Range has no byte left.
     std::optional<ByteRange> dropBytes(std::int64_t n) const;
@@ -45,10 +57,30 @@ public:
     std::string toString() const;
 
     const std::variant<AllBytes, Offset, Range>& value() const { return value_; }
+    std::size_t hash() const;
     bool operator==(const ByteRange&) const = default;
 
 private:
     std::variant<AllBytes, Offset, Range> value_;
+};
+
+// The optional fields of a partition that a metadata query may ask for; the text is the platform's field name and
+// the text form the constant's name.
+enum class AdditionalField { Checksum, Crc, DataSize, CompressedDataSize };
+BOOST_DESCRIBE_ENUM(AdditionalField, Checksum, Crc, DataSize, CompressedDataSize)
+constexpr auto enumWireTexts(AdditionalField) {
+    using F = AdditionalField;
+    return base::text::wireTexts<F>({{F::Checksum, "checksum"},
+                                     {F::Crc, "crc"},
+                                     {F::DataSize, "dataSize"},
+                                     {F::CompressedDataSize, "compressedDataSize"}});
+}
+
+struct AdditionalFields {
+    static const std::set<AdditionalField> All;
+    // The value of the query parameter `additionalFields`: the texts of the chosen fields in the order dataSize,
+    // compressedDataSize, checksum, crc, joined by ","; none for an empty set (no parameter is sent).
+    static std::optional<std::string> queryValue(const std::set<AdditionalField>& fields);
 };
 
 }  // namespace ostrel::platform::data::client::model

@@ -63,17 +63,29 @@ Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::strin
         work = Future<T>::failed(std::current_exception());
     }
     Future<T> timer;
+    base::runtime::Cancellable timerTask;
     if (timeout.toNanos() <= 0) {
         timer = failedFuture<T>(timeout, description);
     } else {
         auto p = std::make_shared<Promise<T>>();
         timer = p->future();
-        runtime.scheduler().scheduleOnce(timeout.toChrono(), [p, timeout, description] {
-            p->fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
-        });
+        // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
+        timerTask = runtime.scheduler().scheduleOnce(
+            timeout.toChrono(), [p, timeout, description, executor = &runtime.defaultExecutor()] {
+                auto fail = [p, timeout, description] {
+                    p->fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
+                };
+                try {
+                    executor->execute(fail);
+                } catch (...) {
+                    fail();
+                }
+            });
     }
-    auto result = firstCompletedOf<T>({work, timer}, runtime.defaultExecutor());
-    result.onComplete([work, cleanup = std::move(cleanup)](const Future<T>& r) {
+    // The outcome goes on on the thread that produced it: the work's, or the default executor for a time-out.
+    auto result = firstCompletedOf<T>({work, timer}, base::runtime::InlineExecutor::instance());
+    result.onComplete([work, timerTask, cleanup = std::move(cleanup)](const Future<T>& r) mutable {
+        timerTask.cancel();
         auto e = r.error();
         if (!e) return;
         try {

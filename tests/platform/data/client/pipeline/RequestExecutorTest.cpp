@@ -179,5 +179,35 @@ TEST_F(RequestExecutorTest, SlowConsumerHoldsTheTransferBack) {
     EXPECT_GT(chunks, StdRequestExecutor::BodyChannelCapacity);
 }
 
+TEST_F(RequestExecutorTest, ChunksCarryWholeReadsUpToTheChunkSize) {
+    // libcurl hands over at most 16 KiB a call; a chunk gathers what one read gave.
+    fake.on("GET", "/big", support::Reply::text(std::string(8 << 20, 'b'), 200, "application/octet-stream"));
+    auto r = executor->execute(request("GET", fake.url() + "/big", false), std::nullopt).get();
+    auto source = r.entity.body->takeSource();
+    std::size_t total = 0;
+    std::size_t largest = 0;
+    while (auto c = source->next()) {
+        ASSERT_LE(c->size(), StdRequestExecutor::BodyChunkSize);
+        total += c->size();
+        largest = std::max(largest, c->size());
+    }
+    EXPECT_EQ(total, std::size_t(8 << 20));
+    EXPECT_GT(largest, std::size_t(16 * 1024));
+}
+
+TEST_F(RequestExecutorTest, AnAnswerWhoseBodyStallsIsHandedOverWithWhatCameFirst) {
+    // Ten bytes declared, three sent, and the rest never comes: the answer must not wait for it.
+    RawServer stalling(
+        [](const std::string&, int) { return RawServer::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc"}; });
+    auto r = executor->execute(request("GET", stalling.url() + "/stalls", false), std::nullopt)
+                 .get(std::chrono::seconds(60));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.entity.contentLength, 10);
+    auto source = r.entity.body->takeSource();
+    auto first = source->next();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(base::runtime::toString(*first), "abc");
+}
+
 }  // namespace
 }  // namespace ostrel::platform::data::client::testing

@@ -320,5 +320,32 @@ TEST_F(RequestHandlerTest, OpenRequestLimitOverflows) {
     EXPECT_EQ(first.get().status, 200);
 }
 
+TEST_F(RequestHandlerTest, HistoryKeepsTheLatestOperationsWithinItsSizeAndAge) {
+    fake.on("GET", "/query/v1/things", support::Reply::json("{}"));
+    auto record = std::make_shared<TestRest>();
+    std::vector<RequestTemplate> operations;
+    for (std::size_t i = 0; i < RequestResponseHandler::HistoryMaximumSize + 1; ++i)
+        operations.emplace_back(catalog, record);
+    // The first one alone, so that it is written first; the others 16 at a time.
+    drive(handler->executeRequest(operations.front(), settings())).get().entity.body->discard();
+    for (std::size_t i = 1; i < operations.size(); i += 16) {
+        std::vector<base::runtime::Future<HttpResponse>> batch;
+        for (std::size_t j = i; j < std::min(i + 16, operations.size()); ++j)
+            batch.push_back(handler->executeRequest(operations[j], settings()));
+        for (auto& f : batch) drive(f).get().entity.body->discard();
+    }
+    // Over its size, the operation written first leaves; the latest stay.
+    EXPECT_FALSE(handler->history(operations.front().templateId->id()));
+    for (std::size_t i = operations.size() - 16; i < operations.size(); ++i)
+        EXPECT_EQ(handler->history(operations[i].templateId->id())->size(), 2u);
+
+    // An hour later, every entry has expired; a new operation is kept.
+    clock->advance(RequestResponseHandler::HistoryExpiry + std::chrono::seconds(1));
+    RequestTemplate later(catalog, record);
+    drive(handler->executeRequest(later, settings())).get().entity.body->discard();
+    EXPECT_FALSE(handler->history(operations.back().templateId->id()));
+    EXPECT_EQ(handler->history(later.templateId->id())->size(), 2u);
+}
+
 }  // namespace
 }  // namespace ostrel::platform::data::client::testing

@@ -1,5 +1,6 @@
 #include "platform/data/local/common/db/Database.h"
 
+#include <SQLiteCpp/Exception.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ Value toValue(const std::optional<std::int64_t>& number) {
 
 namespace {
 
-void bindAll(SQLite::Statement& statement, const std::vector<Value>& params) {
+// Binds the values in order; without `copy`, text and blobs are bound in place, so they must outlive every step
+// until the statement is bound again.
+void bindAll(SQLite::Statement& statement, const std::vector<Value>& params, bool copy) {
     int index = 1;
     for (const auto& value : params) {
         std::visit(
@@ -33,9 +36,18 @@ void bindAll(SQLite::Statement& statement, const std::vector<Value>& params) {
                 } else if constexpr (std::is_same_v<V, double>) {
                     statement.bind(index, v);
                 } else if constexpr (std::is_same_v<V, std::string>) {
-                    statement.bind(index, v);
+                    if (copy) {
+                        statement.bind(index, v);
+                    } else {
+                        statement.bindNoCopy(index, v);
+                    }
                 } else {
-                    statement.bind(index, static_cast<const void*>(v.data()), static_cast<int>(v.size()));
+                    const auto* data = static_cast<const void*>(v.data());
+                    if (copy) {
+                        statement.bind(index, data, static_cast<int>(v.size()));
+                    } else {
+                        statement.bindNoCopy(index, data, static_cast<int>(v.size()));
+                    }
                 }
             },
             value);
@@ -43,22 +55,85 @@ void bindAll(SQLite::Statement& statement, const std::vector<Value>& params) {
     }
 }
 
+// Whether a failure with that result code (primary or extended) leaves the connection unfit to serve another action.
+bool failedBadly(int code) {
+    if (code <= 0) return false;
+    switch (code & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_NOTADB:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_INTERNAL:
+        case SQLITE_MISUSE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// True when the failure, or one of its nested causes, is an engine failure of that kind.
+bool brokenBy(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const SQLite::Exception& e) {
+        if (failedBadly(e.getErrorCode()) || failedBadly(e.getExtendedErrorCode())) return true;
+        try {
+            std::rethrow_if_nested(e);
+        } catch (...) {
+            return brokenBy(std::current_exception());
+        }
+    } catch (const engine::DatabaseException& e) {
+        if (failedBadly(e.extendedCode())) return true;
+        try {
+            std::rethrow_if_nested(e);
+        } catch (...) {
+            return brokenBy(std::current_exception());
+        }
+    } catch (const std::exception& e) {
+        try {
+            std::rethrow_if_nested(e);
+        } catch (...) {
+            return brokenBy(std::current_exception());
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+// Beyond this many cached statements, a connection forgets them when it goes back (statement texts built from
+// identifiers would otherwise grow the cache without bound).
+constexpr std::size_t maxStatements = 128;
+
+// At most this many idle connections are kept.
+constexpr std::size_t maxIdle = 8;
+
 }  // namespace
 
 SQLite::Statement& Connection::prepare(const std::string& sql, const std::vector<Value>& params) {
+    return prepare(sql, params, true);
+}
+
+SQLite::Statement& Connection::prepare(const std::string& sql, const std::vector<Value>& params, bool copy) {
     auto it = statements_.find(sql);
     if (it == statements_.end()) {
         it = statements_.emplace(sql, std::make_unique<SQLite::Statement>(*database_, sql)).first;
     } else {
-        it->second->reset();
+        // The code of an earlier failed step belongs to that step, not to this use.
+        it->second->tryReset();
         it->second->clearBindings();
     }
-    bindAll(*it->second, params);
+    bindAll(*it->second, params, copy);
     return *it->second;
 }
 
 int Connection::execute(const std::string& sql, const std::vector<Value>& params) {
-    auto& statement = prepare(sql, params);
+    // The values outlive every step of this call.
+    auto& statement = prepare(sql, params, false);
     while (statement.executeStep()) {
     }
     const int changes = sqlite3_changes(database_->getHandle());
@@ -68,11 +143,11 @@ int Connection::execute(const std::string& sql, const std::vector<Value>& params
 
 void Connection::query(const std::string& sql, const std::vector<Value>& params,
                        const std::function<void(SQLite::Statement&)>& onRow) {
-    auto& statement = prepare(sql, params);
+    auto& statement = prepare(sql, params, false);
     try {
         while (statement.executeStep()) onRow(statement);
     } catch (...) {
-        statement.reset();
+        statement.tryReset();
         throw;
     }
     statement.reset();
@@ -91,11 +166,50 @@ bool Connection::autocommit() {
     return sqlite3_get_autocommit(database_->getHandle()) != 0;
 }
 
+void Connection::busyTimeout(std::chrono::milliseconds timeout) {
+    if (timeout == busyTimeout_) return;
+    sqlite3_busy_timeout(database_->getHandle(), static_cast<int>(std::max<std::int64_t>(0, timeout.count())));
+    busyTimeout_ = timeout;
+}
+
+bool Connection::clean() {
+    transactionDepth = 0;
+    // A statement left in the middle of its rows keeps a read transaction open. Reset behind the statement object's
+    // back: `prepare` resets a cached statement again before its next use.
+    auto* handle = database_->getHandle();
+    for (auto* statement = sqlite3_next_stmt(handle, nullptr); statement != nullptr;
+         statement = sqlite3_next_stmt(handle, statement)) {
+        if (sqlite3_stmt_busy(statement) != 0) sqlite3_reset(statement);
+    }
+    if (!autocommit() && sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    if (statements_.size() > maxStatements) statements_.clear();
+    return autocommit();
+}
+
+bool Connection::fileMoved() {
+    int moved = 0;
+    return sqlite3_file_control(database_->getHandle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK &&
+           moved != 0;
+}
+
+void Connection::foldLog() {
+    sqlite3_busy_timeout(database_->getHandle(), 0);
+    busyTimeout_ = std::chrono::milliseconds(0);
+    sqlite3_wal_checkpoint_v2(database_->getHandle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings) : settings_(std::move(settings)) {}
 
 DatabaseHandle::~DatabaseHandle() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return active_ == 0; });
+    std::vector<std::unique_ptr<Connection>> pool;
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [&] { return active_ == 0; });
+        pool.swap(pool_);
+    }
+    for (auto& connection : pool) retire(std::move(connection));
 }
 
 std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::milliseconds busyTimeout, bool create) {
@@ -104,10 +218,59 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     if (settings_.uri) flags |= SQLite::OPEN_URI;
     const auto timeout = static_cast<int>(std::max<std::int64_t>(0, busyTimeout.count()));
     auto database = std::make_unique<SQLite::Database>(settings_.filename, flags, timeout);
-    auto connection = std::make_unique<Connection>(std::move(database));
+    auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
     if (settings_.walJournal) connection->execute("PRAGMA journal_mode=WAL");
     if (settings_.foreignKeys) connection->execute("PRAGMA foreign_keys=ON");
     return connection;
+}
+
+std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout) {
+    std::unique_ptr<Connection> connection;
+    bool create;
+    {
+        std::lock_guard lock(mutex_);
+        create = !schemaReady_;
+        if (settings_.memory && !kept_) kept_ = openConnection(busyTimeout, true);
+        if (!pool_.empty()) {
+            connection = std::move(pool_.back());
+            pool_.pop_back();
+        }
+    }
+    if (connection && !settings_.memory && connection->fileMoved()) {
+        // The file was removed or replaced: no kept connection reads the old one any more.
+        std::vector<std::unique_ptr<Connection>> stale;
+        {
+            std::lock_guard lock(mutex_);
+            stale.swap(pool_);
+        }
+        stale.push_back(std::move(connection));
+        for (auto& old : stale) retire(std::move(old));
+    }
+    if (connection) {
+        connection->busyTimeout(busyTimeout);
+        return connection;
+    }
+    return openConnection(busyTimeout, create);
+}
+
+void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure) {
+    if (!connection) return;
+    if (!(failure && brokenBy(failure)) && connection->clean()) {
+        std::lock_guard lock(mutex_);
+        if (!closed_ && pool_.size() < maxIdle) {
+            pool_.push_back(std::move(connection));
+            return;
+        }
+    }
+    retire(std::move(connection));
+}
+
+void DatabaseHandle::retire(std::unique_ptr<Connection> connection) {
+    // SQLite neither folds nor deletes the log of a file that was removed or replaced: it stays under the path's
+    // name, where a connection to a new file at that path would apply it. Folded into the old file and emptied, it
+    // is harmless.
+    if (!settings_.memory && connection->fileMoved()) connection->foldLog();
+    connection.reset();
 }
 
 bool DatabaseHandle::enter() {
@@ -129,14 +292,14 @@ void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work
         DatabaseHandle* handle;
         ~Leave() { handle->leave(); }
     } leave{this};
-    bool create;
-    {
-        std::lock_guard lock(mutex_);
-        create = !schemaReady_;
-        if (settings_.memory && !kept_) kept_ = openConnection(busyTimeout, true);
+    auto connection = acquire(busyTimeout);
+    try {
+        work(*connection);
+    } catch (...) {
+        giveBack(std::move(connection), std::current_exception());
+        throw;
     }
-    auto connection = openConnection(busyTimeout, create);
-    work(*connection);
+    giveBack(std::move(connection));
 }
 
 void DatabaseHandle::markSchemaReady() {
@@ -151,6 +314,7 @@ bool DatabaseHandle::closed() const {
 
 void DatabaseHandle::close() {
     std::unique_ptr<Connection> kept;
+    std::vector<std::unique_ptr<Connection>> pool;
     {
         std::unique_lock lock(mutex_);
         if (closed_) return;
@@ -161,7 +325,9 @@ void DatabaseHandle::close() {
                 ->warn("Closing {} while {} actions still run", settings_.description, active_);
         }
         kept = std::move(kept_);
+        pool.swap(pool_);
     }
+    for (auto& connection : pool) retire(std::move(connection));
     kept.reset();
     if (settings_.memory || !schemaReady_) return;
     try {

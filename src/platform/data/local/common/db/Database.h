@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -30,7 +31,8 @@ Value toValue(const std::optional<std::int64_t>& number);
 // One open connection; every statement text is prepared once per connection and reused.
 class Connection {
 public:
-    explicit Connection(std::unique_ptr<SQLite::Database> database) : database_(std::move(database)) {}
+    explicit Connection(std::unique_ptr<SQLite::Database> database, std::chrono::milliseconds busyTimeout = {})
+        : database_(std::move(database)), busyTimeout_(busyTimeout) {}
 
     SQLite::Database& raw() { return *database_; }
 
@@ -47,10 +49,23 @@ public:
     // True when no transaction is open on the connection.
     bool autocommit();
 
+    // Sets the engine's lock wait of this connection.
+    void busyTimeout(std::chrono::milliseconds timeout);
+    // Rolls back an open transaction and resets every cached statement, so that the connection can serve the next
+    // action; false when the connection cannot be brought back to that state.
+    bool clean();
+    // True when the database file was removed or replaced since the connection opened it.
+    bool fileMoved();
+    // Folds the write-ahead log into the database file and empties it, without waiting for other connections.
+    void foldLog();
+
     int transactionDepth = 0;
 
 private:
+    SQLite::Statement& prepare(const std::string& sql, const std::vector<Value>& params, bool copy);
+
     std::unique_ptr<SQLite::Database> database_;
+    std::chrono::milliseconds busyTimeout_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
 };
 
@@ -87,8 +102,11 @@ Action<T> transactionally(Action<T> action) {
     };
 }
 
-// The database handle of one catalog: opens a connection per action (no pool); an in-memory database also keeps
-// one connection open from its first action until it is closed.
+// The database handle of one catalog. Actions run on kept connections: one taken from the idle ones (a new one when
+// none is idle) serves one action on one thread, and goes back cleaned (no open transaction, statements reset)
+// with its prepared statements, unless it failed badly (corrupt file, I/O error, ...) or the handle is closed. The
+// write-ahead log is folded by SQLite's own automatic checkpoints, and fully at `close`. An in-memory database also
+// keeps one connection open from its first action until it is closed.
 class DatabaseHandle {
 public:
     explicit DatabaseHandle(engine::ConnectionSettings settings);
@@ -96,23 +114,30 @@ public:
 
     const engine::ConnectionSettings& settings() const { return settings_; }
 
-    // Runs `work` on a new connection; `busyTimeout` bounds the engine's lock wait of this connection.
+    // Runs `work` on a kept connection; `busyTimeout` bounds the engine's lock wait of this action.
     void withConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
 
     // From now on connections open the existing file only, never creating it again.
     void markSchemaReady();
-    // Refuses new actions, waits for running ones to end (at most `closeWait`), then folds the write-ahead log
-    // into the database file (file databases) or drops the kept connection (in-memory databases).
+    // Refuses new actions, waits for running ones to end (at most `closeWait`), drops the kept connections, then
+    // folds the write-ahead log into the database file (file databases).
     void close();
     bool closed() const;
 
-    // A new connection outside the action accounting (streamed reads count themselves).
+    // A new connection outside the action accounting and the kept connections.
     std::unique_ptr<Connection> openConnection(std::chrono::milliseconds busyTimeout, bool create);
+    // A kept connection for work that counts itself (`enter` first): an idle one, or a new one. Give it back.
+    std::unique_ptr<Connection> acquire(std::chrono::milliseconds busyTimeout);
+    // Takes back a connection of `acquire`; `failure` is the failure of the work on it, if any.
+    void giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure = nullptr);
     // Accounting of running work, so that `close` can wait for it.
     bool enter();
     void leave();
 
 private:
+    // Closes a connection that leaves the handle.
+    void retire(std::unique_ptr<Connection> connection);
+
     engine::ConnectionSettings settings_;
     mutable std::mutex mutex_;
     std::condition_variable idle_;
@@ -120,6 +145,7 @@ private:
     bool closed_ = false;
     bool schemaReady_ = false;
     std::unique_ptr<Connection> kept_;
+    std::vector<std::unique_ptr<Connection>> pool_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

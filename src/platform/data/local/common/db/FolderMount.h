@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <system_error>
 
 #include "base/watch/FolderWatcher.h"
 #include "platform/data/local/common/db/FileLikeMount.h"
@@ -118,7 +119,10 @@ protected:
                 added.erase(*id);
             }
         }
-        if (!poll.valid) {
+        // Files still held open by kept connections can delay the folder's own removal notice: a folder gone
+        // behind its notices is as invalid.
+        std::error_code missing;
+        if (!poll.valid || (!poll.events.empty() && !std::filesystem::is_directory(folder_, missing))) {
             watcher_.reset();
             throw std::invalid_argument("requirement failed: Folder " + this->thePath() + " is invalid");
         }

@@ -18,10 +18,10 @@ StatementCursor::StatementCursor(std::shared_ptr<DatabaseHandle> db, const std::
     }
     open_ = std::make_unique<Open>(Open{std::move(db), nullptr});
     try {
-        open_->connection = open_->db->openConnection(open_->db->settings().busyTimeout, false);
+        open_->connection = open_->db->acquire(open_->db->settings().busyTimeout);
         open_->statement = &open_->connection->prepare(sql, params);
     } catch (...) {
-        release(State::Ended);
+        release(State::Ended, std::current_exception());
         throw;
     }
 }
@@ -48,7 +48,7 @@ SQLite::Statement* StatementCursor::step() {
     try {
         if (open_->statement->executeStep()) return open_->statement;
     } catch (...) {
-        release(State::Ended);
+        release(State::Ended, std::current_exception());
         throw;
     }
     release(State::Ended);
@@ -63,11 +63,14 @@ void StatementCursor::close() {
     release(State::Closed);
 }
 
-void StatementCursor::release(State next) {
+void StatementCursor::release(State next, const std::exception_ptr& failure) {
     state_ = next;
     if (!open_) return;
     const auto db = std::move(open_->db);
-    open_.reset();  // the statement belongs to the connection: both end here
+    auto connection = std::move(open_->connection);
+    open_.reset();
+    // The statement belongs to the connection: it is reset as the connection goes back.
+    db->giveBack(std::move(connection), failure);
     db->leave();
 }
 

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Statement.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -13,10 +14,10 @@
 
 namespace ostrel::platform::data::local::common::db {
 
-// One query's rows, pulled one at a time on a connection of the cursor's own: each `step` advances the prepared
-// statement once, so no row is read before it is asked for. The cursor keeps the database alive; its connection
-// counts as running work of the database (its `close` waits for it) until the rows end, a step fails, or the cursor
-// is closed or destroyed.
+// One query's rows, pulled one at a time on a kept connection that the cursor holds alone: each `step` advances the
+// prepared statement once, so no row is read before it is asked for. The cursor keeps the database alive; its
+// connection counts as running work of the database (its `close` waits for it) until the rows end, a step fails, or the
+// cursor is closed or destroyed.
 class StatementCursor {
 public:
     // Opens the connection and prepares the statement with its parameters: DatabaseClosedException for a closed
@@ -37,7 +38,7 @@ public:
 private:
     enum class State { Open, Ended, Closed };
     struct Open;
-    void release(State next);
+    void release(State next, const std::exception_ptr& failure = nullptr);
 
     std::unique_ptr<Open> open_;
     State state_ = State::Open;

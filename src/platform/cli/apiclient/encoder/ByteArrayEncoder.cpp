@@ -1,0 +1,196 @@
+#include "platform/cli/apiclient/encoder/ByteArrayEncoder.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
+#include "platform/cli/util/UUIDUtil.h"
+
+namespace ostrel::platform::cli::apiclient {
+
+namespace {
+
+// A piece of a streamed body: text in memory, or a file read as it is sent.
+struct Segment {
+    std::string text;
+    std::optional<std::filesystem::path> file;
+};
+
+// A pull source over the segments, in order; a file is opened when its turn comes. Reading failures end the body
+// early, which the HTTP client reports as a failed exchange.
+base::http::BodySource segmentSource(std::vector<Segment> segments) {
+    struct State {
+        std::vector<Segment> segments;
+        std::size_t index = 0;
+        std::size_t offset = 0;
+        std::unique_ptr<std::ifstream> in;
+    };
+    auto state = std::make_shared<State>();
+    state->segments = std::move(segments);
+    return [state](char* buffer, std::size_t size) -> std::size_t {
+        while (state->index < state->segments.size()) {
+            const Segment& segment = state->segments[state->index];
+            if (segment.file) {
+                if (!state->in) state->in = std::make_unique<std::ifstream>(*segment.file, std::ios::binary);
+                state->in->read(buffer, static_cast<std::streamsize>(size));
+                const auto got = static_cast<std::size_t>(state->in->gcount());
+                if (got > 0) return got;
+                state->in.reset();
+            } else if (state->offset < segment.text.size()) {
+                const std::size_t n = std::min(size, segment.text.size() - state->offset);
+                std::copy_n(segment.text.data() + state->offset, n, buffer);
+                state->offset += n;
+                return n;
+            }
+            ++state->index;
+            state->offset = 0;
+        }
+        return 0;
+    };
+}
+
+void streamSegments(std::vector<Segment> segments, base::http::Request& request) {
+    std::int64_t length = 0;
+    for (const auto& segment : segments) {
+        length += segment.file ? static_cast<std::int64_t>(ByteArrayEncoder::checkFile(*segment.file))
+                               : static_cast<std::int64_t>(segment.text.size());
+    }
+    request.bodyLength = length;
+    request.bodySource = segmentSource(std::move(segments));
+}
+
+bool declaresContentType(const base::http::Request& request, std::string_view type) {
+    const auto declared = request.headers.get("Content-Type");
+    return declared && base::text::startsWithIgnoreCase(base::text::trim(*declared), type);
+}
+
+// Quotes a multipart parameter value: quote and backslash escaped, line breaks dropped.
+std::string quotedParameter(const std::string& value) {
+    std::string out = "\"";
+    for (char c : value) {
+        if (c == '\r' || c == '\n') continue;
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+void JsonEncoder::encode(const RequestBody& body, base::http::Request& request) const {
+    if (const auto* json = std::get_if<JsonBody>(&body)) {
+        request.body = json->text;
+        if (!request.headers.contains("Content-Type")) request.headers.set("Content-Type", "application/json");
+    } else if (!std::holds_alternative<NoBody>(body)) {
+        throw std::invalid_argument("The JSON encoder cannot write this kind of body");
+    }
+}
+
+void FormEncoder::encode(const RequestBody& body, base::http::Request& request) const {
+    const auto* form = std::get_if<FormBody>(&body);
+    if (!form) {
+        delegate_->encode(body, request);
+        return;
+    }
+    if (declaresContentType(request, "multipart/form-data")) {
+        const std::string boundary = "----qev" + UUIDUtil::randomUUID();
+        std::vector<Segment> segments;
+        for (const auto& part : form->parts) {
+            std::string head =
+                "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quotedParameter(part.name);
+            if (part.file) {
+                const std::string fileName = part.file->filename().string();
+                head += "; filename=" + quotedParameter(fileName) + "\r\nContent-Type: " +
+                        CustomFileNameMap::getContentTypeFor(fileName).value_or("application/octet-stream") +
+                        "\r\n\r\n";
+                segments.push_back({std::move(head), std::nullopt});
+                segments.push_back({"", *part.file});
+                segments.push_back({"\r\n", std::nullopt});
+            } else {
+                segments.push_back({head + "\r\n\r\n" + part.value + "\r\n", std::nullopt});
+            }
+        }
+        segments.push_back({"--" + boundary + "--\r\n", std::nullopt});
+        request.headers.set("Content-Type", "multipart/form-data; boundary=" + boundary);
+        streamSegments(std::move(segments), request);
+        return;
+    }
+    std::string text;
+    for (const auto& part : form->parts) {
+        if (part.file) throw std::invalid_argument("A file part needs a multipart/form-data body: " + part.name);
+        if (!text.empty()) text += '&';
+        text += base::text::formEncode(part.name) + "=" + base::text::formEncode(part.value);
+    }
+    request.body = std::move(text);
+    request.headers.set("Content-Type", "application/x-www-form-urlencoded");
+}
+
+std::uintmax_t ByteArrayEncoder::checkFile(const std::filesystem::path& file) {
+    const std::string shown = file.string();
+    std::error_code error;
+    const bool exists = std::filesystem::exists(file, error);
+    if (!exists && !error) {
+        try {
+            throw FileNotFoundException("File '" + shown + "' does not exist");
+        } catch (...) {
+            std::throw_with_nested(FileReadException("Can't read file " + shown));
+        }
+    }
+    std::uintmax_t size = error ? 0 : std::filesystem::file_size(file, error);
+    if (!error && std::filesystem::is_directory(file)) error = std::make_error_code(std::errc::is_a_directory);
+    if (!error && !std::ifstream(file, std::ios::binary)) error = std::make_error_code(std::errc::permission_denied);
+    if (error) {
+        try {
+            throw std::system_error(error, shown);
+        } catch (...) {
+            std::throw_with_nested(FileReadException("Can't read file " + shown));
+        }
+    }
+    return size;
+}
+
+void ByteArrayEncoder::encode(const RequestBody& body, base::http::Request& request) const {
+    if (const auto* bytes = std::get_if<BytesBody>(&body)) {
+        request.body = bytes->bytes;
+    } else if (const auto* file = std::get_if<FileBody>(&body)) {
+        streamSegments({{"", file->path}}, request);
+    } else {
+        delegate_->encode(body, request);
+    }
+}
+
+std::optional<std::string> CustomFileNameMap::getContentTypeFor(const std::string& fileName) {
+    if (fileName.ends_with(".jar")) return "application/octet-stream";
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 16> kTypes = {{
+        {".json", "application/json"},
+        {".xml", "application/xml"},
+        {".zip", "application/zip"},
+        {".gz", "application/gzip"},
+        {".txt", "text/plain"},
+        {".csv", "text/csv"},
+        {".html", "text/html"},
+        {".htm", "text/html"},
+        {".yaml", "application/yaml"},
+        {".yml", "application/yaml"},
+        {".png", "image/png"},
+        {".jpg", "image/jpeg"},
+        {".jpeg", "image/jpeg"},
+        {".gif", "image/gif"},
+        {".pdf", "application/pdf"},
+        {".proto", "text/plain"},
+    }};
+    const auto dot = fileName.rfind('.');
+    if (dot == std::string::npos) return std::nullopt;
+    const std::string extension = base::text::toLower(fileName.substr(dot));
+    for (const auto& [known, type] : kTypes) {
+        if (extension == known) return std::string(type);
+    }
+    return std::nullopt;
+}
+
+}  // namespace ostrel::platform::cli::apiclient

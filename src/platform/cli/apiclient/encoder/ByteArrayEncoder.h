@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "base/http/HttpClient.h"
+#include "platform/cli/apiclient/RestOperation.h"
+
+namespace ostrel::platform::cli::apiclient {
+
+// A file to be sent could not be read: "Can't read file <path>", with the reason as cause.
+class FileReadException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// "File '<path>' does not exist".
+class FileNotFoundException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Writes a call's body into the request; an encoder hands the kinds it does not handle to the one it wraps.
+class BodyEncoder {
+public:
+    virtual ~BodyEncoder() = default;
+    virtual void encode(const RequestBody& body, base::http::Request& request) const = 0;
+};
+
+// JSON text bodies (records written by the JSON record mapper), labelled "application/json" unless the operation
+// declares a content type.
+class JsonEncoder final : public BodyEncoder {
+public:
+    void encode(const RequestBody& body, base::http::Request& request) const override;
+};
+
+// Form bodies: "application/x-www-form-urlencoded", or "multipart/form-data" when the operation declares that content
+// type; file parts are streamed from disk and labelled by CustomFileNameMap. Every other body goes to the delegate.
+class FormEncoder final : public BodyEncoder {
+public:
+    explicit FormEncoder(std::shared_ptr<const BodyEncoder> delegate) : delegate_(std::move(delegate)) {}
+    void encode(const RequestBody& body, base::http::Request& request) const override;
+
+private:
+    std::shared_ptr<const BodyEncoder> delegate_;
+};
+
+// Raw bytes and files as the whole body, without a character set; files are streamed from disk, never held whole.
+// Every other body goes to the delegate.
+class ByteArrayEncoder final : public BodyEncoder {
+public:
+    explicit ByteArrayEncoder(std::shared_ptr<const BodyEncoder> delegate) : delegate_(std::move(delegate)) {}
+    void encode(const RequestBody& body, base::http::Request& request) const override;
+
+    // The size of a file to be sent; FileReadException (cause FileNotFoundException) when it is missing or unreadable.
+    static std::uintmax_t checkFile(const std::filesystem::path& file);
+
+private:
+    std::shared_ptr<const BodyEncoder> delegate_;
+};
+
+// The content type of a file part by its file name: "application/octet-stream" for a name ending in ".jar" (letter
+// case kept), else the type of its extension in the table of common types (letter case ignored), else none; the
+// multipart writer labels a part without a type "application/octet-stream".
+class CustomFileNameMap {
+public:
+    static std::optional<std::string> getContentTypeFor(const std::string& fileName);
+};
+
+}  // namespace ostrel::platform::cli::apiclient

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/data/client/model/ModelSupport.h"
+
+// How a layer's data is divided into partitions.
+namespace ostrel::platform::data::client::model {
+
+enum class PartitioningScheme { Generic, OstrelTile, NoPartitioning };
+BOOST_DESCRIBE_ENUM(PartitioningScheme, Generic, OstrelTile, NoPartitioning)
+
+// Partitions identified by arbitrary names.
+struct GenericPartitioning {
+    static constexpr PartitioningScheme scheme = PartitioningScheme::Generic;
+    std::string toString() const { return "GenericPartitioning"; }
+    std::size_t hash() const { return 1; }
+    bool operator==(const GenericPartitioning&) const = default;
+};
+
+// One partition per quad-tree tile on the given tile levels, kept as given (unchecked, order included).
+struct OstrelTilePartitioning {
+    static constexpr PartitioningScheme scheme = PartitioningScheme::OstrelTile;
+    std::vector<std::int32_t> tileLevels;
+    bool operator==(const OstrelTilePartitioning&) const = default;
+
+    class Builder {
+    public:
+        Builder& withTileLevels(std::vector<std::int32_t> levels);
+        // "tileLevels is a required property." when no levels were given.
+        OstrelTilePartitioning build() const;
+
+    private:
+        std::optional<std::vector<std::int32_t>> tileLevels_;
+    };
+};
+BOOST_DESCRIBE_STRUCT(OstrelTilePartitioning, (), (tileLevels))
+
+// The layer's data is not partitioned.
+struct NoPartitioning {
+    static constexpr PartitioningScheme scheme = PartitioningScheme::NoPartitioning;
+    std::string toString() const { return "NoPartitioning"; }
+    std::size_t hash() const { return 2; }
+    bool operator==(const NoPartitioning&) const = default;
+};
+
+// One of the three partitioning schemes.
+class PartitioningType {
+public:
+    using Value = std::variant<GenericPartitioning, OstrelTilePartitioning, NoPartitioning>;
+
+    PartitioningType(GenericPartitioning v = {}) : value_(v) {}
+    PartitioningType(OstrelTilePartitioning v) : value_(std::move(v)) {}
+    PartitioningType(NoPartitioning v) : value_(v) {}
+
+    PartitioningScheme scheme() const;
+    const Value& value() const { return value_; }
+
+    std::string toString() const { return toText(value_); }
+    std::size_t hash() const { return hashValue(value_); }
+    bool operator==(const PartitioningType&) const = default;
+
+private:
+    Value value_;
+};
+
+// Where callers obtain a partitioning: the shared instances and the tile partitioning's builder.
+struct Partitioning {
+    static const GenericPartitioning Generic;
+    static const NoPartitioning NoPartition;
+    static OstrelTilePartitioning::Builder OstrelTile() { return {}; }
+};
+inline const GenericPartitioning Partitioning::Generic{};
+inline const NoPartitioning Partitioning::NoPartition{};
+
+}  // namespace ostrel::platform::data::client::model

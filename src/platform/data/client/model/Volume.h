@@ -1,0 +1,64 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "platform/data/client/model/ModelSupport.h"
+
+// The storage volume of a layer's data.
+namespace ostrel::platform::data::client::model {
+
+enum class VolumeType { Durable, Volatile };
+BOOST_DESCRIBE_ENUM(VolumeType, Durable, Volatile)
+
+// What the volatile store does when its memory is full.
+enum class MaxMemoryPolicy { failOnWrite, replaceLessRecentlyUsedKey };
+BOOST_DESCRIBE_ENUM(MaxMemoryPolicy, failOnWrite, replaceLessRecentlyUsedKey)
+
+struct DurableVolume {
+    static constexpr VolumeType volumeType = VolumeType::Durable;
+    std::string toString() const { return "DurableVolume"; }
+    std::size_t hash() const { return 1; }
+    bool operator==(const DurableVolume&) const = default;
+};
+
+// A volatile volume; the policy is absent when the layer was configured without one.
+struct VolatileVolume {
+    static constexpr VolumeType volumeType = VolumeType::Volatile;
+    std::optional<MaxMemoryPolicy> maxMemoryPolicy;
+    bool operator==(const VolatileVolume&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(VolatileVolume, (), (maxMemoryPolicy))
+
+// One of the two volume kinds.
+class Volume {
+public:
+    using Value = std::variant<DurableVolume, VolatileVolume>;
+
+    Volume(DurableVolume v = {}) : value_(v) {}
+    Volume(VolatileVolume v) : value_(v) {}
+
+    VolumeType volumeType() const;
+    // The volatile volume itself; for the durable volume TypeCastException
+    // "com.ostrel.platform.data.client.model.DurableVolume$ can not be cast to VolatileVolume".
+    const VolatileVolume& asVolatileVolume() const;
+    const Value& value() const { return value_; }
+
+    std::string toString() const { return toText(value_); }
+    std::size_t hash() const { return hashValue(value_); }
+    bool operator==(const Volume&) const = default;
+
+private:
+    Value value_;
+};
+
+// Where callers obtain a volume: the shared durable volume, or a volatile one without policy.
+struct Volumes {
+    static const DurableVolume Durable;
+    static VolatileVolume Volatile() { return {}; }
+};
+inline const DurableVolume Volumes::Durable{};
+
+}  // namespace ostrel::platform::data::client::model
