@@ -40,12 +40,30 @@ double secondsPerCall(Work& work, std::size_t calls) {
     return elapsed.count() / static_cast<double>(calls);
 }
 
-// Measures `project` and `anchor`, each working through `bytes` bytes per call, in `repetitions` alternating
-// samples; the row holds the median throughput of each in MB/s and project / anchor. Register the benchmark with
-// Iterations(1): the repetitions are made here.
+// How a rate row shows its rates (per second): counters "project_<counter>" and "anchor_<counter>" hold
+// rate / counterScale; the row's text holds rate / textScale followed by `unit`.
+struct RateFormat {
+    std::string counter;
+    double counterScale;
+    double textScale;
+    std::string unit;
+};
+
+// The rates of each sample, in the order measured, and their medians.
+struct RateSamples {
+    std::vector<double> project;
+    std::vector<double> anchor;
+    double projectMedian = 0;
+    double anchorMedian = 0;
+};
+
+// Measures `project` and `anchor`, each doing `perCall` units of work per call, in `repetitions` alternating
+// samples of about `sample` seconds (0: one call per sample); the row holds the median rate of each and
+// project / anchor. Register the benchmark with Iterations(1): the repetitions are made here.
 template <class Project, class Anchor>
-void throughputRow(benchmark::State& state, const std::string& path, std::size_t bytes, Project project, Anchor anchor,
-                   int repetitions = 9, double sample = 0.05) {
+RateSamples rateRow(benchmark::State& state, const std::string& path, double perCall, const RateFormat& format,
+                    Project project, Anchor anchor, int repetitions = 9, double sample = 0.05) {
+    RateSamples out;
     for (auto _ : state) {
         // Warm both up and size the samples.
         const double projectOnce = secondsPerCall(project, 1);
@@ -55,24 +73,33 @@ void throughputRow(benchmark::State& state, const std::string& path, std::size_t
         };
         const std::size_t projectCalls = callsFor(projectOnce);
         const std::size_t anchorCalls = callsFor(anchorOnce);
-        std::vector<double> projectRates;
-        std::vector<double> anchorRates;
+        out = RateSamples();
         for (int r = 0; r < repetitions; ++r) {
-            projectRates.push_back(static_cast<double>(bytes) / secondsPerCall(project, projectCalls) / 1e6);
-            anchorRates.push_back(static_cast<double>(bytes) / secondsPerCall(anchor, anchorCalls) / 1e6);
+            out.project.push_back(perCall / secondsPerCall(project, projectCalls));
+            out.anchor.push_back(perCall / secondsPerCall(anchor, anchorCalls));
         }
-        const auto median = [](std::vector<double>& rates) {
+        const auto median = [](std::vector<double> rates) {
             std::nth_element(rates.begin(), rates.begin() + static_cast<std::ptrdiff_t>(rates.size() / 2), rates.end());
             return rates[rates.size() / 2];
         };
-        const double projectRate = median(projectRates);
-        const double anchorRate = median(anchorRates);
-        state.counters["project_MBps"] = projectRate;
-        state.counters["anchor_MBps"] = anchorRate;
-        state.counters["ratio"] = projectRate / anchorRate;
-        appendRow(path, fixed(projectRate, 0) + " MB/s", fixed(anchorRate, 0) + " MB/s",
-                  fixed(projectRate / anchorRate, 2) + "x");
+        out.projectMedian = median(out.project);
+        out.anchorMedian = median(out.anchor);
+        const double ratio = out.projectMedian / out.anchorMedian;
+        state.counters["project_" + format.counter] = out.projectMedian / format.counterScale;
+        state.counters["anchor_" + format.counter] = out.anchorMedian / format.counterScale;
+        state.counters["ratio"] = ratio;
+        appendRow(path, fixed(out.projectMedian / format.textScale, 0) + format.unit,
+                  fixed(out.anchorMedian / format.textScale, 0) + format.unit, fixed(ratio, 2) + "x");
     }
+    return out;
+}
+
+// A rate row in MB/s: `project` and `anchor` each work through `bytes` bytes per call.
+template <class Project, class Anchor>
+void throughputRow(benchmark::State& state, const std::string& path, std::size_t bytes, Project project, Anchor anchor,
+                   int repetitions = 9, double sample = 0.05) {
+    rateRow(state, path, static_cast<double>(bytes), RateFormat{"MBps", 1e6, 1e6, " MB/s"}, project, anchor,
+            repetitions, sample);
 }
 
 }  // namespace qev_bench

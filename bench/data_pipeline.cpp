@@ -229,41 +229,16 @@ void ServerHeadroom(benchmark::State& state) {
     }
 }
 
-// As qev_bench::throughputRow, in requests per second: `project` and `anchor` each run `requests` requests per
-// call, in alternating samples; the row holds the median rates and their ratio. Also shows the project's rate of
-// the first and of the last sample, so that a rate that drops as the history fills is seen.
+// A rate row in requests per second: `project` and `anchor` each run `requests` requests per call. Also shows the
+// project's rate of the first and of the last sample, so that a rate that drops as the history fills is seen.
 template <class Project, class Anchor>
-void requestRow(benchmark::State& state, const std::string& path, std::size_t requests, Project project, Anchor anchor,
-                int repetitions = 9, double sample = 0.3) {
-    for (auto _ : state) {
-        const double projectOnce = qev_bench::secondsPerCall(project, 1);
-        const double anchorOnce = qev_bench::secondsPerCall(anchor, 1);
-        const auto callsFor = [&](double once) {
-            return static_cast<std::size_t>(std::max(1.0, sample / std::max(once, 1e-9)));
-        };
-        const std::size_t projectCalls = callsFor(projectOnce);
-        const std::size_t anchorCalls = callsFor(anchorOnce);
-        std::vector<double> projectRates;
-        std::vector<double> anchorRates;
-        for (int r = 0; r < repetitions; ++r) {
-            projectRates.push_back(static_cast<double>(requests) / qev_bench::secondsPerCall(project, projectCalls));
-            anchorRates.push_back(static_cast<double>(requests) / qev_bench::secondsPerCall(anchor, anchorCalls));
-        }
-        state.counters["project_first_reqps"] = projectRates.front();
-        state.counters["project_last_reqps"] = projectRates.back();
-        const auto median = [](std::vector<double> rates) {
-            std::nth_element(rates.begin(), rates.begin() + static_cast<std::ptrdiff_t>(rates.size() / 2), rates.end());
-            return rates[rates.size() / 2];
-        };
-        const double projectRate = median(projectRates);
-        const double anchorRate = median(anchorRates);
-        state.counters["project_reqps"] = projectRate;
-        state.counters["anchor_reqps"] = anchorRate;
-        state.counters["ratio"] = projectRate / anchorRate;
-        qev_bench::appendRow(path, qev_bench::fixed(projectRate, 0) + " req/s",
-                             qev_bench::fixed(anchorRate, 0) + " req/s",
-                             qev_bench::fixed(projectRate / anchorRate, 2) + "x");
-    }
+void requestRow(benchmark::State& state, const std::string& path, std::size_t requests, Project project,
+                Anchor anchor) {
+    auto samples = qev_bench::rateRow(state, path, static_cast<double>(requests),
+                                      qev_bench::RateFormat{"reqps", 1, 1, " req/s"}, project, anchor, 9, 0.3);
+    if (samples.project.empty()) return;
+    state.counters["project_first_reqps"] = samples.project.front();
+    state.counters["project_last_reqps"] = samples.project.back();
 }
 
 // state.range(0): requests in flight (the pipeline keeps that many open; the anchor runs as many threads).

@@ -107,33 +107,8 @@ bool sameSettings(CatalogDatabase& database) {
 template <class Project, class Anchor>
 void rowsRow(benchmark::State& state, const std::string& path, std::size_t rows, const std::string& unit,
              Project project, Anchor anchor, int repetitions = 9, double sample = 0.1) {
-    for (auto _ : state) {
-        const double projectOnce = qev_bench::secondsPerCall(project, 1);
-        const double anchorOnce = qev_bench::secondsPerCall(anchor, 1);
-        const auto callsFor = [&](double once) {
-            return static_cast<std::size_t>(std::max(1.0, sample / std::max(once, 1e-9)));
-        };
-        const std::size_t projectCalls = callsFor(projectOnce);
-        const std::size_t anchorCalls = callsFor(anchorOnce);
-        std::vector<double> projectRates;
-        std::vector<double> anchorRates;
-        for (int r = 0; r < repetitions; ++r) {
-            projectRates.push_back(static_cast<double>(rows) / qev_bench::secondsPerCall(project, projectCalls));
-            anchorRates.push_back(static_cast<double>(rows) / qev_bench::secondsPerCall(anchor, anchorCalls));
-        }
-        const auto median = [](std::vector<double>& rates) {
-            std::nth_element(rates.begin(), rates.begin() + static_cast<std::ptrdiff_t>(rates.size() / 2), rates.end());
-            return rates[rates.size() / 2];
-        };
-        const double projectRate = median(projectRates);
-        const double anchorRate = median(anchorRates);
-        state.counters["project_per_s"] = projectRate;
-        state.counters["anchor_per_s"] = anchorRate;
-        state.counters["ratio"] = projectRate / anchorRate;
-        qev_bench::appendRow(path, qev_bench::fixed(projectRate / 1000, 0) + "k " + unit,
-                             qev_bench::fixed(anchorRate / 1000, 0) + "k " + unit,
-                             qev_bench::fixed(projectRate / anchorRate, 2) + "x");
-    }
+    qev_bench::rateRow(state, path, static_cast<double>(rows), qev_bench::RateFormat{"per_s", 1, 1000, "k " + unit},
+                       project, anchor, repetitions, sample);
 }
 
 void RatioInsert(benchmark::State& state) {

@@ -3,6 +3,7 @@
 // ahead) or a valid HTTP date, which writes back to the same text; every error body gives a CliServiceException
 // (maybe wrapped as retryable) whose message starts with the base message or is the shown body, in both output
 // formats, and never holds more than the decoder's cut of the body.
+#include <algorithm>
 #include <boost/json.hpp>
 #include <chrono>
 #include <string>
@@ -43,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(service && service->status() == status, "no service failure");
         const std::string message = service->what();
         const std::string base = "Service returned error " + std::to_string(status) + " while requesting Api#op()";
-        FUZZ_CHECK(message.rfind(base, 0) == 0 || message.rfind(body.substr(0, 64), 0) == 0 || json,
+        // what() ends at the first NUL byte of the text.
+        const std::string bodyHead = body.substr(0, std::min<std::size_t>(64, body.find('\0')));
+        FUZZ_CHECK(message.rfind(base, 0) == 0 || message.rfind(bodyHead, 0) == 0 || json,
                    "the message neither starts with the base message nor with the body");
         FUZZ_CHECK(message.size() <= CliErrorDecoder::MAX_ERROR_BODY * 8 + base.size() + requestId.size() + 200,
                    "the message is not bounded");

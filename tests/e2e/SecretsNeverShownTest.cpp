@@ -47,6 +47,7 @@ struct CommandRow {
     int exitCode;
     std::string shows;  // a text standard output or standard error holds in every format; empty for none
     bool signsIn;
+    bool printsToken = false;  // the bearer token is the command's result on standard output, nowhere else
 };
 
 const std::vector<CommandRow>& commandTable() {
@@ -63,6 +64,10 @@ const std::vector<CommandRow>& commandTable() {
          3,
          "Unable to authenticate",
          true},
+        {"api-list", "QEV_BINARY", {"api", "list"}, 0, "/config/v1", true},
+        {"api-get", "QEV_BINARY", {"api", "get", "zri:ostrel-dev:data:::c1"}, 0, "/config/v1", true},
+        {"api-service-show", "QEV_BINARY", {"api", "service", "show", "--service-id", "SERVICE-1"}, 0, "", true},
+        {"api-token-get", "QEV_BINARY", {"api", "token", "get", "--scope", "project-1"}, 0, TOKEN_PREFIX, true, true},
     };
     return rows;
 }
@@ -116,6 +121,14 @@ std::vector<std::string> foundIn(const std::string& text, const std::vector<std:
         if (!value.empty() && text.find(value) != std::string::npos) found.push_back(value);
     }
     return found;
+}
+
+// The output with every printed bearer token (TOKEN_PREFIX up to the next blank, quote or line end) left out.
+std::string withoutPrintedTokens(std::string out) {
+    for (auto at = out.find(TOKEN_PREFIX); at != std::string::npos; at = out.find(TOKEN_PREFIX, at)) {
+        out.erase(at, out.find_first_of(" \"\r\n", at) - at);
+    }
+    return out;
 }
 
 std::string echoOf(const support::RecordedRequest& request) {
@@ -176,6 +189,12 @@ protected:
         moved.headers.emplace_back("Location", api + "/catalogs");
         platform.on("GET", "/config/v1/moved", moved);
         platform.on("GET", "/config/v1/catalogs", support::Reply::json("{\"items\":[{\"id\":\"catalog-1\"}]}"));
+        platform.on("GET", "/lookup/v1/resources/zri%3Aostrel-dev%3Adata%3A%3A%3Ac1/apis",
+                    support::Reply::json("[{\"api\":\"config\",\"version\":\"v1\",\"baseURL\":\"" + api + "\"}]"));
+        platform.on("GET", "/lookup/v1/platform/apis/account/v1.1",
+                    support::Reply::json("[{\"api\":\"account\",\"version\":\"v1.1\",\"baseURL\":\"" + api + "\"}]"));
+        platform.on("GET", "/config/v1/services/SERVICE-1",
+                    support::Reply::json("{\"serviceId\":\"SERVICE-1\",\"serviceIdAlias\":\"catalogs\"}"));
         platform.on("GET", "/config/v1/catalogs/c1/layers",
                     support::Reply::json("{\"items\":[{\"id\":\"roads\",\"name\":\"Roads\"}]}"));
         platform.on(
@@ -263,7 +282,8 @@ TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
                 }
                 std::vector<std::string> forbidden = markers();
                 for (auto& credential : credentialsOf(requests)) forbidden.push_back(std::move(credential));
-                EXPECT_THAT(foundIn(result.out, forbidden), IsEmpty()) << label << "\n" << result.out;
+                const std::string out = row.printsToken ? withoutPrintedTokens(result.out) : result.out;
+                EXPECT_THAT(foundIn(out, forbidden), IsEmpty()) << label << "\n" << result.out;
                 EXPECT_THAT(foundIn(result.err, forbidden), IsEmpty()) << label << "\n" << result.err;
                 EXPECT_THAT(folders.leakingFiles(forbidden), IsEmpty()) << label;
             }

@@ -47,7 +47,10 @@
 // - a type with a JSON form of its own declares, next to it (found by argument-dependent lookup), a function
 //   `jsonFormat(base::json::FormatTag<T>)` returning an object with `boost::json::value write(const T&) const` and
 //   `T read(const boost::json::value&) const` (never called with null for a field); it comes before every rule above
-//   (an enum with a format does not travel as its text), and its failures pass through unchanged.
+//   (an enum with a format does not travel as its text), and its failures pass through unchanged;
+// - a format may also give the value that stands for "nothing" with `T absent() const` (T comparable with ==): a
+//   field holding it is left out like an empty optional (null under jsonWriteNulls), and a field whose key is absent
+//   or null reads as it.
 // Failures throw JsonRecordException, whose message names the path of the field ("layers[2].id").
 namespace base::json {
 
@@ -179,6 +182,18 @@ concept HasFormat = requires(const T& value, const boost::json::value& json) {
     { jsonFormat(FormatTag<T>{}).read(json) } -> std::convertible_to<T>;
 };
 
+// A type whose format names its absent value.
+template <class T>
+concept HasAbsentValue = HasFormat<T> && requires(const T& value) {
+    { jsonFormat(FormatTag<T>{}).absent() } -> std::convertible_to<T>;
+    { value == value } -> std::convertible_to<bool>;
+};
+
+template <HasAbsentValue T>
+bool isAbsent(const T& value) {
+    return value == jsonFormat(FormatTag<T>{}).absent();
+}
+
 }  // namespace detail
 
 // A format that writes a value as the JSON string of its text and reads a JSON string back through a parser, whose
@@ -243,13 +258,17 @@ void writeMembers(const T& record, boost::json::object& object) {
         const Field& field = record.*D.pointer;
         const std::string_view name = jsonName<Class>(D.name);
         try {
+            bool absent = false;
             if constexpr (IsOptional<Field>::value) {
-                if (!field) {
-                    if constexpr (writesNulls<T>()) {
-                        object.insert_or_assign(name, nullptr);
-                    }
-                    return;
+                absent = !field;
+            } else if constexpr (HasAbsentValue<Field>) {
+                absent = isAbsent(field);
+            }
+            if (absent) {
+                if constexpr (writesNulls<T>()) {
+                    object.insert_or_assign(name, nullptr);
                 }
+                return;
             }
             object.insert_or_assign(name, base::json::toJson(field));
         } catch (const JsonRecordException& failure) {
@@ -263,9 +282,13 @@ void readMembers(const boost::json::object& object, T& record) {
     using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
     boost::mp11::mp_for_each<Members>([&](auto D) {
         using Class = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Class;
+        using Field = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Type;
         const std::string_view name = jsonName<Class>(D.name);
         const auto* json = object.if_contains(name);
         if (json == nullptr || json->is_null()) {
+            if constexpr (HasAbsentValue<Field>) {
+                record.*D.pointer = jsonFormat(FormatTag<Field>{}).absent();
+            }
             return;
         }
         try {
@@ -560,6 +583,12 @@ struct RecordLayout {
                 return;
             }
             writeText<Indented>(*field, out, indent);
+        } else if constexpr (HasAbsentValue<Field> && writesNulls<T>()) {
+            if (isAbsent(field)) {
+                out += "null";
+                return;
+            }
+            writeText<Indented>(field, out, indent);
         } else {
             writeText<Indented>(field, out, indent);
         }
@@ -658,6 +687,8 @@ void writeRecordText(const T& record, std::string& out, std::size_t indent) {
         bool has = true;
         if constexpr (IsOptional<Field>::value && !writesNulls<T>()) {
             has = (record.*D.pointer).has_value();
+        } else if constexpr (HasAbsentValue<Field> && !writesNulls<T>()) {
+            has = !isAbsent(record.*D.pointer);
         }
         present[i++] = has;
         count += has ? 1 : 0;
@@ -878,6 +909,13 @@ bool readRecordNode(const JsonNode* nodes, std::uint32_t at, T& record) {
     if (!layout.uniqueNames) {
         return false;
     }
+    // A member whose key is absent or null reads as its format's absent value.
+    boost::mp11::mp_for_each<DescribedMembers<T>>([&](auto D) {
+        using Field = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Type;
+        if constexpr (HasAbsentValue<Field>) {
+            record.*D.pointer = jsonFormat(FormatTag<Field>{}).absent();
+        }
+    });
     std::bitset<Layout::Count == 0 ? 1 : Layout::Count> seen;
     std::uint32_t i = at + 1;
     std::size_t hint = 0;

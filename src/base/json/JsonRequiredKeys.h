@@ -7,8 +7,9 @@
 
 // Strict records: the check that a JSON tree holds a key for every field that has no empty value of its own.
 //
-// A field is required unless it is an optional, a sequence, a map, a JSON tree, or named in its record's table of
-// fields with a declared default (their missing key keeps the member's initial value):
+// A field is required unless it is an optional, a sequence, a map, a JSON tree, a type whose format has an absent
+// value (base/json/JsonRecords.h; its missing key reads as that value), or named in its record's table of fields
+// with a declared default (their missing key keeps the member's initial value):
 //
 //   struct LayerProperties {
 //       EncryptionType encryption = EncryptionType::ostrelEncryption;
@@ -34,8 +35,8 @@ constexpr bool declaresDefault(std::string_view field) {
 }
 
 template <class T>
-constexpr bool HasEmptyValue =
-    IsOptional<T>::value || IsVector<T>::value || IsSet<T>::value || IsTextMap<T>::value || IsTree<T>;
+constexpr bool HasEmptyValue = IsOptional<T>::value || IsVector<T>::value || IsSet<T>::value || IsTextMap<T>::value ||
+                               IsTree<T> || HasAbsentValue<T>;
 
 template <class T>
 void requireKeysAt(const boost::json::value& json);

@@ -11,17 +11,31 @@
 
 namespace base::runtime {
 
-// Cancels a scheduled task; cancelling twice, or after the task ran, does nothing.
+namespace detail {
+struct SchedulerCore;
+enum class ScheduleKind : int;
+// The shared state of one scheduled task and its Cancellable.
+struct ScheduleTicket {
+    std::atomic<bool> cancelled{false};
+    std::weak_ptr<SchedulerCore> core;
+    SteadyTime due;  // guarded by the core's mutex
+};
+}  // namespace detail
+
+// Cancels a scheduled task; cancelling twice, or after the task ran, does nothing. A cancelled task leaves its
+// scheduler's queue at once (its captures are released then), not when it would have been due.
 class Cancellable {
 public:
     Cancellable() = default;
-    explicit Cancellable(std::shared_ptr<std::atomic<bool>> cancelled) : cancelled_(std::move(cancelled)) {}
     // Returns true when this call stopped a task that had not been cancelled before.
-    bool cancel() { return cancelled_ && !cancelled_->exchange(true); }
-    bool isCancelled() const { return cancelled_ && cancelled_->load(); }
+    bool cancel();
+    bool isCancelled() const { return ticket_ && ticket_->cancelled.load(); }
 
 private:
-    std::shared_ptr<std::atomic<bool>> cancelled_;
+    friend class Scheduler;
+    explicit Cancellable(std::shared_ptr<detail::ScheduleTicket> ticket) : ticket_(std::move(ticket)) {}
+
+    std::shared_ptr<detail::ScheduleTicket> ticket_;
 };
 
 // Runs tasks after a delay or periodically, timed by a Clock, on one thread of its own named
@@ -51,28 +65,13 @@ public:
     const std::shared_ptr<Clock>& clock() const { return clock_; }
 
 private:
-    enum class Kind { Once, FixedRate, FixedDelay };
-    struct Entry {
-        Kind kind;
-        Nanos period;
-        Task task;
-        Executor* executor;
-        std::shared_ptr<std::atomic<bool>> cancelled;
-    };
-    struct Core : Waitable {
-        std::multimap<SteadyTime, Entry> queue;
-        bool changed = false;
-        bool running = false;
-        bool stop = false;
-    };
-
-    Cancellable add(Kind kind, Nanos delay, Nanos period, Task task, Executor* executor);
+    Cancellable add(detail::ScheduleKind kind, Nanos delay, Nanos period, Task task, Executor* executor);
     // Runs on the scheduler thread with shared copies only: the scheduler may be destroyed by one of its tasks.
-    static void loop(const std::shared_ptr<Core>& core, const std::shared_ptr<Clock>& clock);
+    static void loop(const std::shared_ptr<detail::SchedulerCore>& core, const std::shared_ptr<Clock>& clock);
 
     const std::shared_ptr<Clock> clock_;
     const std::string name_;
-    const std::shared_ptr<Core> core_;
+    const std::shared_ptr<detail::SchedulerCore> core_;
     std::thread thread_;
 };
 

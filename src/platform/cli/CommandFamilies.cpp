@@ -1,9 +1,12 @@
 #include "platform/cli/CommandRegistry.h"
+#include "platform/cli/commands/api/ApiCommandGroup.h"
 
 namespace ostrel::platform::cli {
 
-// Each command family adds its top-level group here when it lands, for example:
+// One line per command family, for example:
 //   registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
-void registerCommandFamilies(CommandRegistry&) {}
+void registerCommandFamilies(CommandRegistry& registry) {
+    registry.add("api", [] { return std::make_unique<commands::api::ApiCommandGroup>(); });
+}
 
 }  // namespace ostrel::platform::cli

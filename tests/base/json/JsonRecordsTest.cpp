@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "base/json/JsonRequiredKeys.h"
 
 namespace records {
 
@@ -71,6 +72,40 @@ struct WithNulls {
     static constexpr bool jsonWriteNulls = true;
 };
 BOOST_DESCRIBE_STRUCT(WithNulls, (), (api, version))
+
+// A level whose format names "no level" (-1) as its absent value; alone, no level is written as null.
+struct Level {
+    int value = 0;
+    bool operator==(const Level&) const = default;
+};
+struct LevelFormat {
+    boost::json::value write(const Level& level) const {
+        return level.value < 0 ? boost::json::value(nullptr) : boost::json::value(level.value);
+    }
+    Level read(const boost::json::value& json) const {
+        return json.is_null() ? absent() : Level{base::json::fromJson<int>(json)};
+    }
+    Level absent() const { return Level{-1}; }
+};
+inline LevelFormat jsonFormat(base::json::FormatTag<Level>) {
+    return {};
+}
+
+struct Leveled {
+    std::string id;
+    Level level;
+    std::vector<Level> levels;
+    bool operator==(const Leveled&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Leveled, (), (id, level, levels))
+
+struct LeveledWithNulls {
+    Level level;
+    std::optional<std::string> note;
+    static constexpr bool jsonWriteNulls = true;
+    bool operator==(const LeveledWithNulls&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LeveledWithNulls, (), (level, note))
 
 }  // namespace records
 
@@ -150,6 +185,45 @@ TEST(JsonRecordsTest, AbsentNullAndUnknownKeys) {
     EXPECT_EQ(sample.items, (std::vector<records::Inner>{{}, {"a", std::nullopt}}));
     EXPECT_EQ(sample.gaps, (std::vector<std::optional<int>>{std::nullopt}));
     EXPECT_TRUE(readRecord<Sample>(R"({"extra": null})").extra.is_null());
+}
+
+TEST(JsonRecordsTest, AFormatsAbsentValueIsAnAbsentKey) {
+    using records::Level;
+    using records::Leveled;
+    using records::LeveledWithNulls;
+    // Written by the tree and by the text writer alike; read back by the node and the tree readers alike.
+    const struct {
+        Leveled value;
+        std::string written;
+    } cases[] = {
+        {{"a", Level{-1}, {}}, R"({"id":"a","levels":[]})"},
+        {{"b", Level{0}, {Level{-1}, Level{2}}}, R"({"id":"b","level":0,"levels":[null,2]})"},
+        {{"", Level{-1}, {}}, R"({"id":"","levels":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const boost::json::value tree = toJson(c.value);
+        EXPECT_EQ(tree, boost::json::parse(c.written));
+        EXPECT_EQ(writeRecord(c.value, false), writeCompact(tree));
+        EXPECT_EQ(writeRecord(c.value), writeIndented(tree));
+        EXPECT_EQ(readRecord<Leveled>(c.written), c.value);
+        EXPECT_EQ(fromJson<Leveled>(tree), c.value);
+        EXPECT_NO_THROW(requireKeys<Leveled>(tree));
+    }
+    // A missing or null key reads as the absent value, not as the default one.
+    for (const std::string text : {"{}", R"({"level":null})", R"({"level":null,"level":null})"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(readRecord<Leveled>(text).level, Level{-1});
+        EXPECT_EQ(fromJson<Leveled>(parseJson(text)).level, Level{-1});
+    }
+    EXPECT_EQ(readRecord<Leveled>(R"({"level":7})").level, Level{7});
+    // Alone, or in a record that writes nulls, the value is what the format writes.
+    EXPECT_EQ(writeRecord(Level{-1}), "null");
+    const LeveledWithNulls nulls{Level{-1}, std::nullopt};
+    EXPECT_EQ(toJson(nulls), boost::json::parse(R"({"level":null,"note":null})"));
+    EXPECT_EQ(writeRecord(nulls, false), writeCompact(toJson(nulls)));
+    EXPECT_EQ(writeRecord(nulls), writeIndented(toJson(nulls)));
+    EXPECT_EQ(readRecord<LeveledWithNulls>(R"({"note":"n"})"), (LeveledWithNulls{Level{-1}, "n"}));
 }
 
 TEST(JsonRecordsTest, IntegerWidthsAndNumberForms) {

@@ -75,6 +75,57 @@ TEST_F(SchedulerTest, CancelledTasksNeverRun) {
     EXPECT_EQ(scheduler.pending(), 0u);
 }
 
+TEST_F(SchedulerTest, ACancelledTaskLeavesTheQueueAtOnceAndTheOthersKeepTheirTimes) {
+    std::vector<int> order;
+    auto held = std::make_shared<int>(0);
+    scheduler.scheduleOnce(1s, [&] { order.push_back(1); });
+    auto far = scheduler.scheduleOnce(1h, [held] {});
+    auto periodic = scheduler.scheduleAtFixedRate(1s, 1s, [held] {});
+    scheduler.scheduleOnce(3s, [&] { order.push_back(3); });  // behind the earliest: no wake needed
+    scheduler.scheduleOnce(2s, [&] { order.push_back(2); });
+    advance(1s);
+    EXPECT_EQ(held.use_count(), 3);
+    EXPECT_TRUE(far.cancel());
+    EXPECT_TRUE(periodic.cancel());
+    EXPECT_EQ(held.use_count(), 1);  // released without waiting for the deadlines
+    EXPECT_EQ(scheduler.pending(), 2u);
+    advance(2s);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(scheduler.pending(), 0u);
+}
+
+TEST_F(SchedulerTest, TasksAddedAfterACancelledEarliestOneRunAtTheirOwnTimes) {
+    std::vector<int> order;
+    auto first = scheduler.scheduleOnce(10s, [&] { order.push_back(10); });
+    advance(1s);                                                // the thread now sleeps until the 10 s deadline
+    first.cancel();                                             // which it keeps
+    scheduler.scheduleOnce(19s, [&] { order.push_back(20); });  // later than that deadline
+    scheduler.scheduleOnce(4s, [&] { order.push_back(5); });    // earlier than it
+    advance(4s);
+    EXPECT_EQ(order, (std::vector<int>{5}));
+    advance(5s);
+    EXPECT_EQ(order, (std::vector<int>{5}));
+    advance(10s);
+    EXPECT_EQ(order, (std::vector<int>{5, 20}));
+}
+
+TEST_F(SchedulerTest, ATaskWhoseCapturesScheduleWhenReleasedCanBeCancelled) {
+    std::atomic<int> runs{0};
+    struct OnRelease {
+        std::function<void()> f;
+        ~OnRelease() {
+            if (f) f();
+        }
+    };
+    auto release = std::make_shared<OnRelease>();
+    release->f = [&] { scheduler.scheduleOnce(1s, [&] { ++runs; }); };
+    auto task = scheduler.scheduleOnce(1h, [release] {});
+    release.reset();
+    EXPECT_TRUE(task.cancel());  // the capture's destructor schedules: it must not run under the queue's lock
+    advance(1s);
+    EXPECT_EQ(runs, 1);
+}
+
 TEST_F(SchedulerTest, APeriodicTaskThatThrowsStops) {
     std::atomic<int> runs{0};
     scheduler.scheduleAtFixedRate(1s, 1s, [&] {

@@ -42,7 +42,11 @@ TEST(Utf8, EncodesEachLengthClass) {
         std::string out;
         base::text::appendUtf8(out, cp);
         EXPECT_EQ(out, text) << cp;
+        EXPECT_TRUE(base::text::isValidUtf8(out)) << cp;
     }
+    // A lone continuation byte, an overlong slash, a surrogate, beyond U+10FFFF, a cut sequence.
+    for (const char* broken : {"\x80", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"})
+        EXPECT_FALSE(base::text::isValidUtf8(broken)) << broken;
 }
 
 }  // namespace

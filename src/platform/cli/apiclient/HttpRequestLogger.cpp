@@ -2,38 +2,14 @@
 
 #include <fmt/format.h>
 
-#include <boost/json.hpp>
 #include <ctime>
 
 #include "base/LineSeparator.h"
 #include "base/log/Secrets.h"
 #include "base/text/TypeName.h"
+#include "base/text/Utf8.h"
 
 namespace ostrel::platform::cli::apiclient {
-
-namespace {
-
-// Whether the bytes are valid UTF-8 (the JSON parser's check of a string's content).
-bool isUtf8(const std::string& bytes) {
-    boost::json::string_view view(bytes.data(), bytes.size());
-    std::string quoted;
-    quoted.reserve(bytes.size() + 2);
-    quoted += '"';
-    for (char c : view) {
-        // Only the encoding is checked: characters JSON would need escaped do not count against the text.
-        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) {
-            quoted += ' ';
-        } else {
-            quoted += c;
-        }
-    }
-    quoted += '"';
-    boost::system::error_code error;
-    boost::json::parse(quoted, error);
-    return !error;
-}
-
-}  // namespace
 
 std::string HttpRequestLogger::timeStamp() const {
     using namespace std::chrono;
@@ -84,7 +60,7 @@ void HttpRequestLogger::logResponse(const std::string& methodKey, const base::ht
                            response.status != 205;
     if (bodyShown) {
         log(methodKey, "");
-        log(methodKey, isUtf8(response.body) ? base::http::maskSecrets(response.body) : "Binary data");
+        log(methodKey, base::text::isValidUtf8(response.body) ? base::http::maskSecrets(response.body) : "Binary data");
     }
     log(methodKey, "<--- END HTTP (" + std::to_string(download ? 0 : response.body.size()) + "-byte body)");
 }

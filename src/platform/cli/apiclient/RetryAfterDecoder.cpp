@@ -1,5 +1,6 @@
 #include "platform/cli/apiclient/RetryAfterDecoder.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -53,8 +54,11 @@ std::optional<RetryAfterDecoder::TimePoint> parseHttpDate(std::string_view text)
     const sys_days days(date);
     // The day name must be the date's own (Monday first).
     if (std::chrono::weekday(days).iso_encoding() != *dayName + 1) return std::nullopt;
-    return time_point_cast<RetryAfterDecoder::TimePoint::duration>(days + hours(*hour) + minutes(*minute) +
-                                                                   seconds(*second));
+    const sys_seconds at = days + hours(*hour) + minutes(*minute) + seconds(*second);
+    // A date outside the clock's range (about the years 1677 to 2262) is the nearest time it holds.
+    const auto earliest = time_point_cast<seconds>(RetryAfterDecoder::TimePoint::min());
+    const auto latest = time_point_cast<seconds>(RetryAfterDecoder::TimePoint::max());
+    return time_point_cast<RetryAfterDecoder::TimePoint::duration>(std::clamp(at, earliest, latest));
 }
 
 }  // namespace

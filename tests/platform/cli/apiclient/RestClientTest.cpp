@@ -13,8 +13,8 @@
 #include "platform/cli/apiclient/ApiClientHelper.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/RetryAfterDecoder.h"
-#include "support/SleepRecordingClock.h"
 #include "support/FakePlatform.h"
+#include "support/SleepRecordingClock.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -391,6 +391,13 @@ TEST_F(RestClientTest, RetryAfterReading) {
     EXPECT_EQ(RetryAfterDecoder::apply("2", now), now + std::chrono::seconds(2));
     EXPECT_EQ(RetryAfterDecoder::apply("Sun, 06 Nov 1994 08:49:37 GMT", now),
               base::json::parseDateTime("1994-11-06T08:49:37Z"));
+    // Outside the clock's range: the nearest time it holds, no overflow.
+    const auto far = RetryAfterDecoder::apply("Sun, 06 Nov 3988 08:49:37 GMT", now);
+    ASSERT_TRUE(far.has_value());
+    EXPECT_GT(*far, now + std::chrono::hours(24 * 365 * 200));
+    const auto past = RetryAfterDecoder::apply("Sun, 06 Nov 1498 08:49:37 GMT", now);
+    ASSERT_TRUE(past.has_value());
+    EXPECT_LT(*past, now);
     for (const std::string bad : {"", " 2", "-1", "2.5", "Mon, 06 Nov 1994 08:49:37 GMT",
                                   "Sun, 31 Feb 1994 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 UTC", "soon"}) {
         EXPECT_EQ(RetryAfterDecoder::apply(bad, now), std::nullopt) << bad;

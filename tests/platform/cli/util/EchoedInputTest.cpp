@@ -52,7 +52,9 @@ TEST(EchoedInput, EscapesControlCharactersAndCutsLongTexts) {
              {a200 + "b", a200 + "..."},
              {std::string(128 * 1024, 'z'), std::string(200, 'z') + "..."},
              // Characters, not bytes, are counted; a cut never splits one.
-             {std::string(199, 'a') + "\xc3\xa9" "b", std::string(199, 'a') + "\xc3\xa9..."},
+             {std::string(199, 'a') + "\xc3\xa9"
+                                      "b",
+              std::string(199, 'a') + "\xc3\xa9..."},
          }) {
         EXPECT_EQ(EchoedInput::of(c.input), c.shown) << c.input.size();
     }

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "support/SleepRecordingClock.h"
 #include "platform/cli/util/PollAsyncUtil.h"
+#include "support/SleepRecordingClock.h"
 
 namespace {
 

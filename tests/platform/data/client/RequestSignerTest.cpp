@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "platform/data/client/settings/DefaultHttpRequestSigner.h"
 
 namespace ostrel::platform::data::client {
@@ -68,6 +70,22 @@ TEST_F(RequestSignerTest, AFailedTokenFailsTheSigning) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "could not fetch RunAsId token");
     }
+}
+
+TEST_F(RequestSignerTest, ATokenAtHandSignsAtOnceAndALateOneSignsOnTheDefaultExecutor) {
+    DefaultHttpRequestSigner atHand(provider, std::nullopt, ctx);
+    auto signedNow = atHand.sign(request("https://svc/a"));
+    EXPECT_TRUE(signedNow.isReady());
+    EXPECT_EQ(signedNow.get().headers.get("Authorization"), "Bearer tok");
+
+    auto token = std::make_shared<base::runtime::Promise<OstrelToken>>();
+    DefaultHttpRequestSigner late(std::make_shared<GivenTokenProvider>(token->future()), std::nullopt, ctx);
+    auto signedLater = late.sign(request("https://svc/a"));
+    auto thread = signedLater.map([](const HttpRequest&) { return std::this_thread::get_id(); });
+    EXPECT_FALSE(signedLater.isReady());
+    token->setValue(OstrelToken{"late"});
+    EXPECT_EQ(signedLater.get(1h).headers.get("Authorization"), "Bearer late");
+    EXPECT_NE(thread.get(1h), std::this_thread::get_id());  // not on the thread that brought the token
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <boost/describe.hpp>
+#include <boost/json/value.hpp>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <variant>
 
+#include "base/json/JsonRecords.h"
 #include "platform/data/client/model/LayerSettings.h"
 #include "platform/data/client/model/ModelSupport.h"
 
@@ -82,6 +84,17 @@ public:
 private:
     Value value_;
 };
+
+// Integers, booleans and strings as themselves; a value-less field as null. Reading needs the field's declared type,
+// which only the enclosing index row knows: it fails with JsonRecordException "Not enough information to deserialize
+// the IndexValue from JSON value. ...".
+struct IndexValueSerializer {
+    boost::json::value write(const IndexValue& value) const;
+    IndexValue read(const boost::json::value& json) const;
+};
+inline IndexValueSerializer jsonFormat(base::json::FormatTag<IndexValue>) {
+    return {};
+}
 
 // The answer to a delete-by-query request.
 struct DeleteIndexesRequestId {

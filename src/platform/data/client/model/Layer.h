@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include "base/json/EnumFormat.h"
+#include "base/json/JsonRecords.h"
 #include "platform/data/client/model/CatalogRecords.h"
 #include "platform/data/client/model/LayerSettings.h"
 #include "platform/data/client/model/LayerType.h"
@@ -18,6 +20,9 @@ namespace ostrel::platform::data::client::model {
 // The encoding in which a layer's data is stored; JSON carries "gzip" and reads it in any case.
 enum class ContentEncoding { gzip };
 BOOST_DESCRIBE_ENUM(ContentEncoding, gzip)
+constexpr base::json::EnumSerializer<ContentEncoding> jsonFormat(base::json::FormatTag<ContentEncoding>) {
+    return base::json::EnumSerializer<ContentEncoding>("com.ostrel.platform.data.client.model.ContentEncoding");
+}
 
 // The schema of a layer's data, by resource name.
 struct LayerSchema {

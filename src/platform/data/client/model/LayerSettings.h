@@ -1,11 +1,13 @@
 #pragma once
 
 #include <boost/describe.hpp>
+#include <boost/json/value.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "base/json/JsonRecords.h"
 #include "base/text/EnumText.h"
 #include "platform/data/client/model/ModelSupport.h"
 
@@ -19,6 +21,8 @@ constexpr auto enumWireTexts(DataRedundancy) {
     return base::text::wireTexts<DataRedundancy>(
         {{DataRedundancy::SingleInstance, "single-instance"}, {DataRedundancy::MultiInstance, "multi-instance"}});
 }
+// The wire text ("single-instance"), read through valueOfIgnoreCase (NoSuchElementException for another text).
+base::json::TextFormat<DataRedundancy> jsonFormat(base::json::FormatTag<DataRedundancy>);
 
 // The value type of an index layer's attribute; Unsupported for a type the client does not know.
 enum class IndexType { Bool, Int, String, OstrelTile, TimeWindow, Unsupported };
@@ -79,6 +83,9 @@ public:
     static constexpr TtlConstant TwoYears = TtlConstant::TwoYears;
     static constexpr TtlConstant Unlimited = TtlConstant::Unlimited;
 };
+// The period's text, an unknown one as it was read; read through valueOfIgnoreCase.
+using TtlSerializer = base::json::TextFormat<Ttl>;
+TtlSerializer jsonFormat(base::json::FormatTag<Ttl>);
 
 enum class ObjectStoreLayerTtlConstant {
     OneDay,
@@ -140,6 +147,9 @@ public:
     static constexpr C FiveYears = C::FiveYears;
     static constexpr C Unlimited = C::Unlimited;
 };
+// As Ttl's format.
+using ObjectStoreLayerTtlSerializer = base::json::TextFormat<ObjectStoreLayerTtl>;
+ObjectStoreLayerTtlSerializer jsonFormat(base::json::FormatTag<ObjectStoreLayerTtl>);
 
 // The constant whose text matches, ASCII letter case ignored and nothing trimmed. A text that matches none logs a
 // warning and gives: for DataRedundancy a NoSuchElementException ("Unsupported data redundancy option <text>"), for
@@ -164,6 +174,8 @@ struct NamedCrcAlgorithm {
 BOOST_DESCRIBE_STRUCT(NamedCrcAlgorithm, (), (name))
 using CrcAlgorithm = NamedCrcAlgorithm;
 inline const NamedCrcAlgorithm NamedCrcAlgorithm::CRC32C{"CRC-32C"};
+// The algorithm's name as a JSON string; any string reads as the algorithm of that name.
+base::json::TextFormat<CrcAlgorithm> jsonFormat(base::json::FormatTag<CrcAlgorithm>);
 
 // The digest algorithm of a layer's data, by name; any name is carried, compared as exact text.
 struct NamedDigestAlgorithm {
@@ -178,6 +190,8 @@ using DigestAlgorithm = NamedDigestAlgorithm;
 inline const NamedDigestAlgorithm NamedDigestAlgorithm::MD5{"MD5"};
 inline const NamedDigestAlgorithm NamedDigestAlgorithm::SHA1{"SHA-1"};
 inline const NamedDigestAlgorithm NamedDigestAlgorithm::SHA256{"SHA-256"};
+// The algorithm's name as a JSON string; any string reads as the algorithm of that name.
+base::json::TextFormat<DigestAlgorithm> jsonFormat(base::json::FormatTag<DigestAlgorithm>);
 
 // One attribute by which an index layer indexes its partitions. A TimeWindow needs a duration (milliseconds) and an
 // OstrelTile a zoom level; the constructor refuses them without ("requirement failed: duration not defined",
@@ -209,5 +223,17 @@ struct IndexDefinition {
     };
 };
 BOOST_DESCRIBE_STRUCT(IndexDefinition, (), (name, indexType, duration, zoomLevel))
+
+// {"name", "type", "duration", "zoomLevel"} in this order, absent ones left out. Reads only an object: "name" and
+// "type" must be strings (else JsonRecordException "Unsupported IndexDefinition for name field " or "... for type
+// field " + the value found, null when missing), the type through valueOfIgnoreCase; "duration" and "zoomLevel" are
+// taken when they are JSON integers; then the definition's own checks.
+struct IndexDefinitionSerializer {
+    boost::json::value write(const IndexDefinition& value) const;
+    IndexDefinition read(const boost::json::value& json) const;
+};
+inline IndexDefinitionSerializer jsonFormat(base::json::FormatTag<IndexDefinition>) {
+    return {};
+}
 
 }  // namespace ostrel::platform::data::client::model

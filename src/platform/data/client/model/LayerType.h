@@ -7,6 +7,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/json/EnumFormat.h"
+#include "base/json/JsonRecords.h"
 #include "platform/data/client/model/LayerSettings.h"
 #include "platform/data/client/model/ModelSupport.h"
 #include "zri/ZRI.h"
@@ -17,10 +19,16 @@ namespace ostrel::platform::data::client::model {
 // The names of the six layer types; JSON carries the lower-cased name.
 enum class LayerTypeName { Versioned, Stream, Volatile, Index, ObjectStore, InteractiveMap };
 BOOST_DESCRIBE_ENUM(LayerTypeName, Versioned, Stream, Volatile, Index, ObjectStore, InteractiveMap)
+constexpr base::json::EnumSerializer<LayerTypeName> jsonFormat(base::json::FormatTag<LayerTypeName>) {
+    return base::json::EnumSerializer<LayerTypeName>("com.ostrel.platform.data.client.model.LayerTypeName");
+}
 
 // Encryption of a versioned or object-store layer's data; the text is the constant's name, exact case.
 enum class EncryptionType { ostrelEncryption, cloudEncryption };
 BOOST_DESCRIBE_ENUM(EncryptionType, ostrelEncryption, cloudEncryption)
+// The constant's name ("ostrelEncryption"), read only in exactly that form.
+using EncryptionTypeSerializer = base::json::TextFormat<EncryptionType>;
+EncryptionTypeSerializer jsonFormat(base::json::FormatTag<EncryptionType>);
 
 // The context of a read on a versioned layer that extends another one (query parameter `context`).
 enum class VersionedLayerContext { DEFAULT, EXTENSION, SUPER };

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <boost/describe.hpp>
+#include <boost/json/value.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "base/json/JsonRecords.h"
 #include "platform/data/client/model/ModelSupport.h"
 
 // How a layer's data is divided into partitions.
@@ -68,6 +70,19 @@ public:
 private:
     Value value_;
 };
+
+// {"scheme": "generic"}, {"scheme": "ostreltile", "tileLevels": [...]}. No partitioning is the absent value: a record
+// leaves its key out and reads a missing or null key as it (alone it is written as null). Reads any value by its
+// "scheme" text, exact case: no scheme text gives no partitioning, a missing "tileLevels" no levels; another scheme
+// fails with JsonRecordException "Unsupported Partition scheme type " + the text.
+struct PartitioningSchemeSerializer {
+    boost::json::value write(const PartitioningType& value) const;
+    PartitioningType read(const boost::json::value& json) const;
+    PartitioningType absent() const { return NoPartitioning{}; }
+};
+inline PartitioningSchemeSerializer jsonFormat(base::json::FormatTag<PartitioningType>) {
+    return {};
+}
 
 // Where callers obtain a partitioning: the shared instances and the tile partitioning's builder.
 struct Partitioning {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <boost/describe.hpp>
+#include <boost/json/value.hpp>
 #include <optional>
 #include <string>
 #include <variant>
 
+#include "base/json/EnumFormat.h"
+#include "base/json/JsonRecords.h"
 #include "platform/data/client/model/ModelSupport.h"
 
 // The storage volume of a layer's data.
@@ -12,10 +15,22 @@ namespace ostrel::platform::data::client::model {
 
 enum class VolumeType { Durable, Volatile };
 BOOST_DESCRIBE_ENUM(VolumeType, Durable, Volatile)
+constexpr base::json::EnumSerializer<VolumeType> jsonFormat(base::json::FormatTag<VolumeType>) {
+    return base::json::EnumSerializer<VolumeType>("com.ostrel.platform.data.client.model.VolumeType");
+}
 
 // What the volatile store does when its memory is full.
 enum class MaxMemoryPolicy { failOnWrite, replaceLessRecentlyUsedKey };
 BOOST_DESCRIBE_ENUM(MaxMemoryPolicy, failOnWrite, replaceLessRecentlyUsedKey)
+
+// The policy's own name ("failOnWrite"), read in any letter case as base::json::EnumSerializer reads.
+struct MaxMemoryPolicySerializer {
+    boost::json::value write(MaxMemoryPolicy value) const;
+    MaxMemoryPolicy read(const boost::json::value& json) const;
+};
+inline MaxMemoryPolicySerializer jsonFormat(base::json::FormatTag<MaxMemoryPolicy>) {
+    return {};
+}
 
 struct DurableVolume {
     static constexpr VolumeType volumeType = VolumeType::Durable;

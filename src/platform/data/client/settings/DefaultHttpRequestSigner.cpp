@@ -36,13 +36,16 @@ HttpRequest DefaultHttpRequestSigner::addBillingTag(const HttpRequest& request) 
 }
 
 base::runtime::Future<HttpRequest> DefaultHttpRequestSigner::addCredentials(const HttpRequest& request) const {
-    return tokenProvider_->retrieveToken().map(
-        [request](const OstrelToken& token) {
-            auto signed_ = request;
-            signed_.headers.add("Authorization", "Bearer " + token.token);
-            return signed_;
-        },
-        ctx_.executionContext());
+    auto token = tokenProvider_->retrieveToken();
+    auto withToken = [request](const OstrelToken& t) {
+        auto signed_ = request;
+        signed_.headers.add("Authorization", "Bearer " + t.token);
+        return signed_;
+    };
+    // A token at hand signs here; one still on its way signs on the default executor, not on the thread that
+    // fetched it.
+    if (token.isReady()) return token.map(withToken);
+    return token.map(withToken, ctx_.executionContext());
 }
 
 base::runtime::Future<HttpRequest> DefaultHttpRequestSigner::sign(const HttpRequest& request) const {

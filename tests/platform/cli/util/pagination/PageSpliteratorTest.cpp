@@ -94,7 +94,8 @@ TEST_F(PageSpliteratorTest, SizeEstimatesAndPagesWithoutTotal) {
     });
     EXPECT_EQ(noTotal.toList().size(), 1u);
     EXPECT_EQ(noTotal.estimateSize(), std::numeric_limits<std::int64_t>::max());
-    for (auto [total, estimate] : std::vector<std::pair<int, std::int64_t>>{{250, 3}, {100, 2}, {0, 1}}) {
+    for (const auto& [pageTotal, estimate] : std::vector<std::pair<int, std::int64_t>>{{250, 3}, {100, 2}, {0, 1}}) {
+        const int total = pageTotal;
         auto pages = PageSpliterator<RolePage>::from([total](const std::map<std::string, std::string>&) {
             return std::optional<RolePage>(RolePage{total, std::nullopt, 0, std::nullopt});
         });

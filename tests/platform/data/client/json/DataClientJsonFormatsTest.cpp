@@ -3,12 +3,13 @@
 #include <map>
 
 #include "JsonTestSupport.h"
+#include "base/json/EnumFormat.h"
 #include "platform/data/client/json/DataClientJsonFormats.h"
-#include "platform/data/client/json/EnumSerializer.h"
 
 namespace ostrel::platform::data::client {
 namespace {
 
+using base::json::EnumSerializer;
 using testing::failureOf;
 
 enum class Volume { Durable, SingleZone };

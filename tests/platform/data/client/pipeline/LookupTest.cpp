@@ -195,6 +195,8 @@ TEST_F(LookupTest, LocatorCachesPerResourceAndSigner) {
     EXPECT_EQ(locate(ApiType::QueryApiType, catalog, signer).get().baseUrl, "http://q");
     EXPECT_EQ(locate(ApiType::MetadataApiType, catalog, signer).get().baseUrl, "http://m");
     EXPECT_EQ(fake.count("GET", "/lookup/v1/resources/zri:ostrel:data:::demo/apis"), 1u);
+    // A cached answer resolves on the calling thread, with no hop to an executor.
+    EXPECT_TRUE(locator->locateEndpoint(LocatorContext{&ApiType::QueryApiType, catalog, signer}).isReady());
     // Platform-wide APIs of two catalogs of one partition share one lookup.
     EXPECT_EQ(locate(ApiType::ConfigApiType, catalog, signer).get().baseUrl, "http://c");
     EXPECT_EQ(locate(ApiType::ConfigApiType, other, signer).get().baseUrl, "http://c");

@@ -145,17 +145,18 @@ Future<LocatorResponse> DefaultEndpointLocator::locateEndpoint(const LocatorCont
     key.requestSigner = context.requestSigner.get();
     auto answer = get(key, context.requestSigner);
     auto log = log_;
-    return answer.map(
-        [context, log](const Response& r) {
-            for (const auto& e : r.endpoints) {
-                if (e.api == context.apiType->api() && e.version == context.apiType->version()) {
-                    log->debug("resolve {} to Endpoint(baseUrl = {})", context.toString(), e.baseURL);
-                    return LocatorResponse{e.baseURL, {}};
-                }
+    auto resolve = [context, log](const Response& r) {
+        for (const auto& e : r.endpoints) {
+            if (e.api == context.apiType->api() && e.version == context.apiType->version()) {
+                log->debug("resolve {} to Endpoint(baseUrl = {})", context.toString(), e.baseURL);
+                return LocatorResponse{e.baseURL, {}};
             }
-            throw std::invalid_argument("cannot resolve url for [" + context.toString() + "]");
-        },
-        clientExecutionContext_.executionContext());
+        }
+        throw std::invalid_argument("cannot resolve url for [" + context.toString() + "]");
+    };
+    // A cached answer resolves here; one still loading resolves on the default executor.
+    if (answer.isReady()) return answer.map(resolve);
+    return answer.map(resolve, clientExecutionContext_.executionContext());
 }
 
 }  // namespace ostrel::platform::data::client

@@ -5,19 +5,19 @@
 #include <string>
 #include <string_view>
 
-#include "base/json/JsonRecords.h"
+#include "base/json/JsonTree.h"
 #include "base/text/EnumText.h"
 #include "base/text/Text.h"
 
-namespace ostrel::platform::data::client {
+namespace base::json {
 
 // The format of an enum that travels as its lower-cased enumerator name (ASCII, locale-free) and is read from a JSON
 // string naming an enumerator in any letter case; any other value fails with std::invalid_argument "invalid value "
 // + the value (a string's text, else its compact JSON) + " for " + the enum's qualified name. Attached to an enum
-// described with BOOST_DESCRIBE_ENUM by a function next to it:
+// described with BOOST_DESCRIBE_ENUM by a function next to it (base/json/JsonRecords.h):
 //
-//   constexpr EnumSerializer<LayerTypeName> jsonFormat(base::json::FormatTag<LayerTypeName>) {
-//       return EnumSerializer<LayerTypeName>("com.ostrel.platform.data.client.model.LayerTypeName");
+//   constexpr base::json::EnumSerializer<Shape> jsonFormat(base::json::FormatTag<Shape>) {
+//       return base::json::EnumSerializer<Shape>("com.example.Shape");
 //   }
 template <base::text::TextEnum E>
 class EnumSerializer {
@@ -36,12 +36,11 @@ public:
                 }
             }
         }
-        throw std::invalid_argument("invalid value " + base::json::textOf(json) + " for " +
-                                    std::string(qualifiedName_));
+        throw std::invalid_argument("invalid value " + textOf(json) + " for " + std::string(qualifiedName_));
     }
 
 private:
     std::string_view qualifiedName_;
 };
 
-}  // namespace ostrel::platform::data::client
+}  // namespace base::json

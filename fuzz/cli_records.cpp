@@ -1,0 +1,78 @@
+// Answers of the platform's REST services read into the command line's records: reading fails only with the record
+// mapper's failure; a record that was read gives its text form and hash code, and its JSON reads back into a record
+// whose JSON is the same from then on.
+#include <string>
+
+#include "FuzzSupport.h"
+#include "base/json/JsonRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectRecords.h"
+#include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
+#include "platform/cli/aaa/project/management/model/ResourceRecords.h"
+#include "platform/cli/aaa/project/management/model/RoleRecords.h"
+#include "platform/cli/apiclient/ClientRealmMemberRecords.h"
+#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
+#include "platform/cli/ingestion/model/ResponseOkTraceId.h"
+#include "platform/cli/notification/model/NotificationRecords.h"
+#include "platform/cli/share/model/ShareRecords.h"
+
+using namespace ostrel::platform::cli;
+namespace management = aaa::project::management::model;
+namespace project = commands::project::model;
+
+namespace {
+
+template <class T>
+void check(std::string_view answer) {
+    T record;
+    try {
+        record = base::json::readRecord<T>(answer);
+    } catch (const base::json::JsonRecordException&) {
+        return;
+    } catch (...) {
+        qev::fuzz::unexpectedException(__FILE__, __LINE__);
+    }
+    try {
+        (void)records::text(record);
+        (void)records::hashCode(record);
+        const std::string first = base::json::writeRecord(record, false);
+        const std::string second = base::json::writeRecord(base::json::readRecord<T>(first), false);
+        const std::string third = base::json::writeRecord(base::json::readRecord<T>(second), false);
+        FUZZ_CHECK(second == third, "JSON of a read record changes: " + second + " then " + third);
+    } catch (...) {
+        qev::fuzz::unexpectedException(__FILE__, __LINE__);
+    }
+}
+
+using Check = void (*)(std::string_view);
+const Check checks[] = {
+    &check<management::ProjectPolicyListResponse>,
+    &check<management::PermissionWithSubresourcesPageWithToken>,
+    &check<management::ProjectListWithPageToken>,
+    &check<management::ProjectSettings>,
+    &check<management::RealmMemberPageWToken>,
+    &check<management::ResourceInProjectListWithPageToken>,
+    &check<management::ResourceListDetailedWithPageToken>,
+    &check<management::ResourceRelationResponseList>,
+    &check<management::ResourceTypesWithPageToken>,
+    &check<management::RolePageWToken>,
+    &check<management::RolePageWithToken>,
+    &check<apiclient::RealmMemberPageWToken>,
+    &check<project::ProjectMemberListWithPageToken>,
+    &check<project::RoleEntityPageWToken>,
+    &check<project::ResourceProjectListWithPageToken>,
+    &check<share::model::AuthorizationResponse>,
+    &check<share::model::GroupPermissions>,
+    &check<share::model::AppAuthorizationResponse>,
+    &check<ingestion::model::ResponseOkTraceId>,
+    &check<notification::model::SubscribeRequest>,
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    qev::fuzz::InputReader input(qev::fuzz::asText(data, size));
+    const std::uint8_t choice = input.byte();
+    checks[choice % std::size(checks)](input.rest());
+    return 0;
+}

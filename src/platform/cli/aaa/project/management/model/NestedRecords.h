@@ -1,0 +1,140 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Records of the project-management service that the project, realm-member and resource records extend or nest:
+// the two page bases, an app, a compact realm, the link options of a resource and the project patch.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// Base of the pages with "total", "pageToken", "count" and their items under "data".
+struct PageWToken {
+    static constexpr std::string_view className = "PageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    bool operator==(const PageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PageWToken, (), (total, pageToken, count))
+
+// Base of the pages with "limit", "pageToken", "total" and their items under "items".
+struct PageWithToken {
+    static constexpr std::string_view className = "PageWithToken";
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    bool operator==(const PageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PageWithToken, (), (limit, pageToken, total))
+
+// An app.
+struct AppInfo {
+    static constexpr std::string_view className = "AppInfo";
+    enum class StatusEnum { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED };
+    BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED)
+    friend constexpr auto enumWireTexts(StatusEnum) {
+        using S = StatusEnum;
+        return base::text::wireTexts<S>({{S::ACTIVE, "active"},
+                                         {S::EXPIRED, "expired"},
+                                         {S::BLACKLISTED, "blacklisted"},
+                                         {S::DEACTIVATED, "deactivated"},
+                                         {S::MONITORING, "monitoring"},
+                                         {S::QUOTA_EXCEEDED, "quota_exceeded"}});
+    }
+
+    std::optional<std::string> clientId;
+    std::optional<std::string> clientZri;
+    std::optional<std::string> realm;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> ownerId;
+    std::optional<std::string> ownerZri;
+    std::optional<std::string> defaultScope;
+    std::optional<bool> isRestrictedScope;
+    std::optional<bool> appCreationEnabled;
+    std::optional<bool> alwaysProjectScope;
+    std::optional<StatusEnum> status;
+    std::optional<std::vector<std::string>> roles;
+    bool operator==(const AppInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AppInfo, (),
+                      (clientId, clientZri, realm, name, description, ownerId, ownerZri, defaultScope,
+                       isRestrictedScope, appCreationEnabled, alwaysProjectScope, status, roles))
+
+// One way of signing in to a realm.
+struct CompactRealmInfoAllowedLogins {
+    static constexpr std::string_view className = "CompactRealmInfoAllowedLogins";
+    enum class MethodEnum { PASSWORD, SAML, MTLS };
+    BOOST_DESCRIBE_NESTED_ENUM(MethodEnum, PASSWORD, SAML, MTLS)
+    friend constexpr auto enumWireTexts(MethodEnum) {
+        using M = MethodEnum;
+        return base::text::wireTexts<M>({{M::PASSWORD, "password"}, {M::SAML, "saml"}, {M::MTLS, "mtls"}});
+    }
+
+    std::optional<MethodEnum> method;
+    std::optional<std::string> url;
+    bool operator==(const CompactRealmInfoAllowedLogins&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (), (method, url))
+
+// A realm in short.
+struct CompactRealmInfo {
+    static constexpr std::string_view className = "CompactRealmInfo";
+    enum class RealmTypeEnum { QEV, AUTO, CONSUMER };
+    BOOST_DESCRIBE_NESTED_ENUM(RealmTypeEnum, QEV, AUTO, CONSUMER)
+    friend constexpr auto enumWireTexts(RealmTypeEnum) {
+        using R = RealmTypeEnum;
+        return base::text::wireTexts<R>({{R::QEV, "qev"}, {R::AUTO, "auto"}, {R::CONSUMER, "consumer"}});
+    }
+
+    std::optional<std::string> realmId;
+    std::optional<std::string> realm;
+    std::optional<std::string> name;
+    std::optional<RealmTypeEnum> realmType;
+    std::optional<bool> inviteOnly;
+    std::optional<bool> enabled;
+    std::optional<std::vector<CompactRealmInfoAllowedLogins>> allowedLogins;
+    bool operator==(const CompactRealmInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (), (realmId, realm, name, realmType, inviteOnly, enabled, allowedLogins))
+
+// One existing link of a resource in a project.
+struct LinkedOption {
+    static constexpr std::string_view className = "LinkedOption";
+    std::optional<std::string> externalId;
+    std::optional<std::vector<std::string>> allowedActions;
+    std::optional<std::vector<std::string>> subresources;
+    std::optional<bool> active;
+    bool operator==(const LinkedOption&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LinkedOption, (), (externalId, allowedActions, subresources, active))
+
+// One way in which a resource can be linked in the realm.
+struct LinkOption {
+    static constexpr std::string_view className = "LinkOption";
+    std::optional<std::string> externalId;
+    std::optional<std::vector<std::string>> allowedActions;
+    std::optional<std::vector<std::string>> subresources;
+    bool operator==(const LinkOption&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LinkOption, (), (externalId, allowedActions, subresources))
+
+// Body of the project patch.
+struct PatchProject {
+    static constexpr std::string_view className = "PatchProject";
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    bool operator==(const PatchProject&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PatchProject, (), (name, description))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/DateTimeText.h"
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Project policies and the permissions of resource policies.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// One permission of a policy to create or update: on one resource or on every resource of one type.
+struct ProjectPolicyRequestBodyPermissions {
+    static constexpr std::string_view className = "ProjectPolicyRequestBodyPermissions";
+    std::optional<std::string> resource;
+    std::optional<std::string> resourceType;
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ProjectPolicyRequestBodyPermissions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectPolicyRequestBodyPermissions, (), (resource, resourceType, allowedActions))
+
+// Body of the policy create and update operations.
+struct ProjectPolicyRequestBody {
+    static constexpr std::string_view className = "ProjectPolicyRequestBody";
+    std::optional<std::string> id;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::vector<ProjectPolicyRequestBodyPermissions>> permissions;
+    bool operator==(const ProjectPolicyRequestBody&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectPolicyRequestBody, (), (id, name, description, permissions))
+
+// One permission of a returned policy.
+struct ProjectPolicyResponsePermissions {
+    static constexpr std::string_view className = "ProjectPolicyResponsePermissions";
+    std::optional<std::string> resource;
+    std::optional<std::string> resourceType;
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ProjectPolicyResponsePermissions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectPolicyResponsePermissions, (), (resource, resourceType, allowedActions))
+
+// One permission of a returned policy for actions that are not tied to resources.
+struct ProjectPolicyResponseNonZriPermissions {
+    static constexpr std::string_view className = "ProjectPolicyResponseNonZriPermissions";
+    std::optional<std::string> resourceType;
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ProjectPolicyResponseNonZriPermissions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectPolicyResponseNonZriPermissions, (), (resourceType, allowedActions))
+
+// A policy as the service returns it.
+struct ProjectPolicyResponse {
+    static constexpr std::string_view className = "ProjectPolicyResponse";
+    // Who provides the policy; also the values of the policy-type option and query key.
+    enum class TypeEnum { CUSTOM, OSTREL_PLATFORM };
+    BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, CUSTOM, OSTREL_PLATFORM)
+    friend constexpr auto enumWireTexts(TypeEnum) {
+        using T = TypeEnum;
+        return base::text::wireTexts<T>({{T::CUSTOM, "custom"}, {T::OSTREL_PLATFORM, "ostrel-platform"}});
+    }
+
+    std::optional<std::string> id;
+    std::optional<std::string> zri;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<TypeEnum> type;
+    std::optional<std::vector<ProjectPolicyResponsePermissions>> permissions;
+    std::optional<std::vector<ProjectPolicyResponseNonZriPermissions>> nonZriPermissions;
+    bool operator==(const ProjectPolicyResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectPolicyResponse, (), (id, zri, name, description, type, permissions, nonZriPermissions))
+
+// One page of policies; it has no total.
+struct ProjectPolicyListResponse {
+    static constexpr std::string_view className = "ProjectPolicyListResponse";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::vector<ProjectPolicyResponse>> items = std::vector<ProjectPolicyResponse>{};
+    bool operator==(const ProjectPolicyListResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectPolicyListResponse, (), (limit, pageToken, items))
+
+// One permission of a resource policy.
+struct PermissionWithSubresources {
+    static constexpr std::string_view className = "PermissionWithSubresources";
+    enum class EffectEnum { ALLOW, DENY };
+    BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
+    friend constexpr auto enumWireTexts(EffectEnum) {
+        using E = EffectEnum;
+        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
+    }
+
+    std::optional<std::string> id;
+    std::optional<std::string> action;
+    std::optional<EffectEnum> effect;
+    std::optional<std::string> serviceId;
+    std::optional<std::string> resource;
+    std::optional<std::vector<std::string>> subresources;
+    std::optional<base::json::ZonedDateTime> expiresAt;
+    bool operator==(const PermissionWithSubresources&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionWithSubresources, (),
+                      (id, action, effect, serviceId, resource, subresources, expiresAt))
+
+// One page of resource-policy permissions.
+struct PermissionWithSubresourcesPageWithToken {
+    static constexpr std::string_view className = "PermissionWithSubresourcesPageWithToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<PermissionWithSubresources>> items = std::vector<PermissionWithSubresources>{};
+    bool operator==(const PermissionWithSubresourcesPageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionWithSubresourcesPageWithToken, (), (limit, pageToken, total, items))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

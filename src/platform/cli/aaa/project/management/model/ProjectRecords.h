@@ -1,0 +1,69 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Projects and their settings.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// Body of project creation.
+struct ProjectRequest {
+    static constexpr std::string_view className = "ProjectRequest";
+    std::optional<std::string> id;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    bool operator==(const ProjectRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectRequest, (), (id, name, description))
+
+// A project as the service returns it.
+struct ProjectResponse {
+    static constexpr std::string_view className = "ProjectResponse";
+    std::optional<std::string> id;
+    std::optional<std::string> zri;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    bool operator==(const ProjectResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectResponse, (), (id, zri, name, description))
+
+// A page of projects.
+struct ProjectListWithPageToken {
+    static constexpr std::string_view className = "ProjectListWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<ProjectResponse>> items = std::vector<ProjectResponse>{};
+    bool operator==(const ProjectListWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectListWithPageToken, (), (limit, pageToken, total, items))
+
+// The settings of one project: what a token scoped to it reaches and the policies of its new members.
+struct ProjectSettings {
+    static constexpr std::string_view className = "ProjectSettings";
+    enum class ScopeAccessEnum { THISPROJECTONLY, THISPROJECTORNOPROJECT };
+    BOOST_DESCRIBE_NESTED_ENUM(ScopeAccessEnum, THISPROJECTONLY, THISPROJECTORNOPROJECT)
+    friend constexpr auto enumWireTexts(ScopeAccessEnum) {
+        using S = ScopeAccessEnum;
+        return base::text::wireTexts<S>(
+            {{S::THISPROJECTONLY, "thisProjectOnly"}, {S::THISPROJECTORNOPROJECT, "thisProjectOrNoProject"}});
+    }
+
+    static constexpr std::string_view jsonDefaults[] = {"scopeAccess"};
+    std::optional<ScopeAccessEnum> scopeAccess = ScopeAccessEnum::THISPROJECTONLY;
+    std::optional<std::vector<std::string>> defaultNewMemberProjectPolicies;
+    bool operator==(const ProjectSettings&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectSettings, (), (scopeAccess, defaultNewMemberProjectPolicies))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

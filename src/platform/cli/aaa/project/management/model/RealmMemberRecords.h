@@ -1,0 +1,88 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// The members of a realm: users, apps and cars, with the details of every kind.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// The details of a member; which fields the service fills depends on the member's kind.
+struct RealmMemberInfo {
+    static constexpr std::string_view className = "RealmMemberInfo";
+    enum class StateEnum { DELETED, DISABLED, LOCKED, ENABLED };
+    BOOST_DESCRIBE_NESTED_ENUM(StateEnum, DELETED, DISABLED, LOCKED, ENABLED)
+    friend constexpr auto enumWireTexts(StateEnum) {
+        using S = StateEnum;
+        return base::text::wireTexts<S>(
+            {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
+    }
+    using StatusEnum = AppInfo::StatusEnum;
+
+    std::optional<std::string> userId;
+    std::optional<std::string> userZri;
+    std::optional<std::string> realm;
+    std::optional<std::string> firstname;
+    std::optional<std::string> lastname;
+    std::optional<std::string> email;
+    std::optional<StateEnum> state;
+    std::optional<CompactRealmInfo> realmInfo;
+    std::optional<std::vector<std::string>> roles;
+    std::optional<std::int64_t> createdTime;  // milliseconds since 1970
+    std::optional<std::string> clientId;
+    std::optional<std::string> clientZri;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> ownerId;
+    std::optional<std::string> ownerZri;
+    std::optional<std::string> defaultScope;
+    std::optional<bool> isRestrictedScope;
+    std::optional<bool> appCreationEnabled;
+    std::optional<bool> alwaysProjectScope;
+    std::optional<StatusEnum> status;
+    std::optional<std::string> carId;
+    bool operator==(const RealmMemberInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RealmMemberInfo, (),
+                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, createdTime,
+                       clientId, clientZri, name, description, ownerId, ownerZri, defaultScope, isRestrictedScope,
+                       appCreationEnabled, alwaysProjectScope, status, carId))
+
+// One member of a realm.
+struct RealmMember {
+    static constexpr std::string_view className = "RealmMember";
+    enum class EntityTypeEnum { USER, APP, CAR };
+    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, CAR)
+    friend constexpr auto enumWireTexts(EntityTypeEnum) {
+        using E = EntityTypeEnum;
+        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}, {E::CAR, "car"}});
+    }
+
+    std::optional<std::string> memberZri;
+    std::optional<EntityTypeEnum> entityType;
+    std::optional<RealmMemberInfo> info;
+    bool operator==(const RealmMember&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RealmMember, (), (memberZri, entityType, info))
+
+// One page of members; it declares its paging fields itself.
+struct RealmMemberPageWToken {
+    static constexpr std::string_view className = "RealmMemberPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<RealmMember>> data;
+    bool operator==(const RealmMemberPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RealmMemberPageWToken, (), (total, pageToken, count, data))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

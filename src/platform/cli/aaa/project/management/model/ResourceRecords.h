@@ -1,0 +1,187 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Resources of projects and realms, their links to projects and the resource types of the services.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// The relation of a resource to a project, as reported on resources.
+enum class Relation { HOME, REFERENCE };
+BOOST_DESCRIBE_ENUM(Relation, HOME, REFERENCE)
+constexpr auto enumWireTexts(Relation) {
+    return base::text::wireTexts<Relation>({{Relation::HOME, "home"}, {Relation::REFERENCE, "reference"}});
+}
+
+// The same relation, for link requests and their answers.
+enum class ResourceRelation { HOME, REFERENCE };
+BOOST_DESCRIBE_ENUM(ResourceRelation, HOME, REFERENCE)
+constexpr auto enumWireTexts(ResourceRelation) {
+    using R = ResourceRelation;
+    return base::text::wireTexts<R>({{R::HOME, "home"}, {R::REFERENCE, "reference"}});
+}
+
+// One resource as held by one project.
+struct ResourceInProjectResponse {
+    static constexpr std::string_view className = "ResourceInProjectResponse";
+    // Why a link is not active.
+    enum class InactiveReasonEnum {
+        LINKABLERESOURCEMISSING,
+        CROSSREALMTRUSTMISSING,
+        RESOURCEHOMENOTFOUND,
+        ACTIONNOTPERMITTED,
+        RESOURCEHOMENOTREFERENCABLE,
+        RESOURCELINKINACTIVE
+    };
+    BOOST_DESCRIBE_NESTED_ENUM(InactiveReasonEnum, LINKABLERESOURCEMISSING, CROSSREALMTRUSTMISSING,
+                               RESOURCEHOMENOTFOUND, ACTIONNOTPERMITTED, RESOURCEHOMENOTREFERENCABLE,
+                               RESOURCELINKINACTIVE)
+    friend constexpr auto enumWireTexts(InactiveReasonEnum) {
+        using I = InactiveReasonEnum;
+        return base::text::wireTexts<I>({{I::LINKABLERESOURCEMISSING, "linkableResourceMissing"},
+                                         {I::CROSSREALMTRUSTMISSING, "crossRealmTrustMissing"},
+                                         {I::RESOURCEHOMENOTFOUND, "resourceHomeNotFound"},
+                                         {I::ACTIONNOTPERMITTED, "actionNotPermitted"},
+                                         {I::RESOURCEHOMENOTREFERENCABLE, "resourceHomeNotReferencable"},
+                                         {I::RESOURCELINKINACTIVE, "resourceLinkInactive"}});
+    }
+
+    std::optional<std::string> resource;
+    std::optional<std::string> project;
+    std::optional<std::string> type;
+    std::optional<Relation> relation;
+    std::optional<std::vector<std::string>> allowedActions;
+    std::optional<bool> active;
+    // An element that names no reason reads as absent.
+    std::optional<std::vector<std::optional<InactiveReasonEnum>>> inactiveReason;
+    std::optional<std::vector<LinkedOption>> linkedOptions;
+    std::optional<std::string> forwardPolicyServiceZri;
+    bool operator==(const ResourceInProjectResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceInProjectResponse, (),
+                      (resource, project, type, relation, allowedActions, active, inactiveReason, linkedOptions,
+                       forwardPolicyServiceZri))
+
+// One page of the resources of a project.
+struct ResourceInProjectListWithPageToken {
+    static constexpr std::string_view className = "ResourceInProjectListWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<ResourceInProjectResponse>> items = std::vector<ResourceInProjectResponse>{};
+    bool operator==(const ResourceInProjectListWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceInProjectListWithPageToken, (), (limit, pageToken, total, items))
+
+// Body of the request that links one resource to a project.
+struct ResourceLinkActionBody {
+    static constexpr std::string_view className = "ResourceLinkActionBody";
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ResourceLinkActionBody&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceLinkActionBody, (), (allowedActions))
+
+// One resource of the realm with the ways in which it can be linked.
+struct ResourceResponseDetailed {
+    static constexpr std::string_view className = "ResourceResponseDetailed";
+    std::optional<std::string> zri;
+    std::optional<std::string> type;
+    std::optional<std::string> home;
+    std::optional<Relation> relation;
+    std::optional<std::vector<std::string>> allowedActions;
+    std::optional<bool> active;
+    std::optional<std::vector<LinkOption>> linkOptions;
+    bool operator==(const ResourceResponseDetailed&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceResponseDetailed, (), (zri, type, home, relation, allowedActions, active, linkOptions))
+
+// One page of resources of the realm; it has no total.
+struct ResourceListDetailedWithPageToken {
+    static constexpr std::string_view className = "ResourceListDetailedWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::vector<ResourceResponseDetailed>> items = std::vector<ResourceResponseDetailed>{};
+    bool operator==(const ResourceListDetailedWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceListDetailedWithPageToken, (), (limit, pageToken, items))
+
+// One resource to relate to a project, inside a batch request.
+struct ResourceRelationRequest {
+    static constexpr std::string_view className = "ResourceRelationRequest";
+    std::optional<std::string> resource;
+    std::optional<std::string> externalId;
+    std::optional<std::string> type;
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ResourceRelationRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceRelationRequest, (), (resource, externalId, type, allowedActions))
+
+// Body of the batch request (the service takes at most 20 items).
+struct ResourceRelationList {
+    static constexpr std::string_view className = "ResourceRelationList";
+    std::optional<std::vector<ResourceRelationRequest>> items;
+    bool operator==(const ResourceRelationList&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceRelationList, (), (items))
+
+// One resource relation as created or reported.
+struct ResourceRelationResponse {
+    static constexpr std::string_view className = "ResourceRelationResponse";
+    std::optional<std::string> resource;
+    std::optional<std::string> externalId;
+    std::optional<std::string> project;
+    std::optional<std::string> type;
+    std::optional<ResourceRelation> relation;
+    std::optional<std::vector<std::string>> allowedActions;
+    std::optional<std::vector<std::string>> subresources;
+    std::optional<bool> createdOutsideProjects;
+    std::optional<std::string> forwardPolicyServiceZri;
+    bool operator==(const ResourceRelationResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceRelationResponse, (),
+                      (resource, externalId, project, type, relation, allowedActions, subresources,
+                       createdOutsideProjects, forwardPolicyServiceZri))
+
+// Answer of the batch request.
+struct ResourceRelationResponseList {
+    static constexpr std::string_view className = "ResourceRelationResponseList";
+    std::optional<std::vector<ResourceRelationResponse>> items;
+    bool operator==(const ResourceRelationResponseList&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceRelationResponseList, (), (items))
+
+// A resource type and the service that owns it.
+struct ResourceTypeInfo {
+    static constexpr std::string_view className = "ResourceTypeInfo";
+    std::optional<std::string> resourceType;
+    std::optional<std::string> serviceIdAlias;
+    std::optional<std::string> serviceId;
+    bool operator==(const ResourceTypeInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceTypeInfo, (), (resourceType, serviceIdAlias, serviceId))
+
+// One page of resource types.
+struct ResourceTypesWithPageToken {
+    static constexpr std::string_view className = "ResourceTypesWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<ResourceTypeInfo>> items = std::vector<ResourceTypeInfo>{};
+    bool operator==(const ResourceTypesWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceTypesWithPageToken, (), (limit, pageToken, total, items))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// The service catalogue of the project-management service: services, their actions and the actions of a resource
+// type.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// One action of a service.
+struct ServiceInformationAllowedActions {
+    static constexpr std::string_view className = "ServiceInformationAllowedActions";
+    std::optional<std::string> action;
+    std::optional<bool> resourceRequired;  // whether a permission for the action must name a resource
+    bool operator==(const ServiceInformationAllowedActions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ServiceInformationAllowedActions, (), (action, resourceRequired))
+
+// One registered service.
+struct ServiceInformation {
+    static constexpr std::string_view className = "ServiceInformation";
+    static constexpr std::string_view TYPE_NAME =
+        "com.ostrel.platform.cli.aaa.project.management.model.ServiceInformation";
+    std::optional<std::string> serviceId;
+    std::optional<std::string> serviceIdAlias;
+    std::optional<std::vector<ServiceInformationAllowedActions>> allowedActions;
+    std::optional<std::vector<std::string>> resourceTypes;
+    bool operator==(const ServiceInformation&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ServiceInformation, (), (serviceId, serviceIdAlias, allowedActions, resourceTypes))
+
+// One page of services; an answer without "items" reads as a page without items.
+struct ServiceInformationWithPageToken {
+    static constexpr std::string_view className = "ServiceInformationWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;  // present only when a further page exists
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<ServiceInformation>> items = std::vector<ServiceInformation>{};
+    bool operator==(const ServiceInformationWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ServiceInformationWithPageToken, (), (limit, pageToken, total, items))
+
+// The actions allowed on one resource type.
+struct ServiceActionsList {
+    static constexpr std::string_view className = "ServiceActionsList";
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ServiceActionsList&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ServiceActionsList, (), (allowedActions))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -1,0 +1,316 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <boost/json.hpp>
+#include <boost/mp11/algorithm.hpp>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <variant>
+#include <vector>
+
+#include "base/json/DateTimeText.h"
+#include "base/json/JsonRecords.h"
+#include "base/json/JsonTree.h"
+#include "base/json/JsonWriter.h"
+#include "base/text/EnumText.h"
+
+// The conventions that the generated REST records of the command line share, over their Boost.Describe
+// descriptions:
+// - `fromValue`: the constant of a wire text, failing with "Unexpected value 'text'";
+// - reading answers: an enumeration text that names no constant reads as absent (the format of std::optional<E>
+//   below, which a record namespace takes in with `using records::jsonFormat;`);
+// - a record whose fields start with a value lists them in `jsonDefaults` (a missing key keeps the value, a null key
+//   makes the field absent); one that writes some absent fields as null lists them in `jsonAlwaysWritten`;
+// - `text` and `hashCode`: the text form and the 31-polynomial hash code of a record, own fields in declared order
+//   after (text) or before (hash) the described base record. Each record names itself in `className`.
+namespace ostrel::platform::cli::records {
+
+// The constant whose wire text is `text` (letter case ignored when asked); std::invalid_argument "Unexpected value
+// 'text'" for any other text, "Unexpected value 'null'" for none.
+template <base::text::TextEnum E>
+E fromValue(const std::optional<std::string_view>& text,
+            base::text::LetterCase letters = base::text::LetterCase::Exact) {
+    if (text) {
+        if (const auto found = base::text::findEnum<E>(*text, letters)) return *found;
+    }
+    throw std::invalid_argument("Unexpected value '" + (text ? std::string(*text) : std::string("null")) + "'");
+}
+
+// An enumeration read from an answer: a text that names no constant gives no value.
+template <class E>
+struct LenientEnumFormat {
+    boost::json::value write(const std::optional<E>& value) const {
+        if (!value) return nullptr;
+        return boost::json::string(base::text::enumText(*value));
+    }
+    // A list element may be null (an absent constant written back).
+    std::optional<E> read(const boost::json::value& json) const {
+        if (json.is_null()) return std::nullopt;
+        if (!json.is_string()) {
+            throw base::json::JsonRecordException("",
+                                                  "expected a text, found " + std::string(base::json::kindName(json)));
+        }
+        return base::text::findEnum<E>(json.get_string());
+    }
+};
+
+template <base::text::TextEnum E>
+LenientEnumFormat<E> jsonFormat(base::json::FormatTag<std::optional<E>>) {
+    return {};
+}
+
+namespace detail {
+
+using base::json::detail::IsOptional;
+using base::json::detail::IsSet;
+using base::json::detail::IsTextMap;
+using base::json::detail::IsVector;
+
+template <class T>
+struct IsVariant : std::false_type {};
+template <class... T>
+struct IsVariant<std::variant<T...>> : std::true_type {};
+
+template <class T>
+concept Described = std::is_class_v<T> && boost::describe::has_describe_members<T>::value;
+
+template <class T>
+using AllMembers = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+template <class T>
+using OwnMembers = boost::describe::describe_members<T, boost::describe::mod_public>;
+template <class T>
+using Bases = boost::describe::describe_bases<T, boost::describe::mod_public>;
+
+template <std::size_t N>
+constexpr bool listed(const std::string_view (&names)[N], std::string_view name) {
+    for (const std::string_view listedName : names) {
+        if (listedName == name) return true;
+    }
+    return false;
+}
+
+template <class T>
+constexpr bool startsWithValue(std::string_view name) {
+    if constexpr (requires { T::jsonDefaults; }) {
+        return listed(T::jsonDefaults, name);
+    } else {
+        return false;
+    }
+}
+
+template <class T>
+constexpr bool alwaysWritten(std::string_view name) {
+    if constexpr (requires { T::jsonAlwaysWritten; }) {
+        return listed(T::jsonAlwaysWritten, name);
+    } else {
+        return false;
+    }
+}
+
+// Every line of a value's text after the first indented by four more blanks.
+inline std::string indented(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') out += "    ";
+    }
+    return out;
+}
+
+std::string jsonValueText(const boost::json::value& value);
+
+}  // namespace detail
+
+template <class T>
+std::string text(const T& record);
+
+template <class T>
+std::int32_t hashCode(const T& record);
+
+// The text of one value in a record's text form: absent as null, texts as they are, sequences in brackets, maps in
+// braces with key=value pairs, JSON values in their generic form, records by their text form.
+template <class T>
+std::string valueText(const T& value) {
+    using namespace detail;
+    if constexpr (IsOptional<T>::value) {
+        return value ? valueText(*value) : std::string("null");
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return value;
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value ? "true" : "false";
+    } else if constexpr (std::is_integral_v<T>) {
+        return std::to_string(value);
+    } else if constexpr (base::text::TextEnum<T>) {
+        return std::string(base::text::enumText(value));
+    } else if constexpr (std::is_same_v<T, base::json::ZonedDateTime>) {
+        return base::json::formatZonedDateTime(value);
+    } else if constexpr (std::is_same_v<T, boost::json::value>) {
+        return jsonValueText(value);
+    } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
+        std::string out = "[";
+        bool first = true;
+        for (const auto& element : value) {
+            if (!first) out += ", ";
+            first = false;
+            out += valueText(element);
+        }
+        return out + "]";
+    } else if constexpr (IsTextMap<T>::value) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, element] : value) {
+            if (!first) out += ", ";
+            first = false;
+            out += key + "=" + valueText(element);
+        }
+        return out + "}";
+    } else if constexpr (IsVariant<T>::value) {
+        return std::visit([](const auto& alternative) { return valueText(alternative); }, value);
+    } else if constexpr (Described<T>) {
+        return text(value);
+    } else {
+        static_assert(sizeof(T) == 0, "no text form for this type");
+    }
+}
+
+// The hash code of one value: 0 when absent, the 31-polynomial hash of a text's UTF-16 units, an integer's value
+// (a 64-bit one folded), 1231 and 1237 for true and false, 31-polynomial over a list from 1, the sum over a set.
+template <class T>
+std::uint32_t valueHash(const T& value) {
+    using namespace detail;
+    if constexpr (IsOptional<T>::value) {
+        return value ? valueHash(*value) : 0u;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        return base::json::keyHash(value);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value ? 1231u : 1237u;
+    } else if constexpr (std::is_integral_v<T> && sizeof(T) > 4) {
+        const auto bits = static_cast<std::uint64_t>(value);
+        return static_cast<std::uint32_t>(bits ^ (bits >> 32));
+    } else if constexpr (std::is_integral_v<T>) {
+        return static_cast<std::uint32_t>(value);
+    } else if constexpr (base::text::TextEnum<T>) {
+        return base::json::keyHash(base::text::enumName(value));
+    } else if constexpr (std::is_same_v<T, base::json::ZonedDateTime>) {
+        return base::json::keyHash(base::json::formatZonedDateTime(value));
+    } else if constexpr (std::is_same_v<T, boost::json::value>) {
+        return base::json::keyHash(base::json::writeCompactInOrder(value));
+    } else if constexpr (IsSet<T>::value) {
+        std::uint32_t sum = 0;
+        for (const auto& element : value) sum += valueHash(element);
+        return sum;
+    } else if constexpr (IsVector<T>::value) {
+        std::uint32_t hash = 1;
+        for (const auto& element : value) hash = 31 * hash + valueHash(element);
+        return hash;
+    } else if constexpr (IsTextMap<T>::value) {
+        std::uint32_t sum = 0;
+        for (const auto& [key, element] : value) sum += base::json::keyHash(key) ^ valueHash(element);
+        return sum;
+    } else if constexpr (IsVariant<T>::value) {
+        return std::visit([](const auto& alternative) { return valueHash(alternative); }, value);
+    } else if constexpr (Described<T>) {
+        return static_cast<std::uint32_t>(hashCode(value));
+    } else {
+        static_assert(sizeof(T) == 0, "no hash code for this type");
+    }
+}
+
+// "class Name {", the indented text of the base record, one line "name: value" per own field, "}"; lines end
+// with "\n".
+template <class T>
+std::string text(const T& record) {
+    std::string out = "class " + std::string(T::className) + " {\n";
+    boost::mp11::mp_for_each<detail::Bases<T>>([&](auto B) {
+        using Base = typename decltype(B)::type;
+        out += "    " + detail::indented(text(static_cast<const Base&>(record))) + "\n";
+    });
+    boost::mp11::mp_for_each<detail::OwnMembers<T>>([&](auto D) {
+        out += "    " + std::string(D.name) + ": " + detail::indented(valueText(record.*D.pointer)) + "\n";
+    });
+    return out + "}";
+}
+
+// 1, then 31 times the hash so far plus each own field's hash in declared order, then the same with the base
+// record's hash code; 32-bit arithmetic with wrap-around.
+template <class T>
+std::int32_t hashCode(const T& record) {
+    std::uint32_t hash = 1;
+    boost::mp11::mp_for_each<detail::OwnMembers<T>>([&](auto D) { hash = 31 * hash + valueHash(record.*D.pointer); });
+    boost::mp11::mp_for_each<detail::Bases<T>>([&](auto B) {
+        using Base = typename decltype(B)::type;
+        hash = 31 * hash + static_cast<std::uint32_t>(hashCode(static_cast<const Base&>(record)));
+    });
+    return static_cast<std::int32_t>(hash);
+}
+
+// The JSON form of a record with starting values or always-written fields; otherwise as the record mapper has it.
+template <class T>
+struct RecordFormat {
+    boost::json::value write(const T& record) const {
+        boost::json::object object;
+        boost::mp11::mp_for_each<detail::AllMembers<T>>([&](auto D) {
+            const auto& field = record.*D.pointer;
+            using Field = std::remove_cvref_t<decltype(field)>;
+            if constexpr (detail::IsOptional<Field>::value) {
+                if (!field) {
+                    if (detail::alwaysWritten<T>(D.name)) object.insert_or_assign(D.name, nullptr);
+                    return;
+                }
+            }
+            object.insert_or_assign(D.name, base::json::toJson(field));
+        });
+        return object;
+    }
+
+    // A null list element reads as a new record, as the record mapper reads one.
+    T read(const boost::json::value& json) const {
+        if (json.is_null()) return T{};
+        const auto* object = json.if_object();
+        if (object == nullptr) {
+            throw base::json::JsonRecordException(
+                "", "expected an object, found " + std::string(base::json::kindName(json)));
+        }
+        T record{};
+        boost::mp11::mp_for_each<detail::AllMembers<T>>([&](auto D) {
+            auto& field = record.*D.pointer;
+            const auto* value = object->if_contains(D.name);
+            if (value == nullptr) return;
+            if (value->is_null()) {
+                field = std::remove_cvref_t<decltype(field)>{};
+                return;
+            }
+            try {
+                base::json::readJson(*value, field);
+            } catch (const base::json::JsonRecordException& failure) {
+                const std::string& tail = failure.path();
+                std::string path(D.name);
+                if (!tail.empty()) path += (tail.front() == '[' ? "" : ".") + tail;
+                throw base::json::JsonRecordException(path, failure.detail());
+            }
+        });
+        return record;
+    }
+};
+
+template <class T>
+concept HasRecordRules = requires {
+    T::jsonDefaults;
+}
+|| requires {
+    T::jsonAlwaysWritten;
+};
+
+template <HasRecordRules T>
+RecordFormat<T> jsonFormat(base::json::FormatTag<T>) {
+    return {};
+}
+
+}  // namespace ostrel::platform::cli::records

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/text/EnumText.h"
+
+namespace ostrel::platform::cli::auth {
+
+// The actions of a permission, each with its identifier in the platform's permission model. The delete action is
+// DELETE_: a system header (<arpa/nameser_compat.h>) defines DELETE as a macro.
+enum class Action {
+    READ_RESOURCE,
+    WRITE_RESOURCE,
+    MANAGE_RESOURCE,
+    SHARE_RESOURCE,
+    MODIFY_RESOURCE,
+    READ,
+    WRITE,
+    MANAGE,
+    UPDATE,
+    DELETE_,
+    SHARE
+};
+BOOST_DESCRIBE_ENUM(Action, READ_RESOURCE, WRITE_RESOURCE, MANAGE_RESOURCE, SHARE_RESOURCE, MODIFY_RESOURCE, READ,
+                    WRITE, MANAGE, UPDATE, DELETE_, SHARE)
+constexpr auto enumWireTexts(Action) {
+    using A = Action;
+    return base::text::wireTexts<A>({{A::READ_RESOURCE, "readResource"},
+                                     {A::WRITE_RESOURCE, "writeResource"},
+                                     {A::MANAGE_RESOURCE, "manageResource"},
+                                     {A::SHARE_RESOURCE, "shareResource"},
+                                     {A::MODIFY_RESOURCE, "modifyResource"},
+                                     {A::READ, "read"},
+                                     {A::WRITE, "write"},
+                                     {A::MANAGE, "manage"},
+                                     {A::UPDATE, "update"},
+                                     {A::DELETE_, "delete"},
+                                     {A::SHARE, "share"}});
+}
+
+// The action's identifier ("readResource").
+std::string_view toString(Action action);
+// The action whose identifier is `text`, exact; std::invalid_argument "Unexpected value 'text'" for any other text
+// ("Unexpected value 'null'" for none).
+Action actionFromValue(const std::optional<std::string_view>& text);
+
+}  // namespace ostrel::platform::cli::auth

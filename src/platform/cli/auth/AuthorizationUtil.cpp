@@ -1,0 +1,47 @@
+#include "platform/cli/auth/AuthorizationUtil.h"
+
+#include "platform/cli/apiclient/RecordConventions.h"
+
+namespace ostrel::platform::cli::auth {
+
+std::string_view toString(Action action) {
+    return base::text::enumText(action);
+}
+
+Action actionFromValue(const std::optional<std::string_view>& text) {
+    return records::fromValue<Action>(text);
+}
+
+std::string AuthorizationUtil::getServiceId(Action action, credentials::Environment environment) {
+    if (action == Action::SHARE) return "authorization";
+    switch (environment) {
+        case credentials::Environment::PRODUCTION:
+            return "SERVICE-3612ea21-67df-4743-b51b-be25a3173173";
+        case credentials::Environment::STAGING:
+            return "SERVICE-bdc28f82-ae0b-4592-a954-2711f5a17f07";
+        case credentials::Environment::PRODUCTION_CN:
+            return "SERVICE-803a9856-7859-443f-a304-26f5ecf23a16";
+        case credentials::Environment::STAGING_CN:
+            return "SERVICE-01684bee-6b25-4355-ae6a-1a7755673ca2";
+    }
+    throw std::invalid_argument("no catalog service for this environment");
+}
+
+share::model::NewPermissions AuthorizationUtil::buildPermissions(credentials::Environment environment,
+                                                                 const zri::ZRI& resource,
+                                                                 const std::vector<Action>& actions) {
+    share::model::NewPermissions permissions;
+    for (const Action action : actions) {
+        for (const std::string& text : {resource.toString(), resource.toString() + ":*"}) {
+            share::model::NewPermission permission;
+            permission.action = std::string(toString(action));
+            permission.effect = share::model::NewPermission::EffectEnum::ALLOW;
+            permission.resource = text;
+            permission.serviceId = getServiceId(action, environment);
+            permissions.permissions->push_back(std::move(permission));
+        }
+    }
+    return permissions;
+}
+
+}  // namespace ostrel::platform::cli::auth

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <boost/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectRecords.h"
+#include "platform/cli/aaa/project/management/model/ResourceRecords.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Answers of the project-membership, role-entity and resource-to-project operations of the project commands, and
+// the platform's resource types.
+namespace ostrel::platform::cli::commands::project::model {
+
+using records::jsonFormat;
+namespace management = aaa::project::management::model;
+
+// One member of a project.
+struct ProjectMember {
+    static constexpr std::string_view className = "ProjectMember";
+    enum class IdentityTypeEnum { USER, APP, GROUP };
+    BOOST_DESCRIBE_NESTED_ENUM(IdentityTypeEnum, USER, APP, GROUP)
+    friend constexpr auto enumWireTexts(IdentityTypeEnum) {
+        using I = IdentityTypeEnum;
+        return base::text::wireTexts<I>({{I::USER, "user"}, {I::APP, "app"}, {I::GROUP, "group"}});
+    }
+
+    std::optional<std::string> project;
+    std::optional<std::string> member;
+    std::optional<IdentityTypeEnum> identityType;
+    std::optional<boost::json::value> info;  // the member's details as the service gives them
+    bool operator==(const ProjectMember&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectMember, (), (project, member, identityType, info))
+
+// One page of project members; without a total when only identities were asked for.
+struct ProjectMemberListWithPageToken : management::PageWithToken {
+    static constexpr std::string_view className = "ProjectMemberListWithPageToken";
+    std::optional<std::vector<ProjectMember>> items;
+    bool operator==(const ProjectMemberListWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ProjectMemberListWithPageToken, (management::PageWithToken), (items))
+
+// One entity (a user or an app) that holds a role.
+struct RoleEntity {
+    static constexpr std::string_view className = "RoleEntity";
+    enum class EntityTypeEnum { USER, APP };
+    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP)
+    friend constexpr auto enumWireTexts(EntityTypeEnum) {
+        using E = EntityTypeEnum;
+        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}});
+    }
+
+    std::optional<std::string> entityZri;
+    std::optional<EntityTypeEnum> entityType;
+    std::optional<boost::json::value> info;
+    bool operator==(const RoleEntity&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
+
+// One page of role entities.
+struct RoleEntityPageWToken : management::PageWToken {
+    static constexpr std::string_view className = "RoleEntityPageWToken";
+    std::optional<std::vector<RoleEntity>> data;
+    bool operator==(const RoleEntityPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RoleEntityPageWToken, (management::PageWToken), (data))
+
+// One project that a resource belongs to or is referenced by. Never equal to a plain project record.
+struct ResourceProjectResponse : management::ProjectResponse {
+    static constexpr std::string_view className = "ResourceProjectResponse";
+    std::optional<management::ResourceRelation> relation;
+    std::optional<std::vector<std::string>> allowedActions;
+    bool operator==(const ResourceProjectResponse&) const = default;
+    friend bool operator==(const management::ProjectResponse&, const ResourceProjectResponse&) { return false; }
+};
+BOOST_DESCRIBE_STRUCT(ResourceProjectResponse, (management::ProjectResponse), (relation, allowedActions))
+
+// One page of the projects of a resource.
+struct ResourceProjectListWithPageToken : management::PageWithToken {
+    static constexpr std::string_view className = "ResourceProjectListWithPageToken";
+    std::optional<std::vector<ResourceProjectResponse>> items;
+    bool operator==(const ResourceProjectListWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceProjectListWithPageToken, (management::PageWithToken), (items))
+
+// The resource types of the platform, by their names. No JSON type.
+enum class Type {
+    CATALOG,
+    PIPELINE,
+    PIPELINE_TEMPLATE,
+    SCHEMA,
+    ARTIFACT,
+    FLOW,
+    FLOW_PATTERN,
+    SERVICE,
+    RESOURCE_POLICY,
+    CONNECTOR,
+    ROUTING_CUSTOMIZATION,
+    SEARCH_CUSTOMIZATION,
+    LASTMILE,
+    TRACKING,
+    ADMINPORTAL,
+    DATA_SUBSCRIPTION
+};
+BOOST_DESCRIBE_ENUM(Type, CATALOG, PIPELINE, PIPELINE_TEMPLATE, SCHEMA, ARTIFACT, FLOW, FLOW_PATTERN, SERVICE,
+                    RESOURCE_POLICY, CONNECTOR, ROUTING_CUSTOMIZATION, SEARCH_CUSTOMIZATION, LASTMILE, TRACKING,
+                    ADMINPORTAL, DATA_SUBSCRIPTION)
+constexpr auto enumWireTexts(Type) {
+    using T = Type;
+    return base::text::wireTexts<T>({{T::CATALOG, "catalog"},
+                                     {T::PIPELINE, "pipeline"},
+                                     {T::PIPELINE_TEMPLATE, "pipeline-template"},
+                                     {T::SCHEMA, "schema"},
+                                     {T::ARTIFACT, "artifact"},
+                                     {T::FLOW, "flow"},
+                                     {T::FLOW_PATTERN, "flow-pattern"},
+                                     {T::SERVICE, "service"},
+                                     {T::RESOURCE_POLICY, "resource-policy"},
+                                     {T::CONNECTOR, "connector"},
+                                     {T::ROUTING_CUSTOMIZATION, "routing-customization"},
+                                     {T::SEARCH_CUSTOMIZATION, "search-customization"},
+                                     {T::LASTMILE, "lastmile"},
+                                     {T::TRACKING, "tracking"},
+                                     {T::ADMINPORTAL, "adminportal"},
+                                     {T::DATA_SUBSCRIPTION, "data-subscription"}});
+}
+
+// The resource type of a name, letter case ignored, nothing trimmed; "Unexpected value 'text'" for any other.
+inline Type typeFromValue(std::string_view text) {
+    return records::fromValue<Type>(text, base::text::LetterCase::Ignore);
+}
+
+}  // namespace ostrel::platform::cli::commands::project::model

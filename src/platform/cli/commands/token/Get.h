@@ -1,0 +1,28 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::token {
+
+// "api token get": the access token of the run's scope and its expiry.
+class Get final : public JsonScopedCommand {
+public:
+    std::string getDescription() const override { return "Gets an OAuth2 access token"; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    // "Token: <token>", a line end, "Token Expires at: <expiresAt>".
+    std::string formatJson(const boost::json::object& result) override;
+    // The token alone.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+    // The ISO instant in UTC (fraction only when not zero, in 3, 6 or 9 digits); the latest time point, which
+    // stands for "never expires", as the latest representable instant +1000000000-12-31T23:59:59.999999999Z.
+    static std::string expiresAtText(std::chrono::system_clock::time_point expiry);
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+};
+
+}  // namespace ostrel::platform::cli::commands::token

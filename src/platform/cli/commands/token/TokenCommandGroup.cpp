@@ -1,0 +1,13 @@
+#include "platform/cli/commands/token/TokenCommandGroup.h"
+
+#include "platform/cli/commands/token/Get.h"
+
+namespace ostrel::platform::cli::commands::token {
+
+CommandMap TokenCommandGroup::createChildCommands() {
+    CommandMap children;
+    children["get"] = std::make_unique<Get>();
+    return children;
+}
+
+}  // namespace ostrel::platform::cli::commands::token

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/DateTimeText.h"
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Bodies and answers of the sharing API. Required fields are always written, as null when absent.
+namespace ostrel::platform::cli::share::model {
+
+using records::jsonFormat;
+
+// One permission to grant.
+struct NewPermission {
+    static constexpr std::string_view className = "NewPermission";
+    enum class EffectEnum { ALLOW, DENY };
+    BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
+    friend constexpr auto enumWireTexts(EffectEnum) {
+        using E = EffectEnum;
+        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
+    }
+
+    static constexpr std::string_view jsonAlwaysWritten[] = {"action", "effect"};
+    std::optional<std::string> action;
+    std::optional<EffectEnum> effect;
+    std::optional<std::string> resource;  // a pattern may cover several resources
+    std::optional<std::string> serviceId;
+    bool operator==(const NewPermission&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(NewPermission, (), (action, effect, resource, serviceId))
+
+// Body of the three share operations.
+struct NewPermissions {
+    static constexpr std::string_view className = "NewPermissions";
+    static constexpr std::string_view jsonDefaults[] = {"permissions"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"permissions"};
+    std::optional<std::vector<NewPermission>> permissions = std::vector<NewPermission>{};
+    bool operator==(const NewPermissions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(NewPermissions, (), (permissions))
+
+struct User {
+    static constexpr std::string_view className = "User";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"userId", "email"};
+    std::optional<std::string> userId;  // the invitation's while the user is only invited
+    std::optional<std::string> realm;
+    std::optional<std::string> email;
+    std::optional<std::string> firstname;
+    std::optional<std::string> lastname;
+    std::optional<std::string> url;
+    std::optional<std::string> clientData;
+    std::optional<std::string> zri;
+    bool operator==(const User&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(User, (), (userId, realm, email, firstname, lastname, url, clientData, zri))
+
+struct RoleResponse {
+    static constexpr std::string_view className = "RoleResponse";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
+    std::optional<std::string> id;
+    std::optional<std::string> name;
+    std::optional<std::string> value;
+    bool operator==(const RoleResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RoleResponse, (), (id, name, value))
+
+// One permission held by a user or an app.
+struct PermissionsResponse {
+    static constexpr std::string_view className = "PermissionsResponse";
+    std::optional<std::string> id;
+    std::optional<std::string> effect;
+    std::optional<std::string> action;
+    std::optional<std::string> resource;
+    std::optional<base::json::ZonedDateTime> expiresAt;
+    std::optional<std::string> serviceId;
+    std::optional<std::string> contractId;
+    std::optional<std::string> customerId;
+    bool operator==(const PermissionsResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionsResponse, (),
+                      (id, effect, action, resource, expiresAt, serviceId, contractId, customerId))
+
+// The result of sharing with a user: the user's authorization.
+struct AuthorizationResponse {
+    static constexpr std::string_view className = "AuthorizationResponse";
+    enum class StatusEnum { CREATED, INVITED, ACTIVE, INACTIVE };
+    BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, CREATED, INVITED, ACTIVE, INACTIVE)
+    friend constexpr auto enumWireTexts(StatusEnum) {
+        using S = StatusEnum;
+        return base::text::wireTexts<S>(
+            {{S::CREATED, "created"}, {S::INVITED, "invited"}, {S::ACTIVE, "active"}, {S::INACTIVE, "inactive"}});
+    }
+
+    std::optional<User> user;
+    std::optional<std::vector<RoleResponse>> roles;
+    std::optional<std::vector<PermissionsResponse>> permissions;
+    std::optional<StatusEnum> status;
+    std::optional<std::string> creatorUserId;
+    std::optional<std::string> creatorClientId;
+    std::optional<std::int64_t> createdTime;  // seconds since 1970
+    std::optional<std::int64_t> updatedTime;
+    bool operator==(const AuthorizationResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AuthorizationResponse, (),
+                      (user, roles, permissions, status, creatorUserId, creatorClientId, createdTime, updatedTime))
+
+struct App {
+    static constexpr std::string_view className = "App";
+    std::optional<std::string> clientId;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> status;
+    std::optional<std::string> zri;
+    std::optional<std::string> realm;
+    bool operator==(const App&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(App, (), (clientId, name, description, status, zri, realm))
+
+// A policy attached to a principal.
+struct PolicyLink {
+    static constexpr std::string_view className = "PolicyLink";
+    std::optional<std::string> id;
+    std::optional<std::string> policyId;
+    std::optional<std::string> contractId;
+    std::optional<std::string> serviceId;
+    std::optional<bool> allowUpdates;
+    bool operator==(const PolicyLink&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PolicyLink, (), (id, policyId, contractId, serviceId, allowUpdates))
+
+struct Policy {
+    static constexpr std::string_view className = "Policy";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"policyId"};
+    std::optional<std::string> policyId;
+    std::optional<std::string> contractId;
+    bool operator==(const Policy&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Policy, (), (policyId, contractId))
+
+struct PlanLink {
+    static constexpr std::string_view className = "PlanLink";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"id", "planId"};
+    std::optional<std::string> id;
+    std::optional<std::string> planId;
+    std::optional<std::vector<Policy>> policies;
+    std::optional<bool> allowUpdates;
+    bool operator==(const PlanLink&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PlanLink, (), (id, planId, policies, allowUpdates))
+
+// The result of sharing with an app.
+struct AppAuthorizationResponse {
+    static constexpr std::string_view className = "AppAuthorizationResponse";
+    std::optional<App> app;
+    std::optional<std::vector<PermissionsResponse>> permissions;
+    std::optional<std::vector<PolicyLink>> policies;
+    std::optional<std::vector<PlanLink>> plans;
+    bool operator==(const AppAuthorizationResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AppAuthorizationResponse, (), (app, permissions, policies, plans))
+
+// One permission of a group.
+struct Permission {
+    static constexpr std::string_view className = "Permission";
+    std::optional<std::string> id;
+    std::optional<std::string> serviceId;
+    std::optional<std::string> contractId;
+    std::optional<std::string> customerId;
+    std::optional<std::string> resource;
+    std::optional<std::string> action;
+    std::optional<std::string> effect;
+    bool operator==(const Permission&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Permission, (), (id, serviceId, contractId, customerId, resource, action, effect))
+
+// The result of sharing with a group.
+struct GroupPermissions {
+    static constexpr std::string_view className = "GroupPermissions";
+    std::optional<std::string> name;
+    std::optional<std::string> customerId;
+    std::optional<std::string> ownerId;
+    std::optional<std::string> scope;
+    std::optional<std::vector<Permission>> permissions;
+    std::optional<std::vector<PolicyLink>> policies;
+    std::optional<std::string> description;
+    bool operator==(const GroupPermissions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupPermissions, (), (name, customerId, ownerId, scope, permissions, policies, description))
+
+}  // namespace ostrel::platform::cli::share::model

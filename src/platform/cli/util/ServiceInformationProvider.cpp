@@ -1,0 +1,76 @@
+#include "platform/cli/util/ServiceInformationProvider.h"
+
+#include <stdexcept>
+
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/util/UUIDUtil.h"
+
+namespace ostrel::platform::cli {
+
+namespace model = aaa::project::management::model;
+
+namespace {
+
+// The member of `from` under `key`, moved to the end of `to`, when present.
+void moveMember(boost::json::object& from, boost::json::object& to, const char* key) {
+    if (auto* value = from.if_contains(key)) to[key] = std::move(*value);
+}
+
+}  // namespace
+
+ServiceInformationProvider::ServiceInformationProvider(ExecutionContext& context)
+    : projectsClientFactory_(std::make_unique<apiclient::ProjectsClientFactory>(context)),
+      serviceInformationApi_(projectsClientFactory_->build<model::ServicesApi>()) {}
+
+ServiceInformationProvider::~ServiceInformationProvider() = default;
+
+boost::json::object ServiceInformationProvider::getServiceInfoByServiceId(const std::string& serviceId) const {
+    return byServiceId(serviceInformationApi_, serviceId);
+}
+
+boost::json::object ServiceInformationProvider::getServiceInfoByServiceIdAlias(const std::string& alias) const {
+    return byServiceIdAlias(serviceInformationApi_, alias);
+}
+
+boost::json::object ServiceInformationProvider::byServiceId(const model::ServicesApi& api,
+                                                            const std::string& serviceId) {
+    if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
+    auto record = api.byId(serviceId, UUIDUtil::randomUUID());
+    if (!record) {
+        throw std::runtime_error("No service information available for the given service ID: " + serviceId);
+    }
+    return toJSON(*record);
+}
+
+boost::json::object ServiceInformationProvider::byServiceIdAlias(const model::ServicesApi& api,
+                                                                 const std::string& alias) {
+    if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
+    auto page = api.list(UUIDUtil::randomUUID(), model::GetServiceInfoQueryParams().serviceIdAlias(alias));
+    if (!page || !page->items || page->items->empty()) {
+        throw std::runtime_error("No service information available for the given Service ID Alias: " + alias);
+    }
+    return toJSON(page->items->front());
+}
+
+boost::json::object ServiceInformationProvider::toJSON(const model::ServiceInformation& record) {
+    boost::json::object written = JsonCommand::toJSON(record);
+    boost::json::object ordered;
+    moveMember(written, ordered, "resourceTypes");
+    moveMember(written, ordered, "serviceIdAlias");
+    if (auto* actions = written.if_contains("allowedActions"); actions && actions->is_array()) {
+        boost::json::array orderedActions;
+        for (auto& action : actions->as_array()) {
+            if (!action.is_object()) continue;
+            boost::json::object orderedAction;
+            moveMember(action.as_object(), orderedAction, "action");
+            moveMember(action.as_object(), orderedAction, "resourceRequired");
+            orderedActions.push_back(std::move(orderedAction));
+        }
+        ordered["allowedActions"] = std::move(orderedActions);
+    }
+    moveMember(written, ordered, "serviceId");
+    return ordered;
+}
+
+}  // namespace ostrel::platform::cli

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
+
+namespace ostrel::platform::cli {
+
+namespace apiclient {
+class ProjectsClientFactory;
+}  // namespace apiclient
+
+// Service information by service identifier or alias, over one services client kept for the provider's life.
+class ServiceInformationProvider {
+public:
+    explicit ServiceInformationProvider(ExecutionContext& context);
+    ~ServiceInformationProvider();
+
+    boost::json::object getServiceInfoByServiceId(const std::string& serviceId) const;
+    boost::json::object getServiceInfoByServiceIdAlias(const std::string& alias) const;
+
+    // The lookups on a given client, with their checks and failures: an empty identifier or alias fails before any
+    // request; no record, or a page without items, fails naming what was asked.
+    static boost::json::object byServiceId(const aaa::project::management::model::ServicesApi& api,
+                                           const std::string& serviceId);
+    static boost::json::object byServiceIdAlias(const aaa::project::management::model::ServicesApi& api,
+                                                const std::string& alias);
+
+    // The record as a JSON object, its keys in the printed order "resourceTypes", "serviceIdAlias",
+    // "allowedActions" ("action", "resourceRequired"), "serviceId"; absent values left out.
+    static boost::json::object toJSON(const aaa::project::management::model::ServiceInformation& record);
+
+private:
+    std::unique_ptr<apiclient::ProjectsClientFactory> projectsClientFactory_;
+    aaa::project::management::model::ServicesApi serviceInformationApi_;
+};
+
+}  // namespace ostrel::platform::cli
