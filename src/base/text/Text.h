@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ std::optional<std::string> nonBlank(std::optional<std::string_view> text);
 std::optional<std::string> nonBlank(const char* text);
 
 // The text with ASCII letters in lower / upper case.
+// Whether the text is one or more ASCII decimal digits.
+bool isDigits(std::string_view text);
+// The value of a text made only of digits; nothing for any other text or one beyond 64 bits.
+std::optional<std::int64_t> digitsToLong(std::string_view text);
+
 std::string toLower(std::string_view text);
 std::string toUpper(std::string_view text);
 // Whether both texts are the same when ASCII letter case is ignored.

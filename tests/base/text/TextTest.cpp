@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 #include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
 #include "base/text/Utf8.h"
 
 namespace {
@@ -33,6 +37,22 @@ TEST(PercentEncoding, StrictDecodingRefusesBrokenEscapes) {
         EXPECT_EQ(base::text::percentDecodeStrict(broken), std::nullopt) << broken;
     EXPECT_EQ(base::text::hexDigitValue('f'), 15);
     EXPECT_EQ(base::text::hexDigitValue('G'), -1);
+}
+
+TEST(Text, DigitsAndTheirValue) {
+    const std::pair<const char*, std::optional<std::int64_t>> cases[] = {{"0", 0},
+                                                                         {"007", 7},
+                                                                         {"9223372036854775807", INT64_MAX},
+                                                                         {"9223372036854775808", std::nullopt},
+                                                                         {"", std::nullopt},
+                                                                         {"-1", std::nullopt},
+                                                                         {"+1", std::nullopt},
+                                                                         {" 1", std::nullopt},
+                                                                         {"1e3", std::nullopt}};
+    for (const auto& [text, value] : cases) {
+        EXPECT_EQ(base::text::digitsToLong(text), value) << text;
+        EXPECT_EQ(base::text::isDigits(text), value.has_value() || std::string(text) == "9223372036854775808") << text;
+    }
 }
 
 TEST(Utf8, EncodesEachLengthClass) {

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "base/text/Text.h"
+
 namespace ostrel::platform::cli::apiclient {
 
 namespace {
@@ -64,7 +66,7 @@ std::optional<RetryAfterDecoder::TimePoint> parseHttpDate(std::string_view text)
 }  // namespace
 
 std::optional<RetryAfterDecoder::TimePoint> RetryAfterDecoder::apply(std::string_view value, TimePoint now) {
-    if (!value.empty() && value.find_first_not_of("0123456789") == std::string_view::npos) {
+    if (base::text::isDigits(value)) {
         std::int64_t seconds = 0;
         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
         // A number too large for any clock waits as long as the retry policy allows at most.

@@ -21,10 +21,10 @@ std::string withoutUnit(std::string text, std::string_view unit) {
 std::int64_t DataInOutConverter::convert(const std::string& value) const {
     const std::string text = base::text::toUpper(value);
     const bool kilobytes = text.find("KB") != std::string::npos;
-    const bool megabytes = !kilobytes && (text.find("MB") != std::string::npos || option_text::isDigits(text));
+    const bool megabytes = !kilobytes && (text.find("MB") != std::string::npos || base::text::isDigits(text));
     std::optional<std::int64_t> number;
-    if (kilobytes) number = option_text::digitsToLong(withoutUnit(text, "KB"));
-    if (megabytes) number = option_text::digitsToLong(withoutUnit(text, "MB"));
+    if (kilobytes) number = base::text::digitsToLong(withoutUnit(text, "KB"));
+    if (megabytes) number = base::text::digitsToLong(withoutUnit(text, "MB"));
     constexpr std::int64_t largestMegabytes = (std::numeric_limits<std::int64_t>::max() - 50) / 1024;
     if (!number || (megabytes && *number > largestMegabytes)) {
         throw ParameterException("Invalid value for dataIn/dataOut parameter: " + EchoedInput::of(value));

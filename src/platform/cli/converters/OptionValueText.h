@@ -10,10 +10,6 @@
 // Small text helpers shared by the option converters and validators.
 namespace ostrel::platform::cli::option_text {
 
-// Whether the text is one or more ASCII decimal digits.
-bool isDigits(std::string_view text);
-// The 64-bit value of a text made only of digits; nothing for any other text or one out of range.
-std::optional<std::int64_t> digitsToLong(std::string_view text);
 // The text before the first separator and, when the separator occurs, the text after it.
 std::pair<std::string, std::optional<std::string>> splitAtFirst(std::string_view text, char separator);
 // Whether the value equals one of the words exactly.

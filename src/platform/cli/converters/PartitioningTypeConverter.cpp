@@ -21,7 +21,7 @@ model::PartitioningType PartitioningTypeConverter::convert(const std::string& va
     model::OstrelTilePartitioning tiles;
     if (levels) {
         for (const auto& level : base::text::split(*levels, ',')) {
-            auto number = option_text::digitsToLong(level);
+            auto number = base::text::digitsToLong(level);
             if (!number || *number > std::numeric_limits<std::int32_t>::max()) throw refuse();
             tiles.tileLevels.push_back(static_cast<std::int32_t>(*number));
         }

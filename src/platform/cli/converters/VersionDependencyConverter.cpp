@@ -40,7 +40,7 @@ model::VersionDependency VersionDependencyConverter::parse(const std::string& na
         last = takeLast();
         if (!last) throw refuse();
     }
-    auto version = option_text::digitsToLong(*last);
+    auto version = base::text::digitsToLong(*last);
     if (!version) throw refuse();
     try {
         return {zri::ZRI::fromString(rest), *version, direct};

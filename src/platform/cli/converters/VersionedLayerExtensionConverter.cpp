@@ -14,7 +14,7 @@ namespace model = data::client::model;
 model::VersionedLayerExtension VersionedLayerExtensionConverter::convert(const std::string& value) const {
     auto parts = base::text::split(value, ',');
     std::optional<std::int64_t> baseVersion;
-    if (parts.size() == 3) baseVersion = option_text::digitsToLong(parts[2]);
+    if (parts.size() == 3) baseVersion = base::text::digitsToLong(parts[2]);
     if (parts.size() < 2 || parts.size() > 3 || parts[1].empty() || (parts.size() == 3 && !baseVersion)) {
         throw ParameterException("--extends parameter should have the format: catalog-zri,layer-id[,baseVersion]" +
                                  std::string(base::LINE_SEPARATOR) + "Found: " + EchoedInput::of(value));

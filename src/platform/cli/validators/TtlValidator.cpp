@@ -1,6 +1,7 @@
 #include "platform/cli/validators/TtlValidator.h"
 
 #include "base/text/EnumText.h"
+#include "base/text/Text.h"
 #include "platform/cli/converters/OptionValueText.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/EchoedInput.h"
@@ -20,11 +21,11 @@ struct MillisecondsRange {
 };
 
 void checkMilliseconds(const std::string& ttl, model::LayerTypeName type, const MillisecondsRange& range) {
-    if (!option_text::isDigits(ttl)) {
+    if (!base::text::isDigits(ttl)) {
         throw ParameterException("Unsupported TTL " + EchoedInput::of(ttl) + " for " +
                                  std::string(base::text::enumName(type)) + " layer");
     }
-    auto millis = option_text::digitsToLong(ttl);
+    auto millis = base::text::digitsToLong(ttl);
     if (!millis || *millis < range.min || *millis > range.max) {
         throw ParameterException(range.message);
     }
@@ -42,7 +43,7 @@ void checkPeriod(const std::string& ttl, const char* layerText) {
 
 void TtlValidator::validate(const std::string& name, const std::string& value) const {
     RequiredFieldValidator().validate(name, value);
-    if (option_text::isDigits(value)) {
+    if (base::text::isDigits(value)) {
         ValidationUtils::parseLong(value, "Cannot parse " + name + " parameter. ");
     }
 }

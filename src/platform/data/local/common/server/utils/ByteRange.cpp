@@ -1,26 +1,19 @@
 #include "platform/data/local/common/server/utils/ByteRange.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 
+#include "base/text/Text.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 
 namespace ostrel::platform::data::local::common::server::utils {
 
 namespace {
 
-bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::int64_t number(std::string_view digits) {
-    std::int64_t value = 0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
-        throw MalformedNumberException("For input string: \"" + std::string(digits) + "\"");
-    }
-    return value;
+    const auto value = base::text::digitsToLong(digits);
+    if (!value) throw MalformedNumberException("For input string: \"" + std::string(digits) + "\"");
+    return *value;
 }
 
 }  // namespace
@@ -44,7 +37,7 @@ ByteRange ByteRange::apply(std::string_view source) {
     if (dash == std::string_view::npos) throw invalid();
     const auto first = rest.substr(0, dash);
     const auto last = rest.substr(dash + 1);
-    if (!allDigits(first) || (!last.empty() && !allDigits(last))) throw invalid();
+    if (!base::text::isDigits(first) || (!last.empty() && !base::text::isDigits(last))) throw invalid();
     if (last.empty()) return ByteRange(number(first));
     const auto end = number(last);
     const auto start = number(first);
