@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "LocalDbBench.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
@@ -32,61 +33,17 @@ const char* const insertBlob = "INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, 
 const char* const selectBlobs = "SELECT HANDLE, DATA FROM BLOB_DURABLE_VOLUME WHERE LAYER = ?";
 const char* const selectBlob = "SELECT DATA FROM BLOB_DURABLE_VOLUME WHERE LAYER = ? AND HANDLE = ?";
 
-struct Folder {
-    Folder() {
-        std::random_device device;
-        path = std::filesystem::temp_directory_path() / ("qev-bench-localdb-" + std::to_string(device()));
-        std::filesystem::create_directories(path);
-    }
-    ~Folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
+using Folder = qev_bench::TempFolder;
 
 std::shared_ptr<CatalogDatabase> open(const std::filesystem::path& file) {
     return CatalogDatabase::apply(
         engine::ProfileConfig::apply(engine::Engine::SQLite, engine::FileEngineConfig{file.string(), true}));
 }
 
-// The anchor: one connection of the C API on a catalog file, with one prepared statement per text.
-class Bare {
-public:
-    explicit Bare(const std::filesystem::path& file) {
-        // The same schema as the project's side: made by the catalog database, then closed.
-        open(file)->close();
-        if (sqlite3_open_v2(file.string().c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) fail();
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        exec("PRAGMA foreign_keys=ON");
-        sqlite3_busy_timeout(db_, 3000);
-    }
-    ~Bare() {
-        for (auto* statement : statements_) sqlite3_finalize(statement);
-        sqlite3_close(db_);
-    }
-    Bare(const Bare&) = delete;
-    Bare& operator=(const Bare&) = delete;
-
-    void exec(const char* sql) {
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail();
-    }
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr) != SQLITE_OK) fail();
-        statements_.push_back(statement);
-        return statement;
-    }
-    void check(int rc, int expected) {
-        if (rc != expected) fail();
-    }
-
-private:
-    [[noreturn]] void fail() { throw std::runtime_error(std::string("anchor: ") + sqlite3_errmsg(db_)); }
-
-    sqlite3* db_ = nullptr;
-    std::vector<sqlite3_stmt*> statements_;
+// The anchor: the C API on a catalog file made by the project.
+struct Bare : qev_bench::BareSqlite {
+    explicit Bare(const std::filesystem::path& file)
+        : BareSqlite(file, [](const std::filesystem::path& f) { open(f)->close(); }) {}
 };
 
 // Both sides must run with the settings the anchor states; a difference would make the ratio meaningless.

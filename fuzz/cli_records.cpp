@@ -3,8 +3,7 @@
 // whose JSON is the same from then on.
 #include <string>
 
-#include "FuzzSupport.h"
-#include "base/json/JsonRecords.h"
+#include "CliRecordCheck.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
@@ -24,24 +23,7 @@ namespace {
 
 template <class T>
 void check(std::string_view answer) {
-    T record;
-    try {
-        record = base::json::readRecord<T>(answer);
-    } catch (const base::json::JsonRecordException&) {
-        return;
-    } catch (...) {
-        qev::fuzz::unexpectedException(__FILE__, __LINE__);
-    }
-    try {
-        (void)records::text(record);
-        (void)records::hashCode(record);
-        const std::string first = base::json::writeRecord(record, false);
-        const std::string second = base::json::writeRecord(base::json::readRecord<T>(first), false);
-        const std::string third = base::json::writeRecord(base::json::readRecord<T>(second), false);
-        FUZZ_CHECK(second == third, "JSON of a read record changes: " + second + " then " + third);
-    } catch (...) {
-        qev::fuzz::unexpectedException(__FILE__, __LINE__);
-    }
+    qev::fuzz::checkCliRecord<T>(answer);
 }
 
 using Check = void (*)(std::string_view);

@@ -68,6 +68,14 @@ const std::vector<CommandRow>& commandTable() {
         {"api-get", "QEV_BINARY", {"api", "get", "zri:ostrel-dev:data:::c1"}, 0, "/config/v1", true},
         {"api-service-show", "QEV_BINARY", {"api", "service", "show", "--service-id", "SERVICE-1"}, 0, "", true},
         {"api-token-get", "QEV_BINARY", {"api", "token", "get", "--scope", "project-1"}, 0, TOKEN_PREFIX, true, true},
+        {"version-show", "QEV_BINARY", {"version", "show"}, 0, "0.", false},
+        {"version-update", "QEV_BINARY", {"version", "update"}, 0, "", false},
+        {"version-publish",
+         "QEV_BINARY",
+         {"version", "publish", "com.ostrel.platform", "cli", "9.9.9", "--file", "artifact.zip"},
+         0,
+         "9.9.9",
+         true},
     };
     return rows;
 }
@@ -193,6 +201,13 @@ protected:
                     support::Reply::json("[{\"api\":\"config\",\"version\":\"v1\",\"baseURL\":\"" + api + "\"}]"));
         platform.on("GET", "/lookup/v1/platform/apis/account/v1.1",
                     support::Reply::json("[{\"api\":\"account\",\"version\":\"v1.1\",\"baseURL\":\"" + api + "\"}]"));
+        platform.on("GET", "/lookup/v1/platform/apis/artifact/v1",
+                    support::Reply::json("[{\"api\":\"artifact\",\"version\":\"v1\",\"baseURL\":\"" + api + "\"}]"));
+        platform.onPrefix("PUT", "/config/v1/artifact/", [](const support::RecordedRequest& request) {
+            if (request.path.rfind("/config/v1/artifact/register/", 0) != 0)
+                return support::Reply{200, "", std::nullopt};
+            return support::Reply::json("{\"zriPrefix\":\"zri:ostrel:artifact:::com.ostrel.platform:cli\"}");
+        });
         platform.on("GET", "/config/v1/services/SERVICE-1",
                     support::Reply::json("{\"serviceId\":\"SERVICE-1\",\"serviceIdAlias\":\"catalogs\"}"));
         platform.on("GET", "/config/v1/catalogs/c1/layers",
@@ -259,6 +274,7 @@ TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
                     row.name + " QEV_VERBOSE=" + verbosity + " QEV_OUTPUT=" + format.value_or("(unset)");
                 RunFolders folders;
                 seed(folders);
+                folders.work.write("artifact.zip", "artifact bytes");
                 service_.platform().clearRecords();
                 RunResult result = run(row, folders, verbosity, format);
                 ASSERT_FALSE(result.timedOut) << label;

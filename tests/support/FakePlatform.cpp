@@ -202,6 +202,8 @@ void FakePlatform::handle(const httplib::Request& req, httplib::Response& res) {
     }
     Reply reply = handler ? handler(record) : Reply::text("no route " + req.method + " " + record.path, 404);
     if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
+    // The server would cut every 2xx answer to the request's Range itself; a scripted partial answer opts out.
+    if (reply.exactBody) const_cast<httplib::Request&>(req).ranges.clear();
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers) res.headers.emplace(k, v);
     if (reply.drop) {

@@ -41,6 +41,7 @@ struct Reply {
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds delay{0};  // wait before answering
     bool drop = false;                   // send the status line and headers, then close without a body
+    bool exactBody = false;              // send status and body as scripted, even to a request with Range
 
     static Reply json(std::string body, int status = 200) { return Reply{status, std::move(body)}; }
     static Reply text(std::string body, int status, std::string contentType = "text/plain") {

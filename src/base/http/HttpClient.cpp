@@ -119,10 +119,10 @@ bool isSecretFormName(std::string_view written) {
 }  // namespace
 
 const std::vector<std::string>& secretFieldNames() {
-    static const std::vector<std::string> names = {"accessKeySecret", "secret",       "password",    "clientSecret",
-                                                   "client_secret",   "access_token", "accessToken", "refresh_token",
-                                                   "refreshToken",    "id_token",     "idToken",     "apiKey",
-                                                   "token",           "secretKey",    "keySecret",   "privateKey"};
+    static const std::vector<std::string> names = {
+        "accessKeySecret", "secret",        "password",     "clientSecret", "client_secret", "access_token",
+        "accessToken",     "refresh_token", "refreshToken", "id_token",     "idToken",       "apiKey",
+        "token",           "secretKey",     "keySecret",    "privateKey",   "apiKeyId"};
     return names;
 }
 
@@ -344,6 +344,11 @@ struct Transfer {
         if (line.starts_with("HTTP/")) {
             // A new status line (after a 100 Continue or a proxy's CONNECT answer): start over.
             t->response->headers = Headers();
+            const auto code = line.find(' ');
+            const auto reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
+            t->response->reason = reason == std::string_view::npos
+                                      ? std::string()
+                                      : std::string(base::text::trim(line.substr(reason + 1)));
             return size * count;
         }
         auto colon = line.find(':');
@@ -540,6 +545,7 @@ Response perform(const Request& req, const std::string& url, const std::string& 
     if (s.decompress) curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
     if (!s.userAgent.empty()) curl_easy_setopt(h, CURLOPT_USERAGENT, s.userAgent.c_str());
     curl_easy_setopt(h, CURLOPT_TCP_KEEPALIVE, 1L);
+    if (s.http11Only) curl_easy_setopt(h, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     if (s.receiveBufferSize > 0)
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE,
                          static_cast<long>(std::min<std::size_t>(s.receiveBufferSize, 512 * 1024)));
@@ -553,7 +559,8 @@ Response perform(const Request& req, const std::string& url, const std::string& 
         if (s.proxy->username && s.proxy->password) {
             curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, s.proxy->username->c_str());
             curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, s.proxy->password->c_str());
-            curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+            const unsigned long onChallenge = s.proxyCredentialsOnChallenge ? CURLAUTH_ONLY : 0;
+            curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC | onChallenge));
         }
     } else {
         curl_easy_setopt(h, CURLOPT_PROXY, "");
@@ -669,6 +676,9 @@ Response HttpClient::execute(const Request& request) const {
         Origin to = originOf(target);
         if (to.scheme != "http" && to.scheme != "https")
             throw RedirectError("redirect to unsupported scheme: " + *location);
+        if (settings_.httpsRedirectsOnly && to.scheme != "https") {
+            throw RedirectError("redirect to a non-https address refused: " + std::string(target.buffer()));
+        }
         if (from.scheme == "https" && to.scheme == "http") {
             throw RedirectError("redirect from https to http refused: " + std::string(target.buffer()));
         }

@@ -103,6 +103,7 @@ struct Response {
     bool hasBody = false;  // false when the answer carried no body bytes
     std::string effectiveUrl;
     int redirects = 0;
+    std::string reason;  // the reason phrase of the status line, empty when the server sent none
 };
 
 // The one proxy settings type of every layer: the command line's proxy and the data client's settings convert to it.
@@ -137,6 +138,12 @@ struct ClientSettings {
     // Idle connections the shared cache keeps when a transfer ends; 0 = libcurl's default (5). Clients that run more
     // transfers than that at once set it to their concurrency, so that their connections are reused.
     std::size_t idleConnections = 0;
+    // HTTP/1.1 only, also where TLS could negotiate a newer protocol.
+    bool http11Only = false;
+    // Redirects are followed to https addresses only.
+    bool httpsRedirectsOnly = false;
+    // The proxy credentials are sent only once the proxy asked for them with a 407.
+    bool proxyCredentialsOnChallenge = false;
 };
 
 // The one HTTP client of the program. Thread-safe: one client may run requests from several threads. All clients

@@ -158,12 +158,15 @@ void Scheduler::settle() {
 }
 
 void Scheduler::shutdown() {
+    // The dropped tasks are destroyed once the lock is free, as their captures may run code that cancels a task.
+    decltype(core_->queue) dropped;
     {
         std::lock_guard lock(core_->mutex);
         core_->stop = true;
-        core_->queue.clear();
+        dropped.swap(core_->queue);
         core_->cv.notify_all();
     }
+    dropped.clear();
     if (thread_.joinable()) {
         if (thread_.get_id() == std::this_thread::get_id()) {
             thread_.detach();

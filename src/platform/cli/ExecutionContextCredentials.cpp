@@ -7,6 +7,8 @@
 #include "base/text/Text.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/ExecutionContextState.h"
+#include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/config/ProfileFile.h"
 #include "platform/cli/config/ProxyUtil.h"
 #include "platform/cli/credentials/CredentialsProvider.h"
@@ -77,7 +79,10 @@ std::string ExecutionContext::getPartition() {
 }
 
 std::string ExecutionContext::getRealm() {
-    throw std::runtime_error("The realm lookup is not available in this build");
+    const apiclient::SelfServiceClientProvisioningFactory factory(*this);
+    const auto app = factory.build<aaa::selfservice::api::AppRegistrationApi>().introspect();
+    if (!app || !app->realm) throw std::runtime_error("The account service named no realm for the signed-in app");
+    return *app->realm;
 }
 
 std::optional<std::string> ExecutionContext::getScope() {

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -28,8 +29,61 @@
 // - a record whose fields start with a value lists them in `jsonDefaults` (a missing key keeps the value, a null key
 //   makes the field absent); one that writes some absent fields as null lists them in `jsonAlwaysWritten`;
 // - `text` and `hashCode`: the text form and the 31-polynomial hash code of a record, own fields in declared order
-//   after (text) or before (hash) the described base record. Each record names itself in `className`.
+//   after (text) or before (hash) the described base record. Each record names itself in `className`; a record that
+//   carries a secret in plain text lists its field in `textMasked`, whose value the text form shows as the mask;
+// - a field that only an answer fills is a `ReadOnly<T>`: it reads and writes like std::optional<T>, but the client
+//   cannot give it a value.
 namespace ostrel::platform::cli::records {
+
+// What the text form shows instead of a secret's value.
+inline constexpr std::string_view TEXT_MASK = "****";
+
+template <class T>
+struct ReadOnlyFormat;
+
+// A field whose value comes only from an answer: no setter, so a record that the client makes never carries it.
+template <class T>
+class ReadOnly {
+public:
+    ReadOnly() = default;
+
+    const std::optional<T>& get() const { return value_; }
+    bool has_value() const { return value_.has_value(); }
+    explicit operator bool() const { return value_.has_value(); }
+    const T& operator*() const { return *value_; }
+    const T* operator->() const { return &*value_; }
+    const T& value() const { return value_.value(); }
+    template <class U>
+    T value_or(U&& fallback) const {
+        return value_.value_or(std::forward<U>(fallback));
+    }
+
+    bool operator==(const ReadOnly&) const = default;
+    bool operator==(const std::optional<T>& other) const { return value_ == other; }
+
+private:
+    friend struct ReadOnlyFormat<T>;
+    explicit ReadOnly(T value) : value_(std::move(value)) {}
+    std::optional<T> value_;
+};
+
+template <class T>
+struct ReadOnlyFormat {
+    boost::json::value write(const ReadOnly<T>& field) const {
+        if (!field) return nullptr;
+        return base::json::toJson(*field);
+    }
+    ReadOnly<T> read(const boost::json::value& json) const {
+        if (json.is_null()) return {};
+        return ReadOnly<T>(base::json::fromJson<T>(json));
+    }
+    ReadOnly<T> absent() const { return {}; }
+};
+
+template <class T>
+ReadOnlyFormat<T> jsonFormat(base::json::FormatTag<ReadOnly<T>>) {
+    return {};
+}
 
 // The constant whose wire text is `text` (letter case ignored when asked); std::invalid_argument "Unexpected value
 // 'text'" for any other text, "Unexpected value 'null'" for none.
@@ -73,6 +127,11 @@ using base::json::detail::IsTextMap;
 using base::json::detail::IsVector;
 
 template <class T>
+struct IsReadOnly : std::false_type {};
+template <class T>
+struct IsReadOnly<ReadOnly<T>> : std::true_type {};
+
+template <class T>
 struct IsVariant : std::false_type {};
 template <class... T>
 struct IsVariant<std::variant<T...>> : std::true_type {};
@@ -99,6 +158,15 @@ template <class T>
 constexpr bool startsWithValue(std::string_view name) {
     if constexpr (requires { T::jsonDefaults; }) {
         return listed(T::jsonDefaults, name);
+    } else {
+        return false;
+    }
+}
+
+template <class T>
+constexpr bool masked(std::string_view name) {
+    if constexpr (requires { T::textMasked; }) {
+        return listed(T::textMasked, name);
     } else {
         return false;
     }
@@ -141,6 +209,8 @@ std::string valueText(const T& value) {
     using namespace detail;
     if constexpr (IsOptional<T>::value) {
         return value ? valueText(*value) : std::string("null");
+    } else if constexpr (IsReadOnly<T>::value) {
+        return valueText(value.get());
     } else if constexpr (std::is_same_v<T, std::string>) {
         return value;
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -187,6 +257,8 @@ std::uint32_t valueHash(const T& value) {
     using namespace detail;
     if constexpr (IsOptional<T>::value) {
         return value ? valueHash(*value) : 0u;
+    } else if constexpr (IsReadOnly<T>::value) {
+        return valueHash(value.get());
     } else if constexpr (std::is_same_v<T, std::string>) {
         return base::json::keyHash(value);
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -223,8 +295,8 @@ std::uint32_t valueHash(const T& value) {
     }
 }
 
-// "class Name {", the indented text of the base record, one line "name: value" per own field, "}"; lines end
-// with "\n".
+// "class Name {", the indented text of the base record, one line "name: value" per own field (a masked field that
+// holds a value as TEXT_MASK), "}"; lines end with "\n".
 template <class T>
 std::string text(const T& record) {
     std::string out = "class " + std::string(T::className) + " {\n";
@@ -233,7 +305,14 @@ std::string text(const T& record) {
         out += "    " + detail::indented(text(static_cast<const Base&>(record))) + "\n";
     });
     boost::mp11::mp_for_each<detail::OwnMembers<T>>([&](auto D) {
-        out += "    " + std::string(D.name) + ": " + detail::indented(valueText(record.*D.pointer)) + "\n";
+        const auto& field = record.*D.pointer;
+        std::string shown;
+        if constexpr (detail::IsOptional<std::remove_cvref_t<decltype(field)>>::value) {
+            shown = field && detail::masked<T>(D.name) ? std::string(TEXT_MASK) : valueText(field);
+        } else {
+            shown = valueText(field);
+        }
+        out += "    " + std::string(D.name) + ": " + detail::indented(shown) + "\n";
     });
     return out + "}";
 }
@@ -254,18 +333,30 @@ std::int32_t hashCode(const T& record) {
 // The JSON form of a record with starting values or always-written fields; otherwise as the record mapper has it.
 template <class T>
 struct RecordFormat {
+    // The JSON key of a member (its name unless the declaring record renames it).
+    template <class D>
+    static constexpr std::string_view wireName(D) {
+        using Class = typename base::json::detail::MemberOf<std::remove_cv_t<decltype(D::pointer)>>::Class;
+        return base::json::detail::jsonName<Class>(D::name);
+    }
+
     boost::json::value write(const T& record) const {
         boost::json::object object;
         boost::mp11::mp_for_each<detail::AllMembers<T>>([&](auto D) {
             const auto& field = record.*D.pointer;
             using Field = std::remove_cvref_t<decltype(field)>;
+            const std::string_view name = wireName(D);
+            bool absent = false;
             if constexpr (detail::IsOptional<Field>::value) {
-                if (!field) {
-                    if (detail::alwaysWritten<T>(D.name)) object.insert_or_assign(D.name, nullptr);
-                    return;
-                }
+                absent = !field;
+            } else if constexpr (base::json::detail::HasAbsentValue<Field>) {
+                absent = base::json::detail::isAbsent(field);
             }
-            object.insert_or_assign(D.name, base::json::toJson(field));
+            if (absent) {
+                if (detail::alwaysWritten<T>(D.name)) object.insert_or_assign(name, nullptr);
+                return;
+            }
+            object.insert_or_assign(name, base::json::toJson(field));
         });
         return object;
     }
@@ -281,7 +372,7 @@ struct RecordFormat {
         T record{};
         boost::mp11::mp_for_each<detail::AllMembers<T>>([&](auto D) {
             auto& field = record.*D.pointer;
-            const auto* value = object->if_contains(D.name);
+            const auto* value = object->if_contains(wireName(D));
             if (value == nullptr) return;
             if (value->is_null()) {
                 field = std::remove_cvref_t<decltype(field)>{};

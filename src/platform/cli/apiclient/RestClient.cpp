@@ -4,7 +4,9 @@
 #include <fstream>
 #include <system_error>
 
+#include "base/console/ProgressBar.h"
 #include "base/runtime/Retry.h"
+#include "base/text/Text.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 
 namespace ostrel::platform::cli::apiclient {
@@ -26,17 +28,26 @@ struct Collected {
     std::uint64_t total = 0;
     bool writeFailed = false;
 
-    void head(int status) {
+    std::shared_ptr<base::console::ProgressBar> progress;  // of a download, drawn only on a terminal
+
+    void head(int status, const base::http::Headers& headers) {
         limit = isSuccess(status) ? RestClient::MAX_ANSWER_BODY : CliErrorDecoder::MAX_ERROR_BODY + 1;
         if (download && isSuccess(status)) {
             out = std::make_unique<std::ofstream>(partFile, std::ios::binary | std::ios::trunc);
             writeFailed = !*out;
+            std::int64_t length = 0;
+            if (auto declared = headers.get("Content-Length")) {
+                if (auto parsed = base::text::digitsToLong(*declared)) length = *parsed;
+            }
+            progress = base::console::ProgressBar::newProgressBar("Downloading " + download->filename().string(),
+                                                                  length, "MiB", 1024 * 1024);
         }
     }
     void add(const char* data, std::size_t size) {
         total += size;
         if (out) {
             if (!writeFailed && !out->write(data, static_cast<std::streamsize>(size))) writeFailed = true;
+            if (progress) progress->stepBy(static_cast<std::int64_t>(size));
             return;
         }
         if (body.size() < limit) body.append(data, std::min(size, limit - body.size()));
@@ -104,7 +115,7 @@ base::http::Response RestClient::attempt(const RestOperation& operation, const R
     auto collected = std::make_shared<Collected>();
     collected->download = download;
     if (download) collected->partFile = download->string() + ".part";
-    request.onHead = [collected](int status, const base::http::Headers&) { collected->head(status); };
+    request.onHead = [collected](int status, const base::http::Headers& headers) { collected->head(status, headers); };
     request.sink = [collected](const char* data, std::size_t size) { collected->add(data, size); };
 
     const bool logging = parts_.logger && parts_.logger->enabled();
@@ -118,6 +129,7 @@ base::http::Response RestClient::attempt(const RestOperation& operation, const R
         if (logging) parts_.logger->logIoError(key, e, elapsed());
         throw;
     }
+    if (collected->progress) collected->progress->close();
     if (collected->out) {
         collected->out->close();
         if (!*collected->out) collected->writeFailed = true;

@@ -58,6 +58,11 @@ RestArgs& RestArgs::encodedQueries(const std::map<std::string, std::string>& val
     return *this;
 }
 
+RestArgs& RestArgs::encodedQueries(const std::map<std::string, std::optional<std::string>>& values) {
+    for (const auto& [name, value] : values) encodedQuery(name, value);
+    return *this;
+}
+
 RestArgs& RestArgs::header(std::string name, std::optional<std::string> value) {
     headers_[std::move(name)] = std::move(value);
     return *this;
@@ -89,7 +94,11 @@ std::string expandUrl(const std::string& basePath, const RestOperation& operatio
         if (found == args.pathValues().end()) {
             throw std::invalid_argument("No value for the path parameter " + name + " of " + operation.methodKey());
         }
-        return base::http::encodePathSegment(found->second);
+        // One segment, encoded like a query value ("*" kept, "~" encoded); a lone "." or ".." never becomes a dot
+        // segment.
+        const auto& value = found->second;
+        if (value == "." || value == "..") return base::http::encodePathSegment(value);
+        return *encodeQueryValue(value);
     });
     std::string url = basePath;
     while (!url.empty() && url.back() == '/') url.pop_back();

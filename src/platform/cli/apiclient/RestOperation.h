@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -65,6 +66,8 @@ public:
     // Sent as given (already encoded, such as page tokens).
     RestArgs& encodedQuery(std::string name, std::optional<std::string> value);
     RestArgs& encodedQueries(const std::map<std::string, std::string>& values);
+    // A key without a value is left out.
+    RestArgs& encodedQueries(const std::map<std::string, std::optional<std::string>>& values);
     RestArgs& header(std::string name, std::optional<std::string> value);
 
     template <class T>
@@ -91,6 +94,18 @@ private:
     std::map<std::string, std::optional<std::string>> headers_;
     RequestBody body_;
 };
+
+// The text of a number or boolean argument ("true", "false", decimal); absent stays absent.
+template <class T>
+std::optional<std::string> argumentText(const std::optional<T>& value) {
+    static_assert(std::is_same_v<T, bool> || std::is_integral_v<T>, "a number or a boolean");
+    if (!value) return std::nullopt;
+    if constexpr (std::is_same_v<T, bool>) {
+        return std::string(*value ? "true" : "false");
+    } else {
+        return std::to_string(*value);
+    }
+}
 
 // Percent-encodes a query value the way the platform's listings expect it: the HTML form encoding of the UTF-8
 // bytes with every blank as "%20" instead of "+". Absent stays absent.

@@ -36,7 +36,7 @@ boost::json::object ServiceInformationProvider::getServiceInfoByServiceIdAlias(c
 boost::json::object ServiceInformationProvider::byServiceId(const model::ServicesApi& api,
                                                             const std::string& serviceId) {
     if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
-    auto record = api.byId(serviceId, UUIDUtil::randomUUID());
+    auto record = api.getServiceInfoById(serviceId, UUIDUtil::randomUUID());
     if (!record) {
         throw std::runtime_error("No service information available for the given service ID: " + serviceId);
     }
@@ -46,7 +46,7 @@ boost::json::object ServiceInformationProvider::byServiceId(const model::Service
 boost::json::object ServiceInformationProvider::byServiceIdAlias(const model::ServicesApi& api,
                                                                  const std::string& alias) {
     if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
-    auto page = api.list(UUIDUtil::randomUUID(), model::GetServiceInfoQueryParams().serviceIdAlias(alias));
+    auto page = api.getServiceInfo(UUIDUtil::randomUUID(), model::GetServiceInfoQueryParams().serviceIdAlias(alias));
     if (!page || !page->items || page->items->empty()) {
         throw std::runtime_error("No service information available for the given Service ID Alias: " + alias);
     }

@@ -1,6 +1,7 @@
 // The data client's folders are layers with one direction: the model and utilities (with the top-level files and
-// the execution context), then http, then lookup, then the services, then settings and facade. A file includes only
-// its own folder and the layers beneath; the bottom layer's folders may include each other.
+// the execution context), then http, then lookup and the JSON formats, then the services, then settings, then the
+// blob volumes (which build their services from the settings), then facade. A file includes only its own folder and
+// the layers beneath; the bottom layer's folders may include each other.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ std::string folderOf(const std::string& relative) {
 int layerOf(const std::string& folder) {
     static const std::map<std::string, int> layers = {
         {"(top)", 0}, {"model", 0},     {"utils", 0},  {"context", 0}, {"http", 1},     {"service/lookup", 2},
-        {"auth", 3},  {"blobstore", 3}, {"engine", 3}, {"json", 3},    {"settings", 4}, {"facade", 5},
+        {"auth", 3},  {"blobstore", 5}, {"engine", 3}, {"json", 2},    {"settings", 4}, {"facade", 6},
     };
     if (auto it = layers.find(folder); it != layers.end()) return it->second;
     return folder.starts_with("service/") ? 3 : -1;  // every data API client is a service
@@ -71,7 +72,8 @@ TEST(LayeringTest, TheRulesTellTheFoldersApart) {
         {"service/metadata/Client.h", "service/metadata", 3},
         {"auth/Credentials.h", "auth", 3},
         {"settings/Settings.h", "settings", 4},
-        {"facade/DataClient.h", "facade", 5},
+        {"blobstore/durable/DurableWriteVolume.h", "blobstore", 5},
+        {"facade/DataClient.h", "facade", 6},
         {"unknown/X.h", "unknown", -1},
     };
     for (const auto& c : cases) {

@@ -1,9 +1,19 @@
 #include "CrashWriters.h"
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
+#include "platform/data/local/dataservice/db/index/IndexApi.h"
+#include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
+#include "platform/data/local/dataservice/db/stream/StreamApi.h"
 
 namespace localdb_test {
 
@@ -187,6 +197,122 @@ CrashSurvey surveyVersions(ds::CatalogDatabase& database) {
     });
 }
 
+// A publication through the metadata store: opened, filled and submitted; the submit writes the version row,
+// the partition rows and the partition count in one transaction. The clock and the user name carry the key.
+
+constexpr int partitionsPerPublication = 3;
+const std::string publicationLayer = "crash-pub";
+const std::string volatileLayer = "crash-vol";
+
+std::string publicationUser(std::int64_t key) {
+    return "crash-" + std::to_string(key);
+}
+
+void prepareMetadataLayers(ds::CatalogDatabase& database) {
+    database.run<void>(db::transactionally<void>([](Connection& connection) {
+        for (const auto& [id, type] : {std::pair<std::string, std::string>{publicationLayer, "versioned"},
+                                       std::pair<std::string, std::string>{volatileLayer, "volatile"}}) {
+            connection.execute(
+                "INSERT OR IGNORE INTO \"CONFIG_LAYERS\" (\"ID\", \"NAME\", \"SUMMARY\", \"DESCRIPTION\", "
+                "\"CONTENT_TYPE\", \"LAYER_TYPE\") VALUES (?, ?, ?, ?, ?, ?)",
+                {id, id, std::string("crash consistency"), std::string("written until killed"),
+                 std::string("application/octet-stream"), type});
+        }
+    }));
+}
+
+void writePublication(ds::CatalogDatabase& database, std::int64_t key) {
+    using Metadata = ds::model::Metadata;
+    ds::metadata::MetadataApi api(
+        database, [key] { return Metadata::fromMillis(key * 1000); },
+        [key] { return std::optional<std::string>(publicationUser(key)); });
+    const auto token = api.initPublication({publicationLayer}, {});
+    const std::int64_t version = database.run<std::int64_t>([](Connection& connection) {
+        std::int64_t v = 0;
+        connection.query("SELECT \"VERSION\" FROM \"METADATA_CURRENT_PUBLICATION_VERSION\"", {},
+                         [&](SQLite::Statement& row) { v = row.getColumn(0).getInt64(); });
+        return v;
+    });
+    std::vector<Metadata::Partition> partitions;
+    for (int i = 0; i < partitionsPerPublication; ++i) {
+        partitions.emplace_back(publicationLayer, "p" + std::to_string(i), version, handleOf(key, i), std::nullopt,
+                                std::nullopt, key);
+    }
+    api.updatePublication(token, partitions);
+    api.submitPublication(token);
+}
+
+CrashSurvey surveyPublications(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        std::map<std::int64_t, std::int64_t> keyOf;  // version -> key
+        connection.query("SELECT \"VERSION\", \"TIMESTAMP\", \"STARTED_AT\", \"STARTED_BY\" FROM \"METADATA_VERSION\"",
+                         {}, [&](SQLite::Statement& row) {
+                             const std::int64_t time = row.getColumn(1).getInt64();
+                             const std::int64_t key = time / 1000;
+                             keyOf[row.getColumn(0).getInt64()] = key;
+                             tally(survey,
+                                   time % 1000 == 0 && row.getColumn(2).getInt64() == time &&
+                                       row.getColumn(3).getString() == publicationUser(key),
+                                   key);
+                         });
+        connection.query(
+            "SELECT \"PARTITION\", \"VERSION\", \"HANDLE\", \"SIZE\" FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ?",
+            {publicationLayer}, [&](SQLite::Statement& row) {
+                std::int64_t key = 0;
+                int partition = 0;
+                const bool known = parseKeyed(row.getColumn(2).getString(), handlePrefix, '-', partitionsPerPublication,
+                                              key, partition);
+                const auto version = keyOf.find(row.getColumn(1).getInt64());
+                tally(survey,
+                      known && version != keyOf.end() && version->second == key &&
+                          row.getColumn(0).getString() == "p" + std::to_string(partition) &&
+                          row.getColumn(3).getInt64() == key,
+                      key);
+            });
+        connection.query("SELECT \"VERSION\", \"COUNT\" FROM \"METADATA_PARTITION_COUNT\" WHERE \"LAYER\" = ?",
+                         {publicationLayer}, [&](SQLite::Statement& row) {
+                             const auto version = keyOf.find(row.getColumn(0).getInt64());
+                             const bool known = version != keyOf.end();
+                             tally(survey, known && row.getColumn(1).getInt64() == partitionsPerPublication,
+                                   known ? version->second : -1);
+                         });
+        return survey;
+    });
+}
+
+// Volatile partitions through the metadata store: one batch of records per transaction.
+
+void writeVolatilePartitions(ds::CatalogDatabase& database, std::int64_t key) {
+    using Metadata = ds::model::Metadata;
+    std::vector<Metadata::Partition> records;
+    for (int i = 0; i < partitionsPerPublication; ++i) {
+        records.emplace_back(volatileLayer, handleOf(key, i), -1, handleOf(key, i), std::nullopt, std::nullopt, key,
+                             std::nullopt, Metadata::fromMillis(key * 1000 + i));
+    }
+    ds::metadata::MetadataApi(database).updateVolatilePartitions(records);
+}
+
+CrashSurvey surveyVolatilePartitions(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        connection.query(
+            "SELECT \"PARTITION\", \"HANDLE\", \"SIZE\", \"TIMESTAMP\" FROM "
+            "\"METADATA_VOLATILE_PARTITION\" WHERE \"LAYER\" = ?",
+            {volatileLayer}, [&](SQLite::Statement& row) {
+                std::int64_t key = 0;
+                int partition = 0;
+                const bool known = parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', partitionsPerPublication,
+                                              key, partition);
+                tally(survey,
+                      known && row.getColumn(1).getString() == handleOf(key, partition) &&
+                          row.getColumn(2).getInt64() == key && row.getColumn(3).getInt64() == key * 1000 + partition,
+                      key);
+            });
+        return survey;
+    });
+}
+
 // Faulty on purpose: every property its own transaction, through the custom properties operations.
 void writePropertiesOneByOne(ds::CatalogDatabase& database, std::int64_t key) {
     for (int row = 0; row < propertiesPerTransaction; ++row) {
@@ -209,12 +335,293 @@ void writePropertiesRolledBack(ds::CatalogDatabase& database, std::int64_t key) 
 
 void nothingToPrepare(ds::CatalogDatabase&) {}
 
+// The configuration: the first transaction initializes the catalog, every later one adds its layers through a
+// whole update that also replaces the catalog information, which names the transaction that wrote it last.
+
+constexpr int layersPerConfiguration = 2;
+const std::string configLayerPrefix = "cfg-";
+
+std::string configLayerId(std::int64_t key, int row) {
+    return configLayerPrefix + std::to_string(key) + "-" + std::to_string(row);
+}
+
+ds::model::Config::Layer configLayer(std::int64_t key, int row) {
+    ds::model::Config::LayerFields f;
+    f.id = configLayerId(key, row);
+    f.name = "layer " + std::to_string(key) + "/" + std::to_string(row);
+    f.summary = "crash consistency";
+    f.description = "written until killed";
+    f.contentType = "application/octet-stream";
+    f.layerType = row == 0 ? ds::model::Config::LayerType::Versioned : ds::model::Config::LayerType::Volatile;
+    f.tags = std::vector<std::string>{"k" + std::to_string(key)};
+    f.ttl = 1000 + key;
+    return ds::model::Config::Layer(f);
+}
+
+std::string configCatalogName(std::int64_t key) {
+    return "catalog " + std::to_string(key);
+}
+
+void writeConfiguration(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::config::ConfigApi config(database);
+    const ds::model::Config::CatalogInfo info{configCatalogName(key), "crash consistency", "written until killed",
+                                              std::nullopt};
+    std::vector<ds::model::Config::Layer> layers;
+    const bool initialized = config.isInitialized();
+    if (initialized) layers = config.getConfiguration().second;
+    for (int row = 0; row < layersPerConfiguration; ++row) layers.push_back(configLayer(key, row));
+    if (initialized) {
+        config.updateConfiguration(info, layers);
+    } else {
+        config.initializeConfiguration(info, layers);
+    }
+}
+
+CrashSurvey surveyConfiguration(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        std::int64_t latest = 0;
+        connection.query("SELECT \"ID\", \"NAME\", \"LAYER_TYPE\", \"TAGS\", \"TTL\" FROM \"CONFIG_LAYERS\"", {},
+                         [&](SQLite::Statement& row) {
+                             std::int64_t key = 0;
+                             int number = 0;
+                             const bool known = parseKeyed(row.getColumn(0).getString(), configLayerPrefix, '-',
+                                                           layersPerConfiguration, key, number);
+                             const bool asWritten =
+                                 known &&
+                                 row.getColumn(1).getString() ==
+                                     "layer " + std::to_string(key) + "/" + std::to_string(number) &&
+                                 row.getColumn(2).getString() == (number == 0 ? "versioned" : "volatile") &&
+                                 row.getColumn(3).getString() == "k" + std::to_string(key) &&
+                                 row.getColumn(4).getInt64() == 1000 + key;
+                             tally(survey, asWritten, key);
+                             if (asWritten) latest = std::max(latest, key);
+                         });
+        // The catalog information is one row, written by the transaction of the newest layers.
+        std::vector<std::string> names;
+        connection.query("SELECT \"NAME\" FROM \"CONFIG_INFO\"", {},
+                         [&](SQLite::Statement& row) { names.push_back(row.getColumn(0).getString()); });
+        const bool infoAsWritten =
+            latest == 0 ? names.empty() : names == std::vector<std::string>{configCatalogName(latest)};
+        if (!infoAsWritten) survey.damaged += static_cast<std::int64_t>(std::max<std::size_t>(names.size(), 1));
+        return survey;
+    });
+}
+
+// The payload stores: a durable batch put, an object put, an object multipart completion and a stream append,
+// each one transaction through its store.
+
+constexpr int blobsPerBatch = 3;
+const std::string storeLayer = "crash-store";
+const std::string objectLayer = "crash-objects";
+const std::string streamLayer = "crash-stream";
+
+void prepareStoreLayers(ds::CatalogDatabase& database) {
+    database.run<void>(db::transactionally<void>([](Connection& connection) {
+        for (const auto& [id, type] : {std::pair<std::string, std::string>{storeLayer, "versioned"},
+                                       std::pair<std::string, std::string>{objectLayer, "objectstore"},
+                                       std::pair<std::string, std::string>{streamLayer, "stream"}}) {
+            connection.execute(
+                "INSERT OR IGNORE INTO \"CONFIG_LAYERS\" (\"ID\", \"NAME\", \"SUMMARY\", \"DESCRIPTION\", "
+                "\"CONTENT_TYPE\", \"LAYER_TYPE\") VALUES (?, ?, ?, ?, ?, ?)",
+                {id, id, std::string("crash consistency"), std::string("written until killed"),
+                 std::string("application/octet-stream"), type});
+        }
+    }));
+}
+
+bool sameBytes(const SQLite::Column& column, const db::Bytes& expected) {
+    return static_cast<std::size_t>(column.getBytes()) == expected.size() &&
+           std::memcmp(column.getBlob(), expected.data(), expected.size()) == 0;
+}
+
+void writeBlobBatch(ds::CatalogDatabase& database, std::int64_t key) {
+    std::vector<ds::blob::BlobTriple> blobs;
+    for (int i = 0; i < blobsPerBatch; ++i) blobs.emplace_back(storeLayer, handleOf(key, i), blobOf(key, i));
+    ds::blob::BlobApi(database).put(blobs);
+}
+
+CrashSurvey surveyBlobBatches(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        connection.query("SELECT \"HANDLE\", \"DATA\" FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ?", {storeLayer},
+                         [&](SQLite::Statement& row) {
+                             std::int64_t key = 0;
+                             int i = 0;
+                             const bool known =
+                                 parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', blobsPerBatch, key, i);
+                             tally(survey, known && sameBytes(row.getColumn(1), blobOf(key, i)), key);
+                         });
+        return survey;
+    });
+}
+
+void writeObject(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi(database, byId)
+        .put(objectLayer, handleOf(key, 0), blobOf(key, 0), "application/octet-stream", std::nullopt, std::nullopt);
+}
+
+void writeMultipartObject(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi objects(database, byId);
+    const auto upload =
+        objects.startMultiPartUpload(objectLayer, handleOf(key, 0), "application/octet-stream", std::nullopt, key);
+    objects.uploadPart(upload, 1, blobOf(key, 1));
+    objects.uploadPart(upload, 2, blobOf(key, 2));
+    objects.completeMultiPartUpload(upload, std::nullopt);
+}
+
+// Per object: its row and its part 0; a complete blob without a row, or a row without its parts, is damage.
+// Parts of uploads that were never completed are not counted.
+CrashSurvey surveyObjects(ds::CatalogDatabase& database, bool multipart) {
+    return database.run<CrashSurvey>([multipart](Connection& connection) {
+        CrashSurvey survey;
+        const std::int64_t wholeSize = static_cast<std::int64_t>(blobSize) * (multipart ? 2 : 1);
+        connection.query(
+            "SELECT o.\"KEY\", o.\"SIZE\", (SELECT COALESCE(SUM(length(p.\"PART_DATA\")), 0) FROM "
+            "\"DURABLE_VOLUME_PART\" p WHERE p.\"LAYER\" = o.\"LAYER\" AND p.\"ID\" = o.\"BLOB_ID\"), "
+            "(SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE p.\"LAYER\" = o.\"LAYER\" AND "
+            "p.\"ID\" = o.\"BLOB_ID\" AND p.\"PART_NUMBER\" = 0) FROM \"METADATA_OBJECT\" o WHERE o.\"LAYER\" = ?",
+            {objectLayer}, [&](SQLite::Statement& row) {
+                std::int64_t key = 0;
+                int i = 0;
+                const bool known = parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', 1, key, i);
+                const bool whole = known && row.getColumn(1).getInt64() == wholeSize &&
+                                   row.getColumn(2).getInt64() == wholeSize && row.getColumn(3).getInt64() == 1;
+                tally(survey, whole, key);
+                tally(survey, whole, key);
+            });
+        connection.query(
+            "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE p.\"LAYER\" = ? AND p.\"PART_NUMBER\" = 0 AND "
+            "NOT EXISTS (SELECT 1 FROM \"METADATA_OBJECT\" o WHERE o.\"LAYER\" = p.\"LAYER\" AND "
+            "o.\"BLOB_ID\" = p.\"ID\")",
+            {objectLayer}, [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
+        return survey;
+    });
+}
+
+void writeStreamMessages(ds::CatalogDatabase& database, std::int64_t key) {
+    std::vector<ds::model::Stream::Partition> messages;
+    for (int i = 0; i < blobsPerBatch; ++i) {
+        messages.emplace_back(streamLayer, handleOf(key, i), std::nullopt, key, std::nullopt, blobOf(key, i),
+                              std::nullopt, std::chrono::system_clock::time_point(std::chrono::milliseconds(key)), 0);
+    }
+    ds::stream::StreamApi(database).putPartitions(streamLayer, messages);
+}
+
+CrashSurvey surveyStreamMessages(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        connection.query(
+            "SELECT \"PARTITION\", \"SIZE\", \"DATA\", \"TIMESTAMP\" FROM \"STREAM_PARTITION\" WHERE \"LAYER\" = ?",
+            {streamLayer}, [&](SQLite::Statement& row) {
+                std::int64_t key = 0;
+                int i = 0;
+                const bool known = parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', blobsPerBatch, key, i);
+                tally(survey,
+                      known && row.getColumn(1).getInt64() == key && sameBytes(row.getColumn(2), blobOf(key, i)) &&
+                          row.getColumn(3).getInt64() == key,
+                      key);
+            });
+        return survey;
+    });
+}
+
+// Index rows: several rows of one index layer per transaction.
+
+constexpr int indexRowsPerTransaction = 4;
+const std::string indexLayer = "crash-index";
+
+std::string indexRowId(std::int64_t key, int row) {
+    char id[40];
+    std::snprintf(id, sizeof id, "%08x-0000-4000-8000-%012llx", static_cast<unsigned>(row),
+                  static_cast<unsigned long long>(key));
+    return id;
+}
+
+std::string indexRowText(std::int64_t key, int row) {
+    return "row " + std::to_string(key) + "/" + std::to_string(row);
+}
+
+void prepareIndexLayer(ds::CatalogDatabase& database) {
+    using IndexType = ds::model::Index::IndexType;
+    const bool defined = database.run<bool>([](Connection& connection) {
+        connection.execute(
+            "INSERT OR IGNORE INTO \"CONFIG_LAYERS\" (\"ID\", \"NAME\", \"SUMMARY\", \"DESCRIPTION\", "
+            "\"CONTENT_TYPE\", \"LAYER_TYPE\") VALUES (?, ?, 'crash consistency', 'written until killed', "
+            "'application/octet-stream', 'index')",
+            {indexLayer, indexLayer});
+        bool found = false;
+        connection.query("SELECT 1 FROM \"INDEX_DEFINITION\" WHERE \"LAYER\" = ?", {indexLayer},
+                         [&](SQLite::Statement&) { found = true; });
+        return found;
+    });
+    if (!defined) {
+        ds::index::IndexApi(database).setIndexDefinitions(indexLayer,
+                                                          {{"n", IndexType::Int()}, {"s", IndexType::String()}});
+    }
+}
+
+void writeIndexRows(ds::CatalogDatabase& database, std::int64_t key) {
+    using Index = ds::model::Index;
+    std::vector<Index::Partition> rows;
+    for (int row = 0; row < indexRowsPerTransaction; ++row) {
+        rows.emplace_back(
+            indexRowId(key, row), row, std::nullopt, std::nullopt, std::nullopt,
+            Index::Instant(std::chrono::milliseconds(key)),
+            std::map<std::string, Index::IndexValue>{{"n", Index::IndexValue::intValue(key)},
+                                                     {"s", Index::IndexValue::stringValue(indexRowText(key, row))}});
+    }
+    ds::index::IndexApi(database).insertIndexes(indexLayer, rows);
+}
+
+CrashSurvey surveyIndexRows(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        // A writer killed before it defined the layer left no index table: nothing was written.
+        bool defined = false;
+        connection.query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'INDEX_CRASH-INDEX_INDEXES'", {},
+                         [&](SQLite::Statement&) { defined = true; });
+        if (!defined) return survey;
+        connection.query("SELECT \"ID\", \"SIZE\", \"n\", \"s\", \"TIMESTAMP\" FROM \"INDEX_CRASH-INDEX_INDEXES\"", {},
+                         [&](SQLite::Statement& row) {
+                             unsigned number = 0;
+                             unsigned long long key = 0;
+                             const std::string id = row.getColumn(0).getString();
+                             const bool known =
+                                 std::sscanf(id.c_str(), "%08x-0000-4000-8000-%012llx", &number, &key) == 2 &&
+                                 number < static_cast<unsigned>(indexRowsPerTransaction) &&
+                                 id == indexRowId(static_cast<std::int64_t>(key), static_cast<int>(number));
+                             const auto k = static_cast<std::int64_t>(key);
+                             tally(survey,
+                                   known && row.getColumn(1).getInt64() == number && row.getColumn(2).getInt64() == k &&
+                                       row.getColumn(3).getString() == indexRowText(k, static_cast<int>(number)) &&
+                                       row.getColumn(4).getInt64() == k,
+                                   k);
+                         });
+        return survey;
+    });
+}
+
 }  // namespace
 
 const std::vector<CrashWriter>& crashWriters() {
     static const std::vector<CrashWriter> writers{
         {"custom-properties", propertiesPerTransaction, nothingToPrepare, writeProperties, surveyProperties},
         {"versioned-partitions", 1 + 2 * partitionsPerVersion + 1, prepareLayer, writeVersion, surveyVersions},
+        {"publication-submit", 1 + partitionsPerPublication + 1, prepareMetadataLayers, writePublication,
+         surveyPublications},
+        {"volatile-partitions", partitionsPerPublication, prepareMetadataLayers, writeVolatilePartitions,
+         surveyVolatilePartitions},
+        {"configuration", layersPerConfiguration, nothingToPrepare, writeConfiguration, surveyConfiguration},
+        {"durable-blob-batch", blobsPerBatch, prepareStoreLayers, writeBlobBatch, surveyBlobBatches},
+        {"object-put", 2, prepareStoreLayers, writeObject,
+         [](ds::CatalogDatabase& database) { return surveyObjects(database, false); }},
+        {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
+         [](ds::CatalogDatabase& database) { return surveyObjects(database, true); }},
+        {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
+        {"index-rows", indexRowsPerTransaction, prepareIndexLayer, writeIndexRows, surveyIndexRows},
     };
     return writers;
 }

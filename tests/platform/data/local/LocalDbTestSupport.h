@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -22,6 +23,21 @@ namespace localdb_test {
 namespace db = ostrel::platform::data::local::common::db;
 namespace engine = ostrel::platform::data::local::common::db::engine;
 namespace ds = ostrel::platform::data::local::dataservice::db;
+
+// The message of the failure of `call` when it is of kind E; fails the test otherwise.
+template <class E, class F>
+std::string failure(F&& call) {
+    try {
+        call();
+    } catch (const E& error) {
+        return error.what();
+    } catch (const std::exception& other) {
+        ADD_FAILURE() << "unexpected failure kind: " << other.what();
+        return "";
+    }
+    ADD_FAILURE() << "no failure";
+    return "";
+}
 
 // A fresh folder under the system's temporary folder, removed with the object.
 class TempFolder {

@@ -35,7 +35,8 @@ HttpRequest RestEndpoint::asHttpRequest(const std::string& basePath) const {
     std::string query;
     for (const auto& [name, value] : queryAsSeq()) {
         if (!query.empty()) query += '&';
-        query += UriUtils::queryEncode(name) + "=" + UriUtils::queryEncode(value);
+        query += UriUtils::queryEncode(name);
+        if (value != EmptyQueryValue()) query += "=" + UriUtils::queryEncode(value);
     }
     if (!query.empty()) {
         auto hash = uri.find('#');
@@ -54,6 +55,11 @@ std::vector<std::pair<std::string, std::string>> RestEndpoint::queryAsSeq() cons
         for (const auto& v : values) out.emplace_back(name, v);
     }
     return out;
+}
+
+const std::string& RestEndpoint::EmptyQueryValue() {
+    static const std::string marker("\0bare", 5);
+    return marker;
 }
 
 QueryMap RestEndpoint::createParamMap(const std::vector<std::pair<std::string, std::optional<std::string>>>& params) {

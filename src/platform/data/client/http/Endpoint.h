@@ -66,6 +66,8 @@ public:
     virtual QueryMap query() const = 0;
 
     std::vector<std::pair<std::string, std::string>> queryAsSeq() const;
+    // The value of a parameter that is sent as its name alone, without "=".
+    static const std::string& EmptyQueryValue();
     static QueryMap createParamMap(const std::vector<std::pair<std::string, std::optional<std::string>>>& params);
 };
 

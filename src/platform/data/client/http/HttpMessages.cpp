@@ -221,6 +221,8 @@ std::string reasonPhrase(int status) {
             return "Gateway Timeout";
         case 505:
             return "HTTP Version Not Supported";
+        case 513:
+            return "Response payload too large";
         default:
             return "Unknown Status";
     }

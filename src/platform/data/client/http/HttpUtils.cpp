@@ -27,4 +27,24 @@ std::exception_ptr HttpResponseOps::dataClientFailure(const HttpResponse& respon
     return std::make_exception_ptr(DataClientNonRetriableException(text));
 }
 
+std::optional<std::int64_t> HttpUtils::contentRangeStart(const Headers& headers) {
+    auto v = headers.get("Content-Range");
+    if (!v) return std::nullopt;
+    std::string s = *v;
+    auto p = s.find("bytes");
+    if (p == std::string::npos) return std::nullopt;
+    p += 5;
+    while (p < s.size() && s[p] == ' ') ++p;
+    auto dash = s.find('-', p);
+    if (dash == std::string::npos || dash == p) return std::nullopt;
+    try {
+        std::size_t used = 0;
+        auto start = std::stoll(s.substr(p, dash - p), &used);
+        if (used != dash - p) return std::nullopt;
+        return start;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace ostrel::platform::data::client

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -21,6 +23,9 @@ inline constexpr int CustomNginxInternalServerError = 499;
 // 0, 408, 429, 499, 500, 502, 503 and 504.
 const std::set<int>& RetriableHttpStatusCodes();
 bool isRetriable(int status);
+
+// The first position of a "Content-Range: bytes s-e/n" header; nothing when absent or malformed.
+std::optional<std::int64_t> contentRangeStart(const Headers& headers);
 
 using ::ostrel::platform::data::client::RetriableErrorResponseException;
 

@@ -42,26 +42,6 @@ bool isTimeout(const std::exception_ptr& e) {
     }
 }
 
-std::optional<std::int64_t> contentRangeStart(const Headers& headers) {
-    auto v = headers.get("Content-Range");
-    if (!v) return std::nullopt;
-    std::string s = *v;
-    auto p = s.find("bytes");
-    if (p == std::string::npos) return std::nullopt;
-    p += 5;
-    while (p < s.size() && s[p] == ' ') ++p;
-    auto dash = s.find('-', p);
-    if (dash == std::string::npos || dash == p) return std::nullopt;
-    try {
-        std::size_t used = 0;
-        auto start = std::stoll(s.substr(p, dash - p), &used);
-        if (used != dash - p) return std::nullopt;
-        return start;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
-
 // A source that waits for the answer of a restart request on its first pull.
 class PendingSource final : public base::runtime::Source {
 public:
@@ -577,7 +557,7 @@ base::runtime::SourcePtr RequestResponseHandler::Impl::restart(
         }
         const auto& response = future.get();
         // Only an answer that continues exactly at the requested byte is spliced on.
-        bool continues = (response.status == 206 && contentRangeStart(response.headers) == requestedStart) ||
+        bool continues = (response.status == 206 && HttpUtils::contentRangeStart(response.headers) == requestedStart) ||
                          (response.status == 200 && requestedStart == 0);
         if (!continues) {
             auto body = response.entity.body;

@@ -1,5 +1,6 @@
 #include "platform/data/client/json/CustomJsonFraming.h"
 
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <string_view>
@@ -79,9 +80,9 @@ private:
                 case State::ArrayLevel:
                     if (c == '{') {
                         state_ = State::InElement;
-                        depth_ = 1;
-                        element_.assign(1, c);
-                        checkLength();
+                        depth_ = 0;  // the brace at `i` is read by the element scan
+                        element_.clear();
+                        i = scanElement(bytes, i);
                     } else if (c == ']') {
                         state_ = State::Done;
                     } else if (!(isBlank(c) || c == ':' || c == '[' || c == ',' || c == '}')) {
@@ -90,26 +91,7 @@ private:
                     }
                     break;
                 case State::InElement:
-                    element_ += c;
-                    checkLength();
-                    if (inString_) {
-                        if (escaped_) {
-                            escaped_ = false;
-                        } else if (c == '\\') {
-                            escaped_ = true;
-                        } else if (c == '"') {
-                            inString_ = false;
-                        }
-                    } else if (c == '"') {
-                        inString_ = true;
-                    } else if (c == '{') {
-                        ++depth_;
-                    } else if (c == '}' && --depth_ == 0) {
-                        const auto* data = reinterpret_cast<const std::byte*>(element_.data());
-                        ready_.emplace_back(data, data + element_.size());
-                        element_.clear();
-                        state_ = State::ArrayLevel;
-                    }
+                    i = scanElement(bytes, i);
                     break;
                 case State::Done:
                     break;
@@ -117,10 +99,58 @@ private:
         }
     }
 
-    void checkLength() const {
-        if (element_.size() > static_cast<std::size_t>(limit_ < 0 ? 0 : limit_)) {
+    // Reads the element that is open at `from` up to its closing brace or the end of `bytes`, and gives the index of
+    // the last byte read. Runs of string content are skipped whole; the bytes are copied once per run of the chunk.
+    std::size_t scanElement(std::string_view bytes, std::size_t from) {
+        const char* const data = bytes.data();
+        const std::size_t size = bytes.size();
+        std::size_t i = from;
+        bool closed = false;
+        while (i < size) {
+            if (inString_) {
+                if (escaped_) {
+                    escaped_ = false;
+                    ++i;
+                    continue;
+                }
+                const void* quote = std::memchr(data + i, '"', size - i);
+                const std::size_t stop =
+                    quote ? static_cast<std::size_t>(static_cast<const char*>(quote) - data) : size;
+                const void* backslash = std::memchr(data + i, '\\', stop - i);
+                if (backslash) {
+                    i = static_cast<std::size_t>(static_cast<const char*>(backslash) - data) + 1;
+                    escaped_ = true;
+                } else {
+                    i = stop + (quote ? 1 : 0);
+                    inString_ = quote == nullptr;
+                }
+                continue;
+            }
+            const char c = data[i++];
+            if (c == '"') {
+                inString_ = true;
+            } else if (c == '{') {
+                ++depth_;
+            } else if (c == '}' && --depth_ == 0) {
+                closed = true;
+                break;
+            }
+        }
+        const std::string_view run = bytes.substr(from, i - from);
+        if (element_.size() + run.size() > static_cast<std::size_t>(limit_ < 0 ? 0 : limit_)) {
             throw FramingException("JSON element exceeded maximumObjectLength (" + std::to_string(limit_) + " bytes)!");
         }
+        if (!closed) {
+            element_ += run;
+            return size;
+        }
+        // An element that lies within one chunk goes out without the buffer.
+        const std::string_view whole = element_.empty() ? run : std::string_view(element_ += run);
+        const auto* begin = reinterpret_cast<const std::byte*>(whole.data());
+        ready_.emplace_back(begin, begin + whole.size());
+        element_.clear();
+        state_ = State::ArrayLevel;
+        return i - 1;
     }
 
     const std::string pattern_;

@@ -39,6 +39,8 @@ TEST(CustomJsonFramingTest, EmitsEachObjectOfThePropertysArrayHoweverTheBytesArr
          {R"({"s":"\"{"})", R"({"t":"\\"})"}},
         // The quoted name anywhere, also where a partial match starts again.
         {R"(""partitions"[{"x":[1,2]}])", {R"({"x":[1,2]})"}},
+        // Escaped backslashes and quotes next to braces and brackets inside strings.
+        {R"({"partitions":[{"u":"\\\"}{\\","v":{"w":"]\\"}},{}]})", {R"({"u":"\\\"}{\\","v":{"w":"]\\"}})", "{}"}},
         {R"({"partitions":[]})", {}},
         {R"({"other":[{"a":1}]})", {}},
         {"", {}},

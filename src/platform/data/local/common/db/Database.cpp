@@ -42,7 +42,9 @@ void bindAll(SQLite::Statement& statement, const std::vector<Value>& params, boo
                         statement.bindNoCopy(index, v);
                     }
                 } else {
-                    const auto* data = static_cast<const void*>(v.data());
+                    // An empty vector may have no storage, and a null pointer would bind NULL, not an empty blob.
+                    static const char none = 0;
+                    const auto* data = v.empty() ? static_cast<const void*>(&none) : static_cast<const void*>(v.data());
                     if (copy) {
                         statement.bind(index, data, static_cast<int>(v.size()));
                     } else {

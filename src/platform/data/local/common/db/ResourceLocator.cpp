@@ -1,11 +1,11 @@
 #include "platform/data/local/common/db/ResourceLocator.h"
 
-#include <zip.h>
-
 #include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+
+#include "base/zip/ZipLibrary.h"
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -15,18 +15,18 @@ std::mutex globalMutex;
 std::vector<ResourceRoot> globalRoots;
 
 struct ZipCloser {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { base::zip::zipLibrary().discard(archive); }
 };
 using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 ZipPtr openZip(const std::filesystem::path& archive) {
     int error = 0;
-    zip_t* handle = zip_open(archive.string().c_str(), ZIP_RDONLY, &error);
+    zip_t* handle = base::zip::zipLibrary().open(archive.string().c_str(), ZIP_RDONLY, &error);
     if (handle == nullptr) {
         zip_error_t zipError;
-        zip_error_init_with_code(&zipError, error);
-        std::string message = zip_error_strerror(&zipError);
-        zip_error_fini(&zipError);
+        base::zip::zipLibrary().errorInitWithCode(&zipError, error);
+        std::string message = base::zip::zipLibrary().errorStrerror(&zipError);
+        base::zip::zipLibrary().errorFini(&zipError);
         throw std::runtime_error("Cannot open archive " + archive.string() + ": " + message);
     }
     return ZipPtr(handle);
@@ -59,9 +59,9 @@ std::string toString(const ResourceLocation& location) {
 std::vector<std::string> listZipFolder(const std::filesystem::path& archive, const std::string& prefix) {
     auto zip = openZip(archive);
     std::vector<std::string> names;
-    const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+    const zip_int64_t count = base::zip::zipLibrary().getNumEntries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), 0);
+        const char* name = base::zip::zipLibrary().getName(zip.get(), static_cast<zip_uint64_t>(i), 0);
         if (name == nullptr) throw std::runtime_error("Cannot read archive " + archive.string());
         std::string entry(name);
         if (entry.compare(0, prefix.size(), prefix) == 0) names.push_back(entry.substr(prefix.size()));
@@ -87,10 +87,10 @@ std::optional<ResourceLocation> ResourceLocator::resolve(const std::string& reso
         std::string folder = *name;
         if (!folder.empty() && folder.back() != '/') folder += '/';
         const std::string file = name->empty() || name->back() == '/' ? std::string() : *name;
-        const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
+        const zip_int64_t count = base::zip::zipLibrary().getNumEntries(zip.get(), 0);
         bool isFile = false;
         for (zip_int64_t i = 0; i < count; ++i) {
-            const char* entry = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), 0);
+            const char* entry = base::zip::zipLibrary().getName(zip.get(), static_cast<zip_uint64_t>(i), 0);
             if (entry == nullptr) continue;
             std::string entryName(entry);
             if (entryName.compare(0, folder.size(), folder) == 0) return ZipLocation{root.path, folder};
@@ -118,23 +118,23 @@ std::vector<std::byte> ResourceLocator::read(const std::string& resourcePath) co
         if (!std::filesystem::is_regular_file(root.path)) continue;
         auto zip = openZip(root.path);
         zip_stat_t stat;
-        zip_stat_init(&stat);
-        if (zip_stat(zip.get(), name->c_str(), 0, &stat) != 0) continue;
-        zip_file_t* file = zip_fopen(zip.get(), name->c_str(), 0);
+        base::zip::zipLibrary().statInit(&stat);
+        if (base::zip::zipLibrary().stat(zip.get(), name->c_str(), 0, &stat) != 0) continue;
+        zip_file_t* file = base::zip::zipLibrary().fopen(zip.get(), name->c_str(), 0);
         if (file == nullptr) throw std::runtime_error("Cannot read resource " + resourcePath);
         std::vector<std::byte> bytes;
         char buffer[64 * 1024];
         for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
+            const zip_int64_t n = base::zip::zipLibrary().fread(file, buffer, sizeof buffer);
             if (n < 0) {
-                zip_fclose(file);
+                base::zip::zipLibrary().fclose(file);
                 throw std::runtime_error("Cannot read resource " + resourcePath);
             }
             if (n == 0) break;
             const auto* begin = reinterpret_cast<const std::byte*>(buffer);
             bytes.insert(bytes.end(), begin, begin + n);
         }
-        zip_fclose(file);
+        base::zip::zipLibrary().fclose(file);
         return bytes;
     }
     throw std::runtime_error("Resource " + resourcePath + " does not exist");

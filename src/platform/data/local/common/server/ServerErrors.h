@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "base/runtime/Source.h"
 
 namespace ostrel::platform::data::local::common::server {
 
@@ -37,11 +40,25 @@ private:
     std::int64_t contentLength_;
 };
 
-// A complete answer: status, body bytes and headers.
+// A method that the route does not serve (answered 405 with the methods it does serve).
+class MethodNotAllowedException : public std::runtime_error {
+public:
+    MethodNotAllowedException(const std::string& message, std::string allowed)
+        : std::runtime_error(message), allowed_(std::move(allowed)) {}
+    // The value of the "Allow" header, e.g. "GET, HEAD, POST".
+    const std::string& allowed() const { return allowed_; }
+
+private:
+    std::string allowed_;
+};
+
+// A complete answer: status, body bytes and headers; or, with `bodySource`, a body streamed from that source
+// instead of `body`.
 struct ActionResult {
     int status = 200;
     std::string body;
     std::multimap<std::string, std::string> headers;
+    std::shared_ptr<base::runtime::Source> bodySource;
     bool operator==(const ActionResult&) const = default;
 };
 

@@ -32,6 +32,31 @@ ActionResult errorAnswer(int status, std::optional<std::string> message) {
     return ErrorResponse{std::move(message)}.answer(status);
 }
 
+// Streams the body of an answer that carries a source: with its Content-Length when it declares one.
+void sendBodySource(base::httpserver::Exchange& exchange, const ActionResult& answer) {
+    struct Shared final : base::runtime::Source {
+        explicit Shared(std::shared_ptr<base::runtime::Source> s) : source(std::move(s)) {}
+        std::optional<base::runtime::Chunk> next() override { return source->next(); }
+        std::shared_ptr<base::runtime::Source> source;
+    };
+    std::optional<std::string> contentType;
+    std::optional<std::uint64_t> length;
+    bool encoded = false;
+    for (const auto& [name, value] : answer.headers) {
+        encoded = encoded || base::text::equalsIgnoreCase(name, "Content-Encoding");
+        if (base::text::equalsIgnoreCase(name, "Content-Type") && !contentType) contentType = value;
+        if (base::text::equalsIgnoreCase(name, "Content-Length") && !length) {
+            if (const auto n = base::text::digitsToLong(value)) length = static_cast<std::uint64_t>(*n);
+        }
+    }
+    // A body that is encoded already goes out as it is: the server must not compress it again for the client.
+    if (encoded) const_cast<httplib::Request&>(exchange.request()).headers.erase("Accept-Encoding");
+    auto& response = exchange.response();
+    response.headers.erase("Content-Type");
+    exchange.sendSource(std::make_unique<Shared>(answer.bodySource), contentType.value_or(""), length);
+    if (!contentType) response.headers.erase("Content-Type");
+}
+
 std::string kindOf(const std::exception& failure) {
     return base::text::demangle(typeid(failure));
 }
@@ -129,6 +154,7 @@ void BaseServlet::handle(base::httpserver::Exchange& exchange, const base::https
         response.headers.erase("Content-Length");
         response.headers.erase("Content-Range");
         render(*answer, response);
+        if (answer->bodySource) sendBodySource(exchange, *answer);
     }
     if (!response.has_header("Content-Type")) response.set_header("Content-Type", "application/json");
     if (succeeded && autoRange_) common::server::utils::AutoRangeRequestSupport::renderResponse(exchange);
@@ -161,6 +187,10 @@ ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_p
         return errorAnswer(404, message.empty() ? std::nullopt : std::optional(message));
     } catch (const base::httpserver::RequestBodyTooLargeException& error) {
         return errorAnswer(413, std::string(error.what()));
+    } catch (const common::server::MethodNotAllowedException& error) {
+        auto answer = errorAnswer(405, std::string(error.what()));
+        answer.headers.emplace("Allow", error.allowed());
+        return answer;
     } catch (const std::invalid_argument& error) {
         return errorAnswer(400, std::string(error.what()));
     } catch (const DispatchedActionException& forwarded) {

@@ -32,8 +32,8 @@ public:
 
     // The mapping of the handler: the three conflict kinds, then the default mapping.
     virtual std::optional<ActionResult> transformException(const std::exception_ptr& failure) const;
-    // Not implemented 501, not found 404, a request body too large to read 413, invalid argument 400, forwarded
-    // answer as it came, anything else 500.
+    // Not implemented 501, not found 404, a request body too large to read 413, a method not allowed 405 (with
+    // "Allow"), invalid argument 400, forwarded answer as it came, anything else 500.
     static ActionResult defaultExceptionTransformations(const std::exception_ptr& failure);
 
     // The request headers that the routes read; the preflight answer allows these only.

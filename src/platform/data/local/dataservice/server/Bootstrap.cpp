@@ -23,17 +23,25 @@ std::shared_ptr<db::CatalogMount> catalogMount(const LocalDataServiceConfig& con
 
 }  // namespace
 
+std::shared_ptr<common::server::utils::Dispatch> ApiScope::dispatch() const {
+    if (config && config->forwardRemoteRequests && apiAccess) {
+        return std::make_shared<common::server::utils::ForwardingDispatch>(apiAccess);
+    }
+    return std::make_shared<common::server::utils::DisabledDispatch>();
+}
+
 Bootstrap::Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis)
     : config_(std::make_shared<const LocalDataServiceConfig>(std::move(config))), apis_(std::move(apis)) {}
 
 void Bootstrap::init(common::server::WebAppContext& context) {
     catalogs_ = catalogMount(*config_);
+    apiAccess_ = apiAccessFor(*config_);
     for (const auto& api : apis_) mount(context, api);
 }
 
 void Bootstrap::mount(common::server::WebAppContext& context, const LocalApi& api) {
     common::server::require(catalogs_ != nullptr, "APIs are mounted once the catalogs are");
-    context.mount(api.contextPath, api.handler(ApiScope{config_, catalogs_, context.hostPolicy()}));
+    context.mount(api.contextPath, api.handler(ApiScope{config_, catalogs_, context.hostPolicy(), apiAccess_}));
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server

@@ -6,17 +6,25 @@
 #include <vector>
 
 #include "platform/data/local/common/server/ServerBase.h"
+#include "platform/data/local/common/server/utils/Dispatch.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
+#include "platform/data/local/dataservice/server/ApiAccess.h"
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "platform/data/local/dataservice/server/LocalDataServiceConfig.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
 
-// What the handler of a local API is built from: the service's settings, its catalogs and its own origins.
+// What the handler of a local API is built from: the service's settings, its catalogs, its own origins and the
+// service's one remote platform access.
 struct ApiScope {
     std::shared_ptr<const LocalDataServiceConfig> config;
     std::shared_ptr<db::CatalogMount> catalogs;
     std::shared_ptr<const common::server::HostPolicy> hostPolicy;
+    std::shared_ptr<ApiAccess> apiAccess;
+
+    // The forwarding of a handler: with forwarding on, its own, over a remote HTTP client of its own with the proxy
+    // of `apiAccess`; else the disabled form.
+    std::shared_ptr<common::server::utils::Dispatch> dispatch() const;
 };
 
 // One local API: the context path of its handler ("/config/v1") and how the handler is built.
@@ -43,11 +51,14 @@ public:
     const LocalDataServiceConfig& config() const { return *config_; }
     // Null before init.
     const std::shared_ptr<db::CatalogMount>& catalogs() const { return catalogs_; }
+    // Remote with forwarding on, else offline; null before init.
+    const std::shared_ptr<ApiAccess>& apiAccess() const { return apiAccess_; }
 
 private:
     std::shared_ptr<const LocalDataServiceConfig> config_;
     std::vector<LocalApi> apis_;
     std::shared_ptr<db::CatalogMount> catalogs_;
+    std::shared_ptr<ApiAccess> apiAccess_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server

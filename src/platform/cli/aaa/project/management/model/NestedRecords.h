@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/describe.hpp>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
+// A page record that extends the page base `Base`.
+template <class Page, class Base>
+concept DerivedPage = std::derived_from<Page, Base> && !std::same_as<Page, Base>;
+
 // Base of the pages with "total", "pageToken", "count" and their items under "data".
 struct PageWToken {
     static constexpr std::string_view className = "PageWToken";
@@ -23,6 +28,11 @@ struct PageWToken {
     std::optional<std::string> pageToken;
     std::optional<std::int32_t> count;
     bool operator==(const PageWToken&) const = default;
+    // Never equal to a page that derives from it.
+    template <DerivedPage<PageWToken> Page>
+    friend bool operator==(const PageWToken&, const Page&) {
+        return false;
+    }
 };
 BOOST_DESCRIBE_STRUCT(PageWToken, (), (total, pageToken, count))
 
@@ -33,6 +43,11 @@ struct PageWithToken {
     std::optional<std::string> pageToken;
     std::optional<std::int32_t> total;
     bool operator==(const PageWithToken&) const = default;
+    // Never equal to a page that derives from it.
+    template <DerivedPage<PageWithToken> Page>
+    friend bool operator==(const PageWithToken&, const Page&) {
+        return false;
+    }
 };
 BOOST_DESCRIBE_STRUCT(PageWithToken, (), (limit, pageToken, total))
 

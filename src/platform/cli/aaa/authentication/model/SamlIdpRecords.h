@@ -1,0 +1,109 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/DateTimeText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// SAML identity provider configurations of a realm and the templates of the provider kinds.
+namespace ostrel::platform::cli::aaa::authentication::model {
+
+using records::jsonFormat;
+
+// Body of createIdpConfig; `metadataContent` is the provider's metadata XML in Base64.
+struct SamlIdpConfigRequest {
+    static constexpr std::string_view className = "SamlIdpConfigRequest";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name", "identityProviderTemplateId", "metadataContent"};
+    std::optional<std::string> name;
+    std::optional<std::string> identityProviderTemplateId;  // "okta", "entra", "generic", ...
+    std::optional<std::string> metadataContent;
+    std::optional<std::string> metadataSource;  // a file path or a URL
+    std::optional<std::string> entityId;        // taken from the metadata when absent
+    std::optional<std::string> ssoLoginUrl;     // taken from the metadata when absent
+    bool operator==(const SamlIdpConfigRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SamlIdpConfigRequest, (),
+                      (name, identityProviderTemplateId, metadataContent, metadataSource, entityId, ssoLoginUrl))
+
+// Body of updateIdpConfig: only the fields that hold a value are sent.
+struct SamlIdpUpdateRequest {
+    static constexpr std::string_view className = "SamlIdpUpdateRequest";
+    std::optional<std::string> name;
+    std::optional<std::string> identityProviderTemplateId;
+    std::optional<std::string> entityId;
+    std::optional<std::string> ssoLoginUrl;
+    std::optional<std::string> metadataSource;
+    std::optional<std::string> metadataContent;
+    bool operator==(const SamlIdpUpdateRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SamlIdpUpdateRequest, (),
+                      (name, identityProviderTemplateId, entityId, ssoLoginUrl, metadataSource, metadataContent))
+
+// One stored provider configuration.
+struct SamlIdpConfigResponse {
+    static constexpr std::string_view className = "SamlIdpConfigResponse";
+    std::optional<std::string> samlIdentityProviderZri;
+    std::optional<std::string> name;
+    std::optional<std::string> identityProviderTemplateId;
+    std::optional<std::string> entityId;
+    std::optional<std::string> ssoLoginUrl;
+    std::optional<base::json::ZonedDateTime> created;
+    std::optional<bool> enabled;
+    std::optional<std::string> callback;
+    std::optional<std::string> spMetadataUrl;
+    std::optional<std::string> spCertificateUrl;
+    bool operator==(const SamlIdpConfigResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SamlIdpConfigResponse, (),
+                      (samlIdentityProviderZri, name, identityProviderTemplateId, entityId, ssoLoginUrl, created,
+                       enabled, callback, spMetadataUrl, spCertificateUrl))
+
+// Answer of createIdpConfig.
+struct SamlIdpConfigValidateOnlyResponse {
+    static constexpr std::string_view className = "SamlIdpConfigValidateOnlyResponse";
+    std::optional<std::string> name;
+    std::optional<std::string> identityProviderTemplateId;
+    std::optional<std::string> entityId;
+    std::optional<std::string> ssoLoginUrl;
+    bool operator==(const SamlIdpConfigValidateOnlyResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SamlIdpConfigValidateOnlyResponse, (), (name, identityProviderTemplateId, entityId, ssoLoginUrl))
+
+struct SamlIdpConfigResponseWithPageToken {
+    static constexpr std::string_view className = "SamlIdpConfigResponseWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;  // only when another page follows
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<SamlIdpConfigResponse>> items = std::vector<SamlIdpConfigResponse>{};
+    bool operator==(const SamlIdpConfigResponseWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SamlIdpConfigResponseWithPageToken, (), (limit, pageToken, total, items))
+
+struct IdentityProviderTemplate {
+    static constexpr std::string_view className = "IdentityProviderTemplate";
+    std::optional<std::string> id;  // the value of identityProviderTemplateId
+    std::optional<std::string> name;
+    bool operator==(const IdentityProviderTemplate&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(IdentityProviderTemplate, (), (id, name))
+
+struct IdpTemplateResponseWithPageToken {
+    static constexpr std::string_view className = "IdpTemplateResponseWithPageToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<IdentityProviderTemplate>> items = std::vector<IdentityProviderTemplate>{};
+    bool operator==(const IdpTemplateResponseWithPageToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(IdpTemplateResponseWithPageToken, (), (limit, pageToken, total, items))
+
+}  // namespace ostrel::platform::cli::aaa::authentication::model

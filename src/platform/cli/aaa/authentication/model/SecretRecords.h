@@ -1,0 +1,90 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Stored secrets. The service never shows a secret's contents again: a stored secret carries only their SHA-256
+// digest. Times are RFC 3339 texts, kept as written. The request bodies mask the contents in their text forms.
+namespace ostrel::platform::cli::aaa::authentication::model {
+
+using records::jsonFormat;
+
+// The folder into which the runtime writes the secret file: ".aws" or ".ostrel" of its home directory.
+#define QEV_SECRET_TYPE_ENUM                                                                            \
+    enum class TypeEnum { AWS, CUSTOM };                                                                \
+    BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, AWS, CUSTOM)                                                   \
+    friend constexpr auto enumWireTexts(TypeEnum) {                                                     \
+        return base::text::wireTexts<TypeEnum>({{TypeEnum::AWS, "aws"}, {TypeEnum::CUSTOM, "custom"}}); \
+    }
+
+struct Secret {
+    static constexpr std::string_view className = "Secret";
+    QEV_SECRET_TYPE_ENUM
+    std::optional<std::string> id;
+    std::optional<TypeEnum> type;
+    std::optional<std::string> filename;  // the service uses "credentials" when none was given
+    std::optional<std::string> name;
+    std::optional<std::string> zri;
+    std::optional<std::string> sha256;  // hexadecimal digest of the contents last given
+    std::optional<bool> enabled;
+    std::optional<std::string> created;
+    std::optional<std::string> modified;
+    std::optional<std::string> expires;  // absent: never
+    bool operator==(const Secret&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Secret, (), (id, type, filename, name, zri, sha256, enabled, created, modified, expires))
+
+struct SecretPageWToken {
+    static constexpr std::string_view className = "SecretPageWToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;  // only when another page follows
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<Secret>> items = std::vector<Secret>{};
+    bool operator==(const SecretPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SecretPageWToken, (), (limit, pageToken, total, items))
+
+// Body of the creation of a secret; `secret` holds the contents in URL-safe Base64.
+struct CreateSecretRequest {
+    static constexpr std::string_view className = "CreateSecretRequest";
+    QEV_SECRET_TYPE_ENUM
+    static constexpr std::string_view jsonAlwaysWritten[] = {"id", "secret", "type"};
+    static constexpr std::string_view textMasked[] = {"secret"};
+    std::optional<std::string> id;
+    std::optional<std::string> secret;
+    std::optional<TypeEnum> type;
+    std::optional<std::string> filename;
+    std::optional<std::string> name;
+    std::optional<bool> enabled;
+    std::optional<std::string> expires;
+    bool operator==(const CreateSecretRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(CreateSecretRequest, (), (id, secret, type, filename, name, enabled, expires))
+
+// Body of the change of a secret: only the fields that hold a value are sent.
+struct UpdateSecretRequest {
+    static constexpr std::string_view className = "UpdateSecretRequest";
+    QEV_SECRET_TYPE_ENUM
+    static constexpr std::string_view textMasked[] = {"secret"};
+    std::optional<std::string> secret;
+    std::optional<TypeEnum> type;
+    std::optional<std::string> filename;
+    std::optional<std::string> name;
+    std::optional<bool> enabled;
+    std::optional<std::string> expires;
+    bool operator==(const UpdateSecretRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(UpdateSecretRequest, (), (secret, type, filename, name, enabled, expires))
+
+#undef QEV_SECRET_TYPE_ENUM
+
+}  // namespace ostrel::platform::cli::aaa::authentication::model

@@ -1,0 +1,318 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Groups, their members, roles and role holders of the group-management service, and the entity details of a grant.
+// Required fields are always written, as null when absent; the other fields are left out when absent. Fields that
+// only an answer fills (the service's identifiers, the entity details) are marked "read-only"; the client never sets
+// them.
+namespace ostrel::platform::cli::aaa::group::management::model {
+
+using records::jsonFormat;
+
+// One sign-in method that a realm allows.
+struct CompactRealmInfoAllowedLogins {
+    static constexpr std::string_view className = "CompactRealmInfoAllowedLogins";
+    enum class MethodEnum { PASSWORD, SAML, MTLS };
+    BOOST_DESCRIBE_NESTED_ENUM(MethodEnum, PASSWORD, SAML, MTLS)
+    friend constexpr auto enumWireTexts(MethodEnum) {
+        using M = MethodEnum;
+        return base::text::wireTexts<M>({{M::PASSWORD, "password"}, {M::SAML, "saml"}, {M::MTLS, "mtls"}});
+    }
+
+    static constexpr std::string_view jsonAlwaysWritten[] = {"method"};
+    std::optional<MethodEnum> method;
+    std::optional<std::string> url;  // HTTPS callback; the service wants it for "saml"
+    bool operator==(const CompactRealmInfoAllowedLogins&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (), (method, url))
+
+// A realm in short. `realmId`, `realm` and `name` are read-only.
+struct CompactRealmInfo {
+    static constexpr std::string_view className = "CompactRealmInfo";
+    enum class RealmTypeEnum { QEV, AUTO, CONSUMER };
+    BOOST_DESCRIBE_NESTED_ENUM(RealmTypeEnum, QEV, AUTO, CONSUMER)
+    friend constexpr auto enumWireTexts(RealmTypeEnum) {
+        using R = RealmTypeEnum;
+        return base::text::wireTexts<R>({{R::QEV, "qev"}, {R::AUTO, "auto"}, {R::CONSUMER, "consumer"}});
+    }
+
+    static constexpr std::string_view jsonAlwaysWritten[] = {"realmId", "realm", "name", "inviteOnly", "enabled"};
+    std::optional<std::string> realmId;
+    std::optional<std::string> realm;
+    std::optional<std::string> name;
+    std::optional<RealmTypeEnum> realmType;
+    std::optional<bool> inviteOnly;
+    std::optional<bool> enabled;
+    std::optional<std::vector<CompactRealmInfoAllowedLogins>> allowedLogins;
+    bool operator==(const CompactRealmInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (), (realmId, realm, name, realmType, inviteOnly, enabled, allowedLogins))
+
+// A group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`.
+struct Group {
+    static constexpr std::string_view className = "Group";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
+    std::optional<std::string> id;
+    std::optional<std::string> zri;
+    std::optional<std::string> name;
+    std::optional<std::string> realm;
+    std::optional<std::string> description;
+    bool operator==(const Group&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
+
+// The account state and the app status of a member or role holder.
+enum class MemberStateEnum { DELETED, DISABLED, LOCKED, ENABLED };
+BOOST_DESCRIBE_ENUM(MemberStateEnum, DELETED, DISABLED, LOCKED, ENABLED)
+constexpr auto enumWireTexts(MemberStateEnum) {
+    using S = MemberStateEnum;
+    return base::text::wireTexts<S>(
+        {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
+}
+enum class MemberStatusEnum { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED };
+BOOST_DESCRIBE_ENUM(MemberStatusEnum, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED)
+constexpr auto enumWireTexts(MemberStatusEnum) {
+    using S = MemberStatusEnum;
+    return base::text::wireTexts<S>({{S::ACTIVE, "active"},
+                                     {S::EXPIRED, "expired"},
+                                     {S::BLACKLISTED, "blacklisted"},
+                                     {S::DEACTIVATED, "deactivated"},
+                                     {S::MONITORING, "monitoring"},
+                                     {S::QUOTA_EXCEEDED, "quota_exceeded"}});
+}
+
+// The details of a group member: the service fills the keys of the member's kind (user, app or invitation). Only
+// `realmInfo` and `roles` are settable.
+struct GroupMemberInfo {
+    static constexpr std::string_view className = "GroupMemberInfo";
+    using StateEnum = MemberStateEnum;
+    using StatusEnum = MemberStatusEnum;
+
+    std::optional<std::string> userId;
+    std::optional<std::string> userZri;
+    std::optional<std::string> realm;
+    std::optional<std::string> firstname;
+    std::optional<std::string> lastname;
+    std::optional<std::string> email;
+    std::optional<StateEnum> state;
+    std::optional<CompactRealmInfo> realmInfo;
+    std::optional<std::vector<std::string>> roles;
+    std::optional<std::string> clientId;
+    std::optional<std::string> clientZri;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> ownerId;
+    std::optional<std::string> ownerZri;
+    std::optional<std::string> defaultScope;
+    std::optional<bool> isRestrictedScope;
+    std::optional<bool> appCreationEnabled;
+    std::optional<bool> alwaysProjectScope;
+    std::optional<StatusEnum> status;
+    std::optional<std::string> inviteId;
+    std::optional<std::string> inviteZri;
+    bool operator==(const GroupMemberInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupMemberInfo, (),
+                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, clientId, clientZri,
+                       name, description, ownerId, ownerZri, defaultScope, isRestrictedScope, appCreationEnabled,
+                       alwaysProjectScope, status, inviteId, inviteZri))
+
+// One member of a group.
+struct GroupMember {
+    static constexpr std::string_view className = "GroupMember";
+    enum class EntityTypeEnum { USER, APP, INVITE };
+    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, INVITE)
+    friend constexpr auto enumWireTexts(EntityTypeEnum) {
+        using E = EntityTypeEnum;
+        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}, {E::INVITE, "invite"}});
+    }
+
+    std::optional<std::string> memberZri;
+    std::optional<EntityTypeEnum> entityType;
+    std::optional<GroupMemberInfo> info;
+    bool operator==(const GroupMember&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupMember, (), (memberZri, entityType, info))
+
+// The details of a role holder (a user or an app): the first 20 keys of GroupMemberInfo. Only `realmInfo` and
+// `roles` are settable.
+struct RoleEntityInfo {
+    static constexpr std::string_view className = "RoleEntityInfo";
+    using StateEnum = MemberStateEnum;
+    using StatusEnum = MemberStatusEnum;
+
+    std::optional<std::string> userId;
+    std::optional<std::string> userZri;
+    std::optional<std::string> realm;
+    std::optional<std::string> firstname;
+    std::optional<std::string> lastname;
+    std::optional<std::string> email;
+    std::optional<StateEnum> state;
+    std::optional<CompactRealmInfo> realmInfo;
+    std::optional<std::vector<std::string>> roles;
+    std::optional<std::string> clientId;
+    std::optional<std::string> clientZri;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> ownerId;
+    std::optional<std::string> ownerZri;
+    std::optional<std::string> defaultScope;
+    std::optional<bool> isRestrictedScope;
+    std::optional<bool> appCreationEnabled;
+    std::optional<bool> alwaysProjectScope;
+    std::optional<StatusEnum> status;
+    bool operator==(const RoleEntityInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RoleEntityInfo, (),
+                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, clientId, clientZri,
+                       name, description, ownerId, ownerZri, defaultScope, isRestrictedScope, appCreationEnabled,
+                       alwaysProjectScope, status))
+
+// One holder of a role.
+struct RoleEntity {
+    static constexpr std::string_view className = "RoleEntity";
+    enum class EntityTypeEnum { USER, APP };
+    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP)
+    friend constexpr auto enumWireTexts(EntityTypeEnum) {
+        using E = EntityTypeEnum;
+        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}});
+    }
+
+    std::optional<std::string> entityZri;
+    std::optional<EntityTypeEnum> entityType;
+    std::optional<RoleEntityInfo> info;
+    bool operator==(const RoleEntity&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
+
+// The details of a user in a grant. Only `realmInfo` and `roles` are settable.
+struct UserInfo {
+    static constexpr std::string_view className = "UserInfo";
+    enum class StateEnum { DELETED, DISABLED, LOCKED, ENABLED };
+    BOOST_DESCRIBE_NESTED_ENUM(StateEnum, DELETED, DISABLED, LOCKED, ENABLED)
+    friend constexpr auto enumWireTexts(StateEnum) {
+        using S = StateEnum;
+        return base::text::wireTexts<S>(
+            {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
+    }
+
+    std::optional<std::string> userId;
+    std::optional<std::string> userZri;
+    std::optional<std::string> realm;
+    std::optional<std::string> firstname;
+    std::optional<std::string> lastname;
+    std::optional<std::string> email;
+    std::optional<StateEnum> state;
+    std::optional<CompactRealmInfo> realmInfo;
+    std::optional<std::vector<std::string>> roles;
+    bool operator==(const UserInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(UserInfo, (), (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles))
+
+// The details of an app in a grant. Only `roles` is settable.
+struct AppInfo {
+    static constexpr std::string_view className = "AppInfo";
+    enum class StatusEnum { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED };
+    BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED)
+    friend constexpr auto enumWireTexts(StatusEnum) {
+        using S = StatusEnum;
+        return base::text::wireTexts<S>({{S::ACTIVE, "active"},
+                                         {S::EXPIRED, "expired"},
+                                         {S::BLACKLISTED, "blacklisted"},
+                                         {S::DEACTIVATED, "deactivated"},
+                                         {S::MONITORING, "monitoring"},
+                                         {S::QUOTA_EXCEEDED, "quota_exceeded"}});
+    }
+
+    std::optional<std::string> clientId;
+    std::optional<std::string> clientZri;
+    std::optional<std::string> realm;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> ownerId;
+    std::optional<std::string> ownerZri;
+    std::optional<std::string> defaultScope;
+    std::optional<bool> isRestrictedScope;
+    std::optional<bool> appCreationEnabled;
+    std::optional<bool> alwaysProjectScope;
+    std::optional<StatusEnum> status;
+    std::optional<std::vector<std::string>> roles;
+    bool operator==(const AppInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AppInfo, (),
+                      (clientId, clientZri, realm, name, description, ownerId, ownerZri, defaultScope,
+                       isRestrictedScope, appCreationEnabled, alwaysProjectScope, status, roles))
+
+// The details of a group in a grant; read-only.
+struct GroupInfo {
+    static constexpr std::string_view className = "GroupInfo";
+    std::optional<std::string> id;
+    std::optional<std::string> zri;
+    std::optional<std::string> name;
+    bool operator==(const GroupInfo&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupInfo, (), (id, zri, name))
+
+// A role, scoped to a group or a realm.
+struct Role {
+    static constexpr std::string_view className = "Role";
+    std::optional<std::string> id;
+    std::optional<std::string> zri;
+    std::optional<std::string> name;
+    std::optional<std::string> resource;
+    bool operator==(const Role&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Role, (), (id, zri, name, resource))
+
+// The pages paged by a count: `total`, `pageToken` (absent on the last page) and `count` are read-only, the entries
+// are under `data`.
+struct GroupPageWToken {
+    static constexpr std::string_view className = "GroupPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<Group>> data;
+    bool operator==(const GroupPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupPageWToken, (), (total, pageToken, count, data))
+
+struct GroupMemberPageWToken {
+    static constexpr std::string_view className = "GroupMemberPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<GroupMember>> data;
+    bool operator==(const GroupMemberPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupMemberPageWToken, (), (total, pageToken, count, data))
+
+struct RolePageWToken {
+    static constexpr std::string_view className = "RolePageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<Role>> data;
+    bool operator==(const RolePageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RolePageWToken, (), (total, pageToken, count, data))
+
+struct RoleEntityPageWToken {
+    static constexpr std::string_view className = "RoleEntityPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<RoleEntity>> data;
+    bool operator==(const RoleEntityPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RoleEntityPageWToken, (), (total, pageToken, count, data))
+
+}  // namespace ostrel::platform::cli::aaa::group::management::model

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// What an app is authorized to do, as the account service's introspection answers it. Required fields are always
+// written, as null when absent.
+namespace ostrel::platform::cli::aaa::model {
+
+using records::jsonFormat;
+
+// The app as the authorization service knows it (not the authentication service's App).
+struct App {
+    static constexpr std::string_view className = "App";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"status"};
+    std::optional<std::string> clientId;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    std::optional<std::string> status;
+    std::optional<std::string> zri;
+    std::optional<std::string> realm;
+    bool operator==(const App&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(App, (), (clientId, name, description, status, zri, realm))
+
+// One permission; `id` begins with "PERM-", `effect` is "Allow" or "Deny".
+struct PermissionsResponse {
+    static constexpr std::string_view className = "PermissionsResponse";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"customerId"};
+    std::optional<std::string> id;
+    std::optional<std::string> effect;
+    std::optional<std::string> action;
+    std::optional<std::string> resource;
+    std::optional<std::string> serviceId;
+    std::optional<std::string> contractId;
+    std::optional<std::string> customerId;
+    bool operator==(const PermissionsResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionsResponse, (), (id, effect, action, resource, serviceId, contractId, customerId))
+
+// One policy contract inside a plan link.
+struct Policy {
+    static constexpr std::string_view className = "Policy";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"policyId"};
+    std::optional<std::string> policyId;
+    std::optional<std::string> contractId;
+    bool operator==(const Policy&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Policy, (), (policyId, contractId))
+
+struct PlanLink {
+    static constexpr std::string_view className = "PlanLink";
+    static constexpr std::string_view jsonDefaults[] = {"policyContracts"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"id", "planId", "policyContracts"};
+    std::optional<std::string> id;
+    std::optional<std::string> planId;
+    std::optional<std::vector<Policy>> policyContracts = std::vector<Policy>{};
+    bool operator==(const PlanLink&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PlanLink, (), (id, planId, policyContracts))
+
+struct PolicyLink {
+    static constexpr std::string_view className = "PolicyLink";
+    std::optional<std::string> id;
+    std::optional<std::string> policyId;
+    std::optional<std::string> contractId;
+    bool operator==(const PolicyLink&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PolicyLink, (), (id, policyId, contractId))
+
+// The answer of both introspection operations; the lists start absent, not empty.
+struct AuthorizationResponse {
+    static constexpr std::string_view className = "AuthorizationResponse";
+    std::optional<App> app;
+    std::optional<std::vector<PermissionsResponse>> permissions;
+    std::optional<std::vector<PolicyLink>> policies;
+    std::optional<std::vector<PlanLink>> plans;
+    bool operator==(const AuthorizationResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AuthorizationResponse, (), (app, permissions, policies, plans))
+
+}  // namespace ostrel::platform::cli::aaa::model

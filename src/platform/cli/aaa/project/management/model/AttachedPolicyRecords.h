@@ -1,0 +1,139 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/DateTimeText.h"
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Permissions in force and the policies and plans attached to realms, members, groups and projects.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// One permission; read-only (only an answer fills it).
+struct ActivePermission {
+    static constexpr std::string_view className = "ActivePermission";
+    enum class EffectEnum { ALLOW, DENY };
+    BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
+    friend constexpr auto enumWireTexts(EffectEnum) {
+        using E = EffectEnum;
+        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
+    }
+
+    std::optional<std::string> id;  // "PERM-..."
+    std::optional<std::string> action;
+    std::optional<EffectEnum> effect;
+    std::optional<std::string> serviceId;
+    std::optional<std::string> resource;
+    bool operator==(const ActivePermission&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ActivePermission, (), (id, action, effect, serviceId, resource))
+
+// One attached project policy; a policy of the platform itself lives below the policy type "ostrel-platform".
+struct AttachedPolicy {
+    static constexpr std::string_view className = "AttachedPolicy";
+    std::optional<std::string> policy;
+    bool operator==(const AttachedPolicy&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedPolicy, (), (policy))
+
+// The project policies attached to a project or to one of its members.
+struct AttachedPolicies {
+    static constexpr std::string_view className = "AttachedPolicies";
+    std::optional<std::vector<AttachedPolicy>> policies;
+    bool operator==(const AttachedPolicies&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedPolicies, (), (policies))
+
+// A policy attached to a realm, a member, a group or a plan.
+struct AttachedUnscopedPolicy {
+    static constexpr std::string_view className = "AttachedUnscopedPolicy";
+    std::optional<std::string> zri;
+    std::optional<std::string> serviceId;
+    bool operator==(const AttachedUnscopedPolicy&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedUnscopedPolicy, (), (zri, serviceId))
+
+// A plan attached to a realm or a member.
+struct AttachedUnscopedPlan {
+    static constexpr std::string_view className = "AttachedUnscopedPlan";
+    std::optional<std::string> zri;
+    std::optional<std::vector<std::string>> externalIds;  // absent when the attachment has none
+    bool operator==(const AttachedUnscopedPlan&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedUnscopedPlan, (), (zri, externalIds))
+
+// A resource plan attached to a realm.
+struct AttachedResourcePlan {
+    static constexpr std::string_view className = "AttachedResourcePlan";
+    std::optional<std::string> zri;
+    std::optional<std::string> externalId;  // the empty text is valid: resources made linkable directly
+    // The effective subresources of each resource policy of the plan, by the policy's resource name.
+    std::optional<std::map<std::string, std::vector<std::string>>> subresources;
+    std::optional<base::json::ZonedDateTime> expiresAt;
+    bool operator==(const AttachedResourcePlan&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedResourcePlan, (), (zri, externalId, subresources, expiresAt))
+
+// A resource policy of a resource plan.
+struct AttachedResourcePolicy {
+    static constexpr std::string_view className = "AttachedResourcePolicy";
+    std::optional<std::string> zri;
+    bool operator==(const AttachedResourcePolicy&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedResourcePolicy, (), (zri))
+
+// Pages paged by a limit; `pageToken` is present only when another page follows, and an answer without "items" reads
+// as a page without items.
+struct AttachedUnscopedPolicyPageWithToken {
+    static constexpr std::string_view className = "AttachedUnscopedPolicyPageWithToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<AttachedUnscopedPolicy>> items = std::vector<AttachedUnscopedPolicy>{};
+    bool operator==(const AttachedUnscopedPolicyPageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedUnscopedPolicyPageWithToken, (), (limit, pageToken, total, items))
+
+struct AttachedUnscopedPlanPageWithToken {
+    static constexpr std::string_view className = "AttachedUnscopedPlanPageWithToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<AttachedUnscopedPlan>> items = std::vector<AttachedUnscopedPlan>{};
+    bool operator==(const AttachedUnscopedPlanPageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedUnscopedPlanPageWithToken, (), (limit, pageToken, total, items))
+
+struct AttachedResourcePlanPageWithToken {
+    static constexpr std::string_view className = "AttachedResourcePlanPageWithToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<AttachedResourcePlan>> items = std::vector<AttachedResourcePlan>{};
+    bool operator==(const AttachedResourcePlanPageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedResourcePlanPageWithToken, (), (limit, pageToken, total, items))
+
+struct AttachedResourcePolicyPageWithToken {
+    static constexpr std::string_view className = "AttachedResourcePolicyPageWithToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<AttachedResourcePolicy>> items = std::vector<AttachedResourcePolicy>{};
+    bool operator==(const AttachedResourcePolicyPageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AttachedResourcePolicyPageWithToken, (), (limit, pageToken, total, items))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

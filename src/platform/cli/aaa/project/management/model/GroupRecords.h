@@ -1,0 +1,71 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <boost/json.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Groups and group members of the project-management service.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// One group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`,
+// the client sends them unchanged.
+struct Group {
+    static constexpr std::string_view className = "Group";
+    std::optional<std::string> id;
+    std::optional<std::string> zri;
+    std::optional<std::string> name;
+    std::optional<std::string> realm;
+    std::optional<std::string> description;
+    bool operator==(const Group&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
+
+// One page of groups; `total`, `pageToken` (absent on the last page) and `count` are read-only.
+struct GroupPageWToken {
+    static constexpr std::string_view className = "GroupPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<Group>> data;
+    bool operator==(const GroupPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupPageWToken, (), (total, pageToken, count, data))
+
+// One member of a group: a user, an app or an invitation, with its details as the service gives them.
+struct GroupMember {
+    static constexpr std::string_view className = "GroupMember";
+    enum class EntityTypeEnum { USER, APP, INVITE };
+    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, INVITE)
+    friend constexpr auto enumWireTexts(EntityTypeEnum) {
+        using E = EntityTypeEnum;
+        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}, {E::INVITE, "invite"}});
+    }
+
+    std::optional<std::string> memberZri;
+    std::optional<EntityTypeEnum> entityType;
+    std::optional<boost::json::value> info;
+    bool operator==(const GroupMember&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupMember, (), (memberZri, entityType, info))
+
+// One page of group members.
+struct GroupMemberPageWToken {
+    static constexpr std::string_view className = "GroupMemberPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<GroupMember>> data;
+    bool operator==(const GroupMemberPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupMemberPageWToken, (), (total, pageToken, count, data))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// Resources made linkable to one project or to every project of a realm. Lists of allowed actions start empty and
+// are written as an empty array when never set.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// One resource made linkable. Each allowed action must be one that the owning service marks for project linking.
+struct LinkableResource {
+    static constexpr std::string_view className = "LinkableResource";
+    static constexpr std::string_view jsonDefaults[] = {"allowedActions"};
+    std::optional<std::string> resource;
+    std::optional<std::string> projectZri;
+    std::optional<std::string> realmZri;  // every project of the realm may link it
+    std::optional<std::vector<std::string>> allowedActions = std::vector<std::string>{};
+    bool operator==(const LinkableResource&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LinkableResource, (), (resource, projectZri, realmZri, allowedActions))
+
+// A linkable resource with the details of its project.
+struct DetailedLinkableResource {
+    static constexpr std::string_view className = "DetailedLinkableResource";
+    static constexpr std::string_view jsonDefaults[] = {"allowedActions"};
+    std::optional<std::string> resource;
+    std::optional<std::string> projectZri;
+    std::optional<std::string> realmZri;
+    std::optional<std::vector<std::string>> allowedActions = std::vector<std::string>{};
+    std::optional<std::string> projectId;
+    std::optional<std::string> projectName;
+    std::optional<std::string> projectDescription;
+    bool operator==(const DetailedLinkableResource&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(DetailedLinkableResource, (),
+                      (resource, projectZri, realmZri, allowedActions, projectId, projectName, projectDescription))
+
+// One page of the ways in which a resource has been made linkable.
+struct LinkableResourceList {
+    static constexpr std::string_view className = "LinkableResourceList";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<DetailedLinkableResource>> items = std::vector<DetailedLinkableResource>{};
+    bool operator==(const LinkableResourceList&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LinkableResourceList, (), (limit, pageToken, total, items))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

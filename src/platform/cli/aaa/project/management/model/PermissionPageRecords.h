@@ -1,0 +1,80 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/RoleRecords.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// The invitations of a realm and the pages of permissions, in both page shapes: `total`, `pageToken`, `count` and
+// `data` (paged by a count; the paging fields read-only), or `limit`, `pageToken`, `total` and `items` (paged by a
+// limit; "items" starts empty). `pageToken` is absent on the last page.
+namespace ostrel::platform::cli::aaa::project::management::model {
+
+using records::jsonFormat;
+
+// One invitation into a realm.
+struct ListInviteResponse {
+    static constexpr std::string_view className = "ListInviteResponse";
+    std::optional<std::string> zri;
+    std::optional<std::string> emailAddress;
+    std::optional<std::string> firstName;
+    std::optional<std::string> lastName;
+    std::optional<std::string> creatorZri;
+    std::optional<std::string> realmZri;
+    std::optional<std::vector<RoleShort>> roles;  // given on accepting
+    std::optional<std::int64_t> createdTime;      // milliseconds since 1970
+    std::optional<std::int64_t> updatedTime;      // when last sent
+    bool operator==(const ListInviteResponse&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ListInviteResponse, (),
+                      (zri, emailAddress, firstName, lastName, creatorZri, realmZri, roles, createdTime, updatedTime))
+
+struct InvitePageWToken {
+    static constexpr std::string_view className = "InvitePageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<ListInviteResponse>> data;
+    bool operator==(const InvitePageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(InvitePageWToken, (), (total, pageToken, count, data))
+
+struct PermissionPageWToken {
+    static constexpr std::string_view className = "PermissionPageWToken";
+    std::optional<std::int32_t> total;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> count;
+    std::optional<std::vector<ActivePermission>> data;
+    bool operator==(const PermissionPageWToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionPageWToken, (), (total, pageToken, count, data))
+
+struct PermissionPageWithToken {
+    static constexpr std::string_view className = "PermissionPageWithToken";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::int32_t> total;
+    std::optional<std::vector<ActivePermission>> items = std::vector<ActivePermission>{};
+    bool operator==(const PermissionPageWithToken&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionPageWithToken, (), (limit, pageToken, total, items))
+
+// A page of permissions without a total: the paging utilities report none for it.
+struct PermissionPageWithTokenNoTotal {
+    static constexpr std::string_view className = "PermissionPageWithTokenNoTotal";
+    static constexpr std::string_view jsonDefaults[] = {"items"};
+    std::optional<std::int32_t> limit;
+    std::optional<std::string> pageToken;
+    std::optional<std::vector<ActivePermission>> items = std::vector<ActivePermission>{};
+    bool operator==(const PermissionPageWithTokenNoTotal&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionPageWithTokenNoTotal, (), (limit, pageToken, items))
+
+}  // namespace ostrel::platform::cli::aaa::project::management::model

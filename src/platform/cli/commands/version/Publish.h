@@ -1,0 +1,64 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
+
+namespace ostrel::platform::cli::artifact::api {
+class ArtifactsApi;
+class ArtifactsDownloadApi;
+}  // namespace ostrel::platform::cli::artifact::api
+
+namespace ostrel::platform::cli::commands::version {
+
+// "version publish <group ID> <artifact ID> <version> --file PATH" (hidden): registers the artifact, uploads the
+// file as that version, then uploads the artifact's metadata document naming the version as the release, with the
+// versions of the document already published kept (each with its SHA-256). The file goes first, so metadata never
+// names a version whose file is missing.
+class Publish final : public JsonCommand {
+public:
+    static constexpr const char* ARTIFACTS = "artifacts";
+    static constexpr const char* ARTIFACT = "artifact";
+    static constexpr const char* ZRI = "zri";
+
+    // One listed version and its digest (none when the earlier document gave none).
+    struct ListedVersion {
+        std::string version;
+        std::optional<std::string> sha256;
+    };
+
+    std::string getDescription() const override { return "Publishes an artifact"; }
+    bool hidden() const override { return true; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    // "Artifact <zri> was successfully published" per entry, joined by line ends.
+    std::string formatJson(const boost::json::object& result) override;
+    // "<file> <zri>" and a line end per entry.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+    // The metadata document text: the given versions, then the new one (replacing a listed one of the same text).
+    static std::string buildArtifactMetadataText(const std::string& groupId, const std::string& artifactId,
+                                                 const ListedVersion& version, std::vector<ListedVersion> earlier,
+                                                 std::chrono::system_clock::time_point now);
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    void registerAndPutDescriptor(ExecutionContext& context, const artifact::api::ArtifactsApi& client,
+                                  const artifact::api::ArtifactsDownloadApi& download, const std::string& userId,
+                                  const std::string& sha256);
+    void registerAndPut(const std::filesystem::path& path, const artifact::api::ArtifactsApi& client,
+                        const std::string& userId, std::vector<std::pair<std::string, std::string>>& list);
+    std::string zriPrefix(const artifact::api::ArtifactsApi& client, const std::string& userId) const;
+
+    std::vector<std::string> params_;
+    std::string artifactPath_;
+    std::optional<ConsoleFormatHelper> format_;
+};
+
+}  // namespace ostrel::platform::cli::commands::version

@@ -1,0 +1,209 @@
+#include "platform/data/client/blobstore/durable/DurableWriteVolume.h"
+
+#include <deque>
+#include <mutex>
+
+#include "platform/data/client/DataClientException.h"
+#include "platform/data/client/utils/HttpContentType.h"
+#include "platform/data/client/utils/Retrier.h"
+#include "platform/data/client/utils/RetryStrategy.h"
+
+namespace ostrel::platform::data::client::blobstore::durable {
+
+using base::runtime::Chunk;
+using base::runtime::Future;
+using namespace service::blobstore;
+
+struct DurableWriteVolume::State {
+    DurableWriteVolumeConfiguration config;
+    std::optional<Timeouts> timeouts;
+    std::shared_ptr<const BlobstoreClientExt> ext;
+    std::shared_ptr<DurableBlobstoreService> service;
+    std::optional<std::string> contentEncoding;
+    DigestFlow checksumStage;
+    DigestFlow crcStage;
+    SingleMultiDataStage singleMultiData;
+    base::log::Logger log = base::log::getLogger("DurableWriteVolume");
+
+    State(DurableWriteVolumeConfiguration c, std::optional<Timeouts> t, std::shared_ptr<const BlobstoreClientExt> e,
+          std::shared_ptr<DurableBlobstoreService> s)
+        : config((HttpContentType::requireValid(c.contentType), std::move(c))),
+          timeouts(std::move(t)),
+          ext(std::move(e)),
+          service(std::move(s)),
+          contentEncoding(config.useCompression ? std::optional<std::string>("gzip") : std::nullopt),
+          checksumStage(DigestCalculationStage::digest(config.digest)),
+          crcStage(DigestCalculationStage::crc(config.crc)),
+          singleMultiData(ext->useMultiPartUploadFrom(), config.regions) {}
+
+    // A conflict of the service becomes the volume's ConflictException; anything else passes unchanged.
+    template <class T>
+    T conflictAware(const std::string& dataHandle, Future<T> f) const {
+        try {
+            return f.get();
+        } catch (const BlobConflictException& e) {
+            auto length = e.existingObject().existingObject.contentLength;
+            throw ConflictException(e.message(), dataHandle,
+                                    config.useCompression ? std::nullopt : std::optional(length),
+                                    config.useCompression ? std::optional(length) : std::nullopt);
+        }
+    }
+
+    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index,
+                                  std::shared_ptr<const std::string> bytes) {
+        if (index >= MaxNumberOfParts / 2) {
+            throw DataClientNonRetriableException(
+                "The maximum number of parts " + std::to_string(MaxNumberOfParts) +
+                " is exceeded. Try to send bigger parts.The part size can be configured via "
+                "ostrel.platform.data-client.blobstore.upload-buffer-size.");
+        }
+        const auto& ctx = ext->clientExecutionContext();
+        auto clock = ctx.scheduler().clock();
+        const auto& policy = ext->retryPolicyType();
+        auto strategy = RetryStrategy::softTimeout(
+            clock->now() + RetryPolicyType::retriesDeadline(policy).toChrono(), clock,
+            RetryStrategy::stickyCeiling(FiniteDuration::seconds(25),
+                                         RetryStrategy::adaptiveExponential(FiniteDuration::millis(100), 2.0)));
+        auto service = this->service;
+        auto log = this->log;
+        auto contentType = config.contentType;
+        std::function<Future<UploadPart>(int)> attempt = [service, log, link, index, bytes, contentType](int n) {
+            std::int32_t number = n % 2 == 1 ? 2 * index + 1 : 2 * index + 2;
+            log->debug("using partNumber: {} for partIndex: {}", number, index);
+            return service->uploadPart(link, number, contentType, bytes);
+        };
+        RetryContext context{"upload part based on " + std::to_string(index) + " part index. Reserved part numbers: " +
+                                 std::to_string(2 * index + 1) + " and " + std::to_string(2 * index + 2) + ".",
+                             true};
+        return Retrier::withExplicitRetryCondition<UploadPart>(
+            strategy, RetryPolicyType::maxWaitingTimeBetweenRetries(policy), attempt,
+            Retrier::failedWithNonFatalException<UploadPart>(), ctx.executionContext(), ctx.scheduler(), log, context);
+    }
+
+    void waitUploadToComplete(const std::string& dataHandle, const ActionLink& statusLink) {
+        const auto& ctx = ext->clientExecutionContext();
+        auto clock = ctx.scheduler().clock();
+        auto deadline = timeouts && timeouts->durableWriteVolumeOverall
+                            ? *timeouts->durableWriteVolumeOverall
+                            : RetryPolicyType::retriesDeadline(ext->retryPolicyType());
+        auto strategy = RetryStrategy::softTimeout(
+            clock->now() + deadline.toChrono(), clock,
+            RetryStrategy::stickyCeiling(FiniteDuration::seconds(5),
+                                         RetryStrategy::adaptiveExponential(FiniteDuration::millis(25), 2.0)));
+        auto service = this->service;
+        auto log = this->log;
+        std::function<Future<UploadStatus>(int)> attempt = [service, statusLink](int) {
+            return service->getUploadStatus(statusLink);
+        };
+        RetryCondition<UploadStatus> inProgress = [log, dataHandle](const Future<UploadStatus>& outcome) {
+            if (!outcome.error() && !outcome.get().isFinish) {
+                log->debug("upload of blob with {} in progress, current state UploadStatus({})", dataHandle,
+                           outcome.get().status);
+                return std::optional<bool>(true);
+            }
+            log->debug("upload of blob with {} not successful, result {}", dataHandle, outcomeText(outcome));
+            return std::optional<bool>(false);
+        };
+        auto status =
+            Retrier::withExplicitRetryCondition<UploadStatus>(
+                strategy, std::nullopt, attempt,
+                Retrier::orElse(Retrier::failedWithRetriableHttpException<UploadStatus>(), inProgress),
+                ctx.executionContext(), ctx.scheduler(), log, RetryContext{"upload of blob with " + dataHandle, false})
+                .get();
+        if (status.isFailure) {
+            log->error("upload of blob with {} failed with status UploadStatus({})", dataHandle, status.status);
+            throw DataClientRetriableException("Upload of blob with " + dataHandle + " failed with status " +
+                                               status.status);
+        }
+        log->info("upload of blob with {} complete", dataHandle);
+    }
+
+    BlobMetadata run(const std::string& dataHandle, base::runtime::SourcePtr data, bool applyCompression) {
+        auto sizeRun = ext->countBytes().apply(std::move(data));
+        auto checksumRun = checksumStage.run(std::move(sizeRun.source));
+        auto crcRun = crcStage.run(std::move(checksumRun.source));
+        auto compressed = ext->compressIfNeeded(applyCompression && config.useCompression, std::move(crcRun.source));
+        auto storedRun = ext->countBytes().apply(std::move(compressed));
+        auto elements = singleMultiData.apply(ext->dataChunker().apply(std::move(storedRun.source)));
+
+        auto fold = UploadDataResult::apply();
+        std::optional<UploadLinks> links;
+        std::deque<Future<UploadPart>> inFlight;
+        const std::size_t parallelism = static_cast<std::size_t>(std::max(1, ext->multiPartUploadParallelism()));
+        std::int32_t index = 0;
+        auto putSingle = [&](std::string bytes) {
+            auto length = static_cast<std::int64_t>(bytes.size());
+            conflictAware(dataHandle, service->putBlob(config.catalogId, config.layerId, dataHandle, std::move(bytes),
+                                                       config.contentType, contentEncoding, length));
+            fold = fold.add(std::nullopt);
+        };
+        while (auto element = elements->next()) {
+            if (auto* single = std::get_if<SingleDataChunk>(&*element)) {
+                std::string joined;
+                for (const auto& p : single->parts) joined.append(reinterpret_cast<const char*>(p.data()), p.size());
+                putSingle(std::move(joined));
+                continue;
+            }
+            auto& part = std::get<MultiDataChunk>(*element).part;
+            if (!links) {
+                links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
+                                                                       config.contentType, contentEncoding));
+            }
+            while (inFlight.size() >= parallelism) {
+                fold = fold.add(inFlight.front().get());
+                inFlight.pop_front();
+            }
+            auto bytes = std::make_shared<const std::string>(reinterpret_cast<const char*>(part.data()), part.size());
+            part = Chunk();
+            inFlight.push_back(uploadPart(links->uploadPart, index++, std::move(bytes)));
+        }
+        while (!inFlight.empty()) {
+            fold = fold.add(inFlight.front().get());
+            inFlight.pop_front();
+        }
+        // No element at all (empty data in a catalog of two or more regions): store an empty blob rather than
+        // report a blob that a later read would not find.
+        if (!fold.isSingle() && !fold.isMulti()) putSingle(std::string());
+
+        BlobMetadata metadata;
+        metadata.size = sizeRun.value.get();
+        auto stored = storedRun.value.get();
+        if (config.useCompression) metadata.compressedSize = stored;
+        metadata.checksum = checksumRun.value.get();
+        metadata.crc = crcRun.value.get();
+        if (fold.isMulti()) {
+            auto parts = fold.parts();  // in index order, so in part-number order
+            service
+                ->completeUpload(links->complete, UploadParts{*metadata.size, metadata.compressedSize,
+                                                              metadata.checksum, std::move(parts)})
+                .get();
+            waitUploadToComplete(dataHandle, links->status);
+        }
+        return metadata;
+    }
+};
+
+DurableWriteVolume::DurableWriteVolume(DurableWriteVolumeConfiguration config, std::optional<Timeouts> timeouts,
+                                       std::shared_ptr<const BlobstoreClientExt> blobstoreExt,
+                                       std::shared_ptr<DurableBlobstoreService> blobstoreService)
+    : state_(std::make_shared<State>(std::move(config), std::move(timeouts), std::move(blobstoreExt),
+                                     std::move(blobstoreService))) {}
+
+Future<BlobMetadata> DurableWriteVolume::putBlob(const std::string& dataHandle, base::runtime::SourcePtr data,
+                                                 bool applyCompression) {
+    auto state = state_;
+    auto source = std::make_shared<base::runtime::SourcePtr>(std::move(data));
+    return base::runtime::async(state->ext->clientExecutionContext().ioExecutionContext(),
+                                [state, dataHandle, source, applyCompression] {
+                                    return state->run(dataHandle, std::move(*source), applyCompression);
+                                });
+}
+
+const std::optional<std::string>& DurableWriteVolume::digest() const {
+    return state_->config.digest;
+}
+const std::optional<std::string>& DurableWriteVolume::crc() const {
+    return state_->config.crc;
+}
+
+}  // namespace ostrel::platform::data::client::blobstore::durable

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/data/client/model/ZonedDateTime.h"
+
+// The records that the blob v2 (object store) API and its client exchange.
+namespace ostrel::platform::data::client::service::blobstore {
+
+struct ObjectStoreListingItemRaw {
+    std::string name;
+    std::string type;
+    std::optional<model::ZonedDateTime> lastModified;
+    std::optional<std::int64_t> size;
+    bool operator==(const ObjectStoreListingItemRaw&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ObjectStoreListingItemRaw, (), (name, type, lastModified, size))
+
+struct ObjectStoreListingRaw {
+    std::vector<ObjectStoreListingItemRaw> items;
+    std::optional<std::string> pageToken;
+    bool operator==(const ObjectStoreListingRaw&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ObjectStoreListingRaw, (), (items, pageToken))
+
+// Built from the headers of a HEAD answer, never read as JSON.
+struct ObjectStoreMetadataRaw {
+    model::ZonedDateTime lastModified;
+    std::int64_t contentLength = 0;
+    std::optional<std::string> contentType;
+    std::optional<std::string> contentEncoding;
+    bool operator==(const ObjectStoreMetadataRaw&) const = default;
+};
+
+struct ObjectStoreMultipartTokenRaw {
+    std::string multipartToken;
+    bool operator==(const ObjectStoreMultipartTokenRaw&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ObjectStoreMultipartTokenRaw, (), (multipartToken))
+
+struct ObjectStoreUploadPartRaw {
+    std::int32_t number = 0;
+    std::string id;
+    bool operator==(const ObjectStoreUploadPartRaw&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ObjectStoreUploadPartRaw, (), (number, id))
+
+struct ObjectStoreUploadPartsRaw {
+    std::vector<ObjectStoreUploadPartRaw> parts;
+    bool operator==(const ObjectStoreUploadPartsRaw&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ObjectStoreUploadPartsRaw, (), (parts))
+
+// The fold of the answers of an object upload: empty, then single, or multipart with its parts in the order added.
+class ObjectStoreUploadResultRaw {
+public:
+    static ObjectStoreUploadResultRaw apply() { return ObjectStoreUploadResultRaw(Empty{}); }
+    // A part gives (or extends) a multipart result; anything else (no part) a single result, which takes no more.
+    ObjectStoreUploadResultRaw add(const std::optional<ObjectStoreUploadPartRaw>& step) const;
+    bool isSingle() const { return std::holds_alternative<Single>(value_); }
+    bool isMulti() const { return std::holds_alternative<Multi>(value_); }
+    const std::vector<ObjectStoreUploadPartRaw>& parts() const;
+
+private:
+    struct Empty {};
+    struct Single {};
+    struct Multi {
+        std::vector<ObjectStoreUploadPartRaw> parts;
+    };
+    explicit ObjectStoreUploadResultRaw(std::variant<Empty, Single, Multi> v) : value_(std::move(v)) {}
+    std::variant<Empty, Single, Multi> value_;
+};
+
+}  // namespace ostrel::platform::data::client::service::blobstore

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "base/log/Log.h"
+#include "platform/data/client/service/stream/StreamConfigProvider.h"
+
+namespace ostrel::platform::data::client::service::stream {
+
+// The provider over the stream request handler. Nothing in this system asks it for settings; both operations fail
+// with UnsupportedOperationException.
+class DefaultStreamConfigProvider final : public StreamConfigProvider {
+public:
+    DefaultStreamConfigProvider(std::shared_ptr<HttpHandler> requestResponseHandler,
+                                ClientExecutionContext clientExecutionContext, base::log::Logger log = nullptr);
+
+    base::runtime::Future<KafkaStreamSettings> getKafkaSettings(const zri::ZRI& zri, const std::string& layerId,
+                                                                const HandlerSettings& internalSettings) override;
+    base::runtime::Future<KafkaStreamSettings> getKafkaNotificationSettings(
+        const zri::ZRI& zri, const HandlerSettings& internalSettings) override;
+
+    const std::shared_ptr<HttpHandler>& requestResponseHandler() const { return requestResponseHandler_; }
+    const ClientExecutionContext& clientExecutionContext() const { return clientExecutionContext_; }
+
+private:
+    std::shared_ptr<HttpHandler> requestResponseHandler_;
+    ClientExecutionContext clientExecutionContext_;
+    base::log::Logger log_;
+};
+
+}  // namespace ostrel::platform::data::client::service::stream

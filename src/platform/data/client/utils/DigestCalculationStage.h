@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/data/client/utils/StageRun.h"
+
+namespace ostrel::platform::data::client {
+
+// The state of one running checksum.
+class Algorithm {
+public:
+    virtual ~Algorithm() = default;
+    // Finishes the checksum over all bytes given so far; lower-case hexadecimal.
+    virtual std::string digest() = 0;
+    virtual void update(std::span<const std::byte> bytes) = 0;
+};
+
+// A named message digest: "MD5", "SHA-1", "SHA-256" (or another name the digest provider knows); an unknown name
+// fails construction with std::invalid_argument.
+class MessageDigestAlgorithm final : public Algorithm {
+public:
+    explicit MessageDigestAlgorithm(const std::string& algorithmName);
+    ~MessageDigestAlgorithm() override;
+    std::string digest() override;
+    void update(std::span<const std::byte> bytes) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> instance_;
+};
+
+// CRC-32C register (Castagnoli, reflected), without the final inversion; `update` runs on the processor's CRC
+// instruction where there is one.
+class Crc32C {
+public:
+    void update(std::span<const std::byte> bytes, std::size_t offset, std::size_t length);
+    std::uint32_t crc = 0xFFFFFFFFu;
+};
+
+// CRC-32C only ("CRC-32C", exact): eight lower-case hexadecimal digits.
+class CrcDigestAlgorithm final : public Algorithm {
+public:
+    explicit CrcDigestAlgorithm(const std::string& algorithmName);
+    std::string digest() override;
+    void update(std::span<const std::byte> bytes) override;
+    const std::string& algorithmName() const { return algorithmName_; }
+
+private:
+    std::string algorithmName_;
+    Crc32C instance_;
+};
+
+namespace Hex {
+inline constexpr const char* DigitsLower = "0123456789abcdef";
+std::string encodeHex(std::span<const unsigned char> bytes);
+}  // namespace Hex
+
+// A flow from byte chunks to the same chunks whose runs each yield the checksum of the bytes that went through
+// (or nothing, for a flow without an algorithm). The algorithm is made afresh for every run; a bad name fails
+// `run` with std::invalid_argument before a byte is read.
+class DigestFlow {
+public:
+    explicit DigestFlow(std::function<std::unique_ptr<Algorithm>()> algorithmProvider)
+        : algorithmProvider_(std::move(algorithmProvider)) {}
+    StageRun<std::optional<std::string>> run(base::runtime::SourcePtr upstream) const;
+
+private:
+    std::function<std::unique_ptr<Algorithm>()> algorithmProvider_;  // empty: identity flow
+};
+
+namespace DigestCalculationStage {
+DigestFlow digest(const std::optional<std::string>& algorithmName);
+DigestFlow crc(const std::optional<std::string>& algorithmName);
+}  // namespace DigestCalculationStage
+
+}  // namespace ostrel::platform::data::client

@@ -1,0 +1,143 @@
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+
+#include <SQLiteCpp/Exception.h>
+
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/module/BlobModule.h"
+
+namespace ostrel::platform::data::local::dataservice::db::blob {
+
+using common::db::Action;
+using common::db::Bytes;
+using common::db::Connection;
+
+namespace {
+
+// The statements of one volume.
+struct Volume {
+    std::string exists;
+    std::string select;
+    std::string insert;
+    std::string replace;
+    std::string remove;
+
+    explicit Volume(const std::string& name) {
+        const std::string table = "\"" + name + "\"";
+        const std::string where = " WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
+        exists = "SELECT EXISTS (SELECT 1 FROM " + table + where + ")";
+        select = "SELECT \"DATA\" FROM " + table + where;
+        insert = "INSERT INTO " + table + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
+        replace = "INSERT OR REPLACE INTO " + table + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
+        remove = "DELETE FROM " + table + where;
+    }
+};
+
+const Volume& durable() {
+    static const Volume volume(module::BlobModule::durableVolumeTable().name);
+    return volume;
+}
+
+const Volume& volatileVolume() {
+    static const Volume volume(module::BlobModule::volatileVolumeTable().name);
+    return volume;
+}
+
+bool existsIn(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
+    bool found = false;
+    connection.query(volume.exists, {layer, handle},
+                     [&](SQLite::Statement& row) { found = row.getColumn(0).getInt() != 0; });
+    return found;
+}
+
+std::optional<Bytes> read(Connection& connection, const Volume& volume, const std::string& layer,
+                          const std::string& handle) {
+    std::optional<Bytes> data;
+    connection.query(volume.select, {layer, handle}, [&](SQLite::Statement& row) {
+        const auto column = row.getColumn(0);
+        const auto* bytes = static_cast<const std::byte*>(column.getBlob());
+        data.emplace(bytes, bytes + column.getBytes());
+    });
+    return data;
+}
+
+Bytes orNoneGet(std::optional<Bytes> data) {
+    if (!data) throw common::NoSuchElementException("None.get");
+    return std::move(*data);
+}
+
+}  // namespace
+
+bool BlobApi::exists(const std::string& layer, const std::string& handle) {
+    return database_.run<bool>([&](Connection& c) { return existsIn(c, durable(), layer, handle); });
+}
+
+std::optional<Bytes> BlobApi::getOption(const std::string& layer, const std::string& handle) {
+    return database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, durable(), layer, handle); });
+}
+
+Bytes BlobApi::get(const std::string& layer, const std::string& handle) {
+    return orNoneGet(getOption(layer, handle));
+}
+
+Action<bool> BlobApi::putAction(const std::string& layer, const std::string& handle, const Bytes& bytes) const {
+    return [layer, handle, &bytes](Connection& connection) {
+        try {
+            connection.execute(durable().insert, {layer, handle, bytes});
+            return true;
+        } catch (const SQLite::Exception&) {
+            if (existsIn(connection, durable(), layer, handle)) return false;
+            throw;
+        }
+    };
+}
+
+bool BlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
+    return database_.run(common::db::transactionally<bool>(putAction(layer, handle, bytes)));
+}
+
+std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
+    return database_.run(common::db::transactionally<std::vector<bool>>([&](Connection& connection) {
+        std::vector<bool> stored;
+        stored.reserve(blobs.size());
+        for (const auto& [layer, handle, bytes] : blobs) stored.push_back(putAction(layer, handle, bytes)(connection));
+        return stored;
+    }));
+}
+
+bool BlobApi::remove(const std::string& layer, const std::string& handle) {
+    return database_.run(common::db::transactionally<bool>([&](Connection& c) {
+        return c.execute(durable().remove, {layer, handle}) != 0;
+    }));
+}
+
+bool VolatileBlobApi::exists(const std::string& layer, const std::string& handle) {
+    return database_.run<bool>([&](Connection& c) { return existsIn(c, volatileVolume(), layer, handle); });
+}
+
+std::optional<Bytes> VolatileBlobApi::getOption(const std::string& layer, const std::string& handle) {
+    return database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, volatileVolume(), layer, handle); });
+}
+
+Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) {
+    return orNoneGet(getOption(layer, handle));
+}
+
+void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
+    database_.run<void>([&](Connection& c) { c.execute(volatileVolume().replace, {layer, handle, bytes}); });
+}
+
+void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
+    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+        for (const auto& blob : blobs) {
+            connection.execute(volatileVolume().replace, {std::get<0>(blob), std::get<1>(blob), std::get<2>(blob)});
+        }
+    }));
+}
+
+bool VolatileBlobApi::remove(const std::string& layer, const std::string& handle) {
+    return database_.run<bool>([&](Connection& c) { return c.execute(volatileVolume().remove, {layer, handle}) != 0; });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::blob

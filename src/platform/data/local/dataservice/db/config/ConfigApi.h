@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data/local/dataservice/db/model/Config.h"
+
+namespace ostrel::platform::data::local::dataservice::db {
+class CatalogDatabase;
+}
+
+namespace ostrel::platform::data::local::dataservice::db::config {
+
+// The configuration store of a catalog database: the catalog information (CONFIG_INFO, one row) and the layers
+// (CONFIG_LAYERS). Every operation is one action through the runner; the writes check and write in one
+// transaction. Plain failures are std::invalid_argument, missing layers common::NoSuchElementException.
+class ConfigApi {
+public:
+    explicit ConfigApi(CatalogDatabase& database) : database_(database) {}
+
+    // Whether CONFIG_INFO holds a row.
+    bool isInitialized();
+    // Stores the catalog information and the layers, in list order; "Catalog is already initialized" when
+    // CONFIG_INFO holds a row; a layer id listed twice fails as a unique-key violation.
+    void initializeConfiguration(const model::Config::CatalogInfo& info,
+                                 const std::vector<model::Config::Layer>& layers);
+    // The catalog information and the layers in the order they were last written.
+    std::pair<model::Config::CatalogInfo, std::vector<model::Config::Layer>> getConfiguration();
+    // "Layer not found: [<id>]" (not found) for an id without a layer.
+    model::Config::Layer getLayer(const std::string& layerId);
+    model::Config::LayerType getLayerType(const std::string& layerId);
+    // Replaces the catalog information and writes the layers in list order; no stored layer may be missing from
+    // the list and no layer may change its type.
+    void updateConfiguration(const model::Config::CatalogInfo& info, const std::vector<model::Config::Layer>& layers);
+    // Removes the layer's data of its type, then the layer; refused by the engine while rows of other tables still
+    // name the layer (the open publication's partitions, for one).
+    void deleteLayer(const std::string& layerId);
+
+private:
+    CatalogDatabase& database_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::db::config

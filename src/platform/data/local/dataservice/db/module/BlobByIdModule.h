@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+#include "platform/data/local/common/db/Database.h"
+
+namespace ostrel::platform::data::local::dataservice::db {
+class CatalogDatabase;
+}
+
+namespace ostrel::platform::data::local::dataservice::db::module {
+
+// The stored parts of the objects of objectstore layers.
+class BlobByIdModule {
+public:
+    explicit BlobByIdModule(CatalogDatabase& database) : database_(database) {}
+
+    // DURABLE_VOLUME_PART: LAYER, ID, PART_NUMBER, PART_DATA, keyed by (LAYER, ID, PART_NUMBER).
+    struct DurableVolumePartTable {
+        static constexpr const char* name = "DURABLE_VOLUME_PART";
+        static constexpr const char* pk = "PK_DURABLE_VOLUME_PART";
+        static constexpr const char* fk_layer = "FK_DURABLE_VOLUME_PART_LAYER";
+    };
+
+    // Removes the layer's object parts.
+    common::db::Action<void> deleteDurableVolumePart(const std::string& layerId) const;
+
+private:
+    [[maybe_unused]] CatalogDatabase& database_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::db::module

@@ -1,0 +1,27 @@
+#include "platform/data/local/dataservice/db/module/BlobModule.h"
+
+namespace ostrel::platform::data::local::dataservice::db::module {
+
+const BlobModule::DurableVolumeTable& BlobModule::durableVolumeTable() {
+    static const DurableVolumeTable table{{"BLOB_DURABLE_VOLUME"}};
+    return table;
+}
+
+const BlobModule::VolatileVolumeTable& BlobModule::volatileVolumeTable() {
+    static const VolatileVolumeTable table{{"BLOB_VOLATILE_VOLUME"}};
+    return table;
+}
+
+common::db::Action<void> BlobModule::deleteDurableVolume(const std::string& layerId) const {
+    return [layerId](common::db::Connection& connection) {
+        connection.execute("DELETE FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ?", {layerId});
+    };
+}
+
+common::db::Action<void> BlobModule::deleteVolatileVolume(const std::string& layerId) const {
+    return [layerId](common::db::Connection& connection) {
+        connection.execute("DELETE FROM \"BLOB_VOLATILE_VOLUME\" WHERE \"LAYER\" = ?", {layerId});
+    };
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::module

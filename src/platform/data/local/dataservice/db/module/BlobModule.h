@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+#include "platform/data/local/common/db/Database.h"
+
+namespace ostrel::platform::data::local::dataservice::db {
+class CatalogDatabase;
+}
+
+namespace ostrel::platform::data::local::dataservice::db::module {
+
+// The blob tables of versioned, stream, index and volatile layers.
+class BlobModule {
+public:
+    explicit BlobModule(CatalogDatabase& database) : database_(database) {}
+
+    // The shape shared by both volumes: LAYER, HANDLE, DATA, keyed by (LAYER, HANDLE), LAYER referring to a layer.
+    struct AbstractVolumeTable {
+        std::string name;
+        static constexpr const char* layer = "LAYER";
+        static constexpr const char* handle = "HANDLE";
+        static constexpr const char* data = "DATA";
+        std::string pk() const { return "PK_" + name; }
+        std::string fk_layer() const { return "FK_" + name + "_LAYER"; }
+    };
+    struct DurableVolumeTable : AbstractVolumeTable {};
+    struct VolatileVolumeTable : AbstractVolumeTable {};
+
+    static const DurableVolumeTable& durableVolumeTable();
+    static const VolatileVolumeTable& volatileVolumeTable();
+
+    // Removes the layer's durable blobs.
+    common::db::Action<void> deleteDurableVolume(const std::string& layerId) const;
+    // Removes the layer's volatile blobs.
+    common::db::Action<void> deleteVolatileVolume(const std::string& layerId) const;
+
+private:
+    [[maybe_unused]] CatalogDatabase& database_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::db::module

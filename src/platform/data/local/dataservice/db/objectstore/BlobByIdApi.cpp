@@ -1,0 +1,292 @@
+#include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "base/text/Utf8.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
+#include "platform/data/local/dataservice/db/utils/Utils.h"
+
+namespace ostrel::platform::data::local::dataservice::db::objectstore {
+
+using common::db::Action;
+using common::db::Bytes;
+using common::db::Connection;
+using common::db::DatabaseHandle;
+
+namespace {
+
+constexpr const char* purpose = "blob-by-id-upload";
+constexpr const char* what = "multipart upload token";
+
+const std::string parts = "FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
+
+std::string notFound(const std::string& layer, const std::string& id) {
+    return "Blob [" + id + "] does not exist in layer [" + layer + "]";
+}
+
+bool complete(Connection& connection, const std::string& layer, const std::string& id) {
+    bool exists = false;
+    connection.query("SELECT EXISTS (SELECT 1 " + parts + " AND \"PART_NUMBER\" = 0)", {layer, id},
+                     [&](SQLite::Statement& row) { exists = row.getColumn(0).getInt() != 0; });
+    return exists;
+}
+
+std::int64_t sizeOf(Connection& connection, const std::string& layer, const std::string& id) {
+    std::int64_t size = 0;
+    connection.query("SELECT COALESCE(SUM(length(\"PART_DATA\")), 0) " + parts, {layer, id},
+                     [&](SQLite::Statement& row) { size = row.getColumn(0).getInt64(); });
+    return size;
+}
+
+// An upload may only add to a blob that is not complete yet: a complete blob's size is recorded by its object.
+void refuseComplete(Connection& connection, const std::string& layer, const std::string& id) {
+    if (complete(connection, layer, id)) throw common::server::BlobConflictException(sizeOf(connection, layer, id));
+}
+
+std::string optionText(const std::optional<std::int64_t>& value) {
+    return value ? "Some(" + std::to_string(*value) + ")" : "None";
+}
+
+// The part rows of one blob, pulled one at a time inside one read transaction on a connection of its own.
+class PartSource final : public base::runtime::Source {
+public:
+    explicit PartSource(std::shared_ptr<DatabaseHandle> db) : db_(std::move(db)) {}
+    ~PartSource() override { release(nullptr); }
+    PartSource(const PartSource&) = delete;
+    PartSource& operator=(const PartSource&) = delete;
+
+    void start(const std::function<std::string(Connection&)>& resolve, const std::string& layer,
+               std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
+        if (!db_->enter()) {
+            throw common::db::engine::DatabaseClosedException("Catalog database is closed: " +
+                                                              db_->settings().description);
+        }
+        entered_ = true;
+        try {
+            connection_ = db_->acquire(db_->settings().busyTimeout);
+            // The first read below fixes the snapshot that every later read of this stream sees.
+            connection_->execute("BEGIN");
+            const std::string id = resolve(*connection_);
+            if (!complete(*connection_, layer, id)) throw common::NoSuchElementException(notFound(layer, id));
+            std::int64_t first = 0;
+            std::int64_t last = 0;
+            if (start) {
+                if (*start < 0 || (end && *end < *start - 1)) {
+                    throw std::invalid_argument("requirement failed: Invalid range [(" + std::to_string(*start) + ", " +
+                                                optionText(end) + ")] for blob [" + id + "]");
+                }
+                if (!locate(id, layer, *start, end, first, last)) {
+                    throw std::invalid_argument("requirement failed: Invalid empty range [(" + std::to_string(*start) +
+                                                ", " + optionText(end) + ")] for blob [" + id + "]");
+                }
+                if (end) remaining_ = *end - *start + 1;
+                data_ = &connection_->prepare(
+                    "SELECT \"PART_DATA\" " + parts + " AND \"PART_NUMBER\" BETWEEN ? AND ? ORDER BY \"PART_NUMBER\"",
+                    {layer, id, first, last});
+            } else {
+                data_ =
+                    &connection_->prepare("SELECT \"PART_DATA\" " + parts + " ORDER BY \"PART_NUMBER\"", {layer, id});
+            }
+        } catch (...) {
+            release(std::current_exception());
+            throw;
+        }
+    }
+
+    std::optional<base::runtime::Chunk> next() override {
+        try {
+            while (data_ != nullptr) {
+                if (remaining_ && *remaining_ <= 0) break;
+                if (!data_->executeStep()) break;
+                const auto column = data_->getColumn(0);
+                const auto* bytes = static_cast<const std::byte*>(column.getBlob());
+                std::int64_t size = column.getBytes();
+                std::int64_t offset = std::min(skip_, size);
+                skip_ -= offset;
+                std::int64_t take = size - offset;
+                if (remaining_) {
+                    take = std::min(take, *remaining_);
+                    *remaining_ -= take;
+                }
+                if (take > 0) return base::runtime::Chunk(bytes + offset, bytes + offset + take);
+            }
+        } catch (...) {
+            release(std::current_exception());
+            throw;
+        }
+        release(nullptr);
+        return std::nullopt;
+    }
+
+private:
+    // Finds the parts that hold bytes of the range from their lengths alone; false when none does.
+    bool locate(const std::string& id, const std::string& layer, std::int64_t start, std::optional<std::int64_t> end,
+                std::int64_t& first, std::int64_t& last) {
+        auto& rows = connection_->prepare(
+            "SELECT \"PART_NUMBER\", length(\"PART_DATA\") " + parts + " ORDER BY \"PART_NUMBER\"", {layer, id});
+        bool found = false;
+        std::int64_t offset = 0;
+        while (rows.executeStep()) {
+            const std::int64_t length = rows.getColumn(1).getInt64();
+            if (length == 0) continue;
+            const std::int64_t partStart = offset;
+            offset += length;
+            if (!found && offset < start) continue;
+            if (end && *end < partStart) break;
+            if (!found) {
+                first = rows.getColumn(0).getInt64();
+                skip_ = start - partStart;
+                found = true;
+            }
+            last = rows.getColumn(0).getInt64();
+        }
+        rows.reset();
+        return found;
+    }
+
+    void release(const std::exception_ptr& failure) {
+        data_ = nullptr;
+        if (connection_) db_->giveBack(std::move(connection_), failure);
+        if (entered_) {
+            entered_ = false;
+            db_->leave();
+        }
+    }
+
+    std::shared_ptr<DatabaseHandle> db_;
+    std::unique_ptr<Connection> connection_;
+    SQLite::Statement* data_ = nullptr;
+    bool entered_ = false;
+    std::int64_t skip_ = 0;
+    std::optional<std::int64_t> remaining_;
+};
+
+}  // namespace
+
+BlobByIdApi::MultiPartUploadImpl BlobByIdApi::MultiPartUpload::create(const std::string& layer, const std::string& id) {
+    // Tokens are JSON text: what they carry must be UTF-8.
+    if (!base::text::isValidUtf8(layer) || !base::text::isValidUtf8(id)) {
+        throw std::invalid_argument("requirement failed: Upload names must be UTF-8 text");
+    }
+    return {layer, id, TokenSigner::sign(purpose, {layer, id})};
+}
+
+std::string BlobByIdApi::MultiPartUpload::toToken(const MultiPartUploadImpl& upload) {
+    return utils::Utils::Tokenizer::toToken(
+        boost::json::value{{"layer", upload.layer}, {"id", upload.id}, {"signature", upload.signature}});
+}
+
+BlobByIdApi::MultiPartUploadImpl BlobByIdApi::MultiPartUpload::apply(const std::string& token) {
+    const auto json = TokenSigner::decode(token, what);
+    MultiPartUploadImpl upload{TokenSigner::text(json, "layer", what), TokenSigner::text(json, "id", what),
+                               TokenSigner::text(json, "signature", what)};
+    verify(upload);
+    return upload;
+}
+
+void BlobByIdApi::MultiPartUpload::verify(const MultiPartUploadImpl& upload) {
+    if (!TokenSigner::verify(purpose, {upload.layer, upload.id}, upload.signature)) TokenSigner::invalid(what);
+}
+
+Action<void> BlobByIdApi::checkExists(const std::string& layer, const std::string& id) const {
+    return [layer, id](Connection& connection) {
+        if (!complete(connection, layer, id)) throw common::NoSuchElementException(notFound(layer, id));
+    };
+}
+
+Action<void> BlobByIdApi::putAction(const std::string& layer, const std::string& id, const Bytes& content) const {
+    return common::db::transactionally<void>([layer, id, &content](Connection& connection) {
+        connection.execute("DELETE " + parts, {layer, id});
+        connection.execute(
+            "INSERT INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
+            "VALUES (?, ?, 0, ?)",
+            {layer, id, content});
+    });
+}
+
+Action<void> BlobByIdApi::deleteAction(const std::string& layer, const std::string& id) const {
+    return common::db::transactionally<void>([layer, id](Connection& connection) {
+        connection.execute("DELETE " + parts, {layer, id});
+    });
+}
+
+void BlobByIdApi::remove(const std::string& layer, const std::string& id) {
+    database_.run(deleteAction(layer, id));
+}
+
+Action<std::int64_t> BlobByIdApi::totalSize(const std::string& layer, const std::string& id) const {
+    return [check = checkExists(layer, id), layer, id](Connection& connection) {
+        check(connection);
+        return sizeOf(connection, layer, id);
+    };
+}
+
+base::runtime::SourcePtr BlobByIdApi::open(std::function<std::string(Connection&)> resolve, const std::string& layer,
+                                           std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
+    auto source =
+        std::make_unique<PartSource>(std::shared_ptr<DatabaseHandle>(database_.shared_from_this(), &database_.db()));
+    source->start(resolve, layer, start, end);
+    return source;
+}
+
+base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::string& id) {
+    return open([id](Connection&) { return id; }, layer, std::nullopt, std::nullopt);
+}
+
+base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::string& id, std::int64_t start,
+                                          std::optional<std::int64_t> end) {
+    return open([id](Connection&) { return id; }, layer, start, end);
+}
+
+void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const Bytes& content) {
+    if (partNumber < 1 || partNumber > 10000) {
+        throw std::invalid_argument("requirement failed: Invalid part number [" + std::to_string(partNumber) + "]");
+    }
+    MultiPartUpload::verify(upload);
+    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+        refuseComplete(connection, upload.layer, upload.id);
+        connection.execute(
+            "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
+            "VALUES (?, ?, ?, ?)",
+            {upload.layer, upload.id, std::int64_t{partNumber}, content});
+    }));
+}
+
+Action<void> BlobByIdApi::completeMultiPartUploadAction(const MultiPartUploadImpl& upload,
+                                                        const std::optional<std::set<std::int32_t>>& keep) const {
+    MultiPartUpload::verify(upload);
+    return common::db::transactionally<void>([layer = upload.layer, id = upload.id, keep](Connection& connection) {
+        refuseComplete(connection, layer, id);
+        if (keep) {
+            std::vector<std::int64_t> stored;
+            connection.query("SELECT \"PART_NUMBER\" " + parts, {layer, id},
+                             [&](SQLite::Statement& row) { stored.push_back(row.getColumn(0).getInt64()); });
+            for (auto number : stored) {
+                if (keep->count(static_cast<std::int32_t>(number)) == 0) {
+                    connection.execute("DELETE " + parts + " AND \"PART_NUMBER\" = ?", {layer, id, number});
+                }
+            }
+        }
+        connection.execute(
+            "INSERT INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
+            "VALUES (?, ?, 0, ?)",
+            {layer, id, Bytes{}});
+    });
+}
+
+void BlobByIdApi::cancelMultiPartUpload(const MultiPartUploadImpl& upload) {
+    MultiPartUpload::verify(upload);
+    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+        refuseComplete(connection, upload.layer, upload.id);
+        connection.execute("DELETE " + parts, {upload.layer, upload.id});
+    }));
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::objectstore

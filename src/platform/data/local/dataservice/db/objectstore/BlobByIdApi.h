@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "base/runtime/Source.h"
+#include "platform/data/local/common/db/Database.h"
+
+namespace ostrel::platform::data::local::dataservice::db {
+class CatalogDatabase;
+}
+
+namespace ostrel::platform::data::local::dataservice::db::objectstore {
+
+// Blobs addressed by a layer id and a blob id, stored as numbered rows of DURABLE_VOLUME_PART. Part 0 marks a
+// complete blob (a blob written whole is its part 0 alone; a completed upload adds an empty part 0); parts 1 to
+// 10000 are uploaded parts. Missing blobs fail with common::NoSuchElementException, bad arguments with
+// std::invalid_argument ("requirement failed: ..."), writes into a complete blob with
+// common::server::BlobConflictException.
+class BlobByIdApi {
+public:
+    // The handle of one upload, carried by clients as a token and signed (see TokenSigner).
+    struct MultiPartUploadImpl {
+        std::string layer;
+        std::string id;
+        std::string signature;
+        bool operator==(const MultiPartUploadImpl&) const = default;
+    };
+    struct MultiPartUpload {
+        // A signed handle of the blob.
+        static MultiPartUploadImpl create(const std::string& layer, const std::string& id);
+        // The token text of a handle.
+        static std::string toToken(const MultiPartUploadImpl& upload);
+        // The handle of a token; std::invalid_argument when the text does not decode or its signature does not
+        // match.
+        static MultiPartUploadImpl apply(const std::string& token);
+        // std::invalid_argument unless the handle's signature matches its fields.
+        static void verify(const MultiPartUploadImpl& upload);
+    };
+
+    explicit BlobByIdApi(CatalogDatabase& database) : database_(database) {}
+
+    // Fails with the not-found failure unless the blob has part 0.
+    common::db::Action<void> checkExists(const std::string& layer, const std::string& id) const;
+    // Replaces every row of the blob with part 0 holding the content (which must outlive the action).
+    common::db::Action<void> putAction(const std::string& layer, const std::string& id,
+                                       const common::db::Bytes& content) const;
+    // Removes every row of the blob.
+    common::db::Action<void> deleteAction(const std::string& layer, const std::string& id) const;
+    void remove(const std::string& layer, const std::string& id);
+    // The byte count of a complete blob, without reading its data.
+    common::db::Action<std::int64_t> totalSize(const std::string& layer, const std::string& id) const;
+
+    // The content of a complete blob, pulled one part row at a time. The existence check and the reads run in one
+    // read transaction on one connection, which the stream holds until its end or its destruction.
+    base::runtime::SourcePtr get(const std::string& layer, const std::string& id);
+    // The bytes `start` to `end` (inclusive; to the end of the blob without `end`). `start` below 0 or `end` below
+    // `start` - 1 is refused; a range that selects no non-empty part fails with the empty-range failure. Location
+    // and reads share one read transaction, so the stream gives exactly the located bytes.
+    base::runtime::SourcePtr get(const std::string& layer, const std::string& id, std::int64_t start,
+                                 std::optional<std::int64_t> end);
+
+    // Stores one part (1 to 10000) of an incomplete blob, replacing a part with the same number.
+    void uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const common::db::Bytes& content);
+    // Keeps only the listed parts (all without a list) and marks the blob complete; refused for a complete blob.
+    common::db::Action<void> completeMultiPartUploadAction(const MultiPartUploadImpl& upload,
+                                                           const std::optional<std::set<std::int32_t>>& keep) const;
+    // Removes the parts of an incomplete blob; refused for a complete blob.
+    void cancelMultiPartUpload(const MultiPartUploadImpl& upload);
+
+    // The reads of `get` for a blob id that `resolve` finds inside the read transaction.
+    base::runtime::SourcePtr open(std::function<std::string(common::db::Connection&)> resolve, const std::string& layer,
+                                  std::optional<std::int64_t> start, std::optional<std::int64_t> end);
+
+private:
+    CatalogDatabase& database_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::db::objectstore

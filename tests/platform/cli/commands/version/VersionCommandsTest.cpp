@@ -1,0 +1,388 @@
+// The "version" commands in process against the fake artifact service: show, the update decision table, the
+// staged install with its checks, and publish.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "ArtifactServiceFake.h"
+#include "platform/cli/CommandRegistry.h"
+#include "platform/cli/commands/version/Update.h"
+#include "platform/cli/commands/version/VersionCommandGroup.h"
+#include "support/CommandHarness.h"
+#include "support/SleepRecordingClock.h"
+#include "support/ZipFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ostrel::platform::cli;
+using commands::version::Update;
+using commands::version::VersionCommandGroup;
+using commands::version::VersionServices;
+using qev::test::ArtifactServiceFake;
+using qev::test::CommandHarness;
+using qev::test::CommandRun;
+using qev::test::metadataXml;
+using qev::test::sha256Hex;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string kCli = "zri:ostrel:artifact:::com.ostrel.platform:cli:";
+const std::string kMetadata = kCli + "NONE/maven-metadata.xml";
+
+std::string read(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string zipBytes(const std::vector<support::ZipFixtureEntry>& entries) {
+    qev::test::TempDir dir;
+    support::writeZip(dir.path() / "a.zip", entries);
+    return read(dir.path() / "a.zip");
+}
+
+// What the commands take from the program: the test sets it.
+struct Program {
+    bool updateDisabled = false;
+    std::string versionNumber = "17.2.9";
+    fs::path file;
+    std::vector<std::vector<std::string>> launched;
+};
+
+class VersionCommands : public ::testing::Test {
+protected:
+    VersionCommands() {
+        harness_.clock(clock_);
+        harness_.env("QEV_TEST_UNUSED", std::nullopt);
+        program_->file = install_.path() / "qev";
+        std::ofstream(program_->file) << "old program";
+    }
+
+    CommandRun run(const std::vector<std::string>& args) const { return harness_.run(args); }
+    // Files in the installation folder other than the program, by name.
+    std::vector<std::string> installed() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(install_.path())) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void release(const std::string& version, const std::string& archive) {
+        artifacts_.serve(kCli + version + "/cli-" + version + ".zip", archive);
+    }
+
+    std::shared_ptr<Program> program_ = std::make_shared<Program>();
+    qev::test::TempDir install_;
+    std::shared_ptr<qev::test::SleepRecordingClock> clock_ = std::make_shared<qev::test::SleepRecordingClock>();
+    CommandHarness harness_{[program = program_](CommandRegistry& registry) {
+        registry.add("version", [program] {
+            VersionServices services;
+            services.updateDisabled = [program] { return program->updateDisabled; };
+            services.versionNumber = [program] { return program->versionNumber; };
+            services.version = [program] { return program->versionNumber + "(b7)"; };
+            services.programFile = [program] { return program->file; };
+            services.osName = [] { return std::string("Linux"); };
+            services.launch = [program](const std::vector<std::string>& argv) { program->launched.push_back(argv); };
+            return std::make_unique<VersionCommandGroup>(services);
+        });
+    }};
+    ArtifactServiceFake artifacts_{harness_.platform({{"artifact", "v1"}})};
+};
+
+TEST_F(VersionCommands, ShowInEveryState) {
+    struct Case {
+        const char* what;
+        bool disabled;
+        std::optional<std::string> release;  // none: the metadata is missing
+        std::vector<std::string> flags;
+        std::string out;
+        bool asks;
+    };
+    const std::string hint =
+        "Version: 17.2.9(b7)\nLatest available version: 17.3.0\n"
+        "To update to the latest version use 'qev version update' command\n";
+    for (const auto& c : std::vector<Case>{
+             {"toggle on", true, "17.3.0", {}, "Version: 17.2.9(b7)\n", false},
+             {"same release", false, "17.2.9", {}, "Version: 17.2.9(b7)\n", true},
+             {"newer release", false, "17.3.0", {}, hint, true},
+             {"older release", false, "17.2.8", {}, "Version: 17.2.9(b7)\n", true},
+             {"no release information", false, std::nullopt, {}, "Version: 17.2.9(b7)\n", true},
+             {"quiet", false, "17.3.0", {"--quiet"}, "17.2.9(b7)\n", false},
+         }) {
+        program_->updateDisabled = c.disabled;
+        if (c.release) {
+            artifacts_.serve(kMetadata, metadataXml(*c.release, {{*c.release, ""}}));
+        } else {
+            artifacts_.remove(kMetadata);
+        }
+        const std::size_t before = artifacts_.downloads().size();
+        std::vector<std::string> args{"version", "show"};
+        args.insert(args.end(), c.flags.begin(), c.flags.end());
+        const CommandRun result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.err;
+        EXPECT_EQ(result.out, c.out) << c.what;
+        EXPECT_EQ(artifacts_.downloads().size() > before, c.asks) << c.what;
+    }
+}
+
+TEST_F(VersionCommands, UpdateDecisionTable) {
+    struct Case {
+        const char* what;
+        std::string current;
+        bool downgrade;
+        std::string release;
+        std::vector<std::string> listed;
+        std::string out;
+        std::optional<std::string> installs;  // the version whose archive is installed
+    };
+    const std::vector<Case> cases = {
+        {"newer release",
+         "2.0.0",
+         false,
+         "2.1.0",
+         {"2.0.0", "2.1.0", "3.0.0-beta"},
+         "QEV CLI was successfully updated to 2.1.0",
+         "2.1.0"},
+        {"same release", "2.1.0", false, "2.1.0", {"2.0.0", "2.1.0"}, "The version 2.1.0 is up-to-date", std::nullopt},
+        {"older release", "3.0.0", false, "2.1.0", {"2.1.0"}, "The version 3.0.0 is up-to-date", std::nullopt},
+        {"pre-release below the release",
+         "2.1.0-rc.1",
+         false,
+         "2.1.0",
+         {"2.1.0"},
+         "QEV CLI was successfully updated to 2.1.0",
+         "2.1.0"},
+        {"downgrade to the previous",
+         "17.2.9",
+         true,
+         "17.2.9",
+         {"17.2.8", "17.2.9"},
+         "QEV CLI was successfully downgraded to 17.2.8",
+         "17.2.8"},
+        {"downgrade to a pre-release",
+         "1.0.0",
+         true,
+         "1.0.0",
+         {"1.0.0-rc.1", "1.0.0"},
+         "QEV CLI was successfully downgraded to 1.0.0-rc.1",
+         "1.0.0-rc.1"},
+        {"downgrade without previous",
+         "17.2.9",
+         true,
+         "17.2.9",
+         {"17.2.9"},
+         "The version 17.2.9 is up-to-date",
+         std::nullopt},
+        {"downgrade from below the previous",
+         "17.2.7",
+         true,
+         "17.2.9",
+         {"17.2.8", "17.2.9"},
+         "QEV CLI was successfully updated to 17.2.8",
+         "17.2.8"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> listed;
+        for (const auto& version : c.listed) {
+            const std::string archive = zipBytes({{"qev", "program " + version, 0100755}, {"README.txt", version}});
+            release(version, archive);
+            listed.emplace_back(version, sha256Hex(archive));
+        }
+        artifacts_.serve(kMetadata, metadataXml(c.release, listed));
+        program_->versionNumber = c.current;
+        program_->launched.clear();
+        std::ofstream(program_->file) << "old program";
+        for (const auto& name : installed()) {
+            if (name != "qev") fs::remove_all(install_.path() / name);
+        }
+        std::vector<std::string> args{"version", "update"};
+        if (c.downgrade) args.push_back("--downgrade");
+        const std::size_t before = artifacts_.downloads().size();
+        const CommandRun result = run(args);
+        EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.err;
+        EXPECT_EQ(result.out, c.out + "\n") << c.what;
+        const auto downloads = artifacts_.downloads();
+        if (!c.installs) {
+            EXPECT_EQ(downloads.size(), before + 1) << c.what << ": the metadata only";
+            EXPECT_EQ(read(program_->file), "old program") << c.what;
+            EXPECT_TRUE(program_->launched.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(downloads.back(), kCli + *c.installs + "/cli-" + *c.installs + ".zip") << c.what;
+        EXPECT_EQ(read(program_->file), "program " + *c.installs) << c.what;
+        EXPECT_EQ(read(install_.path() / "README.txt"), *c.installs) << c.what;
+        EXPECT_EQ(fs::status(program_->file).permissions() & fs::perms::owner_exec, fs::perms::owner_exec) << c.what;
+        // The running program was renamed aside; the detached child removes that file alone.
+        const auto names = installed();
+        ASSERT_EQ(names.size(), 3u) << c.what;
+        ASSERT_EQ(program_->launched.size(), 1u) << c.what;
+        const fs::path aside = install_.path() / names[2];  // after README.txt and qev
+        EXPECT_THAT(names[2], ::testing::StartsWith("qev.qev-old-")) << c.what;
+        EXPECT_EQ(read(aside), "old program") << c.what;
+        EXPECT_EQ(program_->launched[0],
+                  (std::vector<std::string>{"/bin/sh", "-c", "sleep 5 && rm -f -- \"$1\"", "sh", aside.string()}))
+            << c.what;
+    }
+}
+
+TEST_F(VersionCommands, UpdateDisabledByToggleIsHiddenAndAsksNothing) {
+    program_->updateDisabled = true;
+    const std::size_t before = harness_.platform().requests().size();
+    const CommandRun result = run({"version", "update"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, std::string(Update::DISABLED_TEXT) + "\n");
+    EXPECT_EQ(harness_.platform().requests().size(), before);
+    const CommandRun help = run({"version", "--help"});
+    EXPECT_THAT(help.out, HasSubstr("Shows version of the CLI"));
+    EXPECT_THAT(help.out, Not(HasSubstr("Updates CLI to the latest available version")));
+    EXPECT_THAT(help.out, Not(HasSubstr("Publishes an artifact")));
+    program_->updateDisabled = false;
+    EXPECT_THAT(run({"version", "--help"}).out, HasSubstr("Updates CLI to the latest available version"));
+}
+
+TEST_F(VersionCommands, RefusedDownloadsAndArchivesLeaveTheInstallationAlone) {
+    program_->versionNumber = "1.0.0";
+    const std::string good = zipBytes({{"qev", "program 2.0.0", 0100755}});
+    struct Case {
+        const char* what;
+        std::string digest;                    // published for 2.0.0
+        std::optional<support::Reply> answer;  // of the archive
+        std::string archive;
+        std::string message;
+    };
+    support::Reply dropped{200, "", "application/octet-stream"};
+    dropped.drop = true;
+    const std::vector<Case> cases = {
+        {"interrupted download", sha256Hex(good), dropped, good,
+         "Version update has failed. An error occurred while downloading QEV CLI files"},
+        {"digest mismatch", sha256Hex("other bytes"), std::nullopt, good,
+         "does not match the SHA-256 digest of the release metadata"},
+        {"no digest", "", std::nullopt, good, "The release metadata publishes no SHA-256 digest of 2.0.0"},
+        {"traversal entry", "", std::nullopt, zipBytes({{"qev", "new"}, {"../escaped", "x"}}),
+         "Version update failed. Error while copying QEV CLI files"},
+        {"symbolic link entry", "", std::nullopt, zipBytes({{"qev", "new"}, {"lib", "/etc", 0120777}}),
+         "Version update failed. Error while copying QEV CLI files"},
+        {"not an archive", "", std::nullopt, "not a zip", "Failed to extract ZIP archive"},
+    };
+    for (const auto& c : cases) {
+        const std::string digest =
+            c.digest.empty() && c.message.find("no SHA-256") == std::string::npos ? sha256Hex(c.archive) : c.digest;
+        artifacts_.serve(kMetadata, metadataXml("2.0.0", {{"1.0.0", ""}, {"2.0.0", digest}}));
+        if (c.answer) {
+            artifacts_.reply(kCli + "2.0.0/cli-2.0.0.zip", *c.answer);
+        } else {
+            release("2.0.0", c.archive);
+        }
+        const CommandRun result = run({"version", "update"});
+        EXPECT_EQ(result.exitCode, 3) << c.what;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.what;
+        EXPECT_EQ(read(program_->file), "old program") << c.what;
+        EXPECT_EQ(installed(), std::vector<std::string>{"qev"}) << c.what;
+        EXPECT_FALSE(fs::exists(install_.path().parent_path() / "escaped")) << c.what;
+        EXPECT_TRUE(program_->launched.empty()) << c.what;
+    }
+}
+
+TEST_F(VersionCommands, AProgramOfAnotherNameReplacesTheRunningOne) {
+    program_->versionNumber = "1.0.0";
+    const std::string archive = zipBytes({{"qev-next", "next program", 0100755}});
+    release("2.0.0", archive);
+    artifacts_.serve(kMetadata, metadataXml("2.0.0", {{"2.0.0", sha256Hex(archive)}}));
+    const CommandRun result = run({"version", "update"});
+    EXPECT_EQ(result.out, "QEV CLI was successfully updated to 2.0.0\n") << result.err;
+    const auto names = installed();
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], "qev-next");
+    EXPECT_THAT(names[1], ::testing::StartsWith("qev.qev-old-"));
+    EXPECT_EQ(read(install_.path() / names[1]), "old program");
+    ASSERT_EQ(program_->launched.size(), 1u);
+    EXPECT_EQ(program_->launched[0].back(), (install_.path() / names[1]).string());
+}
+
+TEST_F(VersionCommands, CleanupArgumentsKeepThePathWhole) {
+    for (const std::string name : {"with blank", "a&b", "100%PATH%", "it's", "$(rm -rf x)", "semi;colon"}) {
+        const fs::path file = fs::path("/opt") / name / "qev.qev-old-1";
+        const auto posix = Update::getCleanupCommand(file, "Linux");
+        ASSERT_EQ(posix.size(), 5u);
+        EXPECT_EQ(posix[4], file.string()) << name;
+        EXPECT_EQ(posix[2], "sleep 5 && rm -f -- \"$1\"") << name;
+        const auto windows = Update::getCleanupCommand(file, "Windows 11");
+        ASSERT_FALSE(windows.empty());
+        EXPECT_EQ(windows.front(), "powershell.exe");
+        std::string quoted;
+        for (char ch : file.string()) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
+        EXPECT_THAT(windows.back(), HasSubstr("-LiteralPath '" + quoted + "' -Force")) << name;
+    }
+}
+
+TEST_F(VersionCommands, PublishUploadsTheFileFirstAndKeepsEarlierVersions) {
+    const std::string earlierDigest = sha256Hex("archive 1.0.0");
+    artifacts_.serve(kCli + "1.0.0/cli-1.0.0.zip", "archive 1.0.0");
+    artifacts_.serve(kMetadata, metadataXml("1.0.0", {{"1.0.0", earlierDigest}}));
+    const fs::path file = install_.path() / "cli-1.1.0.zip";
+    std::ofstream(file) << "archive 1.1.0";
+
+    const CommandRun help = run({"version", "--help"});
+    EXPECT_THAT(help.out, Not(HasSubstr("Publishes an artifact")));
+    EXPECT_EQ(run({"version", "publish", "com.ostrel.platform", "cli", "--file", file.string()}).exitCode, 1);
+
+    const CommandRun result =
+        run({"version", "publish", "com.ostrel.platform", "cli", "1.1.0", "--file", file.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("was successfully published"));
+    EXPECT_EQ(artifacts_.uploads(), (std::vector<std::string>{kCli + "1.1.0/cli-1.1.0.zip", kMetadata}));
+    EXPECT_EQ(artifacts_.stored(kCli + "1.1.0/cli-1.1.0.zip"), "archive 1.1.0");
+    const std::string metadata = artifacts_.stored(kMetadata).value_or("");
+    EXPECT_THAT(metadata, ::testing::StartsWith("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>"
+                                                "<metadata><groupId>com.ostrel.platform</groupId><artifactId>cli"
+                                                "</artifactId><versioning><release>1.1.0</release><versions>"));
+    EXPECT_THAT(metadata, HasSubstr("<version sha256=\"" + earlierDigest + "\">1.0.0</version>"));
+    EXPECT_THAT(metadata, HasSubstr("<version sha256=\"" + sha256Hex("archive 1.1.0") + "\">1.1.0</version>"));
+
+    // The version kept: a downgrade from the new release finds the earlier one.
+    program_->versionNumber = "1.1.0";
+    release("1.0.0", zipBytes({{"qev", "program 1.0.0", 0100755}}));
+    artifacts_.serve(kMetadata, metadata.substr(0, metadata.find("<version sha256")) + "<version sha256=\"" +
+                                    sha256Hex(artifacts_.stored(kCli + "1.0.0/cli-1.0.0.zip").value()) +
+                                    "\">1.0.0</version>" + metadata.substr(metadata.find("</version>") + 10));
+    const CommandRun downgrade = run({"version", "update", "--downgrade"});
+    EXPECT_EQ(downgrade.out, "QEV CLI was successfully downgraded to 1.0.0\n") << downgrade.err;
+
+    // JSON and quiet answers.
+    const CommandRun quiet =
+        run({"version", "publish", "com.ostrel.platform", "cli", "1.2.0", "--file", file.string(), "--quiet"});
+    EXPECT_EQ(quiet.out, "cli-1.1.0.zip " + kCli + "1.2.0\n\n");
+    const CommandRun json =
+        run({"version", "publish", "com.ostrel.platform", "cli", "1.3.0", "--file", file.string(), "--json"});
+    EXPECT_THAT(json.out, HasSubstr("\"artifact\": \"cli-1.1.0.zip\""));
+}
+
+TEST_F(VersionCommands, AFailedFileUploadLeavesTheMetadataAlone) {
+    const std::string before = metadataXml("1.0.0", {{"1.0.0", sha256Hex("x")}});
+    artifacts_.serve(kMetadata, before);
+    artifacts_.failUploads(kCli + "2.0.0/cli-2.0.0.zip", 500);
+    const fs::path file = install_.path() / "cli-2.0.0.zip";
+    std::ofstream(file) << "archive 2.0.0";
+    const CommandRun result =
+        run({"version", "publish", "com.ostrel.platform", "cli", "2.0.0", "--file", file.string()});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.err, HasSubstr("Cannot publish an artifact"));
+    for (const auto& upload : artifacts_.uploads()) EXPECT_NE(upload, kMetadata);
+    EXPECT_EQ(artifacts_.stored(kMetadata), before);
+
+    // The first publish of an artifact: no document yet.
+    artifacts_.remove(kMetadata);
+    const CommandRun first =
+        run({"version", "publish", "com.ostrel.platform", "cli", "0.1.0", "--file", file.string()});
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    const std::string created = artifacts_.stored(kMetadata).value_or("");
+    EXPECT_THAT(created, HasSubstr("<release>0.1.0</release><versions><version sha256=\""));
+    EXPECT_THAT(created, Not(HasSubstr("1.0.0")));
+}
+
+}  // namespace

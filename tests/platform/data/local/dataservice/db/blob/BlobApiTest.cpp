@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/db/module/BlobModule.h"
+
+using namespace storage_test;
+
+namespace {
+
+using ds::blob::BlobApi;
+using ds::blob::VolatileBlobApi;
+using NotFound = ostrel::platform::data::local::common::NoSuchElementException;
+using ostrel::platform::data::local::common::db::engine::DatabaseException;
+
+struct BlobApiTest : StorageFixture {
+    void SetUp() override {
+        StorageFixture::SetUp();
+        blob = std::make_unique<BlobApi>(*database);
+        volatileBlob = std::make_unique<VolatileBlobApi>(*database);
+    }
+    void TearDown() override {
+        blob.reset();
+        volatileBlob.reset();
+        StorageFixture::TearDown();
+    }
+    std::unique_ptr<BlobApi> blob;
+    std::unique_ptr<VolatileBlobApi> volatileBlob;
+};
+
+TEST_F(BlobApiTest, DurableBlobsAreWrittenOnce) {
+    EXPECT_FALSE(blob->exists("v", "h"));
+    EXPECT_EQ(blob->getOption("v", "h"), std::nullopt);
+    EXPECT_EQ(failure<NotFound>([&] { blob->get("v", "h"); }), "None.get");
+
+    EXPECT_TRUE(blob->put("v", "h", bytes("first")));
+    EXPECT_TRUE(blob->exists("v", "h"));
+    EXPECT_FALSE(blob->put("v", "h", bytes("second")));
+    EXPECT_EQ(text(blob->get("v", "h")), "first");
+
+    // Another layer, and the volatile volume, are other blobs.
+    EXPECT_FALSE(blob->exists("w", "h"));
+    EXPECT_FALSE(volatileBlob->exists("v", "h"));
+
+    EXPECT_TRUE(blob->remove("v", "h"));
+    EXPECT_FALSE(blob->exists("v", "h"));
+    EXPECT_EQ(failure<NotFound>([&] { blob->get("v", "h"); }), "None.get");
+    EXPECT_FALSE(blob->remove("v", "h"));
+
+    // An empty blob is stored as an empty value, not as NULL.
+    EXPECT_TRUE(blob->put("v", "empty", db::Bytes{}));
+    EXPECT_EQ(blob->get("v", "empty"), db::Bytes{});
+    volatileBlob->put("t", "empty", db::Bytes{});
+    EXPECT_EQ(volatileBlob->get("t", "empty"), db::Bytes{});
+}
+
+TEST_F(BlobApiTest, DurableBatchIsOneTransaction) {
+    EXPECT_TRUE(blob->put(std::vector<ds::blob::BlobTriple>{}).empty());
+    ASSERT_TRUE(blob->put("v", "old", bytes("kept")));
+    EXPECT_EQ(
+        blob->put({{"v", "a", bytes("1")}, {"v", "a", bytes("2")}, {"v", "old", bytes("3")}, {"w", "a", bytes("4")}}),
+        (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(text(blob->get("v", "a")), "1");
+    EXPECT_EQ(text(blob->get("v", "old")), "kept");
+
+    // One triple of a layer the catalog lacks: nothing of the batch stays, also what came before it.
+    EXPECT_THROW(blob->put({{"v", "b", bytes("1")}, {"missing", "b", bytes("2")}, {"v", "c", bytes("3")}}),
+                 DatabaseException);
+    EXPECT_FALSE(blob->exists("v", "b"));
+    EXPECT_FALSE(blob->exists("v", "c"));
+    // A single write for such a layer fails too; it does not answer false.
+    EXPECT_THROW(blob->put("missing", "x", bytes("1")), DatabaseException);
+}
+
+TEST_F(BlobApiTest, VolatileBlobsAreReplaced) {
+    volatileBlob->put("t", "h", bytes("first"));
+    volatileBlob->put("t", "h", bytes("second"));
+    EXPECT_EQ(text(volatileBlob->get("t", "h")), "second");
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_VOLATILE_VOLUME WHERE LAYER = 't'"), 1);
+    EXPECT_FALSE(blob->exists("t", "h"));
+
+    volatileBlob->put({{"t", "a", bytes("1")}, {"t", "a", bytes("2")}});
+    EXPECT_EQ(text(volatileBlob->get("t", "a")), "2");
+    volatileBlob->put(std::vector<ds::blob::BlobTriple>{});
+    EXPECT_THROW(volatileBlob->put({{"t", "b", bytes("1")}, {"missing", "b", bytes("2")}}), DatabaseException);
+    EXPECT_FALSE(volatileBlob->exists("t", "b"));
+
+    EXPECT_TRUE(volatileBlob->remove("t", "h"));
+    EXPECT_FALSE(volatileBlob->exists("t", "h"));
+    EXPECT_EQ(failure<NotFound>([&] { volatileBlob->get("t", "h"); }), "None.get");
+    EXPECT_FALSE(volatileBlob->remove("t", "h"));
+}
+
+TEST_F(BlobApiTest, LayerRemovalTakesOnlyItsOwnVolume) {
+    ASSERT_TRUE(blob->put("v", "h", bytes("v")));
+    ASSERT_TRUE(blob->put("w", "h", bytes("w")));
+    volatileBlob->put("v", "h", bytes("volatile"));
+    EXPECT_EQ(ds::module::BlobModule::durableVolumeTable().pk(), "PK_BLOB_DURABLE_VOLUME");
+    // The layer row cannot go while blobs name it.
+    EXPECT_THROW(exec(*database, "DELETE FROM CONFIG_LAYERS WHERE ID = 'w'"), DatabaseException);
+    ds::module::BlobModule module(*database);
+    database->run(module.deleteDurableVolume("v"));
+    EXPECT_FALSE(blob->exists("v", "h"));
+    EXPECT_TRUE(blob->exists("w", "h"));
+    EXPECT_TRUE(volatileBlob->exists("v", "h"));
+    database->run(module.deleteVolatileVolume("v"));
+    EXPECT_FALSE(volatileBlob->exists("v", "h"));
+    database->run(module.deleteDurableVolume("nothing"));
+}
+
+}  // namespace
