@@ -1,9 +1,9 @@
 // The transfer stages of the blob volumes against their bare library anchors, measured in the same run: the CRC-32C
 // stage against a bare three-stream SSE4.2 loop, the digest stage against bare OpenSSL EVP, and gzip and gunzip
-// against bare zlib, and the durable multipart upload (10 MiB parts at parallelism 1, 2, 8 and 32) against a bare
-// base::http PUT loop of the same parts at the same parallelism, on one loopback server that drains the bodies, with
-// the peak of payload bytes held by the volume (given out by the source, not yet taken in by the server). Reported,
-// never asserted.
+// against bare zlib, and the durable multipart upload (10 MiB parts at parallelism 1, 2, 8 and 32, 1 MiB parts at
+// parallelism 1 and 8) against a bare base::http PUT loop of the same parts at the same parallelism, on one loopback
+// server that drains the bodies, with the peak of payload bytes held by the volume (given out by the source, not yet
+// taken in by the server). Reported, never asserted.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nmmintrin.h>
@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -265,7 +266,8 @@ struct Bearer final : HttpRequestSigner {
     }
 };
 
-// One durable write volume over its own runtime, executor, lookup and handler, at the given parallelism.
+// One durable write volume over its own runtime, executor, lookup and handler, at the given parallelism and part
+// size.
 struct UploadPipeline {
     base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-bench", nullptr, 8}};
     ClientExecutionContext ctx = ClientExecutionContext::apply(runtime);
@@ -274,7 +276,7 @@ struct UploadPipeline {
     std::shared_ptr<RequestResponseHandler> handler;
     std::shared_ptr<blobstore::durable::DurableWriteVolume> volume;
 
-    explicit UploadPipeline(int parallelism) {
+    UploadPipeline(int parallelism, std::size_t partSize) {
         const auto& base = blobServer().base;
         auto section =
             base::config::Config::parseString(
@@ -289,8 +291,8 @@ struct UploadPipeline {
         handler = std::make_shared<RequestResponseHandler>(section, RetryPolicyType::NormalRetryType, std::nullopt,
                                                            executor, ctx);
         const auto catalog = ostrel::zri::ZRI::fromString("zri:ostrel:data:::demo");
-        auto ext = std::make_shared<blobstore::BlobstoreClientExt>(static_cast<std::int32_t>(TenMiB),
-                                                                   static_cast<std::int32_t>(3 * TenMiB), parallelism,
+        auto ext = std::make_shared<blobstore::BlobstoreClientExt>(static_cast<std::int32_t>(partSize),
+                                                                   static_cast<std::int32_t>(3 * partSize), parallelism,
                                                                    RetryPolicyType::NormalRetryType, ctx, handler);
         auto service = std::make_shared<service::blobstore::DefaultDurableBlobstoreService>(
             catalog, HandlerSettings{locator, std::make_shared<Bearer>(), std::nullopt}, handler, ctx);
@@ -307,16 +309,18 @@ struct UploadPipeline {
 };
 
 // The anchor: the same parts PUT with base::http, `parallelism` at a time, each from the shared buffer.
-void bareUpload(int parallelism) {
+void bareUpload(int parallelism, std::size_t partSize) {
     std::atomic<std::size_t> nextPart{0};
     std::vector<std::thread> threads;
+    const std::size_t parts = UploadParts * TenMiB / partSize;
     for (int t = 0; t < parallelism; ++t) {
-        threads.emplace_back([&nextPart] {
+        threads.emplace_back([&nextPart, parts, partSize] {
             base::http::ClientSettings settings;
             settings.followRedirects = false;
             base::http::HttpClient client(settings);
-            while (nextPart++ < UploadParts) {
-                const auto& data = payload();
+            for (std::size_t part = nextPart++; part < parts; part = nextPart++) {
+                const std::string_view data(reinterpret_cast<const char*>(payload().data()) + part * partSize % TenMiB,
+                                            partSize);
                 std::size_t at = 0;
                 base::http::Request r;
                 r.method = "PUT";
@@ -337,12 +341,13 @@ void bareUpload(int parallelism) {
 
 void BM_MultipartUpload(benchmark::State& state) {
     const int parallelism = static_cast<int>(state.range(0));
-    UploadPipeline pipeline(parallelism);
+    const std::size_t partSize = static_cast<std::size_t>(state.range(1)) << 20;
+    UploadPipeline pipeline(parallelism, partSize);
     std::size_t peak = 0;
     qev_bench::throughputRow(
         state,
-        "durable multipart upload, 10 MiB parts, parallelism " + std::to_string(parallelism) +
-            " vs bare base::http PUT loop",
+        "durable multipart upload, " + std::to_string(state.range(1)) + " MiB parts, parallelism " +
+            std::to_string(parallelism) + " vs bare base::http PUT loop",
         UploadParts * TenMiB,
         [&] {
             pulledBytes = 0;
@@ -356,10 +361,18 @@ void BM_MultipartUpload(benchmark::State& state) {
             }
             peak = std::max(peak, peakHeld.load());
         },
-        [&] { bareUpload(parallelism); }, 3, 0);
+        [&] { bareUpload(parallelism, partSize); }, 3, 0);
     state.counters["peakHeldMiB"] = static_cast<double>(peak) / static_cast<double>(1u << 20);
-    state.counters["boundMiB"] = static_cast<double>(3 * TenMiB + (parallelism + 2) * TenMiB) / (1u << 20);
+    state.counters["boundMiB"] = static_cast<double>(3 * partSize + (parallelism + 2) * partSize) / (1u << 20);
 }
-BENCHMARK(BM_MultipartUpload)->Arg(1)->Arg(2)->Arg(8)->Arg(32)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MultipartUpload)
+    ->Args({1, 10})
+    ->Args({2, 10})
+    ->Args({8, 10})
+    ->Args({32, 10})
+    ->Args({1, 1})
+    ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

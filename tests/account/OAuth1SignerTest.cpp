@@ -5,6 +5,7 @@
 
 #include <regex>
 #include <set>
+#include <utility>
 
 #include "AccountTestUtil.h"
 #include "account/auth/OAuth1Signer.h"
@@ -198,6 +199,22 @@ TEST(OAuth1SignerTest, Base64) {
     EXPECT_EQ(base64Encode(bytes), "+//+AQ==");
     EXPECT_EQ(base64Encode(bytes, true, false), "-__-AQ");
     EXPECT_EQ(base64Decode("+//+AQ=="), std::vector<unsigned char>(bytes, bytes + 4));
+    // Keys from files: line breaks are passed over and the fill is not counted.
+    EXPECT_EQ(base64Decode("+//+\r\nAQ\n"), std::vector<unsigned char>(bytes, bytes + 4));
+    EXPECT_EQ(base64Decode("+//+AQ==="), std::vector<unsigned char>(bytes, bytes + 4));
+    const std::pair<const char*, const char*> refusals[] = {
+        {"+//+A", "Truncated base64 text"},
+        {"+/=/", "Illegal base64 character after padding"},
+        {"-__-", "Illegal base64 character"},
+    };
+    for (const auto& [text, message] : refusals) {
+        try {
+            base64Decode(text);
+            ADD_FAILURE() << text;
+        } catch (const InvalidArgumentException& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
 }
 
 }  // namespace

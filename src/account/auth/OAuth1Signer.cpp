@@ -9,6 +9,7 @@
 #include "account/util/SettableSystemClock.h"
 #include "base/crypto/SecureRandom.h"
 #include "base/log/Log.h"
+#include "base/text/Base64.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 
@@ -46,64 +47,27 @@ const char* algorithm(SignatureMethod method) {
 }
 
 std::string base64Encode(std::span<const unsigned char> bytes, bool urlSafe, bool pad) {
-    const char* table = urlSafe ? "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"
-                                : "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        out += table[(v >> 6) & 63];
-        out += table[v & 63];
-    }
-    std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        unsigned v = bytes[i] << 16;
-        if (rest == 2) v |= bytes[i + 1] << 8;
-        out += table[(v >> 18) & 63];
-        out += table[(v >> 12) & 63];
-        if (rest == 2) out += table[(v >> 6) & 63];
-        if (pad) out += rest == 2 ? "=" : "==";
-    }
-    return out;
+    return base::text::base64Encode(
+        {reinterpret_cast<const char*>(bytes.data()), bytes.size()},
+        urlSafe ? base::text::Base64Alphabet::URL_SAFE : base::text::Base64Alphabet::STANDARD, pad);
 }
 
 std::vector<unsigned char> base64Decode(std::string_view text) {
-    std::vector<unsigned char> out;
-    unsigned buffer = 0;
-    int bits = 0;
-    std::size_t padding = 0;
-    for (char c : text) {
-        int v;
-        if (c >= 'A' && c <= 'Z')
-            v = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            v = c - '0' + 52;
-        else if (c == '+')
-            v = 62;
-        else if (c == '/')
-            v = 63;
-        else if (c == '=') {
-            ++padding;
-            continue;
-        } else if (c == '\r' || c == '\n') {
-            continue;
-        } else {
-            throw InvalidArgumentException("Illegal base64 character");
-        }
-        if (padding) throw InvalidArgumentException("Illegal base64 character after padding");
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<unsigned char>((buffer >> bits) & 0xFF));
+    // Keys come from files and settings: line breaks are passed over and the fill is not checked.
+    constexpr base::text::Base64Rules rules{.fill = base::text::Base64Fill::IGNORED, .lineBreaks = true};
+    try {
+        return base::text::base64Decode<std::vector<unsigned char>>(text, rules);
+    } catch (const base::text::Base64Exception& e) {
+        using Kind = base::text::Base64Exception::Kind;
+        switch (e.kind()) {
+            case Kind::CHARACTER_AFTER_FILL:
+                throw InvalidArgumentException("Illegal base64 character after padding");
+            case Kind::INCOMPLETE_UNIT:
+                throw InvalidArgumentException("Truncated base64 text");
+            default:
+                throw InvalidArgumentException("Illegal base64 character");
         }
     }
-    if (bits >= 6) throw InvalidArgumentException("Truncated base64 text");
-    return out;
 }
 
 // ---- SignatureCalculator -------------------------------------------------------------------------------------------

@@ -463,7 +463,7 @@ std::string methodUpper(const std::string& m) {
     }
 }
 
-void logRequest(const Request& req, const std::string& url, const std::string& method, const std::string& body) {
+void logRequest(const Request& req, const std::string& url, const std::string& method, std::string_view body) {
     std::string line = "> " + method + " " + url;
     for (const auto& h : req.headers.entries()) line += "\n> " + h.name + ": " + maskHeaderValue(h.name, h.value);
     if (logBodiesOn && !body.empty()) line += "\n" + maskSecrets(body);
@@ -513,7 +513,7 @@ void rememberSentSecrets(const Request& req, const ClientSettings& s) {
     }
 }
 
-Response perform(const Request& req, const std::string& url, const std::string& method, const std::string& body,
+Response perform(const Request& req, const std::string& url, const std::string& method, std::string_view body,
                  bool useSource, const ClientSettings& s) {
     HandleLease lease;
     CURL* h = lease.h;
@@ -584,7 +584,8 @@ Response perform(const Request& req, const std::string& url, const std::string& 
             curl_easy_setopt(h, CURLOPT_READDATA, &t);
             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.bodyLength.value_or(-1)));
         } else {
-            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
+            // Never null: libcurl reads a null POSTFIELDS through the read callback.
+            curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.empty() ? "" : body.data());
             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
         }
         if (m != "POST") curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.c_str());
@@ -604,7 +605,7 @@ Response perform(const Request& req, const std::string& url, const std::string& 
 
     rememberSentSecrets(req, s);
     bool log = logEnabled();
-    if (log) logRequest(req, url, m, useSource ? std::string() : body);
+    if (log) logRequest(req, url, m, useSource ? std::string_view() : body);
 
     CURLcode code = curl_easy_perform(h);
     long connects = 0;
@@ -651,13 +652,23 @@ HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings))
 Response HttpClient::execute(const Request& request) const {
     std::string url = request.url;
     std::string method = request.method;
-    std::string body = request.body;
+    // The body is sent from the caller's bytes (`body` keeps pointing there); only a redirect that changes the
+    // headers copies the request.
+    std::string_view body = request.sharedBody ? std::string_view(*request.sharedBody) : std::string_view(request.body);
     bool useSource = static_cast<bool>(request.bodySource);
-    Request current = request;  // headers may change along redirects
+    std::optional<Request> changed;
+    const Request* current = &request;
+    auto headersToChange = [&]() -> Headers& {
+        if (!changed) {
+            changed.emplace(request);
+            current = &*changed;
+        }
+        return changed->headers;
+    };
     std::set<std::string> seen{url};
     int redirects = 0;
     for (;;) {
-        Response response = perform(current, url, method, body, useSource, settings_);
+        Response response = perform(*current, url, method, body, useSource, settings_);
         response.redirects = redirects;
         auto location = response.headers.get("Location");
         if (!settings_.followRedirects || !isRedirectStatus(response.status) || !location) return response;
@@ -683,18 +694,20 @@ Response HttpClient::execute(const Request& request) const {
             throw RedirectError("redirect from https to http refused: " + std::string(target.buffer()));
         }
         if (!(from == to)) {
-            current.headers.remove("Authorization");
-            current.headers.remove("Proxy-Authorization");
-            current.headers.remove("Cookie");
+            auto& headers = headersToChange();
+            headers.remove("Authorization");
+            headers.remove("Proxy-Authorization");
+            headers.remove("Cookie");
         }
         std::string m = methodUpper(method);
         if (response.status == 303 || ((response.status == 301 || response.status == 302) && m == "POST")) {
             if (m != "HEAD") method = "GET";
-            body.clear();
+            body = {};
             useSource = false;
-            current.bodySource = nullptr;
-            current.headers.remove("Content-Type");
-            current.headers.remove("Content-Length");
+            auto& headers = headersToChange();
+            changed->bodySource = nullptr;
+            headers.remove("Content-Type");
+            headers.remove("Content-Length");
         } else if (useSource) {
             return response;  // a streamed body cannot be sent again
         }

@@ -83,7 +83,9 @@ struct Request {
     std::string method = "GET";
     std::string url;
     Headers headers;
-    std::string body;                        // used when bodySource is empty
+    std::string body;  // used when bodySource and sharedBody are empty
+    // A body shared with the caller, sent from where it lies (never copied); used instead of `body` when set.
+    std::shared_ptr<const std::string> sharedBody;
     BodySource bodySource;                   // streamed body (not replayed on redirects)
     std::optional<std::int64_t> bodyLength;  // length of a streamed body, when known
     BodySink sink;                           // when set, the response body is streamed to it and not kept

@@ -195,7 +195,16 @@ bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
     const int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
     bool written = true;
     for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        if (!stream.awaitRequest(keepAliveMs)) break;
+        // Waited for in short slices: a stopping server ends its idle kept connections at once, not after the
+        // keep-alive time.
+        bool next = false;
+        for (int waited = 0; !next && svr_sock_ != INVALID_SOCKET;) {
+            const int slice = std::min(keepAliveMs - waited, 100);
+            next = stream.awaitRequest(std::max(slice, 0));
+            waited += slice;
+            if (waited >= keepAliveMs) break;
+        }
+        if (!next) break;
         bool closedByRequest = false;
         closeAfterAnswer = false;
         stream.startRequest();

@@ -72,8 +72,9 @@ struct State : Waitable {
             run.swap(callbacks);
             if (cancelling) hooks.swap(cancelHooks);
             cancelHooks.clear();
-            cv.notify_all();
         }
+        // Outside the lock, so that a woken waiter does not block on it at once; the caller holds the state.
+        cv.notify_all();
         for (auto& h : hooks) {
             try {
                 h();

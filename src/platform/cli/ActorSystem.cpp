@@ -25,6 +25,12 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
         .setString(key("stream.connector.producer"), "http-connector")
         .setBool(key("endpoint-locator.discovery-service-enable-experimental-apis"), true)
         .setString(key("user-agent-suffix"), AppInfo::getUserAgent());
+    const auto mode = context.getClientConfigurationMode();
+    if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
+        // The local data service settles changes at once: poll it at the smallest accepted interval.
+        overrides.setString(key("config.status-poll-interval"), "100ms")
+            .setString(key("publish.commit-poll-interval"), "100ms");
+    }
     return overrides;
 }
 

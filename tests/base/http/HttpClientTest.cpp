@@ -156,6 +156,39 @@ TEST(HttpClientTest, RedirectsWithinOriginKeepCredentialsElsewhereDropThem) {
     EXPECT_EQ(away.header("X-Other"), "kept");
 }
 
+// A shared body is sent from the caller's bytes, again after a 307 to another origin (without the credentials), and
+// not after a 303.
+TEST(HttpClientTest, ASharedBodyIsSentAsItLies) {
+    FakePlatform server;
+    FakePlatform elsewhere;
+    server.on("PUT", "/away", Reply{307, "", std::nullopt, {{"Location", elsewhere.url() + "/target"}}});
+    server.on("PUT", "/other", Reply{303, "", std::nullopt, {{"Location", elsewhere.url() + "/done"}}});
+    elsewhere.on("PUT", "/target", Reply::json("", 204));
+    elsewhere.on("GET", "/done", Reply::json("{}"));
+    const auto body = std::make_shared<const std::string>("{\"k\":\"v\"}");
+    HttpClient client;
+    for (std::string path : {"/away", "/other"}) {
+        Request r;
+        r.method = "PUT";
+        r.url = server.url() + path;
+        r.headers.add("Authorization", "Bearer t");
+        r.headers.add("Content-Type", "application/json");
+        r.sharedBody = body;
+        auto response = client.execute(r);
+        EXPECT_EQ(response.redirects, 1) << path;
+        EXPECT_EQ(server.requests().back().body, *body) << path;
+        EXPECT_EQ(r.headers.get("Authorization"), "Bearer t");  // the caller's request stays as it was
+    }
+    auto again = elsewhere.requests().at(0);
+    EXPECT_EQ(again.method, "PUT");
+    EXPECT_EQ(again.body, *body);
+    EXPECT_FALSE(again.header("Authorization"));
+    auto done = elsewhere.requests().at(1);
+    EXPECT_EQ(done.method, "GET");
+    EXPECT_TRUE(done.body.empty());
+    EXPECT_FALSE(done.header("Content-Type"));
+}
+
 TEST(HttpClientTest, SeeOtherTurnsPostIntoGet) {
     FakePlatform server;
     server.on("POST", "/form", Reply{303, "", std::nullopt, {{"Location", "/done"}}});

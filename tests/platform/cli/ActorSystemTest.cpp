@@ -48,6 +48,23 @@ TEST(ActorSystem, OneRuntimePerRunWithTheCommandLineOverridesAndTerminatedAtTear
     EXPECT_TRUE(base::runtime::Runtime::terminateGlobal());  // nothing left to terminate
 }
 
+TEST(ActorSystem, LocalModesPollChangesAtTheSmallestInterval) {
+    qev::test::CommandHarness harness(noFamilies);
+    auto owned = harness.context();
+    ExecutionContext& context = *owned;
+    context.setCredentials(someCredentials());
+    auto cloud = ActorSystem::dataClientOverrides(context).toConfig().getConfig("ostrel.platform.data-client");
+    EXPECT_FALSE(cloud.hasPath("config.status-poll-interval"));
+    EXPECT_FALSE(cloud.hasPath("publish.commit-poll-interval"));
+    for (auto mode : {ClientConfigurationMode::LOCAL_ONLINE, ClientConfigurationMode::LOCAL_OFFLINE}) {
+        context.setClientConfigurationMode(mode);
+        auto c = ActorSystem::dataClientOverrides(context).toConfig().getConfig("ostrel.platform.data-client");
+        EXPECT_EQ(c.getString("config.status-poll-interval"), "100ms");
+        EXPECT_EQ(c.getString("publish.commit-poll-interval"), "100ms");
+        EXPECT_EQ(c.getString("endpoint-locator.discovery-service-env"), "custom");
+    }
+}
+
 TEST(ActorSystem, LocalModesNeedTheLocalDataServiceFirst) {
     qev::test::CommandHarness harness(noFamilies);
     auto owned = harness.context();

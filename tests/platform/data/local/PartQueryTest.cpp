@@ -3,6 +3,7 @@
 #include <boost/describe.hpp>
 
 #include "LocalDbTestSupport.h"
+#include "base/json/JsonWriter.h"
 #include "platform/data/local/dataservice/db/utils/PartQueryExtensions.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
 
@@ -114,7 +115,7 @@ TEST(Tokens, RoundTripInUtf8) {
         {"plain/key", std::nullopt, 0}, {"straße/日本/ü", "blob-1", 42}, {"emoji-😀", "", -1}};
     for (const auto& record : records) {
         const auto token = Utils::Tokenizer::toToken(record);
-        EXPECT_EQ(token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+        EXPECT_EQ(token.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
                   std::string::npos);
         const auto back = Utils::Tokenizer::fromToken<TokenRecord>(token);
         EXPECT_EQ(back.key, record.key);
@@ -123,6 +124,9 @@ TEST(Tokens, RoundTripInUtf8) {
         std::string stripped = token;
         while (!stripped.empty() && stripped.back() == '=') stripped.pop_back();
         EXPECT_EQ(Utils::Tokenizer::fromToken<TokenRecord>(stripped).key, record.key);
+        // A token in the standard alphabet with its fill reads as well.
+        const auto standard = ds::utils::base64Encode(base::json::writeCompact(base::json::toJson(record)));
+        EXPECT_EQ(Utils::Tokenizer::fromToken<TokenRecord>(standard).key, record.key);
     }
 }
 

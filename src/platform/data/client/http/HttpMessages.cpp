@@ -7,6 +7,11 @@
 
 namespace ostrel::platform::data::client {
 
+const std::string& SharedBody::str() const {
+    static const std::string none;
+    return bytes_ ? *bytes_ : none;
+}
+
 std::string HttpRequest::path() const {
     auto scheme = uri.find("://");
     auto start = scheme == std::string::npos ? 0 : uri.find('/', scheme + 3);

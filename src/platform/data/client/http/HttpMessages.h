@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -16,10 +17,35 @@ using base::http::Headers;
 using base::runtime::Chunk;
 using base::runtime::SourcePtr;
 
+// The bytes of a request body, shared by every copy of the request and never changed: building an attempt, a retry
+// or a redirect of a request never copies them.
+class SharedBody {
+public:
+    SharedBody() = default;
+    SharedBody(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+    SharedBody(const char* bytes) : SharedBody(std::string(bytes)) {}
+    // Shares `bytes` (none: an empty body).
+    SharedBody(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
+
+    const std::string& str() const;
+    const std::shared_ptr<const std::string>& shared() const { return bytes_; }
+    std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+    bool empty() const { return size() == 0; }
+
+    bool operator==(const SharedBody& o) const { return str() == o.str(); }
+    bool operator==(std::string_view text) const { return str() == text; }
+    bool operator==(const std::string& text) const { return str() == text; }
+    bool operator==(const char* text) const { return str() == text; }
+    friend std::ostream& operator<<(std::ostream& out, const SharedBody& body) { return out << body.str(); }
+
+private:
+    std::shared_ptr<const std::string> bytes_;
+};
+
 // A request body held in memory, with its own content type.
 struct HttpEntity {
     std::optional<std::string> contentType;
-    std::string data;
+    SharedBody data;
     bool operator==(const HttpEntity&) const = default;
 };
 

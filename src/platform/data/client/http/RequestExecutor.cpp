@@ -217,7 +217,7 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
         }
         if (current.entity) {
             if (current.entity->contentType) r.headers.add("Content-Type", *current.entity->contentType);
-            r.body = current.entity->data;
+            r.sharedBody = current.entity->data.shared();
         }
         r.onHead = [&](int status, const Headers& headers) {
             if (isFollowed(status)) {

@@ -75,13 +75,14 @@ PartitionPage PartitionPageParser::parsePrematerialized(base::runtime::SourcePtr
     PartitionPage page;
     auto values = StreamingJsonParser::flow(std::move(body), description);
     while (auto value = values->next()) {
-        if (value->name == "partitions") {
+        if (!value->name) {
+            throw DataClientException("Json parse error: unexpected token (," + base::json::textOf(value->value) + ")");
+        }
+        if (*value->name == "partitions") {
             page.partitions.push_back(MetadataClientJsonFormats::JsonFormats.readPartition(value->value));
-        } else if (value->name == "next" && value->value.is_string()) {
-            page.next = std::string(value->value.get_string());
-        } else {
-            throw DataClientException("Json parse error: unexpected token (" + value->name.value_or("") + "," +
-                                      base::json::textOf(value->value) + ")");
+        } else if (*value->name == "next" && value->value.is_string()) {
+            // The first string "next" decides; any other member (a limit, a null "next") is dropped.
+            if (!page.next) page.next = std::string(value->value.get_string());
         }
     }
     return page;

@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/Overloaded.h"
 #include "base/json/EnumFormat.h"
 #include "base/json/JsonRecords.h"
 #include "platform/data/client/model/IndexValue.h"
@@ -50,12 +51,7 @@ std::optional<T> integerMember(const boost::json::object& object, std::string_vi
     return readMember<T>(*value, field);
 }
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using base::Overloaded;
 
 }  // namespace
 

@@ -64,7 +64,23 @@ protected:
     }
 };
 
-struct UpdatableVersionLayer : EditorUpdates<UpdatableVersionLayer> {
+// What the versioned and the volatile editors add: the digest, which can be given only to an editor that has none
+// ("requirement failed: digest cannot be changed"), secure handles and subset restrictions.
+template <class Self>
+class DurableEditorUpdates : public EditorUpdates<Self> {
+public:
+    Self updateDigest(std::optional<DigestAlgorithm> value) const { return this->withDigest(std::move(value)); }
+    Self updateSecureHandles(std::optional<bool> value) const {
+        return this->with(&Self::secureHandles, value, "secureHandles");
+    }
+    Self updateSubsetRestrictions(std::optional<bool> value) const {
+        return this->with(&Self::subsetRestrictions, value, "subsetRestrictions");
+    }
+
+    bool operator==(const DurableEditorUpdates&) const = default;
+};
+
+struct UpdatableVersionLayer : DurableEditorUpdates<UpdatableVersionLayer> {
     std::optional<LayerSchema> schema;
     std::optional<DigestAlgorithm> digest;
     std::optional<std::string> name;
@@ -76,23 +92,13 @@ struct UpdatableVersionLayer : EditorUpdates<UpdatableVersionLayer> {
     std::optional<bool> secureHandles;
     std::optional<bool> subsetRestrictions;
 
-    // A digest can be given only to an editor that has none ("requirement failed: digest cannot be changed").
-    UpdatableVersionLayer updateDigest(std::optional<DigestAlgorithm> value) const {
-        return withDigest(std::move(value));
-    }
-    UpdatableVersionLayer updateSecureHandles(std::optional<bool> value) const {
-        return with(&UpdatableVersionLayer::secureHandles, value, "secureHandles");
-    }
-    UpdatableVersionLayer updateSubsetRestrictions(std::optional<bool> value) const {
-        return with(&UpdatableVersionLayer::subsetRestrictions, value, "subsetRestrictions");
-    }
     bool operator==(const UpdatableVersionLayer&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(UpdatableVersionLayer, (),
                       (schema, digest, name, summary, description, tags, billingTags, coverage, secureHandles,
                        subsetRestrictions))
 
-struct UpdatableVolatileLayer : EditorUpdates<UpdatableVolatileLayer> {
+struct UpdatableVolatileLayer : DurableEditorUpdates<UpdatableVolatileLayer> {
     std::optional<LayerSchema> schema;
     std::optional<DigestAlgorithm> digest;
     std::optional<std::string> name;
@@ -104,16 +110,6 @@ struct UpdatableVolatileLayer : EditorUpdates<UpdatableVolatileLayer> {
     std::optional<bool> secureHandles;
     std::optional<bool> subsetRestrictions;
 
-    // The same once-only rule as the versioned editor.
-    UpdatableVolatileLayer updateDigest(std::optional<DigestAlgorithm> value) const {
-        return withDigest(std::move(value));
-    }
-    UpdatableVolatileLayer updateSecureHandles(std::optional<bool> value) const {
-        return with(&UpdatableVolatileLayer::secureHandles, value, "secureHandles");
-    }
-    UpdatableVolatileLayer updateSubsetRestrictions(std::optional<bool> value) const {
-        return with(&UpdatableVolatileLayer::subsetRestrictions, value, "subsetRestrictions");
-    }
     bool operator==(const UpdatableVolatileLayer&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(UpdatableVolatileLayer, (),

@@ -42,6 +42,7 @@ ostrel.platform.data-client {
 
   config {
     status-poll-interval = 5s
+    status-poll-timeout = 1h
     request-executor = ${ostrel.platform.data-client.request-executor}
   }
 
@@ -54,6 +55,7 @@ ostrel.platform.data-client {
 
   publish {
     commit-poll-interval = 15s
+    commit-poll-timeout = 6h
     kafka-publish-parallelism = 2048
     request-executor = ${ostrel.platform.data-client.request-executor} {
       host-connection-pool { max-connections = 256, max-open-requests = 256 }

@@ -134,7 +134,9 @@ TEST_F(ObjectStoreWriteVolumeTest, PutSingleOrPartsNumberedFromThree) {
         "k", std::make_unique<base::runtime::MemorySource>(base::runtime::toChunk(std::string(12, 'b')), 5),
         std::string("text/plain"), false));
     ASSERT_FALSE(big.error()) << failureText(big.error());
-    EXPECT_EQ(uploadedNumbers, (std::vector<std::string>{"3", "5", "7"}));
+    auto numbers = uploadedNumbers;  // parts travel in parallel: their arrival order is not fixed
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"3", "5", "7"}));
     EXPECT_EQ(
         completion(),
         "{\"parts\":[{\"number\":3,\"id\":\"id3\"},{\"number\":5,\"id\":\"id5\"},{\"number\":7,\"id\":\"id7\"}]}");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "PipelineFixture.h"
 #include "RawServer.h"
+#include "platform/data/client/http/RequestResponseHandler.h"
+#include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
 #include "support/ForwardProxy.h"
 
 namespace ostrel::platform::data::client::testing {
@@ -60,6 +64,30 @@ TEST(RedirectRulesTest, FollowUpRequests) {
         EXPECT_ANY_THROW(StdRequestExecutor::prepareNewRequest(request("GET", r.from, false), 302, h))
             << r.location.value_or("none");
     }
+}
+
+// A request body is shared, never copied: by copies of the request, by the follow-up of a 307, by the request of an
+// attempt, and by the entity that an upload record gives for each attempt.
+TEST(RequestBodyTest, CopiesOfARequestShareTheBodyBytes) {
+    auto original = request("PUT", "http://h:1/a", true);
+    const auto* bytes = original.entity->data.shared().get();
+    ASSERT_NE(bytes, nullptr);
+    HttpRequest copy = original;
+    Headers location;
+    location.add("Location", "http://h:9/b");
+    auto followUp = StdRequestExecutor::prepareNewRequest(original, 307, location);
+    auto attempt = RequestResponseHandler::appendRequestId(original, "rid", "op");
+    for (const auto* r : {&copy, &followUp, &attempt}) {
+        ASSERT_TRUE(r->entity.has_value());
+        EXPECT_EQ(r->entity->data.shared().get(), bytes);
+        EXPECT_EQ(r->entity->data, "{\"a\":1}");
+    }
+    EXPECT_EQ(HttpEntity{}.data, "");
+
+    auto part = std::make_shared<const std::string>(std::string(1 << 20, 'p'));
+    service::blobstore::UploadSinglePart upload("PUT", "http://h:1/up", 1, "application/octet-stream", part);
+    EXPECT_EQ(upload.httpEntity()->data.shared(), part);
+    EXPECT_EQ(upload.asHttpRequest().entity->data.shared(), part);
 }
 
 struct RequestExecutorTest : PipelineFixture {};
@@ -160,6 +188,31 @@ TEST_F(RequestExecutorTest, ThroughTheProxyWithAndWithoutCredentials) {
     ProxySettings with{"127.0.0.1", guarded.port(), "user", "pa:ss"};
     auto ok = executor->execute(request("GET", fake.url() + "/via", false), with).get();
     EXPECT_EQ(ok.status, 200);
+}
+
+// Requests that follow one another, one at a time and several in flight, are all answered (a worker that has just
+// ended a transfer takes the next one); a burst sent just before the executor goes away is answered too.
+TEST_F(RequestExecutorTest, RequestsThatFollowOneAnotherAreAllAnswered) {
+    fake.on("GET", "/n", support::Reply::json("{}"));
+    for (std::size_t inFlight : {1u, 6u}) {
+        std::deque<Future<HttpResponse>> open;
+        for (int i = 0; i < 60; ++i) {
+            if (open.size() == inFlight) {
+                EXPECT_EQ(open.front().get().status, 200);
+                open.pop_front();
+            }
+            open.push_back(executor->execute(request("GET", fake.url() + "/n", false), std::nullopt));
+        }
+        for (auto& f : open) EXPECT_EQ(f.get().status, 200);
+    }
+    std::vector<Future<HttpResponse>> burst;
+    {
+        auto own = RequestExecutor::fromConfig(executorSection(4, 16), ctx);
+        EXPECT_EQ(own->execute(request("GET", fake.url() + "/n", false), std::nullopt).get().status, 200);
+        for (int i = 0; i < 12; ++i)
+            burst.push_back(own->execute(request("GET", fake.url() + "/n", false), std::nullopt));
+    }
+    for (auto& f : burst) EXPECT_EQ(f.get().status, 200);
 }
 
 TEST_F(RequestExecutorTest, SlowConsumerHoldsTheTransferBack) {

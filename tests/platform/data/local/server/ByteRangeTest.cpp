@@ -171,11 +171,12 @@ TEST_F(RangeRequestTest, Cases) {
         {"bytes=007-9", 206, "bytes 7-9/1000", body.substr(7, 3)},
         {"bytes=5000-", 416, "bytes */1000", ""},
         {"bytes=1000-1001", 416, "bytes */1000", ""},
-        {"bytes=5-3", 416, "", ""},
-        {"bytes=-500", 416, "", ""},
-        {"BYTES=0-99", 416, "", ""},
-        {"bytes=12345678901234567890-", 416, "", ""},
-        {"bytes=0-1,5-6", 416, "", ""},
+        {"bytes=5-3", 400, "", ""},
+        {"bytes=-500", 400, "", ""},
+        {"BYTES=0-99", 400, "", ""},
+        {"bytes=12345678901234567890-", 400, "", ""},
+        {"bytes=0-1,5-6", 400, "", ""},
+        {"bytes=abc", 400, "", ""},
         {"", 200, "", body},
     };
     for (const std::string path : {"/ranged/body", "/ranged/stream"}) {
@@ -187,7 +188,10 @@ TEST_F(RangeRequestTest, Cases) {
             if (!test.contentRange.empty()) {
                 EXPECT_EQ(answer->get_header_value("Content-Range"), test.contentRange);
             }
-            if (test.status == 416) {
+            if (test.status == 400) {
+                EXPECT_FALSE(answer->has_header("Content-Range"));
+            }
+            if (test.status == 416 || test.status == 400) {
                 EXPECT_NE(answer->body.find("\"error\""), std::string::npos) << answer->body;
             } else {
                 EXPECT_EQ(answer->body, test.content);

@@ -68,6 +68,7 @@ ostrel.platform.data-local {
   memory-mode = true
   catalog-resource-folders = ["a", "b"]
   job-retention = 10 minutes
+  max-upload-bytes = 3 MiB
 }
 )");
     ScopedEnv configEnv(base::config::ConfigLoader::kConfigVariable, file.string());
@@ -82,6 +83,7 @@ ostrel.platform.data-local {
     EXPECT_EQ(read.host, "localhost");
     EXPECT_EQ(read.catalogResourceFolders, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(read.jobRetention, std::chrono::minutes(10));
+    EXPECT_EQ(read.maxUploadBytes, 3u << 20);
     EXPECT_FALSE(std::filesystem::exists(home.path() / ".ostrel"));  // the default directory was not needed
 
     const auto built = LocalDataServiceConfig::Builder(read)
@@ -226,6 +228,7 @@ std::vector<LocalDataServiceConfig> sampleRecords() {
     full.listRemoteCatalogs = false;
     full.allowExternalConnections = true;
     full.jobRetention = std::chrono::milliseconds(1500);
+    full.maxUploadBytes = 5000;
     records.push_back(full);
     auto partial = full;
     partial.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", std::nullopt};
@@ -252,7 +255,7 @@ TEST(LocalDataServiceConfigTest, JsonRoundTrip) {
               R"({"localDirectory":"/data/local","catalogResourceFolders":[],"forwardRemoteRequests":false,)"
               R"("memoryMode":false,"credentials":{"jsonClass":"CredentialsFile",)"
               R"("path":"/home/u/.ostrel/credentials.properties"},"host":"127.0.0.1","listRemoteCatalogs":true,)"
-              R"("allowExternalConnections":false,"jobRetention":3600000})");
+              R"("allowExternalConnections":false,"jobRetention":3600000,"maxUploadBytes":1073741824})");
 }
 
 TEST(LocalDataServiceConfigTest, JsonReadCases) {

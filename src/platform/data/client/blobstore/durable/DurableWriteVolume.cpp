@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/data/client/DataClientException.h"
+#include "platform/data/client/blobstore/PartUploads.h"
 #include "platform/data/client/utils/HttpContentType.h"
 #include "platform/data/client/utils/Retrier.h"
 #include "platform/data/client/utils/RetryStrategy.h"
@@ -51,33 +52,11 @@ struct DurableWriteVolume::State {
 
     Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index,
                                   std::shared_ptr<const std::string> bytes) {
-        if (index >= MaxNumberOfParts / 2) {
-            throw DataClientNonRetriableException(
-                "The maximum number of parts " + std::to_string(MaxNumberOfParts) +
-                " is exceeded. Try to send bigger parts.The part size can be configured via "
-                "ostrel.platform.data-client.blobstore.upload-buffer-size.");
-        }
-        const auto& ctx = ext->clientExecutionContext();
-        auto clock = ctx.scheduler().clock();
-        const auto& policy = ext->retryPolicyType();
-        auto strategy = RetryStrategy::softTimeout(
-            clock->now() + RetryPolicyType::retriesDeadline(policy).toChrono(), clock,
-            RetryStrategy::stickyCeiling(FiniteDuration::seconds(25),
-                                         RetryStrategy::adaptiveExponential(FiniteDuration::millis(100), 2.0)));
-        auto service = this->service;
-        auto log = this->log;
-        auto contentType = config.contentType;
-        std::function<Future<UploadPart>(int)> attempt = [service, log, link, index, bytes, contentType](int n) {
-            std::int32_t number = n % 2 == 1 ? 2 * index + 1 : 2 * index + 2;
-            log->debug("using partNumber: {} for partIndex: {}", number, index);
-            return service->uploadPart(link, number, contentType, bytes);
-        };
-        RetryContext context{"upload part based on " + std::to_string(index) + " part index. Reserved part numbers: " +
-                                 std::to_string(2 * index + 1) + " and " + std::to_string(2 * index + 2) + ".",
-                             true};
-        return Retrier::withExplicitRetryCondition<UploadPart>(
-            strategy, RetryPolicyType::maxWaitingTimeBetweenRetries(policy), attempt,
-            Retrier::failedWithNonFatalException<UploadPart>(), ctx.executionContext(), ctx.scheduler(), log, context);
+        return uploadPartWithRetries<UploadPart>(
+            *ext, log, index, MaxNumberOfParts,
+            [service = service, link, contentType = config.contentType, bytes](std::int32_t number) {
+                return service->uploadPart(link, number, contentType, bytes);
+            });
     }
 
     void waitUploadToComplete(const std::string& dataHandle, const ActionLink& statusLink) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/data/client/DataClientException.h"
+#include "platform/data/client/blobstore/PartUploads.h"
 #include "platform/data/client/utils/HttpContentType.h"
 #include "platform/data/client/utils/Retrier.h"
 #include "platform/data/client/utils/RetryStrategy.h"
@@ -35,34 +36,11 @@ struct ObjectStoreWriteVolume::State {
     Future<ObjectStoreUploadPartRaw> uploadPart(const std::string& token, std::int32_t p,
                                                 std::shared_ptr<const std::string> bytes,
                                                 const std::string& contentType) {
-        if (p >= MaxNumberOfParts / 2) {
-            throw DataClientNonRetriableException(
-                "The maximum number of parts " + std::to_string(MaxNumberOfParts) +
-                " is exceeded. Try to send bigger parts.The part size can be configured via "
-                "ostrel.platform.data-client.blobstore.upload-buffer-size.");
-        }
-        const auto& ctx = ext->clientExecutionContext();
-        auto clock = ctx.scheduler().clock();
-        const auto& policy = ext->retryPolicyType();
-        auto strategy = RetryStrategy::softTimeout(
-            clock->now() + RetryPolicyType::retriesDeadline(policy).toChrono(), clock,
-            RetryStrategy::stickyCeiling(FiniteDuration::seconds(25),
-                                         RetryStrategy::adaptiveExponential(FiniteDuration::millis(100), 2.0)));
-        auto service = this->service;
-        auto log = this->log;
-        auto layerId = config.layerId;
-        std::function<Future<ObjectStoreUploadPartRaw>(int)> attempt = [=](int n) {
-            std::int32_t number = n % 2 == 1 ? 2 * p + 1 : 2 * p + 2;
-            log->debug("using partNumber: {} for partIndex: {}", number, p);
-            return service->uploadPart(layerId, token, number, contentType, bytes);
-        };
-        RetryContext context{"upload part based on " + std::to_string(p) + " part index. Reserved part numbers: " +
-                                 std::to_string(2 * p + 1) + " and " + std::to_string(2 * p + 2) + ".",
-                             true};
-        return Retrier::withExplicitRetryCondition<ObjectStoreUploadPartRaw>(
-            strategy, RetryPolicyType::maxWaitingTimeBetweenRetries(policy), attempt,
-            Retrier::failedWithNonFatalException<ObjectStoreUploadPartRaw>(), ctx.executionContext(), ctx.scheduler(),
-            log, context);
+        return uploadPartWithRetries<ObjectStoreUploadPartRaw>(
+            *ext, log, p, MaxNumberOfParts,
+            [service = service, layerId = config.layerId, token, contentType, bytes](std::int32_t number) {
+                return service->uploadPart(layerId, token, number, contentType, bytes);
+            });
     }
 
     void waitUploadToComplete(const std::string& key, const std::string& token) {

@@ -73,7 +73,7 @@ private:
     std::string contentType_;
     std::optional<std::string> contentEncoding_;
     std::int64_t contentLength_;
-    std::string body_;
+    SharedBody body_;  // shared with every attempt
 };
 
 class StartMultipartUpload final : public DurableBlobstoreEndpoint {
@@ -115,9 +115,7 @@ public:
     std::string uri() const override;
     std::set<int> retriableHttpStatusCodes() const override { return {}; }
     bool isStreamingRequest() const override { return true; }
-    std::optional<HttpEntity> httpEntity() const override {
-        return HttpEntity{contentType_, part_ ? *part_ : std::string()};
-    }
+    std::optional<HttpEntity> httpEntity() const override { return HttpEntity{contentType_, SharedBody(part_)}; }
     std::string toString() const override;
 
 private:

@@ -114,7 +114,7 @@ public:
 private:
     std::string contentType_;
     std::optional<std::string> contentEncoding_;
-    std::string body_;
+    SharedBody body_;  // shared with every attempt
 };
 
 class ObjectStoreCopyBlob final : public ObjectStoreKeyEndpoint {
@@ -166,9 +166,7 @@ public:
     std::string path() const override { return ObjectStoreMultipartEndpoint::path() + "/parts"; }
     QueryMap query() const override { return {{"partNumber", {std::to_string(partNumber_)}}}; }
     bool isStreamingRequest() const override { return true; }
-    std::optional<HttpEntity> httpEntity() const override {
-        return HttpEntity{contentType_, body_ ? *body_ : std::string()};
-    }
+    std::optional<HttpEntity> httpEntity() const override { return HttpEntity{contentType_, SharedBody(body_)}; }
     std::string toString() const override {
         return "ObjectStoreMultipartUploadPart(" + layerId() + "," + multipartToken() + "," +
                std::to_string(partNumber_) + ")";

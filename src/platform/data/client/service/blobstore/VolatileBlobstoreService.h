@@ -59,7 +59,7 @@ private:
     std::string catalogId_;
     std::string contentType_;
     std::optional<std::string> contentEncoding_;
-    std::string body_;
+    SharedBody body_;  // shared with every attempt
 };
 
 class DeleteVolatileBlob final : public VolatileBlobstoreEndpoint {

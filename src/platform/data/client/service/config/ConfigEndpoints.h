@@ -236,6 +236,8 @@ public:
     ListSubscriptions(std::optional<std::string> pageToken, std::optional<std::int32_t> limit)
         : pageToken_(std::move(pageToken)), limit_(limit) {}
     std::string path() const override { return "/subscriptions"; }
+    // Refusals reach the listing, which reports them (404 as not found).
+    std::set<int> acceptableNonSuccessStatusCodes() const override { return {400, 401, 403, 404, 409}; }
     QueryMap query() const override;
     std::string toString() const override;
 

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/Overloaded.h"
 #include "base/json/DateTimeText.h"
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonTree.h"
@@ -21,12 +22,7 @@ namespace {
 using namespace model;
 const auto& Formats = DataClientJsonFormats::JsonFormats;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
+using base::Overloaded;
 
 boost::json::value parseObject(std::string_view text) {
     auto json = base::json::parseJson(text);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <exception>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -201,18 +202,27 @@ namespace {
 
 using Collected = std::vector<model::SubscriptionConfiguration>;
 
-// One page after another until a page without a next-page token.
+// What the listing has gathered so far, and the page tokens it has followed.
+struct Listing {
+    Collected items;
+    std::set<std::string> followedTokens;
+};
+
+// One page after another until a page without a next-page token; a token that names a page already read fails the
+// listing, which would otherwise never end.
 Future<Collected> subscriptionPages(std::shared_ptr<HttpHandler> handler, HandlerSettings settings,
                                     std::optional<std::string> pageToken, std::optional<std::int32_t> limit,
-                                    std::shared_ptr<Collected> collected, base::runtime::Executor& executor) {
+                                    std::shared_ptr<Listing> listing, base::runtime::Executor& executor) {
     return send(*handler, std::nullopt, std::make_shared<ListSubscriptions>(pageToken, limit), settings)
         .flatMap(
-            [handler, settings, limit, collected, &executor](const HttpResponse& r) -> Future<Collected> {
+            [handler, settings, limit, listing, &executor](const HttpResponse& r) -> Future<Collected> {
+                if (r.status == 404) return HttpResponseOps::asNotFoundException<Collected>(r, executor);
                 if (r.status != 200) {
-                    r.entity.body->discard();
-                    return Future<Collected>::failedWith(DataClientException("Request " + ListSubscriptionsClass +
-                                                                             " failed with unexpected status code " +
-                                                                             statusText(r.status)));
+                    return HttpResponseOps::asDataClientException<Collected>(
+                        r,
+                        "Request " + ListSubscriptionsClass + " failed with unexpected status code " +
+                            statusText(r.status),
+                        executor);
                 }
                 model::internal::SubscriptionListResponse page;
                 try {
@@ -222,9 +232,14 @@ Future<Collected> subscriptionPages(std::shared_ptr<HttpHandler> handler, Handle
                     return Future<Collected>::failedWith(
                         DataClientException("Request " + ListSubscriptionsClass + " failed", std::current_exception()));
                 }
-                for (auto& item : page.items) collected->push_back(std::move(item));
-                if (!page.nextPageToken) return Future<Collected>::ready(*collected);
-                return subscriptionPages(handler, settings, page.nextPageToken, limit, collected, executor);
+                for (auto& item : page.items) listing->items.push_back(std::move(item));
+                if (!page.nextPageToken) return Future<Collected>::ready(listing->items);
+                if (!listing->followedTokens.insert(*page.nextPageToken).second) {
+                    return Future<Collected>::failedWith(DataClientNonRetriableException(
+                        "Request " + ListSubscriptionsClass + " failed: the next page token " + *page.nextPageToken +
+                        " names a page already read"));
+                }
+                return subscriptionPages(handler, settings, page.nextPageToken, limit, listing, executor);
             },
             executor);
 }
@@ -233,7 +248,7 @@ Future<Collected> subscriptionPages(std::shared_ptr<HttpHandler> handler, Handle
 
 Future<std::vector<model::SubscriptionConfiguration>> DefaultConfigService::listSubscriptions(
     std::optional<std::int32_t> limit, const HandlerSettings& settings) {
-    return subscriptionPages(httpHandler_, settings, std::nullopt, limit, std::make_shared<Collected>(),
+    return subscriptionPages(httpHandler_, settings, std::nullopt, limit, std::make_shared<Listing>(),
                              clientExecutionContext_.executionContext());
 }
 

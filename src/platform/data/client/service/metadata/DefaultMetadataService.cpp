@@ -4,12 +4,15 @@
 #include <deque>
 #include <exception>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/data/client/DataClientException.h"
+#include "platform/data/client/http/EndpointLocator.h"
 #include "platform/data/client/http/HttpUtils.h"
+#include "platform/data/client/http/UriUtils.h"
 #include "platform/data/client/json/CustomJsonFraming.h"
 #include "platform/data/client/json/JsonMarshalling.h"
 #include "platform/data/client/json/MetadataClientJsonFormats.h"
@@ -48,10 +51,15 @@ public:
         : handler_(std::move(handler)),
           zri_(std::move(zri)),
           settings_(std::move(settings)),
+          first_(first),
           pending_(std::move(first)) {}
 
     std::optional<model::Partition> next() override {
         while (buffered_.empty()) {
+            if (!pending_ && nextLink_) {
+                pending_ = followable(*nextLink_);
+                nextLink_.reset();
+            }
             if (!pending_) return std::nullopt;
             RequestTemplate request(zri_, pending_);
             pending_.reset();
@@ -68,7 +76,8 @@ public:
             auto page = PartitionPageParser::parsePrematerialized(response.entity.body->takeSource(),
                                                                   response.entity.contentType, request.toString());
             buffered_.assign(page.partitions.begin(), page.partitions.end());
-            if (page.next) pending_ = std::make_shared<GetNextPageOfVolatileChanges>(*page.next);
+            // Checked only when it is to be followed, after this page's partitions were delivered.
+            nextLink_ = page.next;
         }
         auto out = std::move(buffered_.front());
         buffered_.pop_front();
@@ -76,11 +85,36 @@ public:
     }
 
 private:
+    // The request of a page's next link: only a link not seen before, at the scheme, host and port of the looked-up
+    // API (http only on a loopback host), so a listing that loops ends and the token never leaves the platform.
+    std::shared_ptr<const Endpoint> followable(const std::string& next) {
+        if (!followed_.insert(next).second) {
+            throw DataClientNonRetriableException("The next link " + next +
+                                                  " was already followed: the volatile changes listing repeats itself");
+        }
+        if (!apiBaseUrl_) {
+            apiBaseUrl_ = settings_.endpointLocator
+                              ->locateEndpoint(LocatorContext::fromRequestTemplate(RequestTemplate(zri_, first_),
+                                                                                   settings_.requestSigner))
+                              .get()
+                              .baseUrl;
+        }
+        if (!UriUtils::isTrustedLink(next, *apiBaseUrl_)) {
+            throw DataClientNonRetriableException("The next link " + next + " is not at the origin of " + *apiBaseUrl_ +
+                                                  "; it is not followed");
+        }
+        return std::make_shared<GetNextPageOfVolatileChanges>(next);
+    }
+
     std::shared_ptr<HttpHandler> handler_;
     zri::ZRI zri_;
     HandlerSettings settings_;
+    std::shared_ptr<const Endpoint> first_;
     std::shared_ptr<const Endpoint> pending_;
+    std::optional<std::string> nextLink_;
     std::deque<model::Partition> buffered_;
+    std::set<std::string> followed_;
+    std::optional<std::string> apiBaseUrl_;
 };
 
 // The version listing as it travels: a dependency's resource name as text, parsed into the model afterwards.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/json/StreamingJsonArrayParser.h"
+#include "base/text/Base64.h"
 #include "platform/data/client/json/DataClientJsonFormats.h"
 #include "platform/data/client/utils/GZip.h"
 
@@ -76,48 +77,13 @@ std::vector<StreamMessage> parseMessages(std::string_view text) {
     return out;
 }
 
-namespace {
-
-int base64Value(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-}  // namespace
-
 std::vector<std::byte> decodeBase64(std::string_view text) {
-    if (text.size() % 4 != 0) throw std::invalid_argument("Input byte array has wrong 4-byte ending unit");
-    std::size_t end = text.size();
-    std::size_t fill = 0;
-    while (end > 0 && text[end - 1] == '=' && fill < 2) {
-        --end;
-        ++fill;
+    try {
+        return base::text::base64Decode<std::vector<std::byte>>(text, {.zeroUnusedBits = true});
+    } catch (const base::text::Base64Exception& e) {
+        if (e.kind() != base::text::Base64Exception::Kind::ILLEGAL_CHARACTER) throw;
+        throw std::invalid_argument("Illegal base64 character at index " + std::to_string(e.index()));
     }
-    std::vector<std::byte> out;
-    out.reserve(end / 4 * 3 + 2);
-    unsigned buffer = 0;
-    int bits = 0;
-    for (std::size_t i = 0; i < end; ++i) {
-        int v = base64Value(text[i]);
-        if (v < 0) {
-            throw std::invalid_argument("Illegal base64 character at index " + std::to_string(i));
-        }
-        buffer = (buffer << 6) | static_cast<unsigned>(v);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            out.push_back(static_cast<std::byte>((buffer >> bits) & 0xFF));
-        }
-    }
-    // The bits of the last unit that pad it to a byte must be zero.
-    if (bits > 0 && (buffer & ((1u << bits) - 1)) != 0) {
-        throw std::invalid_argument("Last unit does not have enough valid bits");
-    }
-    return out;
 }
 
 const std::string& StreamPartitionMessage::partition() const {
@@ -158,5 +124,33 @@ std::optional<std::int64_t> StreamEmbeddedPartitionMessage::dataSize() const {
 
 StreamReferencedPartitionMessage::StreamReferencedPartitionMessage(std::string layer, StreamMessage raw)
     : StreamPartitionMessage(std::move(layer), std::move(raw)), dataHandle_(*this->raw().metaData.dataHandle) {}
+
+CheckpointMark HasCheckpointing::getCheckpointing(const HasCheckpointing& partition) {
+    auto mark = partition.checkpoint();
+    if (!mark) {
+        throw std::invalid_argument("Cannot checkpoint a stream partition " + partition.toString() +
+                                    " without checkpoint information.");
+    }
+    return *mark;
+}
+
+std::string StreamPartitionMessage::toString() const {
+    return std::string(kindName()) + "(" + layer_ + "," + raw_.metaData.partition.value_or("") + "," +
+           std::to_string(raw_.offset.partition) + "," + std::to_string(raw_.offset.offset) + ")";
+}
+
+std::shared_ptr<const StreamPartitionMessage> StreamEmbeddedPartitionMessage::withCheckpoint(
+    CheckpointMark mark) const {
+    auto copy = std::make_shared<StreamEmbeddedPartitionMessage>(*this);
+    copy->checkpoint_ = std::move(mark);
+    return copy;
+}
+
+std::shared_ptr<const StreamPartitionMessage> StreamReferencedPartitionMessage::withCheckpoint(
+    CheckpointMark mark) const {
+    auto copy = std::make_shared<StreamReferencedPartitionMessage>(*this);
+    copy->checkpoint_ = std::move(mark);
+    return copy;
+}
 
 }  // namespace ostrel::platform::data::client::service::stream

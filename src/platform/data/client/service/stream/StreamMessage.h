@@ -87,8 +87,20 @@ std::vector<StreamMessage> parseMessages(std::string_view text);
 // otherwise.
 std::vector<std::byte> decodeBase64(std::string_view text);
 
+// A partition that can carry its position in a stream.
+class HasCheckpointing {
+public:
+    virtual ~HasCheckpointing() = default;
+    virtual std::optional<CheckpointMark> checkpoint() const = 0;
+    virtual std::string toString() const = 0;
+
+    // The partition's mark; std::invalid_argument "Cannot checkpoint a stream partition <text> without checkpoint
+    // information." when it carries none.
+    static CheckpointMark getCheckpointing(const HasCheckpointing& partition);
+};
+
 // The partition a consumer receives for one message: embedded (data inside the message) or referenced (a blob).
-class StreamPartitionMessage {
+class StreamPartitionMessage : public HasCheckpointing {
 public:
     virtual ~StreamPartitionMessage() = default;
 
@@ -115,11 +127,17 @@ public:
     bool isDeleted() const { return false; }
     std::int64_t offset() const { return raw_.offset.offset; }
     std::int32_t streamPartition() const { return raw_.offset.partition; }
-    // Stream messages carry no checkpoint mark.
-    std::optional<CheckpointMark> checkpoint() const { return std::nullopt; }
+    // No mark unless one was given by `withCheckpoint`.
+    std::optional<CheckpointMark> checkpoint() const override { return checkpoint_; }
+    // A copy of this partition that carries `mark`.
+    virtual std::shared_ptr<const StreamPartitionMessage> withCheckpoint(CheckpointMark mark) const = 0;
+    // "<kind>(<layer>,<partition id>,<kafka partition>,<offset>)"
+    std::string toString() const override;
 
 protected:
     StreamPartitionMessage(std::string layer, StreamMessage raw) : layer_(std::move(layer)), raw_(std::move(raw)) {}
+    virtual const char* kindName() const = 0;
+    std::optional<CheckpointMark> checkpoint_;
 
 private:
     std::string layer_;
@@ -133,6 +151,10 @@ public:
     bool isCompressed() const { return isCompressed_; }
     // The metadata's size when given, else the length of the data.
     std::optional<std::int64_t> dataSize() const override;
+    std::shared_ptr<const StreamPartitionMessage> withCheckpoint(CheckpointMark mark) const override;
+
+protected:
+    const char* kindName() const override { return "StreamEmbeddedPartitionMessage"; }
 
 private:
     bool isCompressed_;
@@ -143,6 +165,10 @@ class StreamReferencedPartitionMessage final : public StreamPartitionMessage {
 public:
     StreamReferencedPartitionMessage(std::string layer, StreamMessage raw);
     const std::string& dataHandle() const { return dataHandle_; }
+    std::shared_ptr<const StreamPartitionMessage> withCheckpoint(CheckpointMark mark) const override;
+
+protected:
+    const char* kindName() const override { return "StreamReferencedPartitionMessage"; }
 
 private:
     std::string dataHandle_;

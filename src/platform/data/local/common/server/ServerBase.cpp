@@ -85,11 +85,12 @@ base::httpserver::HttpServer& ServerBase::server() {
         server->addRewriteRule(StaticContent(folder, archive).asRule());
     }
 
-    // Library-made answers to a Range value it cannot read carry our error body.
+    // The library refuses a Range value it cannot read before routing (416): a malformed value is the client's
+    // error, answered 400 with our error body as the handlers answer it.
     server->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
         if (response.status == 416 && response.body.empty()) {
             const ErrorResponse invalid{"Invalid byte range header value: " + request.get_header_value("Range")};
-            invalid.writeTo(response, 416);
+            invalid.writeTo(response, 400);
         }
     });
 

@@ -1,4 +1,7 @@
 #include "platform/data/local/dataservice/server/Bootstrap.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
+#include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
+#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
 
@@ -6,7 +9,11 @@ namespace ostrel::platform::data::local::dataservice::server {
 //   config::ConfigServlet::api(),
 // where ConfigServlet::api() gives {"/config/v1", <builds the ConfigServlet from the ApiScope>}.
 std::vector<LocalApi> localApis() {
-    return {};
+    return {
+        config::ConfigApiServlet::api(),
+        blob::BlobApiServlet::api(),
+        blob::v2::ByKeyApiServlet::api(),
+    };
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server

@@ -65,6 +65,9 @@ ostrel.platform.data-local {
 
   # How long the outcome of a finished background job stays readable.
   # job-retention = 1 hour
+
+  # The most bytes that one uploaded blob may hold; uploads are held in memory until they are stored.
+  # max-upload-bytes = 1 GiB
 }
 )";
 
@@ -296,6 +299,7 @@ LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Co
             throw std::invalid_argument("requirement failed: " + at("jobRetention") + " must not be negative");
         }
     }
+    if (config.hasPath(at("maxUploadBytes"))) record.maxUploadBytes = config.getBytes(at("maxUploadBytes"));
     return record;
 }
 
@@ -337,6 +341,7 @@ std::string LocalDataServiceConfig::Json::write(const LocalDataServiceConfig& co
     out["listRemoteCatalogs"] = config.listRemoteCatalogs;
     out["allowExternalConnections"] = config.allowExternalConnections;
     out["jobRetention"] = config.jobRetention.count();
+    out["maxUploadBytes"] = config.maxUploadBytes;
     return boost::json::serialize(out);
 }
 
@@ -400,6 +405,15 @@ LocalDataServiceConfig LocalDataServiceConfig::Json::read(std::string_view text,
         }
         record.jobRetention = std::chrono::milliseconds(value->as_int64());
     }
+    if (const auto* value = member(in, "maxUploadBytes")) {
+        if (value->is_uint64()) {
+            record.maxUploadBytes = value->as_uint64();
+        } else if (value->is_int64() && value->as_int64() >= 0) {
+            record.maxUploadBytes = static_cast<std::uint64_t>(value->as_int64());
+        } else {
+            throw JsonRecordException("maxUploadBytes", "expected a number of bytes");
+        }
+    }
     return record;
 }
 
@@ -433,7 +447,8 @@ std::string LocalDataServiceConfig::toString() const {
         out << "None";
     }
     out << ", " << host << ", " << (inspectorJarFolder ? inspectorJarFolder->string() : "None") << ", "
-        << listRemoteCatalogs << ", " << allowExternalConnections << ", " << jobRetention.count() << "ms)";
+        << listRemoteCatalogs << ", " << allowExternalConnections << ", " << jobRetention.count() << "ms, "
+        << maxUploadBytes << " bytes)";
     return out.str();
 }
 
@@ -496,6 +511,7 @@ std::size_t hashValue(const LocalDataServiceConfig& value) {
     combine(seed, value.listRemoteCatalogs);
     combine(seed, value.allowExternalConnections);
     combine(seed, hashOf(value.jobRetention.count()));
+    combine(seed, hashOf(value.maxUploadBytes));
     return seed;
 }
 

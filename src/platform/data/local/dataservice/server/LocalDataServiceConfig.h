@@ -60,6 +60,7 @@ struct LocalDataServiceConfig {
     static constexpr const char* Section = "ostrel.platform.data-local";
     static constexpr const char* LoopbackHost = "127.0.0.1";
     static constexpr std::chrono::milliseconds DefaultJobRetention{std::chrono::hours(1)};
+    static constexpr std::uint64_t DefaultMaxUploadBytes = std::uint64_t{1} << 30;
 
     std::filesystem::path localDirectory;
     std::vector<std::string> catalogResourceFolders;
@@ -75,6 +76,8 @@ struct LocalDataServiceConfig {
     bool allowExternalConnections = false;
     // How long the outcome of a finished background job stays readable.
     std::chrono::milliseconds jobRetention = DefaultJobRetention;
+    // The most bytes that one uploaded blob may hold (the parts of a multipart upload together); held in memory.
+    std::uint64_t maxUploadBytes = DefaultMaxUploadBytes;
 
     bool operator==(const LocalDataServiceConfig&) const = default;
 

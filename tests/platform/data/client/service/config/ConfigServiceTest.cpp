@@ -229,7 +229,7 @@ TEST_F(ConfigServiceTest, SubscriptionsArePagedUntilAPageWithoutToken) {
     fake.on("GET", "/config/v1/subscriptions", Reply::json("", 204));
     EXPECT_EQ(failure(service->listSubscriptions(std::nullopt, settings())),
               "Request class com.ostrel.platform.data.client.service.config.ListSubscriptions failed with unexpected "
-              "status code 204 No Content");
+              "status code 204 No Content. Status Code: 204 No Content, Body: ");
 }
 
 TEST_F(ConfigServiceTest, A503IsRetriedWithTheSameIdempotencyKey) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -39,7 +41,10 @@ struct StreamServer {
     httplib::Server server;
     std::thread thread;
     int port = 0;
-    StreamServer() {
+    StreamServer() : StreamServer([](httplib::Server&) {}) {}
+    // `routes` registers the handlers before the server starts to listen.
+    explicit StreamServer(const std::function<void(httplib::Server&)>& routes) {
+        routes(server);
         // One request per connection: a connection the client keeps alive would hold stop() for the keep-alive time.
         server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
@@ -67,10 +72,11 @@ struct MetadataServiceTest : testing::PipelineFixture {
         service = std::make_shared<DefaultMetadataService>(h, ctx);
     }
 
-    // Points the catalog's metadata API at the stream server.
-    void useStreamServer() {
+    // Points the catalog's metadata API at a stream server (the fixture's by default).
+    void useStreamServer() { useStreamServer(stream); }
+    void useStreamServer(const StreamServer& server) {
         fake.on("GET", "/lookup/v1/resources/zri:ostrel:data:::demo/apis",
-                Reply::json(R"([{"api":"metadata","version":"v1","baseURL":")" + stream.url() +
+                Reply::json(R"([{"api":"metadata","version":"v1","baseURL":")" + server.url() +
                             R"(/meta","parameters":{}}])"));
     }
 
@@ -250,28 +256,52 @@ struct ResumeCase {
 
 // The body breaks after `cut` bytes; the re-request asks for the rest.
 TEST_F(MetadataServiceTest, ABrokenListingResumesOnlyWithAMatching206) {
-    const std::string body = listing(400);
-    const std::size_t cut = body.size() / 3;
-    for (bool honourRange : {true, false}) {
+    // What the server's threads share with the test, owned by both, so a body still being sent when the client gives
+    // up never outlives its pass; the handler is registered before the server listens and finds the current pass
+    // under a lock.
+    struct Pass {
+        std::string body = listing(400);
+        std::size_t cut = body.size() / 3;
+        bool honourRange = true;
         std::atomic<int> calls{0};
-        std::vector<std::string> ranges;
         std::mutex m;
-        stream.server.Get("/meta/layers/L1/partitions", [&](const httplib::Request& req, httplib::Response& res) {
-            int n = calls++;
+        std::vector<std::string> ranges;
+    };
+    struct Script {
+        std::mutex m;
+        std::shared_ptr<Pass> current;
+    };
+    auto script = std::make_shared<Script>();
+    StreamServer server([script](httplib::Server& s) {
+        s.Get("/meta/layers/L1/partitions", [script](const httplib::Request& req, httplib::Response& res) {
+            std::shared_ptr<Pass> pass;
             {
-                std::lock_guard lock(m);
-                ranges.push_back(req.get_header_value("Range"));
+                std::lock_guard lock(script->m);
+                pass = script->current;
             }
-            if (!honourRange) const_cast<httplib::Request&>(req).ranges.clear();
-            res.set_content_provider(body.size(), "application/json",
-                                     [&, n](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            const int n = pass->calls++;
+            {
+                std::lock_guard lock(pass->m);
+                pass->ranges.push_back(req.get_header_value("Range"));
+            }
+            if (!pass->honourRange) const_cast<httplib::Request&>(req).ranges.clear();
+            res.set_content_provider(pass->body.size(), "application/json",
+                                     [pass, n](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                          std::size_t end = offset + length;
-                                         if (n == 0) end = std::min(end, cut);
-                                         if (end > offset) sink.write(body.data() + offset, end - offset);
-                                         return n != 0 || end < cut;
+                                         if (n == 0) end = std::min(end, pass->cut);
+                                         if (end > offset) sink.write(pass->body.data() + offset, end - offset);
+                                         return n != 0 || end < pass->cut;
                                      });
         });
-        useStreamServer();
+    });
+    useStreamServer(server);
+    for (bool honourRange : {true, false}) {
+        auto pass = std::make_shared<Pass>();
+        pass->honourRange = honourRange;
+        {
+            std::lock_guard lock(script->m);
+            script->current = pass;
+        }
         auto source = partitions();
         std::vector<std::string> names;
         std::string error;
@@ -284,9 +314,10 @@ TEST_F(MetadataServiceTest, ABrokenListingResumesOnlyWithAMatching206) {
             EXPECT_EQ(error, "");
             ASSERT_EQ(names.size(), 400u);
             for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], "p" + std::to_string(i));
-            ASSERT_EQ(ranges.size(), 2u);
-            EXPECT_EQ(ranges[0], "");
-            EXPECT_EQ(ranges[1], "bytes=" + std::to_string(cut) + "-");
+            std::lock_guard lock(pass->m);
+            ASSERT_EQ(pass->ranges.size(), 2u);
+            EXPECT_EQ(pass->ranges[0], "");
+            EXPECT_EQ(pass->ranges[1], "bytes=" + std::to_string(pass->cut) + "-");
         } else {
             EXPECT_NE(error.find("the answer is not spliced"), std::string::npos) << error;
             EXPECT_LT(names.size(), 400u);
@@ -315,9 +346,8 @@ TEST_F(MetadataServiceTest, VolatileChangesPageThroughAbsoluteLinks) {
     const std::string p = R"({"version":1,"partition":"a","layer":"V","dataHandle":"h","timestamp":5})";
     fake.on("GET", b + "/layers/V/changes",
             Reply::json(R"({"partitions":[)" + p + R"(],"next":")" + fake.url() + R"(/pages/2?cursor=x"})"));
-    fake.on(
-        "GET", "/pages/2",
-        Reply::json(R"({"partitions":[],"next":"http://localhost:)" + std::to_string(fake.port()) + R"(/pages/3"})"));
+    fake.on("GET", "/pages/2",
+            Reply::json(R"({"partitions":[],"limit":2,"next":")" + fake.url() + R"(/pages/3","next":"ignored"})"));
     fake.on("GET", "/pages/3", Reply::json(R"({"partitions":[)" + p + "," + p + "]}"));
     auto source = await(service->getVolatileChanges(catalog, settings(), 77, "V", {model::AdditionalField::Checksum}));
     EXPECT_TRUE(apiRequests().empty());
@@ -336,15 +366,18 @@ TEST_F(MetadataServiceTest, VolatileChangesPageThroughAbsoluteLinks) {
     EXPECT_EQ(got[1].query.substr(0, 9), "cursor=x&");
     EXPECT_NE(got[1].header("Accept"), std::optional<std::string>("application/json")) << "no Accept of its own";
     EXPECT_TRUE(got[1].header("Authorization").has_value());
-    EXPECT_FALSE(got[2].header("Authorization").has_value()) << "a link to another origin never gets the token";
+    EXPECT_EQ(got[2].path, "/pages/3") << "the first string next wins";
 
     fake.on("GET", b + "/layers/V/changes", Reply::json(R"({"partitions":[],"next":null})"));
+    auto last = await(service->getVolatileChanges(catalog, settings(), 1, "V", {}));
+    EXPECT_FALSE(last->next().has_value()) << "a null next ends the listing";
+    fake.on("GET", b + "/layers/V/changes", Reply::json(R"([{"partitions":[]}])"));
     auto bad = await(service->getVolatileChanges(catalog, settings(), 1, "V", {}));
     try {
         bad->next();
         FAIL();
     } catch (const DataClientException& e) {
-        EXPECT_STREQ(e.what(), "Json parse error: unexpected token (next,null)");
+        EXPECT_STREQ(e.what(), R"(Json parse error: unexpected token (,{"partitions":[]}))");
     }
     fake.on("GET", b + "/layers/V/changes", Reply::text("x", 200));
     auto plain = await(service->getVolatileChanges(catalog, settings(), 1, "V", {}));

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Groups, their members, roles and role holders of the group-management service, and the entity details of a grant.
@@ -70,25 +72,9 @@ struct Group {
 };
 BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
 
-// The account state and the app status of a member or role holder.
-enum class MemberStateEnum { DELETED, DISABLED, LOCKED, ENABLED };
-BOOST_DESCRIBE_ENUM(MemberStateEnum, DELETED, DISABLED, LOCKED, ENABLED)
-constexpr auto enumWireTexts(MemberStateEnum) {
-    using S = MemberStateEnum;
-    return base::text::wireTexts<S>(
-        {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
-}
-enum class MemberStatusEnum { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED };
-BOOST_DESCRIBE_ENUM(MemberStatusEnum, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED)
-constexpr auto enumWireTexts(MemberStatusEnum) {
-    using S = MemberStatusEnum;
-    return base::text::wireTexts<S>({{S::ACTIVE, "active"},
-                                     {S::EXPIRED, "expired"},
-                                     {S::BLACKLISTED, "blacklisted"},
-                                     {S::DEACTIVATED, "deactivated"},
-                                     {S::MONITORING, "monitoring"},
-                                     {S::QUOTA_EXCEEDED, "quota_exceeded"}});
-}
+// The account state and the app status of a member or role holder: those of a realm member and of an app.
+using MemberStateEnum = project::management::model::RealmMemberInfo::StateEnum;
+using MemberStatusEnum = project::management::model::AppInfo::StatusEnum;
 
 // The details of a group member: the service fills the keys of the member's kind (user, app or invitation). Only
 // `realmInfo` and `roles` are settable.
@@ -197,13 +183,7 @@ BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
 // The details of a user in a grant. Only `realmInfo` and `roles` are settable.
 struct UserInfo {
     static constexpr std::string_view className = "UserInfo";
-    enum class StateEnum { DELETED, DISABLED, LOCKED, ENABLED };
-    BOOST_DESCRIBE_NESTED_ENUM(StateEnum, DELETED, DISABLED, LOCKED, ENABLED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using S = StateEnum;
-        return base::text::wireTexts<S>(
-            {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
-    }
+    using StateEnum = MemberStateEnum;
 
     std::optional<std::string> userId;
     std::optional<std::string> userZri;
@@ -218,39 +198,8 @@ struct UserInfo {
 };
 BOOST_DESCRIBE_STRUCT(UserInfo, (), (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles))
 
-// The details of an app in a grant. Only `roles` is settable.
-struct AppInfo {
-    static constexpr std::string_view className = "AppInfo";
-    enum class StatusEnum { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED };
-    BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED)
-    friend constexpr auto enumWireTexts(StatusEnum) {
-        using S = StatusEnum;
-        return base::text::wireTexts<S>({{S::ACTIVE, "active"},
-                                         {S::EXPIRED, "expired"},
-                                         {S::BLACKLISTED, "blacklisted"},
-                                         {S::DEACTIVATED, "deactivated"},
-                                         {S::MONITORING, "monitoring"},
-                                         {S::QUOTA_EXCEEDED, "quota_exceeded"}});
-    }
-
-    std::optional<std::string> clientId;
-    std::optional<std::string> clientZri;
-    std::optional<std::string> realm;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> ownerId;
-    std::optional<std::string> ownerZri;
-    std::optional<std::string> defaultScope;
-    std::optional<bool> isRestrictedScope;
-    std::optional<bool> appCreationEnabled;
-    std::optional<bool> alwaysProjectScope;
-    std::optional<StatusEnum> status;
-    std::optional<std::vector<std::string>> roles;
-    bool operator==(const AppInfo&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AppInfo, (),
-                      (clientId, clientZri, realm, name, description, ownerId, ownerZri, defaultScope,
-                       isRestrictedScope, appCreationEnabled, alwaysProjectScope, status, roles))
+// The details of an app in a grant, as the project-management service has them. Only `roles` is settable.
+using AppInfo = project::management::model::AppInfo;
 
 // The details of a group in a grant; read-only.
 struct GroupInfo {

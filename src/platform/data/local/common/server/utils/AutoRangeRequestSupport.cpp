@@ -10,16 +10,19 @@ namespace ostrel::platform::data::local::common::server::utils {
 
 namespace {
 
-void notSatisfiable(httplib::Response& response, const std::string& message, std::optional<std::uint64_t> total) {
+// Replaces the answer by the JSON error body: 416 with "bytes */total" for a range past the end, 400 (no
+// Content-Range) for a Range value that cannot be read.
+void refuse(httplib::Response& response, int status, const std::string& message, std::optional<std::uint64_t> total) {
     const auto keep = response.headers;
     response = httplib::Response();
     for (const auto& [name, value] : keep) {
-        if (name != "Content-Type" && name != "Content-Length" && name != "Content-Range") {
+        if (name != "Content-Type" && name != "Content-Length" && name != "Content-Range" &&
+            name != "Content-Encoding") {
             response.headers.emplace(name, value);
         }
     }
     if (total) response.set_header("Content-Range", "bytes */" + std::to_string(*total));
-    ErrorResponse{message}.writeTo(response, 416);
+    ErrorResponse{message}.writeTo(response, status);
 }
 
 }  // namespace
@@ -37,12 +40,12 @@ void AutoRangeRequestSupport::renderResponse(base::httpserver::Exchange& exchang
     try {
         parsed = ByteRange::apply(exchange.header("Range"));
     } catch (const std::invalid_argument& failure) {
-        notSatisfiable(response, failure.what(), total);
+        refuse(response, 400, failure.what(), std::nullopt);
         return;
     }
     const auto start = static_cast<std::uint64_t>(parsed->start());
     if (start >= total) {
-        notSatisfiable(response, "Range not satisfiable: " + exchange.header("Range"), total);
+        refuse(response, 416, "Range not satisfiable: " + exchange.header("Range"), total);
         return;
     }
     std::uint64_t last = total - 1;

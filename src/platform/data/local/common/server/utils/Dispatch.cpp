@@ -1,5 +1,6 @@
 #include "platform/data/local/common/server/utils/Dispatch.h"
 
+#include <algorithm>
 #include <atomic>
 #include <boost/url.hpp>
 #include <condition_variable>
@@ -149,10 +150,20 @@ ForwardedAnswer::ForwardedAnswer(int status, std::map<std::string, std::string> 
     : status_(status), headers_(std::move(headers)), body_(std::move(body)) {}
 
 std::map<std::string, std::string> ForwardedAnswer::answerHeaders(const base::http::Headers& remote) {
+    // Hop-by-hop headers of the remote connection (and those its "Connection" names) end with it.
+    std::vector<std::string> hopByHop;
+    for (const auto& value : remote.getAll("Connection")) {
+        for (const auto& piece : base::text::split(value, ',')) {
+            hopByHop.push_back(base::text::toLower(base::text::trim(piece)));
+        }
+    }
     std::map<std::string, std::string> headers;
     for (const auto& entry : remote.entries()) {
         auto name = base::text::toLower(entry.name);
-        if (name == "access-control-allow-origin") continue;
+        // The body is relayed as received, so its length stays the remote one.
+        const bool ownConnection = name != "content-length" && !Dispatch::isForwardedHeader(name);
+        if (name == "access-control-allow-origin" || ownConnection) continue;
+        if (std::find(hopByHop.begin(), hopByHop.end(), name) != hopByHop.end()) continue;
         headers.emplace(std::move(name), entry.value);
     }
     return headers;

@@ -25,8 +25,8 @@ public:
 };
 
 // The answer of the cloud platform to a forwarded request: the remote status as received, the remote headers (names
-// in lower case, the first value of each name, without "access-control-allow-origin") and the remote body, read
-// while it is sent on.
+// in lower case, the first value of each name, without "access-control-allow-origin" and without the hop-by-hop
+// headers of the remote connection) and the remote body, read while it is sent on.
 class ForwardedAnswer {
 public:
     ForwardedAnswer(int status, std::map<std::string, std::string> headers,

@@ -4,6 +4,7 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
 
@@ -17,20 +18,21 @@ namespace {
 
 // The statements of one volume.
 struct Volume {
+    std::string table;
     std::string exists;
-    std::string select;
+    std::string locate;
     std::string insert;
     std::string replace;
     std::string remove;
 
-    explicit Volume(const std::string& name) {
-        const std::string table = "\"" + name + "\"";
+    explicit Volume(const std::string& name) : table(name) {
+        const std::string quoted = "\"" + name + "\"";
         const std::string where = " WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
-        exists = "SELECT EXISTS (SELECT 1 FROM " + table + where + ")";
-        select = "SELECT \"DATA\" FROM " + table + where;
-        insert = "INSERT INTO " + table + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
-        replace = "INSERT OR REPLACE INTO " + table + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
-        remove = "DELETE FROM " + table + where;
+        exists = "SELECT EXISTS (SELECT 1 FROM " + quoted + where + ")";
+        locate = "SELECT rowid FROM " + quoted + where;
+        insert = "INSERT INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
+        replace = "INSERT OR REPLACE INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
+        remove = "DELETE FROM " + quoted + where;
     }
 };
 
@@ -54,10 +56,9 @@ bool existsIn(Connection& connection, const Volume& volume, const std::string& l
 std::optional<Bytes> read(Connection& connection, const Volume& volume, const std::string& layer,
                           const std::string& handle) {
     std::optional<Bytes> data;
-    connection.query(volume.select, {layer, handle}, [&](SQLite::Statement& row) {
-        const auto column = row.getColumn(0);
-        const auto* bytes = static_cast<const std::byte*>(column.getBlob());
-        data.emplace(bytes, bytes + column.getBytes());
+    // Read while the row's statement still holds its read transaction: both see the same snapshot.
+    connection.query(volume.locate, {layer, handle}, [&](SQLite::Statement& row) {
+        data = readBlob(connection, volume.table, "DATA", row.getColumn(0).getInt64());
     });
     return data;
 }

@@ -10,6 +10,7 @@
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
 
@@ -25,7 +26,10 @@ namespace {
 constexpr const char* purpose = "blob-by-id-upload";
 constexpr const char* what = "multipart upload token";
 
-const std::string parts = "FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
+const std::string partTable = "DURABLE_VOLUME_PART";
+const std::string parts = "FROM \"" + partTable + "\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
+// The rows of the parts, each with the length of its bytes (read from the row by incremental blob I/O).
+const std::string selectParts = "SELECT rowid, length(\"PART_DATA\") " + parts;
 
 std::string notFound(const std::string& layer, const std::string& id) {
     return "Blob [" + id + "] does not exist in layer [" + layer + "]";
@@ -87,12 +91,11 @@ public:
                                                 ", " + optionText(end) + ")] for blob [" + id + "]");
                 }
                 if (end) remaining_ = *end - *start + 1;
-                data_ = &connection_->prepare(
-                    "SELECT \"PART_DATA\" " + parts + " AND \"PART_NUMBER\" BETWEEN ? AND ? ORDER BY \"PART_NUMBER\"",
-                    {layer, id, first, last});
-            } else {
                 data_ =
-                    &connection_->prepare("SELECT \"PART_DATA\" " + parts + " ORDER BY \"PART_NUMBER\"", {layer, id});
+                    &connection_->prepare(selectParts + " AND \"PART_NUMBER\" BETWEEN ? AND ? ORDER BY \"PART_NUMBER\"",
+                                          {layer, id, first, last});
+            } else {
+                data_ = &connection_->prepare(selectParts + " ORDER BY \"PART_NUMBER\"", {layer, id});
             }
         } catch (...) {
             release(std::current_exception());
@@ -105,9 +108,8 @@ public:
             while (data_ != nullptr) {
                 if (remaining_ && *remaining_ <= 0) break;
                 if (!data_->executeStep()) break;
-                const auto column = data_->getColumn(0);
-                const auto* bytes = static_cast<const std::byte*>(column.getBlob());
-                std::int64_t size = column.getBytes();
+                const std::int64_t rowid = data_->getColumn(0).getInt64();
+                const std::int64_t size = data_->getColumn(1).getInt64();
                 std::int64_t offset = std::min(skip_, size);
                 skip_ -= offset;
                 std::int64_t take = size - offset;
@@ -115,7 +117,8 @@ public:
                     take = std::min(take, *remaining_);
                     *remaining_ -= take;
                 }
-                if (take > 0) return base::runtime::Chunk(bytes + offset, bytes + offset + take);
+                // Only the bytes of the range are read, straight into the chunk.
+                if (take > 0) return blob::readBlob(*connection_, partTable, "PART_DATA", rowid, offset, take);
             }
         } catch (...) {
             release(std::current_exception());

@@ -18,7 +18,8 @@ std::string base64Encode(std::string_view bytes);
 std::string base64Decode(std::string_view text);
 
 struct Utils {
-    // Opaque tokens: a record's compact JSON, in UTF-8, in Base64.
+    // Opaque tokens: a record's compact JSON, in UTF-8, in URL-safe Base64 without "=" fill; the standard
+    // alphabet and the fill are read too.
     struct Tokenizer {
         static std::string toToken(const boost::json::value& json);
         // Invalid Base64: std::invalid_argument; bytes that are no UTF-8 JSON: the JSON reader's failure.

@@ -57,6 +57,23 @@ TEST_F(BlobApiTest, DurableBlobsAreWrittenOnce) {
     EXPECT_EQ(volatileBlob->get("t", "empty"), db::Bytes{});
 }
 
+// Values over many pages of the file read back whole and in order, also after a replacement that moves the row.
+TEST_F(BlobApiTest, ValuesOverManyPagesReadBackWhole) {
+    auto pattern = [](std::size_t size, unsigned seed) {
+        db::Bytes out(size);
+        for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<std::byte>((i * 131 + seed) >> 3);
+        return out;
+    };
+    const auto large = pattern(300 * 1024 + 7, 1);
+    EXPECT_TRUE(blob->put("v", "large", large));
+    EXPECT_EQ(blob->get("v", "large"), large);
+    EXPECT_EQ(blob->getOption("v", "large"), large);
+    volatileBlob->put("t", "large", large);
+    const auto other = pattern(200 * 1024, 2);
+    volatileBlob->put("t", "large", other);
+    EXPECT_EQ(volatileBlob->get("t", "large"), other);
+}
+
 TEST_F(BlobApiTest, DurableBatchIsOneTransaction) {
     EXPECT_TRUE(blob->put(std::vector<ds::blob::BlobTriple>{}).empty());
     ASSERT_TRUE(blob->put("v", "old", bytes("kept")));

@@ -1,0 +1,135 @@
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/data/local/dataservice/server/blob/BlobApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::blob {
+
+using base::httpserver::Exchange;
+
+namespace {
+
+constexpr const char* D = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}";
+constexpr const char* M = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}/multiparts";
+constexpr const char* T = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}/multiparts/{multiPartToken}";
+constexpr const char* P = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}/multiparts/{multiPartToken}/parts";
+
+// The raw request body, at most `limit` bytes: a longer one is refused (413) before it is read when its length is
+// announced, else as soon as it grows beyond. The bytes are kept as sent, also when they are encoded.
+common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
+    const auto tooLarge = [limit] {
+        return base::httpserver::RequestBodyTooLargeException("The request body is larger than " +
+                                                              std::to_string(limit) + " bytes");
+    };
+    const auto announced = base::httpserver::announcedBodyLength(exchange.request());
+    if (announced > limit) throw tooLarge();
+    // The server would otherwise decode a gzip or deflate body while it is read.
+    auto& request = const_cast<httplib::Request&>(exchange.request());
+    request.headers.erase("Content-Encoding");
+    common::db::Bytes body;
+    body.reserve(static_cast<std::size_t>(announced));
+    bool within = true;
+    exchange.readBody([&](const char* data, std::size_t size) {
+        within = size <= limit - body.size();
+        if (!within) return false;
+        const auto at = body.size();
+        body.resize(at + size);
+        std::memcpy(body.data() + at, data, size);
+        return true;
+    });
+    if (!within) throw tooLarge();
+    return body;
+}
+
+template <class T>
+T jsonBody(Exchange& exchange) {
+    return readBody<T>(exchange.body());
+}
+
+std::optional<std::string> query(const Exchange& exchange, const std::string& name) {
+    if (!exchange.request().has_param(name)) return std::nullopt;
+    return exchange.request().get_param_value(name);
+}
+
+void json(Exchange& exchange, const std::string& body) {
+    exchange.response().status = 200;
+    exchange.response().set_content(body, "application/json");
+}
+
+}  // namespace
+
+BlobApiServlet::BlobApiServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy,
+                               std::shared_ptr<BlobApi> api, std::uint64_t maxBodyBytes)
+    : BaseServlet(std::move(hostPolicy), true), api_(std::move(api)), maxBodyBytes_(maxBodyBytes) {}
+
+LocalApi BlobApiServlet::api() {
+    return {"/blobstore/v1", [](const ApiScope& scope) {
+                BlobApiImpl::Settings settings;
+                if (scope.config) {
+                    settings.maxUploadBytes = scope.config->maxUploadBytes;
+                    settings.retention = scope.config->jobRetention;
+                }
+                const auto maxBytes = settings.maxUploadBytes;
+                return std::make_shared<BlobApiServlet>(
+                    scope.hostPolicy, std::make_shared<BlobApiImpl>(scope.catalogs, std::move(settings)), maxBytes);
+            }};
+}
+
+void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    routes.del(T, [this](Exchange& e) {
+        api_->cancelMultipartUpload(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
+                                    e.pathParam("multiPartToken"));
+        e.response().status = 204;
+    });
+    routes.head(D, [this](Exchange& e) {
+        api_->checkHandleExists(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"));
+        e.response().status = 200;
+    });
+    routes.put(T, [this](Exchange& e) {
+        const auto parts = jsonBody<MultipartCompleteRequest>(e);
+        api_->completeMultipartUpload(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
+                                      e.pathParam("multiPartToken"), parts);
+        e.response().status = 204;
+    });
+    routes.del(D, [this](Exchange& e) {
+        api_->deleteBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"));
+        e.response().status = 202;
+    });
+    routes.get(D, [this](Exchange& e) {
+        auto blob = api_->getBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"));
+        // The stored bytes go out unchanged: the server must not compress them for the client.
+        const_cast<httplib::Request&>(e.request()).headers.erase("Accept-Encoding");
+        auto& response = e.response();
+        response.status = 200;
+        if (blob.contentEncoding) response.set_header("Content-Encoding", *blob.contentEncoding);
+        response.set_content(std::string(reinterpret_cast<const char*>(blob.bytes.data()), blob.bytes.size()),
+                             blob.contentType);
+    });
+    routes.get(T, [this](Exchange& e) {
+        json(e, writeBody(api_->getMultipartUploadStatus(e.pathParam("catalogId"), e.pathParam("layerId"),
+                                                         e.pathParam("dataHandle"), e.pathParam("multiPartToken"))));
+    });
+    routes.put(D, [this](Exchange& e) {
+        const auto body = rawBody(e, maxBodyBytes_);
+        api_->putBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"), body);
+        e.response().status = 200;
+    });
+    routes.post(M, [this](Exchange& e) {
+        const auto metadata = jsonBody<MultipartUploadMetadata>(e);
+        const auto apiUrl = ServletScope::baseUrl(e) + e.contextPath();
+        json(e, writeBody(api_->startMultipartUpload(e.pathParam("catalogId"), e.pathParam("layerId"),
+                                                     e.pathParam("dataHandle"), metadata, apiUrl)));
+    });
+    routes.post(P, [this](Exchange& e) {
+        const auto partNumber = query(e, "partNumber");
+        auto body = rawBody(e, maxBodyBytes_);
+        api_->uploadPart(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
+                         e.pathParam("multiPartToken"), partNumber, std::move(body));
+        e.response().status = 200;
+        e.response().set_header("etag", PartETag);
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::blob

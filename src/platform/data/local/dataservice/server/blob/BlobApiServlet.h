@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/data/local/dataservice/server/BaseServlet.h"
+#include "platform/data/local/dataservice/server/Bootstrap.h"
+#include "platform/data/local/dataservice/server/blob/BlobApi.h"
+
+namespace ostrel::platform::data::local::dataservice::server::blob {
+
+// The blob API by data handle, mounted under /blobstore/v1 (D = /catalogs/{catalogId}/layers/{layerId}/data/
+// {dataHandle}, T = D/multiparts/{multiPartToken}):
+//   HEAD D 200 | GET D 200 (206 for a Range) | PUT D 200 | DELETE D 202 (index layers)
+//   POST D/multiparts 200 with the links | POST T/parts?partNumber=n 200 with "etag" | PUT T 204 (complete)
+//   GET T 200 with the status | DELETE T 204 (cancel)
+// Successful GET answers are cut to the request's byte range. Blob bodies go in and out as stored: an encoded body
+// is neither decoded on the way in nor encoded again on the way out.
+class BlobApiServlet : public BaseServlet {
+public:
+    BlobApiServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy, std::shared_ptr<BlobApi> api,
+                   std::uint64_t maxBodyBytes);
+
+    // The entry of this API, as LocalApis.cpp lists it.
+    static LocalApi api();
+
+    // The value of the "etag" header of every part upload.
+    static constexpr const char* PartETag = "\"42\"";
+
+protected:
+    void servletRoutes(base::httpserver::Routes& routes) override;
+
+private:
+    std::shared_ptr<BlobApi> api_;
+    std::uint64_t maxBodyBytes_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::server::blob

@@ -1,0 +1,190 @@
+#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "base/json/JsonRequiredKeys.h"
+#include "base/json/JsonWriter.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/dataservice/server/config/ConfigApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::config {
+
+namespace {
+
+using base::httpserver::Exchange;
+
+constexpr const char* JsonType = "application/json; charset=UTF-8";
+
+std::optional<std::string> param(const Exchange& exchange, const char* name) {
+    const auto& request = exchange.request();
+    if (!request.has_param(name)) return std::nullopt;
+    return request.get_param_value(name);
+}
+
+template <class T>
+void answer(Exchange& exchange, int status, const T& record) {
+    auto& response = exchange.response();
+    response.status = status;
+    response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
+}
+
+std::optional<std::set<std::string>> commaSet(const std::optional<std::string>& value) {
+    if (!value) return std::nullopt;
+    const auto pieces = ConfigApiServlet::commaList(*value);
+    return std::set<std::string>(pieces.begin(), pieces.end());
+}
+
+template <class E>
+E memberOr(const std::optional<std::string>& value, E absent) {
+    return value ? ConfigApiServlet::member<E>(*value) : absent;
+}
+
+}  // namespace
+
+template <class T>
+std::optional<T> ConfigApiServlet::integer(std::string_view text) {
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    if (text.empty() || (plus && (text.front() == '+' || text.front() == '-'))) return std::nullopt;
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+template std::optional<std::int32_t> ConfigApiServlet::integer<std::int32_t>(std::string_view);
+template std::optional<std::int64_t> ConfigApiServlet::integer<std::int64_t>(std::string_view);
+
+std::vector<std::string> ConfigApiServlet::commaList(const std::string& text) {
+    if (text.empty()) return {""};
+    auto pieces = base::text::split(text, ',');
+    while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
+    return pieces;
+}
+
+template <class E>
+E ConfigApiServlet::member(const std::string& text) {
+    const auto found = base::text::findEnum<E>(text);
+    if (!found) throw common::NoSuchElementException("No value found for '" + text + "'");
+    return *found;
+}
+
+template ResourceType ConfigApiServlet::member<ResourceType>(const std::string&);
+template SortBy ConfigApiServlet::member<SortBy>(const std::string&);
+template SortOrder ConfigApiServlet::member<SortOrder>(const std::string&);
+
+template <class T>
+T ConfigApiServlet::readBodyText(std::string_view text) {
+    try {
+        const auto json = base::json::parseJson(text);
+        if (!json.is_object()) throw base::json::JsonRecordException("", "the body is not a JSON object");
+        base::json::requireKeys<T>(json);
+        return base::json::fromJson<T>(json);
+    } catch (const base::json::JsonRecordException& unreadable) {
+        throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
+    }
+}
+
+template CreateCatalog ConfigApiServlet::readBodyText<CreateCatalog>(std::string_view);
+template PatchLayer ConfigApiServlet::readBodyText<PatchLayer>(std::string_view);
+
+ConfigApiServlet::ConfigApiServlet(std::shared_ptr<ConfigApi> api,
+                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+LocalApi ConfigApiServlet::api() {
+    return {"/config/v1", [](const ApiScope& scope) {
+                const bool listRemote = scope.config ? scope.config->listRemoteCatalogs : true;
+                auto operations =
+                    std::make_shared<ConfigApiImpl>(scope.catalogs, scope.apiAccess, scope.dispatch(), listRemote);
+                return std::make_shared<ConfigApiServlet>(std::move(operations), scope.hostPolicy);
+            }};
+}
+
+void ConfigApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    routes.head("/catalogs/{catalogZri}", [this](Exchange& e) {
+        const auto catalogZri = e.pathParam("catalogZri");
+        api_->catalogExists(e, catalogZri, param(e, "billingTag"));
+        e.response().status = 200;
+    });
+    routes.post("/catalogs", [this](Exchange& e) {
+        const auto body = readBody<CreateCatalog>(e);
+        answer(e, 202, api_->createCatalog(e, body, param(e, "billingTag")));
+    });
+    routes.del("/catalogs/{catalogZri}", [this](Exchange& e) {
+        const auto catalogZri = e.pathParam("catalogZri");
+        answer(e, 202, api_->deleteCatalog(e, catalogZri, param(e, "billingTag")));
+    });
+    routes.del("/catalogs/{catalogZri}/layers/{layerId}", [this](Exchange& e) {
+        const auto catalogZri = e.pathParam("catalogZri");
+        const auto layerId = e.pathParam("layerId");
+        answer(e, 202, api_->deleteLayer(e, catalogZri, layerId, param(e, "billingTag")));
+    });
+    routes.get("/catalogs/{catalogZri}", [this](Exchange& e) {
+        const auto catalogZri = e.pathParam("catalogZri");
+        answer(e, 200, api_->getCatalog(e, catalogZri, param(e, "billingTag")));
+    });
+    routes.get("/status/{token}", [this](Exchange& e) {
+        const auto status = api_->getCatalogStatus(e.pathParam("token"), param(e, "billingTag"));
+        std::visit(
+            [&](const auto& kind) {
+                using Kind = std::decay_t<decltype(kind)>;
+                int code = 200;
+                if constexpr (std::is_same_v<Kind, CatalogPendingStatus>) {
+                    code = 202;
+                } else if constexpr (std::is_same_v<Kind, CatalogSuccessStatus>) {
+                    code = kind.item && kind.item->title == std::optional<std::string>("Catalog Creation") ? 201 : 200;
+                } else if constexpr (std::is_same_v<Kind, CatalogOperationSuccessStatus>) {
+                    code = 303;
+                    if (kind.item && kind.item->href) e.response().set_header("Location", *kind.item->href);
+                } else {
+                    code = 410;
+                }
+                answer(e, code, kind);
+            },
+            status);
+    });
+    routes.get("/catalogs", [this](Exchange& e) {
+        CatalogsQuery query;
+        query.billingTag = param(e, "billingTag");
+        query.verbose = param(e, "verbose") == std::optional<std::string>("true");
+        query.query = param(e, "q");
+        query.layerType = commaSet(param(e, "layerType"));
+        query.coverage = commaSet(param(e, "coverage"));
+        query.schemaZri = param(e, "schemaZri");
+        query.resourceType = memberOr(param(e, "resourceType"), ResourceType::Catalog);
+        if (const auto limit = param(e, "limit")) query.limit = integer<std::int32_t>(*limit);
+        query.sortBy = memberOr(param(e, "sortBy"), SortBy::Name);
+        query.sortOrder = memberOr(param(e, "sortOrder"), SortOrder::Asc);
+        std::visit([&](const auto& list) { answer(e, 200, list); }, api_->getCatalogs(e, query));
+    });
+    routes.get("/catalogs/{catalogZri}/subsets/{subsetId}", [this](Exchange& e) {
+        answer(e, 200, api_->getSubset(e.pathParam("catalogZri"), e.pathParam("subsetId"), param(e, "billingTag")));
+    });
+    routes.get("/catalogs/{catalogZri}/subsets", [this](Exchange& e) {
+        std::optional<std::int64_t> limit;
+        if (const auto text = param(e, "limit")) limit = integer<std::int64_t>(*text);
+        const auto pageToken = param(e, "pageToken");
+        const auto areas = param(e, "areas");
+        answer(e, 200,
+               api_->getSubsets(e.pathParam("catalogZri"), limit, pageToken,
+                                areas ? commaList(*areas) : std::vector<std::string>{}, param(e, "billingTag")));
+    });
+    routes.get("/catalogs/{catalogZri}/subsetsFingerprint", [this](Exchange& e) {
+        answer(e, 200, api_->getSubsetsFingerprint(e.pathParam("catalogZri"), param(e, "billingTag")));
+    });
+    routes.put("/catalogs/{catalogZri}", [this](Exchange& e) {
+        const auto catalogZri = e.pathParam("catalogZri");
+        const auto body = readBody<CreateCatalog>(e);
+        answer(e, 202, api_->updateCatalog(e, catalogZri, body, param(e, "billingTag")));
+    });
+    routes.patch("/catalogs/{catalogZri}/layers/{layerId}", [this](Exchange& e) {
+        const auto catalogZri = e.pathParam("catalogZri");
+        const auto layerId = e.pathParam("layerId");
+        const auto body = readBody<PatchLayer>(e);
+        answer(e, 202, api_->patchLayer(e, catalogZri, layerId, body, param(e, "billingTag")));
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::config

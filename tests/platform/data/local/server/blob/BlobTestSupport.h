@@ -1,0 +1,78 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <boost/json.hpp>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
+#include "platform/data/local/server/ServerTestSupport.h"
+
+namespace ostrel::platform::data::local::blobtest {
+
+using dataservice::db::model::Config;
+
+// The blob API on a local service whose catalog "cat1" has a layer of every type ("ver", "idx", "str", "vol",
+// "obj") and a versioned layer "gz" of gzip-encoded JSON.
+class BlobService {
+public:
+    explicit BlobService(
+        std::vector<dataservice::server::LocalApi> apis = {dataservice::server::blob::BlobApiServlet::api()},
+        const std::function<void(dataservice::server::LocalDataServiceConfig&)>& adjust = nullptr)
+        : service_(std::move(apis), {}, [&](dataservice::server::LocalDataServiceConfig& config) {
+              if (adjust) adjust(config);
+              writeCatalog(config.localDirectory);
+          }) {}
+
+    httplib::Client client() { return service_.client(); }
+    int port() { return service_.service().port(); }
+    std::string url() { return "http://127.0.0.1:" + std::to_string(port()); }
+    servertest::LocalService& local() { return service_; }
+
+private:
+    // Written before the service starts, so that the service finds the catalog with its layers.
+    static void writeCatalog(const std::filesystem::path& folder) {
+        std::filesystem::create_directories(folder);
+        auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+            common::db::engine::Engine::SQLite,
+            common::db::engine::FileEngineConfig{(folder / "cat1.db").generic_string(), true}));
+        std::vector<Config::Layer> layers;
+        const std::vector<std::pair<std::string, Config::LayerType>> types = {
+            {"ver", Config::LayerType::Versioned},   {"idx", Config::LayerType::Index},
+            {"str", Config::LayerType::Stream},      {"vol", Config::LayerType::Volatile},
+            {"obj", Config::LayerType::Objectstore}, {"gz", Config::LayerType::Versioned}};
+        for (const auto& [id, type] : types) {
+            Config::LayerFields fields;
+            fields.id = id;
+            fields.name = id;
+            fields.contentType = id == "gz" ? "application/json" : "application/octet-stream";
+            if (id == "gz") fields.contentEncoding = "gzip";
+            fields.layerType = type;
+            layers.emplace_back(fields);
+        }
+        dataservice::db::config::ConfigApi(*catalog).initializeConfiguration(
+            Config::CatalogInfo{"cat1", "s", "d", std::nullopt}, layers);
+        catalog->close();
+    }
+
+    servertest::LocalService service_;
+};
+
+inline const std::string BLOBS = "/blobstore/v1/catalogs/cat1/layers/";
+
+inline boost::json::value json(const httplib::Result& answer) {
+    return boost::json::parse(answer->body);
+}
+
+// The "error" text of an error body, or "null".
+inline std::string errorOf(const httplib::Result& answer) {
+    const auto body = boost::json::parse(answer->body);
+    const auto& error = body.as_object().at("error");
+    return error.is_null() ? "null" : std::string(error.as_string());
+}
+
+}  // namespace ostrel::platform::data::local::blobtest

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include "base/runtime/Clock.h"
+#include "platform/data/local/LocalDbTestSupport.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/dataservice/db/MemoryDsMount.h"
+#include "platform/data/local/dataservice/server/blob/v2/ByKeyApiImpl.h"
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+using dataservice::server::blob::v2::ByKeyApiImpl;
+using dataservice::server::blob::v2::MultipartCompletePayload;
+using NotFound = common::NoSuchElementException;
+
+struct ByKeyApiImplTest : ::testing::Test {
+    void SetUp() override {
+        auto database = mount->put("cat");
+        localdb_test::addLayer(*database, "o", "objectstore");
+    }
+    std::string start(const std::string& key) {
+        return api.startMultipartUploadByKey("cat", "o", key, {"text/plain", std::nullopt}).multipartToken;
+    }
+
+    std::shared_ptr<base::runtime::ManualClock> clock = std::make_shared<base::runtime::ManualClock>();
+    std::shared_ptr<dataservice::db::MemoryDsMount> mount = std::make_shared<dataservice::db::MemoryDsMount>();
+    ByKeyApiImpl api{mount, std::chrono::minutes(10), clock};
+};
+
+TEST_F(ByKeyApiImplTest, FinishedUploadsAreForgottenAfterTheRetention) {
+    const auto completed = start("a");
+    const auto cancelled = start("b");
+    const auto pending = start("c");
+    api.uploadPartByKey("cat", "o", completed, 1, std::nullopt, std::nullopt, localdb_test::db::Bytes(3));
+    api.completeMultipartUploadByKey("cat", "o", completed, MultipartCompletePayload{});
+    clock->advance(std::chrono::minutes(5));
+    api.cancelMultipartUploadByKey("cat", "o", cancelled);
+    EXPECT_EQ(api.uploadEntries(), 3u);
+
+    clock->advance(std::chrono::minutes(5));
+    EXPECT_EQ(api.uploadEntries(), 2u);
+    try {
+        api.getMultipartUploadStatusByKey("cat", "o", completed);
+        FAIL() << "an expired token";
+    } catch (const NotFound& e) {
+        EXPECT_EQ(std::string(e.what()), "Multipart token " + completed + " does not exist");
+    }
+    EXPECT_EQ(api.getMultipartUploadStatusByKey("cat", "o", cancelled).status, "cancelled");
+    // The object of the completed upload stays.
+    EXPECT_EQ(api.getBlobMetadataByKey("cat", "o", "a").contentLength, 3u);
+
+    clock->advance(std::chrono::hours(5));
+    EXPECT_EQ(api.uploadEntries(), 1u);
+    EXPECT_THROW(api.cancelMultipartUploadByKey("cat", "o", cancelled), NotFound);
+    // A pending upload has not finished: it stays.
+    EXPECT_EQ(api.getMultipartUploadStatusByKey("cat", "o", pending).status, "pending");
+}
+
+}  // namespace
