@@ -190,8 +190,8 @@ TEST_F(RequestExecutorTest, ThroughTheProxyWithAndWithoutCredentials) {
     EXPECT_EQ(ok.status, 200);
 }
 
-// Requests that follow one another, one at a time and several in flight, are all answered (a worker that has just
-// ended a transfer takes the next one); a burst sent just before the executor goes away is answered too.
+// Requests that follow one another, one at a time and several in flight, are all answered; a burst sent just before
+// the executor goes away is answered too.
 TEST_F(RequestExecutorTest, RequestsThatFollowOneAnotherAreAllAnswered) {
     fake.on("GET", "/n", support::Reply::json("{}"));
     for (std::size_t inFlight : {1u, 6u}) {

@@ -250,10 +250,6 @@ TEST_F(MetadataServiceTest, AMillionPartitionsStreamInFlatMemory) {
     EXPECT_LT(widest, Window) << "the client ran " << widest << " bytes behind the server";
 }
 
-struct ResumeCase {
-    bool honourRange;
-};
-
 // The body breaks after `cut` bytes; the re-request asks for the rest.
 TEST_F(MetadataServiceTest, ABrokenListingResumesOnlyWithAMatching206) {
     // What the server's threads share with the test, owned by both, so a body still being sent when the client gives
