@@ -176,7 +176,7 @@ TEST_F(LookupTest, RetriesRetriableStatusesAndEndsOnOthers) {
             "\n\tServer response: no such catalog. Status Code: 404 Not Found, Body: no such catalog"));
     }
     // The closing line is written by a continuation that may run just after the caller sees the failure.
-    for (int i = 0; i < 1'000'000 && !lookupLogs.has("failed by"); ++i) std::this_thread::yield();
+    lookupLogs.waitFor("failed by");
     EXPECT_TRUE(lookupLogs.has("error discovery for Some(zri:ostrel:data:::gone) failed by"));
 }
 

@@ -222,8 +222,7 @@ TEST_F(RequestHandlerTest, AttemptTimeOutRetriesAndDrainsTheLateAnswer) {
                          fake.url() + "/query/v1/things?dscid="))
         << logs.text();
     release->set_value();
-    for (int i = 0; i < 2'000'000 && !logs.has("discarding bytes of discarded timeout response"); ++i)
-        std::this_thread::yield();
+    logs.waitFor("discarding bytes of discarded timeout response");
     EXPECT_TRUE(logs.has("info discarding bytes of discarded timeout response dscid=" + t.templateId->id() + "-"))
         << logs.text();
 }

@@ -3,9 +3,11 @@
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace ostrel::platform::data::client::testing {
 
@@ -19,6 +21,15 @@ public:
     }
     std::string text() const { return sink_->text(); }
     bool has(const std::string& part) const { return text().find(part) != std::string::npos; }
+    // Waits in real time (other threads log) until a line holds the part; false when the limit passes first.
+    bool waitFor(const std::string& part, std::chrono::milliseconds limit = std::chrono::seconds(60)) const {
+        auto until = std::chrono::steady_clock::now() + limit;
+        while (!has(part)) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
 
     std::shared_ptr<spdlog::logger> logger;
 
