@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -7,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -49,9 +52,14 @@ class Promise;
 
 namespace detail {
 
+// How long a blocking wait watches for a completion before it parks: a result that a busy thread delivers within it
+// costs the waiter no wake.
+inline constexpr std::chrono::microseconds SpinBeforePark{50};
+
 template <class T>
 struct State : Waitable {
     bool done = false;
+    std::atomic<bool> finished{false};  // `done`, readable without the lock
     bool cancelled = false;
     std::optional<T> value;
     std::exception_ptr error;
@@ -68,6 +76,7 @@ struct State : Waitable {
             if (done) return false;
             fill(*this);
             done = true;
+            finished.store(true, std::memory_order_release);
             cancelled = cancelling;
             run.swap(callbacks);
             if (cancelling) hooks.swap(cancelHooks);
@@ -94,6 +103,16 @@ struct State : Waitable {
             }
         }
         callback();
+    }
+
+    // Watches `finished` for at most SpinBeforePark, giving the processor away between looks.
+    void spinUntilDone() const {
+        if (finished.load(std::memory_order_acquire)) return;
+        const auto until = std::chrono::steady_clock::now() + SpinBeforePark;
+        do {
+            std::this_thread::yield();
+            if (finished.load(std::memory_order_acquire)) return;
+        } while (std::chrono::steady_clock::now() < until);
     }
 };
 
@@ -214,6 +233,7 @@ public:
 
     // Blocks until the future completes; returns its value or throws its failure.
     const T& get() const {
+        state_->spinUntilDone();
         std::unique_lock lock(state_->mutex);
         state_->cv.wait(lock, [&] { return state_->done; });
         return result();

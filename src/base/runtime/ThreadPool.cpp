@@ -21,20 +21,26 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::execute(Task task) {
-    std::lock_guard lock(state_->mutex);
-    if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
-    state_->queue.push_back(std::move(task));
-    if (state_->idle < state_->queue.size() && threads_.size() < maxThreads_) {
-        auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
-        threads_.emplace_back([state = state_, threadName]() mutable {
-            setCurrentThreadName(threadName);
-            work(state);
-            state.reset();
-            DetachedThreads::currentFinished();
-        });
-    } else {
-        state_->available.notify_one();
+    // Held past the lock, so that the notification below never touches a pool destroyed meanwhile.
+    std::shared_ptr<State> kept;
+    {
+        std::lock_guard lock(state_->mutex);
+        if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
+        state_->queue.push_back(std::move(task));
+        if (state_->idle < state_->queue.size() && threads_.size() < maxThreads_) {
+            auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
+            threads_.emplace_back([state = state_, threadName]() mutable {
+                setCurrentThreadName(threadName);
+                work(state);
+                state.reset();
+                DetachedThreads::currentFinished();
+            });
+            return;
+        }
+        kept = state_;
     }
+    // Outside the lock, so that the woken worker does not block on it at once.
+    kept->available.notify_one();
 }
 
 void ThreadPool::work(const std::shared_ptr<State>& state) {

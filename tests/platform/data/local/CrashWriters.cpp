@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/index/IndexApi.h"
@@ -456,6 +457,37 @@ CrashSurvey surveyBlobBatches(ds::CatalogDatabase& database) {
     });
 }
 
+// A volatile blob put, the one statement of the volatile-blob API's write.
+const std::string volatileBlobLayer = "crash-vol-blobs";
+
+void prepareVolatileBlobLayer(ds::CatalogDatabase& database) {
+    database.run<void>([](Connection& connection) {
+        connection.execute(
+            "INSERT OR IGNORE INTO \"CONFIG_LAYERS\" (\"ID\", \"NAME\", \"SUMMARY\", \"DESCRIPTION\", "
+            "\"CONTENT_TYPE\", \"LAYER_TYPE\") VALUES (?, ?, ?, ?, ?, ?)",
+            {volatileBlobLayer, volatileBlobLayer, std::string("crash consistency"),
+             std::string("written until killed"), std::string("application/octet-stream"), std::string("volatile")});
+    });
+}
+
+void writeVolatileBlob(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::blob::VolatileBlobApi(database).put(volatileBlobLayer, handleOf(key, 0), blobOf(key, 0));
+}
+
+CrashSurvey surveyVolatileBlobs(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        connection.query("SELECT \"HANDLE\", \"DATA\" FROM \"BLOB_VOLATILE_VOLUME\" WHERE \"LAYER\" = ?",
+                         {volatileBlobLayer}, [&](SQLite::Statement& row) {
+                             std::int64_t key = 0;
+                             int i = 0;
+                             const bool known = parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', 1, key, i);
+                             tally(survey, known && sameBytes(row.getColumn(1), blobOf(key, i)), key);
+                         });
+        return survey;
+    });
+}
+
 void writeObject(ds::CatalogDatabase& database, std::int64_t key) {
     ds::objectstore::BlobByIdApi byId(database);
     ds::objectstore::BlobByKeyApi(database, byId)
@@ -621,6 +653,7 @@ const std::vector<CrashWriter>& crashWriters() {
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, true); }},
         {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
+        {"volatile-blob-put", 1, prepareVolatileBlobLayer, writeVolatileBlob, surveyVolatileBlobs},
         {"index-rows", indexRowsPerTransaction, prepareIndexLayer, writeIndexRows, surveyIndexRows},
     };
     return writers;

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "base/text/Text.h"
 #include "platform/data/client/http/BodyChannel.h"
@@ -80,7 +81,8 @@ StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, Clien
       maxRedirectsCount_(config.getInt("max-redirects")),
       tls_(std::move(tls)),
       log_(base::log::getLogger("StdRequestExecutor")),
-      shared_(std::make_shared<Shared>()) {
+      shared_(std::make_shared<Shared>()),
+      handoff_(std::make_shared<Handoff>()) {
     if (maxRedirectsCount_ < 0) throw std::invalid_argument("requirement failed: max-redirects should >= 0");
     std::string pool = std::string(HostConnectionPoolPath) + ".";
     maxConnections_ = std::max(1, intOr(config, pool + "max-connections", 16));
@@ -94,8 +96,51 @@ StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, Clien
 }
 
 StdRequestExecutor::~StdRequestExecutor() {
+    {
+        std::lock_guard lock(handoff_->mutex);
+        handoff_->stopping = true;
+    }
     pool_->shutdown();
     pool_->join();
+}
+
+void StdRequestExecutor::work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job) {
+    for (;;) {
+        job();
+        job = nullptr;
+        {
+            std::lock_guard lock(handoff->mutex);
+            if (handoff->stopping) return;
+            ++handoff->ready;
+        }
+        const auto until = std::chrono::steady_clock::now() + ReadyFor;
+        for (;;) {
+            const bool expired = std::chrono::steady_clock::now() >= until;
+            if (!expired && handoff->queued.load(std::memory_order_acquire) == 0) {
+                std::this_thread::yield();
+                continue;
+            }
+            // Ready workers that see a request at once do not queue up on the lock: the one that gets it takes it.
+            std::unique_lock lock(handoff->mutex, std::defer_lock);
+            if (expired) {
+                lock.lock();
+            } else if (!lock.try_lock()) {
+                std::this_thread::yield();
+                continue;
+            }
+            if (!handoff->queue.empty()) {
+                job = std::move(handoff->queue.front());
+                handoff->queue.pop_front();
+                handoff->queued.store(handoff->queue.size(), std::memory_order_release);
+                --handoff->ready;
+                break;
+            }
+            if (expired || handoff->stopping) {
+                --handoff->ready;
+                return;
+            }
+        }
+    }
 }
 
 HttpRequest StdRequestExecutor::prepareNewRequest(const HttpRequest& redirected, int status, const Headers& headers) {
@@ -143,8 +188,18 @@ Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
             log->debug("execute request: {} response: {} totalTime: {} ms", text, outcome, ms);
         });
     }
+    std::function<void()> job = [this, request, proxy, promise] { run(request, proxy, promise); };
+    {
+        std::lock_guard lock(handoff_->mutex);
+        // More ready workers than queued requests: one of them takes it without a wake.
+        if (!handoff_->stopping && handoff_->ready > handoff_->queue.size()) {
+            handoff_->queue.push_back(std::move(job));
+            handoff_->queued.store(handoff_->queue.size(), std::memory_order_release);
+            return out;
+        }
+    }
     try {
-        pool_->execute([this, request, proxy, promise] { run(request, proxy, promise); });
+        pool_->execute([handoff = handoff_, job = std::move(job)]() mutable { work(handoff, std::move(job)); });
     } catch (...) {
         shared_->open.fetch_sub(1);
         promise->setException(std::current_exception());

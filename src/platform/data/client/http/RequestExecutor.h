@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -83,6 +86,20 @@ private:
     struct Shared {
         std::atomic<std::int64_t> open{0};
     };
+    // Requests handed straight to a worker that has just ended a transfer and stays ready for a moment, so that a
+    // request that follows another (a caller waiting for each answer) wakes no thread.
+    struct Handoff {
+        std::mutex mutex;
+        std::deque<std::function<void()>> queue;  // guarded by `mutex`
+        std::size_t ready = 0;                    // workers that look at `queue` before they leave; guarded by `mutex`
+        bool stopping = false;                    // guarded by `mutex`
+        std::atomic<std::size_t> queued{0};       // queue.size(), read without the lock
+    };
+    // How long a worker that ended a transfer stays ready for the next one.
+    static constexpr std::chrono::microseconds ReadyFor{100};
+    // Runs `job`, then the jobs handed to this worker while it stays ready. Touches only `handoff` once a job has
+    // ended: the executor may be gone by then.
+    static void work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job);
     void run(const HttpRequest& request, const std::optional<ProxySettings>& proxy,
              const std::shared_ptr<base::runtime::Promise<HttpResponse>>& promise);
 
@@ -94,6 +111,7 @@ private:
     std::shared_ptr<const DataClientSSLConfigExt> tls_;
     base::log::Logger log_;
     std::shared_ptr<Shared> shared_;
+    std::shared_ptr<Handoff> handoff_;
     std::unique_ptr<base::runtime::ThreadPool> pool_;
 };
 

@@ -43,6 +43,7 @@ TEST(LocalDataServiceConfigTest, ReferenceOnlyGivesEveryDefault) {
     EXPECT_TRUE(config.listRemoteCatalogs);
     EXPECT_FALSE(config.allowExternalConnections);
     EXPECT_EQ(config.jobRetention, std::chrono::hours(1));
+    EXPECT_EQ(config.uploadExpiry, std::chrono::hours(24));
 }
 
 TEST(LocalDataServiceConfigTest, DefaultConfigReadsTheHomeFolder) {
@@ -69,6 +70,7 @@ ostrel.platform.data-local {
   catalog-resource-folders = ["a", "b"]
   job-retention = 10 minutes
   max-upload-bytes = 3 MiB
+  upload-expiry = 2 hours
 }
 )");
     ScopedEnv configEnv(base::config::ConfigLoader::kConfigVariable, file.string());
@@ -84,6 +86,7 @@ ostrel.platform.data-local {
     EXPECT_EQ(read.catalogResourceFolders, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(read.jobRetention, std::chrono::minutes(10));
     EXPECT_EQ(read.maxUploadBytes, 3u << 20);
+    EXPECT_EQ(read.uploadExpiry, std::chrono::hours(2));
     EXPECT_FALSE(std::filesystem::exists(home.path() / ".ostrel"));  // the default directory was not needed
 
     const auto built = LocalDataServiceConfig::Builder(read)
@@ -229,6 +232,10 @@ std::vector<LocalDataServiceConfig> sampleRecords() {
     full.allowExternalConnections = true;
     full.jobRetention = std::chrono::milliseconds(1500);
     full.maxUploadBytes = 5000;
+    full.uploadExpiry = std::chrono::milliseconds(2500);
+    full.streamSessionTimeout = std::chrono::milliseconds(3500);
+    full.streamGroupRetention = std::chrono::milliseconds(4500);
+    full.streamMaxBufferedMessages = 77;
     records.push_back(full);
     auto partial = full;
     partial.credentials = OstrelAccountCredentials{"https://token", "client", "key", "secret", std::nullopt};
@@ -255,7 +262,9 @@ TEST(LocalDataServiceConfigTest, JsonRoundTrip) {
               R"({"localDirectory":"/data/local","catalogResourceFolders":[],"forwardRemoteRequests":false,)"
               R"("memoryMode":false,"credentials":{"jsonClass":"CredentialsFile",)"
               R"("path":"/home/u/.ostrel/credentials.properties"},"host":"127.0.0.1","listRemoteCatalogs":true,)"
-              R"("allowExternalConnections":false,"jobRetention":3600000,"maxUploadBytes":1073741824})");
+              R"("allowExternalConnections":false,"jobRetention":3600000,"maxUploadBytes":1073741824,)"
+              R"("uploadExpiry":86400000,"streamSessionTimeout":300000,"streamGroupRetention":3600000,)"
+              R"("streamMaxBufferedMessages":1024})");
 }
 
 TEST(LocalDataServiceConfigTest, JsonReadCases) {

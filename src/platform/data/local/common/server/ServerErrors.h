@@ -27,6 +27,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A request that conflicts with the current state of what it addresses (answered 409 with its message).
+class ConflictException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // New data refused for a data handle that already holds data of `contentLength` bytes (answered 409).
 class BlobConflictException : public std::runtime_error {
 public:

@@ -167,6 +167,8 @@ std::optional<ActionResult> BaseServlet::transformException(const std::exception
         return errorAnswer(409, std::string(conflict.what()));
     } catch (const common::db::engine::DatabaseLockTimeoutException& conflict) {
         return errorAnswer(409, std::string(conflict.what()));
+    } catch (const common::server::ConflictException& conflict) {
+        return errorAnswer(409, std::string(conflict.what()));
     } catch (const BlobConflictException& conflict) {
         return jsonAnswer(409, boost::json::object{{"existingObject",
                                                     boost::json::object{{"contentLength", conflict.contentLength()}}}});

@@ -30,7 +30,7 @@ public:
     void addRoutes(base::httpserver::Routes& routes) final;
     void handle(base::httpserver::Exchange& exchange, const base::httpserver::RouteAction& action) override;
 
-    // The mapping of the handler: the three conflict kinds, then the default mapping.
+    // The mapping of the handler: the conflict kinds (409), then the default mapping.
     virtual std::optional<ActionResult> transformException(const std::exception_ptr& failure) const;
     // Not implemented 501, not found 404, a request body too large to read 413, a method not allowed 405 (with
     // "Allow"), invalid argument 400, forwarded answer as it came, anything else 500.

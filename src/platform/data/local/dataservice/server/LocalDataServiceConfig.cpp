@@ -68,6 +68,18 @@ ostrel.platform.data-local {
 
   # The most bytes that one uploaded blob may hold; uploads are held in memory until they are stored.
   # max-upload-bytes = 1 GiB
+
+  # A multipart upload that no request has used for this long is cancelled and forgotten.
+  # upload-expiry = 24 hours
+
+  # A stream consumer that has not consumed or committed for this long leaves its group.
+  # stream-session-timeout = 5 minutes
+
+  # A stream consumer group that has had no consumer for this long is forgotten, with its committed offsets.
+  # stream-group-retention = 1 hour
+
+  # The most fetched messages that one topic partition of a stream consumer group buffers.
+  # stream-max-buffered-messages = 1024
 }
 )";
 
@@ -300,6 +312,28 @@ LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Co
         }
     }
     if (config.hasPath(at("maxUploadBytes"))) record.maxUploadBytes = config.getBytes(at("maxUploadBytes"));
+    if (config.hasPath(at("uploadExpiry"))) {
+        record.uploadExpiry =
+            std::chrono::duration_cast<std::chrono::milliseconds>(config.getDuration(at("uploadExpiry")));
+        if (record.uploadExpiry.count() <= 0) {
+            throw std::invalid_argument("requirement failed: " + at("uploadExpiry") + " must be positive");
+        }
+    }
+    for (auto* duration : {&record.streamSessionTimeout, &record.streamGroupRetention}) {
+        const auto name = duration == &record.streamSessionTimeout ? "streamSessionTimeout" : "streamGroupRetention";
+        if (!config.hasPath(at(name))) continue;
+        *duration = std::chrono::duration_cast<std::chrono::milliseconds>(config.getDuration(at(name)));
+        if (duration->count() <= 0) {
+            throw std::invalid_argument("requirement failed: " + at(name) + " must be positive");
+        }
+    }
+    if (config.hasPath(at("streamMaxBufferedMessages"))) {
+        const auto count = config.getLong(at("streamMaxBufferedMessages"));
+        if (count <= 0) {
+            throw std::invalid_argument("requirement failed: " + at("streamMaxBufferedMessages") + " must be positive");
+        }
+        record.streamMaxBufferedMessages = static_cast<std::uint64_t>(count);
+    }
     return record;
 }
 
@@ -342,6 +376,10 @@ std::string LocalDataServiceConfig::Json::write(const LocalDataServiceConfig& co
     out["allowExternalConnections"] = config.allowExternalConnections;
     out["jobRetention"] = config.jobRetention.count();
     out["maxUploadBytes"] = config.maxUploadBytes;
+    out["uploadExpiry"] = config.uploadExpiry.count();
+    out["streamSessionTimeout"] = config.streamSessionTimeout.count();
+    out["streamGroupRetention"] = config.streamGroupRetention.count();
+    out["streamMaxBufferedMessages"] = config.streamMaxBufferedMessages;
     return boost::json::serialize(out);
 }
 
@@ -413,6 +451,27 @@ LocalDataServiceConfig LocalDataServiceConfig::Json::read(std::string_view text,
         } else {
             throw JsonRecordException("maxUploadBytes", "expected a number of bytes");
         }
+    }
+    if (const auto* value = member(in, "uploadExpiry")) {
+        if (!value->is_int64() || value->as_int64() <= 0) {
+            throw JsonRecordException("uploadExpiry", "expected a positive number of milliseconds");
+        }
+        record.uploadExpiry = std::chrono::milliseconds(value->as_int64());
+    }
+    for (auto* duration : {&record.streamSessionTimeout, &record.streamGroupRetention}) {
+        const char* name = duration == &record.streamSessionTimeout ? "streamSessionTimeout" : "streamGroupRetention";
+        if (const auto* value = member(in, name)) {
+            if (!value->is_int64() || value->as_int64() <= 0) {
+                throw JsonRecordException(name, "expected a positive number of milliseconds");
+            }
+            *duration = std::chrono::milliseconds(value->as_int64());
+        }
+    }
+    if (const auto* value = member(in, "streamMaxBufferedMessages")) {
+        if (!value->is_int64() || value->as_int64() <= 0) {
+            throw JsonRecordException("streamMaxBufferedMessages", "expected a positive number");
+        }
+        record.streamMaxBufferedMessages = static_cast<std::uint64_t>(value->as_int64());
     }
     return record;
 }
@@ -512,6 +571,10 @@ std::size_t hashValue(const LocalDataServiceConfig& value) {
     combine(seed, value.allowExternalConnections);
     combine(seed, hashOf(value.jobRetention.count()));
     combine(seed, hashOf(value.maxUploadBytes));
+    combine(seed, hashOf(value.uploadExpiry.count()));
+    combine(seed, hashOf(value.streamSessionTimeout.count()));
+    combine(seed, hashOf(value.streamGroupRetention.count()));
+    combine(seed, hashOf(value.streamMaxBufferedMessages));
     return seed;
 }
 

@@ -61,6 +61,10 @@ struct LocalDataServiceConfig {
     static constexpr const char* LoopbackHost = "127.0.0.1";
     static constexpr std::chrono::milliseconds DefaultJobRetention{std::chrono::hours(1)};
     static constexpr std::uint64_t DefaultMaxUploadBytes = std::uint64_t{1} << 30;
+    static constexpr std::chrono::milliseconds DefaultUploadExpiry{std::chrono::hours(24)};
+    static constexpr std::chrono::milliseconds DefaultStreamSessionTimeout{std::chrono::minutes(5)};
+    static constexpr std::chrono::milliseconds DefaultStreamGroupRetention{std::chrono::hours(1)};
+    static constexpr std::uint64_t DefaultStreamMaxBufferedMessages = 1024;
 
     std::filesystem::path localDirectory;
     std::vector<std::string> catalogResourceFolders;
@@ -78,6 +82,14 @@ struct LocalDataServiceConfig {
     std::chrono::milliseconds jobRetention = DefaultJobRetention;
     // The most bytes that one uploaded blob may hold (the parts of a multipart upload together); held in memory.
     std::uint64_t maxUploadBytes = DefaultMaxUploadBytes;
+    // A multipart upload that no request has used for this long is cancelled and forgotten.
+    std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry;
+    // A stream consumer that has not consumed or committed for this long leaves its group.
+    std::chrono::milliseconds streamSessionTimeout = DefaultStreamSessionTimeout;
+    // A consumer group that has had no consumer for this long is forgotten, with its committed offsets.
+    std::chrono::milliseconds streamGroupRetention = DefaultStreamGroupRetention;
+    // The most fetched messages that one topic partition of a consumer group buffers before it is skipped by fetches.
+    std::uint64_t streamMaxBufferedMessages = DefaultStreamMaxBufferedMessages;
 
     bool operator==(const LocalDataServiceConfig&) const = default;
 

@@ -328,7 +328,11 @@ TEST_F(MetadataServiceTest, AnElementOverTheCapFailsTheListing) {
                        std::string(DefaultMetadataService::MaximumObjectLength, 'x') +
                        R"(","layer":"L","dataHandle":""}]})";
     fake.on("GET", metadataBase + "/layers/L1/partitions", Reply::json(huge));
-    auto s = partitions();
+    // Waits in real time with the clock still: moving it while 16 MiB travel (slow under sanitizers) would run the
+    // request into its time-out.
+    auto s =
+        service->getPartitions(catalog, settings(), 5, "L1", model::VersionedLayerContext::DEFAULT, {}, std::nullopt)
+            .get();
     try {
         s->next();
         FAIL();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "BlobTestSupport.h"
-#include "platform/data/client/pipeline/PipelineFixture.h"
 #include "platform/data/client/service/blobstore/DurableBlobstoreService.h"
+#include "platform/data/local/server/LocalClientFixture.h"
 
 namespace {
 
@@ -12,36 +12,19 @@ namespace local = ostrel::platform::data::local;
 
 // The data client's blob service, unchanged, against the local blob API: the looked-up base address of the
 // catalog's blob API is the local service's.
-struct LocalBlobClientTest : PipelineFixture {
+struct LocalBlobClientTest : local::servertest::LocalClientFixture {
     local::blobtest::BlobService local;
     std::shared_ptr<DefaultIndexBlobstoreService> service;
 
     void SetUp() override {
-        PipelineFixture::SetUp();
-        fake.on("GET", "/lookup/v1/resources/zri:ostrel:data:::demo/apis",
-                ::support::Reply::json(R"([{"api":"blob","version":"v1","baseURL":")" + local.url() +
-                                       R"(/blobstore/v1/catalogs/cat1","parameters":{}}])"));
-        service = std::make_shared<DefaultIndexBlobstoreService>(
-            catalog, settings(),
-            std::shared_ptr<ostrel::platform::data::client::HttpHandler>(
-                handler.get(), [](ostrel::platform::data::client::HttpHandler*) {}),
-            ctx);
+        LocalClientFixture::SetUp();
+        lookupAt("blob", "v1", local.url() + "/blobstore/v1/catalogs/cat1");
+        service = std::make_shared<DefaultIndexBlobstoreService>(catalog, settings(), sharedHandler(), ctx);
     }
 
-    // The client's kept connections close before the local service stops (which waits for them).
     void TearDown() override {
-        PipelineFixture::TearDown();
         service.reset();
-        locator.reset();
-        discovery.reset();
-        executor.reset();
-    }
-
-    template <class T>
-    T await(Future<T> f) {
-        drive(f);
-        if (auto e = f.error()) std::rethrow_exception(e);
-        return f.get();
+        LocalClientFixture::TearDown();
     }
 
     std::string read(const std::string& handle, const ostrel::platform::data::client::model::ByteRange& range) {

@@ -429,4 +429,40 @@ TEST(BlobApiServletTest, FinishedUploadsExpire) {
     EXPECT_EQ(client.Get(BLOBS + "ver/data/a")->body, "x");
 }
 
+// A pending upload that no request uses for the upload expiry is cancelled and forgotten, its parts freed; an upload
+// in use stays.
+TEST(BlobApiServletTest, AbandonedUploadsExpire) {
+    auto clock = std::make_shared<base::runtime::ManualClock>();
+    std::shared_ptr<BlobApiImpl> impl;
+    const dataservice::server::LocalApi api{
+        "/blobstore/v1", [&](const dataservice::server::ApiScope& scope) {
+            impl = std::make_shared<BlobApiImpl>(
+                scope.catalogs, BlobApiImpl::Settings{1000, std::chrono::minutes(10), clock, std::chrono::hours(1)});
+            return std::make_shared<BlobApiServlet>(scope.hostPolicy, impl, 1000);
+        }};
+    BlobService service({api});
+    auto client = service.client();
+    const auto start = [&](const std::string& handle) {
+        return BLOBS + "ver/data/" + handle + "/multiparts/" +
+               tokenOf(client.Post(BLOBS + "ver/data/" + handle + "/multiparts", "{}", "application/json"));
+    };
+    const auto abandoned = start("a");
+    const auto used = start("b");
+    ASSERT_EQ(client.Post(abandoned + "/parts?partNumber=1", "x", "application/octet-stream")->status, 200);
+    ASSERT_EQ(client.Post(used + "/parts?partNumber=1", "y", "application/octet-stream")->status, 200);
+
+    clock->advance(std::chrono::minutes(40));
+    EXPECT_EQ(json(client.Get(used)).at("status"), "pending");
+    clock->advance(std::chrono::minutes(20) - std::chrono::milliseconds(1));
+    EXPECT_EQ(impl->uploadCount(), 2u);
+    clock->advance(std::chrono::minutes(10));
+    EXPECT_EQ(impl->uploadCount(), 1u);
+    EXPECT_EQ(client.Get(abandoned)->status, 404);
+    EXPECT_EQ(client.Post(abandoned + "/parts?partNumber=2", "z", "application/octet-stream")->status, 404);
+    EXPECT_EQ(client.Put(abandoned, "{}", "application/json")->status, 404);
+    EXPECT_EQ(client.Put(used, "{}", "application/json")->status, 204);
+    EXPECT_EQ(client.Get(BLOBS + "ver/data/b")->body, "y");
+    EXPECT_EQ(client.Head(BLOBS + "ver/data/a")->status, 404);
+}
+
 }  // namespace

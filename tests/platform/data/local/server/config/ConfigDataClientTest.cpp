@@ -7,9 +7,9 @@
 
 #include "base/http/HttpClient.h"
 #include "platform/data/client/model/WritableCatalogConfiguration.h"
-#include "platform/data/client/pipeline/PipelineFixture.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+#include "platform/data/local/server/LocalClientFixture.h"
 #include "platform/data/local/server/ServerTestSupport.h"
 
 namespace ostrel::platform::data::client::service::config {
@@ -17,40 +17,28 @@ namespace {
 
 namespace local = ostrel::platform::data::local;
 
-struct ConfigDataClientTest : testing::PipelineFixture {
+struct ConfigDataClientTest : local::servertest::LocalClientFixture {
     std::unique_ptr<local::servertest::LocalService> server;
     std::shared_ptr<DefaultConfigService> service;
     zri::ZRI name = zri::ZRI::fromString("zri:local:data:::dcat");
 
     void SetUp() override {
-        PipelineFixture::SetUp();
+        LocalClientFixture::SetUp();
         server = std::make_unique<local::servertest::LocalService>(std::vector<local::dataservice::server::LocalApi>{
             local::dataservice::server::config::ConfigApiServlet::api()});
-        const auto api = R"([{"api":"config","version":"v1","baseURL":"http://127.0.0.1:)" +
-                         std::to_string(server->service().port()) + R"(/config/v1","parameters":{}}])";
-        fake.on("GET", "/lookup/v1/platform/apis", support::Reply::json(api));
-        fake.on("GET", "/lookup/v1/resources/" + name.toString() + "/apis", support::Reply::json(api));
-        std::shared_ptr<HttpHandler> h(handler.get(), [](HttpHandler*) {});
-        service = std::make_shared<DefaultConfigService>(h, ctx);
+        const auto base = "http://127.0.0.1:" + std::to_string(server->service().port()) + "/config/v1";
+        lookupAt("config", "v1", base, name.toString());
+        fake.on(
+            "GET", "/lookup/v1/platform/apis",
+            support::Reply::json(R"([{"api":"config","version":"v1","baseURL":")" + base + R"(","parameters":{}}])"));
+        service = std::make_shared<DefaultConfigService>(sharedHandler(), ctx);
     }
     void TearDown() override {
         service.reset();
-        PipelineFixture::TearDown();
-        // The program's shared connection cache keeps connections to the service open, and the service would wait
-        // for them to idle out when it stops: requests that ask to close end them first.
-        for (int i = 0; i < 8; ++i) {
-            base::http::Request request;
-            request.url = "http://127.0.0.1:" + std::to_string(server->service().port()) + "/config/v1/catalogs";
-            request.headers.add("Connection", "close");
-            base::http::HttpClient().execute(request);
-        }
+        LocalClientFixture::TearDown();
         server.reset();
     }
 
-    template <class T>
-    T await(base::runtime::Future<T> f) {
-        return drive(std::move(f)).get();
-    }
     // Reads the status link until its job has finished.
     StatusResponse finished(const Operation& operation) {
         for (int i = 0; i < 100000; ++i) {

@@ -124,7 +124,9 @@ BlobInitResponse BlobApiImpl::startMultipartUpload(const std::string& catalogId,
     const auto token = base::crypto::randomUuid();
     {
         std::lock_guard lock(mutex_);
-        uploads_.emplace(MultiPartKey{catalogId, layerId, token}, std::make_shared<Upload>(settings_.maxUploadBytes));
+        auto upload = std::make_shared<Upload>(settings_.maxUploadBytes);
+        upload->lastUsed = settings_.clock->now();
+        uploads_.emplace(MultiPartKey{catalogId, layerId, token}, std::move(upload));
     }
     evictExpired();
     using base::http::encodePathSegment;
@@ -139,7 +141,9 @@ std::shared_ptr<BlobApiImpl::Upload> BlobApiImpl::find(const MultiPartKey& key) 
     evictExpired();
     std::lock_guard lock(mutex_);
     const auto found = uploads_.find(key);
-    return found == uploads_.end() ? nullptr : found->second;
+    if (found == uploads_.end()) return nullptr;
+    found->second->lastUsed = settings_.clock->now();
+    return found->second;
 }
 
 void BlobApiImpl::finished(const MultiPartKey& key) {
@@ -153,6 +157,21 @@ void BlobApiImpl::evictExpired() {
     while (!finished_.empty() && finished_.front().first + settings_.retention <= now) {
         uploads_.erase(finished_.front().second);
         finished_.pop_front();
+    }
+    // Abandoned uploads: pending and unused for the expiry time. One in use right now (its lock held) is left.
+    if (now < nextIdleSweep_) return;
+    nextIdleSweep_ = now + settings_.uploadExpiry / 8;
+    for (auto entry = uploads_.begin(); entry != uploads_.end();) {
+        auto& upload = *entry->second;
+        std::unique_lock held(upload.mutex, std::try_to_lock);
+        if (held && upload.state == State::Pending && upload.lastUsed + settings_.uploadExpiry <= now) {
+            upload.collector.clear();
+            upload.state = State::Cancelled;
+            held.unlock();
+            entry = uploads_.erase(entry);
+        } else {
+            ++entry;
+        }
     }
 }
 

@@ -30,7 +30,7 @@ std::int32_t parsePartNumber(const std::optional<std::string>& text);
 // during a completion is in the blob or refused; of a completion and a cancellation only the first takes effect.
 // A completion onto a handle that already holds a blob is refused as a conflict and leaves the upload pending with
 // its parts. Completed and cancelled uploads are forgotten `retention` after they finished (their tokens then name
-// no upload).
+// no upload); a pending upload that no request has used for `uploadExpiry` is cancelled and forgotten.
 class BlobApiImpl final : public BlobApi {
 public:
     struct Settings {
@@ -38,6 +38,8 @@ public:
         std::uint64_t maxUploadBytes = std::numeric_limits<std::uint64_t>::max();
         std::chrono::milliseconds retention = std::chrono::hours(1);
         std::shared_ptr<base::runtime::Clock> clock = base::runtime::Clock::system();
+        // A pending upload that no request has used for this long is cancelled and forgotten.
+        std::chrono::milliseconds uploadExpiry = std::chrono::hours(24);
     };
 
     BlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs, Settings settings);
@@ -79,6 +81,7 @@ private:
         std::mutex mutex;
         State state = State::Pending;
         MultipartCollector collector;
+        base::runtime::SteadyTime lastUsed;  // guarded by the service's mutex_
     };
 
     std::shared_ptr<db::CatalogDatabase> checkValidLayer(const std::string& catalogId, const std::string& layerId);
@@ -92,6 +95,7 @@ private:
     std::mutex mutex_;
     std::map<MultiPartKey, std::shared_ptr<Upload>> uploads_;
     std::deque<std::pair<base::runtime::SteadyTime, MultiPartKey>> finished_;  // in order of finishing
+    base::runtime::SteadyTime nextIdleSweep_{};
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::blob

@@ -16,8 +16,23 @@ constexpr const char* M = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHand
 constexpr const char* T = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}/multiparts/{multiPartToken}";
 constexpr const char* P = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}/multiparts/{multiPartToken}/parts";
 
-// The raw request body, at most `limit` bytes: a longer one is refused (413) before it is read when its length is
-// announced, else as soon as it grows beyond. The bytes are kept as sent, also when they are encoded.
+template <class T>
+T jsonBody(Exchange& exchange) {
+    return readBody<T>(exchange.body());
+}
+
+std::optional<std::string> query(const Exchange& exchange, const std::string& name) {
+    if (!exchange.request().has_param(name)) return std::nullopt;
+    return exchange.request().get_param_value(name);
+}
+
+void json(Exchange& exchange, const std::string& body) {
+    exchange.response().status = 200;
+    exchange.response().set_content(body, "application/json");
+}
+
+}  // namespace
+
 common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
     const auto tooLarge = [limit] {
         return base::httpserver::RequestBodyTooLargeException("The request body is larger than " +
@@ -43,22 +58,15 @@ common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
     return body;
 }
 
-template <class T>
-T jsonBody(Exchange& exchange) {
-    return readBody<T>(exchange.body());
+void sendBlob(Exchange& exchange, const BlobContent& blob) {
+    // The stored bytes go out unchanged: the server must not compress them for the client.
+    const_cast<httplib::Request&>(exchange.request()).headers.erase("Accept-Encoding");
+    auto& response = exchange.response();
+    response.status = 200;
+    if (blob.contentEncoding) response.set_header("Content-Encoding", *blob.contentEncoding);
+    response.set_content(std::string(reinterpret_cast<const char*>(blob.bytes.data()), blob.bytes.size()),
+                         blob.contentType);
 }
-
-std::optional<std::string> query(const Exchange& exchange, const std::string& name) {
-    if (!exchange.request().has_param(name)) return std::nullopt;
-    return exchange.request().get_param_value(name);
-}
-
-void json(Exchange& exchange, const std::string& body) {
-    exchange.response().status = 200;
-    exchange.response().set_content(body, "application/json");
-}
-
-}  // namespace
 
 BlobApiServlet::BlobApiServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy,
                                std::shared_ptr<BlobApi> api, std::uint64_t maxBodyBytes)
@@ -70,6 +78,7 @@ LocalApi BlobApiServlet::api() {
                 if (scope.config) {
                     settings.maxUploadBytes = scope.config->maxUploadBytes;
                     settings.retention = scope.config->jobRetention;
+                    settings.uploadExpiry = scope.config->uploadExpiry;
                 }
                 const auto maxBytes = settings.maxUploadBytes;
                 return std::make_shared<BlobApiServlet>(
@@ -98,14 +107,7 @@ void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         e.response().status = 202;
     });
     routes.get(D, [this](Exchange& e) {
-        auto blob = api_->getBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"));
-        // The stored bytes go out unchanged: the server must not compress them for the client.
-        const_cast<httplib::Request&>(e.request()).headers.erase("Accept-Encoding");
-        auto& response = e.response();
-        response.status = 200;
-        if (blob.contentEncoding) response.set_header("Content-Encoding", *blob.contentEncoding);
-        response.set_content(std::string(reinterpret_cast<const char*>(blob.bytes.data()), blob.bytes.size()),
-                             blob.contentType);
+        sendBlob(e, api_->getBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle")));
     });
     routes.get(T, [this](Exchange& e) {
         json(e, writeBody(api_->getMultipartUploadStatus(e.pathParam("catalogId"), e.pathParam("layerId"),

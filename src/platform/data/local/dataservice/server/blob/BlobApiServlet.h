@@ -8,6 +8,12 @@
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
 
+// The raw request body, at most `limit` bytes: a longer one is refused (413) before it is read when its length is
+// announced, else as soon as it grows beyond. The bytes are kept as sent, also when they are encoded.
+common::db::Bytes rawBody(base::httpserver::Exchange& exchange, std::uint64_t limit);
+// Answers 200 with the blob's bytes as stored, its content type and, when it has one, its content encoding.
+void sendBlob(base::httpserver::Exchange& exchange, const BlobContent& blob);
+
 // The blob API by data handle, mounted under /blobstore/v1 (D = /catalogs/{catalogId}/layers/{layerId}/data/
 // {dataHandle}, T = D/multiparts/{multiPartToken}):
 //   HEAD D 200 | GET D 200 (206 for a Range) | PUT D 200 | DELETE D 202 (index layers)

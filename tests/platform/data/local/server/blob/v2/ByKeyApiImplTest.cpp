@@ -59,4 +59,38 @@ TEST_F(ByKeyApiImplTest, FinishedUploadsAreForgottenAfterTheRetention) {
     EXPECT_EQ(api.getMultipartUploadStatusByKey("cat", "o", pending).status, "pending");
 }
 
+// A pending upload that no request uses for the upload expiry is cancelled: its token is unknown and its stored
+// parts are gone. An upload in use stays.
+TEST(ByKeyApiImplExpiryTest, AbandonedUploadsAreCancelledAndForgotten) {
+    auto clock = std::make_shared<base::runtime::ManualClock>();
+    auto mount = std::make_shared<dataservice::db::MemoryDsMount>();
+    auto database = mount->put("cat");
+    localdb_test::addLayer(*database, "o", "objectstore");
+    ByKeyApiImpl api{mount, std::chrono::minutes(10), clock, std::chrono::hours(1)};
+    const auto start = [&](const std::string& key) {
+        return api.startMultipartUploadByKey("cat", "o", key, {"text/plain", std::nullopt}).multipartToken;
+    };
+    const auto abandoned = start("a");
+    const auto used = start("b");
+    api.uploadPartByKey("cat", "o", abandoned, 1, std::nullopt, std::nullopt, localdb_test::db::Bytes(3));
+    api.uploadPartByKey("cat", "o", used, 1, std::nullopt, std::nullopt, localdb_test::db::Bytes(4));
+    const auto storedParts = [&] {
+        return localdb_test::count(*database, "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\"");
+    };
+    EXPECT_EQ(storedParts(), 2);
+
+    clock->advance(std::chrono::minutes(40));
+    EXPECT_EQ(api.getMultipartUploadStatusByKey("cat", "o", used).status, "pending");
+    clock->advance(std::chrono::minutes(20) - std::chrono::milliseconds(1));
+    EXPECT_EQ(api.uploadEntries(), 2u);
+    clock->advance(std::chrono::minutes(10));
+    EXPECT_EQ(api.uploadEntries(), 1u);
+    EXPECT_EQ(storedParts(), 1);
+    EXPECT_THROW(api.getMultipartUploadStatusByKey("cat", "o", abandoned), NotFound);
+    EXPECT_THROW(api.completeMultipartUploadByKey("cat", "o", abandoned, MultipartCompletePayload{}), NotFound);
+    api.completeMultipartUploadByKey("cat", "o", used, MultipartCompletePayload{});
+    EXPECT_EQ(api.getBlobMetadataByKey("cat", "o", "b").contentLength, 4u);
+    EXPECT_THROW(api.getBlobMetadataByKey("cat", "o", "a"), NotFound);
+}
+
 }  // namespace

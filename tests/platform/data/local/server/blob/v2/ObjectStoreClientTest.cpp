@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/data/client/pipeline/PipelineFixture.h"
 #include "platform/data/client/service/blobstore/ObjectStoreService.h"
 #include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
+#include "platform/data/local/server/LocalClientFixture.h"
 #include "platform/data/local/server/ServerTestSupport.h"
 
 // The data client's object-store service, unchanged, against the local object API by key.
@@ -16,34 +16,20 @@ namespace {
 using local::dataservice::server::blob::v2::ByKeyApiServlet;
 using namespace service::blobstore;
 
-struct ObjectStoreClientTest : PipelineFixture {
+struct ObjectStoreClientTest : local::servertest::LocalClientFixture {
     void SetUp() override {
-        PipelineFixture::SetUp();
+        LocalClientFixture::SetUp();
         auto database = local.openCatalog("cat");
         localdb_test::addLayer(*database, "o", "objectstore");
         database->close();
-        const auto url = "http://127.0.0.1:" + std::to_string(local.service().port());
-        fake.on("GET", "/lookup/v1/resources/zri:ostrel:data:::demo/apis",
-                support::Reply::json("[{\"api\":\"blob\",\"version\":\"v2\",\"baseURL\":\"" + url +
-                                     "/blobstore/v2/catalogs/cat\",\"parameters\":{}}]"));
-        service = std::make_shared<DefaultObjectStoreService>(
-            catalog, settings(), std::shared_ptr<HttpHandler>(handler.get(), [](HttpHandler*) {}), ctx);
+        lookupAt("blob", "v2",
+                 "http://127.0.0.1:" + std::to_string(local.service().port()) + "/blobstore/v2/catalogs/cat");
+        service = std::make_shared<DefaultObjectStoreService>(catalog, settings(), sharedHandler(), ctx);
     }
 
-    // The client and its connections go before the local service stops.
     void TearDown() override {
         service.reset();
-        PipelineFixture::TearDown();
-        locator.reset();
-        discovery.reset();
-        executor.reset();
-    }
-
-    template <class T>
-    T await(base::runtime::Future<T> f) {
-        drive(f);
-        if (auto e = f.error()) std::rethrow_exception(e);
-        return f.get();
+        LocalClientFixture::TearDown();
     }
 
     local::servertest::LocalService local{{ByKeyApiServlet::api()}, {"cat"}};

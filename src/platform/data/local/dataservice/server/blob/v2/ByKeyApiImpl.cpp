@@ -111,8 +111,8 @@ const char* ByKeyApiImpl::name(MultiPartUploadStatus status) {
 }
 
 ByKeyApiImpl::ByKeyApiImpl(std::shared_ptr<db::CatalogMount> mount, std::chrono::milliseconds retention,
-                           std::shared_ptr<base::runtime::Clock> clock)
-    : mount_(std::move(mount)), retention_(retention), clock_(std::move(clock)) {}
+                           std::shared_ptr<base::runtime::Clock> clock, std::chrono::milliseconds uploadExpiry)
+    : mount_(std::move(mount)), retention_(retention), clock_(std::move(clock)), uploadExpiry_(uploadExpiry) {}
 
 std::unique_ptr<ByKeyApiImpl::Store> ByKeyApiImpl::mountAndCheckLayer(const std::string& catalogId,
                                                                       const std::string& layerId) {
@@ -131,14 +131,51 @@ void ByKeyApiImpl::evictExpired() {
         uploads_.erase(finished_.front().second);
         finished_.pop_front();
     }
+    // Abandoned uploads: pending and unused for the expiry time. One in use right now (its lock held) is left.
+    if (now < nextIdleSweep_) return;
+    nextIdleSweep_ = now + uploadExpiry_ / 8;
+    for (auto entry = uploads_.begin(); entry != uploads_.end();) {
+        auto& upload = *entry->second;
+        std::unique_lock held(upload.lock, std::try_to_lock);
+        if (held && upload.state == MultiPartUploadStatus::Pending && upload.lastUsed + uploadExpiry_ <= now) {
+            upload.state = MultiPartUploadStatus::Cancelled;
+            held.unlock();
+            abandoned_.emplace_back(entry->first, entry->second);
+            entry = uploads_.erase(entry);
+        } else {
+            ++entry;
+        }
+    }
+}
+
+void ByKeyApiImpl::dropAbandoned() {
+    std::vector<std::pair<UploadKey, std::shared_ptr<Upload>>> dropping;
+    {
+        std::lock_guard lock(uploadsMutex_);
+        dropping.swap(abandoned_);
+    }
+    for (const auto& [key, entry] : dropping) {
+        try {
+            mountAndCheckLayer(std::get<0>(key), std::get<1>(key))->byKey.cancelMultiPartUpload(entry->handle);
+        } catch (const std::exception&) {
+            // the catalog or layer is gone, and its parts with it
+        }
+    }
 }
 
 std::shared_ptr<ByKeyApiImpl::Upload> ByKeyApiImpl::upload(const UploadKey& key) {
-    std::lock_guard lock(uploadsMutex_);
-    evictExpired();
-    const auto found = uploads_.find(key);
-    if (found == uploads_.end()) throw common::NoSuchElementException(tokenUnknown(std::get<2>(key)));
-    return found->second;
+    std::shared_ptr<Upload> found;
+    {
+        std::lock_guard lock(uploadsMutex_);
+        evictExpired();
+        if (const auto entry = uploads_.find(key); entry != uploads_.end()) {
+            entry->second->lastUsed = clock_->now();
+            found = entry->second;
+        }
+    }
+    dropAbandoned();
+    if (!found) throw common::NoSuchElementException(tokenUnknown(std::get<2>(key)));
+    return found;
 }
 
 void ByKeyApiImpl::finished(const UploadKey& key) {
@@ -147,9 +184,14 @@ void ByKeyApiImpl::finished(const UploadKey& key) {
 }
 
 std::size_t ByKeyApiImpl::uploadEntries() {
-    std::lock_guard lock(uploadsMutex_);
-    evictExpired();
-    return uploads_.size();
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(uploadsMutex_);
+        evictExpired();
+        count = uploads_.size();
+    }
+    dropAbandoned();
+    return count;
 }
 
 KeysListResponse ByKeyApiImpl::listKeys(const std::string& catalogId, const std::string& layerId,
@@ -286,8 +328,10 @@ MultipartInitResponse ByKeyApiImpl::startMultipartUploadByKey(const std::string&
     {
         std::lock_guard lock(uploadsMutex_);
         evictExpired();
+        entry->lastUsed = clock_->now();
         uploads_.insert_or_assign(UploadKey{catalogId, layerId, token}, std::move(entry));
     }
+    dropAbandoned();
     return MultipartInitResponse{std::move(token)};
 }
 

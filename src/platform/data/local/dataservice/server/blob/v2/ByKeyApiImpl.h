@@ -9,6 +9,7 @@
 #include <shared_mutex>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "base/runtime/Clock.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
@@ -21,7 +22,8 @@ namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
 // cancelled) lives in memory under (catalog id, layer id, token); its transitions are atomic: a completion or a
 // cancellation holds the upload exclusively around its store call, a part upload holds it shared, so parts of one
 // upload run side by side while no completion or cancellation can interleave with them. A finished upload's entry
-// goes `retention` after it finished; its token is then unknown (404).
+// goes `retention` after it finished; its token is then unknown (404). A pending upload that no request has used for
+// `uploadExpiry` is cancelled (its stored parts dropped) and forgotten.
 class ByKeyApiImpl final : public ByKeyApi {
 public:
     // Copies of larger sources go through the store's multipart upload in parts of this size.
@@ -29,7 +31,8 @@ public:
 
     explicit ByKeyApiImpl(std::shared_ptr<db::CatalogMount> mount,
                           std::chrono::milliseconds retention = std::chrono::hours(1),
-                          std::shared_ptr<base::runtime::Clock> clock = base::runtime::Clock::system());
+                          std::shared_ptr<base::runtime::Clock> clock = base::runtime::Clock::system(),
+                          std::chrono::milliseconds uploadExpiry = std::chrono::hours(24));
 
     enum class MultiPartUploadStatus { Pending, Completed, Cancelled };
     static const char* name(MultiPartUploadStatus status);
@@ -70,6 +73,7 @@ private:
         std::shared_mutex lock;
         MultiPartUploadStatus state = MultiPartUploadStatus::Pending;
         db::objectstore::BlobByKeyApi::MultiPartUploadImpl handle;
+        base::runtime::SteadyTime lastUsed;  // guarded by uploadsMutex_
     };
     using UploadKey = std::tuple<std::string, std::string, std::string>;
 
@@ -77,15 +81,21 @@ private:
     std::unique_ptr<Store> mountAndCheckLayer(const std::string& catalogId, const std::string& layerId);
     std::shared_ptr<Upload> upload(const UploadKey& key);
     void finished(const UploadKey& key);
+    // Under uploadsMutex_: drops the expired finished entries and moves the abandoned ones to `abandoned_`.
     void evictExpired();
+    // Not under uploadsMutex_: drops the stored parts of the abandoned uploads.
+    void dropAbandoned();
 
     std::shared_ptr<db::CatalogMount> mount_;
     std::chrono::milliseconds retention_;
     std::shared_ptr<base::runtime::Clock> clock_;
+    std::chrono::milliseconds uploadExpiry_;
 
     std::mutex uploadsMutex_;
     std::map<UploadKey, std::shared_ptr<Upload>> uploads_;
     std::deque<std::pair<base::runtime::SteadyTime, UploadKey>> finished_;  // in order of expiry
+    base::runtime::SteadyTime nextIdleSweep_{};
+    std::vector<std::pair<UploadKey, std::shared_ptr<Upload>>> abandoned_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::blob::v2

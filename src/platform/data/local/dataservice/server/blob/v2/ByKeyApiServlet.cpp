@@ -94,8 +94,11 @@ LocalApi ByKeyApiServlet::api() {
     return {"/blobstore/v2", [](const ApiScope& scope) -> std::shared_ptr<BaseServlet> {
                 const auto retention =
                     scope.config ? scope.config->jobRetention : LocalDataServiceConfig::DefaultJobRetention;
-                return std::make_shared<ByKeyApiServlet>(std::make_shared<ByKeyApiImpl>(scope.catalogs, retention),
-                                                         scope.hostPolicy);
+                const auto expiry =
+                    scope.config ? scope.config->uploadExpiry : LocalDataServiceConfig::DefaultUploadExpiry;
+                return std::make_shared<ByKeyApiServlet>(
+                    std::make_shared<ByKeyApiImpl>(scope.catalogs, retention, base::runtime::Clock::system(), expiry),
+                    scope.hostPolicy);
             }};
 }
 

@@ -1,0 +1,41 @@
+#include "platform/data/local/dataservice/server/ingest/IngestApiServlet.h"
+
+#include "platform/data/local/dataservice/server/ingest/IngestApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::ingest {
+
+namespace {
+
+using base::httpserver::Exchange;
+
+std::optional<std::string> param(const Exchange& exchange, const char* name) {
+    if (!exchange.request().has_param(name)) return std::nullopt;
+    return exchange.request().get_param_value(name);
+}
+
+}  // namespace
+
+IngestApiServlet::IngestApiServlet(std::shared_ptr<IngestApi> api,
+                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+LocalApi IngestApiServlet::api() {
+    return {"/ingest/v1", [](const ApiScope& scope) {
+                return std::make_shared<IngestApiServlet>(std::make_shared<IngestApiImpl>(scope.catalogs),
+                                                          scope.hostPolicy);
+            }};
+}
+
+void IngestApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    routes.post("/catalogs/{catalogId}/layers/{layerId}/partitions", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto body =
+            publish::readBody<publish::Partitions>(e.body(), e.request().get_header_value("Content-Type"));
+        const auto answer = api_->uploadPartitions(catalogId, layerId, body, param(e, "billingTag"));
+        e.response().status = 200;
+        e.response().set_content(publish::writeBody(answer), "application/json; charset=UTF-8");
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::ingest

@@ -1,0 +1,142 @@
+#include "platform/data/local/dataservice/server/metadata/MetadataApiServlet.h"
+
+#include "base/json/JsonRecords.h"
+#include "base/json/JsonWriter.h"
+#include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+#include "platform/data/local/dataservice/server/metadata/MetadataApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::metadata {
+
+namespace {
+
+using base::httpserver::Exchange;
+using config::ConfigApiServlet;
+
+constexpr const char* JsonType = "application/json";
+constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
+
+std::optional<std::string> param(const Exchange& exchange, const char* name) {
+    const auto& request = exchange.request();
+    if (!request.has_param(name)) return std::nullopt;
+    return request.get_param_value(name);
+}
+
+// An optional number: absent when missing or when it does not parse.
+template <class T>
+std::optional<T> number(const Exchange& exchange, const char* name) {
+    const auto text = param(exchange, name);
+    return text ? ConfigApiServlet::integer<T>(*text) : std::nullopt;
+}
+
+template <class T>
+void answer(Exchange& exchange, const T& record) {
+    auto& response = exchange.response();
+    response.status = 200;
+    response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
+}
+
+// The early 400 of a route: a plain text (or nothing) under the JSON content type.
+void badRequest(Exchange& exchange, const std::string& body) {
+    auto& response = exchange.response();
+    response.status = 400;
+    response.set_content(body, JsonType);
+}
+
+// `numRequestedParts`, nothing when missing (the route answers 400 with an empty body).
+std::optional<std::int32_t> requestedParts(const Exchange& exchange) {
+    const auto text = param(exchange, "numRequestedParts");
+    if (!text) return std::nullopt;
+    return MetadataApiServlet::numRequestedParts(*text);
+}
+
+}  // namespace
+
+MetadataApiServlet::MetadataApiServlet(std::shared_ptr<MetadataApi> api,
+                                       std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy), true), api_(std::move(api)) {}
+
+LocalApi MetadataApiServlet::api() {
+    return {"/metadata/v1", [](const ApiScope& scope) {
+                return std::make_shared<MetadataApiServlet>(std::make_shared<MetadataApiImpl>(scope.catalogs),
+                                                            scope.hostPolicy);
+            }};
+}
+
+std::set<std::string> MetadataApiServlet::additionalFields(const std::optional<std::string>& value) {
+    if (!value) return {};
+    const auto pieces = ConfigApiServlet::commaList(*value);
+    return std::set<std::string>(pieces.begin(), pieces.end());
+}
+
+std::int32_t MetadataApiServlet::numRequestedParts(const std::string& text) {
+    const auto count = ConfigApiServlet::integer<std::int32_t>(text);
+    if (!count) throw common::server::MalformedNumberException("For input string: \"" + text + "\"");
+    return *count;
+}
+
+void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    const std::string layer = Layer;
+    routes.get(layer + "/changes", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto startVersion = number<std::int64_t>(e, "startVersion");
+        const auto endVersion = number<std::int64_t>(e, "endVersion");
+        const auto sinceTime = number<std::int64_t>(e, "sinceTime");
+        const auto part = param(e, "part");
+        const auto fields = additionalFields(param(e, "additionalFields"));
+        const auto range = param(e, "range");
+        const auto billingTag = param(e, "billingTag");
+        answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, part, fields, range,
+                                   billingTag));
+    });
+    routes.get(layer + "/changes/parts", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto count = requestedParts(e);
+        if (!count) return badRequest(e, "");
+        answer(e, api_->getChangesParts(catalogId, layerId, *count));
+    });
+    routes.get(layer + "/partitions", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto version = number<std::int64_t>(e, "version");
+        const auto part = param(e, "part");
+        const auto fields = additionalFields(param(e, "additionalFields"));
+        const auto range = param(e, "range");
+        const auto billingTag = param(e, "billingTag");
+        const auto limit = number<std::int32_t>(e, "limit");
+        answer(e, api_->getPartitions(catalogId, layerId, version, part, fields, range, billingTag, limit));
+    });
+    routes.get(layer + "/partitions/parts", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto count = requestedParts(e);
+        if (!count) return badRequest(e, "");
+        answer(e, api_->getPartitionsParts(catalogId, layerId, *count));
+    });
+    routes.get("/catalogs/{catalogId}/versions/latest", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto startVersion = number<std::int64_t>(e, "startVersion");
+        answer(e, api_->latestVersion(catalogId, startVersion, param(e, "billingTag")));
+    });
+    routes.get("/catalogs/{catalogId}/layerVersions", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto version = number<std::int64_t>(e, "version");
+        answer(e, api_->layerVersionsForCatalog(catalogId, version, param(e, "billingTag")));
+    });
+    routes.get("/catalogs/{catalogId}/versions", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto startVersion = number<std::int64_t>(e, "startVersion");
+        if (!startVersion) return badRequest(e, "Missing required parameter: startVersion");
+        const auto endVersion = number<std::int64_t>(e, "endVersion");
+        if (!endVersion) return badRequest(e, "Missing required parameter: endVersion");
+        answer(e, api_->listVersions(catalogId, *startVersion, *endVersion, param(e, "billingTag")));
+    });
+    routes.get("/catalogs/{catalogId}/versions/minimum", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        answer(e, api_->minimumVersion(catalogId, param(e, "billingTag")));
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::metadata

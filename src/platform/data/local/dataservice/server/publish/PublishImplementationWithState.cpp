@@ -1,0 +1,154 @@
+#include "platform/data/local/dataservice/server/publish/PublishImplementationWithState.h"
+
+#include <chrono>
+#include <utility>
+
+#include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
+
+namespace ostrel::platform::data::local::dataservice::server::publish {
+
+namespace {
+
+std::int64_t millisOf(base::runtime::WallTime time) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
+}
+
+std::int64_t latestVersionOf(const std::shared_ptr<db::CatalogMount>& mount, const std::string& catalogId) {
+    const auto database = mount->apply(catalogId);
+    return db::metadata::MetadataApi(*database).latestVersion().value_or(-1);
+}
+
+// The message of a failure; empty when it carries none.
+std::string messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return {};
+    }
+}
+
+}  // namespace
+
+PublishImplementationWithState::PublishImplementationWithState(std::string catalogId, Publication publication,
+                                                               std::shared_ptr<PublishImplementation> delegate,
+                                                               const std::shared_ptr<db::CatalogMount>& mount,
+                                                               std::shared_ptr<PublishJobs> jobs,
+                                                               std::shared_ptr<base::runtime::Clock> clock)
+    : catalogId_(std::move(catalogId)),
+      publication_(std::move(publication)),
+      delegate_(std::move(delegate)),
+      jobs_(std::move(jobs)),
+      clock_(std::move(clock)),
+      id_(delegate_->id()),
+      allowsConcurrent_(delegate_->allowsConcurrent()),
+      created_(millisOf(clock_->wallNow())),
+      expired_(created_ + ExpiryMillis),
+      version_(latestVersionOf(mount, catalogId_)),
+      expiresAt_(clock_->now() + std::chrono::milliseconds(ExpiryMillis)) {}
+
+State PublishImplementationWithState::state() {
+    std::lock_guard lock(mutex_);
+    if (state_.state == State::Submitted) checkSubmit();
+    return state_;
+}
+
+void PublishImplementationWithState::checkSubmit() {
+    std::lock_guard lock(mutex_);
+    if (state_.state != State::Submitted || !outcome_) return;
+    std::lock_guard outcomeLock(outcome_->mutex);
+    if (!outcome_->done) return;
+    state_ = outcome_->failure ? State{State::Failed, messageOf(outcome_->failure)} : State::succeeded();
+    finishedAt_ = outcome_->at;
+}
+
+void PublishImplementationWithState::checkAndSetState(const State& to, const std::string& from,
+                                                      const std::function<void()>& action) {
+    std::lock_guard lock(mutex_);
+    const auto current = state();
+    common::server::require(current.state == from,
+                            "Cannot move publication to state " + to.toString() + " from " + current.state);
+    action();
+    state_ = to;
+    if (to.isFinal()) finishedAt_ = clock_->now();
+}
+
+bool PublishImplementationWithState::isCompleted() {
+    const auto current = state();
+    return current.state == State::Succeeded || current.state == State::Failed;
+}
+
+std::optional<base::runtime::SteadyTime> PublishImplementationWithState::finishedAt() {
+    std::lock_guard lock(mutex_);
+    state();
+    return finishedAt_;
+}
+
+void PublishImplementationWithState::cancelIfExpired() {
+    std::lock_guard lock(mutex_);
+    if (state().state != State::Initialized || clock_->now() < expiresAt_) return;
+    try {
+        cancel();
+    } catch (...) {
+        // Stays open; tried again at the next look.
+    }
+}
+
+void PublishImplementationWithState::init() {
+    delegate_->init();
+}
+
+void PublishImplementationWithState::upload(const std::string& layerId, const Partitions& partitions) {
+    const auto current = state();
+    common::server::require(current.state == State::Initialized,
+                            "Cannot upload to publication: " + id_ + " in state: " + current.state);
+    delegate_->upload(layerId, partitions);
+}
+
+void PublishImplementationWithState::submit() {
+    if (state().state == State::Submitted) return;
+    checkAndSetState(State::submitted(), State::Initialized, [this] {
+        auto outcome = std::make_shared<SubmitOutcome>();
+        outcome_ = outcome;
+        // The job keeps the publisher and the outcome alive; its end is recorded for the next state read.
+        jobs_->submit(
+            [delegate = delegate_, outcome, clock = clock_] {
+                std::exception_ptr failure;
+                try {
+                    delegate->submit();
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                {
+                    std::lock_guard lock(outcome->mutex);
+                    outcome->done = true;
+                    outcome->failure = failure;
+                    outcome->at = clock->now();
+                }
+                if (failure) std::rethrow_exception(failure);
+                return true;
+            },
+            id_);
+    });
+}
+
+void PublishImplementationWithState::cancel() {
+    if (state().state == State::Cancelled) return;
+    checkAndSetState(State::cancelled(), State::Initialized, [this] { delegate_->cancel(); });
+}
+
+Publication PublishImplementationWithState::status() {
+    const auto current = state();
+    Publication answer;
+    answer.id = id_;
+    answer.details = Details{current.state, current.details, created_, created_, expired_};
+    answer.layerIds = publication_.layerIds;
+    answer.catalogId = catalogId_;
+    answer.catalogVersion = version_;
+    answer.versionDependencies = publication_.versionDependencies;
+    return answer;
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::publish

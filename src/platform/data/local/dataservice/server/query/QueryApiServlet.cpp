@@ -1,0 +1,121 @@
+#include "platform/data/local/dataservice/server/query/QueryApiServlet.h"
+
+#include "base/json/JsonRecords.h"
+#include "base/json/JsonWriter.h"
+#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+#include "platform/data/local/dataservice/server/metadata/MetadataApiServlet.h"
+#include "platform/data/local/dataservice/server/query/QueryApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::query {
+
+namespace {
+
+using base::httpserver::Exchange;
+using config::ConfigApiServlet;
+
+constexpr const char* JsonType = "application/json";
+constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
+
+std::optional<std::string> param(const Exchange& exchange, const char* name) {
+    const auto& request = exchange.request();
+    if (!request.has_param(name)) return std::nullopt;
+    return request.get_param_value(name);
+}
+
+// An optional number: absent when missing or when it does not parse.
+std::optional<std::int64_t> number(const Exchange& exchange, const char* name) {
+    const auto text = param(exchange, name);
+    return text ? ConfigApiServlet::integer<std::int64_t>(*text) : std::nullopt;
+}
+
+// Every `partition` value in the order of the request, each taken whole; nothing when there is none.
+std::optional<std::vector<std::string>> partitionIds(const Exchange& exchange) {
+    const auto& request = exchange.request();
+    const auto count = request.get_param_value_count("partition");
+    if (count == 0) return std::nullopt;
+    std::vector<std::string> ids;
+    ids.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) ids.push_back(request.get_param_value("partition", i));
+    return ids;
+}
+
+std::set<std::string> additionalFields(const Exchange& exchange) {
+    return metadata::MetadataApiServlet::additionalFields(param(exchange, "additionalFields"));
+}
+
+// A number segment of an index path; nothing when it is no 64-bit decimal.
+std::optional<std::int64_t> segment(const Exchange& exchange, const char* name) {
+    return ConfigApiServlet::integer<std::int64_t>(exchange.pathParam(name));
+}
+
+template <class T>
+void answer(Exchange& exchange, const T& record) {
+    auto& response = exchange.response();
+    response.status = 200;
+    response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
+}
+
+// The early 400 of a route, with an empty body.
+void badRequest(Exchange& exchange) {
+    exchange.response().status = 400;
+}
+
+}  // namespace
+
+QueryApiServlet::QueryApiServlet(std::shared_ptr<QueryApi> api,
+                                 std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+LocalApi QueryApiServlet::api() {
+    return {"/query/v1", [](const ApiScope& scope) {
+                return std::make_shared<QueryApiServlet>(std::make_shared<QueryApiImpl>(scope.catalogs),
+                                                         scope.hostPolicy);
+            }};
+}
+
+void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    const std::string layer = Layer;
+    routes.get(layer + "/changes", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto startVersion = number(e, "startVersion");
+        const auto endVersion = number(e, "endVersion");
+        const auto ids = partitionIds(e);
+        if (!ids) return badRequest(e);
+        const auto sinceTime = number(e, "sinceTime");
+        answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, *ids, additionalFields(e),
+                                   param(e, "billingTag")));
+    });
+    routes.get(layer + "/partitions", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto version = number(e, "version");
+        const auto ids = partitionIds(e);
+        if (!ids) return badRequest(e);
+        answer(e, api_->getPartitions(catalogId, layerId, version, *ids, additionalFields(e), param(e, "billingTag")));
+    });
+    routes.get(layer + "/versions/{version}/quadkeys/{quadKey}/depths/{depth}", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto version = segment(e, "version");
+        if (!version) return badRequest(e);
+        const auto quadKey = segment(e, "quadKey");
+        if (!quadKey) return badRequest(e);
+        const auto depth = segment(e, "depth");
+        if (!depth) return badRequest(e);
+        answer(e, api_->quadTreeIndex(catalogId, layerId, *version, *quadKey, *depth, additionalFields(e),
+                                      param(e, "billingTag")));
+    });
+    routes.get(layer + "/quadkeys/{quadKey}/depths/{depth}", [this](Exchange& e) {
+        const auto catalogId = e.pathParam("catalogId");
+        const auto layerId = e.pathParam("layerId");
+        const auto quadKey = segment(e, "quadKey");
+        if (!quadKey) return badRequest(e);
+        const auto depth = segment(e, "depth");
+        if (!depth) return badRequest(e);
+        answer(e, api_->quadTreeIndexVolatile(catalogId, layerId, *quadKey, *depth, additionalFields(e),
+                                              param(e, "billingTag")));
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::query

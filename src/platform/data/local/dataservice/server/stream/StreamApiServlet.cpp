@@ -1,0 +1,116 @@
+#include "platform/data/local/dataservice/server/stream/StreamApiServlet.h"
+
+#include <cctype>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "base/text/Text.h"
+#include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/server/stream/ConsumerGroup.h"
+#include "platform/data/local/dataservice/server/stream/StreamApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::stream {
+
+namespace {
+
+using base::httpserver::Exchange;
+
+constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
+constexpr const char* JsonType = "application/json";
+
+std::optional<std::string> query(const Exchange& exchange, const char* name) {
+    if (!exchange.request().has_param(name)) return std::nullopt;
+    return exchange.request().get_param_value(name);
+}
+
+// A body declared with a known type that is not JSON reads as absent, which no record accepts.
+bool declaredNotJson(const Exchange& exchange) {
+    if (!exchange.hasHeader("Content-Type")) return false;
+    const auto header = exchange.header("Content-Type");
+    std::string type(base::text::trim(std::string_view(header).substr(0, header.find(';'))));
+    for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return type.starts_with("text/") || type.starts_with("multipart/") || type == "application/x-www-form-urlencoded" ||
+           type == "application/octet-stream";
+}
+
+std::string jsonBody(Exchange& exchange) {
+    auto body = exchange.body();
+    if (declaredNotJson(exchange)) return {};
+    return body;
+}
+
+// Fails unless every offset names a topic partition of a group: an index outside them is refused here, before
+// the operation could use it.
+void requireTopicPartitions(const CommitOffsetsRequest& request) {
+    if (!request.offsets) return;
+    for (const auto& offset : *request.offsets) {
+        common::server::require(offset.partition >= 0 && offset.partition < SubscriptionGroup::TopicPartitions,
+                                "Topic partition " + std::to_string(offset.partition) + " is not one of 0 to " +
+                                    std::to_string(SubscriptionGroup::TopicPartitions - 1));
+    }
+}
+
+template <class T>
+void answer(Exchange& exchange, int status, const T& record) {
+    exchange.response().status = status;
+    exchange.response().set_content(writeStreamBody(record), JsonType);
+}
+
+void empty(Exchange& exchange) {
+    exchange.response().status = 200;
+    exchange.response().set_content("", JsonType);
+}
+
+[[noreturn]] void directKafka() {
+    throw common::server::NotImplementedException("Direct Kafka is not supported. Use the http-connector.");
+}
+
+}  // namespace
+
+StreamApiServlet::StreamApiServlet(std::shared_ptr<StreamApi> api,
+                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+LocalApi StreamApiServlet::api() {
+    return {"/stream/v2", [](const ApiScope& scope) {
+                auto operations =
+                    std::make_shared<StreamApiImpl>(scope.catalogs, StreamApiImpl::settingsFrom(scope.config.get()));
+                return std::make_shared<StreamApiServlet>(std::move(operations), scope.hostPolicy);
+            }};
+}
+
+void StreamApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    const std::string layer = Layer;
+    routes.put(layer + "/offsets", [this](Exchange& e) {
+        const auto body = readCommitOffsetsRequest(jsonBody(e));
+        requireTopicPartitions(body);
+        api_->commitOffsets(e.pathParam("catalogId"), e.pathParam("layerId"), body, query(e, "subscriptionId"));
+        empty(e);
+    });
+    routes.get(layer + "/partitions", [this](Exchange& e) {
+        answer(e, 200, api_->consumeData(e.pathParam("catalogId"), e.pathParam("layerId"), query(e, "subscriptionId")));
+    });
+    routes.del(layer + "/subscribe", [this](Exchange& e) {
+        api_->deleteSubscription(e.pathParam("catalogId"), e.pathParam("layerId"), query(e, "subscriptionId"));
+        empty(e);
+    });
+    routes.get(layer + "/endpoint", [](Exchange&) { directKafka(); });
+    routes.get(layer + "/{type}/endpoint", [](Exchange&) { directKafka(); });
+    routes.put(layer + "/seek", [this](Exchange& e) {
+        const auto body = readSeekOffsetsRequest(jsonBody(e));
+        api_->seekToOffset(e.pathParam("catalogId"), e.pathParam("layerId"), body, query(e, "subscriptionId"));
+        empty(e);
+    });
+    routes.post(layer + "/subscribe", [this](Exchange& e) {
+        const auto mode = query(e, "mode");
+        const auto subscriptionId = query(e, "subscriptionId");
+        const auto consumerId = query(e, "consumerId");
+        const auto body = readSubscriptionProperties(jsonBody(e));
+        answer(e, 201,
+               api_->subscribe(ServletScope::baseUrl(e), e.pathParam("catalogId"), e.pathParam("layerId"), mode,
+                               subscriptionId, consumerId, body));
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::stream

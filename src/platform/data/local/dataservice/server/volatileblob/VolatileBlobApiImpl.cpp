@@ -1,0 +1,57 @@
+#include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiImpl.h"
+
+#include "base/text/EnumText.h"
+#include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
+
+namespace ostrel::platform::data::local::dataservice::server::volatileblob {
+
+using common::NoSuchElementException;
+using db::model::Config;
+
+VolatileBlobApiImpl::VolatileBlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs) : catalogs_(std::move(catalogs)) {}
+
+std::shared_ptr<db::CatalogDatabase> VolatileBlobApiImpl::volatileOnly(const std::string& catalogId,
+                                                                       const std::string& layerId) {
+    auto catalog = catalogs_->apply(catalogId);
+    const auto type = db::config::ConfigApi(*catalog).getLayerType(layerId);
+    common::server::require(type == Config::LayerType::Volatile,
+                            "Invalid layer type [" + std::string(base::text::enumText(type)) + "]");
+    return catalog;
+}
+
+void VolatileBlobApiImpl::checkHandleExists(const std::string& catalogId, const std::string& layerId,
+                                            const std::string& dataHandle, const BillingTag&) {
+    auto catalog = volatileOnly(catalogId, layerId);
+    if (!db::blob::VolatileBlobApi(*catalog).exists(layerId, dataHandle)) {
+        throw NoSuchElementException("dataHandle: " + dataHandle + " does not exist in catalog: " + catalogId +
+                                     " layer: " + layerId);
+    }
+}
+
+BlobContent VolatileBlobApiImpl::getVolatileBlob(const std::string& catalogId, const std::string& layerId,
+                                                 const std::string& dataHandle, const BillingTag&) {
+    auto catalog = volatileOnly(catalogId, layerId);
+    const auto layer = db::config::ConfigApi(*catalog).getLayer(layerId);
+    return BlobContent{layer.contentType(), layer.contentEncoding(),
+                       db::blob::VolatileBlobApi(*catalog).get(layerId, dataHandle)};
+}
+
+void VolatileBlobApiImpl::putVolatileBlob(const std::string& catalogId, const std::string& layerId,
+                                          const std::string& dataHandle, const common::db::Bytes& body,
+                                          const BillingTag&) {
+    auto catalog = volatileOnly(catalogId, layerId);
+    db::blob::VolatileBlobApi(*catalog).put(layerId, dataHandle, body);
+}
+
+void VolatileBlobApiImpl::deleteVolatileBlob(const std::string& catalogId, const std::string& layerId,
+                                             const std::string& dataHandle, const BillingTag&) {
+    auto catalog = volatileOnly(catalogId, layerId);
+    if (!db::blob::VolatileBlobApi(*catalog).remove(layerId, dataHandle)) {
+        throw NoSuchElementException("Volatile blob [" + dataHandle + "] does not exist");
+    }
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::volatileblob
