@@ -14,6 +14,18 @@
 
 namespace ostrel::platform::data::local::dataservice::server {
 
+bool isJsonContentType(std::string_view contentType) {
+    static constexpr std::string_view otherFormats[] = {"application/xml", "application/x-www-form-urlencoded",
+                                                        "application/octet-stream", "application/x-protobuf",
+                                                        "application/protobuf"};
+    const auto type = base::text::toLower(base::text::trim(contentType.substr(0, contentType.find(';'))));
+    if (type.starts_with("text/") || type.starts_with("multipart/")) return false;
+    for (const auto other : otherFormats) {
+        if (type == other) return false;
+    }
+    return true;
+}
+
 namespace {
 
 using common::server::BlobConflictException;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/httpserver/Router.h"
@@ -58,6 +59,11 @@ struct ServletScope {
     // request arrived on without one); the port is always written.
     static std::string baseUrl(const base::httpserver::Exchange& exchange);
 };
+
+// Whether a request body declared with this content type reads as JSON: "application/json", a "+json" type, no
+// type at all and types the service does not know do; known types of other formats (text, forms, multipart, XML,
+// octet streams, protobuf) do not.
+bool isJsonContentType(std::string_view contentType);
 
 struct DataLocalZriDiscovery {
     static std::string zriFromId(const std::string& id) { return "zri:local:data:::" + id; }

@@ -69,8 +69,8 @@ TEST(PublishRecordsTest, JsonContentTypes) {
                              "application/unknown-kind"}) {
         EXPECT_TRUE(isJsonContentType(type)) << type;
     }
-    for (const char* type :
-         {"text/plain", " text/plain ;q=1", "application/x-www-form-urlencoded", "application/octet-stream"}) {
+    for (const char* type : {"text/plain", " text/plain ;q=1", "Text/CSV", "multipart/form-data",
+                             "application/x-www-form-urlencoded", "application/octet-stream"}) {
         EXPECT_FALSE(isJsonContentType(type)) << type;
     }
 }

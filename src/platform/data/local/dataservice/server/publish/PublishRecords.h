@@ -14,6 +14,8 @@
 #include "base/json/JsonRequiredKeys.h"
 #include "base/json/JsonTree.h"
 #include "base/json/JsonWriter.h"
+#include "platform/data/client/model/Publication.h"
+#include "platform/data/local/dataservice/server/BaseServlet.h"
 
 // The JSON bodies of the local publish API and of the ingest API, keys in declaration order. An empty optional is
 // left out when written; only `partition` of a `Partition` is required when a body is read.
@@ -54,38 +56,17 @@ struct Publication {
 };
 BOOST_DESCRIBE_STRUCT(Publication, (), (id, details, layerIds, catalogId, catalogVersion, versionDependencies))
 
-// One partition of an upload or one message of an ingest. `data` is standard base64; `timestamp` is milliseconds
-// since the epoch.
-struct Partition {
-    std::string partition;
-    std::optional<std::string> checksum;
-    std::optional<std::string> crc;
-    std::optional<std::int64_t> compressedDataSize;
-    std::optional<std::int64_t> dataSize;
-    std::optional<std::string> data;
-    std::optional<std::string> dataHandle;
-    std::optional<std::int64_t> timestamp;
-    bool operator==(const Partition&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Partition, (),
-                      (partition, checksum, crc, compressedDataSize, dataSize, data, dataHandle, timestamp))
-
-// The body of an upload and of an ingest; an absent or null list is empty.
-struct Partitions {
-    std::vector<Partition> partitions;
-    bool operator==(const Partitions&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Partitions, (), (partitions))
+// One partition of an upload or one message of an ingest (`data` standard base64, `timestamp` milliseconds since
+// the epoch), and the body of an upload and of an ingest (an absent or null list is empty): the bodies that the
+// data client sends.
+using Partition = client::model::PublicationPartition;
+using Partitions = client::model::PublicationPartitions;
 
 // A record as compact JSON, keys in declaration order.
 template <class T>
 std::string writeBody(const T& record) {
     return base::json::writeCompactInOrder(base::json::toJson(record));
 }
-
-// Whether a body declared with this content type reads as JSON: "application/json", a "+json" type, no type at all
-// and types the service does not know do; known types of other formats ("text/plain", forms, XML, ...) do not.
-bool isJsonContentType(std::string_view contentType);
 
 // A request body read as the record: a JSON object with every required key and known keys of the right kinds.
 // Anything else (an empty body, JSON null, an array, a body declared as a non-JSON type) is an invalid argument

@@ -27,11 +27,7 @@ std::optional<std::string> query(const Exchange& exchange, const char* name) {
 // A body declared with a known type that is not JSON reads as absent, which no record accepts.
 bool declaredNotJson(const Exchange& exchange) {
     if (!exchange.hasHeader("Content-Type")) return false;
-    const auto header = exchange.header("Content-Type");
-    std::string type(base::text::trim(std::string_view(header).substr(0, header.find(';'))));
-    for (auto& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return type.starts_with("text/") || type.starts_with("multipart/") || type == "application/x-www-form-urlencoded" ||
-           type == "application/octet-stream";
+    return !isJsonContentType(exchange.header("Content-Type"));
 }
 
 std::string jsonBody(Exchange& exchange) {
