@@ -1,13 +1,13 @@
 #pragma once
 
 #include <httplib.h>
-#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/sinks/base_sink.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,29 +21,48 @@
 
 namespace ostrel::platform::data::local::servertest {
 
-// Lines logged while the object lives ("level message"), at warning level and above unless told otherwise.
+// Lines logged while the object lives ("level message"), at warning level and above unless told otherwise; safe
+// to read while server threads log.
 class LogLines {
 public:
-    explicit LogLines(spdlog::level::level_enum level = spdlog::level::warn) : previous_(base::log::rootLevel()) {
-        auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out_);
-        sink->set_pattern("%l %v");
-        base::log::setSink(sink);
+    explicit LogLines(spdlog::level::level_enum level = spdlog::level::warn)
+        : sink_(std::make_shared<Sink>()), previous_(base::log::rootLevel()) {
+        sink_->set_pattern("%l %v");
+        base::log::setSink(sink_);
         base::log::setRootLevel(level);
     }
     ~LogLines() {
         base::log::setRootLevel(previous_);
         base::log::setSink(nullptr);
     }
-    std::string text() const { return out_.str(); }
+    std::string text() const { return sink_->text(); }
     std::size_t count(const std::string& part) const {
         std::size_t n = 0;
-        const auto all = out_.str();
+        const auto all = text();
         for (auto at = all.find(part); at != std::string::npos; at = all.find(part, at + part.size())) ++n;
         return n;
     }
 
 private:
-    std::ostringstream out_;
+    class Sink final : public spdlog::sinks::base_sink<std::mutex> {
+    public:
+        std::string text() {
+            std::lock_guard lock(this->mutex_);
+            return out_;
+        }
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& msg) override {
+            spdlog::memory_buf_t formatted;
+            this->formatter_->format(msg, formatted);
+            out_.append(formatted.data(), formatted.size());
+        }
+        void flush_() override {}
+
+    private:
+        std::string out_;
+    };
+    std::shared_ptr<Sink> sink_;
     spdlog::level::level_enum previous_;
 };
 
