@@ -1,6 +1,5 @@
 #pragma once
 
-#include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -9,12 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "support/TextLogSink.h"
+
 namespace ostrel::platform::data::client::testing {
 
 // A logger whose lines ("LEVEL message") are kept for the test; safe to read while other threads log.
 class SafeLogCapture {
 public:
-    SafeLogCapture() : sink_(std::make_shared<Sink>()) {
+    SafeLogCapture() : sink_(std::make_shared<::support::TextLogSink>()) {
         sink_->set_pattern("%l %v");
         logger = std::make_shared<spdlog::logger>("capture", sink_);
         logger->set_level(spdlog::level::debug);
@@ -34,25 +35,7 @@ public:
     std::shared_ptr<spdlog::logger> logger;
 
 private:
-    class Sink final : public spdlog::sinks::base_sink<std::mutex> {
-    public:
-        std::string text() {
-            std::lock_guard lock(this->mutex_);
-            return out_;
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            spdlog::memory_buf_t formatted;
-            this->formatter_->format(msg, formatted);
-            out_.append(formatted.data(), formatted.size());
-        }
-        void flush_() override {}
-
-    private:
-        std::string out_;
-    };
-    std::shared_ptr<Sink> sink_;
+    std::shared_ptr<::support::TextLogSink> sink_;
 };
 
 }  // namespace ostrel::platform::data::client::testing

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <httplib.h>
-#include <spdlog/sinks/base_sink.h>
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "support/TempDir.h"
+#include "support/TextLogSink.h"
 
 namespace ostrel::platform::data::local::servertest {
 
@@ -26,7 +26,7 @@ namespace ostrel::platform::data::local::servertest {
 class LogLines {
 public:
     explicit LogLines(spdlog::level::level_enum level = spdlog::level::warn)
-        : sink_(std::make_shared<Sink>()), previous_(base::log::rootLevel()) {
+        : sink_(std::make_shared<::support::TextLogSink>()), previous_(base::log::rootLevel()) {
         sink_->set_pattern("%l %v");
         base::log::setSink(sink_);
         base::log::setRootLevel(level);
@@ -44,25 +44,7 @@ public:
     }
 
 private:
-    class Sink final : public spdlog::sinks::base_sink<std::mutex> {
-    public:
-        std::string text() {
-            std::lock_guard lock(this->mutex_);
-            return out_;
-        }
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& msg) override {
-            spdlog::memory_buf_t formatted;
-            this->formatter_->format(msg, formatted);
-            out_.append(formatted.data(), formatted.size());
-        }
-        void flush_() override {}
-
-    private:
-        std::string out_;
-    };
-    std::shared_ptr<Sink> sink_;
+    std::shared_ptr<::support::TextLogSink> sink_;
     spdlog::level::level_enum previous_;
 };
 

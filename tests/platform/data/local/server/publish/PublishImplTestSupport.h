@@ -13,6 +13,7 @@
 
 #include "base/runtime/Clock.h"
 #include "base/runtime/Executor.h"
+#include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/MemoryDsMount.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
@@ -138,19 +139,6 @@ struct PublishFixture : ::testing::Test {
     PublishApiImpl api{mount, std::chrono::minutes(10), clock, &jobs};
 };
 
-// The message of the failure of `call` when it is of kind E; fails the test otherwise.
-template <class E, class F>
-std::string failure(F&& call) {
-    try {
-        call();
-    } catch (const E& error) {
-        return error.what();
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "unexpected failure kind: " << other.what();
-        return "";
-    }
-    ADD_FAILURE() << "no failure";
-    return "";
-}
+using localdb_test::failure;
 
 }  // namespace ostrel::platform::data::local::publishtest

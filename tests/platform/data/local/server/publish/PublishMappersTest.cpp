@@ -117,6 +117,15 @@ TEST(PublishMappersTest, StreamMessagesRefused) {
             EXPECT_EQ(std::string(refused.what()).rfind(c.message, 0), 0u) << refused.what();
         }
     }
+    // A time stamp beyond the clock's range is refused, never wrapped; the range's own ends are kept.
+    auto late = entry("k");
+    late.data = "YQ==";
+    late.timestamp = 17000004000123;
+    EXPECT_THROW(mapper(late), std::invalid_argument);
+    late.timestamp = -17000004000123;
+    EXPECT_THROW(mapper(late), std::invalid_argument);
+    late.timestamp = 9223372036854;
+    EXPECT_EQ(mapper(late).timestamp().time_since_epoch(), std::chrono::milliseconds(9223372036854));
 }
 
 TEST(PublishMappersTest, Dependencies) {

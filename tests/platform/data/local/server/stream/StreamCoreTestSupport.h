@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
@@ -25,40 +26,17 @@ using dataservice::server::stream::SubscriptionGroup;
 using ds::model::Config;
 using ds::model::Stream;
 
-// The message of the failure of `call` when it is of kind E; fails the test otherwise.
-template <class E, class F>
-std::string failure(F&& call) {
-    try {
-        call();
-    } catch (const E& error) {
-        return error.what();
-    } catch (const std::exception& other) {
-        ADD_FAILURE() << "unexpected failure kind: " << other.what();
-        return "";
-    }
-    ADD_FAILURE() << "no failure";
-    return "";
-}
+using localdb_test::failure;
 
 // A folder of catalog files under the temporary folder, removed with the object, and its mount.
 class Catalogs {
 public:
-    Catalogs() {
-        std::random_device device;
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("qev-stream-" + std::to_string(device()) + "-" + std::to_string(device()));
-        std::filesystem::create_directories(folder_);
-    }
-    ~Catalogs() {
-        mount_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
+    ~Catalogs() { mount_.reset(); }
 
     // Writes catalog `id` with the given layers before the mount is first used.
     void add(const std::string& id, const std::vector<std::pair<std::string, Config::LayerType>>& layers) {
         auto catalog = ds::CatalogDatabase::apply(engine::ProfileConfig::apply(
-            engine::Engine::SQLite, engine::FileEngineConfig{(folder_ / (id + ".db")).generic_string(), true}));
+            engine::Engine::SQLite, engine::FileEngineConfig{(folder_.path() / (id + ".db")).generic_string(), true}));
         std::vector<Config::Layer> stored;
         for (const auto& [layer, type] : layers) {
             Config::LayerFields fields;
@@ -74,7 +52,7 @@ public:
     }
 
     std::shared_ptr<ds::CatalogMount> mount() {
-        if (!mount_) mount_ = std::make_shared<ds::FolderDsMount>(folder_);
+        if (!mount_) mount_ = std::make_shared<ds::FolderDsMount>(folder_.path());
         return mount_;
     }
     ds::stream::StreamApi stream(const std::string& catalogId) {
@@ -82,7 +60,7 @@ public:
     }
 
 private:
-    std::filesystem::path folder_;
+    localdb_test::TempFolder folder_;
     std::shared_ptr<ds::CatalogMount> mount_;
 };
 

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "base/text/Base64.h"
@@ -42,6 +44,14 @@ std::vector<std::byte> decodeData(const std::string& text) {
     }
 }
 
+// Milliseconds since the epoch on the system clock; a value beyond the clock's range is refused, never wrapped.
+std::chrono::system_clock::time_point instantOf(std::int64_t millis) {
+    constexpr auto limit =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::duration::max()).count();
+    if (millis > limit || millis < -limit) throw std::invalid_argument("Invalid timestamp: " + std::to_string(millis));
+    return std::chrono::system_clock::time_point(std::chrono::milliseconds(millis));
+}
+
 }  // namespace
 
 std::function<MetadataPartition(const Partition&)> PublishMappers::partitionMapper(std::int64_t version,
@@ -66,9 +76,8 @@ std::function<db::model::Stream::Partition(const Partition&)> PublishMappers::st
     return [layerId, now = std::move(now)](const Partition& entry) {
         std::optional<std::vector<std::byte>> data;
         if (entry.data) data = decodeData(*entry.data);
-        const auto timestamp = entry.timestamp
-                                   ? std::chrono::system_clock::time_point(std::chrono::milliseconds(*entry.timestamp))
-                                   : std::chrono::time_point_cast<std::chrono::milliseconds>(now());
+        const auto timestamp = entry.timestamp ? instantOf(*entry.timestamp)
+                                               : std::chrono::time_point_cast<std::chrono::milliseconds>(now());
         return db::model::Stream::Partition(layerId, entry.partition, entry.checksum, entry.dataSize,
                                             entry.compressedDataSize, std::move(data), handleOf(entry), timestamp, 0);
     };
