@@ -15,6 +15,7 @@
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/common/server/ServerBase.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "support/TempDir.h"
 #include "support/TextLogSink.h"
@@ -109,6 +110,18 @@ protected:
 private:
     std::string host_;
 };
+
+// Writes the catalog file `<id>.db` into `folder` with these layers (before a service that finds it starts).
+inline void writeCatalogFile(const std::filesystem::path& folder, const std::string& id,
+                             const std::vector<dataservice::db::model::Config::Layer>& layers) {
+    std::filesystem::create_directories(folder);
+    auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+        common::db::engine::Engine::SQLite,
+        common::db::engine::FileEngineConfig{(folder / (id + ".db")).generic_string(), true}));
+    dataservice::db::config::ConfigApi(*catalog).initializeConfiguration(
+        dataservice::db::model::Config::CatalogInfo{id, "s", "d", std::nullopt}, layers);
+    catalog->close();
+}
 
 // The local data service on a free port of 127.0.0.1 over a temporary catalog folder, with the given APIs mounted
 // by its Bootstrap; stopped when the object goes. The catalogs named are created (empty) before it starts.

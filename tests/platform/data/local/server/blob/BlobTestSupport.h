@@ -36,10 +36,6 @@ public:
 private:
     // Written before the service starts, so that the service finds the catalog with its layers.
     static void writeCatalog(const std::filesystem::path& folder) {
-        std::filesystem::create_directories(folder);
-        auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
-            common::db::engine::Engine::SQLite,
-            common::db::engine::FileEngineConfig{(folder / "cat1.db").generic_string(), true}));
         std::vector<Config::Layer> layers;
         const std::vector<std::pair<std::string, Config::LayerType>> types = {
             {"ver", Config::LayerType::Versioned},   {"idx", Config::LayerType::Index},
@@ -54,9 +50,7 @@ private:
             fields.layerType = type;
             layers.emplace_back(fields);
         }
-        dataservice::db::config::ConfigApi(*catalog).initializeConfiguration(
-            Config::CatalogInfo{"cat1", "s", "d", std::nullopt}, layers);
-        catalog->close();
+        servertest::writeCatalogFile(folder, "cat1", layers);
     }
 
     servertest::LocalService service_;
