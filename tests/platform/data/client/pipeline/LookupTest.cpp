@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include "PipelineFixture.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/UriUtils.h"
@@ -237,12 +239,34 @@ TEST_F(LookupTest, FailedLoadIsNotCachedAndOldAnswersAreRefreshed) {
     clock->advance(std::chrono::hours(1) + std::chrono::seconds(1));
     EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q2");
     std::string now;
-    for (int i = 0; i < 2'000'000 && now != "http://q3"; ++i) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (now != "http://q3" && std::chrono::steady_clock::now() < deadline) {
         now = drive(locator->locateEndpoint(c)).get().baseUrl;
         std::this_thread::yield();
     }
     EXPECT_EQ(now, "http://q3");
     EXPECT_EQ(calls->load(), 3);
+}
+
+TEST_F(LookupTest, ARefreshThatEndsAfterItsLocatorIsGoneIsDropped) {
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto gate = std::make_shared<std::promise<void>>();
+    auto opened = gate->get_future().share();
+    fake.on("GET", "/lookup/v1/resources/zri:ostrel:data:::demo/apis", [calls, opened](const support::RecordedRequest&) {
+        if (++*calls > 1) opened.wait();
+        return support::Reply::json("[{\"api\":\"query\",\"version\":\"v1\",\"baseURL\":\"http://q\",\"parameters\":{}}]");
+    });
+    LocatorContext c{&ApiType::QueryApiType, catalog, signer};
+    EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q");
+    clock->advance(std::chrono::hours(1) + std::chrono::seconds(1));
+    EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q");  // starts the refresh
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (calls->load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    ASSERT_EQ(calls->load(), 2);
+    locator.reset();
+    gate->set_value();
+    // The answer lands in the cache the refresh holds, not in the freed locator (the sanitizers watch this).
+    runtime.terminate(std::chrono::seconds(10));
 }
 
 TEST_F(LookupTest, ConfigurationErrorsAreRaisedByTheCall) {

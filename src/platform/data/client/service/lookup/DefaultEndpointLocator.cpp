@@ -31,68 +31,69 @@ std::size_t DefaultEndpointLocator::KeyHash::operator()(const CacheKey& k) const
 
 DefaultEndpointLocator::DefaultEndpointLocator(std::shared_ptr<LookupService> lookupService,
                                                ClientExecutionContext clientExecutionContext, FiniteDuration cacheTime)
-    : lookupService_(std::move(lookupService)),
-      clientExecutionContext_(clientExecutionContext),
-      cacheTime_(cacheTime),
-      log_(base::log::getLogger("DefaultEndpointLocator")) {}
+    : state_(std::make_shared<State>()) {
+    state_->lookupService = std::move(lookupService);
+    state_->clientExecutionContext = clientExecutionContext;
+    state_->cacheTime = cacheTime;
+    state_->log = base::log::getLogger("DefaultEndpointLocator");
+}
 
 std::size_t DefaultEndpointLocator::cachedEntries() const {
-    std::lock_guard lock(mutex_);
-    return cache_.size();
+    std::lock_guard lock(state_->mutex);
+    return state_->cache.size();
 }
 
-Future<Response> DefaultEndpointLocator::fetchResponse(const CacheKey& key,
-                                                       const std::shared_ptr<const HttpRequestSigner>& signer) {
-    log_->debug("requesting lookup api service for key {}", key.toString());
-    return lookupService_->discover(LookupService::LookupRequest{key.partition, key.resource}, signer);
+Future<Response> DefaultEndpointLocator::State::fetchResponse(const CacheKey& key,
+                                                              const std::shared_ptr<const HttpRequestSigner>& signer) {
+    log->debug("requesting lookup api service for key {}", key.toString());
+    return lookupService->discover(LookupService::LookupRequest{key.partition, key.resource}, signer);
 }
 
-void DefaultEndpointLocator::evictIfFull() {
+void DefaultEndpointLocator::State::evictIfFull() {
     // Called with the lock held: drop the entry written longest ago among the loaded ones.
-    while (cache_.size() > MaximumSize) {
-        auto oldest = cache_.end();
-        for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+    while (cache.size() > MaximumSize) {
+        auto oldest = cache.end();
+        for (auto it = cache.begin(); it != cache.end(); ++it) {
             if (!it->second.loaded) continue;
-            if (oldest == cache_.end() || it->second.writtenAt < oldest->second.writtenAt) oldest = it;
+            if (oldest == cache.end() || it->second.writtenAt < oldest->second.writtenAt) oldest = it;
         }
-        if (oldest == cache_.end()) return;
-        cache_.erase(oldest);
+        if (oldest == cache.end()) return;
+        cache.erase(oldest);
     }
 }
 
-Future<Response> DefaultEndpointLocator::get(const CacheKey& key,
+Future<Response> DefaultEndpointLocator::get(const std::shared_ptr<State>& state, const CacheKey& key,
                                              const std::shared_ptr<const HttpRequestSigner>& signer) {
-    auto& clock = clientExecutionContext_.clock();
-    std::unique_lock lock(mutex_);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) {
+    auto& clock = state->clientExecutionContext.clock();
+    std::unique_lock lock(state->mutex);
+    auto it = state->cache.find(key);
+    if (it != state->cache.end()) {
         auto& e = it->second;
         auto current = e.current;
-        if (e.loaded && !e.refreshing && clock.now() - e.writtenAt > cacheTime_.toChrono()) {
+        if (e.loaded && !e.refreshing && clock.now() - e.writtenAt > state->cacheTime.toChrono()) {
             e.refreshing = true;
             auto generation = e.generation;
             lock.unlock();
-            auto self = this;
-            auto refresh = [self, key, signer, generation] {
+            auto refresh = [state, key, signer, generation] {
                 Future<Response> f;
                 try {
-                    f = self->fetchResponse(key, signer);
+                    f = state->fetchResponse(key, signer);
                 } catch (...) {
                     f = Future<Response>::failed(std::current_exception());
                 }
-                f.onComplete([self, key, generation](const Future<Response>& done) {
-                    std::lock_guard l(self->mutex_);
-                    auto found = self->cache_.find(key);
-                    if (found == self->cache_.end() || found->second.generation != generation) return;
+                f.onComplete([state, key, generation](const Future<Response>& done) {
+                    std::lock_guard l(state->mutex);
+                    auto found = state->cache.find(key);
+                    if (found == state->cache.end() || found->second.generation != generation) return;
                     found->second.refreshing = false;
                     if (!done.error()) {
                         found->second.current = done;
-                        found->second.writtenAt = self->clientExecutionContext_.clock().now();
+                        found->second.writtenAt = state->clientExecutionContext.clock().now();
                     }
                 });
             };
             try {
-                clientExecutionContext_.executionContext().execute(refresh);
+                state->clientExecutionContext.executionContext().execute(refresh);
             } catch (...) {
                 refresh();
             }
@@ -103,33 +104,33 @@ Future<Response> DefaultEndpointLocator::get(const CacheKey& key,
     Entry entry;
     entry.current = promise->future();
     entry.signer = signer;
-    entry.generation = ++nextGeneration_;
+    entry.generation = ++state->nextGeneration;
     auto generation = entry.generation;
-    cache_.emplace(key, entry);
+    state->cache.emplace(key, entry);
     lock.unlock();
 
     Future<Response> load;
     try {
-        load = fetchResponse(key, signer);  // configuration errors of the lookup are raised here
+        load = state->fetchResponse(key, signer);  // configuration errors of the lookup are raised here
     } catch (...) {
-        std::lock_guard l(mutex_);
-        auto found = cache_.find(key);
-        if (found != cache_.end() && found->second.generation == generation) cache_.erase(found);
+        std::lock_guard l(state->mutex);
+        auto found = state->cache.find(key);
+        if (found != state->cache.end() && found->second.generation == generation) state->cache.erase(found);
         promise->setException(std::current_exception());
         throw;
     }
-    load.onComplete([this, key, generation, promise](const Future<Response>& done) {
+    load.onComplete([state, key, generation, promise](const Future<Response>& done) {
         {
-            std::lock_guard l(mutex_);
-            auto found = cache_.find(key);
-            if (found != cache_.end() && found->second.generation == generation) {
+            std::lock_guard l(state->mutex);
+            auto found = state->cache.find(key);
+            if (found != state->cache.end() && found->second.generation == generation) {
                 if (done.error()) {
-                    cache_.erase(found);  // a failed load is not kept
+                    state->cache.erase(found);  // a failed load is not kept
                 } else {
                     found->second.loaded = true;
-                    found->second.writtenAt = clientExecutionContext_.clock().now();
+                    found->second.writtenAt = state->clientExecutionContext.clock().now();
                     found->second.current = done;
-                    evictIfFull();
+                    state->evictIfFull();
                 }
             }
         }
@@ -143,8 +144,8 @@ Future<LocatorResponse> DefaultEndpointLocator::locateEndpoint(const LocatorCont
     if (context.zri) key.partition = context.zri->partition();
     if (!context.apiType->isPlatformService()) key.resource = context.zri;
     key.requestSigner = context.requestSigner.get();
-    auto answer = get(key, context.requestSigner);
-    auto log = log_;
+    auto answer = get(state_, key, context.requestSigner);
+    auto log = state_->log;
     auto resolve = [context, log](const Response& r) {
         for (const auto& e : r.endpoints) {
             if (e.api == context.apiType->api() && e.version == context.apiType->version()) {
@@ -156,7 +157,7 @@ Future<LocatorResponse> DefaultEndpointLocator::locateEndpoint(const LocatorCont
     };
     // A cached answer resolves here; one still loading resolves on the default executor.
     if (answer.isReady()) return answer.map(resolve);
-    return answer.map(resolve, clientExecutionContext_.executionContext());
+    return answer.map(resolve, state_->clientExecutionContext.executionContext());
 }
 
 }  // namespace ostrel::platform::data::client

@@ -52,19 +52,26 @@ private:
         std::shared_ptr<const HttpRequestSigner> signer;  // kept alive with its key
         std::uint64_t generation = 0;
     };
-    base::runtime::Future<LookupService::LookupResponse> get(const CacheKey& key,
-                                                             const std::shared_ptr<const HttpRequestSigner>& signer);
-    base::runtime::Future<LookupService::LookupResponse> fetchResponse(
-        const CacheKey& key, const std::shared_ptr<const HttpRequestSigner>& signer);
-    void evictIfFull();
+    // Everything the loads and refreshes touch: they hold it, so an answer arriving after the locator is gone
+    // lands in a cache that is still there.
+    struct State {
+        std::shared_ptr<LookupService> lookupService;
+        ClientExecutionContext clientExecutionContext;
+        FiniteDuration cacheTime;
+        base::log::Logger log;
+        mutable std::mutex mutex;
+        std::unordered_map<CacheKey, Entry, KeyHash> cache;
+        std::uint64_t nextGeneration = 0;
 
-    std::shared_ptr<LookupService> lookupService_;
-    ClientExecutionContext clientExecutionContext_;
-    FiniteDuration cacheTime_;
-    base::log::Logger log_;
-    mutable std::mutex mutex_;
-    std::unordered_map<CacheKey, Entry, KeyHash> cache_;
-    std::uint64_t nextGeneration_ = 0;
+        base::runtime::Future<LookupService::LookupResponse> fetchResponse(
+            const CacheKey& key, const std::shared_ptr<const HttpRequestSigner>& signer);
+        void evictIfFull();
+    };
+    static base::runtime::Future<LookupService::LookupResponse> get(
+        const std::shared_ptr<State>& state, const CacheKey& key,
+        const std::shared_ptr<const HttpRequestSigner>& signer);
+
+    std::shared_ptr<State> state_;
 };
 
 }  // namespace ostrel::platform::data::client
