@@ -17,6 +17,8 @@ using namespace ostrel::platform::cli;
 
 class Fetch : public JsonScopedCommand {
 public:
+    explicit Fetch(ClientConfigurationMode mode) : mode_(mode) {}
+    ClientConfigurationMode getClientConfigurationMode() const override { return mode_; }
     std::string getDescription() const override { return "Sends a signed GET to the platform and prints the answer"; }
     void declareOptions(CommandOptions& options) override {
         options.mainParameter(path_)
@@ -41,13 +43,14 @@ public:
     }
 
 private:
+    ClientConfigurationMode mode_;
     std::vector<std::string> path_;
 };
 
 }  // namespace
 
-std::unique_ptr<BaseCommand> makeFetchCommand() {
-    return std::make_unique<Fetch>();
+std::unique_ptr<BaseCommand> makeFetchCommand(ClientConfigurationMode mode) {
+    return std::make_unique<Fetch>(mode);
 }
 
 }  // namespace qev::testcli

@@ -390,6 +390,7 @@ public:
         CommandMap children;
         children.emplace("fail", std::make_unique<Fail>());
         children.emplace("fetch", makeFetchCommand());
+        children.emplace("local-fetch", makeFetchCommand(ClientConfigurationMode::LOCAL_OFFLINE));
         children.emplace("json", std::make_unique<Json>());
         children.emplace("layers", makeLayersCommand());
         children.emplace("csv", std::make_unique<Csv>());

@@ -425,7 +425,9 @@ void HttpServer::start() {
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
         server_.listen_after_bind();
+        std::lock_guard ended(mutex_);
         listenerEnded_ = true;
+        ended_.notify_all();
     });
 }
 
@@ -453,6 +455,12 @@ void HttpServer::join() {
     if (listener.joinable()) {
         listener.join();
     }
+}
+
+bool HttpServer::awaitEnd(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (!started_) return true;
+    return ended_.wait_for(lock, timeout, [this] { return listenerEnded_.load(); });
 }
 
 std::string HttpServer::url() const {

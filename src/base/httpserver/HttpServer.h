@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -97,6 +98,8 @@ public:
     void stop();
     // Waits until the server has stopped and its workers have ended.
     void join();
+    // Waits at most `timeout` for that end; true when the server has ended (join then returns at once).
+    bool awaitEnd(std::chrono::milliseconds timeout);
 
     bool isBound() const { return port_ != 0; }
     int port() const { return port_; }
@@ -124,6 +127,7 @@ private:
     std::shared_ptr<WorkerPool> pool_;
     std::thread listener_;
     std::atomic<bool> listenerEnded_{false};
+    std::condition_variable ended_;  // under mutex_, with listenerEnded_
     bool started_ = false;
     bool stopped_ = false;
     int port_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli {
 
@@ -17,8 +18,11 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
     base::config::ConfigOverrides overrides;
     auto key = [](const char* path) { return std::string(Root) + path; };
     // The credentials' API lookup URL ends in the lookup path ("/lookup/v1"); the lookup client takes it as it is.
+    // A run with a local data service looks every API up there.
+    const std::string lookupUrl = context.localDataService ? context.localDataService->url() + "/lookup/v1"
+                                                           : context.getCredentials().apiLookupUrl;
     overrides.setString(key("endpoint-locator.discovery-service-env"), "custom")
-        .setString(key("endpoint-locator.discovery-service-url"), context.getCredentials().apiLookupUrl)
+        .setString(key("endpoint-locator.discovery-service-url"), lookupUrl)
         .setString(key("await-configuration-on-creation-timeout"), "1h")
         .setString(key("retry-policy.type"), "best-effort")
         .setString(key("stream.connector.consumer"), "http-connector")

@@ -1,5 +1,6 @@
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/ApiCommandGroup.h"
+#include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
 namespace ostrel::platform::cli {
@@ -8,6 +9,7 @@ namespace ostrel::platform::cli {
 //   registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
 void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("api", [] { return std::make_unique<commands::api::ApiCommandGroup>(); });
+    registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }
 

@@ -14,10 +14,15 @@ namespace ostrel::platform::cli::config {
 class Proxy;  // the run's proxy (completed by the configuration layer)
 }  // namespace ostrel::platform::cli::config
 
+namespace ostrel::platform::data::local::dataservice::server {
+class LocalDataService;  // the local data service (LocalDataService.h of the local-service layer)
+}  // namespace ostrel::platform::data::local::dataservice::server
+
 namespace ostrel::platform::cli {
 
-class ActorSystem;       // the data client's asynchronous runtime of the run (ActorSystem.h)
-class LocalDataService;  // the started local data service (completed by the local-service layer)
+class ActorSystem;  // the data client's asynchronous runtime of the run (ActorSystem.h)
+// The started local data service of the run (LocalDataServiceSupplier.h starts it).
+using LocalDataService = data::local::dataservice::server::LocalDataService;
 
 // A bearer token for the platform.
 struct Token {

@@ -7,6 +7,7 @@
 #include "base/runtime/Clock.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/EnvironmentVariables.h"
+#include "platform/cli/LocalDataServiceSupplier.h"
 #include "platform/cli/auth/TokenManager.h"
 
 namespace ostrel::platform::cli {
@@ -38,6 +39,9 @@ RunServices RunServices::production() {
     };
     services.tokenSource = std::make_shared<SignIn>();
     services.actorSystemFactory = [](ExecutionContext& context) { return ActorSystem::create(context); };
+    services.localDataServiceFactory = [](ExecutionContext& context) {
+        return LocalDataServiceSupplier::start(context);
+    };
     return services;
 }
 

@@ -55,8 +55,8 @@ struct RunServices {
     LocalDataServiceFactory localDataServiceFactory;
 
     // The process's standard streams and terminal flags, its environment, the system clock, connections over the
-    // program's HTTP client, the sign-in of the command line and the data client's runtime. Nothing is started or
-    // read before it is used.
+    // program's HTTP client, the sign-in of the command line, the data client's runtime and the local data service.
+    // Nothing is started or read before it is used.
     static RunServices production();
 };
 

@@ -5,6 +5,7 @@
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/credentials/Credentials.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "support/CommandHarness.h"
 
 namespace ostrel::platform::cli {
@@ -65,13 +66,19 @@ TEST(ActorSystem, LocalModesPollChangesAtTheSmallestInterval) {
     }
 }
 
+// The runtime of a local mode starts the local data service first and looks every API up there.
 TEST(ActorSystem, LocalModesNeedTheLocalDataServiceFirst) {
     qev::test::CommandHarness harness(noFamilies);
+    harness.env("OSTREL_LOCAL_FOLDER", (harness.home().path() / "local").string());
     auto owned = harness.context();
     ExecutionContext& context = *owned;
-    context.setCredentials(someCredentials());
     context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
-    EXPECT_THROW(context.supplyActorSystem(), std::runtime_error);
+    auto runtime = context.supplyActorSystem();
+    ASSERT_TRUE(context.localDataService);
+    auto c = runtime->overrides().toConfig().getConfig("ostrel.platform.data-client");
+    EXPECT_EQ(c.getString("endpoint-locator.discovery-service-url"), context.localDataService->url() + "/lookup/v1");
+    runtime.reset();
+    EXPECT_NO_THROW(context.teardown());
 }
 
 }  // namespace

@@ -182,11 +182,19 @@ TEST(ExecutionContext, TeardownRunsEveryTaskOnceLastFirst) {
 }
 
 TEST(ExecutionContext, HooksAreMissingUntilALayerRegistersThem) {
-    // No credentials in the home folder: the data client's runtime cannot be made; no local data service is built in.
+    // No credentials in the home folder: the data client's runtime cannot be made; services without a local data
+    // service factory have no local data service.
     CommandHarness harness(noFamilies);
     auto context = harness.context();
     EXPECT_THROW(context->supplyActorSystem(), std::runtime_error);
-    EXPECT_THROW(context->supplyAndStartLocalDataService(), std::runtime_error);
+    std::ostringstream out;
+    std::ostringstream err;
+    std::istringstream in;
+    auto services = harness.services(out, err, in);
+    EXPECT_TRUE(services.localDataServiceFactory);
+    services.localDataServiceFactory = nullptr;
+    ExecutionContext without(services);
+    EXPECT_THROW(without.supplyAndStartLocalDataService(), std::runtime_error);
 }
 
 // Every service comes from the services object: the factories given are the ones used, and a missing service is

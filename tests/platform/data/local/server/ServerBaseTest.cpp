@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <future>
 #include <string>
 
 #include "ServerTestSupport.h"
@@ -191,15 +192,19 @@ TEST(ServerBaseTest, StaticContentBesideTheRoutes) {
         std::string body;
         std::string type;
     };
+    // The folder is served under its own name; a folder request gets its start page, or a refusal without one.
     const std::vector<Case> cases = {
-        {"/index.html", 200, "<html>hi</html>", "text/html; charset=UTF-8"},
-        {"/sub/app.js", 200, "let a = 1;", "application/javascript"},
-        {"/sub/", 403, "", ""},
-        {"/sub", 403, "", ""},
+        {"/site/index.html", 200, "<html>hi</html>", "text/html; charset=UTF-8"},
+        {"/site/", 200, "<html>hi</html>", "text/html; charset=UTF-8"},
+        {"/site", 302, "", ""},
+        {"/site/sub/app.js", 200, "let a = 1;", "application/javascript"},
+        {"/site/sub/", 403, "", ""},
+        {"/site/sub", 403, "", ""},
+        {"/index.html", 404, "", ""},
         {"/api", 200, "route", "text/plain"},
-        {"/nothing.html", 404, "", ""},
-        {"/../secret.txt", 404, "", ""},
-        {"/sub/%2E%2E/%2E%2E/secret.txt", 404, "", ""},
+        {"/site/nothing.html", 404, "", ""},
+        {"/site/../secret.txt", 404, "", ""},
+        {"/site/sub/%2E%2E/%2E%2E/secret.txt", 404, "", ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.path);
@@ -207,6 +212,9 @@ TEST(ServerBaseTest, StaticContentBesideTheRoutes) {
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, test.status);
         EXPECT_EQ(answer->body.find("outside"), std::string::npos);
+        if (test.status == 302) {
+            EXPECT_EQ(answer->get_header_value("Location"), test.path + "/");
+        }
         if (test.status == 200) {
             EXPECT_EQ(answer->body, test.body);
             EXPECT_EQ(answer->get_header_value("Content-Type"), test.type);
@@ -235,6 +243,66 @@ TEST(LocalDataServiceTest, WorkerPoolBoundsAndRequestLog) {
     service.stop();
     service.join();
     EXPECT_EQ(lines.count("\"GET /nothing?x=1 HTTP/1.1\" 404 "), 1u) << lines.text();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+
+// A route that answers only once the test releases it.
+struct HeldRoute : base::httpserver::RequestHandler {
+    explicit HeldRoute(std::shared_future<void> released) : released(std::move(released)) {}
+    void addRoutes(base::httpserver::Routes& routes) override {
+        routes.get("/held", [this](base::httpserver::Exchange& e) {
+            entered.set_value();
+            released.wait();
+            e.response().set_content("done", "text/plain");
+        });
+    }
+    std::shared_future<void> released;
+    std::promise<void> entered;
+};
+
+// A graceful stop waits for the requests under way at most the stop time-out; they then finish on their own.
+TEST(ServerBaseTest, StopWaitsForRunningRequestsAtMostItsTimeout) {
+    std::promise<void> release;
+    auto route = std::make_shared<HeldRoute>(release.get_future().share());
+    servertest::TestBootstrap::mounter() = [route](common::server::WebAppContext& context) {
+        context.mount("/", route);
+    };
+    servertest::TestServer server(std::nullopt, std::nullopt, "127.0.0.1", {}, {}, std::chrono::milliseconds(0));
+    server.start(false);
+    servertest::TestBootstrap::mounter() = nullptr;
+    auto answer = std::async(std::launch::async, [port = server.port()] {
+        httplib::Client client("127.0.0.1", port);
+        auto result = client.Get("/held");
+        return result ? result->body : std::string("no answer");
+    });
+    route->entered.get_future().wait();
+    servertest::LogLines lines;
+    EXPECT_FALSE(server.stop());
+    EXPECT_EQ(lines.count("Requests are still running 0 ms after the stop of the server"), 1u) << lines.text();
+    release.set_value();
+    server.join();
+    EXPECT_EQ(answer.get(), "done");
+    EXPECT_TRUE(server.stop());  // nothing runs any more
+}
+
+TEST(ServerBaseTest, ProcessEndStopsEveryRunningServer) {
+    servertest::TestServer first;
+    servertest::TestServer second;
+    first.start(false);
+    second.start(false);
+    ASSERT_TRUE(first.scheduler());
+    EXPECT_FALSE(first.scheduler()->isShutdown());
+    common::server::ServerBase::stopAll();
+    first.join();
+    second.join();
+    EXPECT_TRUE(first.scheduler()->isShutdown());
+    httplib::Client client("127.0.0.1", first.port());
+    EXPECT_FALSE(client.Get("/"));
 }
 
 }  // namespace

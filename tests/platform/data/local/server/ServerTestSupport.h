@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,7 +84,7 @@ class TestServer : public common::server::ServerBase {
 public:
     explicit TestServer(std::optional<int> port = std::nullopt, std::optional<std::string> settings = std::nullopt,
                         std::string host = "127.0.0.1", std::vector<base::httpserver::RewriteRule> rules = {},
-                        ResourceFolders folders = {})
+                        ResourceFolders folders = {}, std::chrono::milliseconds stopTimeout = std::chrono::seconds(5))
         : ServerBase(common::server::ServerBaseSettings{
               .name = "TestServer",
               .port = port,
@@ -91,7 +92,8 @@ public:
               .maxThreads = 16,
               .rewriteRules = std::move(rules),
               .bootstrap = [settings] { return std::make_unique<TestBootstrap>(settings); },
-              .resourceFolders = std::move(folders)}),
+              .resourceFolders = std::move(folders),
+              .stopTimeout = stopTimeout}),
           host_(std::move(host)) {}
     ~TestServer() override {
         try {

@@ -30,12 +30,13 @@ public:
         initFolder();
     }
 
-    // Creates the folder, mounts its catalogs and starts watching it.
+    // Creates the folder, starts watching it and mounts its catalogs: watching first, so that a file appearing
+    // during the listing (or still being written then) is seen again.
     void initFolder() {
         std::lock_guard lock(mutex_);
         std::filesystem::create_directories(folder_);
-        fullSync();
         watcher_ = base::watch::FolderWatcher::create(folder_);
+        fullSync();
     }
 
     const std::filesystem::path& folder() const { return folder_; }

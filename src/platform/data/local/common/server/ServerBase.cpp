@@ -1,8 +1,12 @@
 #include "platform/data/local/common/server/ServerBase.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <stdexcept>
+#include <thread>
 
+#include "base/runtime/DetachedThreads.h"
 #include "base/sys/System.h"
 #include "platform/data/local/common/server/ErrorResponse.h"
 #include "platform/data/local/common/server/ServerErrors.h"
@@ -31,12 +35,70 @@ const std::string& VersionInfo::version() {
     return value;
 }
 
-ServerBase::~ServerBase() {
-    std::lock_guard lock(mutex_);
-    if (server_) {
-        server_->stop();
-        server_->join();
+namespace {
+
+// The started servers of the process, stopped when it ends. Made before the exit hook is registered, so it
+// outlives the hook's run.
+struct RunningServers {
+    std::mutex mutex;
+    std::set<ServerBase*> servers;
+};
+
+RunningServers& runningServers() {
+    static RunningServers running;
+    return running;
+}
+
+void addRunning(ServerBase* server) {
+    auto& running = runningServers();
+    static const bool hooked = [] { return std::atexit([] { ServerBase::stopAll(); }) == 0; }();
+    (void)hooked;
+    std::lock_guard lock(running.mutex);
+    running.servers.insert(server);
+}
+
+void removeRunning(ServerBase* server) {
+    auto& running = runningServers();
+    std::lock_guard lock(running.mutex);
+    running.servers.erase(server);
+}
+
+}  // namespace
+
+void ServerBase::stopAll() {
+    auto& running = runningServers();
+    std::lock_guard lock(running.mutex);
+    for (auto* server : running.servers) {
+        try {
+            server->stop();
+        } catch (...) {
+            // the process is ending: the other servers still stop
+        }
     }
+}
+
+ServerBase::~ServerBase() {
+    removeRunning(this);
+    std::lock_guard lock(mutex_);
+    if (!server_) return;
+    if (stopLocked()) {
+        server_->join();
+        return;
+    }
+    // Requests still running: the server ends with them on a thread of its own (waited for, bounded, at process
+    // end), so that this object can go now.
+    struct Remains {
+        std::unique_ptr<base::httpserver::HttpServer> server;
+        std::unique_ptr<BootstrapBase> bootstrap;
+        std::unique_ptr<WebAppContext> context;
+    };
+    auto remains = std::make_shared<Remains>(Remains{std::move(server_), std::move(bootstrap_), std::move(context_)});
+    std::thread([remains]() mutable {
+        base::runtime::DetachedThreads::markCurrentDetached();
+        remains->server->join();
+        remains.reset();
+        base::runtime::DetachedThreads::currentFinished();
+    }).detach();
 }
 
 base::log::Logger ServerBase::logger() const {
@@ -106,6 +168,9 @@ base::httpserver::HttpServer& ServerBase::server() {
         });
     }
 
+    scheduler_ = std::make_shared<base::runtime::Scheduler>(
+        base::runtime::Clock::system(),
+        settings_.name + "-Scheduler-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
     context_ = std::make_unique<WebAppContext>(*server, policy);
     server_ = std::move(server);
     return *server_;
@@ -126,13 +191,16 @@ std::string ServerBase::start(bool join) {
             address = urlOf(built);
         } catch (...) {
             if (server_ && !started_) {
-                server_.reset();
                 context_.reset();
                 bootstrap_.reset();
+                server_.reset();
+                if (scheduler_) scheduler_->shutdown();
+                scheduler_.reset();
             }
             throw;
         }
     }
+    addRunning(this);
     onStart(address);
     if (join) this->join();
     return url();
@@ -147,9 +215,24 @@ void ServerBase::join() {
     built->join();
 }
 
-void ServerBase::stop() {
+bool ServerBase::stop() {
     std::lock_guard lock(mutex_);
-    if (server_) server_->stop();
+    return stopLocked();
+}
+
+bool ServerBase::stopLocked() {
+    if (!server_) return true;
+    server_->stop();
+    if (scheduler_) scheduler_->shutdown();
+    if (server_->awaitEnd(settings_.stopTimeout)) return true;
+    logger()->warn("Requests are still running {} ms after the stop of the server; they end on their own",
+                   settings_.stopTimeout.count());
+    return false;
+}
+
+std::shared_ptr<base::runtime::Scheduler> ServerBase::scheduler() {
+    std::lock_guard lock(mutex_);
+    return scheduler_;
 }
 
 std::string ServerBase::url() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,6 +11,7 @@
 
 #include "base/httpserver/HttpServer.h"
 #include "base/log/Log.h"
+#include "base/runtime/Scheduler.h"
 #include "platform/data/local/common/server/HostPolicy.h"
 
 namespace ostrel::platform::data::local::common::server {
@@ -52,16 +54,21 @@ struct ServerBaseSettings {
     std::vector<base::httpserver::RewriteRule> rewriteRules;
     // Builds the bootstrap, holding the settings it needs, each time the server is built.
     std::function<std::unique_ptr<BootstrapBase>()> bootstrap;
-    // Static content beside the web application: resource folder -> optional zip archive holding it.
+    // Static content beside the web application: resource folder -> optional zip archive holding it. Each folder is
+    // served under the URL path of its name.
     std::vector<std::pair<std::string, std::optional<std::string>>> resourceFolders;
+    // How long a graceful stop waits for the requests under way.
+    std::chrono::milliseconds stopTimeout{5000};
 };
 
-// The embedded HTTP server of a service: worker pool, port search, the web application context and its
+// The embedded HTTP server of a service: worker pool, scheduler, port search, the web application context and its
 // bootstrap, the Host check, the request log. Built once on first use (start, join, url) under the object's lock;
-// a failed build or start leaves it unbuilt, so that the next use tries again.
+// a failed build or start leaves it unbuilt, so that the next use tries again. A started server is stopped at the
+// latest when the process ends; every stop waits for the requests under way at most `stopTimeout`.
 class ServerBase {
 public:
     static constexpr int MaxPort = 65535;
+    using ResourceFolders = std::vector<std::pair<std::string, std::optional<std::string>>>;
 
     virtual ~ServerBase();
     ServerBase(const ServerBase&) = delete;
@@ -71,17 +78,21 @@ public:
     std::string start(bool join);
     // Waits until the server has stopped and its workers ended.
     void join();
-    // Stops accepting requests; requests under way finish.
-    void stop();
+    // Stops accepting requests and waits up to `stopTimeout` for the requests under way. Requests still running
+    // then finish on their own (join waits for them); false in that case, after a warning.
+    bool stop();
+    // Stops every server of the process that is still running (at process end).
+    static void stopAll();
     // "http://" + host + ":" + bound port (the machine's address for a server on all interfaces).
     std::string url();
     int port();
     // The workers of the running server; null before start.
     std::shared_ptr<base::httpserver::WorkerPool> workerPool();
+    // The timer of the server's timed tasks, "<name>-Scheduler-<n>": made with the server, shut down when it stops;
+    // null before the server is built.
+    std::shared_ptr<base::runtime::Scheduler> scheduler();
 
 protected:
-    using ResourceFolders = std::vector<std::pair<std::string, std::optional<std::string>>>;
-
     explicit ServerBase(ServerBaseSettings settings) : settings_(std::move(settings)) {}
 
     // The address to listen on; "0.0.0.0" means all interfaces.
@@ -94,6 +105,7 @@ protected:
 
 private:
     base::httpserver::HttpServer& server();  // under mutex_
+    bool stopLocked();                       // under mutex_
     std::string urlOf(const base::httpserver::HttpServer& server) const;
 
     ServerBaseSettings settings_;
@@ -101,6 +113,7 @@ private:
     std::unique_ptr<base::httpserver::HttpServer> server_;
     std::unique_ptr<WebAppContext> context_;
     std::unique_ptr<BootstrapBase> bootstrap_;
+    std::shared_ptr<base::runtime::Scheduler> scheduler_;
     bool started_ = false;
 };
 

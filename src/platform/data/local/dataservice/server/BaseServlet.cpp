@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <boost/url.hpp>
+#include <cctype>
 #include <typeinfo>
 
 #include "base/log/Log.h"
@@ -222,12 +224,28 @@ ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_p
 
 std::string ServletScope::baseUrl(const base::httpserver::Exchange& exchange) {
     const auto& request = exchange.request();
-    const std::string host = request.get_header_value("Host");
-    if (host.empty()) return "http://" + request.local_addr + ":" + std::to_string(request.local_port);
-    const auto close = host.rfind(']');
-    const auto colon = host.rfind(':');
-    const bool hasPort = colon != std::string::npos && (close == std::string::npos || colon > close);
-    return "http://" + host + (hasPort ? "" : ":80");
+    return baseUrl(request.get_header_value("Host"), request.local_addr, request.local_port);
+}
+
+std::string ServletScope::baseUrl(std::string_view hostHeader, const std::string& localAddress, int localPort) {
+    // Only a name or an address and a port go into links: never user information or anything after the port.
+    const auto authority = boost::urls::parse_authority(hostHeader);
+    if (authority && !authority->has_userinfo() && !authority->encoded_host().empty()) {
+        const std::string_view host = authority->encoded_host();  // an IPv6 address in its brackets
+        const bool plainName = std::all_of(host.begin(), host.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
+        });
+        const auto type = authority->host_type();
+        const bool address = type == boost::urls::host_type::ipv4 || type == boost::urls::host_type::ipv6;
+        const auto port = authority->has_port() ? std::string_view(authority->port()) : std::string_view("80");
+        const auto number = base::text::digitsToLong(port);
+        if ((address || (type == boost::urls::host_type::name && plainName)) && port.size() <= 5 && number &&
+            *number <= 65535) {
+            return "http://" + std::string(host) + ":" + std::string(port);
+        }
+    }
+    const bool ipv6 = localAddress.find(':') != std::string::npos;
+    return "http://" + (ipv6 ? "[" + localAddress + "]" : localAddress) + ":" + std::to_string(localPort);
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server

@@ -55,9 +55,11 @@ private:
 void render(const ActionResult& result, httplib::Response& response);
 
 struct ServletScope {
-    // Scheme, "://", host and port by which the client addressed the server (the Host header; the address the
-    // request arrived on without one); the port is always written.
+    // Scheme, "://", host and port by which the client addressed the server (the Host header, whose host the
+    // server's HostPolicy filter has accepted; the address the request arrived on without one, or when the header
+    // is not a plain host with an optional port); the port is always written.
     static std::string baseUrl(const base::httpserver::Exchange& exchange);
+    static std::string baseUrl(std::string_view hostHeader, const std::string& localAddress, int localPort);
 };
 
 // Whether a request body declared with this content type reads as JSON: "application/json", a "+json" type, no

@@ -4,9 +4,7 @@
 
 namespace ostrel::platform::data::local::dataservice::server {
 
-namespace {
-
-std::shared_ptr<db::CatalogMount> catalogMount(const LocalDataServiceConfig& config) {
+std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServiceConfig& config) {
     std::vector<std::shared_ptr<db::CatalogMount>> mounts;
     for (const auto& folder : config.catalogResourceFolders) {
         mounts.push_back(std::make_shared<db::ResourceFolderDsMount>(folder));
@@ -17,11 +15,24 @@ std::shared_ptr<db::CatalogMount> catalogMount(const LocalDataServiceConfig& con
     } else {
         local = std::make_shared<db::FolderDsMount>(config.localDirectory);
     }
+    if (mounts.empty()) return local;
     mounts.push_back(local);
     return std::make_shared<db::CatalogMultiMount>(std::move(mounts), std::move(local));
 }
 
-}  // namespace
+PendingCatalogMount::PendingCatalogMount(std::shared_future<std::shared_ptr<db::CatalogMount>> build)
+    : build_(std::move(build)), store_(mutex_, [this] {
+          try {
+              return build_.get();
+          } catch (const std::exception& failure) {
+              std::throw_with_nested(
+                  CatalogStoreException(std::string("The catalog store could not be built: ") + failure.what()));
+          }
+      }) {}
+
+const std::shared_ptr<db::CatalogMount>& PendingCatalogMount::store() {
+    return store_.get();
+}
 
 std::shared_ptr<common::server::utils::Dispatch> ApiScope::dispatch() const {
     if (config && config->forwardRemoteRequests && apiAccess) {
@@ -30,11 +41,17 @@ std::shared_ptr<common::server::utils::Dispatch> ApiScope::dispatch() const {
     return std::make_shared<common::server::utils::DisabledDispatch>();
 }
 
-Bootstrap::Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis)
-    : config_(std::make_shared<const LocalDataServiceConfig>(std::move(config))), apis_(std::move(apis)) {}
+Bootstrap::Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis, StoreBuilder storeBuilder)
+    : config_(std::make_shared<const LocalDataServiceConfig>(std::move(config))),
+      apis_(std::move(apis)),
+      storeBuilder_(storeBuilder ? std::move(storeBuilder) : StoreBuilder(&Bootstrap::catalogStoreOf)) {}
 
 void Bootstrap::init(common::server::WebAppContext& context) {
-    catalogs_ = catalogMount(*config_);
+    // Opening every catalog file may take long: the server answers meanwhile, and only the first use of the store
+    // waits for it.
+    auto build =
+        std::async(std::launch::async, [builder = storeBuilder_, config = config_] { return builder(*config); });
+    catalogs_ = std::make_shared<PendingCatalogMount>(build.share());
     apiAccess_ = apiAccessFor(*config_);
     for (const auto& api : apis_) mount(context, api);
 }

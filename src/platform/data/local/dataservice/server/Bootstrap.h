@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/data/local/common/server/ServerBase.h"
 #include "platform/data/local/common/server/utils/Dispatch.h"
+#include "platform/data/local/common/server/utils/Lazy.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
 #include "platform/data/local/dataservice/server/ApiAccess.h"
 #include "platform/data/local/dataservice/server/BaseServlet.h"
@@ -33,23 +38,58 @@ struct LocalApi {
     std::function<std::shared_ptr<BaseServlet>(const ApiScope& scope)> handler;
 };
 
-// The APIs of the local data service, one entry per API (LocalApis.cpp).
+// The APIs of the local data service, one entry per API, in their mount order (LocalApis.cpp).
 std::vector<LocalApi> localApis();
 
-// The bootstrap of the local data service: holds the typed settings, builds the catalog mount when the server
-// starts and mounts the handler of every API. The catalogs are those of the resource folders, in their order, then
-// those of the local directory (or of memory, in memory mode), where new catalogs are created.
+// The catalog store could not be built (a catalog folder that cannot be created or read): the server's fault,
+// answered 500; the build's own failure is nested.
+class CatalogStoreException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The catalog store while it is built in the background: its first use waits for the build, without a time limit;
+// later uses take it without waiting. A failed build fails every use with a CatalogStoreException holding the
+// build's failure.
+class PendingCatalogMount final : public db::CatalogMount {
+public:
+    explicit PendingCatalogMount(std::shared_future<std::shared_ptr<db::CatalogMount>> build);
+
+    DbPtr apply(const std::string& id) override { return store()->apply(id); }
+    DbPtr get(const std::string& id) override { return store()->get(id); }
+    std::set<std::string> keys() override { return store()->keys(); }
+    DbPtr put(const std::string& id) override { return store()->put(id); }
+    bool remove(const std::string& id) override { return store()->remove(id); }
+
+    const std::shared_ptr<db::CatalogMount>& store();
+
+private:
+    std::shared_future<std::shared_ptr<db::CatalogMount>> build_;
+    std::mutex mutex_;
+    common::server::utils::Lazy<std::shared_ptr<db::CatalogMount>> store_;
+};
+
+// The bootstrap of the local data service: holds the typed settings, starts the build of the catalog store in the
+// background and mounts the handler of every API at once. The catalogs are those of the resource folders, in their
+// order, then those of the local directory (or of memory, in memory mode), where new catalogs are created.
 class Bootstrap : public common::server::BootstrapBase {
 public:
-    Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis);
+    // Builds the catalog store of the settings (on a thread of the build).
+    using StoreBuilder = std::function<std::shared_ptr<db::CatalogMount>(const LocalDataServiceConfig& config)>;
 
-    // Builds the catalog mount, then mounts every API.
+    // `storeBuilder` null: catalogStoreOf.
+    Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis, StoreBuilder storeBuilder = nullptr);
+
+    // The catalog store of the settings: the resource folders' mounts, then the put mount (folder or memory).
+    static std::shared_ptr<db::CatalogMount> catalogStoreOf(const LocalDataServiceConfig& config);
+
+    // Starts the build of the catalog store, then mounts every API in the list's order.
     void init(common::server::WebAppContext& context) override;
     // Mounts one API: builds its handler from the scope and mounts it under the API's context path.
     void mount(common::server::WebAppContext& context, const LocalApi& api);
 
     const LocalDataServiceConfig& config() const { return *config_; }
-    // Null before init.
+    // The store (a PendingCatalogMount); null before init.
     const std::shared_ptr<db::CatalogMount>& catalogs() const { return catalogs_; }
     // Remote with forwarding on, else offline; null before init.
     const std::shared_ptr<ApiAccess>& apiAccess() const { return apiAccess_; }
@@ -57,6 +97,7 @@ public:
 private:
     std::shared_ptr<const LocalDataServiceConfig> config_;
     std::vector<LocalApi> apis_;
+    StoreBuilder storeBuilder_;
     std::shared_ptr<db::CatalogMount> catalogs_;
     std::shared_ptr<ApiAccess> apiAccess_;
 };

@@ -1,0 +1,47 @@
+#include "platform/cli/LocalDataServiceSupplier.h"
+
+#include "base/http/HttpClient.h"
+#include "base/text/Text.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/credentials/Credentials.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+
+namespace ostrel::platform::cli {
+
+using data::local::dataservice::server::LocalDataServiceConfig;
+
+LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& context, LocalDataServiceConfig start) {
+    namespace server = data::local::dataservice::server;
+    auto settings = std::move(start);
+    const auto mode = context.getClientConfigurationMode();
+    settings.forwardRemoteRequests = mode == ClientConfigurationMode::LOCAL_ONLINE;
+    settings.listRemoteCatalogs = false;
+    settings.inspectorJarFolder = LocalInspectorDownloader::inspectorFolder(context);
+    if (settings.forwardRemoteRequests) {
+        const auto& credentials = context.getCredentials();
+        auto scope = context.getScope();
+        if (scope && base::text::isBlank(*scope)) scope.reset();
+        settings.credentials = server::OstrelAccountCredentials{credentials.endpointUrl, credentials.clientId,
+                                                                credentials.accessKey, credentials.secretKey, scope};
+    }
+    if (const auto folder = context.getLocalDataServiceFolder()) {
+        settings.localDirectory = LocalDataServiceConfig::parsePath(*folder);
+    }
+    if (context.localDataServicePort) settings.port = *context.localDataServicePort;
+    if (const auto proxy = context.getProxySettings()) {
+        server::ProxyConfig config{proxy->host, proxy->port, std::nullopt};
+        if (proxy->username)
+            config.credentials = server::ProxyCredentials{*proxy->username, proxy->password.value_or("")};
+        settings.proxy = std::move(config);
+    }
+    return settings;
+}
+
+std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionContext& context) {
+    auto service = std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig()));
+    service->start(false);
+    return service;
+}
+
+}  // namespace ostrel::platform::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::catalog {
+
+// "catalog delete <catalog ZRI>": deletes a catalog. Under the local catalog commands the resource name must be in
+// the local partition.
+class Delete final : public ScopedCommand {
+public:
+    explicit Delete(bool local = false) : local_(local) {}
+
+    std::string getDescription() const override { return "Deletes a catalog"; }
+    std::string getExtendedHelp() const override;
+    std::string executeVerbose(ExecutionContext& context) override;
+    ClientConfigurationMode getClientConfigurationMode() const override {
+        return local_ ? ClientConfigurationMode::LOCAL_OFFLINE : ClientConfigurationMode::FAST_WARM_UP;
+    }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> catalogIds_;
+    bool local_ = false;
+};
+
+}  // namespace ostrel::platform::cli::commands::catalog

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <boost/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/data/client/model/Layer.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::data::client::facade {
+class QueryApi;
+}  // namespace ostrel::platform::data::client::facade
+
+namespace ostrel::platform::cli::commands::catalog::layer {
+
+// "catalog layer show <catalog ZRI> <layer ID>": one layer's configuration as a labelled block, a terse line or the
+// layer JSON object.
+class Show final : public JsonScopedCommand {
+public:
+    explicit Show(bool local = false) : local_(local) {}
+
+    std::string getDescription() const override { return "Displays the layer properties and the list of partitions"; }
+    ClientConfigurationMode getClientConfigurationMode() const override;
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& layer) override;
+    std::string formatJsonAsQuiet(const boost::json::object& layer) override;
+
+    // The first layer whose id equals `layerId` exactly; "A layer <id> doesn't exist" otherwise.
+    static data::client::model::Layer getLayer(data::client::facade::QueryApi& query, const std::string& layerId);
+    // "500KB", "1000KB(1.0MB)".
+    static std::string getDataInOutValueWithUnit(long long kbps);
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    // getLayer, a failing read of the configuration reported with `failure` (or the credentials message).
+    static data::client::model::Layer getLayer(data::client::facade::QueryApi& query, const std::string& layerId,
+                                               const std::string& failure, const zri::ZRI& catalog);
+
+    std::vector<std::string> catLayer_;
+    std::optional<ConsoleFormatHelper> format_;
+    bool local_;
+};
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer

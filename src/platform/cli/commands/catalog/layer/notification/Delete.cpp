@@ -1,0 +1,81 @@
+#include "platform/cli/commands/catalog/layer/notification/Delete.h"
+
+#include <algorithm>
+#include <set>
+
+#include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/notification/NotificationApiV2Api.h"
+#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::cli::commands::catalog::layer::notification {
+
+namespace model = ostrel::platform::cli::notification::model;
+
+namespace {
+
+std::vector<std::string> idsOf(const boost::json::object& result) {
+    std::vector<std::string> ids;
+    if (const auto* array = result.if_contains(Delete::SUBSCRIPTION_IDS_KEY); array && array->is_array()) {
+        for (const auto& id : array->as_array()) {
+            if (id.is_string()) ids.emplace_back(id.as_string());
+        }
+    }
+    return ids;
+}
+
+}  // namespace
+
+void Delete::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(catLayer_).arity(2).required().description(
+        "<notification catalog ZRI> <notification stream layer ID>");
+    options.option("--subscription-ids", subscriptionIds_)
+        .variableArity()
+        .validateWith<ParameterValueNotSupportedValidator>()
+        .description(
+            "List of the subscription IDs in format <subscriptionID1 subscriptionID2 ...>. If not specified all "
+            "subscriptions for the given notification stream layer will be deleted");
+}
+
+model::DeleteRequest Delete::buildDeleteRequest(const std::vector<std::string>& subscriptionIds) {
+    model::DeleteRequest request;
+    if (subscriptionIds == std::vector<std::string>{DEFAULT_DELETION_TYPE}) {
+        request.deleteAll = true;
+        return request;
+    }
+    request.deleteAll = false;
+    request.subscriptionIds = std::set<std::string>(subscriptionIds.begin(), subscriptionIds.end());
+    return request;
+}
+
+boost::json::object Delete::executeJson(ExecutionContext& context) {
+    const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
+    const std::string& streamLayerId = catLayer_.at(LAYER_ID_INDEX);
+    apiclient::NotificationClientFactory factory(context, notificationCatalog);
+    const auto api = factory.build<ostrel::platform::cli::notification::NotificationApiV2Api>();
+    api.deleteSubscriptionsOf(streamLayerId, buildDeleteRequest(subscriptionIds_));
+    boost::json::array ids;
+    for (const auto& id : subscriptionIds_) ids.emplace_back(id);
+    boost::json::object result;
+    result[SUBSCRIPTION_IDS_KEY] = std::move(ids);
+    return result;
+}
+
+std::string Delete::formatJson(const boost::json::object& result) {
+    const auto ids = idsOf(result);
+    if (std::find(ids.begin(), ids.end(), DEFAULT_DELETION_TYPE) != ids.end()) {
+        return "All subscriptions have been deleted";
+    }
+    if (ids.size() < 2) return "Subscription " + base::text::join(ids, "") + " has been deleted";
+    return "Subscriptions " + base::text::join(ids, " ") + " have been deleted";
+}
+
+std::string Delete::formatJsonAsQuiet(const boost::json::object& result) {
+    return base::text::join(idsOf(result), " ");
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::notification

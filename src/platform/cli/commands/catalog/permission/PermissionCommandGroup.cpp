@@ -1,0 +1,49 @@
+#include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
+
+#include <algorithm>
+
+#include "base/text/Text.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/catalog/permission/Grant.h"
+#include "platform/cli/commands/catalog/permission/List.h"
+#include "platform/cli/commands/catalog/permission/Revoke.h"
+
+namespace ostrel::platform::cli::commands::catalog::permission {
+
+CommandMap PermissionCommandGroup::createChildCommands() {
+    CommandMap children;
+    children["grant"] = std::make_unique<Grant>();
+    children["revoke"] = std::make_unique<Revoke>();
+    children["list"] = std::make_unique<List>(DEFAULT_LIST_LIMIT);
+    return children;
+}
+
+aaa::group::management::api::GrantsApi PermissionCommandGroup::buildGrantsApi(ExecutionContext& context) {
+    apiclient::GroupManagementClientFactory factory(context);
+    return factory.build<aaa::group::management::api::GrantsApi>();
+}
+
+share::AuthorizationShareApi PermissionCommandGroup::buildShareApi(ExecutionContext& context) {
+    apiclient::ShareClientFactory factory(context);
+    return factory.build<share::AuthorizationShareApi>();
+}
+
+std::string PermissionCommandGroup::shortWord(auth::Action action) {
+    std::string word(auth::toString(action));
+    const std::string resource = "Resource";
+    for (auto at = word.find(resource); at != std::string::npos; at = word.find(resource))
+        word.erase(at, resource.size());
+    return word;
+}
+
+std::string PermissionCommandGroup::getCommaSeparatedActions(const std::vector<auth::Action>& actions,
+                                                             std::initializer_list<auth::Action> excluded) {
+    std::vector<std::string> words;
+    for (const auto action : actions) {
+        if (std::find(excluded.begin(), excluded.end(), action) != excluded.end()) continue;
+        words.push_back(shortWord(action));
+    }
+    return base::text::join(words, ", ");
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::permission

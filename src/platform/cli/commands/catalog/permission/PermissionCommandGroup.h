@@ -1,0 +1,34 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/aaa/group/management/api/GrantsApi.h"
+#include "platform/cli/auth/Action.h"
+#include "platform/cli/share/AuthorizationShareApi.h"
+
+namespace ostrel::platform::cli::commands::catalog::permission {
+
+// "catalog permission": grants, revokes and lists the permissions of users, groups and apps on a catalog.
+class PermissionCommandGroup final : public CommandGroup {
+public:
+    static constexpr int DEFAULT_LIST_LIMIT = 100;
+
+    std::string getDescription() const override { return "Manages permissions of a catalog"; }
+    CommandMap createChildCommands() override;
+
+    // The grants interface (account v1.1) and the sharing interface (account v1) of the run.
+    static aaa::group::management::api::GrantsApi buildGrantsApi(ExecutionContext& context);
+    static share::AuthorizationShareApi buildShareApi(ExecutionContext& context);
+
+    // The short words of the actions ("read", "manage", ...), in order, leaving out the excluded ones, joined
+    // with ", ".
+    static std::string getCommaSeparatedActions(const std::vector<auth::Action>& actions,
+                                                std::initializer_list<auth::Action> excluded = {});
+    // The action's value with every "Resource" removed: "readResource" gives "read".
+    static std::string shortWord(auth::Action action);
+};
+
+}  // namespace ostrel::platform::cli::commands::catalog::permission

@@ -1,0 +1,114 @@
+#include "platform/cli/commands/catalog/permission/PermissionUpdateCommand.h"
+
+#include <exception>
+#include <future>
+#include <utility>
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/DataClientSettingsHelper.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+
+namespace ostrel::platform::cli::commands::catalog::permission {
+
+void PermissionUpdateCommand::declareOptions(CommandOptions& options) {
+    const bool grant = change_ == Change::GRANT;
+    const std::string verb = grant ? "Grants" : "Revokes";
+    options.valueSeparator("=");
+    options.mainParameter(catalog_).arity(1).required().placeholder("catalog ZRI");
+    options.flag("--read", read_).description(verb + " read access to the catalog for a user, group or app");
+    options.flag("--write", write_).description(verb + " write access to the catalog for a user, group or app");
+    options.flag("--manage", manage_)
+        .description(verb + " manage and share access to the catalog for a user, group or app");
+    options.flag("--share", share_)
+        .description(grant ? "Grants share access to the catalog for a user, group or app. Deprecated"
+                           : "Revokes share access to the catalog for a user, group or app");
+    const auto entityOption = [&](const char* name, std::vector<std::string>& target, const std::string& kind) {
+        options.option(name, target)
+            .variableArity()
+            .noSplit()
+            .description("Space-separated list of " + kind + " IDs " +
+                         (grant ? "that will be granted catalog access" : "whose catalog access will be revoked"))
+            .validateWith<RequiredFieldValidator>()
+            .validateWith<ParameterValueNotSupportedValidator>();
+    };
+    entityOption("--user", users_, "user");
+    entityOption("--group", groups_, "group");
+    entityOption("--app", apps_, "app");
+    options.flag("--cross-realm", crossRealm_)
+        .description(grant ? "Allows sharing catalog permissions with users, apps, or groups from different realms"
+                           : "Allows revoking catalog permissions from users, apps, or groups from different realms");
+}
+
+void PermissionUpdateCommand::requireEntities() const {
+    if (users_.empty() && groups_.empty() && apps_.empty()) {
+        throw ParameterException("You must specify at least one of the parameters --user, --group or --app");
+    }
+}
+
+std::string PermissionUpdateCommand::executeVerbose(ExecutionContext& context) {
+    validate(context);
+    const std::string& catalog = catalog_.at(0);
+    const zri::ZRI parsed = zri::ZRI::fromString(catalog);
+    DataCommandUtil::checkIfCatalogExists(*DataClientSettingsHelper::adminApi(context), parsed,
+                                          context.console().format());
+    const auto actions = chosenActions();
+    const std::pair<const std::vector<std::string>*, zri::PrincipalEnum> entities[] = {
+        {&groups_, zri::PrincipalEnum::GROUP}, {&users_, zri::PrincipalEnum::USER}, {&apps_, zri::PrincipalEnum::APP}};
+    for (const auto& entry : entities) {
+        const zri::PrincipalEnum kind = entry.second;
+        for (const auto& entityId : *entry.first) {
+            try {
+                changePermissions(context, catalog, parsed, entityId, actions, kind);
+            } catch (const std::exception&) {
+                const std::string message = std::string(change_ == Change::GRANT ? "Cannot grant " : "Cannot revoke ") +
+                                            PermissionCommandGroup::getCommaSeparatedActions(actions) + " access for " +
+                                            zri::getValueWithArticle(kind) + " " + entityId + " to the catalog " +
+                                            catalog;
+                DataCommandUtil::checkPermissions(message, std::current_exception(), parsed);
+            }
+            printSuccessMessage(context, catalog, entityId, actions, kind);
+        }
+    }
+    return "";
+}
+
+void PermissionUpdateCommand::printSuccessMessage(ExecutionContext& context, const std::string& catalog,
+                                                  const std::string& entityId, const std::vector<auth::Action>& actions,
+                                                  zri::PrincipalEnum kind) const {
+    context.console().printDefault(std::string(change_ == Change::GRANT ? "Granted " : "Revoked ") +
+                                   PermissionCommandGroup::getCommaSeparatedActions(actions) + " access for " +
+                                   zri::getValueWithArticle(kind) + " " + entityId + " to the catalog " +
+                                   context.console().format().formatZri(catalog));
+}
+
+void PermissionUpdateCommand::forEachActionInParallel(const std::vector<auth::Action>& actions,
+                                                      const std::function<void(auth::Action)>& task) {
+    if (actions.empty()) return;
+    std::vector<std::future<void>> others;
+    for (std::size_t i = 0; i + 1 < actions.size(); ++i) {
+        others.push_back(std::async(std::launch::async, task, actions[i]));
+    }
+    std::exception_ptr last;
+    try {
+        task(actions.back());
+    } catch (...) {
+        last = std::current_exception();
+    }
+    std::exception_ptr first;
+    for (auto& other : others) {
+        try {
+            other.get();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (!first) first = last;
+    if (first) std::rethrow_exception(first);
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::permission

@@ -1,0 +1,68 @@
+#include "platform/data/local/dataservice/server/artifact/ArtifactsApiServlet.h"
+
+#include "base/json/JsonRecords.h"
+#include "platform/data/local/dataservice/server/artifact/ArtifactsApiImpl.h"
+#include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
+
+namespace ostrel::platform::data::local::dataservice::server::artifact {
+
+using base::httpserver::Exchange;
+
+ArtifactsApiServlet::ArtifactsApiServlet(std::shared_ptr<ArtifactsApi> api,
+                                         std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+LocalApi ArtifactsApiServlet::api() {
+    return {"/artifact/v1/artifact", [](const ApiScope& scope) {
+                auto folders = LocalFolders::standardFolders(scope.config ? *scope.config : LocalDataServiceConfig{});
+                auto operations =
+                    std::make_shared<ArtifactsApiImpl>(std::move(folders), scope.apiAccess, scope.dispatch());
+                return std::make_shared<ArtifactsApiServlet>(std::move(operations), scope.hostPolicy);
+            }};
+}
+
+RegisterArtifactRequest ArtifactsApiServlet::readRegisterArtifactRequest(std::string_view body) {
+    try {
+        const auto json = base::json::parseJson(body);
+        if (!json.is_object()) throw base::json::JsonRecordException("", "the body is not a JSON object");
+        return base::json::fromJson<RegisterArtifactRequest>(json);
+    } catch (const base::json::JsonRecordException& unreadable) {
+        throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
+    }
+}
+
+void ArtifactsApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    routes.del("/{artifactZri}", [this](Exchange& e) {
+        api_->deleteArtifactUsingDELETE(e.pathParam("artifactZri"));
+        e.response().status = 200;
+    });
+    routes.del("/{artifactZri}/{fileName}", [this](Exchange& e) {
+        api_->deleteFileUsingDELETE(e.pathParam("artifactZri"), e.pathParam("fileName"));
+        e.response().status = 200;
+    });
+    routes.get("/{artifactZri}/{fileName}", [this](Exchange& e) {
+        auto content = api_->getArtifactFileUsingGET(e, e.pathParam("artifactZri"), e.pathParam("fileName"));
+        e.response().status = 200;
+        e.response().body = std::move(content);
+    });
+    routes.get("/{artifactZri}", [this](Exchange& e) {
+        api_->getArtifactUsingGET(e.pathParam("artifactZri"));
+        e.response().status = 200;
+    });
+    routes.put("/{artifactZri}/{fileName}", [this](Exchange& e) {
+        const auto artifactZri = e.pathParam("artifactZri");
+        const auto fileName = e.pathParam("fileName");
+        const auto content = e.body();
+        api_->putArtifactFileUsingPUT(artifactZri, fileName, content);
+        e.response().status = 200;
+    });
+    routes.put("/register/{groupId}/{artifactId}", [this](Exchange& e) {
+        const auto groupId = e.pathParam("groupId");
+        const auto artifactId = e.pathParam("artifactId");
+        const auto request = readRegisterArtifactRequest(e.body());
+        api_->registerArtifactUsingPUT(groupId, artifactId, request);
+        e.response().status = 200;
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::artifact

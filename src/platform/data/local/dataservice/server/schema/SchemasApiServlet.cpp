@@ -1,0 +1,80 @@
+#include "platform/data/local/dataservice/server/schema/SchemasApiServlet.h"
+
+#include "base/json/JsonRecords.h"
+#include "base/json/JsonWriter.h"
+#include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
+#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+#include "platform/data/local/dataservice/server/schema/SchemasApiImpl.h"
+
+namespace ostrel::platform::data::local::dataservice::server::schema {
+
+using base::httpserver::Exchange;
+
+namespace {
+
+std::optional<std::string> param(const Exchange& exchange, const char* name) {
+    const auto& request = exchange.request();
+    if (!request.has_param(name)) return std::nullopt;
+    return request.get_param_value(name);
+}
+
+}  // namespace
+
+SchemasApiServlet::SchemasApiServlet(std::shared_ptr<SchemasApi> api,
+                                     std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+LocalApi SchemasApiServlet::api() {
+    return {"/artifact/v1/schema", [](const ApiScope& scope) {
+                auto folders =
+                    artifact::LocalFolders::standardFolders(scope.config ? *scope.config : LocalDataServiceConfig{});
+                auto operations =
+                    std::make_shared<SchemasApiImpl>(std::move(folders), scope.apiAccess, scope.dispatch());
+                return std::make_shared<SchemasApiServlet>(std::move(operations), scope.hostPolicy);
+            }};
+}
+
+UpdatePermissionRequest SchemasApiServlet::readUpdatePermissionRequest(std::string_view body) {
+    try {
+        const auto json = base::json::parseJson(body);
+        if (!json.is_object()) throw base::json::JsonRecordException("", "the body is not a JSON object");
+        return base::json::fromJson<UpdatePermissionRequest>(json);
+    } catch (const base::json::JsonRecordException& unreadable) {
+        throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
+    }
+}
+
+void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
+    routes.del("/{schemaZri}", [this](Exchange& e) {
+        api_->deleteSchemaUsingDELETE(e.pathParam("schemaZri"));
+        e.response().status = 200;
+    });
+    routes.get("/{schemaZri}/doc/{file}", [this](Exchange& e) {
+        api_->getDocumentUsingGET(e.pathParam("schemaZri"), e.pathParam("file"));
+        e.response().status = 200;
+    });
+    routes.get("/{schemaZri}", [this](Exchange& e) {
+        const auto description = api_->getSchemaUsingGET(e, e.pathParam("schemaZri"));
+        e.response().status = 200;
+        e.response().body = base::json::writeCompactInOrder(base::json::toJson(description));
+    });
+    // The listing is "/" with or without its trailing slash; any other path that no route takes is not found.
+    routes.get("/*", [this](Exchange& e) {
+        if (!e.pathParam("*").empty()) {
+            e.response().status = 404;
+            return;
+        }
+        const auto limit = param(e, "limit");
+        api_->listUsingGET(param(e, "sort"), param(e, "order"), param(e, "from"),
+                           limit ? config::ConfigApiServlet::integer<std::int32_t>(*limit) : std::nullopt);
+        e.response().status = 200;
+    });
+    routes.post("/{schemaZri}/permission", [this](Exchange& e) {
+        const auto schemaZri = e.pathParam("schemaZri");
+        const auto request = readUpdatePermissionRequest(e.body());
+        api_->updateSchemaPermissionUsingPOST(schemaZri, request);
+        e.response().status = 200;
+    });
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::server::schema

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "platform/data/local/dataservice/server/BaseServlet.h"
+#include "platform/data/local/dataservice/server/Bootstrap.h"
+#include "platform/data/local/dataservice/server/schema/SchemasApi.h"
+
+namespace ostrel::platform::data::local::dataservice::server::schema {
+
+// The routes of the schema operations under "/artifact/v1/schema": each reads its path and query parameters and,
+// for the permission route, its JSON body, calls one operation and answers 200; the schema route answers the
+// description as JSON.
+class SchemasApiServlet final : public BaseServlet {
+public:
+    SchemasApiServlet(std::shared_ptr<SchemasApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+
+    // The API's entry for the service: "/artifact/v1/schema", built from the service's scope.
+    static LocalApi api();
+
+    // A permission body: a JSON object whose members, when present, have the record's types; anything else is an
+    // invalid argument.
+    static UpdatePermissionRequest readUpdatePermissionRequest(std::string_view body);
+
+protected:
+    void servletRoutes(base::httpserver::Routes& routes) override;
+
+private:
+    std::shared_ptr<SchemasApi> api_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::server::schema

@@ -1,0 +1,379 @@
+// The assembled local data service: its mount table, the background build of the catalog store, the inspector web
+// app and the start log lines.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ServerTestSupport.h"
+#include "platform/data/local/common/server/utils/Lazy.h"
+#include "platform/data/local/dataservice/server/Bootstrap.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "platform/data/local/dataservice/server/lookup/PlatformApiServlet.h"
+#include "platform/data/local/dataservice/server/token/TokenServlet.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+using dataservice::server::ApiScope;
+using dataservice::server::LocalApi;
+using dataservice::server::LocalDataService;
+using dataservice::server::LocalDataServiceConfig;
+using dataservice::server::token::TokenServlet;
+using servertest::LogLines;
+
+// An API whose one route lists the catalog ids of the store: a handler that needs the store.
+class StoreProbe final : public dataservice::server::BaseServlet {
+public:
+    explicit StoreProbe(const ApiScope& scope) : BaseServlet(scope.hostPolicy), catalogs_(scope.catalogs) {}
+
+protected:
+    void servletRoutes(base::httpserver::Routes& routes) override {
+        routes.get("/ids", [this](base::httpserver::Exchange& exchange) {
+            std::string ids;
+            for (const auto& id : catalogs_->keys()) ids += id + ",";
+            exchange.response().set_content(ids, "text/plain");
+        });
+    }
+
+private:
+    std::shared_ptr<dataservice::db::CatalogMount> catalogs_;
+};
+
+LocalApi storeProbe() {
+    return {"/probe", [](const ApiScope& scope) { return std::make_shared<StoreProbe>(scope); }};
+}
+
+LocalDataServiceConfig settingsUnder(const qev::test::TempDir& home) {
+    LocalDataServiceConfig config;
+    config.localDirectory = home.path() / "catalogs";
+    config.credentials = dataservice::server::CredentialsFile{home.path() / "credentials.properties"};
+    return config;
+}
+
+httplib::Headers withKey() {
+    return {{TokenServlet::KeyHeader, TokenServlet::processKey()}};
+}
+
+// The service stops when the test ends, whatever it asserted.
+struct Running {
+    explicit Running(std::unique_ptr<LocalDataService> s) : service(std::move(s)) { service->start(false); }
+    ~Running() {
+        service->stop();
+        service->join();
+    }
+    httplib::Client client() const { return httplib::Client("127.0.0.1", service->port()); }
+    std::unique_ptr<LocalDataService> service;
+};
+
+TEST(LocalDataServiceTest, MountTableInItsOrder) {
+    const std::vector<std::string> table = {
+        "/lookup/v1/platform", "/lookup/v1/resources", "/config/v1",          "/blobstore/v1",         "/blobstore/v2",
+        "/volatile-blob/v1",   "/metadata/v1",         "/query/v1",           "/publish/v2",           "/ingest/v1",
+        "/index/v1",           "/stream/v2",           "/artifact/v1/schema", "/artifact/v1/artifact", "/oauth"};
+    std::vector<std::string> mounted;
+    for (const auto& api : dataservice::server::localApis()) mounted.push_back(api.contextPath);
+    EXPECT_EQ(mounted, table);
+}
+
+// The store is built in the background: a handler that needs it waits for the build, the platform lookup and the
+// token endpoint answer meanwhile.
+TEST(LocalDataServiceTest, FirstUseOfTheStoreWaitsForItsBuild) {
+    qev::test::TempDir home;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::atomic<int> builds{0};
+    const auto builder = [&builds, released](const LocalDataServiceConfig& config) {
+        ++builds;
+        released.wait();
+        return dataservice::server::Bootstrap::catalogStoreOf(config);
+    };
+    servertest::writeCatalogFile(home.path() / "catalogs", "one", {});
+    Running running(
+        std::make_unique<LocalDataService>(settingsUnder(home),
+                                           std::vector<LocalApi>{dataservice::server::lookup::PlatformApiServlet::api(),
+                                                                 storeProbe(), TokenServlet::api()},
+                                           builder));
+    const int port = running.service->port();
+    auto waiting = std::async(std::launch::async, [port] {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(std::chrono::seconds(60));
+        auto answer = client.Get("/probe/ids");
+        return answer ? std::to_string(answer->status) + " " + answer->body : std::string("no answer");
+    });
+    // The build ends also when an assertion ends the test early.
+    const std::shared_ptr<void> releaseAtExit(nullptr, [&release](void*) {
+        try {
+            release.set_value();
+        } catch (const std::future_error&) {
+            // released by the test
+        }
+    });
+    auto client = running.client();
+    const auto token = client.Get("/oauth/", withKey());
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->status, 200);
+    const auto lookup = client.Get("/lookup/v1/platform/apis");
+    ASSERT_TRUE(lookup);
+    EXPECT_EQ(lookup->status, 200);
+    EXPECT_NE(lookup->body.find("/config/v1"), std::string::npos) << lookup->body;
+    // The probe cannot have answered: the build it waits for has not ended.
+    EXPECT_EQ(waiting.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    release.set_value();
+    EXPECT_EQ(waiting.get(), "200 one,");
+    const auto again = client.Get("/probe/ids");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->body, "one,");
+    EXPECT_EQ(builds.load(), 1);
+}
+
+// A store that cannot be built fails each request that needs it with 500 (the server's fault, not the client's);
+// the handlers that need no store are not affected.
+TEST(LocalDataServiceTest, FailedStoreBuildFailsEachRequestThatNeedsIt) {
+    qev::test::TempDir home;
+    struct Case {
+        std::string name;
+        std::function<void(LocalDataServiceConfig&)> adjust;
+        std::string path;
+    };
+    home.write("not-a-folder", "file");
+    const std::vector<Case> cases = {
+        {"local directory is a file",
+         [&home](LocalDataServiceConfig& config) { config.localDirectory = home.path() / "not-a-folder"; },
+         "/config/v1/catalogs"},
+        {"local directory below a file",
+         [&home](LocalDataServiceConfig& config) { config.localDirectory = home.path() / "not-a-folder" / "below"; },
+         "/metadata/v1/catalogs/zri:local:data:::x/versions/latest"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto config = settingsUnder(home);
+        test.adjust(config);
+        LogLines lines(spdlog::level::err);
+        Running running(std::make_unique<LocalDataService>(config));
+        auto client = running.client();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const auto answer = client.Get(test.path);
+            ASSERT_TRUE(answer);
+            EXPECT_EQ(answer->status, 500) << answer->body;
+            EXPECT_NE(answer->body.find("The catalog store could not be built"), std::string::npos) << answer->body;
+        }
+        const auto token = client.Get("/oauth/", withKey());
+        ASSERT_TRUE(token);
+        EXPECT_EQ(token->status, 200);
+    }
+}
+
+TEST(LocalDataServiceTest, LazyMemberIsMadeOnceAndMadeAgainAfterAFailure) {
+    std::mutex lock;
+    int attempts = 0;
+    ostrel::platform::data::local::common::server::utils::Lazy<std::string> member(lock, [&attempts] {
+        if (++attempts == 1) throw std::runtime_error("first attempt fails");
+        return std::string("made");
+    });
+    EXPECT_FALSE(member.isMade());
+    EXPECT_THROW(member.get(), std::runtime_error);
+    EXPECT_FALSE(member.isMade());
+    std::vector<std::thread> readers;
+    std::vector<std::string> seen(8);
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        readers.emplace_back([&member, &seen, i] { seen[i] = member.get(); });
+    }
+    for (auto& reader : readers) reader.join();
+    EXPECT_EQ(seen, std::vector<std::string>(8, "made"));
+    EXPECT_EQ(attempts, 2);
+}
+
+TEST(LocalDataServiceTest, RepeatedSlashesReachTheSameHandler) {
+    qev::test::TempDir home;
+    Running running(std::make_unique<LocalDataService>(settingsUnder(home)));
+    auto client = running.client();
+    for (const std::string path : {"/oauth/", "//oauth//", "/oauth"}) {
+        SCOPED_TRACE(path);
+        const auto answer = client.Get(path, withKey());
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, R"({"token":"stub-access"})");
+    }
+    const auto catalogs = client.Get("//config///v1/catalogs");
+    ASSERT_TRUE(catalogs);
+    EXPECT_EQ(catalogs->status, 200) << catalogs->body;
+}
+
+// The inspector web app of the archive in the inspector folder, with the root redirected to it; without the archive
+// of this version, a warning and no redirect.
+TEST(LocalDataServiceTest, InspectorFromTheArchiveOfThisVersion) {
+    qev::test::TempDir home;
+    const auto folder = home.path() / "inspector";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(LocalDataService::inspectorJarName(), "local-dataservice-inspector-0.7.137.jar");
+    support::writeZip(folder / LocalDataService::inspectorJarName(),
+                      {{"inspector/", "", std::nullopt},
+                       {"inspector/index.html", "<html>inspector</html>", std::nullopt},
+                       {"inspector/js/app.js", "let a = 1;", std::nullopt},
+                       {"other/secret.txt", "outside", std::nullopt}});
+    auto config = settingsUnder(home);
+    config.inspectorJarFolder = folder;
+    Running running(std::make_unique<LocalDataService>(config));
+    ASSERT_TRUE(running.service->hasInspector());
+    const std::string base = "http://127.0.0.1:" + std::to_string(running.service->port());
+    auto client = running.client();
+    struct Case {
+        std::string path;
+        int status;
+        std::string location;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"/", 302, base + "/inspector", ""},
+        {"//", 302, base + "/inspector", ""},
+        {"/?zri0=x", 302, base + "/inspector", ""},
+        {"/inspector", 302, "/inspector/", ""},
+        {"/inspector?environment=local", 302, "/inspector/?environment=local", ""},
+        {"/inspector/", 200, "", "<html>inspector</html>"},
+        {"/inspector/index.html", 200, "", "<html>inspector</html>"},
+        {"/inspector/js/app.js", 200, "", "let a = 1;"},
+        {"/inspector/js/", 403, "", ""},
+        {"/inspector/../other/secret.txt", 404, "", ""},
+        {"/inspector/%2E%2E/other/secret.txt", 404, "", ""},
+        {"/other/secret.txt", 404, "", ""},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        const auto answer = client.Get(test.path);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, test.status);
+        EXPECT_EQ(answer->body.find("outside"), std::string::npos);
+        if (!test.location.empty()) {
+            EXPECT_EQ(answer->get_header_value("Location"), test.location);
+        }
+        if (test.status == 200) {
+            EXPECT_EQ(answer->body, test.body);
+            EXPECT_EQ(answer->get_header_value("Cache-Control"), "max-age=0");
+        }
+    }
+
+    qev::test::TempDir other;
+    const auto otherFolder = other.path() / "inspector";
+    std::filesystem::create_directories(otherFolder);
+    support::writeZip(otherFolder / "local-dataservice-inspector-0.7.136.jar",
+                      {{"inspector/index.html", "<html>old</html>", std::nullopt}});
+    auto without = settingsUnder(other);
+    without.inspectorJarFolder = otherFolder;
+    LogLines lines;
+    Running plain(std::make_unique<LocalDataService>(without));
+    EXPECT_FALSE(plain.service->hasInspector());
+    EXPECT_EQ(lines.count("No local-dataservice-inspector-0.7.137.jar file has been found in the " +
+                          otherFolder.string() + " directory."),
+              1u)
+        << lines.text();
+    auto plainClient = plain.client();
+    for (const std::string path : {"/", "/inspector/", "/inspector/index.html"}) {
+        const auto answer = plainClient.Get(path);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 404) << path;
+    }
+}
+
+TEST(LocalDataServiceTest, StartLinesAndTheTokenWarning) {
+    struct Case {
+        std::string host;
+        bool forward;
+        bool warned;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1", false, false}, {"127.0.0.1", true, false}, {"localhost", true, false},
+        {"0.0.0.0", false, false},   {"0.0.0.0", true, true},    {"LOCALHOST", true, true},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.host + (test.forward ? " forwarding" : ""));
+        qev::test::TempDir home;
+        auto config = settingsUnder(home);
+        config.host = test.host;
+        config.forwardRemoteRequests = test.forward;
+        config.allowExternalConnections = true;
+        LogLines lines(spdlog::level::info);
+        Running running(std::make_unique<LocalDataService>(config));
+        const auto url = running.service->url();
+        const auto text = lines.text();
+        const std::string warning =
+            "External connections are allowed and remote requests are forwarded. Authentication tokens "
+            "returned by " +
+            url + "/oauth can be accessed from outside localhost and leaked!";
+        const std::string started = "Started LocalDataService 0.7.137 at " + url;
+        EXPECT_EQ(lines.count(started), 1u) << text;
+        EXPECT_EQ(lines.count(warning), test.warned ? 1u : 0u) << text;
+        if (test.warned) {
+            EXPECT_LT(text.find(warning), text.find(started));
+        }
+    }
+}
+
+// Settings the service cannot run with are refused at start, with the reason.
+TEST(LocalDataServiceTest, SettingsItCannotRunWithAreRefused) {
+    qev::test::TempDir home;
+    struct Case {
+        std::string name;
+        std::function<void(LocalDataServiceConfig&)> adjust;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"port beyond the range", [](LocalDataServiceConfig& c) { c.port = 65536; },
+         "requirement failed: Could not find a free TCP port."},
+        {"negative port", [](LocalDataServiceConfig& c) { c.port = -1; },
+         "requirement failed: Could not find a free TCP port."},
+        {"forwarding beyond loopback",
+         [](LocalDataServiceConfig& c) {
+             c.forwardRemoteRequests = true;
+             c.host = "0.0.0.0";
+         },
+         "host 0.0.0.0 needs allow-external-connections = true"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto config = settingsUnder(home);
+        test.adjust(config);
+        LocalDataService service(config);
+        try {
+            service.start(false);
+            ADD_FAILURE() << "started";
+        } catch (const std::invalid_argument& refused) {
+            EXPECT_NE(std::string(refused.what()).find(test.message), std::string::npos) << refused.what();
+        }
+    }
+    // Settings text that is not of the record's form is refused with the reader's error.
+    EXPECT_ANY_THROW(LocalDataServiceConfig::Json::read("{\"port\": \"eighty\"}"));
+    EXPECT_ANY_THROW(LocalDataServiceConfig::Json::read("not json"));
+}
+
+// The settings' secrets never reach the log, whatever the level.
+TEST(LocalDataServiceTest, SettingsSecretsStayOutOfTheLog) {
+    qev::test::TempDir home;
+    auto config = settingsUnder(home);
+    config.credentials =
+        dataservice::server::OstrelAccountCredentials{"https://token", "client", "key", "TOPSECRET-1", "project"};
+    config.proxy =
+        dataservice::server::ProxyConfig{"proxy", 3128, dataservice::server::ProxyCredentials{"user", "PROXYPASS-1"}};
+    LogLines lines(spdlog::level::trace);
+    {
+        Running running(std::make_unique<LocalDataService>(config));
+        auto client = running.client();
+        ASSERT_TRUE(client.Get("/config/v1/catalogs"));
+        ASSERT_TRUE(client.Get("/oauth/", withKey()));
+    }
+    EXPECT_NE(config.toString().find("client"), std::string::npos);
+    EXPECT_EQ(config.toString().find("TOPSECRET-1"), std::string::npos);
+    EXPECT_EQ(config.toString().find("PROXYPASS-1"), std::string::npos);
+    EXPECT_EQ(lines.count("TOPSECRET-1"), 0u);
+    EXPECT_EQ(lines.count("PROXYPASS-1"), 0u);
+    EXPECT_EQ(lines.count(TokenServlet::processKey()), 0u);
+}
+
+}  // namespace
