@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/E2eHome.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
@@ -41,32 +42,12 @@ protected:
                                      R"("allowedActions":[{"action":"read","resourceRequired":true}]})"));
         fake.on("GET", "/account/v1.1/services/missing",
                 support::Reply::json(R"({"title":"Service not found","status":404})", 404));
-        home_.write(".ostrel/credentials.properties",
-                    "ostrel.access.key.id=e2e-key\nostrel.access.key.secret=e2e-secret\nostrel.client.id=c\n"
-                    "ostrel.user.id=u\nostrel.token.endpoint.url=" +
-                        service_.tokenUrl() + "\n");
-        config_ =
-            home_
-                .write("application.conf", "qev.environments.e2e {\n  token-endpoint-url = \"" + service_.tokenUrl() +
-                                               "\"\n  environment = staging\n"
-                                               "  api-lookup-url = \"" +
-                                               url + "\"\n}\n")
-                .string();
+        config_ = qev::test::writeE2eHome(home_, service_, url);
     }
 
     RunResult qev(const std::vector<std::string>& args, const Env& extra = {}) const {
         QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
-        runner.env("HOME", home_.path().string())
-            .env("QEV_CONFIG", config_)
-            .env("QEV_OUTPUT", std::nullopt)
-            .env("QEV_VERBOSE", std::nullopt)
-            .env("OSTREL_TOKEN", std::nullopt)
-            .env("QEV_PROFILE", std::nullopt)
-            .env("QEV_CREDENTIALS", std::nullopt)
-            .workDir(home_.path().string());
-        for (const char* name : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy"}) {
-            runner.env(name, std::nullopt);
-        }
+        runner.isolatedIn(home_.path().string()).env("QEV_CONFIG", config_);
         return runner.run(args, "", extra);
     }
 

@@ -12,6 +12,7 @@
 
 #include "base/text/PercentEncoding.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
+#include "support/E2eHome.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
@@ -74,34 +75,12 @@ protected:
                 R"({"data":[{"entityId":{"id":"u1","zri":"zri:ostrel:account::u1","type":"user"},)"
                 R"("permissions":[{"action":"manageResource"}]}]})");
         });
-        home_.write(".ostrel/credentials.properties",
-                    "ostrel.access.key.id=e2e-key\nostrel.access.key.secret=e2e-secret\nostrel.client.id=c\n"
-                    "ostrel.user.id=u\nostrel.token.endpoint.url=" +
-                        service_.tokenUrl() + "\n");
-        config_ =
-            home_
-                .write("application.conf", "qev.environments.e2e {\n  token-endpoint-url = \"" + service_.tokenUrl() +
-                                               "\"\n  environment = staging\n"
-                                               "  api-lookup-url = \"" +
-                                               url + "\"\n}\n")
-                .string();
+        config_ = qev::test::writeE2eHome(home_, service_, url);
     }
 
     RunResult qev(const std::vector<std::string>& args) const {
         QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
-        runner.env("HOME", home_.path().string())
-            .env("QEV_CONFIG", config_)
-            .env("QEV_OUTPUT", std::nullopt)
-            .env("QEV_VERBOSE", std::nullopt)
-            .env("OSTREL_TOKEN", std::nullopt)
-            .env("QEV_PROFILE", std::nullopt)
-            .env("QEV_CREDENTIALS", std::nullopt)
-            .env("DISPLAY", std::nullopt)
-            .env("WAYLAND_DISPLAY", std::nullopt)
-            .workDir(home_.path().string());
-        for (const char* name : {"HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy"}) {
-            runner.env(name, std::nullopt);
-        }
+        runner.isolatedIn(home_.path().string()).env("QEV_CONFIG", config_);
         return runner.run(args);
     }
 

@@ -28,13 +28,7 @@ class CommandLineCore : public ::testing::Test {
 protected:
     QevRunner isolated(const char* variable) const {
         QevRunner runner = QevRunner::fromEnvironment(variable);
-        runner.env("HOME", home_.path().string())
-            .env("QEV_OUTPUT", std::nullopt)
-            .env("QEV_VERBOSE", std::nullopt)
-            .env("OSTREL_TOKEN", std::nullopt)
-            .env("QEV_PROFILE", std::nullopt)
-            .env("QEV_CREDENTIALS", std::nullopt)
-            .workDir(home_.path().string());
+        runner.isolatedIn(home_.path().string());
         return runner;
     }
     RunResult qev(const std::vector<std::string>& args, const Env& env = {}) const {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/E2eHome.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
@@ -42,28 +43,13 @@ protected:
             return support::Reply::json(R"([{"api":"notification","version":"v2","baseURL":")" + url +
                                         R"(/notification/v2","parameters":{}}])");
         });
-        home_.write(".ostrel/credentials.properties",
-                    "ostrel.access.key.id=e2e-key\nostrel.access.key.secret=e2e-secret\nostrel.client.id=c\n"
-                    "ostrel.user.id=u\nostrel.token.endpoint.url=" +
-                        service_.tokenUrl() + "\n");
-        config_ =
-            home_
-                .write("application.conf", "qev.environments.e2e {\n  token-endpoint-url = \"" + service_.tokenUrl() +
-                                               "\"\n  environment = staging\n"
-                                               "  api-lookup-url = \"" +
-                                               url + "\"\n}\n")
-                .string();
+        config_ = qev::test::writeE2eHome(home_, service_, url);
     }
 
     RunResult qev(std::vector<std::string> args) const {
         args.insert(args.begin(), {"catalog", "layer"});
         QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
-        runner.env("HOME", home_.path().string()).env("QEV_CONFIG", config_).workDir(home_.path().string());
-        for (const char* name :
-             {"QEV_OUTPUT", "QEV_VERBOSE", "OSTREL_TOKEN", "QEV_PROFILE", "QEV_CREDENTIALS", "DISPLAY",
-              "WAYLAND_DISPLAY", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy"}) {
-            runner.env(name, std::nullopt);
-        }
+        runner.isolatedIn(home_.path().string()).env("QEV_CONFIG", config_);
         return runner.run(args, "", {});
     }
     support::FakePlatform& platform() { return service_.platform(); }

@@ -35,14 +35,7 @@ TEST(LocalServiceOnDemand, ALocalRunReachesTheLocalCatalogs) {
     const auto folder = home.path() / "local-catalogs";
     writeCatalog(folder, "on-demand");
     QevRunner runner = QevRunner::fromEnvironment("QEV_TEST_CLI");
-    runner.env("HOME", home.path().string())
-        .env("OSTREL_LOCAL_FOLDER", folder.string())
-        .env("QEV_OUTPUT", std::nullopt)
-        .env("QEV_VERBOSE", std::nullopt)
-        .env("OSTREL_TOKEN", std::nullopt)
-        .env("QEV_PROFILE", std::nullopt)
-        .env("QEV_CREDENTIALS", std::nullopt)
-        .workDir(home.path().string());
+    runner.isolatedIn(home.path().string()).env("OSTREL_LOCAL_FOLDER", folder.string());
     const RunResult listed = runner.run({"test", "local-fetch", "/catalogs"});
     EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
     EXPECT_THAT(listed.out, HasSubstr("Status: 200"));

@@ -157,6 +157,24 @@ std::size_t FakePlatform::count(const std::string& method, const std::string& pa
     return n;
 }
 
+std::vector<RecordedRequest> FakePlatform::requestsTo(const std::string& method, const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> found;
+    for (const auto& r : records_) {
+        if (r.method == method && r.path == path) found.push_back(r);
+    }
+    return found;
+}
+
+std::vector<RecordedRequest> FakePlatform::apiRequests() const {
+    std::lock_guard lock(mutex_);
+    std::vector<RecordedRequest> found;
+    for (const auto& r : records_) {
+        if (r.path.rfind("/lookup/", 0) != 0 && r.path != "/oauth2/token") found.push_back(r);
+    }
+    return found;
+}
+
 std::size_t FakePlatform::connections() const {
     std::lock_guard lock(mutex_);
     return ports_.size();

@@ -74,6 +74,10 @@ public:
 
     std::vector<RecordedRequest> requests() const;
     std::size_t count(const std::string& method, const std::string& path) const;
+    // The requests of one method and path, in order.
+    std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
+    // Every request but sign-ins and lookups, in order.
+    std::vector<RecordedRequest> apiRequests() const;
     // Connections the server accepted (distinct client ports seen).
     std::size_t connections() const;
     void clearRecords();

@@ -29,6 +29,16 @@ QevRunner& QevRunner::env(const std::string& name, std::optional<std::string> va
     return *this;
 }
 
+QevRunner& QevRunner::isolatedIn(const std::string& home) {
+    env("HOME", home);
+    for (const char* name :
+         {"QEV_OUTPUT", "QEV_VERBOSE", "OSTREL_TOKEN", "QEV_PROFILE", "QEV_CREDENTIALS", "DISPLAY", "WAYLAND_DISPLAY",
+          "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy", "HTTP_PROXY", "http_proxy"}) {
+        env(name, std::nullopt);
+    }
+    return workDir(home);
+}
+
 QevRunner& QevRunner::workDir(std::string folder) {
     workDir_ = std::move(folder);
     return *this;

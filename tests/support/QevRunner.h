@@ -29,6 +29,9 @@ public:
     QevRunner& env(const std::string& name, std::optional<std::string> value);
     // Folder the child runs in.
     QevRunner& workDir(std::string folder);
+    // Runs in `home` (also its HOME), with none of the user's own output, verbosity, token, profile, credentials,
+    // display or proxy settings.
+    QevRunner& isolatedIn(const std::string& home);
     // Upper bound on the wait for the child; exceeded only by a hung child.
     QevRunner& bound(std::chrono::seconds seconds);
 

@@ -102,21 +102,9 @@ protected:
     }
 
     std::vector<support::RecordedRequest> requestsTo(const std::string& method, const std::string& path) const {
-        std::vector<support::RecordedRequest> found;
-        for (auto& request : fake_->requests()) {
-            if (request.method == method && request.path == path) found.push_back(request);
-        }
-        return found;
+        return fake_->requestsTo(method, path);
     }
-    // Every request but sign-in and lookups.
-    std::vector<support::RecordedRequest> apiRequests() const {
-        std::vector<support::RecordedRequest> found;
-        for (auto& request : fake_->requests()) {
-            if (request.path.rfind("/lookup/", 0) == 0 || request.path == "/oauth2/token") continue;
-            found.push_back(request);
-        }
-        return found;
-    }
+    std::vector<support::RecordedRequest> apiRequests() const { return fake_->apiRequests(); }
     // The waits of the run's clock of at least a second (the command's own; the data client's polls are shorter).
     std::vector<long> longWaitsSeconds() const {
         std::vector<long> out;

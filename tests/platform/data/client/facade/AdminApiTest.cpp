@@ -149,13 +149,16 @@ TEST_F(AdminApiTest, CreateWaitsForTheStatusThenForTheConfigurationThroughRefusa
     EXPECT_EQ(created.get().toString(), "zri:ostrel:data:::fresh");
     EXPECT_EQ(statusPolls->calls(), 4u);
     EXPECT_EQ(reads->calls(), 3u);
-    // Status polls from 100 ms, growing fivefold up to the interval (1 s).
-    // (Virtual time also passes while a request is on the wire: a small tolerance.)
+    // Status polls from 100 ms, growing fivefold up to the interval (1 s). Virtual time also passes while a
+    // request is on the wire, so each pause is near its step at least and below the next step of another schedule.
     auto p = statusPolls->pauses();
     ASSERT_EQ(p.size(), 3u);
-    EXPECT_NEAR(p[0], 100, Slack);
-    EXPECT_NEAR(p[1], 500, Slack);
-    EXPECT_NEAR(p[2], 1000, Slack);
+    EXPECT_GE(p[0], 100 - Slack);
+    EXPECT_LT(p[0], 500);
+    EXPECT_GE(p[1], 500 - Slack);
+    EXPECT_LT(p[1], 1000);
+    EXPECT_GE(p[2], 1000 - Slack);
+    EXPECT_LT(p[2], 2500);
     EXPECT_EQ(drops(), std::vector<std::string>{"zri:ostrel:data:::fresh"});
     EXPECT_TRUE(logs.has("creating catalog fresh on status url '" + link("/status/c1") + "'"));
     EXPECT_TRUE(logs.has("creating catalog fresh status is pending"));

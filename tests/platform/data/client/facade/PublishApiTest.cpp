@@ -157,13 +157,7 @@ struct PublishApiTest : testing::FacadeFixture {
     }
 
     // The requests to the data APIs (not the lookups).
-    std::vector<RecordedRequest> apiRequests() {
-        std::vector<RecordedRequest> out;
-        for (auto& r : fake.requests()) {
-            if (r.path.rfind("/lookup/", 0) != 0) out.push_back(r);
-        }
-        return out;
-    }
+    std::vector<RecordedRequest> apiRequests() { return fake.apiRequests(); }
 
     std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& pathPart) {
         std::vector<RecordedRequest> out;

@@ -101,13 +101,7 @@ struct QueryApiTest : testing::FacadeFixture {
     }
 
     // The requests to the data APIs (not the lookup).
-    std::vector<RecordedRequest> apiRequests() {
-        std::vector<RecordedRequest> out;
-        for (auto& r : fake.requests()) {
-            if (r.path.rfind("/lookup/", 0) != 0) out.push_back(r);
-        }
-        return out;
-    }
+    std::vector<RecordedRequest> apiRequests() { return fake.apiRequests(); }
 
     template <class T>
     T await(base::runtime::Future<T> f) {

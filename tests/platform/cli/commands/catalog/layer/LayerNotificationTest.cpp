@@ -43,11 +43,7 @@ protected:
         return harness_.run(args);
     }
     std::vector<support::RecordedRequest> requestsTo(const std::string& method, const std::string& path) {
-        std::vector<support::RecordedRequest> found;
-        for (const auto& r : platform().requests()) {
-            if (r.method == method && r.path == path) found.push_back(r);
-        }
-        return found;
+        return platform().requestsTo(method, path);
     }
 
     CommandHarness harness_{registerCommandFamilies};
