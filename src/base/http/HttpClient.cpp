@@ -190,11 +190,13 @@ std::string maskSecrets(std::string_view text) {
                     // A number, boolean or null: masked up to the next delimiter (null stays).
                     std::size_t e = v;
                     while (e < n && text[e] != ',' && text[e] != '}' && text[e] != ']') ++e;
-                    if (text.substr(v, e - v) != "null")
+                    std::size_t end = e;  // the blanks before the delimiter stay
+                    while (end > v && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+                    if (text.substr(v, end - v) != "null")
                         out += kMask;
                     else
                         out += "null";
-                    i = e;
+                    i = end;
                 }
                 continue;
             }

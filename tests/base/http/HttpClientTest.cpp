@@ -306,6 +306,8 @@ TEST(HttpClientTest, MaskSecrets) {
         {R"({"access_token":"abc","expires_in":3600})", R"({"access_token":"****","expires_in":3600})"},
         {R"({"password":null})", R"({"password":null})"},
         {R"({"password":12345})", R"({"password":****})"},
+        {"{\"password\":\n null \n}", "{\"password\":\n null \n}"},
+        {"{\"password\": 12 \n,\"n\":1}", "{\"password\": **** \n,\"n\":1}"},
         {R"({"nested":{"accessKeySecret":"z"}})", R"({"nested":{"accessKeySecret":"****"}})"},
         {R"({"secret":["a","b]",["c"]],"n":1})", R"({"secret":****,"n":1})"},
         {R"({"password":{"v":"p,q}"},"n":2})", R"({"password":****,"n":2})"},

@@ -37,16 +37,16 @@ const std::string& VersionInfo::version() {
 
 namespace {
 
-// The started servers of the process, stopped when it ends. Made before the exit hook is registered, so it
-// outlives the hook's run.
+// The started servers of the process, stopped when it ends. Never destroyed: a server held by a static object can
+// end after every other static is gone, and still signs off here.
 struct RunningServers {
     std::mutex mutex;
     std::set<ServerBase*> servers;
 };
 
 RunningServers& runningServers() {
-    static RunningServers running;
-    return running;
+    static auto* running = new RunningServers;
+    return *running;
 }
 
 void addRunning(ServerBase* server) {
