@@ -67,14 +67,18 @@ std::multimap<std::string, std::string> RecordedRequest::formFields() const {
     return out;
 }
 
-void FakePlatform::serveApiLookup(const std::vector<std::pair<std::string, std::string>>& apis) {
+std::string FakePlatform::apiListing(const std::vector<std::pair<std::string, std::string>>& apis) const {
     std::string list;
     for (const auto& [api, version] : apis) {
         if (!list.empty()) list += ",";
         list += "{\"api\":\"" + api + "\",\"version\":\"" + version + "\",\"baseURL\":\"" + url() + "/" + api + "/" +
                 version + "\",\"parameters\":{}}";
     }
-    on("GET", "/lookup/v1/platform/apis", Reply::json("[" + list + "]"));
+    return "[" + list + "]";
+}
+
+void FakePlatform::serveApiLookup(const std::vector<std::pair<std::string, std::string>>& apis) {
+    on("GET", "/lookup/v1/platform/apis", Reply::json(apiListing(apis)));
 }
 
 FakePlatform::FakePlatform() {

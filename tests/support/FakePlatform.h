@@ -71,6 +71,8 @@ public:
     // Preset of the API lookup service (its base URL is url()): GET /lookup/v1/platform/apis lists each
     // {api, version} with the base URL url() + "/" + api + "/" + version.
     void serveApiLookup(const std::vector<std::pair<std::string, std::string>>& apis);
+    // The lookup answer listing each {api, version} at url() + "/" + api + "/" + version.
+    std::string apiListing(const std::vector<std::pair<std::string, std::string>>& apis) const;
 
     std::vector<RecordedRequest> requests() const;
     std::size_t count(const std::string& method, const std::string& path) const;

@@ -40,14 +40,8 @@ protected:
         fake_ = &harness_.platform();
         auto& fake = *fake_;
         const std::string url = fake.url();
-        const auto apis = [url](const std::vector<std::pair<std::string, std::string>>& list) {
-            std::string body = "[";
-            for (const auto& [api, version] : list) {
-                if (body.size() > 1) body += ",";
-                body += R"({"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" + url + "/" + api +
-                        "/" + version + R"(","parameters":{}})";
-            }
-            return body + "]";
+        const auto apis = [&fake](const std::vector<std::pair<std::string, std::string>>& list) {
+            return fake.apiListing(list);
         };
         const std::string all = apis({{"config", "v1"},
                                       {"metadata", "v1"},
@@ -56,11 +50,10 @@ protected:
                                       {"account", "v1"},
                                       {"account", "v1.1"}});
         fake.on("GET", "/lookup/v1/platform/apis", support::Reply::json(all));
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
+        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [&fake](const support::RecordedRequest& request) {
             const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" + url +
-                                        "/" + pair + R"(","parameters":{}}])");
+            return support::Reply::json(
+                fake.apiListing({{pair.substr(0, pair.find('/')), pair.substr(pair.find('/') + 1)}}));
         });
         fake.onPrefix("GET", "/lookup/v1/resources/",
                       [all](const support::RecordedRequest&) { return support::Reply::json(all); });

@@ -11,6 +11,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/layer/LayerProperties.h"
+#include "platform/cli/commands/catalog/layer/ThroughputOptions.h"
 #include "platform/cli/converters/CrcAlgorithmDefinitionsConverter.h"
 #include "platform/cli/converters/DataInOutConverter.h"
 #include "platform/cli/converters/DataRedundancyConverter.h"
@@ -112,16 +113,7 @@ void Add::declareOptions(CommandOptions& options) {
             "Extension definition that allows a layer's content to be based on an existing layer in the following "
             "format: catalogZri,layerId[,baseVersion]")
         .noSplit();
-    options.option("--data-in", dataIn_, std::make_shared<DataInOutConverter>())
-        .description(
-            "Max throughput for incoming data of the layer\n  Default value is 1MB\n  Min/max value: 100KB/32MB\n  "
-            "Supported modifiers to switch from KB to MB and vice versa\n  If modifier is not present MB is used by "
-            "default");
-    options.option("--data-out", dataOut_, std::make_shared<DataInOutConverter>())
-        .description(
-            "Max throughput for outgoing data of the layer\n  Default value is 4MB\n  Min/max value: 100KB/64MB\n  "
-            "Supported modifiers to switch from KB to MB and vice versa\n  If modifier is not present MB is used by "
-            "default");
+    declareThroughputOptions(options, dataIn_, dataOut_);
     options.option("--parallelization", parallelization_)
         .description("The number of Kafka partitions for Stream Layer. Default value is 4");
     options.option("--billing-tags", billingTags_)

@@ -9,6 +9,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/layer/LayerProperties.h"
+#include "platform/cli/commands/catalog/layer/ThroughputOptions.h"
 #include "platform/cli/converters/DataInOutConverter.h"
 #include "platform/cli/converters/DigestConverter.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -81,16 +82,7 @@ void Update::declareOptions(CommandOptions& options) {
     options.option("--digest", digest_, std::make_shared<DigestConverter>())
         .description("Digest algorithm to calculate layer checksum. <md5|sha-1|sha-256>")
         .validateWith<RequiredFieldValidator>();
-    options.option("--data-in", dataIn_, std::make_shared<DataInOutConverter>())
-        .description(
-            "Max throughput for incoming data of the layer\n  Default value is 1MB\n  Min/max value: 100KB/32MB\n  "
-            "Supported modifiers to switch from KB to MB and vice versa\n  If modifier is not present MB is used by "
-            "default");
-    options.option("--data-out", dataOut_, std::make_shared<DataInOutConverter>())
-        .description(
-            "Max throughput for outgoing data of the layer\n  Default value is 4MB\n  Min/max value: 100KB/64MB\n  "
-            "Supported modifiers to switch from KB to MB and vice versa\n  If modifier is not present MB is used by "
-            "default");
+    declareThroughputOptions(options, dataIn_, dataOut_);
     options.option("--content-type", contentType_)
         .description(
             "Content type of the layer\n  Common examples are 'application/x-protobuf', 'application/vnd.geo+json', "
