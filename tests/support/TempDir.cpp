@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -34,6 +35,13 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
     out << content;
     if (!out) throw std::runtime_error("Cannot write " + file.string());
     return file;
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
 }
 
 }  // namespace qev::test

@@ -21,4 +21,7 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole content of a file, byte for byte (empty when it cannot be read).
+std::string readFile(const std::filesystem::path& path);
+
 }  // namespace qev::test

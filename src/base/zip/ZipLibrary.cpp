@@ -21,7 +21,8 @@ ZipLibrary load() {
             "libzip.so.4", {"zip_open", "zip_discard", "zip_error_init_with_code", "zip_error_strerror",
                             "zip_error_fini", "zip_strerror", "zip_get_num_entries", "zip_get_name", "zip_stat_init",
                             "zip_stat", "zip_stat_index", "zip_fopen", "zip_fopen_index", "zip_fread", "zip_fclose",
-                            "zip_file_strerror", "zip_file_get_external_attributes"});
+                            "zip_file_strerror", "zip_file_get_external_attributes", "zip_source_buffer_create",
+                            "zip_open_from_source", "zip_source_free"});
         ZipLibrary api{};
         std::size_t index = 0;
         resolve(api.open, library, index++);
@@ -41,6 +42,9 @@ ZipLibrary load() {
         resolve(api.fclose, library, index++);
         resolve(api.fileStrerror, library, index++);
         resolve(api.fileGetExternalAttributes, library, index++);
+        resolve(api.sourceBufferCreate, library, index++);
+        resolve(api.openFromSource, library, index++);
+        resolve(api.sourceFree, library, index++);
         return api;
     } catch (const std::exception& e) {
         throw ZipException(std::string("Cannot read zip archives: ") + e.what());

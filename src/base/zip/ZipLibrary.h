@@ -24,6 +24,10 @@ struct ZipLibrary {
     decltype(&::zip_fclose) fclose;
     decltype(&::zip_file_strerror) fileStrerror;
     decltype(&::zip_file_get_external_attributes) fileGetExternalAttributes;
+    // Archives held in memory.
+    decltype(&::zip_source_buffer_create) sourceBufferCreate;
+    decltype(&::zip_open_from_source) openFromSource;
+    decltype(&::zip_source_free) sourceFree;
 };
 
 // Maps libzip once; fails with ZipException naming the library when it cannot be mapped (a later call tries again).

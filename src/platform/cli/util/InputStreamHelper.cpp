@@ -8,7 +8,11 @@
 namespace ostrel::platform::cli {
 
 std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path) {
-    if (path == "-") return std::make_unique<std::istream>(std::cin.rdbuf());
+    return open(path, std::cin);
+}
+
+std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path, std::istream& in) {
+    if (path == "-") return std::make_unique<std::istream>(in.rdbuf());
     std::error_code error;
     auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
     std::string shown = error ? path : absolute.string();

@@ -12,6 +12,8 @@ public:
     // A missing file fails with "File " + its absolute path + " does not exist". The caller owns the stream;
     // releasing it closes the file (never standard input).
     static std::unique_ptr<std::istream> open(const std::string& path);
+    // As above, "-" giving the run's standard input `in` (ExecutionContext::input).
+    static std::unique_ptr<std::istream> open(const std::string& path, std::istream& in);
 };
 
 }  // namespace ostrel::platform::cli

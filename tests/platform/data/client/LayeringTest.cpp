@@ -28,7 +28,8 @@ std::string folderOf(const std::string& relative) {
 int layerOf(const std::string& folder) {
     static const std::map<std::string, int> layers = {
         {"(top)", 0}, {"model", 0},     {"utils", 0},  {"context", 0}, {"http", 1},     {"service/lookup", 2},
-        {"auth", 3},  {"blobstore", 5}, {"engine", 3}, {"json", 2},    {"settings", 4}, {"facade", 6},
+        {"auth", 3},  {"blobstore", 5}, {"engine", 8}, {"json", 2},    {"settings", 4}, {"facade", 6},
+        {"converters", 7},  // above the facade; the engine calls the converter interfaces
     };
     if (auto it = layers.find(folder); it != layers.end()) return it->second;
     return folder.starts_with("service/") ? 3 : -1;  // every data API client is a service

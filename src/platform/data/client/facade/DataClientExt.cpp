@@ -9,6 +9,7 @@
 #include "platform/data/client/facade/AdminApi.h"
 #include "platform/data/client/facade/RuntimeExtension.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
+#include "platform/data/client/service/artifact/DefaultArtifactService.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
 #include "platform/data/client/service/metadata/DefaultMetadataService.h"
 #include "platform/data/client/service/publish/PublishServiceImpl.h"
@@ -138,6 +139,8 @@ DataClientExt::DataClientExt(base::config::Config dataClientConfiguration, base:
         std::make_shared<service::ingest::IngestionServiceImpl>(services_.requestResponseHandler("ingest"), context);
     services_.configService =
         std::make_shared<service::config::DefaultConfigService>(services_.requestResponseHandler("config"), context);
+    services_.artifactService = std::make_shared<service::artifact::DefaultArtifactService>(
+        services_.requestResponseHandler("artifact"), context);
     if (config.hasPath("stream.service.implementation") &&
         config.getString("stream.service.implementation") == "embedded") {
         services_.streamConfigProvider =

@@ -10,6 +10,7 @@
 #include "platform/data/client/facade/StreamType.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/model/RetryPolicyType.h"
+#include "platform/data/client/service/artifact/ArtifactService.h"
 #include "platform/data/client/service/config/ConfigService.h"
 #include "platform/data/client/service/ingest/IngestionService.h"
 #include "platform/data/client/service/metadata/MetadataService.h"
@@ -55,6 +56,7 @@ struct FacadeServices {
     std::shared_ptr<service::query::QueryService> queryService;
     std::shared_ptr<service::publish::PublishService> publishService;
     std::shared_ptr<service::ingest::IngestionService> ingestionService;
+    std::shared_ptr<service::artifact::ArtifactService> artifactService;
     std::shared_ptr<service::stream::StreamConfigProvider> streamConfigProvider;
 
     // A new request handler for a service's subsection ("stream", "index", "interactiveMap", "blobstore", ...).

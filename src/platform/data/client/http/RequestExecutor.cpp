@@ -237,7 +237,9 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
     settings.proxy = proxy;
     base::http::HttpClient client(settings);
 
-    HttpRequest current = original;
+    // The request of this round: the original until a redirect gives a follow-up.
+    HttpRequest followUp;
+    const HttpRequest* current = &original;
     for (int count = 0;; ++count) {
         auto channel = std::make_shared<BodyChannel>(BodyChannelCapacity, context_.runtime().sharedClock());
         bool redirect = false;
@@ -253,26 +255,26 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
             head.reset();
             release();
             if (here) {
-                promise->setValue(response);
+                promise->setValue(std::move(response));
             } else {
-                deliver([promise, response] { promise->setValue(response); });
+                deliver([promise, response = std::move(response)] { promise->setValue(response); });
             }
         };
         int redirectStatus = 0;
         Headers redirectHeaders;
 
         base::http::Request r;
-        r.method = current.method;
-        r.url = current.uri;
-        for (const auto& h : current.headers.entries()) {
+        r.method = current->method;
+        r.url = current->uri;
+        for (const auto& h : current->headers.entries()) {
             if (base::text::equalsIgnoreCase(h.name, "Content-Length")) continue;
-            if (current.entity && current.entity->contentType && base::text::equalsIgnoreCase(h.name, "Content-Type"))
+            if (current->entity && current->entity->contentType && base::text::equalsIgnoreCase(h.name, "Content-Type"))
                 continue;
             r.headers.add(h.name, h.value);
         }
-        if (current.entity) {
-            if (current.entity->contentType) r.headers.add("Content-Type", *current.entity->contentType);
-            r.sharedBody = current.entity->data.shared();
+        if (current->entity) {
+            if (current->entity->contentType) r.headers.add("Content-Type", *current->entity->contentType);
+            r.sharedBody = current->entity->data.shared();
         }
         r.onHead = [&](int status, const Headers& headers) {
             if (isFollowed(status)) {
@@ -352,9 +354,9 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
         }
         HttpRequest next;
         try {
-            next = prepareNewRequest(current, redirectStatus, redirectHeaders);
+            next = prepareNewRequest(*current, redirectStatus, redirectHeaders);
             if (count >= maxRedirectsCount_) {
-                throw std::runtime_error("too many redirects for request to " + current.path());
+                throw std::runtime_error("too many redirects for request to " + current->path());
             }
         } catch (...) {
             auto e = std::current_exception();
@@ -363,9 +365,10 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
             return;
         }
         if (log_->should_log(spdlog::level::debug)) {
-            log_->debug("redirect: {} response: {}", current.toString(), statusText(redirectStatus));
+            log_->debug("redirect: {} response: {}", current->toString(), statusText(redirectStatus));
         }
-        current = std::move(next);
+        followUp = std::move(next);
+        current = &followUp;
     }
 }
 

@@ -178,10 +178,17 @@ const std::string& RequestResponseHandler::baseUserAgent() {
     return agent;
 }
 
+namespace {
+// The URI of `request` with "dscid=<requestId>" behind "?" or "&".
+std::string uriWithRequestId(const HttpRequest& request, const std::string& requestId) {
+    return request.uri + (request.hasQuery() ? "&" : "?") + "dscid=" + requestId;
+}
+}  // namespace
+
 HttpRequest RequestResponseHandler::appendRequestId(const HttpRequest& request, const std::string& requestId,
                                                     const std::string& operationId) {
     HttpRequest r = request;
-    r.uri += (request.hasQuery() ? "&" : "?") + std::string("dscid=") + requestId;
+    r.uri = uriWithRequestId(request, requestId);
     r.headers.add("X-Idempotency-Key", operationId);
     return r;
 }
@@ -293,7 +300,8 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
 
     auto userAgent = userAgent_;
     return prepared.flatMap([this, self = shared_from_this(), op, userAgent](const HttpRequest& built) {
-        HttpRequest request = built;
+        op->request = built;
+        HttpRequest& request = op->request;
         // 2. Byte range: a Range header and the same text as query parameter "range".
         if (op->tmpl.byteRange) {
             if (auto value = op->tmpl.byteRange->headerValue()) {
@@ -308,7 +316,6 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         }
         // 3. The user agent behind the record's headers.
         request.headers.add("User-Agent", userAgent);
-        op->request = request;
         op->name = request.method + " " + request.uri + " tid=" + op->tmpl.templateId->id();
         const auto& endpoint = *op->tmpl.endpoint;
         op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
@@ -372,10 +379,14 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     auto requestId = op->tmpl.templateId->requestId();
     // Preparation: the body of this attempt and the signature with the token that is current now.
     auto sign = [self = shared_from_this(), op]() -> Future<HttpRequest> {
-        HttpRequest request = op->request;
+        std::optional<HttpRequest> withBody;
         if (op->bodyProvider) {
-            if (auto entity = op->bodyProvider()) request.entity = std::move(entity);
+            if (auto entity = op->bodyProvider()) {
+                withBody = op->request;
+                withBody->entity = std::move(entity);
+            }
         }
+        const HttpRequest& request = withBody ? *withBody : op->request;
         if (!op->signRequest || !op->settings.requestSigner) return Future<HttpRequest>::ready(request);
         return op->settings.requestSigner->sign(request);
     };
@@ -405,8 +416,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
             });
     };
     if (op->tmpl.endpoint->isStreamingRequest()) return run();
-    auto description =
-        op->request.method + " " + appendRequestId(op->request, requestId, op->tmpl.templateId->operationId()).uri;
+    auto description = op->request.method + " " + uriWithRequestId(op->request, requestId);
     auto info = "dscid=" + requestId + " info=" + op->tmpl.toString();
     auto log = log_;
     auto& io = context_.ioExecutionContext();
@@ -430,9 +440,11 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
                                                             const HttpRequest& signedRequest,
                                                             const std::string& requestId) {
     auto id = op->tmpl.templateId->id();
-    auto request = appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId());
+    // Shared by the continuations below, which quote it only when the answer is a failure.
+    auto request = std::make_shared<const HttpRequest>(
+        appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId()));
     record(id, now() + " request dscid=" + requestId + " info=" + op->tmpl.toString());
-    auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
+    auto sent = requestExecutor_->execute(*request, op->settings.proxySettings);
     sent.onComplete([this, self = shared_from_this(), id, requestId](const Future<HttpResponse>& f) {
         if (auto e = f.error()) {
             append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
@@ -463,7 +475,9 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
         }
         bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
         return base::runtime::async(
-            io, [this, self = shared_from_this(), response, retriable, id, requestId, request]() -> HttpResponse {
+            io,
+            [this, self = shared_from_this(), response, retriable, id, requestId, sent = request]() -> HttpResponse {
+                const HttpRequest& request = *sent;
                 auto body = HttpResponseOps::decodeTextPrefix(response);
                 std::exception_ptr failure;
                 if (retriable) {

@@ -6,6 +6,8 @@
 #include "platform/cli/commands/catalog/layer/Show.h"
 #include "platform/cli/commands/catalog/layer/Update.h"
 #include "platform/cli/commands/catalog/layer/notification/NotificationCommandGroup.h"
+#include "platform/cli/commands/catalog/layer/partition/PartitionCommandGroup.h"
+#include "platform/cli/commands/catalog/layer/stream/StreamCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/subscription/SubscriptionCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer {
@@ -19,6 +21,8 @@ CommandMap LayerCommandGroup::createChildCommands() {
     if (!local_) children["notification"] = std::make_unique<notification::NotificationCommandGroup>();
     if (!local_) children["subscription"] = std::make_unique<subscription::SubscriptionCommandGroup>();
     children["inspect"] = std::make_unique<Inspect>(local_);
+    children["partition"] = std::make_unique<partition::PartitionCommandGroup>(local_);
+    children["stream"] = std::make_unique<stream::StreamCommandGroup>(local_);
     return children;
 }
 

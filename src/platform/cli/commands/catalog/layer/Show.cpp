@@ -11,6 +11,7 @@
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/LayerProperties.h"
 #include "platform/cli/config/CatalogSerializer.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -150,12 +151,7 @@ ClientConfigurationMode Show::getClientConfigurationMode() const {
 }
 
 void Show::declareOptions(CommandOptions& options) {
-    options.mainParameter(catLayer_)
-        .arity(2)
-        .required()
-        .placeholder("catalog ZRI> <layer ID")
-        .description("<catalog ZRI> <layer ID>")
-        .validateWith<RequiredFieldValidator>();
+    declareCatalogAndLayer(options, catLayer_).validateWith<RequiredFieldValidator>();
 }
 
 json::object Show::executeJson(ExecutionContext& context) {

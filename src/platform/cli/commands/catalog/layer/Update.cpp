@@ -8,6 +8,7 @@
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/LayerProperties.h"
 #include "platform/cli/commands/catalog/layer/ThroughputOptions.h"
 #include "platform/cli/converters/DataInOutConverter.h"
@@ -39,12 +40,7 @@ ClientConfigurationMode Update::getClientConfigurationMode() const {
 }
 
 void Update::declareOptions(CommandOptions& options) {
-    options.mainParameter(catLayer_)
-        .arity(2)
-        .required()
-        .placeholder("catalog ZRI> <layer ID")
-        .description("<catalog ZRI> <layer ID>")
-        .validateWith<RequiredFieldValidator>();
+    declareCatalogAndLayer(options, catLayer_).validateWith<RequiredFieldValidator>();
     options.option("--name", name_).description("Name of the layer").validateWith<RequiredFieldValidator>();
     options.option("--summary", summary_).description("Summary of the layer").validateWith<RequiredFieldValidator>();
     options.option("--description", description_).description("Description of the layer");

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/text/Text.h"
+
 namespace ostrel::platform::cli::commands::catalog::layer {
 
 namespace fs = std::filesystem;
@@ -34,12 +36,33 @@ std::string Utils::createOutputDir(const std::string& folder) {
 }
 
 fs::path Utils::outputPathOf(const fs::path& folder, const std::string& name) {
-    const fs::path entry(name);
-    const bool plain = !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-                       name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
-                       !entry.has_root_name() && !entry.has_root_directory() && entry.filename() == entry;
-    if (!plain) throw std::invalid_argument("Invalid output file name " + name);
+    const bool plain = isSingleComponent(name);
+    const fs::path entry = plain ? fs::path(name) : fs::path();
+    if (!plain || entry.has_root_name() || entry.has_root_directory() || entry.filename() != entry) {
+        throw std::invalid_argument("Invalid output file name " + name);
+    }
     return folder / entry;
+}
+
+bool Utils::isSingleComponent(std::string_view name, FileNameRules rules) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F) return false;
+    }
+    if (rules == FileNameRules::Posix) return true;
+    if (name.find_first_of("<>:\"|?*") != std::string_view::npos) return false;
+    if (name.back() == '.' || name.back() == ' ') return false;
+    // Reserved whatever the extension: "nul.txt" names the device too, as does "COM1 .log".
+    std::string stem = base::text::toUpper(name.substr(0, name.find('.')));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    static const char* const reserved[] = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+    for (const char* device : reserved) {
+        if (stem == device) return false;
+    }
+    const bool numbered =
+        stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '0' && stem[3] <= '9';
+    return !numbered;
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer

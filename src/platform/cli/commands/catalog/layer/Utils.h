@@ -2,12 +2,23 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace ostrel::platform::cli::commands::catalog::layer {
+
+// Which file names a folder can hold: every system's rules, plus the ones of Windows (no reserved device names such
+// as CON or COM1, no trailing dots or blanks, none of the characters it refuses).
+enum class FileNameRules { Posix, Windows };
 
 // The output folders of the download commands of a layer.
 class Utils {
 public:
+#ifdef _WIN32
+    static constexpr FileNameRules BUILD_FILE_NAME_RULES = FileNameRules::Windows;
+#else
+    static constexpr FileNameRules BUILD_FILE_NAME_RULES = FileNameRules::Posix;
+#endif
+
     // The folder text as a path: an absolute folder as it is, a relative one relative to the working directory,
     // the empty text as ".".
     static std::filesystem::path resolveOutputDir(const std::string& folder);
@@ -21,6 +32,10 @@ public:
     // message, a feature id): it must be one plain path component, else it is refused with
     // "Invalid output file name <name>", so nothing is written outside the folder.
     static std::filesystem::path outputPathOf(const std::filesystem::path& folder, const std::string& name);
+    // Whether the name is one plain path component under the rules: not empty, not "." or "..", no "/", "\\" or
+    // control character; under the Windows rules also no reserved device name (before any extension, letter case
+    // ignored), no trailing dot or blank and none of < > : " | ? *.
+    static bool isSingleComponent(std::string_view name, FileNameRules rules = BUILD_FILE_NAME_RULES);
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer

@@ -172,7 +172,8 @@ Future<BlobMetadata> DurableWriteVolume::putBlob(const std::string& dataHandle, 
                                                  bool applyCompression) {
     auto state = state_;
     auto source = std::make_shared<base::runtime::SourcePtr>(std::move(data));
-    return base::runtime::async(state->ext->clientExecutionContext().ioExecutionContext(),
+    // The upload waits for its requests, whose continuations run on the blocking-IO pool: it must not hold that pool.
+    return base::runtime::async(state->ext->clientExecutionContext().runtime().blobstoreAsync(),
                                 [state, dataHandle, source, applyCompression] {
                                     return state->run(dataHandle, std::move(*source), applyCompression);
                                 });

@@ -47,7 +47,8 @@ Future<BlobMetadata> VolatileWriteVolume::putBlob(const std::string& dataHandle,
     auto service = service_;
     auto checksumStage = checksumStage_;
     auto crcStage = crcStage_;
-    return base::runtime::async(ext->clientExecutionContext().ioExecutionContext(), [=] {
+    // The upload waits for its request, whose continuations run on the blocking-IO pool: it must not hold that pool.
+    return base::runtime::async(ext->clientExecutionContext().runtime().blobstoreAsync(), [=] {
         auto sizeRun = ext->countBytes().apply(std::move(*source));
         auto checksumRun = checksumStage.run(std::move(sizeRun.source));
         auto crcRun = crcStage.run(std::move(checksumRun.source));

@@ -1,0 +1,89 @@
+#include "platform/cli/commands/catalog/layer/partition/LayerPartitionDelete.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "base/LineSeparator.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/DataClientSettingsHelper.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/util/Wait.h"
+#include "platform/cli/validators/NonNegativeNumberValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "platform/data/client/facade/PublishApi.h"
+#include "platform/data/client/facade/QueryApi.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::cli::commands::catalog::layer::partition {
+
+namespace model = data::client::model;
+
+void LayerPartitionDelete::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(catLayer_).arity(2).required().validateWith<RequiredFieldValidator>().description(
+        "<catalog ZRI> <layer ID>");
+    options.option("--filter", filter_)
+        .required()
+        .validateWith<RequiredFieldValidator>()
+        .description("The query string required for Index layer");
+    options.option("--timeout", timeout_)
+        .validateWith<NonNegativeNumberValidator>()
+        .description("The timeout duration of delete request in seconds (3600 seconds by default)");
+}
+
+std::string LayerPartitionDelete::deletePartitionsByQuery(const std::string& layerId,
+                                                          data::client::facade::QueryApi& queryApi,
+                                                          data::client::facade::PublishApi& publishApi,
+                                                          const std::string& filter) {
+    if (DataCommandUtil::getLayerType(queryApi, layerId) != model::LayerTypeName::Index) {
+        throw std::runtime_error("Partitions can be deleted only from the index layer");
+    }
+    try {
+        return publishApi.deleteIndex(layerId, filter).get();
+    } catch (const std::exception&) {
+        std::throw_with_nested(std::runtime_error("Failed to delete partition(s)"));
+    }
+}
+
+model::DeleteIndexesStatusResponse LayerPartitionDelete::getDeleteRequestStatus(
+    const std::string& layerId, data::client::facade::QueryApi& queryApi, const std::string& deleteId) {
+    try {
+        return queryApi.queryIndexDeleteStatus(layerId, deleteId).get();
+    } catch (const std::exception&) {
+        std::throw_with_nested(std::runtime_error("Failed to get delete status"));
+    }
+}
+
+std::string LayerPartitionDelete::getDeleteSucceededMessage(std::int64_t count) {
+    if (count >= 2) return std::to_string(count) + " partitions have been successfully deleted";
+    if (count == 1) return "1 partition has been successfully deleted";
+    return "No partitions have been deleted";
+}
+
+std::string LayerPartitionDelete::executeVerbose(ExecutionContext& context) {
+    const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
+    const std::string& layerId = catLayer_.at(1);
+    auto& client = DataClientSettingsHelper::getDataClient(context);
+    const auto settings = DataClientSettingsHelper::getSettings(context, client);
+    auto admin = client.adminApi(settings);
+    DataCommandUtil::checkIfCatalogExists(*admin, catalog, context.console().format());
+    auto queryApi = client.queryApi(catalog, settings);
+    auto publishApi = client.publishApi(catalog, settings);
+
+    const std::string deleteId = deletePartitionsByQuery(layerId, *queryApi, *publishApi, filter_);
+    context.console().printDefault(WAIT_MESSAGE);
+
+    const std::int64_t polls = (timeout_ + POLLING_INTERVAL_SECONDS - 1) / POLLING_INTERVAL_SECONDS;
+    for (std::int64_t poll = 1; poll <= polls; ++poll) {
+        const auto status = getDeleteRequestStatus(layerId, *queryApi, deleteId);
+        if (status.state == SUCCEEDED) return getDeleteSucceededMessage(status.count);
+        if (status.state == FAILED)
+            return "Delete request failed " + status.deleteId + base::LINE_SEPARATOR + status.message;
+        Wait::sleep(context.clock(), poll < polls ? POLLING_INTERVAL_SECONDS : timeout_ % POLLING_INTERVAL_SECONDS);
+    }
+    return "Delete partitions request " + deleteId + " takes longer than " + std::to_string(timeout_) +
+           " seconds. Please try again later with longer timeout";
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::partition

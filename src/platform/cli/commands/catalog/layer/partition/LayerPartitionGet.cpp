@@ -1,0 +1,429 @@
+#include "platform/cli/commands/catalog/layer/partition/LayerPartitionGet.h"
+
+#include <exception>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <utility>
+#include <variant>
+
+#include "base/LineSeparator.h"
+#include "base/console/ProgressBar.h"
+#include "base/text/Text.h"
+#include "platform/cli/ActorSystem.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/DataClientSettingsHelper.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
+#include "platform/cli/commands/catalog/layer/Utils.h"
+#include "platform/cli/commands/catalog/layer/partition/PartitionCommandGroup.h"
+#include "platform/cli/commands/catalog/layer/partition/PartitionDownloader.h"
+#include "platform/cli/converters/CodecConverter.h"
+#include "platform/cli/converters/DateTimeToMillisConverter.h"
+#include "platform/cli/converters/VersionedLayerContextConverter.h"
+#include "platform/cli/exception/NotFoundException.h"
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/validators/CodecValidator.h"
+#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
+#include "platform/data/client/engine/DataEngine.h"
+#include "platform/data/client/engine/ReadEngineFacade.h"
+#include "platform/data/client/facade/AdminApi.h"
+#include "platform/data/client/facade/DataClientExt.h"
+#include "platform/data/client/facade/QueryApi.h"
+#include "zri/ZriUtil.h"
+
+namespace ostrel::platform::cli::commands::catalog::layer::partition {
+
+namespace model = data::client::model;
+namespace facade = data::client::facade;
+namespace engine = data::client::engine;
+using model::LayerTypeName;
+using model::VersionedLayerContext;
+
+namespace {
+
+const std::string kEol = base::LINE_SEPARATOR;
+constexpr const char* kFailedToDownload = "Failed to download partitions";
+
+// The template with each "%s" replaced by the next argument.
+std::string fill(std::string_view pattern, std::initializer_list<std::string> args) {
+    std::string out;
+    auto next = args.begin();
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
+            out += *next++;
+            ++i;
+        } else {
+            out += pattern[i];
+        }
+    }
+    return out;
+}
+
+// The result of a data client call; its failure ends the command with "Failed to download partitions".
+template <class F>
+auto awaitDownload(F&& call) {
+    try {
+        return call();
+    } catch (...) {
+        std::throw_with_nested(std::runtime_error(kFailedToDownload));
+    }
+}
+
+template <class S>
+std::vector<StoredPartition> drainWithPrefix(S& source, const std::optional<std::string>& prefix) {
+    std::vector<StoredPartition> out;
+    const bool filtered = prefix && !base::text::isBlank(*prefix);
+    while (auto partition = source.next()) {
+        if (filtered && !partition->partition.starts_with(*prefix)) continue;
+        out.emplace_back(std::move(*partition));
+    }
+    return out;
+}
+
+std::string commaSeparatedIds(const std::vector<StoredPartition>& partitions) {
+    std::vector<std::string> ids;
+    ids.reserve(partitions.size());
+    for (const auto& partition : partitions) ids.push_back(PartitionDownloader::idOf(partition));
+    return base::text::join(ids, ",");
+}
+
+}  // namespace
+
+// What one run works with once the catalog is known.
+struct LayerPartitionGet::Run {
+    ExecutionContext& context;
+    zri::ZRI catalog;
+    std::string layerId;
+    base::runtime::Runtime& runtime;
+    data::client::Settings settings;
+    std::shared_ptr<facade::QueryApi> queryApi;
+    std::optional<engine::ReadEngineFacade> readEngine;
+    LayerTypeName layerType = LayerTypeName::Versioned;
+    std::vector<StoredPartition> requestedPartitions;
+};
+
+LayerPartitionGet::LayerPartitionGet(bool local) : local_(local) {}
+LayerPartitionGet::~LayerPartitionGet() = default;
+
+ClientConfigurationMode LayerPartitionGet::getClientConfigurationMode() const {
+    if (!local_) return ClientConfigurationMode::FAST_WARM_UP;
+    const bool fetchesSchema = codec_ && codec_->active && !codec_->pathToSchema;
+    return fetchesSchema ? ClientConfigurationMode::LOCAL_ONLINE : ClientConfigurationMode::LOCAL_OFFLINE;
+}
+
+void LayerPartitionGet::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    declareCatalogAndLayer(options, catLayer_);
+    options.option("--partitions", partitionsId_)
+        .variableArity()
+        .noSplit()
+        .description("List of IDs of the partition to download, separated by space")
+        .validateWith<ParameterValueNotSupportedValidator>();
+    options.flag("--all", allPartitions_).description("Downloads all partitions");
+    options.option("--output", outputPath_).description("The output directory for the downloaded partitions");
+    options.option("--version", version_).description("The metadata version of the catalog (latest by default)");
+    options.option("--filter", filter_).description("The query string required for Index layer");
+    options.option("--context", versionedLayerContext_, std::make_shared<VersionedLayerContextConverter>())
+        .description(
+            "The context where the operation will be performed on a composite layers. Only available for versioned "
+            "layers.\nAvailable values: default, extension, super");
+    options.option("--decode", codec_, std::make_shared<CodecConverter>())
+        .description(
+            "Determines whether the partition content is decoded and converted to JSON\nThe default value is false, "
+            "which means the content is not decoded\nMust follow the <true|false:[path/to/schema.zip]> structure")
+        .validateWith<CodecValidator>(&options.warnings());
+    options.option("--modified-since", modifiedSince_, std::make_shared<DateTimeToMillisConverter>())
+        .description(
+            "Filters the partitions for Volatile layers based on when they were last modified\nThe timestamp must "
+            "match the ISO-8601 format **YYYY-MM-DDThh:mm:ss**, but only **YYYY** is mandatory")
+        .validateWith<RequiredFieldValidator>();
+}
+
+bool LayerPartitionGet::hasToPrintToStdout() const {
+    if (outputPath_ || partitionPath_ || partitionsId_.size() != 1) return false;
+    return partitionsId_.front().find(':') == std::string::npos;
+}
+
+std::optional<std::string> LayerPartitionGet::getOptionalPartitionPath() {
+    if (partitionPath_) return partitionPath_;
+    if (partitionsId_.size() != 1) return std::nullopt;
+    const std::string value = partitionsId_.front();
+    const auto colon = value.find(':');
+    if (colon == std::string::npos) return std::nullopt;
+    partitionsId_.front() = value.substr(0, colon);
+    partitionPath_ = value.substr(colon + 1);
+    return partitionPath_;
+}
+
+void LayerPartitionGet::validateFilterParameters() const {
+    const bool filter = filter_ && !filter_->empty();
+    const bool partitions = !partitionsId_.empty();
+    if (filter && (allPartitions_ || partitions)) {
+        throw std::runtime_error("You can specify only one of `--filter`, `--all`, or `--partitions` parameters");
+    }
+    if (!filter && !allPartitions_ && !partitions) {
+        throw std::runtime_error("You must specify one of `--all` or `--partitions` parameters");
+    }
+    if (!filter && allPartitions_ && partitions) {
+        throw std::runtime_error("You must specify only one of `--all` or `--partitions` parameters");
+    }
+}
+
+void LayerPartitionGet::validateParametersApplicability(LayerTypeName layerType,
+                                                        const std::optional<std::int64_t>& modifiedSince,
+                                                        const std::optional<std::int64_t>& version,
+                                                        const std::optional<std::string>& filter,
+                                                        const std::optional<Codec>& codec,
+                                                        const std::optional<std::string>& change,
+                                                        const std::optional<VersionedLayerContext>& context) {
+    const bool versioned = layerType == LayerTypeName::Versioned;
+    if (!versioned && layerType != LayerTypeName::Volatile && layerType != LayerTypeName::Index) {
+        throw ParameterException("Only layers of types Versioned, Volatile, or Index are supported");
+    }
+    if (layerType != LayerTypeName::Volatile && modifiedSince) {
+        throw ParameterException("The parameter --modified-since applies only to volatile layers");
+    }
+    if (!versioned && version) throw ParameterException("The parameter --version applies only to versioned layers");
+    if (!versioned && context) throw ParameterException("The parameter --context applies only to versioned layers");
+    if (!versioned && change) throw ParameterException("The parameter --change applies only to versioned layers");
+    if (layerType == LayerTypeName::Index && codec) {
+        throw ParameterException("The parameter --decode is not applicable for index layer");
+    }
+    if (layerType == LayerTypeName::Index && (!filter || filter->empty())) {
+        throw ParameterException("`--filter` parameter cannot be empty for index layer");
+    }
+}
+
+std::string LayerPartitionGet::executeVerbose(ExecutionContext& context) {
+    const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
+    const std::string layerId = catLayer_.at(1);
+    zri::ZriUtil::validateLocal(catalog, local_);
+    validateFilterParameters();
+    // The id-and-folder form is split before anything is looked up.
+    getOptionalPartitionPath();
+
+    base::runtime::Runtime& runtime = context.supplyActorSystem()->runtime();
+    auto& client = DataClientSettingsHelper::getDataClient(context);
+    Run run{context, catalog, layerId, runtime, DataClientSettingsHelper::getSettings(context, client)};
+    DataCommandUtil::checkIfCatalogExists(*client.adminApi(run.settings), catalog, context.console().format());
+    run.readEngine.emplace(engine::DataEngine::get(runtime).readEngine(catalog, run.settings));
+    run.queryApi = client.queryApi(catalog, run.settings);
+    run.layerType = DataCommandUtil::getLayerType(*run.queryApi, layerId);
+    validateParametersApplicability(run.layerType, modifiedSince_, version_, filter_, codec_, std::nullopt,
+                                    versionedLayerContext_);
+    if (run.layerType == LayerTypeName::Versioned && !versionedLayerContext_) {
+        versionedLayerContext_ = VersionedLayerContext::DEFAULT;
+    }
+
+    if (run.layerType == LayerTypeName::Index) {
+        run.requestedPartitions = getIndexPartitions(run);
+    } else if (allPartitions_) {
+        run.requestedPartitions = getAllPartitions(run, std::nullopt);
+    } else if (!filter_ || base::text::isBlank(*filter_)) {
+        run.requestedPartitions = getPartitionsByIds(run);
+        if (hasToPrintToStdout()) {
+            printPartition(run);
+            return "";
+        }
+    } else {
+        run.requestedPartitions = getAllPartitions(run, filter_);
+        if (run.requestedPartitions.empty()) return "No partitions found";
+    }
+    return downloadRequestedPartitions(run);
+}
+
+std::vector<StoredPartition> LayerPartitionGet::getIndexPartitions(Run& run) const {
+    return awaitDownload([&] {
+        auto rows = run.queryApi->queryIndexAsIterator(run.layerId, filter_, std::nullopt).get();
+        std::vector<StoredPartition> out;
+        while (rows->hasNext()) out.emplace_back(rows->next());
+        return out;
+    });
+}
+
+std::vector<StoredPartition> LayerPartitionGet::getAllPartitions(Run& run,
+                                                                 const std::optional<std::string>& prefix) const {
+    if (run.layerType == LayerTypeName::Volatile) return getVolatilePartitions(run, std::nullopt, prefix);
+    const std::int64_t version = DataCommandUtil::getCatalogVersionToDownload(*run.queryApi, run.catalog, version_);
+    return awaitDownload([&] {
+        auto source = run.queryApi
+                          ->getPartitions(version, run.layerId, {}, std::nullopt,
+                                          versionedLayerContext_.value_or(VersionedLayerContext::DEFAULT))
+                          .get();
+        return drainWithPrefix(*source, prefix);
+    });
+}
+
+std::vector<StoredPartition> LayerPartitionGet::getVolatilePartitions(Run& run,
+                                                                      const std::optional<std::set<std::string>>& ids,
+                                                                      const std::optional<std::string>& prefix) const {
+    using facade::VolatilePartitionsFilter;
+    const VolatilePartitionsFilter since =
+        modifiedSince_ ? VolatilePartitionsFilter::since(*modifiedSince_) : VolatilePartitionsFilter::empty();
+    const VolatilePartitionsFilter byIds =
+        ids ? VolatilePartitionsFilter::byIds(*ids) : VolatilePartitionsFilter::empty();
+    return awaitDownload([&] {
+        auto source =
+            run.queryApi->getVolatilePartitions(run.layerId, since.and_(byIds), model::AdditionalFields::All).get();
+        return drainWithPrefix(*source, prefix);
+    });
+}
+
+std::vector<StoredPartition> LayerPartitionGet::getPartitionsByIds(Run& run) const {
+    const std::vector<std::string>& requested = partitionsId_;
+    // A filter of blanks alone passes the option test but selects nothing: the command needs ids or --all.
+    if (requested.empty()) throw std::runtime_error("You must specify one of `--all` or `--partitions` parameters");
+    std::vector<StoredPartition> found;
+    if (run.layerType == LayerTypeName::Volatile) {
+        found = getVolatilePartitions(run, std::set<std::string>(requested.begin(), requested.end()), std::nullopt);
+    } else {
+        const std::int64_t version = DataCommandUtil::getCatalogVersionToDownload(*run.queryApi, run.catalog, version_);
+        auto records = awaitDownload([&] {
+            return run.queryApi
+                ->getPartitionsById(version, run.layerId, requested, {},
+                                    versionedLayerContext_.value_or(VersionedLayerContext::DEFAULT))
+                .get();
+        });
+        for (auto& record : records) found.emplace_back(std::move(record));
+    }
+    const std::vector<std::string> missing = findMissingPartitions(requested, found);
+    if (!missing.empty() && !modifiedSince_) {
+        std::string message = "Some of the requested partitions do not exist:";
+        for (const auto& id : missing) message += kEol + id;
+        throw std::runtime_error(message);
+    }
+    return found;
+}
+
+std::vector<std::string> LayerPartitionGet::findMissingPartitions(const std::vector<std::string>& requested,
+                                                                  const std::vector<StoredPartition>& found) {
+    if (found.size() == requested.size()) return {};
+    std::set<std::string> present;
+    for (const auto& partition : found) present.insert(data::client::converters::partitionName(partition));
+    std::vector<std::string> missing;
+    for (const auto& id : requested) {
+        if (!present.count(id)) missing.push_back(id);
+    }
+    return missing;
+}
+
+engine::DecoderPtr LayerPartitionGet::makeDecoder(Run& run) {
+    std::optional<std::filesystem::path> schema;
+    if (codec_->pathToSchema) schema = std::filesystem::path(*codec_->pathToSchema);
+    // One converter for the run: the layer's bundle is downloaded and parsed once, not once per partition.
+    return data::client::converters::ProtobufPartitionConverter::forCodec(schema, run.catalog, run.settings,
+                                                                          run.runtime);
+}
+
+engine::DecoderPtr LayerPartitionGet::decoderFor(Run& run) {
+    if (!codec_ || !codec_->active) return nullptr;
+    if (!decoder_) decoder_ = makeDecoder(run);
+    return decoder_;
+}
+
+base::runtime::Future<std::shared_ptr<base::runtime::Source>> LayerPartitionGet::getDataAsSource(
+    Run& run, const StoredPartition& partition) {
+    engine::DecoderPtr decoder = decoderFor(run);
+    if (!decoder) return run.readEngine->getDataAsSource(partition);
+    return run.readEngine->getDataAsSource(partition, model::ByteRange::all(), std::move(decoder));
+}
+
+void LayerPartitionGet::printPartition(Run& run) {
+    if (run.requestedPartitions.empty() && modifiedSince_) {
+        throw NotFoundException(fill(PartitionCommandGroup::MODIFIED_SINCE_MESSAGE, {std::to_string(*modifiedSince_)}));
+    }
+    if (run.requestedPartitions.empty()) return;
+    std::ostream& out = run.context.output().stream();
+    awaitDownload([&] {
+        auto source = getDataAsSource(run, run.requestedPartitions.front()).get();
+        while (auto chunk = source->next()) {
+            out.write(reinterpret_cast<const char*>(chunk->data()), static_cast<std::streamsize>(chunk->size()));
+            if (!out) throw std::runtime_error("Failed to write to the standard output");
+        }
+        out.flush();
+        return 0;
+    });
+}
+
+std::string LayerPartitionGet::createOutputDir(const std::string& catalogId, const std::string& layerId) {
+    std::filesystem::path folder;
+    if (outputPath_) {
+        folder = Utils::resolveOutputDir(*outputPath_);
+        if (partitionPath_) folder /= *partitionPath_;
+    } else if (partitionPath_) {
+        folder = Utils::resolveOutputDir(*partitionPath_);
+    } else {
+        folder = Utils::resolveOutputDir(catalogId + "-" + layerId);
+    }
+    outputPath_ = Utils::createFolderWithParentsIfNeeded(folder);
+    return *outputPath_;
+}
+
+DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
+                                                           const PartitionDownloader::OnFileWritten& onFileWritten) {
+    // Decoders are made before the writes start, on this thread.
+    decoderFor(run);
+    PartitionDownloader downloader(
+        run.runtime.blockingIo(),
+        [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
+    const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";
+    return awaitDownload(
+        [&] { return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten); });
+}
+
+std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
+    const std::string folder = createOutputDir(run.catalog.resource(), run.layerId);
+    const OutputFormat format = outputFormatIn(run.context);
+    const ConsolePrinter& console = run.context.console();
+    if (format == OutputFormat::QUIET) {
+        const DownloadedPartitions downloaded = downloadPartitions(run, {});
+        run.context.output().line(folder);
+        printDownloadFailedMessage(console, downloaded.failedDownloads);
+        return "";
+    }
+    if (run.requestedPartitions.empty()) {
+        if (modifiedSince_) {
+            return kEol + fill(PartitionCommandGroup::MODIFIED_SINCE_MESSAGE, {std::to_string(*modifiedSince_)});
+        }
+        return kEol + "Not found partitions to download";
+    }
+    std::shared_ptr<base::console::ProgressBar> progress =
+        base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(run.requestedPartitions.size()));
+    DownloadedPartitions downloaded;
+    try {
+        downloaded = downloadPartitions(run, [&progress](const StoredPartition&) { progress->step(); });
+    } catch (...) {
+        progress->close();
+        throw;
+    }
+    progress->close();
+    printDownloadSuccessfulMessage(console, downloaded.successfulDownloads);
+    printDownloadFailedMessage(console, downloaded.failedDownloads);
+    return "";
+}
+
+void LayerPartitionGet::printDownloadSuccessfulMessage(const ConsolePrinter& console,
+                                                       const std::vector<StoredPartition>& partitions) const {
+    if (partitions.empty()) {
+        console.printDefault(fill(PartitionCommandGroup::NONE_PARTITION_WAS_DOWNLOADED, {kEol}));
+        return;
+    }
+    const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_DOWNLOADED_MESSAGE_TEMPLATE
+                                                 : PartitionCommandGroup::PARTITIONS_WERE_DOWNLOADED_MESSAGE_TEMPLATE;
+    console.printDefault(fill(pattern, {kEol, commaSeparatedIds(partitions), *outputPath_}));
+}
+
+void LayerPartitionGet::printDownloadFailedMessage(const ConsolePrinter& console,
+                                                   const std::vector<StoredPartition>& partitions) {
+    if (partitions.empty()) return;
+    const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_NOT_FOUND_MESSAGE_TEMPLATE
+                                                 : PartitionCommandGroup::PARTITIONS_WERE_NOT_FOUND_MESSAGE_TEMPLATE;
+    console.printError(fill(pattern, {commaSeparatedIds(partitions)}));
+    throw std::runtime_error(PartitionCommandGroup::FAILED_TO_DOWNLOAD_SOME_PARTITIONS_MESSAGE_TEMPLATE);
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::partition

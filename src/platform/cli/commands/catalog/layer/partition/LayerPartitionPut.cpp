@@ -1,0 +1,459 @@
+#include "platform/cli/commands/catalog/layer/partition/LayerPartitionPut.h"
+
+#include <re2/re2.h>
+
+#include <algorithm>
+#include <charconv>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <istream>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "base/LineSeparator.h"
+#include "base/console/ProgressBar.h"
+#include "base/runtime/Clock.h"
+#include "base/runtime/Future.h"
+#include "base/runtime/Runtime.h"
+#include "base/text/Text.h"
+#include "platform/cli/ActorSystem.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/DataClientSettingsHelper.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/config/IndexConfigParser.h"
+#include "platform/cli/converters/CodecConverter.h"
+#include "platform/cli/converters/KeyValueMapConverter.h"
+#include "platform/cli/converters/NotQuotedSpaceSplitter.h"
+#include "platform/cli/converters/OptionValueText.h"
+#include "platform/cli/converters/VersionDependencyConverter.h"
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/util/InputStreamHelper.h"
+#include "platform/cli/validators/CodecValidator.h"
+#include "platform/cli/validators/IndexFieldsValidator.h"
+#include "platform/cli/validators/OneLineKeyValueMapValidator.h"
+#include "platform/cli/validators/PartitionPathValidator.h"
+#include "platform/cli/validators/PathToDirectoryValidator.h"
+#include "platform/cli/validators/VersionDependencyValidator.h"
+#include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
+#include "platform/data/client/engine/DataEngine.h"
+#include "platform/data/client/facade/PublishApi.h"
+#include "platform/data/client/facade/QueryApi.h"
+#include "zri/ZRI.h"
+#include "zri/ZriUtil.h"
+
+namespace ostrel::platform::cli::commands::catalog::layer::partition {
+
+namespace fs = std::filesystem;
+namespace model = data::client::model;
+using data::client::facade::CommitPartition;
+using data::client::facade::CommitPartitionSource;
+using data::client::facade::NewPartition;
+using model::LayerTypeName;
+
+namespace {
+
+const std::string kEol = base::LINE_SEPARATOR;
+
+// The absolute form of a path for messages; the path itself when it has none.
+std::string absoluteText(const fs::path& path) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return error ? path.string() : absolute.string();
+}
+
+// Whether `path` lies inside `folder` (both canonical where they exist), so that neither ".." nor a link leads out.
+bool staysInside(const fs::path& folder, const fs::path& path) {
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(folder, error);
+    if (error) return false;
+    const fs::path target = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const auto [rootEnd, targetAt] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    return rootEnd == root.end() && targetAt != target.end();
+}
+
+template <class I>
+I parseDecimal(const std::string& text) {
+    I value{};
+    const char* begin = text.data();
+    const char* end = text.data() + text.size();
+    if (begin != end && *begin == '+') ++begin;
+    const auto [at, error] = std::from_chars(begin, end, value);
+    if (begin == end || error != std::errc() || at != end) {
+        throw std::invalid_argument("For input string: \"" + text + "\"");
+    }
+    return value;
+}
+
+// Java's trim: leading and trailing blanks and control characters.
+std::string trimmed(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return text.substr(begin, end - begin);
+}
+
+// The upload stage as the publication pulls it: each description starts its upload when it enters the stage, at
+// most `parallelism` are in the stage at once, and the commit records leave in the order of the descriptions.
+class OrderedUploads final : public CommitPartitionSource {
+public:
+    using Upload =
+        std::function<base::runtime::Future<CommitPartition>(const LayerPartitionPut::PartitionDescription&)>;
+
+    OrderedUploads(std::vector<LayerPartitionPut::PartitionDescription> descriptions, Upload upload,
+                   std::size_t parallelism, base::runtime::Clock& clock,
+                   std::shared_ptr<base::console::ProgressBar> progress)
+        : descriptions_(std::move(descriptions)),
+          upload_(std::move(upload)),
+          parallelism_(parallelism),
+          clock_(clock),
+          progress_(std::move(progress)) {}
+    ~OrderedUploads() override { closeProgress(); }
+
+    Pull pull(std::optional<base::runtime::SteadyTime> deadline, std::optional<CommitPartition>& out) override {
+        try {
+            fill();
+            if (inFlight_.empty()) {
+                closeProgress();
+                return Pull::Ended;
+            }
+            const auto& head = inFlight_.front();
+            if (deadline) {
+                const auto now = clock_.now();
+                if (!head.isReady()) {
+                    if (*deadline <= now) return Pull::TimedOut;
+                    try {
+                        head.get(*deadline - now, clock_);
+                    } catch (const base::runtime::TimeoutException&) {
+                        return Pull::TimedOut;
+                    }
+                }
+            }
+            out = head.get();
+            inFlight_.pop_front();
+            fill();
+            return Pull::Element;
+        } catch (...) {
+            inFlight_.clear();
+            next_ = descriptions_.size();
+            closeProgress();
+            throw;
+        }
+    }
+
+private:
+    void fill() {
+        while (inFlight_.size() < parallelism_ && next_ < descriptions_.size()) {
+            const auto& description = descriptions_[next_++];
+            if (progress_) progress_->step();
+            inFlight_.push_back(upload_(description));
+        }
+    }
+    void closeProgress() {
+        if (progress_) progress_->close();
+    }
+
+    std::vector<LayerPartitionPut::PartitionDescription> descriptions_;
+    Upload upload_;
+    std::size_t parallelism_;
+    base::runtime::Clock& clock_;
+    std::shared_ptr<base::console::ProgressBar> progress_;
+    std::deque<base::runtime::Future<CommitPartition>> inFlight_;
+    std::size_t next_ = 0;
+};
+
+// Waits for a future when the scope ends, whatever its outcome.
+template <class T>
+struct AwaitOnExit {
+    const base::runtime::Future<T>& future;
+    ~AwaitOnExit() {
+        try {
+            future.get();
+        } catch (...) {
+            // Its failure is reported where the value is used, or does not matter.
+        }
+    }
+};
+
+}  // namespace
+
+void LayerPartitionPut::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(catLayer_).arity(2).required().description("<catalog ZRI> <layer ID>");
+    options.option("--partitions", partitionsPath_)
+        .variableArity()
+        .noSplit()
+        .validateWith<PartitionPathValidator>()
+        .description("Description of partitions as key/value pairs (<partition ID>:<path to file>)");
+    options.option("--input", inputPath_)
+        .validateWith<PathToDirectoryValidator>()
+        .description("The source directory to upload files from");
+    options.option("--dependency", dependencies_, std::make_shared<VersionDependencyConverter>())
+        .variableArity()
+        .noSplit()
+        .validateWith<VersionDependencyValidator>()
+        .description(
+            "List of the dependencies for this publication in format catalog-zri:version[:direct], where `direct` is "
+            "either true (default value) or false");
+    options.option("--index-fields", indexFields_, std::make_shared<IndexFieldsConverter>())
+        .variableArity()
+        .noSplit()
+        .validateWith<IndexFieldsValidator>()
+        .description(
+            "List of the index fields for this publication in format "
+            "<bool|int|string|ostreltile|timewindow>:<index-key>:<index-value>");
+    options.option("--metadata", metadata_, std::make_shared<KeyValueMapConverter>())
+        .variableArity()
+        .splitter(std::make_shared<NotQuotedSpaceSplitter>())
+        .validateWith<OneLineKeyValueMapValidator>()
+        .description("List of a user-defined fields that can store an extra information (key1=val1 key2=val2...)");
+    options.option("--encode", codec_, std::make_shared<CodecConverter>())
+        .validateWith<CodecValidator>()
+        .description(
+            "Determines whether the partition content is encoded and converted to protobuf\n  The default value is "
+            "false, which means the content is not encoded\n  Must follow the <true|false:[path/to/schema.zip]> "
+            "structure");
+}
+
+ClientConfigurationMode LayerPartitionPut::getClientConfigurationMode() const {
+    if (!local_) return ClientConfigurationMode::FAST_WARM_UP;
+    if (codec_ && codec_->active && !codec_->pathToSchema) return ClientConfigurationMode::LOCAL_ONLINE;
+    return ClientConfigurationMode::LOCAL_OFFLINE;
+}
+
+void LayerPartitionPut::validateParametersApplicability(LayerTypeName layerType) const {
+    if (layerType != LayerTypeName::Index && !indexFields_.empty()) {
+        throw std::runtime_error("'--index-fields' parameter can be used only for an Index layer");
+    }
+    if (layerType == LayerTypeName::Index) {
+        if (codec_ && codec_->active) {
+            throw ParameterException("The parameter --encode is not applicable for index layer");
+        }
+        return;
+    }
+    if (layerType == LayerTypeName::Stream) {
+        throw ParameterException("Cannot put partitions into the Stream layer" + kEol +
+                                 "Use 'catalog layer stream put' command instead");
+    }
+}
+
+std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::parsePartitionDescriptions(
+    LayerTypeName layerType) const {
+    std::vector<PartitionDescription> descriptions;
+    if (inputPath_ && !partitionsPath_.empty()) {
+        descriptions = getSelectedPartitionsFromInputDirectory(layerType);
+    } else if (!partitionsPath_.empty()) {
+        descriptions = getPartitionsByName(layerType);
+    } else if (inputPath_) {
+        descriptions = getPartitionsFromInputDirectory(layerType);
+    } else {
+        return descriptions;
+    }
+    if (layerType == LayerTypeName::Index) applyIndexFields(descriptions);
+    return descriptions;
+}
+
+std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getSelectedPartitionsFromInputDirectory(
+    LayerTypeName layerType) const {
+    std::vector<PartitionDescription> descriptions;
+    std::vector<std::string> missing;
+    const fs::path folder(*inputPath_);
+    for (const auto& entry : partitionsPath_) {
+        const auto [id, relative] = option_text::splitAtFirst(entry, ':');
+        const fs::path rel(relative.value_or(""));
+        const fs::path joined = folder / rel;
+        // Only a path that stays inside the input folder, neither absolute nor led out by ".." or a link.
+        if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory() || !staysInside(folder, joined)) {
+            throw ParameterException("Path specified in --partitions should be relative to --input value");
+        }
+        std::error_code error;
+        if (!fs::exists(joined, error)) missing.push_back(joined.string());
+        descriptions.push_back(PartitionDescription{joined.string(), id, layerType, {}});
+    }
+    if (missing.size() == 1) throw ParameterException("File " + missing.front() + " doesn't exist");
+    if (missing.size() > 1) throw ParameterException("Files " + base::text::join(missing, ",") + " don't exist");
+    return descriptions;
+}
+
+std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getPartitionsByName(
+    LayerTypeName layerType) const {
+    std::vector<PartitionDescription> descriptions;
+    for (const auto& entry : partitionsPath_) {
+        const auto [id, path] = option_text::splitAtFirst(entry, ':');
+        checkPartitionPath(path.value_or(""));
+        descriptions.push_back(PartitionDescription{path.value_or(""), id, layerType, {}});
+    }
+    return descriptions;
+}
+
+void LayerPartitionPut::checkPartitionPath(const std::string& path) {
+    if (path == "-") return;
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (!fs::exists(status)) {
+        throw ParameterException("The file with partition contents " + absoluteText(path) + " does not exist");
+    }
+    if (fs::is_directory(status)) {
+        throw ParameterException(absoluteText(path) + " is a directory. A partition content should be a file");
+    }
+}
+
+std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getPartitionsFromInputDirectory(
+    LayerTypeName layerType) const {
+    const fs::path folder = fs::absolute(fs::path(*inputPath_));
+    std::vector<fs::path> files;
+    try {
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (name.empty() || name.front() == '.' || name == INDEX_PROPERTIES) continue;
+            // A link counts as the regular file it names, as long as that file is inside the folder.
+            if (!entry.is_regular_file()) continue;
+            if (entry.is_symlink() && !staysInside(folder, entry.path())) continue;
+            files.push_back(entry.path());
+        }
+    } catch (const std::exception&) {
+        std::throw_with_nested(std::runtime_error("Error while trying to list input files in " + folder.string()));
+    }
+    std::sort(files.begin(), files.end());
+    std::vector<PartitionDescription> descriptions;
+    for (const auto& file : files) {
+        descriptions.push_back(PartitionDescription{file.string(), file.filename().string(), layerType, {}});
+    }
+    return descriptions;
+}
+
+void LayerPartitionPut::applyIndexFields(std::vector<PartitionDescription>& descriptions) const {
+    if (!inputPath_ || !indexFields_.empty()) {
+        for (auto& description : descriptions) {
+            description.indexFields.insert(description.indexFields.end(), indexFields_.begin(), indexFields_.end());
+        }
+        return;
+    }
+    const auto rules = config::IndexConfigParser::loadIndexConfig(fs::path(*inputPath_) / INDEX_PROPERTIES);
+    for (const auto& rule : rules) {
+        RE2::Options options;
+        options.set_log_errors(false);
+        const RE2 mask(rule.fileMask, options);
+        if (!mask.ok()) {
+            throw ParameterException("Invalid fileMask '" + rule.fileMask + "' in " + INDEX_PROPERTIES + ": " +
+                                     mask.error());
+        }
+        const IndexField field{model::valueOfIgnoreCase<model::IndexType>(rule.indexType), rule.indexKey,
+                               rule.indexValue};
+        for (auto& description : descriptions) {
+            if (RE2::FullMatch(fs::path(description.partitionPath).filename().string(), mask)) {
+                description.indexFields.push_back(field);
+            }
+        }
+    }
+    std::erase_if(descriptions, [](const PartitionDescription& d) { return d.indexFields.empty(); });
+}
+
+model::IndexValue LayerPartitionPut::indexValueOf(const IndexField& field) {
+    switch (field.type) {
+        case model::IndexType::Bool:
+            return model::BooleanIndexValue{base::text::equalsIgnoreCase(field.value, "true")};
+        case model::IndexType::Int:
+            return model::IntIndexValue{parseDecimal<std::int32_t>(field.value)};
+        case model::IndexType::String:
+            return model::StringIndexValue{field.value};
+        case model::IndexType::OstrelTile:
+            return model::OstrelTileIndexValue{parseDecimal<std::int64_t>(field.value)};
+        case model::IndexType::TimeWindow:
+            return model::TimeWindowIndexValue{parseDecimal<std::int64_t>(field.value)};
+        case model::IndexType::Unsupported:
+            break;
+    }
+    throw std::runtime_error("Incorrect index filed type");
+}
+
+std::string LayerPartitionPut::summary(const std::vector<PartitionDescription>& descriptions,
+                                       const ConsoleFormatHelper& format) {
+    if (descriptions.empty()) {
+        return format.formatWarningMessage(
+            "No partition was found to upload. Only the catalog metadata version has been incremented");
+    }
+    std::vector<std::string> ids;
+    for (const auto& description : descriptions) ids.push_back(trimmed(description.partitionName));
+    std::sort(ids.begin(), ids.end());
+    if (ids.size() == 1) return kEol + "Partition " + ids.front() + " was successfully uploaded";
+    return kEol + "Partitions " + base::text::join(ids, ", ") + " were successfully uploaded";
+}
+
+std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
+    const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
+    const std::string layerId = catLayer_.at(1);
+    zri::ZriUtil::validateLocal(catalog, local_);
+
+    base::runtime::Runtime& runtime = context.supplyActorSystem()->runtime();
+    auto& client = DataClientSettingsHelper::getDataClient(context);
+    const auto settings = DataClientSettingsHelper::getSettings(context, client);
+    DataCommandUtil::checkIfCatalogExists(*client.adminApi(settings), catalog, context.console().format());
+    auto queryApi = client.queryApi(catalog, settings);
+    const auto latestVersion = queryApi->getLatestVersion(std::nullopt);
+    // The request runs while the layer is read and the inputs are gathered; it is waited for on every way out, so
+    // that no answer arrives after the run has ended.
+    const AwaitOnExit<std::optional<std::int64_t>> awaitLatestVersion{latestVersion};
+    auto writeEngine = data::client::engine::DataEngine::get(runtime).writeEngine(catalog, settings);
+    auto publishApi = client.publishApi(catalog, settings);
+    const LayerTypeName layerType = DataCommandUtil::getLayerType(*queryApi, layerId);
+
+    validateParametersApplicability(layerType);
+    std::vector<PartitionDescription> descriptions = parsePartitionDescriptions(layerType);
+    const std::string result = summary(descriptions, context.console().format());
+
+    // One converter for the run: the schema bundle is read (or downloaded) and parsed once, whatever the number of
+    // partitions. It converts every payload kind, file contents included.
+    std::shared_ptr<const data::client::converters::PartitionEncoder> encoder;
+    if (codec_ && codec_->active) {
+        std::optional<fs::path> schema;
+        if (codec_->pathToSchema) schema = fs::path(*codec_->pathToSchema);
+        encoder = data::client::converters::ProtobufPartitionConverter::forCodec(schema, catalog, settings, runtime);
+    }
+
+    const auto metadata = metadata_;
+    std::istream& standardInput = context.input();
+    OrderedUploads::Upload upload = [&writeEngine, layerId, metadata, encoder,
+                                     &standardInput](const PartitionDescription& description) {
+        std::shared_ptr<std::istream> input = InputStreamHelper::open(description.partitionPath, standardInput);
+        NewPartition partition{description.partitionName, layerId, NewPartition::InputStreamData{input}};
+        if (!metadata.empty()) {
+            partition.metadata.emplace();
+            for (const auto& [key, value] : metadata) (*partition.metadata)[key] = value;
+        }
+        if (!description.indexFields.empty()) {
+            partition.fields.emplace();
+            for (const auto& field : description.indexFields) {
+                partition.fields->insert_or_assign(field.key, indexValueOf(field));
+            }
+        }
+        return writeEngine.put(partition, encoder);
+    };
+    std::shared_ptr<base::console::ProgressBar> progress;
+    if (!descriptions.empty()) {
+        progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(descriptions.size()));
+    }
+    auto uploads = std::make_shared<OrderedUploads>(std::move(descriptions), std::move(upload), PARALLELISM,
+                                                    runtime.clock(), progress);
+
+    try {
+        if (layerType == LayerTypeName::Index) {
+            publishApi->publishIndex(layerId, uploads).get();
+        } else {
+            const std::optional<std::int64_t> baseVersion = latestVersion.get();
+            publishApi->publishBatch2(baseVersion, std::vector<std::string>{layerId}, dependencies_, uploads).get();
+        }
+    } catch (const std::exception& failure) {
+        if (progress) progress->close();
+        std::throw_with_nested(std::runtime_error(std::string("Partition publishing failed. ") + failure.what()));
+    }
+    if (progress) progress->close();
+    return result;
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::partition

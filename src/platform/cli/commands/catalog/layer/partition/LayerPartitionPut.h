@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cli/Command.h"
+#include "platform/cli/config/IndexDefinitionRecord.h"
+#include "platform/cli/converters/Codec.h"
+#include "platform/cli/converters/IndexFieldsConverter.h"
+#include "platform/data/client/model/IndexValue.h"
+#include "platform/data/client/model/LayerType.h"
+#include "platform/data/client/model/VersionInfo.h"
+
+namespace ostrel::platform::cli {
+class ConsoleFormatHelper;
+}  // namespace ostrel::platform::cli
+
+namespace ostrel::platform::cli::commands::catalog::layer::partition {
+
+// "catalog layer partition put <catalog ZRI> <layer ID>": uploads local files (or standard input) as partitions of
+// a layer and commits them, in one batch publication for versioned and volatile layers, as index entries for index
+// layers. At most PARALLELISM uploads (and so inputs open) at a time, committed in the order of the descriptions.
+class LayerPartitionPut final : public ScopedCommand {
+public:
+    static constexpr std::size_t PARALLELISM = 4;
+    static constexpr const char* INDEX_PROPERTIES = "index.properties";
+
+    using IndexDefinition = config::LayerPartitionPutIndexDefinition;
+
+    // One partition to upload: the file to read ("-": standard input), the partition id, the layer's type and the
+    // index fields of the partition.
+    struct PartitionDescription {
+        std::string partitionPath;
+        std::string partitionName;
+        data::client::model::LayerTypeName partitionLayerType;
+        std::vector<IndexField> indexFields;
+    };
+
+    explicit LayerPartitionPut(bool local = false) : local_(local) {}
+
+    std::string getDescription() const override { return "Puts partitions into the layer"; }
+    std::string executeVerbose(ExecutionContext& context) override;
+    // LOCAL_ONLINE in the local tree when the schema of an active --encode comes from the platform.
+    ClientConfigurationMode getClientConfigurationMode() const override;
+
+    // The options that apply to a layer of the given type.
+    void validateParametersApplicability(data::client::model::LayerTypeName layerType) const;
+    // The partitions to upload, with their index fields for an index layer, in the order they were found.
+    std::vector<PartitionDescription> parsePartitionDescriptions(data::client::model::LayerTypeName layerType) const;
+    // The line the command returns for the uploaded descriptions.
+    static std::string summary(const std::vector<PartitionDescription>& descriptions,
+                               const ConsoleFormatHelper& format);
+    // The value of an index field by its type; a number that does not parse, and the unsupported type, fail.
+    static data::client::model::IndexValue indexValueOf(const IndexField& field);
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<PartitionDescription> getPartitionsFromInputDirectory(
+        data::client::model::LayerTypeName layerType) const;
+    std::vector<PartitionDescription> getSelectedPartitionsFromInputDirectory(
+        data::client::model::LayerTypeName layerType) const;
+    std::vector<PartitionDescription> getPartitionsByName(data::client::model::LayerTypeName layerType) const;
+    static void checkPartitionPath(const std::string& path);
+    void applyIndexFields(std::vector<PartitionDescription>& descriptions) const;
+
+    std::vector<std::string> catLayer_;
+    std::vector<std::string> partitionsPath_;
+    std::optional<std::string> inputPath_;
+    std::vector<data::client::model::VersionDependency> dependencies_;
+    std::vector<IndexField> indexFields_;
+    std::vector<std::pair<std::string, std::string>> metadata_;
+    std::optional<Codec> codec_;
+    bool local_ = false;
+};
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::partition

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/runtime/Future.h"
+#include "base/runtime/Source.h"
+#include "platform/data/client/blobstore/BlobstoreClientExt.h"
+#include "platform/data/client/converters/PartitionConverter.h"
+#include "platform/data/client/engine/model/BlobIdGenerator.h"
+#include "platform/data/client/facade/CommitPartition.h"
+#include "platform/data/client/facade/NewPartition.h"
+#include "platform/data/client/facade/PublishApi.h"
+#include "platform/data/client/facade/StreamPublishPartition.h"
+#include "platform/data/client/settings/Settings.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::data::client::engine {
+
+class DataEngineExt;
+
+using base::runtime::Future;
+using base::runtime::Unit;
+using converters::PartitionEncoder;
+using EncoderPtr = std::shared_ptr<const PartitionEncoder>;
+
+// The write volume of every layer of one catalog, by layer id.
+using WriteVolumes = std::map<std::string, std::shared_ptr<blobstore::WriteBlobstore>>;
+
+// A pull stream of partitions to publish: `next` gives the next one (it may block), nothing at the end, and throws
+// the failure that ended the input. Pulled from one thread at a time.
+class NewPartitionSource {
+public:
+    virtual ~NewPartitionSource() = default;
+    virtual std::optional<facade::NewPartition> next() = 0;
+};
+
+// The partitions of a list, in order.
+class NewPartitionList final : public NewPartitionSource {
+public:
+    explicit NewPartitionList(std::vector<facade::NewPartition> partitions) : partitions_(std::move(partitions)) {}
+    std::optional<facade::NewPartition> next() override;
+
+private:
+    std::vector<facade::NewPartition> partitions_;
+    std::size_t index_ = 0;
+};
+
+// Writes the data of one catalog: partition payloads to the layers' blob volumes, stream records to the publish
+// interface. Checks (unknown layer, invalid data handle, missing data file, the encoder's refusals) throw from the
+// call before any request; transfers complete through the returned future. (Object and feature writes join here
+// later.)
+class WriteEngine {
+public:
+    virtual ~WriteEngine() = default;
+
+    // Uploads the payload under a generated data handle (encoded first when an encoder is given) and gives the record
+    // to commit; the caller commits it.
+    virtual Future<facade::CommitPartition> put(const facade::NewPartition& partition,
+                                                EncoderPtr encoder = nullptr) = 0;
+    // Publishes every partition of the stream to its stream layer, in order, at most 20 in preparation: a buffered
+    // payload below the embedded maximum travels inline, any other is uploaded and published by data handle.
+    virtual Future<Unit> publish(std::shared_ptr<NewPartitionSource> partitions, EncoderPtr encoder = nullptr) = 0;
+    // The digest / CRC of the payload by the layer's algorithm; nothing when the layer has none.
+    virtual Future<std::optional<std::string>> blobChecksum(const std::string& layer,
+                                                            const facade::NewPartition::BufferedBlob& blob) = 0;
+    virtual Future<std::optional<std::string>> blobCrc(const std::string& layer,
+                                                       const facade::NewPartition::BufferedBlob& blob) = 0;
+};
+
+// The write engine over the catalog's publish interface and write volumes.
+class WriteEngineImpl final : public WriteEngine {
+public:
+    // Partitions in preparation at once during a publication, and the chunk size of files and input streams.
+    static constexpr std::size_t PublishParallelism = 20;
+    static constexpr std::size_t ChunkSize = 8192;
+
+    WriteEngineImpl(zri::ZRI zri, std::shared_ptr<facade::PublishApi> publishApi,
+                    std::shared_ptr<facade::PublishApi> streamPublishApi, WriteVolumes blobstoreApis,
+                    std::shared_ptr<BlobIdGenerator> blobIdGenerator, DataEngineExt& clientExt, Settings settings);
+
+    Future<facade::CommitPartition> put(const facade::NewPartition& partition, EncoderPtr encoder = nullptr) override;
+    Future<Unit> publish(std::shared_ptr<NewPartitionSource> partitions, EncoderPtr encoder = nullptr) override;
+    Future<std::optional<std::string>> blobChecksum(const std::string& layer,
+                                                    const facade::NewPartition::BufferedBlob& blob) override;
+    Future<std::optional<std::string>> blobCrc(const std::string& layer,
+                                               const facade::NewPartition::BufferedBlob& blob) override;
+
+    // The layer's write volume; std::invalid_argument "Layer [<id>] was not found in catalog configuration for
+    // catalog <zri>" when the catalog has no such layer.
+    blobstore::WriteBlobstore& getBlobstoreApi(const std::string& layer) const;
+    // The payload as a stream of byte chunks (files and input streams in chunks of 8192 bytes); a missing file fails
+    // at once with std::invalid_argument "requirement failed: data file must exist, [<path>] not found".
+    static base::runtime::SourcePtr dataAsSource(const facade::NewPartition::Blob& blob);
+    // The body of `put`, with the handle to use (a generated one when absent).
+    Future<facade::CommitPartition> createNewPartition(const facade::NewPartition& partition,
+                                                       const std::optional<std::string>& customDataHandle,
+                                                       EncoderPtr encoder);
+    // The inline record of a buffered payload: the layer's CRC, then its digest, then the record.
+    Future<facade::StreamPublishPartition> adjustEmbeddedPartitionFields(
+        const facade::NewPartition& partition, const facade::NewPartition::BufferedBlob& data);
+    Future<std::string> computeChecksum(const facade::NewPartition::BufferedBlob& blob, const std::string& algorithm);
+    Future<std::string> computeCrc(const facade::NewPartition::BufferedBlob& blob, const std::string& algorithm);
+
+    const zri::ZRI& zri() const { return zri_; }
+    const Settings& settings() const { return settings_; }
+    const WriteVolumes& blobstoreApis() const { return blobstoreApis_; }
+    const std::shared_ptr<facade::PublishApi>& publishApi() const { return publishApi_; }
+
+private:
+    // The record to publish for one partition of a stream.
+    Future<facade::PublishPartition> preparePublishPartition(const facade::NewPartition& partition,
+                                                             const EncoderPtr& encoder);
+
+    zri::ZRI zri_;
+    std::shared_ptr<facade::PublishApi> publishApi_;
+    std::shared_ptr<facade::PublishApi> streamPublishApi_;
+    WriteVolumes blobstoreApis_;
+    std::shared_ptr<BlobIdGenerator> blobIdGenerator_;
+    DataEngineExt& clientExt_;
+    Settings settings_;
+};
+
+}  // namespace ostrel::platform::data::client::engine

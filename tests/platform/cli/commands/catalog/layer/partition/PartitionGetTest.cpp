@@ -1,0 +1,625 @@
+// "catalog layer partition get" in process against the fake data APIs, and the downloader it writes files with.
+
+#include <gmock/gmock.h>
+#include <google/protobuf/descriptor.pb.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PartitionFakeData.h"
+#include "base/runtime/ThreadPool.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/CommandRegistry.h"
+#include "platform/cli/commands/catalog/CatalogCommandGroup.h"
+#include "platform/cli/commands/catalog/layer/Utils.h"
+#include "platform/cli/commands/catalog/layer/partition/LayerPartitionGet.h"
+#include "platform/cli/commands/catalog/layer/partition/PartitionCommandGroup.h"
+#include "platform/cli/commands/catalog/layer/partition/PartitionDownloader.h"
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/exception/PartitionDownloadException.h"
+#include "platform/data/client/DataClientException.h"
+#include "support/CommandHarness.h"
+#include "support/TempDir.h"
+#include "support/ZipFixture.h"
+
+namespace {
+
+using namespace ostrel::platform::cli;
+using commands::catalog::layer::FileNameRules;
+using commands::catalog::layer::Utils;
+using commands::catalog::layer::partition::LayerPartitionGet;
+using commands::catalog::layer::partition::PartitionCommandGroup;
+using commands::catalog::layer::partition::PartitionDownloader;
+using commands::catalog::layer::partition::StoredPartition;
+using qev::test::CommandHarness;
+using qev::test::CommandRun;
+using qev::test::readFile;
+using qev::test::TempDir;
+using qev::test::partition::FakePartition;
+using qev::test::partition::kCatalog;
+using qev::test::partition::PartitionFakeData;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace fs = std::filesystem;
+namespace model = ostrel::platform::data::client::model;
+
+void families(CommandRegistry& registry) {
+    registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
+}
+
+// A payload that no text conversion would leave alone.
+const std::string kBinary = std::string("\x00\x01\xff\r\n\x1b[1m", 8) + "tail";
+
+FakePartition part(const std::string& id, const std::string& payload, bool vanished = false) {
+    FakePartition p;
+    p.id = id;
+    p.dataHandle = "h-" + id;
+    p.payload = payload;
+    p.vanished = vanished;
+    return p;
+}
+
+// Runs in a working folder of its own, so that the default output folder lands there.
+class PartitionGet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = fs::current_path();
+        fs::current_path(work_.path());
+        data_.set("versioned", {part("a", "alpha"), part("b", kBinary), part("c", "gamma")});
+    }
+    void TearDown() override { fs::current_path(previous_); }
+
+    CommandRun get(const std::string& layer, const std::vector<std::string>& flags,
+                   const std::map<std::string, std::optional<std::string>>& env = {}) const {
+        std::vector<std::string> all{"catalog", "layer", "partition", "get", kCatalog, layer};
+        all.insert(all.end(), flags.begin(), flags.end());
+        return harness_.run(all, env);
+    }
+    fs::path work() const { return fs::canonical(work_.path()); }
+    std::size_t dataRequests() {
+        std::size_t n = 0;
+        for (const auto& r : harness_.platform().apiRequests()) {
+            if (r.path.rfind("/config/", 0) != 0) ++n;
+        }
+        return n;
+    }
+
+    TempDir work_;
+    fs::path previous_;
+    CommandHarness harness_{families};
+    PartitionFakeData data_{harness_.platform(qev::test::partition::kDataApis)};
+};
+
+TEST_F(PartitionGet, OptionValuesAreRefusedWhileParsing) {
+    struct Case {
+        std::vector<std::string> flags;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--partitions=--all"}, "Unsupported parameter value '--all' for the parameter '--partitions'"},
+        {{"--all", "--decode", "maybe"},
+         "Invalid --decode parameter provided. Expected <true|false:[path/to/schema.zip]>"},
+        {{"--all", "--decode", "true:missing.zip"}, "Invalid path to schema provided missing.zip"},
+        {{"--all", "--context", "side"}, "Invalid value for versioned layer context: \"side\""},
+        {{"--all", "--modified-since", ""}, "--modified-since parameter cannot be empty"},
+        {{"--all", "--modified-since", "yesterday"}, "cannot parse date value"},
+        {{"--all", "--version", "x"}, "--version"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = get("versioned", c.flags);
+        EXPECT_EQ(run.exitCode, 1) << ::testing::PrintToString(c.flags) << "\n" << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << ::testing::PrintToString(c.flags);
+    }
+    const CommandRun oneMain = harness_.run({"catalog", "layer", "partition", "get", kCatalog, "--all"});
+    EXPECT_EQ(oneMain.exitCode, 1) << oneMain.err;
+    EXPECT_EQ(dataRequests(), 0u);
+}
+
+TEST_F(PartitionGet, SelectionOptionsMustComeAlone) {
+    struct Case {
+        std::string layer;
+        std::vector<std::string> flags;
+        std::string message;
+        bool requests;  // whether the check needs the layer
+    };
+    const std::string only = "You can specify only one of `--filter`, `--all`, or `--partitions` parameters";
+    const std::string must = "You must specify one of `--all` or `--partitions` parameters";
+    const std::vector<Case> cases = {
+        {"versioned", {"--filter", "a", "--all"}, only, false},
+        {"index", {"--filter", "a=ge=1", "--partitions", "x"}, only, false},
+        {"versioned", {}, must, false},
+        {"versioned", {"--filter", ""}, must, false},
+        {"versioned",
+         {"--all", "--partitions", "a"},
+         "You must specify only one of `--all` or `--partitions` parameters",
+         false},
+        // Blanks pass as a filter, then select nothing: a clear failure, not an empty run.
+        {"versioned", {"--filter", "   "}, must, true},
+        {"volatile", {"--filter", " "}, must, true},
+    };
+    for (const auto& c : cases) {
+        harness_.platform().clearRecords();
+        const CommandRun run = get(c.layer, c.flags);
+        const std::string what = c.layer + " " + ::testing::PrintToString(c.flags);
+        EXPECT_EQ(run.exitCode, 3) << what << "\n" << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << what;
+        if (!c.requests) {
+            EXPECT_TRUE(harness_.platform().apiRequests().empty()) << what;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(work())) << "nothing written";
+}
+
+TEST_F(PartitionGet, OptionsThatDoNotApplyToTheLayerType) {
+    struct Case {
+        std::string layer;
+        std::vector<std::string> flags;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"stream", {"--all"}, "Only layers of types Versioned, Volatile, or Index are supported"},
+        {"versioned",
+         {"--all", "--modified-since", "2024"},
+         "The parameter --modified-since applies only to volatile layers"},
+        {"volatile", {"--all", "--version", "2"}, "The parameter --version applies only to versioned layers"},
+        {"volatile", {"--all", "--context", "super"}, "The parameter --context applies only to versioned layers"},
+        {"index", {"--all"}, "`--filter` parameter cannot be empty for index layer"},
+        {"index",
+         {"--filter", "a=ge=1", "--decode", "false"},
+         "The parameter --decode is not applicable for index layer"},
+        {"missing", {"--all"}, "A layer missing does not exist"},
+        {"versioned", {"--all", "--version", "9"}, "Catalog " + kCatalog + " has no version 9"},
+    };
+    for (const auto& c : cases) {
+        const CommandRun run = get(c.layer, c.flags);
+        const std::string what = c.layer + " " + ::testing::PrintToString(c.flags);
+        EXPECT_EQ(run.exitCode, 3) << what << "\n" << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << what;
+    }
+    EXPECT_TRUE(fs::is_empty(work())) << "nothing written";
+}
+
+TEST_F(PartitionGet, ApplicabilityIsCheckedInItsOrder) {
+    using model::LayerTypeName;
+    const auto refusal = [](auto call) {
+        try {
+            call();
+        } catch (const ParameterException& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refusal([] {
+                  LayerPartitionGet::validateParametersApplicability(LayerTypeName::Index, 5, 2, std::nullopt,
+                                                                     std::nullopt, std::string("1"), std::nullopt);
+              }),
+              "The parameter --modified-since applies only to volatile layers");
+    EXPECT_EQ(refusal([] {
+                  LayerPartitionGet::validateParametersApplicability(LayerTypeName::Volatile, std::nullopt,
+                                                                     std::nullopt, std::nullopt, std::nullopt,
+                                                                     std::string("1:2"), std::nullopt);
+              }),
+              "The parameter --change applies only to versioned layers");
+    EXPECT_EQ(refusal([] {
+                  LayerPartitionGet::validateParametersApplicability(LayerTypeName::Index, std::nullopt, std::nullopt,
+                                                                     std::string(""), std::nullopt, std::nullopt,
+                                                                     std::nullopt);
+              }),
+              "`--filter` parameter cannot be empty for index layer");
+    EXPECT_EQ(refusal([] {
+                  LayerPartitionGet::validateParametersApplicability(
+                      LayerTypeName::Versioned, std::nullopt, 1, std::string("x"), Codec{true, std::nullopt},
+                      std::string("1"), model::VersionedLayerContext::SUPER);
+              }),
+              "accepted");
+}
+
+TEST_F(PartitionGet, MissingIdsAreNamedOnePerLine) {
+    const CommandRun run = get("versioned", {"--partitions", "a", "x", "c", "y"});
+    EXPECT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("Some of the requested partitions do not exist:\nx\ny"));
+    EXPECT_TRUE(fs::is_empty(work()));
+}
+
+TEST_F(PartitionGet, PartitionsLandInTheCatalogLayerFolder) {
+    const CommandRun run = get("versioned", {"--partitions", "a", "b", "c"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path folder = work() / "demo-versioned";
+    EXPECT_EQ(readFile(folder / "a"), "alpha");
+    EXPECT_EQ(readFile(folder / "b"), kBinary);
+    EXPECT_EQ(readFile(folder / "c"), "gamma");
+    EXPECT_EQ(run.out, "\n Partitions: a,b,c were successfully downloaded to " + folder.string() + "\n");
+
+    // A second run replaces the files; --all reads the whole layer at the latest version.
+    data_.set("versioned", {part("a", "new"), part("b", "b2")});
+    const CommandRun all = get("versioned", {"--all"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    EXPECT_EQ(readFile(folder / "a"), "new");
+    EXPECT_EQ(readFile(folder / "b"), "b2");
+    const auto listed = harness_.platform().requestsTo("GET", "/metadata/v1/layers/versioned/partitions");
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_THAT(listed[0].query, HasSubstr("version=3"));
+    EXPECT_THAT(listed[0].query, HasSubstr("context=default"));
+}
+
+TEST_F(PartitionGet, OnePlainIdGoesToStandardOutputByteForByte) {
+    const CommandRun run = get("versioned", {"--partitions", "b"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, kBinary) << "nothing before or after the payload";
+    EXPECT_TRUE(fs::is_empty(work())) << "no folder";
+    const auto byId = harness_.platform().requestsTo("GET", "/query/v1/layers/versioned/partitions");
+    ASSERT_EQ(byId.size(), 1u);
+    EXPECT_THAT(byId[0].query, HasSubstr("partition=b"));
+
+    LayerPartitionGet command;
+    EXPECT_FALSE(command.hasToPrintToStdout()) << "nothing selected yet";
+}
+
+TEST_F(PartitionGet, IdAndFolderWritesIntoTheFolder) {
+    const CommandRun run = get("versioned", {"--partitions", "a:out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(work() / "out" / "a"), "alpha");
+    EXPECT_EQ(run.out, "\n Partition a was successfully downloaded to " + (work() / "out").string() + "\n");
+
+    const CommandRun below = get("versioned", {"--partitions", "c:deep/er", "--output", "base"});
+    ASSERT_EQ(below.exitCode, 0) << below.err;
+    EXPECT_EQ(readFile(work() / "base" / "deep" / "er" / "c"), "gamma");
+
+    const CommandRun toFile = get("versioned", {"--partitions", "b", "--output", "one"});
+    ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
+    EXPECT_EQ(readFile(work() / "one" / "b"), kBinary);
+
+    // With two values the colons belong to the ids.
+    data_.set("versioned", {part("x:1", "one"), part("x:2", "two")});
+    const CommandRun colons = get("versioned", {"--partitions", "x:1", "x:2", "--output", "colons"});
+    ASSERT_EQ(colons.exitCode, 0) << colons.err;
+    EXPECT_EQ(readFile(work() / "colons" / "x:1"), "one");
+}
+
+TEST_F(PartitionGet, FilterIsAnIdPrefixOnVersionedLayers) {
+    data_.set("versioned", {part("abc", "1"), part("abcd", "2"), part("Abc", "3"), part("xabc", "4")});
+    const CommandRun run = get("versioned", {"--filter", "abc", "--output", "f"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "\n Partitions: abc,abcd were successfully downloaded to " + (work() / "f").string() + "\n");
+    EXPECT_FALSE(fs::exists(work() / "f" / "Abc"));
+
+    const CommandRun none = get("versioned", {"--filter", "zzz"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, "No partitions found\n");
+    EXPECT_FALSE(fs::exists(work() / "demo-versioned")) << "no folder for an empty filter result";
+}
+
+TEST_F(PartitionGet, IndexRowsAreNamedByDataHandle) {
+    FakePartition row;
+    row.dataHandle = "handle-1";
+    row.payload = "indexed";
+    data_.set("index", {row});
+    const CommandRun run = get("index", {"--filter", "a=ge=1"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFile(work() / "demo-index" / "handle-1"), "indexed");
+    EXPECT_EQ(run.out,
+              "\n Partition handle-1 was successfully downloaded to " + (work() / "demo-index").string() + "\n");
+    const auto queried = harness_.platform().requestsTo("GET", "/index/v1/layers/index");
+    ASSERT_FALSE(queried.empty());
+    EXPECT_THAT(queried[0].query, HasSubstr("a%3Dge%3D1"));
+}
+
+TEST_F(PartitionGet, VolatileModifiedSinceSelectsTheChangedOnes) {
+    const std::int64_t january2024 = 1704067200000;
+    FakePartition a = part("a", "A");
+    a.timestamp = january2024 + 5;
+    FakePartition b = part("b", "B");
+    b.timestamp = january2024 - 5;
+    data_.set("volatile", {a, b});
+
+    const CommandRun both = get("volatile", {"--partitions", "a", "b", "--modified-since", "2024-01"});
+    ASSERT_EQ(both.exitCode, 0) << both.err;
+    EXPECT_EQ(readFile(work() / "demo-volatile" / "a"), "A");
+    EXPECT_FALSE(fs::exists(work() / "demo-volatile" / "b")) << "b did not change since then";
+    const auto sent = harness_.platform().requestsTo("GET", "/query/v1/layers/volatile/changes");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_THAT(sent[0].query, HasSubstr("sinceTime=" + std::to_string(january2024)));
+
+    const CommandRun none = get("volatile", {"--all", "--modified-since", "2025", "--output", "late"});
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, "\nNo partitions found modified after 1735689600000 timestamp\n");
+    EXPECT_TRUE(fs::is_directory(work() / "late")) << "the folder is made before the download";
+
+    const CommandRun toStdout = get("volatile", {"--partitions", "b", "--modified-since", "2025"});
+    EXPECT_EQ(toStdout.exitCode, 4) << toStdout.err;
+    EXPECT_THAT(toStdout.out + toStdout.err, HasSubstr("No partitions found modified after 1735689600000 timestamp"));
+
+    const CommandRun missingIds = get("volatile", {"--partitions", "a", "zz"});
+    EXPECT_EQ(missingIds.exitCode, 3);
+    EXPECT_THAT(missingIds.err, HasSubstr("Some of the requested partitions do not exist:\nzz"));
+}
+
+// A schema bundle whose main message "t.Point" has the one string field "name" (1).
+fs::path pointBundle(const TempDir& dir) {
+    google::protobuf::FileDescriptorProto file;
+    file.set_name("t/point.proto");
+    file.set_package("t");
+    file.set_syntax("proto3");
+    auto* message = file.add_message_type();
+    message->set_name("Point");
+    auto* field = message->add_field();
+    field->set_name("name");
+    field->set_number(1);
+    field->set_type(google::protobuf::FieldDescriptorProto::TYPE_STRING);
+    field->set_label(google::protobuf::FieldDescriptorProto::LABEL_OPTIONAL);
+    google::protobuf::FileDescriptorSet set;
+    *set.add_file() = file;
+    const fs::path zip = dir.path() / "point.zip";
+    support::writeZip(zip,
+                      {{"META-INF/layer.manifest.json", R"({"id":"p","main":{"message":"t.Point"}})", std::nullopt},
+                       {"META-INF/layer.fds", set.SerializeAsString(), std::nullopt}});
+    return zip;
+}
+
+TEST_F(PartitionGet, DecodedPartitionsGetTheJsonSuffix) {
+    data_.set("versioned", {part("p1", std::string("\x0a\x03one", 5)), part("p2", std::string("\x0a\x03two", 5))});
+    TempDir schema;
+    const fs::path zip = pointBundle(schema);
+    const CommandRun run = get("versioned", {"--all", "--decode", "true:" + zip.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path folder = work() / "demo-versioned";
+    EXPECT_THAT(readFile(folder / "p1-decoded.json"), HasSubstr(R"("name": "one")"));
+    EXPECT_THAT(readFile(folder / "p2-decoded.json"), HasSubstr(R"("name": "two")"));
+    EXPECT_FALSE(fs::exists(folder / "p1"));
+
+    const CommandRun plain = get("versioned", {"--partitions", "p1", "--decode", "false"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err;
+    EXPECT_EQ(plain.out, std::string("\x0a\x03one", 5)) << "false leaves the payload as stored";
+    const CommandRun decodedOut = get("versioned", {"--partitions", "p2", "--decode", "true:" + zip.string()});
+    ASSERT_EQ(decodedOut.exitCode, 0) << decodedOut.err;
+    EXPECT_THAT(decodedOut.out, HasSubstr(R"("name": "two")"));
+}
+
+TEST_F(PartitionGet, VanishedDataFailsTheRunInEveryFormat) {
+    data_.set("versioned", {part("a", "1"), part("b", "2"), part("gone", "", true), part("d", "4"), part("e", "5")});
+    struct Case {
+        std::string name;
+        std::vector<std::string> flags;
+        std::map<std::string, std::optional<std::string>> env;
+    };
+    const std::vector<Case> cases = {
+        {"verbose", {"--output", "verbose"}, {}},
+        {"quiet", {"--output", "quiet", "--quiet"}, {}},
+        {"json", {"--output", "json"}, {{"QEV_OUTPUT", "json"}}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> flags{"--all"};
+        flags.insert(flags.end(), c.flags.begin(), c.flags.end());
+        const CommandRun run = get("versioned", flags, c.env);
+        const fs::path folder = work() / c.name;
+        EXPECT_EQ(run.exitCode, 3) << c.name << "\n" << run.err;
+        EXPECT_THAT(run.err, HasSubstr("Partition gone was not found")) << c.name;
+        EXPECT_THAT(run.err, HasSubstr(PartitionCommandGroup::FAILED_TO_DOWNLOAD_SOME_PARTITIONS_MESSAGE_TEMPLATE))
+            << c.name;
+        for (const char* id : {"a", "b", "d", "e"}) EXPECT_TRUE(fs::exists(folder / id)) << c.name << " " << id;
+        EXPECT_FALSE(fs::exists(folder / "gone")) << c.name;
+        if (c.name == "verbose") {
+            EXPECT_EQ(run.out, "\n Partitions: a,b,d,e were successfully downloaded to " + folder.string() + "\n");
+        } else if (c.name == "quiet") {
+            EXPECT_EQ(run.out, folder.string() + "\n") << "the path only";
+        } else {
+            EXPECT_EQ(run.out, "");
+        }
+    }
+    data_.set("versioned", {part("x", "", true), part("y", "", true)});
+    const CommandRun two = get("versioned", {"--all", "--output", "two"});
+    EXPECT_EQ(two.exitCode, 3);
+    EXPECT_THAT(two.err, HasSubstr("Partitions: x,y were not found"));
+    EXPECT_THAT(two.out, HasSubstr(" None partition was downloaded"));
+}
+
+TEST_F(PartitionGet, QuietPrintsTheFolderOnly) {
+    const CommandRun run = get("versioned", {"--partitions", "a", "c", "--quiet"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, (work() / "demo-versioned").string() + "\n");
+    EXPECT_EQ(run.err, "");
+}
+
+TEST_F(PartitionGet, UnsafeNamesFromTheServiceAreNeverWritten) {
+    for (const std::string& id : std::vector<std::string>{"../escape", "a/b", "..", std::string("bell\x07", 5)}) {
+        data_.set("versioned", {part(id, "x")});
+        const CommandRun run = get("versioned", {"--all", "--output", "safe"});
+        EXPECT_EQ(run.exitCode, 3) << id;
+        EXPECT_THAT(run.err, HasSubstr("Failed to download partitions")) << id;
+        EXPECT_THAT(run.err, HasSubstr("Invalid output file name")) << id;
+    }
+    EXPECT_FALSE(fs::exists(work() / "escape"));
+    EXPECT_TRUE(fs::is_empty(work() / "safe"));
+}
+
+TEST(PartitionGetLocalTree, LocalCatalogsOnlyAndTheModeOfTheSchemaFetch) {
+    CommandHarness local([](CommandRegistry& registry) {
+        registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(true); });
+    });
+    const CommandRun run = local.run({"catalog", "layer", "partition", "get", kCatalog, "versioned", "--all"});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_THAT(run.err, HasSubstr("Non-local ZRI " + kCatalog));
+
+    struct Case {
+        bool local;
+        std::vector<std::string> args;
+        ClientConfigurationMode mode;
+    };
+    TempDir schema;
+    const std::string zip = schema.write("schema.zip", "zip").string();
+    const std::vector<Case> cases = {
+        {false, {"--decode", "true"}, ClientConfigurationMode::FAST_WARM_UP},
+        {true, {}, ClientConfigurationMode::LOCAL_OFFLINE},
+        {true, {"--decode", "false"}, ClientConfigurationMode::LOCAL_OFFLINE},
+        {true, {"--decode", "true:" + zip}, ClientConfigurationMode::LOCAL_OFFLINE},
+        {true, {"--decode", "TRUE"}, ClientConfigurationMode::LOCAL_ONLINE},
+    };
+    for (const auto& c : cases) {
+        LayerPartitionGet command(c.local);
+        CommandOptions options;
+        command.init(options);
+        std::vector<std::string> args{"zri:local:data:::c", "l", "--all"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        options.parse(args);
+        EXPECT_EQ(command.getClientConfigurationMode(), c.mode) << ::testing::PrintToString(c.args);
+    }
+}
+
+TEST(PartitionFileNames, OnlySingleComponentsUnderEachSystemsRules) {
+    struct Case {
+        std::string name;
+        bool posix;
+        bool windows;
+    };
+    const std::vector<Case> cases = {
+        {"partition-1", true, true}, {"92259.tile", true, true}, {"..hidden..", true, false},
+        {"", false, false},          {".", false, false},        {"..", false, false},
+        {"a/b", false, false},       {"a\\b", false, false},     {std::string("a\0b", 3), false, false},
+        {"tab\there", false, false}, {"del\x7f", false, false},  {"CON", true, false},
+        {"nul.txt", true, false},    {"Com1", true, false},      {"lpt9.json", true, false},
+        {"COM10", true, true},       {"console", true, true},    {"trailing.", true, false},
+        {"trailing ", true, false},  {"c:drive", true, false},   {"what?", true, false},
+        {"a|b", true, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utils::isSingleComponent(c.name, FileNameRules::Posix), c.posix) << ::testing::PrintToString(c.name);
+        EXPECT_EQ(Utils::isSingleComponent(c.name, FileNameRules::Windows), c.windows)
+            << ::testing::PrintToString(c.name);
+    }
+}
+
+// A payload that hands out its chunks and may fail after the first.
+class ScriptedSource final : public base::runtime::Source {
+public:
+    ScriptedSource(std::vector<std::string> chunks, bool failAtEnd) : chunks_(std::move(chunks)), fail_(failAtEnd) {}
+    std::optional<base::runtime::Chunk> next() override {
+        if (index_ < chunks_.size()) return base::runtime::toChunk(chunks_[index_++]);
+        if (fail_) throw std::runtime_error("connection reset");
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string> chunks_;
+    std::size_t index_ = 0;
+    bool fail_;
+};
+
+StoredPartition stored(const std::string& id) {
+    model::ReferencePartition p;
+    p.partition = id;
+    p.layer = "versioned";
+    p.dataHandle = "h-" + id;
+    return p;
+}
+
+TEST(PartitionDownloaderTest, AFailedWriteLeavesNoPartialFile) {
+    TempDir folder;
+    base::runtime::ThreadPool pool("writers", 2);
+    PartitionDownloader downloader(
+        pool,
+        [](const StoredPartition& p) {
+            const bool broken = PartitionDownloader::idOf(p) == "broken";
+            return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                std::make_shared<ScriptedSource>(std::vector<std::string>{"first ", "second"}, broken));
+        },
+        4);
+    EXPECT_THROW(downloader.download({stored("ok"), stored("broken")}, folder.path(), ""), std::runtime_error);
+    EXPECT_EQ(readFile(folder.path() / "ok"), "first second");
+    EXPECT_FALSE(fs::exists(folder.path() / "broken")) << "the partial file is removed";
+
+    // A file that cannot be created stops the download as well.
+    fs::create_directory(folder.path() / "taken-d");
+    EXPECT_THROW(downloader.download({stored("taken-d")}, folder.path(), ""), std::runtime_error);
+    EXPECT_TRUE(fs::is_directory(folder.path() / "taken-d"));
+}
+
+TEST(PartitionDownloaderTest, VanishedDataIsListedAndOtherOpeningFailuresStop) {
+    TempDir folder;
+    base::runtime::ThreadPool pool("writers", 2);
+    const auto opener = [](const StoredPartition& p) {
+        const std::string id = PartitionDownloader::idOf(p);
+        using F = base::runtime::Future<std::shared_ptr<base::runtime::Source>>;
+        if (id == "gone") return F::failedWith(ostrel::platform::data::client::NotFoundException("Blob not found"));
+        if (id == "refused") return F::failedWith(std::runtime_error("403 Forbidden"));
+        return F::ready(std::make_shared<ScriptedSource>(std::vector<std::string>{id}, false));
+    };
+    PartitionDownloader downloader(pool, opener, 4);
+    std::vector<std::string> written;
+    const auto result =
+        downloader.download({stored("a"), stored("gone"), stored("b")}, folder.path(), "-decoded.json",
+                            [&](const StoredPartition& p) { written.push_back(PartitionDownloader::idOf(p)); });
+    EXPECT_EQ(written, (std::vector<std::string>{"a", "b"}));
+    ASSERT_EQ(result.failedDownloads.size(), 1u);
+    EXPECT_EQ(PartitionDownloader::idOf(result.failedDownloads[0]), "gone");
+    EXPECT_EQ(readFile(folder.path() / "a-decoded.json"), "a");
+
+    try {
+        downloader.download({stored("refused")}, folder.path(), "");
+        ADD_FAILURE() << "a refused read must stop the download";
+    } catch (const PartitionDownloadException& e) {
+        EXPECT_EQ(std::string(e.what()), "403 Forbidden");
+        EXPECT_EQ(PartitionDownloader::idOf(e.partition()), "refused");
+    }
+}
+
+TEST(PartitionDownloaderTest, FourWritesRunAtOnceAndFinishInSelectionOrder) {
+    TempDir folder;
+    base::runtime::ThreadPool pool("writers", 6);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int active = 0;
+    int maxActive = 0;
+    int started = 0;
+    const int total = 6;
+    // The writes wait until four have run at once (the last ones, until every write has started).
+    class Gate final : public base::runtime::Source {
+    public:
+        explicit Gate(std::function<void()> wait) : wait_(std::move(wait)) {}
+        std::optional<base::runtime::Chunk> next() override {
+            if (calls_++ == 0) return base::runtime::toChunk("x");
+            if (calls_ == 2) wait_();
+            return std::nullopt;
+        }
+
+    private:
+        std::function<void()> wait_;
+        int calls_ = 0;
+    };
+    bool fourSeen = false;
+    const auto wait = [&] {
+        std::unique_lock lock(mutex);
+        ++active;
+        ++started;
+        maxActive = std::max(maxActive, active);
+        if (active >= 4) fourSeen = true;
+        changed.notify_all();
+        // Bounded only to fail rather than hang when fewer writes are let through.
+        EXPECT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return fourSeen || started == total; }));
+        --active;
+    };
+    PartitionDownloader downloader(
+        pool,
+        [&](const StoredPartition&) {
+            return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(std::make_shared<Gate>(wait));
+        },
+        LayerPartitionGet::PARALLELISM);
+    std::vector<std::string> order;
+    std::vector<StoredPartition> selection;
+    for (int i = 0; i < total; ++i) selection.push_back(stored("p" + std::to_string(i)));
+    downloader.download(selection, folder.path(), "",
+                        [&](const StoredPartition& p) { order.push_back(PartitionDownloader::idOf(p)); });
+    EXPECT_EQ(maxActive, 4);
+    EXPECT_EQ(order, (std::vector<std::string>{"p0", "p1", "p2", "p3", "p4", "p5"}));
+}
+
+}  // namespace
