@@ -1,6 +1,7 @@
 #include "base/runtime/Runtime.h"
 
 #include <thread>
+#include <vector>
 
 namespace base::runtime {
 
@@ -19,6 +20,14 @@ struct GlobalHolder {
 GlobalHolder& holder() {
     static GlobalHolder h;
     return h;
+}
+
+// Global runtimes that could not be destroyed when they ended; kept reachable until the process ends.
+void retire(std::unique_ptr<Runtime> runtime) {
+    static std::mutex mutex;
+    static auto* retired = new std::vector<std::unique_ptr<Runtime>>();
+    std::lock_guard lock(mutex);
+    retired->push_back(std::move(runtime));
 }
 }  // namespace
 
@@ -76,10 +85,9 @@ bool Runtime::terminateGlobal(Nanos timeout) {
         runtime = std::move(h.runtime);
     }
     bool ok = runtime->terminate(timeout);
-    if (!ok) {
-        // Worker threads may still run tasks that use the runtime: leave it in place.
-        runtime.release();
-    }
+    // Worker threads may still run tasks that use the runtime, or work that holds a pin may still reach it: leave it
+    // in place.
+    if (!ok || runtime->pin().use_count() > 2) retire(std::move(runtime));
     return ok;
 }
 

@@ -44,6 +44,9 @@ public:
     // false when something did not end in time. Only the first call does the work.
     bool terminate(Nanos timeout = DefaultShutdownTimeout);
     bool isTerminated() const { return terminated_.load(); }
+    // While a copy is held, `terminateGlobal` keeps this object in place: work that may still touch the runtime after
+    // it ended (an answer arriving on a thread of its own) holds one.
+    std::shared_ptr<const void> pin() const { return pins_; }
 
     // The runtime of this run, created on first use.
     static Runtime& global();
@@ -64,6 +67,7 @@ private:
     std::mutex terminateMutex_;
     std::atomic<bool> terminated_{false};
     bool terminateResult_ = true;
+    const std::shared_ptr<const int> pins_ = std::make_shared<const int>(0);
 };
 
 }  // namespace base::runtime

@@ -94,7 +94,13 @@ std::string UsageHelper::formatCommandUsage(const std::string& path, const BaseC
     const OptionSpec* main = options.mainSpec();
     if (main) {
         std::string label = "<" + main->placeholder + ">";
-        if (main->arity > 1) {
+        // A placeholder may name every value itself ("catalog ZRI> <layer ID"); otherwise it stands for each.
+        std::size_t named = 1;
+        for (auto at = main->placeholder.find("> <"); at != std::string::npos;
+             at = main->placeholder.find("> <", at + 1)) {
+            ++named;
+        }
+        if (main->arity > 1 && named < static_cast<std::size_t>(main->arity)) {
             label.clear();
             for (int i = 0; i < main->arity; ++i) label += (i ? " <" : "<") + main->placeholder + ">";
         } else if (main->list && main->arity == 0) {

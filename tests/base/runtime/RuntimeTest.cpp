@@ -90,5 +90,17 @@ TEST(GlobalRuntimeTest, IsCreatedOnFirstUseAndTornDownOnce) {
     EXPECT_TRUE(Runtime::terminateGlobal());
 }
 
+// Work that still holds a pin when the run ends (an answer arriving late) finds the runtime in place.
+TEST(GlobalRuntimeTest, APinnedRuntimeStaysInPlaceAfterItsEnd) {
+    auto& r = Runtime::global();
+    auto pin = r.pin();
+    EXPECT_TRUE(Runtime::terminateGlobal());
+    EXPECT_TRUE(r.isTerminated());  // read after the end: the object is still there
+    EXPECT_THROW(r.defaultExecutor().execute([] {}), std::runtime_error);
+    pin.reset();
+    EXPECT_NE(&Runtime::global(), &r);
+    EXPECT_TRUE(Runtime::terminateGlobal());
+}
+
 }  // namespace
 }  // namespace base::runtime

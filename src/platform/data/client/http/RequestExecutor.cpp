@@ -188,7 +188,13 @@ Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
             log->debug("execute request: {} response: {} totalTime: {} ms", text, outcome, ms);
         });
     }
-    std::function<void()> job = [this, request, proxy, promise] { run(request, proxy, promise); };
+    // The answer's continuations run on this executor's thread and may reach the runtime: the job keeps it in place
+    // until they have run, also when the run ends meanwhile.
+    std::function<void()> job = [this, request, proxy, promise,
+                                 pin = context_.actorSystem ? context_.actorSystem->pin() : nullptr] {
+        (void)pin;
+        run(request, proxy, promise);
+    };
     {
         std::lock_guard lock(handoff_->mutex);
         // More ready workers than queued requests: one of them takes it without a wake.

@@ -385,6 +385,45 @@ TEST_F(PartitionGet, DecodedPartitionsGetTheJsonSuffix) {
     EXPECT_THAT(decodedOut.out, HasSubstr(R"("name": "two")"));
 }
 
+// A placeholder that names both values is shown once.
+TEST_F(PartitionGet, TheUsageLineNamesCatalogAndLayerOnce) {
+    const CommandRun run = harness_.run({"catalog", "layer", "partition", "get", "--help"});
+    EXPECT_THAT(run.out, HasSubstr("Usage: qev catalog layer partition get [options] <catalog ZRI> <layer ID>\n"));
+}
+
+// The layer's own schema: catalog configuration → schema record → "ds" variant → bundle, fetched once for the run.
+TEST_F(PartitionGet, DecodingWithoutABundleFileFetchesTheLayersSchemaOnce) {
+    const std::string schemaZri = "zri:ostrel:schema:::com.example:points:1.0.0";
+    const std::string bundlePath = "/artifact/zri:ostrel:artifact:::com.example:points_ds:1.0.0/points_ds-1.0.0.zip";
+    support::FakePlatform& fake = harness_.platform();
+    std::vector<std::pair<std::string, std::string>> apis = qev::test::partition::kDataApis;
+    apis.emplace_back("artifact", "v1");
+    fake.serveApiLookup(apis);
+    std::string doc = PartitionFakeData::catalogDoc();
+    const std::string versioned = R"("id":"versioned",)";
+    doc.replace(doc.find(versioned), versioned.size(), versioned + R"("schema":{"zri":")" + schemaZri + R"("},)");
+    fake.on("GET", "/config/v1/catalogs/" + kCatalog, support::Reply::json(doc));
+    fake.on("GET", "/artifact/v1/schema/" + schemaZri,
+            support::Reply::json(R"({"artifacts":[],"schema":{"artifactId":"points","created":"2021-03-04T05:06:07Z",)"
+                                 R"("groupId":"com.example","zri":")" +
+                                 schemaZri +
+                                 R"(","name":"points","summary":"","updated":"2021-03-04T05:06:07Z",)"
+                                 R"("version":"1.0.0"},"variants":[{"id":"ds","url":")" +
+                                 bundlePath + R"("}]})"));
+    TempDir schema;
+    fake.on("GET", "/artifact/v1" + bundlePath,
+            support::Reply::text(readFile(pointBundle(schema)), 200, "application/zip"));
+    data_.set("versioned", {part("p1", std::string("\x0a\x03one", 5)), part("p2", std::string("\x0a\x03two", 5))});
+
+    const CommandRun run = get("versioned", {"--all", "--decode", "true"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path folder = work() / "demo-versioned";
+    EXPECT_THAT(readFile(folder / "p1-decoded.json"), HasSubstr(R"("name": "one")"));
+    EXPECT_THAT(readFile(folder / "p2-decoded.json"), HasSubstr(R"("name": "two")"));
+    EXPECT_EQ(fake.count("GET", "/artifact/v1/schema/" + schemaZri), 1u);
+    EXPECT_EQ(fake.count("GET", "/artifact/v1" + bundlePath), 1u);
+}
+
 TEST_F(PartitionGet, VanishedDataFailsTheRunInEveryFormat) {
     data_.set("versioned", {part("a", "1"), part("b", "2"), part("gone", "", true), part("d", "4"), part("e", "5")});
     struct Case {

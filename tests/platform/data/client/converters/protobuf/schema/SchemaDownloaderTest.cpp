@@ -56,7 +56,7 @@ std::string dsVariants(const std::string& url) {
 
 struct SchemaDownloaderTest : testing::FacadeFixture {
     std::unique_ptr<facade::DataClientExt> ext;
-    const std::string bundle = std::string("PK\x03\x04 bundle \0\xff", 16);
+    const std::string bundle = std::string("PK\x03\x04 bundle \0\xff", 14);
 
     void SetUp() override {
         FacadeFixture::SetUp();
