@@ -8,9 +8,7 @@
 
 namespace support {
 
-std::filesystem::path sourceTree() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "src";
-}
+std::filesystem::path sourceTree() { return std::filesystem::path(QEV_SOURCE_TREE); }
 
 std::vector<Include> includesBelow(const std::filesystem::path& folder) {
     static const std::regex directive(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");
