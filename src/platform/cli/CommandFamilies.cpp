@@ -1,6 +1,7 @@
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/ApiCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
+#include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
 namespace ostrel::platform::cli {
@@ -10,6 +11,7 @@ namespace ostrel::platform::cli {
 void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("api", [] { return std::make_unique<commands::api::ApiCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
+    registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }
 

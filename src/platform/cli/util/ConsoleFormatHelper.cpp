@@ -286,4 +286,12 @@ std::string ConsoleFormatHelper::optString(const boost::json::object& object, st
     return valueText(member(object, key));
 }
 
+const boost::json::array& ConsoleFormatHelper::resultItems(const boost::json::object& result) {
+    static const boost::json::array none;
+    const boost::json::value* results = result.if_contains("results");
+    if (!results || !results->is_object()) return none;
+    const boost::json::value* items = results->as_object().if_contains("items");
+    return items && items->is_array() ? items->as_array() : none;
+}
+
 }  // namespace ostrel::platform::cli

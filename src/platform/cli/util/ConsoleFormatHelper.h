@@ -134,6 +134,8 @@ public:
     static std::string valueText(const boost::json::value* value);
     // valueText of the key's value.
     static std::string optString(const boost::json::object& object, std::string_view key);
+    // The array under "results" / "items" of a listing's JSON, empty when either is missing or of another kind.
+    static const boost::json::array& resultItems(const boost::json::object& result);
 
 private:
     bool human_;

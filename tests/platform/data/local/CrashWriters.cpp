@@ -15,6 +15,11 @@
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
+#include "platform/data/local/dataservice/tools/copy/impl/ConfigurationCommands.h"
+#include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
+#include "platform/data/local/dataservice/tools/copy/impl/IndexCommands.h"
+#include "platform/data/local/dataservice/tools/copy/impl/ObjectstoreCommands.h"
+#include "platform/data/local/dataservice/tools/copy/impl/VersionedCopy.h"
 
 namespace localdb_test {
 
@@ -636,6 +641,160 @@ CrashSurvey surveyIndexRows(ds::CatalogDatabase& database) {
     });
 }
 
+// Copy state: each transaction rewrites the state record with one more excluded layer text "k<key>".
+
+const std::string copyStateSource = "zri:local:data:::crash";
+
+void writeCopyState(ds::CatalogDatabase& database, std::int64_t key) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    auto state = copyimpl::readCopyState(database).value_or(
+        copyimpl::CopyStateConfig{ostrel::zri::ZRI::fromString(copyStateSource), {}, std::nullopt, {}});
+    state.excludedLayers.insert("k" + std::to_string(key));
+    copyimpl::writeCopyState(database, state);
+}
+
+CrashSurvey surveyCopyState(ds::CatalogDatabase& database) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    CrashSurvey survey;
+    std::optional<copyimpl::CopyStateConfig> state;
+    try {
+        state = copyimpl::readCopyState(database);
+    } catch (const std::exception&) {
+        ++survey.damaged;
+        return survey;
+    }
+    if (!state) return survey;
+    if (state->zri.toString() != copyStateSource) ++survey.damaged;
+    for (const auto& text : state->excludedLayers) {
+        std::int64_t key = 0;
+        int row = 0;
+        const bool known = parseKeyed(text + "-0", "k", '-', 1, key, row);
+        tally(survey, known, key);
+    }
+    return survey;
+}
+
+// Configuration, index and object-store copy sections: each transaction rewrites its section with one more
+// entry "k<key>" (a fingerprint; a layer bound or watermark of value key).
+
+template <class Section>
+void writeCopySection(ds::CatalogDatabase& database, std::int64_t key) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    const auto entry = "k" + std::to_string(key);
+    if constexpr (std::is_same_v<Section, copyimpl::CopyConfigurationConfig>) {
+        auto section = copyimpl::readCopyConfigurationConfig(database).value_or(Section{});
+        section.subsetsFingerprints.insert(entry);
+        copyimpl::writeCopyConfigurationConfig(database, section);
+    } else if constexpr (std::is_same_v<Section, copyimpl::CopyIndexConfig>) {
+        auto section = copyimpl::readCopyIndexConfig(database).value_or(Section{});
+        section.lastTimes[entry] = key;
+        copyimpl::writeCopyIndexConfig(database, section);
+    } else {
+        auto section = copyimpl::readCopyObjectstoreConfig(database).value_or(Section{});
+        section.latestLastModifiedEpochMillis[entry] = key;
+        copyimpl::writeCopyObjectstoreConfig(database, section);
+    }
+}
+
+template <class Section>
+CrashSurvey surveyCopySection(ds::CatalogDatabase& database) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    CrashSurvey survey;
+    std::map<std::string, std::int64_t> entries;
+    try {
+        if constexpr (std::is_same_v<Section, copyimpl::CopyConfigurationConfig>) {
+            if (const auto section = copyimpl::readCopyConfigurationConfig(database)) {
+                for (const auto& text : section->subsetsFingerprints) entries[text] = -1;
+            }
+        } else if constexpr (std::is_same_v<Section, copyimpl::CopyIndexConfig>) {
+            if (const auto section = copyimpl::readCopyIndexConfig(database)) entries = section->lastTimes;
+        } else {
+            if (const auto section = copyimpl::readCopyObjectstoreConfig(database))
+                entries = section->latestLastModifiedEpochMillis;
+        }
+    } catch (const std::exception&) {
+        ++survey.damaged;
+        return survey;
+    }
+    for (const auto& [text, value] : entries) {
+        std::int64_t key = 0;
+        int row = 0;
+        const bool known = parseKeyed(text + "-0", "k", '-', 1, key, row) && (value == -1 || value == key);
+        tally(survey, known, key);
+    }
+    return survey;
+}
+
+// Versioned copy: each key copies one version (its rows, the submit, then the `versioned` state record). A kill between
+// the submit and the state write is reconciled by the next pull, so the survey counts the state as the pull sees it.
+
+constexpr int versionedCopyRows = 3;
+const std::string versionedCopyLayer = "crash-copy-versioned";
+
+void prepareVersionedCopy(ds::CatalogDatabase& database) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    database.run<void>([](Connection& connection) {
+        connection.execute(
+            "INSERT OR IGNORE INTO \"CONFIG_LAYERS\" (\"ID\", \"NAME\", \"SUMMARY\", \"DESCRIPTION\", "
+            "\"CONTENT_TYPE\", \"LAYER_TYPE\") VALUES (?, ?, 'crash consistency', 'written until killed', "
+            "'application/octet-stream', 'versioned')",
+            {versionedCopyLayer, versionedCopyLayer});
+    });
+    if (!copyimpl::readCopyVersionedConfig(database)) copyimpl::writeCopyVersionedConfig(database, {0, std::nullopt});
+}
+
+void writeVersionedCopy(ds::CatalogDatabase& database, std::int64_t key) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    using Metadata = ds::model::Metadata;
+    auto state = copyimpl::checkVersionedState(database, *copyimpl::readCopyVersionedConfig(database));
+    const std::int64_t version = state.lastVersion ? *state.lastVersion + 1 : state.minimumVersion;
+    ds::metadata::MetadataApi api(database);
+    const auto token = api.initPublication({versionedCopyLayer}, {}, std::nullopt, version);
+    std::vector<Metadata::Partition> rows;
+    for (int i = 0; i < versionedCopyRows; ++i) {
+        rows.emplace_back(versionedCopyLayer, "p" + std::to_string(i), version,
+                          "vc" + std::to_string(key) + "-" + std::to_string(i), std::nullopt, std::nullopt, key);
+    }
+    api.updatePublication(token, rows);
+    api.submitPublication(token);
+    state.lastVersion = version;
+    copyimpl::writeCopyVersionedConfig(database, state);
+}
+
+CrashSurvey surveyVersionedCopy(ds::CatalogDatabase& database) {
+    namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
+    CrashSurvey survey;
+    std::map<std::int64_t, std::int64_t> keyOf;  // version -> key
+    database.run<void>([&](Connection& connection) {
+        connection.query("SELECT \"VERSION\", \"HANDLE\", \"SIZE\" FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ?",
+                         {versionedCopyLayer}, [&](SQLite::Statement& row) {
+                             std::int64_t key = 0;
+                             int partition = 0;
+                             const bool known = parseKeyed(row.getColumn(1).getString(), "vc", '-', versionedCopyRows,
+                                                           key, partition) &&
+                                                row.getColumn(2).getInt64() == key;
+                             if (known) keyOf[row.getColumn(0).getInt64()] = key;
+                             tally(survey, known, key);
+                         });
+    });
+    std::optional<copyimpl::CopyVersionedConfig> stored;
+    try {
+        stored = copyimpl::readCopyVersionedConfig(database);
+    } catch (const std::exception&) {
+        ++survey.damaged;
+        return survey;
+    }
+    const auto highest = ds::metadata::MetadataApi(database).latestVersion();
+    const auto state = stored ? copyimpl::reconcileVersionedState(*stored, highest) : std::nullopt;
+    if (!state) {
+        if (highest) ++survey.damaged;
+        return survey;
+    }
+    // One more row per version: the state that the next pull goes on from covers it.
+    for (const auto& [version, key] : keyOf) tally(survey, state->lastVersion && *state->lastVersion >= version, key);
+    return survey;
+}
+
 }  // namespace
 
 const std::vector<CrashWriter>& crashWriters() {
@@ -655,6 +814,17 @@ const std::vector<CrashWriter>& crashWriters() {
         {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
         {"volatile-blob-put", 1, prepareVolatileBlobLayer, writeVolatileBlob, surveyVolatileBlobs},
         {"index-rows", indexRowsPerTransaction, prepareIndexLayer, writeIndexRows, surveyIndexRows},
+        {"copy-state", 1, nothingToPrepare, writeCopyState, surveyCopyState},
+        {"copy-configuration-state", 1, nothingToPrepare,
+         writeCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyConfigurationConfig>,
+         surveyCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyConfigurationConfig>},
+        {"copy-index-state", 1, nothingToPrepare,
+         writeCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyIndexConfig>,
+         surveyCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyIndexConfig>},
+        {"copy-objectstore-state", 1, nothingToPrepare,
+         writeCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyObjectstoreConfig>,
+         surveyCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyObjectstoreConfig>},
+        {"versioned-copy", versionedCopyRows + 1, prepareVersionedCopy, writeVersionedCopy, surveyVersionedCopy},
     };
     return writers;
 }

@@ -57,23 +57,11 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     return out;
 }
 
-namespace {
-
-const boost::json::array& itemsOf(const boost::json::object& result) {
-    static const boost::json::array none;
-    const auto* results = result.if_contains("results");
-    if (!results || !results->is_object()) return none;
-    const auto* items = results->as_object().if_contains("items");
-    return items && items->is_array() ? items->as_array() : none;
-}
-
-}  // namespace
-
 std::string List::formatJson(const boost::json::object& result) {
     const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
     std::string out;
     bool any = false;
-    for (const auto& item : itemsOf(result)) {
+    for (const auto& item : ConsoleFormatHelper::resultItems(result)) {
         if (!item.is_object()) continue;
         out += format.formatZri(ConsoleFormatHelper::optString(item.as_object(), "zri")) + base::LINE_SEPARATOR;
         any = true;
@@ -89,7 +77,7 @@ std::string List::formatJson(const boost::json::object& result) {
 std::string List::formatJsonAsQuiet(const boost::json::object& result) {
     std::string out;
     bool first = true;
-    for (const auto& item : itemsOf(result)) {
+    for (const auto& item : ConsoleFormatHelper::resultItems(result)) {
         if (!item.is_object()) continue;
         if (!first) out += base::LINE_SEPARATOR;
         out += ConsoleFormatHelper::optString(item.as_object(), "zri");

@@ -2,9 +2,11 @@
 
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/data/client/DataClientException.h"
+#include "platform/data/client/blobstore/objectstore/ObjectStoreWriteVolume.h"
 #include "platform/data/client/engine/DataEngine.h"
 #include "platform/data/client/model/ApiValidator.h"
 #include "platform/data/client/utils/DigestCalculationStage.h"
@@ -108,6 +110,11 @@ private:
 std::optional<NewPartition> NewPartitionList::next() {
     if (index_ >= partitions_.size()) return std::nullopt;
     return partitions_[index_++];
+}
+
+std::optional<geojson::Feature> FeatureList::next() {
+    if (index_ >= features_.size()) return std::nullopt;
+    return features_[index_++];
 }
 
 WriteEngineImpl::WriteEngineImpl(zri::ZRI zri, std::shared_ptr<facade::PublishApi> publishApi,
@@ -246,6 +253,172 @@ Future<std::optional<std::string>> WriteEngineImpl::blobCrc(const std::string& l
     const auto& crc = getBlobstoreApi(layer).crc();
     if (!crc) return Future<std::optional<std::string>>::ready(std::nullopt);
     return computeCrc(blob, *crc).map([](const std::string& value) { return std::optional<std::string>(value); });
+}
+
+blobstore::objectstore::ObjectStoreWriteVolume& WriteEngineImpl::objectVolumeOf(const std::string& layerId) const {
+    auto* volume = dynamic_cast<blobstore::objectstore::ObjectStoreWriteVolume*>(&getBlobstoreApi(layerId));
+    if (!volume) throw UnsupportedOperationException();
+    return *volume;
+}
+
+Future<Unit> WriteEngineImpl::uploadObject2(const std::string& layerId, const std::string& key,
+                                            const NewPartition::Blob& blob,
+                                            const std::optional<std::string>& contentType,
+                                            const std::optional<model::ContentEncoding>& contentEncoding) {
+    auto& volume = objectVolumeOf(layerId);
+    auto data = dataAsSource(blob);
+    return volume.putObjectStoreBlob(key, std::move(data), contentType,
+                                     contentEncoding == model::ContentEncoding::gzip);
+}
+
+Future<Unit> WriteEngineImpl::copyObject(const std::string& layerId, const std::string& key,
+                                         const std::string& sourceKey) {
+    return objectVolumeOf(layerId).copyObjectStoreBlob(key, sourceKey);
+}
+
+Future<Unit> WriteEngineImpl::deleteObject(const std::string& layerId, const std::string& key) {
+    return objectVolumeOf(layerId).deleteObjectStoreBlob(key);
+}
+
+namespace {
+
+// Sends a feature stream in collections of `batchSize`, at most `parallelism` unanswered at once, and consumes the
+// answers in input order. Driven from the callbacks of the answers: the input is pulled only while the window has
+// room, and the result completes once the input ended and every collection was answered, or with the first failure
+// in input order once the collections already sent are answered (later ones are then no longer sent).
+class FeatureBatchUpload final : public std::enable_shared_from_this<FeatureBatchUpload> {
+public:
+    FeatureBatchUpload(std::shared_ptr<facade::PublishApi> publishApi, std::string layer,
+                       std::shared_ptr<FeatureSource> features, std::size_t batchSize, std::size_t parallelism,
+                       base::runtime::Executor& executor)
+        : publishApi_(std::move(publishApi)),
+          layer_(std::move(layer)),
+          features_(std::move(features)),
+          batchSize_(batchSize),
+          parallelism_(parallelism),
+          executor_(executor) {}
+
+    Future<Unit> start() {
+        auto result = done_.future();
+        pump();
+        return result;
+    }
+
+private:
+    // One thread pumps at a time; a call that finds another pumping asks it to look again. The input is pulled and
+    // the collections are sent without holding the lock.
+    void pump() {
+        std::unique_lock lock(mutex_);
+        if (finished_ || pumping_) {
+            again_ = true;
+            return;
+        }
+        pumping_ = true;
+        do {
+            again_ = false;
+            while (!window_.empty() && window_.front().isReady()) {
+                auto error = window_.front().error();
+                window_.pop_front();
+                if (error && !failure_) failure_ = error;
+            }
+            while (!failure_ && !inputEnded_ && window_.size() < parallelism_) {
+                lock.unlock();
+                std::vector<geojson::Feature> batch;
+                std::exception_ptr failure;
+                try {
+                    while (batch.size() < batchSize_) {
+                        auto next = features_->next();
+                        if (!next) {
+                            inputEnded_ = true;
+                            break;
+                        }
+                        batch.push_back(std::move(*next));
+                    }
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                lock.lock();
+                if (failure) {
+                    failure_ = failure;
+                    break;
+                }
+                if (batch.empty()) break;
+                lock.unlock();
+                geojson::FeatureCollection collection;
+                collection.type = "FeatureCollection";
+                collection.features = std::move(batch);
+                Future<geojson::FeatureCollection> answer;
+                try {
+                    answer = publishApi_->putFeatureCollection(layer_, collection);
+                } catch (...) {
+                    answer = Future<geojson::FeatureCollection>::failed(std::current_exception());
+                }
+                lock.lock();
+                window_.push_back(answer);
+                lock.unlock();
+                answer.onComplete([self = shared_from_this()](const auto&) { self->pump(); }, executor_);
+                lock.lock();
+            }
+            if (failure_) {
+                // Nothing more is sent; the answers still out are awaited, so no request outlives the upload.
+                std::erase_if(window_, [](const Future<geojson::FeatureCollection>& f) { return f.isReady(); });
+                if (window_.empty()) return finish(lock, failure_);
+            } else if (inputEnded_ && window_.empty()) {
+                return finish(lock, nullptr);
+            }
+        } while (again_);
+        pumping_ = false;
+    }
+
+    void finish(std::unique_lock<std::mutex>& lock, std::exception_ptr error) {
+        finished_ = true;
+        pumping_ = false;
+        window_.clear();
+        lock.unlock();
+        if (error) {
+            done_.setException(error);
+        } else {
+            done_.setValue(Unit{});
+        }
+    }
+
+    std::shared_ptr<facade::PublishApi> publishApi_;
+    std::string layer_;
+    std::shared_ptr<FeatureSource> features_;
+    std::size_t batchSize_;
+    std::size_t parallelism_;
+    base::runtime::Executor& executor_;
+    base::runtime::Promise<Unit> done_;
+    std::mutex mutex_;
+    std::deque<Future<geojson::FeatureCollection>> window_;
+    // The first failure in input order (of an answer, or of the input); the result completes with it.
+    std::exception_ptr failure_;
+    bool inputEnded_ = false;
+    bool finished_ = false;
+    bool pumping_ = false;
+    bool again_ = false;
+};
+
+}  // namespace
+
+Future<Unit> WriteEngineImpl::uploadIMLFeaturesAsSource(const std::string& layer,
+                                                        std::shared_ptr<FeatureSource> features,
+                                                        std::optional<std::int64_t> batchSize) {
+    const std::int64_t size = batchSize.value_or(DefaultFeatureBatchSize);
+    if (size < 1) {
+        throw std::invalid_argument("requirement failed: the batch size must be at least 1, found [" +
+                                    std::to_string(size) + "]");
+    }
+    if (!features) features = std::make_shared<FeatureList>(std::vector<geojson::Feature>{});
+    auto upload = std::make_shared<FeatureBatchUpload>(publishApi_, layer, std::move(features),
+                                                       static_cast<std::size_t>(size), FeatureBatchParallelism,
+                                                       clientExt_.clientExecutionContext().executionContext());
+    return upload->start();
+}
+
+Future<geojson::FeatureCollection> WriteEngineImpl::uploadIMLFeatureModificationList(
+    const std::string& layer, const geojson::FeatureModificationList& featureModificationList) {
+    return publishApi_->postFeatureModifications(layer, featureModificationList, true);
 }
 
 namespace {

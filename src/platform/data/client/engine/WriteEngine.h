@@ -11,13 +11,20 @@
 #include "base/runtime/Source.h"
 #include "platform/data/client/blobstore/BlobstoreClientExt.h"
 #include "platform/data/client/converters/PartitionConverter.h"
+#include "platform/data/client/engine/ReadEngine.h"
 #include "platform/data/client/engine/model/BlobIdGenerator.h"
 #include "platform/data/client/facade/CommitPartition.h"
 #include "platform/data/client/facade/NewPartition.h"
 #include "platform/data/client/facade/PublishApi.h"
 #include "platform/data/client/facade/StreamPublishPartition.h"
+#include "platform/data/client/json/geojson/FeatureCollection.h"
+#include "platform/data/client/model/Layer.h"
 #include "platform/data/client/settings/Settings.h"
 #include "zri/ZRI.h"
+
+namespace ostrel::platform::data::client::blobstore::objectstore {
+class ObjectStoreWriteVolume;
+}
 
 namespace ostrel::platform::data::client::engine {
 
@@ -50,10 +57,29 @@ private:
     std::size_t index_ = 0;
 };
 
+// A pull stream of features to upload: `next` gives the next one (it may block), nothing at the end, and throws the
+// failure that ended the input. Pulled from one thread at a time.
+class FeatureSource {
+public:
+    virtual ~FeatureSource() = default;
+    virtual std::optional<geojson::Feature> next() = 0;
+};
+
+// The features of a list, in order.
+class FeatureList final : public FeatureSource {
+public:
+    explicit FeatureList(std::vector<geojson::Feature> features) : features_(std::move(features)) {}
+    std::optional<geojson::Feature> next() override;
+
+private:
+    std::vector<geojson::Feature> features_;
+    std::size_t index_ = 0;
+};
+
 // Writes the data of one catalog: partition payloads to the layers' blob volumes, stream records to the publish
-// interface. Checks (unknown layer, invalid data handle, missing data file, the encoder's refusals) throw from the
-// call before any request; transfers complete through the returned future. (Object and feature writes join here
-// later.)
+// interface, objects to object-store layers and features to interactive-map layers. Checks (unknown layer, invalid
+// data handle, missing data file, the encoder's refusals, an object operation on a layer of another type, a batch
+// size below 1) throw from the call before any request; transfers complete through the returned future.
 class WriteEngine {
 public:
     virtual ~WriteEngine() = default;
@@ -70,6 +96,27 @@ public:
                                                             const facade::NewPartition::BufferedBlob& blob) = 0;
     virtual Future<std::optional<std::string>> blobCrc(const std::string& layer,
                                                        const facade::NewPartition::BufferedBlob& blob) = 0;
+
+    // Object-store layers only: any other layer throws UnsupportedOperationException (no message) at the call, a layer
+    // the catalog lacks std::invalid_argument as `getBlobstoreApi`. The key goes to the volume unchanged.
+    // Stores the payload (streamed in chunks of 8192 bytes) with the content type and encoding as given.
+    virtual Future<Unit> uploadObject2(const std::string& layerId, const std::string& key,
+                                       const facade::NewPartition::Blob& blob,
+                                       const std::optional<std::string>& contentType,
+                                       const std::optional<model::ContentEncoding>& contentEncoding) = 0;
+    // Copies `sourceKey` to `key` on the server, inside the layer.
+    virtual Future<Unit> copyObject(const std::string& layerId, const std::string& key,
+                                    const std::string& sourceKey) = 0;
+    virtual Future<Unit> deleteObject(const std::string& layerId, const std::string& key) = 0;
+
+    // Sends the features in collections of `batchSize` (200 when absent; below 1 throws std::invalid_argument at the
+    // call), at most 5 in flight, in input order; done once the last collection was answered. The first refused
+    // collection fails the result; collections already accepted stay written.
+    virtual Future<Unit> uploadIMLFeaturesAsSource(const std::string& layer, std::shared_ptr<FeatureSource> features,
+                                                   std::optional<std::int64_t> batchSize = std::nullopt) = 0;
+    // Applies the modification list as one transactional modification; the service's answer is the result.
+    virtual Future<geojson::FeatureCollection> uploadIMLFeatureModificationList(
+        const std::string& layer, const geojson::FeatureModificationList& featureModificationList) = 0;
 };
 
 // The write engine over the catalog's publish interface and write volumes.
@@ -78,6 +125,9 @@ public:
     // Partitions in preparation at once during a publication, and the chunk size of files and input streams.
     static constexpr std::size_t PublishParallelism = 20;
     static constexpr std::size_t ChunkSize = 8192;
+    // Features per collection when the caller gives no batch size, and collections in flight at once.
+    static constexpr std::int64_t DefaultFeatureBatchSize = 200;
+    static constexpr std::size_t FeatureBatchParallelism = 5;
 
     WriteEngineImpl(zri::ZRI zri, std::shared_ptr<facade::PublishApi> publishApi,
                     std::shared_ptr<facade::PublishApi> streamPublishApi, WriteVolumes blobstoreApis,
@@ -89,6 +139,15 @@ public:
                                                     const facade::NewPartition::BufferedBlob& blob) override;
     Future<std::optional<std::string>> blobCrc(const std::string& layer,
                                                const facade::NewPartition::BufferedBlob& blob) override;
+    Future<Unit> uploadObject2(const std::string& layerId, const std::string& key,
+                               const facade::NewPartition::Blob& blob, const std::optional<std::string>& contentType,
+                               const std::optional<model::ContentEncoding>& contentEncoding) override;
+    Future<Unit> copyObject(const std::string& layerId, const std::string& key, const std::string& sourceKey) override;
+    Future<Unit> deleteObject(const std::string& layerId, const std::string& key) override;
+    Future<Unit> uploadIMLFeaturesAsSource(const std::string& layer, std::shared_ptr<FeatureSource> features,
+                                           std::optional<std::int64_t> batchSize = std::nullopt) override;
+    Future<geojson::FeatureCollection> uploadIMLFeatureModificationList(
+        const std::string& layer, const geojson::FeatureModificationList& featureModificationList) override;
 
     // The layer's write volume; std::invalid_argument "Layer [<id>] was not found in catalog configuration for
     // catalog <zri>" when the catalog has no such layer.
@@ -112,6 +171,8 @@ public:
     const std::shared_ptr<facade::PublishApi>& publishApi() const { return publishApi_; }
 
 private:
+    // The layer's object-store volume; UnsupportedOperationException for a layer of another type.
+    blobstore::objectstore::ObjectStoreWriteVolume& objectVolumeOf(const std::string& layerId) const;
     // The record to publish for one partition of a stream.
     Future<facade::PublishPartition> preparePublishPartition(const facade::NewPartition& partition,
                                                              const EncoderPtr& encoder);

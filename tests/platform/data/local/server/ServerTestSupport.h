@@ -161,7 +161,7 @@ public:
     }
 
 private:
-    qev::test::TempDir folder_;
+    ::qev::test::TempDir folder_;
     std::filesystem::path catalogFolder_;
     std::unique_ptr<dataservice::server::LocalDataService> service_;
 };

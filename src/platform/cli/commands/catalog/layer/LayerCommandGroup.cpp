@@ -5,7 +5,9 @@
 #include "platform/cli/commands/catalog/layer/Inspect.h"
 #include "platform/cli/commands/catalog/layer/Show.h"
 #include "platform/cli/commands/catalog/layer/Update.h"
+#include "platform/cli/commands/catalog/layer/feature/FeatureCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/notification/NotificationCommandGroup.h"
+#include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/partition/PartitionCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/subscription/SubscriptionCommandGroup.h"
@@ -23,6 +25,8 @@ CommandMap LayerCommandGroup::createChildCommands() {
     children["inspect"] = std::make_unique<Inspect>(local_);
     children["partition"] = std::make_unique<partition::PartitionCommandGroup>(local_);
     children["stream"] = std::make_unique<stream::StreamCommandGroup>(local_);
+    if (!local_) children["feature"] = std::make_unique<feature::FeatureCommandGroup>();
+    children["object"] = std::make_unique<object::ObjectCommandGroup>(local_);
     return children;
 }
 

@@ -190,7 +190,8 @@ Future<Unit> ObjectStoreWriteVolume::putObjectStoreBlob(const std::string& key, 
     auto state = state_;
     auto source = std::make_shared<base::runtime::SourcePtr>(std::move(data));
     auto type = contentTypeOrDefault(contentType);
-    return base::runtime::async(state->ext->clientExecutionContext().ioExecutionContext(),
+    // The upload waits for its requests, whose continuations run on the blocking-IO pool: it must not hold that pool.
+    return base::runtime::async(state->ext->clientExecutionContext().runtime().blobstoreAsync(),
                                 [state, key, source, type, gzip] {
                                     state->put(key, std::move(*source), type, gzip);
                                     return Unit{};
@@ -199,16 +200,18 @@ Future<Unit> ObjectStoreWriteVolume::putObjectStoreBlob(const std::string& key, 
 
 Future<Unit> ObjectStoreWriteVolume::copyObjectStoreBlob(const std::string& key, const std::string& sourceKey) {
     auto state = state_;
-    return base::runtime::async(state->ext->clientExecutionContext().ioExecutionContext(), [state, key, sourceKey] {
-        try {
-            state->copy(key, sourceKey);
-        } catch (const std::exception& e) {
-            state->log->error("Failed to copy object from: {} to {}: {}", sourceKey, key, e.what());
-            throw;
-        }
-        state->log->info("Successfully copied object from: {} to {}", sourceKey, key);
-        return Unit{};
-    });
+    // Waits for its part copies like an upload does, so it runs on the same pool.
+    return base::runtime::async(
+        state->ext->clientExecutionContext().runtime().blobstoreAsync(), [state, key, sourceKey] {
+            try {
+                state->copy(key, sourceKey);
+            } catch (const std::exception& e) {
+                state->log->error("Failed to copy object from: {} to {}: {}", sourceKey, key, e.what());
+                throw;
+            }
+            state->log->info("Successfully copied object from: {} to {}", sourceKey, key);
+            return Unit{};
+        });
 }
 
 Future<Unit> ObjectStoreWriteVolume::deleteObjectStoreBlob(const std::string& key) {

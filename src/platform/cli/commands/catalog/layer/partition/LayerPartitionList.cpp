@@ -45,14 +45,6 @@ std::string grouped(std::size_t number) {
     return digits;
 }
 
-const json::array& itemsOf(const json::object& result) {
-    static const json::array none;
-    const json::value* results = result.if_contains("results");
-    if (!results || !results->is_object()) return none;
-    const json::value* items = results->as_object().if_contains("items");
-    return items && items->is_array() ? items->as_array() : none;
-}
-
 std::string cell(const json::object& entry, std::string_view key, int width) {
     return ConsoleFormatHelper::padRight(ConsoleFormatHelper::optString(entry, key) + " ", width);
 }
@@ -213,7 +205,7 @@ json::object LayerPartitionList::executeJson(ExecutionContext& context) {
 }
 
 std::string LayerPartitionList::formatJson(const json::object& result) {
-    const json::array& items = itemsOf(result);
+    const json::array& items = ConsoleFormatHelper::resultItems(result);
     if (items.empty()) {
         if (modifiedSince_)
             return "No partitions found modified after " + std::to_string(*modifiedSince_) + " timestamp";
@@ -253,7 +245,7 @@ std::string LayerPartitionList::formatJson(const json::object& result) {
 
 std::string LayerPartitionList::formatJsonAsQuiet(const json::object& result) {
     std::vector<std::string> ids;
-    for (const auto& item : itemsOf(result)) {
+    for (const auto& item : ConsoleFormatHelper::resultItems(result)) {
         if (!item.is_object()) continue;
         const json::object& entry = item.as_object();
         ids.push_back(ConsoleFormatHelper::optString(entry, entry.contains(kPartition) ? kPartition : kDataHandle));

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/text/PercentEncoding.h"
 #include "support/FakePlatform.h"
 
 namespace qev::test::partition {
@@ -130,16 +131,7 @@ private:
         return out + "\"";
     }
     static std::string decoded(const std::string& text) {
-        std::string out;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] == '%' && i + 2 < text.size()) {
-                out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
-                i += 2;
-            } else {
-                out += text[i] == '+' ? ' ' : text[i];
-            }
-        }
-        return out;
+        return base::text::percentDecodeStrict(text, true).value_or(text);
     }
     static std::set<std::string> valuesOf(const std::string& query, const std::string& name) {
         std::set<std::string> out;

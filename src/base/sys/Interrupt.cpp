@@ -1,0 +1,104 @@
+#include "base/sys/Interrupt.h"
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <semaphore.h>
+#include <signal.h>
+#endif
+
+namespace base::sys {
+
+struct InterruptHandler::State {
+    std::function<void()> action;
+    std::atomic<bool> interrupted{false};
+    std::atomic<bool> ending{false};
+    std::thread watcher;
+#ifndef _WIN32
+    sem_t wake{};
+    struct sigaction previousInt {};
+    struct sigaction previousTerm {};
+#endif
+};
+
+namespace {
+
+std::mutex installed;
+InterruptHandler::State* current = nullptr;  // the one installed handler, read by the signal handler
+
+#ifdef _WIN32
+BOOL WINAPI onConsoleEvent(DWORD) {
+    auto* state = current;
+    if (state == nullptr || state->interrupted.exchange(true)) return FALSE;
+    // Runs on a thread of its own already.
+    state->action();
+    return TRUE;
+}
+#else
+void onSignal(int signal) {
+    auto* state = current;
+    if (state == nullptr || state->interrupted.exchange(true)) {
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+        return;
+    }
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGTERM, SIG_DFL);
+    sem_post(&state->wake);  // async-signal-safe
+}
+#endif
+
+}  // namespace
+
+InterruptHandler::InterruptHandler(std::function<void()> action) : state_(std::make_shared<State>()) {
+    state_->action = std::move(action);
+    std::lock_guard lock(installed);
+    if (current != nullptr) throw std::logic_error("An interrupt handler is installed already");
+#ifdef _WIN32
+    current = state_.get();
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+#else
+    sem_init(&state_->wake, 0, 0);
+    auto* state = state_.get();
+    state_->watcher = std::thread([state] {
+        while (sem_wait(&state->wake) != 0) {
+        }
+        if (!state->ending.load() && state->interrupted.load()) state->action();
+    });
+    current = state;
+    struct sigaction handler {};
+    handler.sa_handler = onSignal;
+    sigemptyset(&handler.sa_mask);
+    sigaction(SIGINT, &handler, &state_->previousInt);
+    sigaction(SIGTERM, &handler, &state_->previousTerm);
+#endif
+}
+
+InterruptHandler::~InterruptHandler() {
+    std::lock_guard lock(installed);
+#ifdef _WIN32
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    current = nullptr;
+#else
+    if (!state_->interrupted.load()) {
+        sigaction(SIGINT, &state_->previousInt, nullptr);
+        sigaction(SIGTERM, &state_->previousTerm, nullptr);
+    }
+    current = nullptr;
+    state_->ending.store(!state_->interrupted.load());
+    sem_post(&state_->wake);
+    if (state_->watcher.joinable()) state_->watcher.join();
+    sem_destroy(&state_->wake);
+#endif
+}
+
+bool InterruptHandler::interrupted() const {
+    return state_->interrupted.load();
+}
+
+}  // namespace base::sys

@@ -1,0 +1,32 @@
+#include "platform/cli/commands/catalog/layer/object/DeleteObject.h"
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
+#include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
+#include "platform/data/client/engine/DataEngine.h"
+
+namespace ostrel::platform::cli::commands::catalog::layer::object {
+
+namespace engine = data::client::engine;
+
+void DeleteObject::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    declareCatalogAndLayer(options, catLayer_);
+    options.option("--key", key_).required().description("The object key for which the delete operation was initiated");
+}
+
+ClientConfigurationMode DeleteObject::getClientConfigurationMode() const {
+    return objectClientConfigurationMode(local_);
+}
+
+std::string DeleteObject::executeVerbose(ExecutionContext& context) {
+    const ObjectCommandTarget target = prepareObjectCommand(context, catLayer_);
+    engine::WriteEngineFacade writeEngine =
+        engine::DataEngine::get(*target.runtime).writeEngine(target.catalog, target.settings);
+    const auto deletion = writeEngine.deleteObject(target.layerId, key_);
+    awaitObjectOperation(deletion, "Failed to delete an object from the object store");
+    return "Object " + key_ + " has been successfully deleted";
+}
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::object

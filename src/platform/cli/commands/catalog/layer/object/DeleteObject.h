@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::catalog::layer::object {
+
+// "catalog layer object delete <catalog ZRI> <layer ID> --key=<key>": deletes one object.
+class DeleteObject final : public ScopedCommand {
+public:
+    explicit DeleteObject(bool local = false) : local_(local) {}
+
+    std::string getDescription() const override { return "Deletes a BLOB from the object store layer"; }
+    ClientConfigurationMode getClientConfigurationMode() const override;
+    std::string executeVerbose(ExecutionContext& context) override;
+
+    bool isLocal() const { return local_; }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> catLayer_;
+    std::string key_;
+    bool local_;
+};
+
+}  // namespace ostrel::platform::cli::commands::catalog::layer::object

@@ -1,0 +1,39 @@
+#include "platform/cli/commands/local/Server.h"
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/local/UntilInterrupted.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+
+namespace ostrel::platform::cli::commands::local {
+
+void Server::declareOptions(CommandOptions& options) {
+    options.option("--port", port_).description(
+        "Server TCP port. By default the first available port from 31005 is used");
+    options.flag("--offline-mode", offlineMode_)
+        .description("Starts the server in offline mode. Remote catalogs will not be accessible");
+}
+
+std::string Server::executeVerbose(ExecutionContext& context) {
+    context.localDataServicePort = port_;
+    // A failure to start goes on unchanged.
+    auto service = context.localDataService ? context.localDataService : context.supplyAndStartLocalDataService();
+    try {
+        const std::string url = service->url();
+        context.console().printDefault("Local Data server running at " + url);
+        if (outputFormatIn(context) == OutputFormat::QUIET) {
+            context.output().line(url);
+            context.output().flush();
+        }
+        context.console().printDefault("Press CTRL-C to stop the server...");
+        untilInterrupted(*service);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(e.what());
+    }
+    return "";
+}
+
+}  // namespace ostrel::platform::cli::commands::local

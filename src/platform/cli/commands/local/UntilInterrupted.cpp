@@ -1,0 +1,17 @@
+#include "platform/cli/commands/local/UntilInterrupted.h"
+
+#include "base/sys/Interrupt.h"
+#include "platform/data/local/common/server/ServerBase.h"
+
+namespace ostrel::platform::cli::commands::local {
+
+void untilInterrupted(data::local::common::server::ServerBase& server, const std::function<void()>& wait) {
+    base::sys::InterruptHandler interrupt([&server] { server.stop(); });
+    wait();
+}
+
+void untilInterrupted(data::local::common::server::ServerBase& server) {
+    untilInterrupted(server, [&server] { server.join(); });
+}
+
+}  // namespace ostrel::platform::cli::commands::local

@@ -1,0 +1,541 @@
+// The "local" commands through the real binary: the command tree, `local server` from start to an interrupt, and
+// `local catalog copy create` / `update` against a second local data service holding the source catalog (signed in
+// through a fake account service), with filters, layer wildcards, quiet output and the option checks.
+
+// First: it names the test helpers' namespace before the local service headers.
+#include "platform/data/local/server/ServerTestSupport.h"
+
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "platform/data/local/dataservice/tools/copy/Filter.h"
+#include "support/FakeAccountService.h"
+#include "support/QevRunner.h"
+#include "support/TempDir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using qev::test::QevRunner;
+using qev::test::RunResult;
+using qev::test::TempDir;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::string readFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& file, const std::string& content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+// The text without ANSI select-graphic-rendition sequences.
+std::string plain(const std::string& text) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            auto end = text.find('m', i);
+            if (end != std::string::npos) {
+                i = end;
+                continue;
+            }
+        }
+        result += text[i];
+    }
+    return result;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The binary started in the background, its standard output and error going to files.
+class Background {
+public:
+    Background(const std::string& binary, const std::vector<std::string>& args,
+               const std::map<std::string, std::optional<std::string>>& env, const fs::path& folder)
+        : out_(folder / "background.out"), err_(folder / "background.err") {
+        std::map<std::string, std::string> variables;
+        for (char** entry = environ; *entry != nullptr; ++entry) {
+            std::string text(*entry);
+            auto eq = text.find('=');
+            if (eq != std::string::npos) variables[text.substr(0, eq)] = text.substr(eq + 1);
+        }
+        for (const auto& [name, value] : env) {
+            if (value) {
+                variables[name] = *value;
+            } else {
+                variables.erase(name);
+            }
+        }
+        std::vector<std::string> envTexts;
+        for (const auto& [name, value] : variables) envTexts.push_back(name + "=" + value);
+        std::vector<char*> envp;
+        for (auto& text : envTexts) envp.push_back(text.data());
+        envp.push_back(nullptr);
+        std::vector<std::string> argTexts{binary};
+        argTexts.insert(argTexts.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (auto& text : argTexts) argv.push_back(text.data());
+        argv.push_back(nullptr);
+        const std::string outPath = out_.string(), errPath = err_.string(), dir = folder.string();
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int in = ::open("/dev/null", O_RDONLY);
+            if (out < 0 || err < 0 || in < 0 || ::chdir(dir.c_str()) != 0) ::_exit(127);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            ::execve(argv[0], argv.data(), envp.data());
+            ::_exit(127);
+        }
+    }
+    ~Background() {
+        if (pid_ > 0 && !exited_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    std::string out() const { return readFile(out_); }
+    std::string err() const { return readFile(err_); }
+
+    // Waits until standard output holds the text or the process has ended; bounded, not a timing check.
+    bool waitForOutput(const std::string& text) {
+        for (int i = 0; i < 600; ++i) {
+            if (out().find(text) != std::string::npos) return true;
+            if (finished(false)) return out().find(text) != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+
+    // SIGINT, then the exit status: the code, -1 when ended by a signal, -2 when still running after the bound.
+    int interruptAndWait() {
+        ::kill(pid_, SIGINT);
+        for (int i = 0; i < 600; ++i) {
+            if (finished(false)) return exitCode_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -2;
+    }
+
+    // The exit status once ended (bounded wait).
+    int wait() {
+        for (int i = 0; i < 600; ++i) {
+            if (finished(false)) return exitCode_;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -2;
+    }
+
+private:
+    bool finished(bool block) {
+        if (exited_) return true;
+        int status = 0;
+        if (::waitpid(pid_, &status, block ? 0 : WNOHANG) != pid_) return false;
+        exited_ = true;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return true;
+    }
+
+    fs::path out_;
+    fs::path err_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int exitCode_ = -1;
+};
+
+// One GET of the running server: status and headers.
+httplib::Result get(const std::string& url, const std::string& path, const httplib::Headers& headers = {}) {
+    httplib::Client client(url);
+    client.set_connection_timeout(10);
+    return client.Get(path, headers);
+}
+
+class LocalServerCommand : public ::testing::Test {
+protected:
+    std::map<std::string, std::optional<std::string>> environment() const {
+        return {{"HOME", home_.path().string()},          {"OSTREL_LOCAL_FOLDER", catalogs().string()},
+                {"QEV_OUTPUT", std::nullopt},             {"QEV_VERBOSE", std::nullopt},
+                {"QEV_PROFILE", std::nullopt},            {"QEV_CREDENTIALS", std::nullopt},
+                {"OSTREL_TOKEN", std::nullopt},           {"HTTPS_PROXY", std::nullopt},
+                {"https_proxy", std::nullopt},            {"HTTP_PROXY", std::nullopt},
+                {"http_proxy", std::nullopt},             {"ALL_PROXY", std::nullopt},
+                {"all_proxy", std::nullopt}};
+    }
+    fs::path catalogs() const { return home_.path() / "catalogs"; }
+    std::string binary() const { return QevRunner::fromEnvironment("QEV_BINARY").binary(); }
+
+    TempDir home_;
+};
+
+TEST_F(LocalServerCommand, CommandTreeAndHelpThroughTheBinary) {
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string());
+    const RunResult local = runner.run({"local", "--help"});
+    EXPECT_EQ(local.exitCode, 0) << local.err;
+    for (const char* line : {"catalog    Manages catalogs, layers and partitions", "inspect    Inspects your local catalogs",
+                             "server     Starts a local Data server"}) {
+        EXPECT_THAT(local.out, HasSubstr(line));
+    }
+    const RunResult copy = runner.run({"local", "catalog", "copy", "--help"});
+    EXPECT_THAT(copy.out, HasSubstr("create    Creates a local copy of a catalog"));
+    EXPECT_THAT(copy.out, HasSubstr("update    Synchronizes a local catalog with the original source"));
+    EXPECT_EQ(runner.run({"local", "catalog", "permission", "list", "x"}).exitCode, 1);
+    EXPECT_EQ(runner.run({"local", "catalog", "version", "list", "x"}).exitCode, 1);
+}
+
+TEST_F(LocalServerCommand, RunsUntilInterruptedAndStopsCleanly) {
+    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "kept", {});
+    Background server(binary(), {"local", "server", "--offline-mode", "--port", "0"}, environment(), home_.path());
+    ASSERT_TRUE(server.waitForOutput("Press CTRL-C to stop the server...")) << server.out() << server.err();
+    const auto lines = linesOf(server.out());
+    ASSERT_EQ(lines.size(), 2u) << server.out();
+    const std::string prefix = "Local Data server running at ";
+    ASSERT_EQ(lines[0].rfind(prefix + "http://127.0.0.1:", 0), 0u) << lines[0];
+    const std::string url = lines[0].substr(prefix.size());
+
+    const auto listed = get(url, "/config/v1/catalogs");
+    ASSERT_TRUE(listed) << url;
+    EXPECT_EQ(listed->status, 200);
+    EXPECT_THAT(listed->body, HasSubstr("kept"));
+    // The token endpoint answers only with the service's per-run key, and no foreign page may read any answer.
+    const auto token = get(url, "/oauth/", {{"Origin", "http://elsewhere.example"}});
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->status, 403);
+    EXPECT_FALSE(token->has_header("Access-Control-Allow-Origin"));
+    const auto foreign = get(url, "/config/v1/catalogs", {{"Origin", "http://elsewhere.example"}});
+    ASSERT_TRUE(foreign);
+    EXPECT_FALSE(foreign->has_header("Access-Control-Allow-Origin"));
+
+    EXPECT_EQ(server.interruptAndWait(), 0) << server.out() << server.err();
+    EXPECT_FALSE(get(url, "/config/v1/catalogs")) << "still answering after the interrupt";
+    // The catalog file is intact and closed: it opens again.
+    EXPECT_NO_THROW(
+        ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "another", {}));
+}
+
+TEST_F(LocalServerCommand, QuietPrintsTheAddressAlone) {
+    Background server(binary(), {"local", "server", "--offline-mode", "--port", "0", "--quiet"}, environment(),
+                      home_.path());
+    ASSERT_TRUE(server.waitForOutput("\n")) << server.err();
+    const auto lines = linesOf(server.out());
+    ASSERT_EQ(lines.size(), 1u) << server.out();
+    EXPECT_EQ(lines[0].rfind("http://127.0.0.1:", 0), 0u) << lines[0];
+    ASSERT_TRUE(get(lines[0], "/config/v1/catalogs"));
+    EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
+}
+
+TEST_F(LocalServerCommand, OnlineModeNeedsCredentialsOfflineModeDoesNot) {
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string()).env("OSTREL_LOCAL_FOLDER", catalogs().string()).bound(std::chrono::seconds(60));
+    const RunResult online = runner.run({"local", "server", "--port", "0"});
+    EXPECT_NE(online.exitCode, 0);
+    EXPECT_FALSE(online.timedOut);
+    EXPECT_THAT(online.err, HasSubstr("No credentials found"));
+    EXPECT_THAT(online.out, Not(HasSubstr("running at")));
+    const RunResult offline = runner.run({"local", "server", "--port", "70000", "--offline-mode"});
+    EXPECT_EQ(offline.exitCode, 3);
+    EXPECT_THAT(offline.err, HasSubstr("Could not find a free TCP port."));
+    EXPECT_THAT(offline.err, Not(HasSubstr("credentials")));
+    // Inspect is online too: without credentials nothing is downloaded.
+    const RunResult inspect = runner.run({"local", "inspect"});
+    EXPECT_NE(inspect.exitCode, 0);
+    EXPECT_FALSE(inspect.timedOut);
+    EXPECT_THAT(inspect.err, HasSubstr("No credentials found"));
+    const auto inspector = home_.path() / ".ostrel" / "qevcli" / "inspector";
+    EXPECT_TRUE(!fs::exists(inspector) || fs::is_empty(inspector));
+}
+
+// A source catalog made with the real binary in a folder of its own, then served by a second local data service;
+// the copy commands sign in at a fake account service and look every API up at that service.
+class CopyCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home_.write(".ostrel/credentials.properties",
+                    "ostrel.access.key.id=copy-key\nostrel.access.key.secret=copy-secret\n"
+                    "ostrel.client.id=copy-client\nostrel.user.id=copy-user\nostrel.token.endpoint.url=" +
+                        account_.tokenUrl() + "\n");
+        writeFile(inputs_.path() / "source.json", R"({
+  "name": "Source", "summary": "Source catalog", "description": "The catalog the copies are made of",
+  "layers": [
+    {"id": "roads", "name": "Roads", "summary": "s", "description": "d", "layerType": "versioned",
+     "volume": {"volumeType": "durable"}, "contentType": "application/octet-stream", "partitioning": {"scheme": "generic"}},
+    {"id": "notes", "name": "Notes", "summary": "s", "description": "d", "layerType": "versioned",
+     "volume": {"volumeType": "durable"}, "contentType": "text/plain", "partitioning": {"scheme": "generic"}},
+    {"id": "tiles", "name": "Tiles", "summary": "s", "description": "d", "layerType": "versioned",
+     "volume": {"volumeType": "durable"}, "contentType": "application/octet-stream",
+     "partitioning": {"scheme": "ostreltile", "tileLevels": [12]}}
+  ]
+})");
+        std::string binaryBytes;
+        for (int i = 0; i < 256; ++i) binaryBytes += static_cast<char>(i);
+        writeFile(inputs_.path() / "tile-1", "segment 1\n");
+        writeFile(inputs_.path() / "tile-2", binaryBytes);
+        writeFile(inputs_.path() / "note-1", "first note\n");
+        expectOk(onSource({"local", "catalog", "create", "source", "Source", "--config",
+                           (inputs_.path() / "source.json").string()}));
+        expectOk(onSource({"local", "catalog", "layer", "partition", "put", "zri:local:data:::source", "roads",
+                           "--partitions", "tile-1:" + (inputs_.path() / "tile-1").string(),
+                           "tile-2:" + (inputs_.path() / "tile-2").string()}));
+        expectOk(onSource({"local", "catalog", "layer", "partition", "put", "zri:local:data:::source", "notes",
+                           "--partitions", "note-1:" + (inputs_.path() / "note-1").string()}));
+        writeFile(inputs_.path() / "inside", "inside the box\n");
+        writeFile(inputs_.path() / "outside", "far away\n");
+        expectOk(onSource({"local", "catalog", "layer", "partition", "put", "zri:local:data:::source", "tiles",
+                           "--partitions", insideTile() + ":" + (inputs_.path() / "inside").string(),
+                           outsideTile() + ":" + (inputs_.path() / "outside").string()}));
+        startSource();
+    }
+
+    // A level-12 tile inside the box of the bounding-box filters below, and one far outside it.
+    static std::string tileOf(double west, double south, double east, double north) {
+        namespace copy = ostrel::platform::data::local::dataservice::tools::copy;
+        return *copy::BoundingBoxFilter(west, south, east, north, copy::TilingScheme::OstrelTile, {12}).partitions().at(0);
+    }
+    static std::string insideTile() { return tileOf(13.3, 52.45, 13.31, 52.46); }
+    static std::string outsideTile() { return tileOf(-74.0, 40.7, -73.99, 40.71); }
+
+    static void expectOk(const RunResult& result) {
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    }
+
+    // The binary on the source folder (no service of the test is running on it then).
+    RunResult onSource(const std::vector<std::string>& args) const {
+        return runner(sourceFolder()).run(args);
+    }
+
+    void startSource() {
+        const fs::path folder = sourceFolder();
+        source_ = std::make_unique<ostrel::platform::data::local::servertest::LocalService>(
+            ostrel::platform::data::local::dataservice::server::localApis(), std::vector<std::string>{},
+            [folder](ostrel::platform::data::local::servertest::LocalService::Config& config) {
+                config.localDirectory = folder;
+            });
+        configFile_ = inputs_.write("application.conf", "qev.environments.copy-e2e {\n  token-endpoint-url = \"" +
+                                                            account_.tokenUrl() +
+                                                            "\"\n  environment = staging\n  api-lookup-url = \"" +
+                                                            source_->service().url() + "\"\n}\n");
+    }
+    void stopSource() { source_.reset(); }
+
+    QevRunner runner(const fs::path& localFolder) const {
+        QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+        runner.isolatedIn(home_.path().string())
+            .env("OSTREL_LOCAL_FOLDER", localFolder.string())
+            .env("QEV_CONFIG", configFile_.empty() ? std::nullopt : std::optional<std::string>(configFile_.string()))
+            .bound(std::chrono::seconds(120));
+        return runner;
+    }
+    // The binary on the target folder of the copies.
+    RunResult qev(const std::vector<std::string>& args,
+                  const std::map<std::string, std::optional<std::string>>& extraEnv = {}) const {
+        return runner(targetFolder()).run(args, "", extraEnv);
+    }
+
+    // The partitions of a layer of a local copy, sorted.
+    std::vector<std::string> partitionsOf(const std::string& id, const std::string& layer) const {
+        RunResult listed = qev({"local", "catalog", "layer", "partition", "list", "zri:local:data:::" + id, layer, "--quiet"});
+        EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
+        auto lines = linesOf(listed.out);
+        std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    }
+    // A partition of a local copy, read back with the binary.
+    std::string partitionOf(const std::string& id, const std::string& layer, const std::string& partition) const {
+        const fs::path out = inputs_.path() / ("read-" + id + "-" + layer + "-" + partition);
+        RunResult got = qev({"local", "catalog", "layer", "partition", "get", "zri:local:data:::" + id, layer,
+                             "--partitions", partition, "--output", out.string()});
+        EXPECT_EQ(got.exitCode, 0) << got.out << got.err;
+        return readFile(out / partition);
+    }
+
+    fs::path sourceFolder() const { return home_.path() / "source"; }
+    fs::path targetFolder() const { return home_.path() / "copies"; }
+
+    support::FakeAccountService account_{"copy-key", "copy-secret"};
+    TempDir home_;
+    TempDir inputs_;
+    fs::path configFile_;
+    std::unique_ptr<ostrel::platform::data::local::servertest::LocalService> source_;
+};
+
+TEST_F(CopyCommands, CreateCopiesEverySelectedLayerAndPrintsTheResultLine) {
+    const RunResult created = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "copy1"});
+    ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
+    const auto lines = linesOf(created.out);
+    ASSERT_FALSE(lines.empty());
+    // Standard output is no terminal here: the copy tool's lines carry no ANSI codes.
+    EXPECT_EQ(lines.front(), "Source catalog: zri:local:data:::source");
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) EXPECT_EQ(lines[i].find('\x1b'), std::string::npos) << lines[i];
+    EXPECT_EQ(plain(lines.back()), "Local catalog zri:local:data:::copy1 created");
+    EXPECT_TRUE(fs::exists(targetFolder() / "copy1.db"));
+    EXPECT_EQ(partitionsOf("copy1", "roads"), (std::vector<std::string>{"tile-1", "tile-2"}));
+    EXPECT_EQ(partitionOf("copy1", "roads", "tile-2"), readFile(inputs_.path() / "tile-2"));
+    EXPECT_EQ(partitionOf("copy1", "notes", "note-1"), "first note\n");
+
+    // The same create again reuses the copy.
+    const RunResult again = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "copy1"});
+    EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+}
+
+TEST_F(CopyCommands, FiltersAndWildcardsNarrowTheCopy) {
+    const RunResult created = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "narrow",
+                                   "--exclude", "notes", "--filter", "roads=list:tile-2,unknown", "[generic]=regex:^x"});
+    ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
+    EXPECT_THAT(created.out, HasSubstr("Excluded layers: notes"));
+    EXPECT_THAT(created.out, HasSubstr("Using filter: roads => ListFilter("));
+    EXPECT_THAT(created.out, HasSubstr("Using filter: [generic] => RegexFilter(^x)"));
+    EXPECT_EQ(partitionsOf("narrow", "roads"), (std::vector<std::string>{"tile-2"}));
+    EXPECT_TRUE(partitionsOf("narrow", "notes").empty());
+
+    const RunResult included =
+        qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "only-notes", "--include",
+             "notes", "--filter", "[versioned]=glob:note-*"});
+    ASSERT_EQ(included.exitCode, 0) << included.out << included.err;
+    EXPECT_THAT(included.out, HasSubstr("Included layers: notes"));
+    EXPECT_EQ(partitionsOf("only-notes", "notes"), (std::vector<std::string>{"note-1"}));
+    EXPECT_TRUE(partitionsOf("only-notes", "roads").empty());
+}
+
+TEST_F(CopyCommands, BoundingBoxFiltersTakeTheTileLevelsOfTheirLayer) {
+    ASSERT_NE(insideTile(), outsideTile());
+    const RunResult created = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "berlin",
+                                   "--include", "[ostreltile]", "--filter",
+                                   "[ostreltile]=bounding-box:52.67551,52.33826,13.76116,13.08835"});
+    ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
+    EXPECT_THAT(created.out, HasSubstr("Using filter: [ostreltile] => BoundingBoxFilter("));
+    EXPECT_EQ(partitionsOf("berlin", "tiles"), std::vector<std::string>{insideTile()});
+    EXPECT_EQ(partitionOf("berlin", "tiles", insideTile()), "inside the box\n");
+    EXPECT_TRUE(partitionsOf("berlin", "roads").empty());
+    // North below south is refused before anything is copied.
+    const RunResult refused = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "nowhere",
+                                   "--filter", "tiles=bounding-box:10,20,13,12"});
+    EXPECT_EQ(refused.exitCode, 3) << refused.out << refused.err;
+    EXPECT_FALSE(fs::exists(targetFolder() / "nowhere.db"));
+}
+
+TEST_F(CopyCommands, QuietPrintsNothingAtAll) {
+    const RunResult flag = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "quiet1", "--quiet"});
+    EXPECT_EQ(flag.exitCode, 0) << flag.err;
+    EXPECT_EQ(flag.out, "");
+    const RunResult env = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "quiet2"},
+                              {{"QEV_OUTPUT", "quiet"}});
+    EXPECT_EQ(env.exitCode, 0) << env.err;
+    EXPECT_EQ(env.out, "");
+    const RunResult update = qev({"local", "catalog", "copy", "update", "quiet1", "--quiet"});
+    EXPECT_EQ(update.exitCode, 0) << update.err;
+    EXPECT_EQ(update.out, "");
+}
+
+TEST_F(CopyCommands, UpdateBringsTheCopyUpToDateByIdOrLocalName) {
+    ASSERT_EQ(qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "live"}).exitCode, 0);
+    const RunResult nothingNew = qev({"local", "catalog", "copy", "update", "live"});
+    ASSERT_EQ(nothingNew.exitCode, 0) << nothingNew.out << nothingNew.err;
+    EXPECT_EQ(linesOf(nothingNew.out).front(), "Source catalog: zri:local:data:::source");
+    EXPECT_THAT(nothingNew.out, Not(HasSubstr("created")));
+
+    // A new source version: stop the service, publish with the binary, serve again.
+    stopSource();
+    writeFile(inputs_.path() / "tile-3", "segment 3\n");
+    expectOk(onSource({"local", "catalog", "layer", "partition", "put", "zri:local:data:::source", "roads",
+                       "--partitions", "tile-3:" + (inputs_.path() / "tile-3").string()}));
+    startSource();
+    const RunResult updated = qev({"local", "catalog", "copy", "update", "zri:local:data:::live"});
+    ASSERT_EQ(updated.exitCode, 0) << updated.out << updated.err;
+    EXPECT_EQ(partitionsOf("live", "roads"), (std::vector<std::string>{"tile-1", "tile-2", "tile-3"}));
+    EXPECT_EQ(partitionOf("live", "roads", "tile-3"), "segment 3\n");
+}
+
+TEST_F(CopyCommands, RefusalsEndWithAnExecutionErrorAndTouchNothing) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::string source = "zri:local:data:::source";
+    const std::vector<Case> cases = {
+        {{"create", source, "--stream-limit", "0"}, "requirement failed: message-count must be greater than zero"},
+        {{"create", source, "--stream-timeout", "0"}, "requirement failed: time-window must be greater than zero"},
+        {{"create", source, "--id", "../escaped"}, "requirement failed"},
+        {{"create", source, "--id", "a/b"}, "requirement failed"},
+        {{"create", source, "--id", "a\\b"}, "requirement failed"},
+        {{"create", source, "--filter", "a=foo:x"}, "Cannot parse filter configuration [foo:x]"},
+        {{"create", source, "--filter", "a="}, "Cannot extract layer and filter configuration from argument [a=]"},
+        {{"create", source, "--filter", "a=query:q", "a=list:y"},
+         "Filter [QueryFilter(q)] cannot be combined with other filters"},
+        {{"update", "zri:ostrel:data::org:cat"}, "requirement failed: zri:ostrel:data::org:cat is not a local catalog"},
+        {{"update", "missing"}, "does not exist"},
+        {{"update", "../escaped"}, "requirement failed"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"local", "catalog", "copy"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult run = qev(args);
+        EXPECT_EQ(run.exitCode, 3) << c.args[1] << " " << run.out << run.err;
+        EXPECT_THAT(run.err, HasSubstr(c.message)) << c.args[1];
+        EXPECT_THAT(run.out, Not(HasSubstr("created")));
+    }
+    // Nothing was written anywhere: the target folder holds no catalog file, its parent nothing new.
+    if (fs::exists(targetFolder())) {
+        EXPECT_TRUE(fs::is_empty(targetFolder()));
+    }
+    EXPECT_FALSE(fs::exists(home_.path() / "escaped.db"));
+    EXPECT_FALSE(fs::exists(home_.path() / "escaped"));
+    // A value that is not a number is the option parser's refusal.
+    EXPECT_EQ(qev({"local", "catalog", "copy", "create", source, "--stream-limit", "x"}).exitCode, 1);
+    EXPECT_EQ(qev({"local", "catalog", "copy", "update"}).exitCode, 1);
+}
+
+TEST_F(CopyCommands, ConfigurationOnlyTakesNoStreamOptionsAndForceReplacesAnIncompatibleCopy) {
+    const RunResult configuration = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id",
+                                         "conf", "--configuration-only", "--stream-limit", "0"});
+    ASSERT_EQ(configuration.exitCode, 0) << configuration.out << configuration.err;
+    EXPECT_TRUE(fs::exists(targetFolder() / "conf.db"));
+    const RunResult noData = qev({"local", "catalog", "layer", "partition", "list", "zri:local:data:::conf", "roads"});
+    EXPECT_THAT(noData.err, HasSubstr("has no versions yet"));
+
+    ASSERT_EQ(qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced"}).exitCode, 0);
+    const RunResult different = qev(
+        {"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced", "--filter", "roads=list:tile-1"});
+    EXPECT_EQ(different.exitCode, 3) << different.out << different.err;
+    EXPECT_THAT(different.err, HasSubstr("exists with a different configuration"));
+    const RunResult forced = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced",
+                                  "--filter", "roads=list:tile-1", "--force"});
+    ASSERT_EQ(forced.exitCode, 0) << forced.out << forced.err;
+    EXPECT_EQ(partitionsOf("forced", "roads"), (std::vector<std::string>{"tile-1"}));
+}
+
+}  // namespace

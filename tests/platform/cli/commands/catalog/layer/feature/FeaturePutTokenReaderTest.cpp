@@ -1,0 +1,139 @@
+// The token reader behind feature put and feature update: member names of every token kind (the pairing of update
+// depends on them), byte offsets, trees, the detected encodings and the refusals of malformed text.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+
+namespace {
+
+using ostrel::platform::cli::commands::catalog::layer::feature::JsonParseException;
+using ostrel::platform::cli::commands::catalog::layer::feature::JsonToken;
+using ostrel::platform::cli::commands::catalog::layer::feature::JsonTokenReader;
+
+// Every token as "<kind>:<current name or ->@<offset>".
+std::vector<std::string> tokens(const std::string& text) {
+    static const char* kinds[] = {"{", "}", "[", "]", "name", "string", "number", "true", "false", "null"};
+    std::istringstream in(text);
+    JsonTokenReader reader(in);
+    std::vector<std::string> out;
+    while (auto token = reader.nextToken()) {
+        out.push_back(std::string(kinds[static_cast<int>(*token)]) + ":" + reader.currentName().value_or("-") + "@" +
+                      std::to_string(reader.byteOffset()));
+    }
+    return out;
+}
+
+TEST(FeaturePutTokenReaderTest, EveryTokenKnowsTheMemberItBelongsTo) {
+    EXPECT_EQ(tokens(R"({"a":[1,{"b":true}],"c":"x"})"),
+              (std::vector<std::string>{"{:-@1", "name:a@5", "[:a@6", "number:-@7", "{:-@9", "name:b@13", "true:b@17",
+                                        "}:-@18", "]:a@19", "name:c@24", "string:c@27", "}:-@28"}));
+    EXPECT_EQ(tokens(" [ null , false ] "), (std::vector<std::string>{"[:-@2", "null:-@7", "false:-@15", "]:-@17"}));
+}
+
+TEST(FeaturePutTokenReaderTest, AValueReadsAsATreeAndTheReaderStandsOnItsLastToken) {
+    std::istringstream in(R"({"features":[{"type":"Feature","n":-1.5e2,"k":[true,null,"\u00e9\ud83d\ude00"]}],"z":0})");
+    JsonTokenReader reader(in);
+    reader.nextToken();
+    reader.nextToken();
+    ASSERT_EQ(reader.nextToken(), JsonToken::StartArray);
+    reader.nextToken();
+    const boost::json::value tree = reader.readValueAsTree();
+    EXPECT_EQ(tree, boost::json::parse(R"({"type":"Feature","n":-150.0,"k":[true,null,"\u00e9\ud83d\ude00"]})"));
+    EXPECT_EQ(reader.currentToken(), JsonToken::EndObject);
+    EXPECT_EQ(reader.nextToken(), JsonToken::EndArray);
+    EXPECT_EQ(reader.currentName(), std::optional<std::string>("features"));
+    reader.nextToken();
+    reader.nextToken();
+    EXPECT_EQ(reader.text(), "0");
+}
+
+TEST(FeaturePutTokenReaderTest, WideEncodingsAreReadAsUtf8) {
+    const std::string ascii = R"({"k":"v"})";
+    auto widen = [&](int width, bool big, bool mark) {
+        std::string out;
+        auto unit = [&](unsigned value) {
+            for (int i = 0; i < width; ++i) {
+                const int shift = 8 * (big ? width - 1 - i : i);
+                out += static_cast<char>((value >> shift) & 0xFF);
+            }
+        };
+        if (mark) unit(0xFEFF);
+        for (char c : ascii) unit(static_cast<unsigned char>(c));
+        unit(0x1F600);  // beyond the basic plane: a pair of code units in UTF-16
+        return out;
+    };
+    for (const int width : {2, 4}) {
+        for (const bool big : {true, false}) {
+            for (const bool mark : {true, false}) {
+                std::string text = widen(width, big, mark);
+                if (width == 2) {
+                    // the last code point as its surrogate pair
+                    text.resize(text.size() - 2);
+                    for (unsigned u : {0xD83Du, 0xDE00u}) {
+                        text += static_cast<char>(big ? u >> 8 : u & 0xFF);
+                        text += static_cast<char>(big ? u & 0xFF : u >> 8);
+                    }
+                }
+                // the trailing emoji stands after the document: only the first value is read
+                std::istringstream in(text);
+                JsonTokenReader reader(in);
+                reader.nextToken();
+                EXPECT_EQ(reader.readValueAsTree(), boost::json::parse(ascii)) << width << big << mark;
+            }
+        }
+    }
+    std::istringstream bom("\xEF\xBB\xBF[\"\xc3\xbc\"]");
+    JsonTokenReader reader(bom);
+    reader.nextToken();
+    EXPECT_EQ(reader.readValueAsTree(), boost::json::parse("[\"\xc3\xbc\"]"));
+}
+
+TEST(FeaturePutTokenReaderTest, MalformedTextIsRefused) {
+    const std::vector<std::string> cases = {
+        "{\"a\":}",
+        "{\"a\" 1}",
+        "[1,]",
+        "[1 2]",
+        "{,}",
+        "[01]",
+        "[-]",
+        "[1.]",
+        "[1e]",
+        "[tru]",
+        "[\"a",
+        "[\"\\x\"]",
+        "[\"\\ud800\"]",
+        "[\"\x01\"]",
+        "[\"\xc3\"]",
+        "[\"\xed\xa0\x80\"]",
+        "[\"\xc0\xaf\"]",
+        "{\"a\":1",
+        "]",
+        "{1:2}",
+        std::string(JsonTokenReader::MaxDepth + 1, '['),
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(
+            {
+                std::istringstream in(c);
+                JsonTokenReader reader(in);
+                while (reader.nextToken()) {
+                }
+            },
+            JsonParseException)
+            << c;
+    }
+    std::istringstream deep(std::string(JsonTokenReader::MaxDepth, '[') + std::string(JsonTokenReader::MaxDepth, ']'));
+    JsonTokenReader reader(deep);
+    reader.nextToken();
+    EXPECT_NO_THROW(reader.readValueAsTree());
+}
+
+}  // namespace
