@@ -44,8 +44,7 @@ public:
     LayerCopy(CopyCommand& command, base::runtime::Clock& clock, std::string layerId,
               std::shared_ptr<StreamPartitionSource> source, std::shared_ptr<SubscriptionControl> control,
               std::shared_ptr<const PartitionFilter> filter, const std::function<void()>& step)
-        : command_(command),
-          clock_(clock),
+        : clock_(clock),
           layerId_(std::move(layerId)),
           source_(std::move(source)),
           control_(std::move(control)),
@@ -303,7 +302,6 @@ private:
         }
     }
 
-    CopyCommand& command_;
     base::runtime::Clock& clock_;
     const std::string layerId_;
     std::shared_ptr<StreamPartitionSource> source_;
@@ -368,7 +366,9 @@ void StreamPull::execute() {
         if (auto found = filters.find(layer.id); found != filters.end())
             filter = found->second.sharedAs<PartitionFilter>();
         auto queryApi = command_.queryApi();
-        auto [source, control] = sourcePartitions(*queryApi, layer.id, stream->groupId);
+        auto subscribed = sourcePartitions(*queryApi, layer.id, stream->groupId);
+        auto source = std::move(subscribed.first);
+        auto control = std::move(subscribed.second);
         const auto& messageCount = command_.messageCount();
         command_.withProgressBar(utils::AnsiColorString(label).bold(),
                                  messageCount ? std::optional<std::int64_t>(*messageCount) : std::nullopt,
