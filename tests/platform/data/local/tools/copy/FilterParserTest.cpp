@@ -79,7 +79,8 @@ TEST_F(FilterParserTest, ReportsEachGrammarError) {
         {"a=query:\xff", "Filter configuration is not valid UTF-8 text"},
     };
     for (const auto& [argument, message] : cases) {
-        EXPECT_EQ(failureOf([&] { parser.parseFilter(argument); }), message) << argument;
+        const std::string& text = argument;
+        EXPECT_EQ(failureOf([&] { parser.parseFilter(text); }), message) << argument;
     }
     EXPECT_THROW(parser.parseFilter("l=bounding-box:1,0,1,0:1:x"), client::model::NoSuchElementException);
     EXPECT_THROW(parser.parseFilter("a=foo:x"), std::invalid_argument);

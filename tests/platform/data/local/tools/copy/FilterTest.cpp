@@ -154,7 +154,8 @@ TEST(FilterTest, GlobFilterRefusesAPatternTheParserCannotRead) {
         {"{a/b}", "Explicit '/' in group at index 2"},
     };
     for (const auto& [pattern, reason] : cases) {
-        EXPECT_EQ(failureOf([&] { GlobFilter{pattern}; }), "Invalid glob pattern [" + pattern + "]: " + reason);
+        const std::string& text = pattern;
+        EXPECT_EQ(failureOf([&] { GlobFilter{text}; }), "Invalid glob pattern [" + pattern + "]: " + reason);
     }
 }
 

@@ -74,8 +74,9 @@ TEST(WildcardsTest, RefusesInvalidTextsWithTheirMessages) {
         {std::string(51, 'a'), "requirement failed: Invalid wildcard or layer ID [" + std::string(51, 'a') + "]"},
     };
     for (const auto& [text, message] : cases) {
-        EXPECT_EQ(failureOf([&] { Wildcards::decode(text); }), message) << text;
-        EXPECT_EQ(failureOf([&] { Wildcards::isWildcard(text); }), message) << text;
+        const std::string& value = text;
+        EXPECT_EQ(failureOf([&] { Wildcards::decode(value); }), message) << text;
+        EXPECT_EQ(failureOf([&] { Wildcards::isWildcard(value); }), message) << text;
     }
     EXPECT_THROW(Wildcards::decode("[generic:versioned]"), client::model::NoSuchElementException);
     EXPECT_THROW(Wildcards::decode("[indexes]"), std::invalid_argument);
