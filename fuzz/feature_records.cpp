@@ -19,16 +19,24 @@ using ostrel::platform::data::client::geojson::Feature;
 namespace {
 
 // Whether every number of the tree is finite (a number too large for a double reads as infinity; JSON has no text
-// for it, so the writers print null).
-bool allFinite(const boost::json::value& value) {
-    if (value.is_double()) return std::isfinite(value.get_double());
+// for it, so the writers print null) and reads back from its written text as the same value (the JSON parser reads
+// some texts, such as "1.0E-43", one unit in the last place off, so such a number need not come back unchanged).
+template <typename Mapper>
+bool allFinite(const boost::json::value& value, const Mapper& mapper) {
+    if (value.is_double()) {
+        const double number = value.get_double();
+        if (!std::isfinite(number)) return false;
+        boost::system::error_code ec;
+        const boost::json::value back = boost::json::parse(mapper.writeValueAsString(value), ec);
+        return !ec && back.is_double() && back.get_double() == number;
+    }
     if (const auto* array = value.if_array()) {
         for (const auto& element : *array)
-            if (!allFinite(element)) return false;
+            if (!allFinite(element, mapper)) return false;
     }
     if (const auto* object = value.if_object()) {
         for (const auto& member : *object)
-            if (!allFinite(member.value())) return false;
+            if (!allFinite(member.value(), mapper)) return false;
     }
     return true;
 }
@@ -62,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!again, "the compact text does not parse: " + compact);
     const boost::json::value pretty = boost::json::parse(mapper.writePretty(tree), again, {}, options);
     FUZZ_CHECK(!again && pretty == back, "the pretty text differs from the compact one");
-    if (!allFinite(tree)) return 0;
+    if (!allFinite(tree, mapper)) return 0;
     try {
         const Feature feature = Feature::fromJson(tree);
         const std::string written = mapper.writeValueAsString(feature);
