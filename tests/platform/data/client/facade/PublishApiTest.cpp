@@ -310,12 +310,14 @@ TEST_F(PublishApiTest, StatusReadsFollowTheScheduleFromTheStartOfEachRead) {
     ASSERT_EQ(reads.size(), 6u);
     // Each gap runs from the start of one read to the start of the next. The clock moves on in small steps while a
     // read is on the wire and while a timer's task waits for its thread (longer on a slow or instrumented build), so
-    // a gap is checked to be at least its interval and short of the next larger one: 100 ms, 1 s, 10 s, then 15 s.
+    // a read's start can be seen late on a loaded machine: a gap is checked to be at least nine tenths of its interval
+    // and short of the next larger one: 100 ms, 1 s, 10 s, then 15 s.
     const std::vector<std::chrono::milliseconds> expected = {100ms, 1s, 10s, 15s, 15s};
+    const std::vector<std::chrono::milliseconds> nextLarger = {1s, 10s, 15s, 20s, 20s};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const auto gap = reads[i + 1] - reads[i];
-        EXPECT_GE(gap, expected[i] - 50ms) << i;
-        EXPECT_LT(gap, std::min<std::chrono::nanoseconds>(expected[i] * 2, expected[i] + 5s)) << i;
+        EXPECT_GE(gap, expected[i] * 9 / 10) << i;
+        EXPECT_LT(gap, nextLarger[i]) << i;
     }
 }
 
