@@ -1,9 +1,12 @@
-// Partition filters of the copy tool: enumerating a city box at deep levels, and testing ids one by one.
+// Partition filters of the copy tool: enumerating a city box at deep levels, and testing ids one by one; the regex
+// filter's test against the bare RE2 match it runs on, measured in the same run.
 #include <benchmark/benchmark.h>
+#include <re2/re2.h>
 
 #include <string>
 #include <vector>
 
+#include "BenchRatio.h"
 #include "platform/data/local/dataservice/tools/copy/Filter.h"
 
 namespace copy = ostrel::platform::data::local::dataservice::tools::copy;
@@ -21,6 +24,17 @@ static void BM_BoundingBoxEnumeration(benchmark::State& state) {
 }
 BENCHMARK(BM_BoundingBoxEnumeration)->Unit(benchmark::kMillisecond);
 
+namespace {
+// 10000 ids: tile keys and object paths, half each.
+std::vector<std::string> sampleIds() {
+    std::vector<std::string> ids;
+    for (int i = 0; i < 10000; ++i) {
+        ids.push_back(i % 2 == 0 ? std::to_string(377894440LL + i) : "root/a/" + std::to_string(i) + ".csv");
+    }
+    return ids;
+}
+}  // namespace
+
 // includes of each kind over the same 10000 ids.
 static void BM_Includes(benchmark::State& state) {
     const std::vector<copy::FilterPtr> filters = {
@@ -30,10 +44,7 @@ static void BM_Includes(benchmark::State& state) {
         copy::ListFilter::of({"1", "2", "3"}),
     };
     const auto& filter = *filters[static_cast<std::size_t>(state.range(0))].as<copy::PartitionFilter>();
-    std::vector<std::string> ids;
-    for (int i = 0; i < 10000; ++i) {
-        ids.push_back(i % 2 == 0 ? std::to_string(377894440LL + i) : "root/a/" + std::to_string(i) + ".csv");
-    }
+    const std::vector<std::string> ids = sampleIds();
     for (auto _ : state) {
         std::size_t included = 0;
         for (const auto& id : ids) {
@@ -45,3 +56,23 @@ static void BM_Includes(benchmark::State& state) {
     state.SetLabel(std::string(filter.kindName()));
 }
 BENCHMARK(BM_Includes)->DenseRange(0, 3);
+
+// The regex filter's includes against RE2::PartialMatch of the same expression, over the same ids.
+static void BM_RegexIncludesVsRe2(benchmark::State& state) {
+    const std::string expression = "^2014\\d+";
+    const auto filter = copy::RegexFilter::of(expression);
+    const auto& partitionFilter = *filter.as<copy::PartitionFilter>();
+    const RE2 bare(expression);
+    const std::vector<std::string> ids = sampleIds();
+    std::size_t included = 0;
+    auto project = [&] {
+        for (const auto& id : ids) included += partitionFilter.includes(id) ? 1 : 0;
+    };
+    auto anchor = [&] {
+        for (const auto& id : ids) included += RE2::PartialMatch(id, bare) ? 1 : 0;
+    };
+    qev_bench::rateRow(state, "regex filter includes vs RE2::PartialMatch", static_cast<double>(ids.size()),
+                       qev_bench::RateFormat{"Mids_per_s", 1e6, 1e6, " M ids/s"}, project, anchor);
+    benchmark::DoNotOptimize(included);
+}
+BENCHMARK(BM_RegexIncludesVsRe2)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);

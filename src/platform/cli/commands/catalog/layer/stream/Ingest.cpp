@@ -19,9 +19,7 @@
 #include "platform/cli/commands/catalog/layer/stream/PartitionData.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamInput.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamOptions.h"
-#include "platform/cli/converters/UnescapeDelimiterConverter.h"
 #include "platform/cli/util/UUIDUtil.h"
-#include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/data/client/facade/AdminApi.h"
 #include "platform/data/client/facade/DataClientExt.h"
 
@@ -93,12 +91,7 @@ private:
 void Ingest::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     declareCatLayer(options, catLayer_);
-    options.option("--input", inputPath_).description("The input directory to read partitions from");
-    options.option("--delimiter", delimiter_, std::make_shared<EscapeDelimiterConverter>())
-        .description("The delimiter for reading partitions from the standard input");
-    options.option("--limit", limit_)
-        .description("The maximum number of partitions to be published")
-        .validateWith<NonNegativeNumberValidator>();
+    declareStreamInput(options, inputPath_, delimiter_, limit_);
     options.option("--billing-tag", billingTag_)
         .description("Billing tag (cost allocation tag) used with ingested messages");
     options.option("--x-ostrel-trace-id", xTraceId_)

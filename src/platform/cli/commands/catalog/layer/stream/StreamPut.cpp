@@ -18,10 +18,8 @@
 #include "platform/cli/commands/catalog/layer/stream/StreamInput.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamOptions.h"
 #include "platform/cli/converters/CodecConverter.h"
-#include "platform/cli/converters/UnescapeDelimiterConverter.h"
 #include "platform/cli/util/UUIDUtil.h"
 #include "platform/cli/validators/CodecValidator.h"
-#include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
 #include "platform/data/client/engine/DataEngine.h"
 #include "platform/data/client/facade/AdminApi.h"
@@ -49,12 +47,7 @@ bool fileNameBefore(const std::string& a, const std::string& b) {
 void StreamPut::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     declareCatLayer(options, catLayer_);
-    options.option("--input", inputPath_).description("The input directory to read partitions from");
-    options.option("--delimiter", delimiter_, std::make_shared<EscapeDelimiterConverter>())
-        .description("The delimiter for reading partitions from the standard input");
-    options.option("--limit", limit_)
-        .description("The maximum number of partitions to be published")
-        .validateWith<NonNegativeNumberValidator>();
+    declareStreamInput(options, inputPath_, delimiter_, limit_);
     options.option("--encode", codec_, std::make_shared<CodecConverter>())
         .description(
             "Determines whether the partition content is encoded and converted to protobuf\n  The default value is "
