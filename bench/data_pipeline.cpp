@@ -91,7 +91,7 @@ struct Bearer final : HttpRequestSigner {
     base::runtime::Future<HttpRequest> sign(const HttpRequest& r) const override {
         HttpRequest s = r;
         s.headers.add("Authorization", "Bearer bench");
-        return base::runtime::Future<HttpRequest>::ready(s);
+        return base::runtime::Future<HttpRequest>::ready(std::move(s));
     }
 };
 

@@ -63,12 +63,22 @@ struct State : Waitable {
     bool cancelled = false;
     std::optional<T> value;
     std::exception_ptr error;
+    // Most states get one continuation: it is kept in `first`, further ones in `callbacks`.
+    std::function<void()> first;
     std::vector<std::function<void()>> callbacks;
     std::vector<std::function<void()>> cancelHooks;
+
+    State() = default;
+    // A state completed from the start, with a value or a failure.
+    struct Succeeded {};
+    struct Failed {};
+    State(Succeeded, T v) : done(true), finished(true), value(std::move(v)) {}
+    State(Failed, std::exception_ptr e) : done(true), finished(true), error(std::move(e)) {}
 
     // Completes once; the first completion wins. Callbacks run on the completing thread.
     template <class Fill>
     bool complete(Fill&& fill, bool cancelling = false) {
+        std::function<void()> runFirst;
         std::vector<std::function<void()>> run;
         std::vector<std::function<void()>> hooks;
         {
@@ -78,6 +88,7 @@ struct State : Waitable {
             done = true;
             finished.store(true, std::memory_order_release);
             cancelled = cancelling;
+            runFirst.swap(first);
             run.swap(callbacks);
             if (cancelling) hooks.swap(cancelHooks);
             cancelHooks.clear();
@@ -90,6 +101,7 @@ struct State : Waitable {
             } catch (...) {
             }
         }
+        if (runFirst) runFirst();
         for (auto& c : run) c();
         return true;
     }
@@ -98,7 +110,11 @@ struct State : Waitable {
         {
             std::lock_guard lock(mutex);
             if (!done) {
-                callbacks.push_back(std::move(callback));
+                if (!first) {
+                    first = std::move(callback);
+                } else {
+                    callbacks.push_back(std::move(callback));
+                }
                 return;
             }
         }
@@ -202,14 +218,10 @@ public:
     explicit Future(std::shared_ptr<detail::State<T>> state) : state_(std::move(state)) {}
 
     static Future ready(T value) {
-        Promise<T> p;
-        p.setValue(std::move(value));
-        return p.future();
+        return Future(std::make_shared<detail::State<T>>(typename detail::State<T>::Succeeded{}, std::move(value)));
     }
     static Future failed(std::exception_ptr error) {
-        Promise<T> p;
-        p.setException(std::move(error));
-        return p.future();
+        return Future(std::make_shared<detail::State<T>>(typename detail::State<T>::Failed{}, std::move(error)));
     }
     template <class E>
     static Future failedWith(E error) {
@@ -258,6 +270,10 @@ public:
     template <class F>
     void onComplete(F&& f, Executor& executor = InlineExecutor::instance()) const {
         auto self = *this;
+        if (&executor == &InlineExecutor::instance()) {
+            state_->onComplete([self, f = std::forward<F>(f)]() mutable { f(self); });
+            return;
+        }
         state_->onComplete([self, f = std::forward<F>(f), &executor]() mutable {
             try {
                 executor.execute([self, f]() mutable { f(self); });
@@ -270,6 +286,14 @@ public:
     // A future of `f(value)`; a failure passes through untouched.
     template <class F, class U = std::invoke_result_t<F, const T&>>
     Future<U> map(F&& f, Executor& executor = InlineExecutor::instance()) const {
+        if (completedInline(executor)) {
+            if (state_->error) return Future<U>::failed(state_->error);
+            try {
+                return Future<U>::ready(f(*state_->value));
+            } catch (...) {
+                return Future<U>::failed(std::current_exception());
+            }
+        }
         Promise<U> next;
         auto out = next.future();
         onComplete(
@@ -289,6 +313,20 @@ public:
     FU flatMap(F&& f, Executor& executor = InlineExecutor::instance()) const {
         static_assert(detail::IsFuture<FU>::value, "flatMap needs a function that returns a Future");
         using U = typename FU::value_type;
+        if (completedInline(executor)) {
+            if (state_->error) return FU::failed(state_->error);
+            try {
+                auto inner = f(*state_->value);
+                // A completed future is handed on as it is: nothing can change it any more.
+                if (inner.state_->finished.load(std::memory_order_acquire)) return inner;
+                Promise<U> next;
+                auto out = next.future();
+                inner.forwardTo(std::make_shared<Promise<U>>(std::move(next)));
+                return out;
+            } catch (...) {
+                return FU::failed(std::current_exception());
+            }
+        }
         Promise<U> next;
         auto out = next.future();
         onComplete(
@@ -310,6 +348,7 @@ public:
     // On failure, a future of `f(error)` (which may throw to keep or replace the failure).
     template <class F>
     Future recover(F&& f, Executor& executor = InlineExecutor::instance()) const {
+        if (completedInline(executor) && !state_->error) return *this;
         Promise<T> next;
         auto out = next.future();
         onComplete(
@@ -327,6 +366,7 @@ public:
     // On failure, the future that `f(error)` returns.
     template <class F>
     Future recoverWith(F&& f, Executor& executor = InlineExecutor::instance()) const {
+        if (completedInline(executor) && !state_->error) return *this;
         Promise<T> next;
         auto out = next.future();
         onComplete(
@@ -376,6 +416,11 @@ public:
 private:
     template <class>
     friend class Future;
+
+    // Completed, and its continuations would run here and now: they can run without being queued.
+    bool completedInline(const Executor& executor) const {
+        return &executor == &InlineExecutor::instance() && state_->finished.load(std::memory_order_acquire);
+    }
 
     const T& result() const {
         if (state_->error) std::rethrow_exception(state_->error);

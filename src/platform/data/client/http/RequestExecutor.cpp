@@ -190,10 +190,11 @@ Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
     }
     // The answer's continuations run on this executor's thread and may reach the runtime: the job keeps it in place
     // until they have run, also when the run ends meanwhile.
-    std::function<void()> job = [this, request, proxy, promise,
+    // One copy of the request, shared by the copies of the job.
+    std::function<void()> job = [this, request = std::make_shared<const HttpRequest>(request), proxy, promise,
                                  pin = context_.actorSystem ? context_.actorSystem->pin() : nullptr] {
         (void)pin;
-        run(request, proxy, promise);
+        run(*request, proxy, promise);
     };
     {
         std::lock_guard lock(handoff_->mutex);

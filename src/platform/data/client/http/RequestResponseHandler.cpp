@@ -1,7 +1,8 @@
 #include "platform/data/client/http/RequestResponseHandler.h"
 
 #include <atomic>
-#include <ctime>
+#include <chrono>
+#include <cstdio>
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
@@ -194,15 +195,17 @@ HttpRequest RequestResponseHandler::appendRequestId(const HttpRequest& request, 
 }
 
 std::string RequestResponseHandler::Impl::now() const {
-    auto t = context_.clock().wallNow();
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
-    std::time_t secs = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    char buf[40];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S", &tm);
+    // Calendar arithmetic: no time-zone state (and its lock) is consulted for UTC.
+    using namespace std::chrono;
+    const auto t = floor<milliseconds>(context_.clock().wallNow());
+    const auto day = floor<days>(t);
+    const year_month_day date{day};
+    const hh_mm_ss time{t - day};
     char out[48];
-    std::snprintf(out, sizeof out, "%s.%03dZ", buf, static_cast<int>(ms % 1000));
+    std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
     return out;
 }
 
@@ -265,32 +268,35 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
     // The steps of an operation are short and never block, so each runs on the thread that completed the step before
     // it (the caller's, or the one that delivered an answer); only the transfer itself and the pauses between
     // attempts move to other threads.
-    // 1. The request, once per operation.
-    Future<HttpRequest> prepared;
+    // 1. The request, once per operation, written into the operation.
+    Future<base::runtime::Unit> prepared;
     try {
         if (auto* link = dynamic_cast<const HyperMediaEndpoint*>(&endpoint)) {
-            auto request = link->asHttpRequest();
+            op->request = link->asHttpRequest();
             if (settings.endpointLocator) {
                 // A link from an answer gets the token only at the origin of the API that gave it.
                 auto located = settings.endpointLocator->locateEndpoint(
                     LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
                 auto log = log_;
-                prepared = located.map([op, request, log](const LocatorResponse& api) {
-                    op->signRequest = UriUtils::isTrustedLink(request.uri, api.baseUrl);
+                prepared = located.map([op, log](const LocatorResponse& api) {
+                    op->signRequest = UriUtils::isTrustedLink(op->request.uri, api.baseUrl);
                     if (!op->signRequest) {
-                        log->warn("link {} is not at the origin of {}; it is sent without credentials", request.path(),
-                                  api.baseUrl);
+                        log->warn("link {} is not at the origin of {}; it is sent without credentials",
+                                  op->request.path(), api.baseUrl);
                     }
-                    return request;
+                    return base::runtime::Unit{};
                 });
             } else {
                 op->signRequest = false;
-                prepared = Future<HttpRequest>::ready(request);
+                prepared = Future<base::runtime::Unit>::ready({});
             }
         } else if (auto* rest = dynamic_cast<const RestEndpoint*>(&endpoint)) {
             auto located = settings.endpointLocator->locateEndpoint(
                 LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
-            prepared = located.map([rest](const LocatorResponse& api) { return rest->asHttpRequest(api.baseUrl); });
+            prepared = located.map([op, rest](const LocatorResponse& api) {
+                op->request = rest->asHttpRequest(api.baseUrl);
+                return base::runtime::Unit{};
+            });
         } else {
             throw std::logic_error("MatchError: " + endpoint.toString());
         }
@@ -298,9 +304,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         return Future<HttpResponse>::failed(std::current_exception());
     }
 
-    auto userAgent = userAgent_;
-    return prepared.flatMap([this, self = shared_from_this(), op, userAgent](const HttpRequest& built) {
-        op->request = built;
+    return prepared.flatMap([this, self = shared_from_this(), op](const base::runtime::Unit&) {
         HttpRequest& request = op->request;
         // 2. Byte range: a Range header and the same text as query parameter "range".
         if (op->tmpl.byteRange) {
@@ -315,7 +319,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
             }
         }
         // 3. The user agent behind the record's headers.
-        request.headers.add("User-Agent", userAgent);
+        request.headers.add("User-Agent", userAgent_);
         op->name = request.method + " " + request.uri + " tid=" + op->tmpl.templateId->id();
         const auto& endpoint = *op->tmpl.endpoint;
         op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
@@ -445,24 +449,22 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
         appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId()));
     record(id, now() + " request dscid=" + requestId + " info=" + op->tmpl.toString());
     auto sent = requestExecutor_->execute(*request, op->settings.proxySettings);
-    sent.onComplete([this, self = shared_from_this(), id, requestId](const Future<HttpResponse>& f) {
-        if (auto e = f.error()) {
-            append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
-        } else {
-            const auto& r = f.get();
-            append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(r) +
-                           " status=" + statusText(r.status));
-        }
-    });
     auto& io = context_.ioExecutionContext();
-    return sent.flatMap([this, self = shared_from_this(), op, id, requestId, request,
-                         &io](const HttpResponse& response) -> Future<HttpResponse> {
+    return Futures::augmentedTransformWith(
+        sent,
+        [this, self = shared_from_this(), op, id, requestId, request,
+         &io](const Future<HttpResponse>& outcome) -> Future<HttpResponse> {
+        if (auto e = outcome.error()) {
+            append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
+            return Future<HttpResponse>::failed(e);
+        }
+        const auto& response = outcome.get();
+        append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(response) +
+                       " status=" + statusText(response.status));
         const auto& endpoint = *op->tmpl.endpoint;
         int status = response.status;
         if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
-            if (!endpoint.forceStrict() || response.entity.body->isStrict()) {
-                return Future<HttpResponse>::ready(response);
-            }
+            if (!endpoint.forceStrict() || response.entity.body->isStrict()) return outcome;
             auto log = log_;
             return base::runtime::async(io, [response, log] {
                 HttpResponse strict = response;
@@ -495,7 +497,8 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
                                " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
                 std::rethrow_exception(failure);
             });
-    });
+        },
+        base::runtime::InlineExecutor::instance());
 }
 
 ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,

@@ -31,20 +31,24 @@ HttpRequest DefaultHttpRequestSigner::appendQueryParams(
 }
 
 HttpRequest DefaultHttpRequestSigner::addBillingTag(const HttpRequest& request) const {
-    if (!billingTag_) return request;
+    if (!billingTag_) return request;  // the one copy that signing makes
     return appendQueryParams(request, {{"billingTag", billingTag_->toString()}});
 }
 
-base::runtime::Future<HttpRequest> DefaultHttpRequestSigner::addCredentials(const HttpRequest& request) const {
+base::runtime::Future<HttpRequest> DefaultHttpRequestSigner::addCredentials(HttpRequest request) const {
     auto token = tokenProvider_->retrieveToken();
-    auto withToken = [request](const OstrelToken& t) {
+    // A token at hand signs here; one still on its way signs on the default executor, not on the thread that
+    // fetched it.
+    if (token.isReady()) {
+        if (auto e = token.error()) return base::runtime::Future<HttpRequest>::failed(e);
+        request.headers.add("Authorization", "Bearer " + token.get().token);
+        return base::runtime::Future<HttpRequest>::ready(std::move(request));
+    }
+    auto withToken = [request = std::move(request)](const OstrelToken& t) {
         auto signed_ = request;
         signed_.headers.add("Authorization", "Bearer " + t.token);
         return signed_;
     };
-    // A token at hand signs here; one still on its way signs on the default executor, not on the thread that
-    // fetched it.
-    if (token.isReady()) return token.map(withToken);
     return token.map(withToken, ctx_.executionContext());
 }
 

@@ -36,7 +36,7 @@ public:
 
 private:
     HttpRequest addBillingTag(const HttpRequest& request) const;
-    base::runtime::Future<HttpRequest> addCredentials(const HttpRequest& request) const;
+    base::runtime::Future<HttpRequest> addCredentials(HttpRequest request) const;
 
     std::shared_ptr<OstrelTokenProvider> tokenProvider_;
     std::optional<BillingTag> billingTag_;

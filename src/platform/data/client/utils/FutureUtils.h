@@ -62,18 +62,28 @@ Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::strin
     } catch (...) {
         work = Future<T>::failed(std::current_exception());
     }
-    Future<T> timer;
-    base::runtime::Cancellable timerTask;
+    // Work that has ended needs no timer: nothing can change its outcome any more.
+    if (work.isReady()) return work;
+    // Whichever of the work and its timer ends first decides the outcome.
+    struct Race {
+        std::atomic<bool> decided{false};
+        Promise<T> result;
+        base::runtime::Cancellable timer;
+        std::function<void(const T&)> cleanup;
+    };
+    auto race = std::make_shared<Race>();
+    race->cleanup = std::move(cleanup);
+    auto out = race->result.future();
     if (timeout.toNanos() <= 0) {
-        timer = failedFuture<T>(timeout, description);
+        race->decided = true;
+        race->result.fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
     } else {
-        auto p = std::make_shared<Promise<T>>();
-        timer = p->future();
         // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
-        timerTask = runtime.scheduler().scheduleOnce(
-            timeout.toChrono(), [p, timeout, description, executor = &runtime.defaultExecutor()] {
-                auto fail = [p, timeout, description] {
-                    p->fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
+        race->timer = runtime.scheduler().scheduleOnce(
+            timeout.toChrono(), [race, timeout, description, executor = &runtime.defaultExecutor()] {
+                if (race->decided.exchange(true)) return;
+                auto fail = [race, timeout, description] {
+                    race->result.fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
                 };
                 try {
                     executor->execute(fail);
@@ -81,23 +91,24 @@ Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::strin
                     fail();
                 }
             });
+        // A cancelled outcome stops its timer as well.
+        race->result.onCancel([race] { race->timer.cancel(); });
     }
     // The outcome goes on on the thread that produced it: the work's, or the default executor for a time-out.
-    auto result = firstCompletedOf<T>({work, timer}, base::runtime::InlineExecutor::instance());
-    result.onComplete([work, timerTask, cleanup = std::move(cleanup)](const Future<T>& r) mutable {
-        timerTask.cancel();
-        auto e = r.error();
-        if (!e) return;
-        try {
-            std::rethrow_exception(e);
-        } catch (const base::runtime::TimeoutException&) {
-            work.onComplete([cleanup](const Future<T>& late) {
-                if (!late.error()) cleanup(late.get());
-            });
-        } catch (...) {
+    work.onComplete([race](const Future<T>& done) {
+        if (race->decided.exchange(true)) {
+            // Too late: the time-out has answered; a value still goes to the cleanup.
+            if (!done.error()) race->cleanup(done.get());
+            return;
+        }
+        race->timer.cancel();
+        if (auto e = done.error()) {
+            race->result.setException(e);
+        } else {
+            race->result.setValue(done.get());
         }
     });
-    return result;
+    return out;
 }
 
 }  // namespace FutureUtils
