@@ -1,9 +1,9 @@
 // The data-client request pipeline against the HTTP layer it runs on, measured side by side in the same run:
 // a large streamed download (QEV_BENCH_DOWNLOAD_BYTES, default 1 GiB) through the pipeline against the base::http
 // client and the curl command line on the same loopback server, and small GETs through the pipeline (lookup cache,
-// signing, request ids, attempt time-out, history, executor pool) against the base::http client, one at a time and
-// with 16 in flight. Every case builds a fresh pipeline (runtime, executor, handler and history). Reported, never
-// asserted.
+// signing, request ids, attempt time-out, history, executor pool) against the base::http client, one at a time, with
+// 16 in flight from one caller, and from 16 callers at once. Every case builds a fresh pipeline (runtime, executor,
+// handler and history). Reported, never asserted.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -241,16 +241,36 @@ void requestRow(benchmark::State& state, const std::string& path, std::size_t re
     state.counters["project_last_reqps"] = samples.project.back();
 }
 
-// state.range(0): requests in flight (the pipeline keeps that many open; the anchor runs as many threads).
+// The anchor of the small-request rows: `perCall` GETs through base::http on `threads` threads, each waiting for
+// its answer before it sends the next.
+void baseSmallGets(const base::http::HttpClient& client, const std::string& url, std::size_t threads,
+                   std::size_t perCall) {
+    auto one = [&](std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            base::http::Request r;
+            r.url = url;
+            r.headers.add("Authorization", "Bearer bench");
+            client.execute(r);
+        }
+    };
+    if (threads == 1) return one(perCall);
+    std::vector<std::thread> running;
+    for (std::size_t t = 0; t < threads; ++t) running.emplace_back(one, perCall / threads);
+    for (auto& t : running) t.join();
+}
+
+// state.range(0): requests in flight. state.range(1): 1 when one caller keeps them all open (the anchor runs as many
+// threads), 0 when as many callers each wait for their answer before they send the next, as the anchor's threads do.
 void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
     const auto inFlight = static_cast<std::size_t>(state.range(0));
+    const bool oneCaller = state.range(1) != 0;
     const std::size_t perCall = 32 * inFlight;
     Pipeline p;
     auto settings = p.settings();
     auto record = std::make_shared<Small>();
     base::http::HttpClient client(anchorSettings());
     const auto url = server().base + "/small";
-    auto pipeline = [&] {
+    auto fromOneCaller = [&] {
         std::deque<base::runtime::Future<HttpResponse>> open;
         std::size_t sent = 0;
         while (sent < perCall || !open.empty()) {
@@ -262,24 +282,24 @@ void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
             open.pop_front();
         }
     };
-    auto anchor = [&] {
-        auto one = [&](std::size_t n) {
-            for (std::size_t i = 0; i < n; ++i) {
-                base::http::Request r;
-                r.url = url;
-                r.headers.add("Authorization", "Bearer bench");
-                client.execute(r);
-            }
-        };
-        if (inFlight == 1) return one(perCall);
-        std::vector<std::thread> threads;
-        for (std::size_t t = 0; t < inFlight; ++t) threads.emplace_back(one, perCall / inFlight);
-        for (auto& t : threads) t.join();
+    auto fromCallers = [&] {
+        std::vector<std::thread> running;
+        for (std::size_t t = 0; t < inFlight; ++t) {
+            running.emplace_back([&] {
+                for (std::size_t i = 0; i < perCall / inFlight; ++i) {
+                    p.handler->executeRequest(RequestTemplate(record), settings).get().entity.body->discard();
+                }
+            });
+        }
+        for (auto& t : running) t.join();
     };
-    requestRow(
-        state,
-        "pipeline small GETs x" + std::to_string(inFlight) + (inFlight > 1 ? " in flight" : "") + " vs base::http",
-        perCall, pipeline, anchor);
+    auto pipeline = [&] { oneCaller ? fromOneCaller() : fromCallers(); };
+    auto anchor = [&] { baseSmallGets(client, url, inFlight, perCall); };
+    const auto n = std::to_string(inFlight);
+    const auto path = inFlight == 1 ? std::string("pipeline small GETs x1")
+                      : oneCaller   ? "pipeline small GETs x" + n + " in flight"
+                                    : "pipeline small GETs from " + n + " callers";
+    requestRow(state, path + " vs base::http", perCall, pipeline, anchor);
 }
 
 }  // namespace
@@ -287,4 +307,10 @@ void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
 BENCHMARK(PipelineDownloadVsBaseHttp)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PipelineDownloadVsCurl)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerHeadroom)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(PipelineSmallGetsVsBaseHttp)->Arg(1)->Arg(16)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(PipelineSmallGetsVsBaseHttp)
+    ->Args({1, 1})
+    ->Args({16, 1})
+    ->Args({16, 0})
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);

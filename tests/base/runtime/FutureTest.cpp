@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include "base/runtime/Future.h"
 #include "base/runtime/ThreadPool.h"
@@ -45,6 +46,51 @@ TEST(FutureTest, ContinuationsComposeValuesAndFailures) {
     });
     EXPECT_EQ(messageOf(rethrown), "wrapped: mapped away");
     EXPECT_EQ(messageOf(Future<int>::ready(1).flatMap([](int) -> Future<int> { throw std::runtime_error("x"); })), "x");
+}
+
+// A completed future continues at once on the calling thread; what callers see is what a pending one gives later.
+TEST(FutureTest, ACompletedFutureContinuesAtOnceWithTheSameOutcomes) {
+    const auto caller = std::this_thread::get_id();
+    std::thread::id ranOn;
+    auto mapped = Future<int>::ready(4).map([&](int v) {
+        ranOn = std::this_thread::get_id();
+        return v * 3;
+    });
+    EXPECT_EQ(ranOn, caller);
+    ASSERT_TRUE(mapped.isReady());
+    EXPECT_EQ(mapped.get(), 12);
+
+    // flatMap onto work still running: cancelling the outcome leaves that work alone, as for a pending source.
+    Promise<int> inner;
+    bool innerCancelled = false;
+    inner.onCancel([&] { innerCancelled = true; });
+    auto chained = Future<int>::ready(1).flatMap([&](int) { return inner.future(); });
+    EXPECT_FALSE(chained.isReady());
+    EXPECT_TRUE(chained.cancel());
+    EXPECT_FALSE(innerCancelled);
+    EXPECT_TRUE(inner.setValue(5));
+    EXPECT_THROW(chained.get(), CancelledException);
+
+    auto failed = Future<int>::failedWith(std::runtime_error("down"));
+    bool called = false;
+    EXPECT_EQ(messageOf(failed.map([&](int v) {
+        called = true;
+        return v;
+    })),
+              "down");
+    EXPECT_EQ(messageOf(failed.flatMap([&](int v) {
+        called = true;
+        return Future<int>::ready(v);
+    })),
+              "down");
+    EXPECT_FALSE(called);
+
+    // Continuations of a pending future run in the order they were added, the first one included.
+    Promise<int> p;
+    std::vector<int> order;
+    for (int i = 0; i < 3; ++i) p.future().onComplete([&order, i](const Future<int>&) { order.push_back(i); });
+    p.setValue(0);
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
 }
 
 TEST(FutureTest, CompletesFromAnyThreadAndRunsContinuationsOnTheGivenExecutor) {

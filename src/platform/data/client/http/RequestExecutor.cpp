@@ -170,6 +170,11 @@ HttpRequest StdRequestExecutor::prepareNewRequest(const HttpRequest& redirected,
 
 Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
                                                  const std::optional<ProxySettings>& proxy) {
+    return execute(std::make_shared<const HttpRequest>(request), proxy);
+}
+
+Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpRequest> request,
+                                                 const std::optional<ProxySettings>& proxy) {
     auto promise = std::make_shared<base::runtime::Promise<HttpResponse>>();
     auto out = promise->future();
     if (shared_->open.fetch_add(1) >= maxOpenRequests_) {
@@ -181,7 +186,7 @@ Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
     if (log_->should_log(spdlog::level::debug)) {
         auto start = context_.clock().wallNow();
         auto log = log_;
-        auto text = request.toString();
+        auto text = request->toString();
         out.onComplete([log, text, start, clock = &context_.clock()](const Future<HttpResponse>& f) {
             auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(clock->wallNow() - start).count();
             std::string outcome = f.error() ? "Failure(" + failureText(f.error()) + ")" : f.get().toString();
@@ -190,8 +195,8 @@ Future<HttpResponse> StdRequestExecutor::execute(const HttpRequest& request,
     }
     // The answer's continuations run on this executor's thread and may reach the runtime: the job keeps it in place
     // until they have run, also when the run ends meanwhile.
-    // One copy of the request, shared by the copies of the job.
-    std::function<void()> job = [this, request = std::make_shared<const HttpRequest>(request), proxy, promise,
+    // The request is shared by the copies of the job.
+    std::function<void()> job = [this, request = std::move(request), proxy, promise,
                                  pin = context_.actorSystem ? context_.actorSystem->pin() : nullptr] {
         (void)pin;
         run(*request, proxy, promise);

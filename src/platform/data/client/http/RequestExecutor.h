@@ -33,6 +33,11 @@ public:
     virtual ~RequestExecutor() = default;
     virtual Future<HttpResponse> execute(const HttpRequest& request,
                                          const std::optional<ProxySettings>& proxySettings) = 0;
+    // As above, for a request that its caller shares: an executor may keep it without a copy.
+    virtual Future<HttpResponse> execute(std::shared_ptr<const HttpRequest> request,
+                                         const std::optional<ProxySettings>& proxySettings) {
+        return execute(*request, proxySettings);
+    }
 
     // The lower-case names of the body headers.
     static const std::set<std::string>& BodyRelatedHeaders();
@@ -70,6 +75,8 @@ public:
     ~StdRequestExecutor() override;
 
     Future<HttpResponse> execute(const HttpRequest& request,
+                                 const std::optional<ProxySettings>& proxySettings) override;
+    Future<HttpResponse> execute(std::shared_ptr<const HttpRequest> request,
                                  const std::optional<ProxySettings>& proxySettings) override;
 
     // The follow-up of a redirect: Authorization kept only for the same origin; a 301, 302 or 303 becomes a GET

@@ -420,14 +420,17 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
             });
     };
     if (op->tmpl.endpoint->isStreamingRequest()) return run();
-    auto description = op->request.method + " " + uriWithRequestId(op->request, requestId);
-    auto info = "dscid=" + requestId + " info=" + op->tmpl.toString();
     auto log = log_;
     auto& io = context_.ioExecutionContext();
+    // The texts of a time-out are built only when one happens.
     auto result = FutureUtils::withTimeoutWithCleanup<HttpResponse>(
-        op->perRequestTimeout, description, run,
-        [log, info, &io](const HttpResponse& late) {
-            log->info("discarding bytes of discarded timeout response {}", info);
+        op->perRequestTimeout,
+        std::function<std::string()>(
+            [op, requestId] { return op->request.method + " " + uriWithRequestId(op->request, requestId); }),
+        run,
+        [log, op, requestId, &io](const HttpResponse& late) {
+            log->info("discarding bytes of discarded timeout response dscid={} info={}", requestId,
+                      op->tmpl.toString());
             auto body = late.entity.body;
             try {
                 io.execute([body] { body->discard(); });
@@ -448,7 +451,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
     auto request = std::make_shared<const HttpRequest>(
         appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId()));
     record(id, now() + " request dscid=" + requestId + " info=" + op->tmpl.toString());
-    auto sent = requestExecutor_->execute(*request, op->settings.proxySettings);
+    auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
     auto& io = context_.ioExecutionContext();
     return Futures::augmentedTransformWith(
         sent,

@@ -52,8 +52,9 @@ Future<T> firstCompletedOf(const std::vector<Future<T>>& futures, base::runtime:
 
 // Bounds the work that `computation` starts by `timeout`; a value that arrives after the time-out goes
 // to `cleanup` (a late response still has its body drained).
+// `describe` gives the description of the time-out's message, asked only when the time-out is reached.
 template <class T>
-Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::string& description,
+Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, std::function<std::string()> describe,
                                  const std::function<Future<T>()>& computation, std::function<void(const T&)> cleanup,
                                  base::runtime::Runtime& runtime) {
     Future<T> work;
@@ -76,14 +77,14 @@ Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::strin
     auto out = race->result.future();
     if (timeout.toNanos() <= 0) {
         race->decided = true;
-        race->result.fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
+        race->result.fail(base::runtime::TimeoutException(timeoutMessage(timeout, describe())));
     } else {
         // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
         race->timer = runtime.scheduler().scheduleOnce(
-            timeout.toChrono(), [race, timeout, description, executor = &runtime.defaultExecutor()] {
+            timeout.toChrono(), [race, timeout, describe = std::move(describe), executor = &runtime.defaultExecutor()] {
                 if (race->decided.exchange(true)) return;
-                auto fail = [race, timeout, description] {
-                    race->result.fail(base::runtime::TimeoutException(timeoutMessage(timeout, description)));
+                auto fail = [race, message = timeoutMessage(timeout, describe())] {
+                    race->result.fail(base::runtime::TimeoutException(message));
                 };
                 try {
                     executor->execute(fail);
@@ -109,6 +110,14 @@ Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::strin
         }
     });
     return out;
+}
+
+template <class T>
+Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, const std::string& description,
+                                 const std::function<Future<T>()>& computation, std::function<void(const T&)> cleanup,
+                                 base::runtime::Runtime& runtime) {
+    return withTimeoutWithCleanup<T>(
+        timeout, [description] { return description; }, computation, std::move(cleanup), runtime);
 }
 
 }  // namespace FutureUtils

@@ -149,7 +149,9 @@ Future<LocatorResponse> DefaultEndpointLocator::locateEndpoint(const LocatorCont
     auto resolve = [context, log](const Response& r) {
         for (const auto& e : r.endpoints) {
             if (e.api == context.apiType->api() && e.version == context.apiType->version()) {
-                log->debug("resolve {} to Endpoint(baseUrl = {})", context.toString(), e.baseURL);
+                if (log->should_log(spdlog::level::debug)) {
+                    log->debug("resolve {} to Endpoint(baseUrl = {})", context.toString(), e.baseURL);
+                }
                 return LocatorResponse{e.baseURL, {}};
             }
         }
