@@ -1,7 +1,9 @@
 #include "base/crypto/SecureRandom.h"
 
 #include <openssl/err.h>
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <array>
@@ -28,12 +30,47 @@ constexpr std::string_view ALPHANUMERIC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijk
 
 }  // namespace
 
-void randomBytes(std::span<unsigned char> bytes) {
+namespace {
+
+void generate(std::span<unsigned char> bytes) {
     while (!bytes.empty()) {
         const std::size_t chunk = std::min<std::size_t>(bytes.size(), INT_MAX);
         if (RAND_bytes(bytes.data(), static_cast<int>(chunk)) != 1) generatorFailed();
         bytes = bytes.subspan(chunk);
     }
+}
+
+// Small draws (ids, nonces) are served from a block of generator output kept per thread, one generator call per
+// block: the generator's cost is mostly per call. Served bytes are wiped at once; a forked child starts with an
+// empty block, so it never repeats what its parent draws.
+struct Reserve {
+    static constexpr std::size_t Size = 512;
+    static constexpr std::size_t LargestDraw = 64;
+    std::array<unsigned char, Size> bytes{};
+    std::size_t used = Size;
+    ~Reserve() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+};
+thread_local Reserve reserve;
+
+void emptyReserve() {
+    OPENSSL_cleanse(reserve.bytes.data(), reserve.bytes.size());
+    reserve.used = Reserve::Size;
+}
+
+}  // namespace
+
+void randomBytes(std::span<unsigned char> bytes) {
+    static const bool forkSafe = pthread_atfork(nullptr, nullptr, emptyReserve) == 0;
+    if (bytes.size() > Reserve::LargestDraw || !forkSafe) return generate(bytes);
+    auto& r = reserve;
+    if (Reserve::Size - r.used < bytes.size()) {
+        r.used = Reserve::Size;  // stays empty when the generator fails
+        generate(r.bytes);
+        r.used = 0;
+    }
+    std::copy_n(r.bytes.begin() + static_cast<std::ptrdiff_t>(r.used), bytes.size(), bytes.begin());
+    OPENSSL_cleanse(r.bytes.data() + r.used, bytes.size());
+    r.used += bytes.size();
 }
 
 std::uint64_t randomUint64() {

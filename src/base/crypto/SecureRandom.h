@@ -7,8 +7,9 @@
 #include <string_view>
 
 // Unpredictable random values from the system's cryptographic generator (OpenSSL), for nonces, ids, tokens and
-// temporary names. Every function throws SecureRandomException when the generator fails; it never falls back to a
-// predictable source.
+// temporary names. Small draws come from a block of the generator's output kept per thread. Every function throws
+// SecureRandomException when the generator fails (at the latest once the block is used up); it never falls back to
+// a predictable source.
 namespace base::crypto {
 
 class SecureRandomException : public std::runtime_error {

@@ -4,6 +4,9 @@
 #include <openssl/rand.h>
 #include <re2/re2.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <functional>
 #include <map>
@@ -79,6 +82,31 @@ int failingStatus() {
     return 0;
 }
 
+// A forked child draws other values than its parent, even where the parent had drawn ahead.
+TEST(SecureRandom, AForkedChildNeverRepeatsItsParent) {
+    std::array<unsigned char, 16> first{};
+    randomBytes(first);  // the parent now holds drawn-ahead bytes
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::array<unsigned char, 16> drawn{};
+        randomBytes(drawn);
+        const auto written = ::write(pipe[1], drawn.data(), drawn.size());
+        ::_exit(written == static_cast<ssize_t>(drawn.size()) ? 0 : 1);
+    }
+    std::array<unsigned char, 16> inChild{};
+    ASSERT_EQ(::read(pipe[0], inChild.data(), inChild.size()), static_cast<ssize_t>(inChild.size()));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    std::array<unsigned char, 16> inParent{};
+    randomBytes(inParent);
+    EXPECT_NE(inChild, inParent);
+}
+
 TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
     static RAND_METHOD failing{nullptr, failingBytes, nullptr, nullptr, failingBytes, failingStatus};
     const RAND_METHOD* before = RAND_get_rand_method();
@@ -92,7 +120,20 @@ TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
             randomBytes(bytes);
         },
     };
-    for (const auto& call : calls) EXPECT_THROW(call(), SecureRandomException);
+    // Bytes drawn before the failure may still be handed out; then every call fails, none succeeds again.
+    for (const auto& call : calls) {
+        int tries = 0;
+        bool failed = false;
+        while (!failed && tries++ < 1000) {
+            try {
+                call();
+            } catch (const SecureRandomException&) {
+                failed = true;
+            }
+        }
+        EXPECT_TRUE(failed);
+        for (int again = 0; again < 3; ++again) EXPECT_THROW(call(), SecureRandomException);
+    }
     RAND_set_rand_method(before);
     EXPECT_EQ(randomHex(4).size(), 4u);
 }
