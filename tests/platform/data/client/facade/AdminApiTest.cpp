@@ -83,8 +83,10 @@ struct Script {
     }
 };
 
-// Virtual time steps small enough for a schedule to be checked, and the tolerance that remains.
-constexpr std::chrono::microseconds Fine{20};
+// Virtual time steps small enough for a schedule to be checked, and the tolerance that remains. Virtual time runs on
+// by a step per turn of the driver while a request travels in real time, so a smaller step keeps a slow request on a
+// loaded machine from shortening the pause after it.
+constexpr std::chrono::microseconds Fine{5};
 constexpr long Slack = 150;
 
 struct AdminApiTest : testing::FacadeFixture {
