@@ -85,6 +85,26 @@ TEST(FutureTest, ACompletedFutureContinuesAtOnceWithTheSameOutcomes) {
               "down");
     EXPECT_FALSE(called);
 
+    // A continuation that throws has run once, on a pending future and on a completed one alike.
+    for (const bool pending : {true, false}) {
+        Promise<int> source;
+        if (!pending) source.setValue(1);
+        int runs = 0;
+        auto attach = [&] {
+            source.future().onComplete([&](const Future<int>&) {
+                ++runs;
+                throw std::runtime_error("continuation failed");
+            });
+        };
+        if (pending) {
+            attach();
+            EXPECT_THROW(source.setValue(1), std::runtime_error);
+        } else {
+            EXPECT_THROW(attach(), std::runtime_error);
+        }
+        EXPECT_EQ(runs, 1) << (pending ? "pending" : "completed");
+    }
+
     // Continuations of a pending future run in the order they were added, the first one included.
     Promise<int> p;
     std::vector<int> order;
