@@ -18,18 +18,28 @@ using ostrel::platform::data::client::geojson::Feature;
 
 namespace {
 
+// Whether `number`, written as a double, reads back as the same value.
+template <typename Mapper>
+bool readsBack(double number, const Mapper& mapper) {
+    if (!std::isfinite(number)) return false;
+    boost::system::error_code ec;
+    const boost::json::value back = boost::json::parse(mapper.writeValueAsString(boost::json::value(number)), ec);
+    if (ec) return false;
+    if (back.is_double()) return back.get_double() == number;
+    if (back.is_int64()) return static_cast<double>(back.get_int64()) == number;
+    if (back.is_uint64()) return static_cast<double>(back.get_uint64()) == number;
+    return false;
+}
+
 // Whether every number of the tree is finite (a number too large for a double reads as infinity; JSON has no text
 // for it, so the writers print null) and reads back from its written text as the same value (the JSON parser reads
 // some texts, such as "1.0E-43", one unit in the last place off, so such a number need not come back unchanged).
+// Integers count as the doubles that a record's number fields make of them.
 template <typename Mapper>
 bool allFinite(const boost::json::value& value, const Mapper& mapper) {
-    if (value.is_double()) {
-        const double number = value.get_double();
-        if (!std::isfinite(number)) return false;
-        boost::system::error_code ec;
-        const boost::json::value back = boost::json::parse(mapper.writeValueAsString(value), ec);
-        return !ec && back.is_double() && back.get_double() == number;
-    }
+    if (value.is_double()) return readsBack(value.get_double(), mapper);
+    if (value.is_int64()) return readsBack(static_cast<double>(value.get_int64()), mapper);
+    if (value.is_uint64()) return readsBack(static_cast<double>(value.get_uint64()), mapper);
     if (const auto* array = value.if_array()) {
         for (const auto& element : *array)
             if (!allFinite(element, mapper)) return false;
