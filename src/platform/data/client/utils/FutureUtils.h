@@ -77,14 +77,14 @@ Future<T> withTimeoutWithCleanup(const FiniteDuration& timeout, std::function<st
     auto out = race->result.future();
     if (timeout.toNanos() <= 0) {
         race->decided = true;
-        race->result.fail(base::runtime::TimeoutException(timeoutMessage(timeout, describe())));
+        race->result.setException(failedFuture<T>(timeout, describe()).error());
     } else {
         // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
         race->timer = runtime.scheduler().scheduleOnce(
             timeout.toChrono(), [race, timeout, describe = std::move(describe), executor = &runtime.defaultExecutor()] {
                 if (race->decided.exchange(true)) return;
-                auto fail = [race, message = timeoutMessage(timeout, describe())] {
-                    race->result.fail(base::runtime::TimeoutException(message));
+                auto fail = [race, failure = failedFuture<T>(timeout, describe()).error()] {
+                    race->result.setException(failure);
                 };
                 try {
                     executor->execute(fail);

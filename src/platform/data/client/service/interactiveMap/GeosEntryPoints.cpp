@@ -9,96 +9,50 @@
 
 namespace {
 
+// Every entry point forwarded below, listed once: the table's fields, the names looked up and their order follow.
+#define QEV_GEOS_ENTRY_POINTS(X)            \
+    X(GEOS_init_r)                          \
+    X(GEOS_finish_r)                        \
+    X(GEOSContext_setErrorMessageHandler_r) \
+    X(GEOSFree_r)                           \
+    X(GEOSGeoJSONReader_create_r)           \
+    X(GEOSGeoJSONReader_destroy_r)          \
+    X(GEOSGeoJSONReader_readGeometry_r)     \
+    X(GEOSGeoJSONWriter_create_r)           \
+    X(GEOSGeoJSONWriter_destroy_r)          \
+    X(GEOSGeoJSONWriter_writeGeometry_r)    \
+    X(GEOSGeom_createPointFromXY_r)         \
+    X(GEOSGeom_createLineString_r)          \
+    X(GEOSGeom_createRectangle_r)           \
+    X(GEOSGeom_destroy_r)                   \
+    X(GEOSCoordSeq_create_r)                \
+    X(GEOSCoordSeq_setXY_r)                 \
+    X(GEOSGeom_getXMin_r)                   \
+    X(GEOSGeom_getXMax_r)                   \
+    X(GEOSGeom_getYMin_r)                   \
+    X(GEOSGeom_getYMax_r)                   \
+    X(GEOSisEmpty_r)                        \
+    X(GEOSIntersection_r)                   \
+    X(GEOSEqualsExact_r)                    \
+    X(GEOSCovers_r)
+
 struct GeosApi {
-    decltype(&::GEOS_init_r) GEOS_init_r;
-    decltype(&::GEOS_finish_r) GEOS_finish_r;
-    decltype(&::GEOSContext_setErrorMessageHandler_r) GEOSContext_setErrorMessageHandler_r;
-    decltype(&::GEOSFree_r) GEOSFree_r;
-    decltype(&::GEOSGeoJSONReader_create_r) GEOSGeoJSONReader_create_r;
-    decltype(&::GEOSGeoJSONReader_destroy_r) GEOSGeoJSONReader_destroy_r;
-    decltype(&::GEOSGeoJSONReader_readGeometry_r) GEOSGeoJSONReader_readGeometry_r;
-    decltype(&::GEOSGeoJSONWriter_create_r) GEOSGeoJSONWriter_create_r;
-    decltype(&::GEOSGeoJSONWriter_destroy_r) GEOSGeoJSONWriter_destroy_r;
-    decltype(&::GEOSGeoJSONWriter_writeGeometry_r) GEOSGeoJSONWriter_writeGeometry_r;
-    decltype(&::GEOSGeom_createPointFromXY_r) GEOSGeom_createPointFromXY_r;
-    decltype(&::GEOSGeom_createLineString_r) GEOSGeom_createLineString_r;
-    decltype(&::GEOSGeom_createRectangle_r) GEOSGeom_createRectangle_r;
-    decltype(&::GEOSGeom_destroy_r) GEOSGeom_destroy_r;
-    decltype(&::GEOSCoordSeq_create_r) GEOSCoordSeq_create_r;
-    decltype(&::GEOSCoordSeq_setXY_r) GEOSCoordSeq_setXY_r;
-    decltype(&::GEOSGeom_getXMin_r) GEOSGeom_getXMin_r;
-    decltype(&::GEOSGeom_getXMax_r) GEOSGeom_getXMax_r;
-    decltype(&::GEOSGeom_getYMin_r) GEOSGeom_getYMin_r;
-    decltype(&::GEOSGeom_getYMax_r) GEOSGeom_getYMax_r;
-    decltype(&::GEOSisEmpty_r) GEOSisEmpty_r;
-    decltype(&::GEOSIntersection_r) GEOSIntersection_r;
-    decltype(&::GEOSEqualsExact_r) GEOSEqualsExact_r;
-    decltype(&::GEOSCovers_r) GEOSCovers_r;
+#define QEV_GEOS_FIELD(name) decltype(&::name) name;
+    QEV_GEOS_ENTRY_POINTS(QEV_GEOS_FIELD)
+#undef QEV_GEOS_FIELD
 };
 
 GeosApi load() {
     try {
-        // The order of the names is the order of the fields above; the library stays mapped once loaded.
-        const base::http::LoadedLibrary library("libgeos_c.so.1", {"GEOS_init_r",
-                                                                   "GEOS_finish_r",
-                                                                   "GEOSContext_setErrorMessageHandler_r",
-                                                                   "GEOSFree_r",
-                                                                   "GEOSGeoJSONReader_create_r",
-                                                                   "GEOSGeoJSONReader_destroy_r",
-                                                                   "GEOSGeoJSONReader_readGeometry_r",
-                                                                   "GEOSGeoJSONWriter_create_r",
-                                                                   "GEOSGeoJSONWriter_destroy_r",
-                                                                   "GEOSGeoJSONWriter_writeGeometry_r",
-                                                                   "GEOSGeom_createPointFromXY_r",
-                                                                   "GEOSGeom_createLineString_r",
-                                                                   "GEOSGeom_createRectangle_r",
-                                                                   "GEOSGeom_destroy_r",
-                                                                   "GEOSCoordSeq_create_r",
-                                                                   "GEOSCoordSeq_setXY_r",
-                                                                   "GEOSGeom_getXMin_r",
-                                                                   "GEOSGeom_getXMax_r",
-                                                                   "GEOSGeom_getYMin_r",
-                                                                   "GEOSGeom_getYMax_r",
-                                                                   "GEOSisEmpty_r",
-                                                                   "GEOSIntersection_r",
-                                                                   "GEOSEqualsExact_r",
-                                                                   "GEOSCovers_r"});
+        // The library stays mapped once loaded.
+#define QEV_GEOS_NAME(name) #name,
+        const base::http::LoadedLibrary library("libgeos_c.so.1", {QEV_GEOS_ENTRY_POINTS(QEV_GEOS_NAME)});
+#undef QEV_GEOS_NAME
         GeosApi api{};
         std::size_t index = 0;
-        api.GEOS_init_r = reinterpret_cast<decltype(api.GEOS_init_r)>(library.symbol(index++));
-        api.GEOS_finish_r = reinterpret_cast<decltype(api.GEOS_finish_r)>(library.symbol(index++));
-        api.GEOSContext_setErrorMessageHandler_r =
-            reinterpret_cast<decltype(api.GEOSContext_setErrorMessageHandler_r)>(library.symbol(index++));
-        api.GEOSFree_r = reinterpret_cast<decltype(api.GEOSFree_r)>(library.symbol(index++));
-        api.GEOSGeoJSONReader_create_r =
-            reinterpret_cast<decltype(api.GEOSGeoJSONReader_create_r)>(library.symbol(index++));
-        api.GEOSGeoJSONReader_destroy_r =
-            reinterpret_cast<decltype(api.GEOSGeoJSONReader_destroy_r)>(library.symbol(index++));
-        api.GEOSGeoJSONReader_readGeometry_r =
-            reinterpret_cast<decltype(api.GEOSGeoJSONReader_readGeometry_r)>(library.symbol(index++));
-        api.GEOSGeoJSONWriter_create_r =
-            reinterpret_cast<decltype(api.GEOSGeoJSONWriter_create_r)>(library.symbol(index++));
-        api.GEOSGeoJSONWriter_destroy_r =
-            reinterpret_cast<decltype(api.GEOSGeoJSONWriter_destroy_r)>(library.symbol(index++));
-        api.GEOSGeoJSONWriter_writeGeometry_r =
-            reinterpret_cast<decltype(api.GEOSGeoJSONWriter_writeGeometry_r)>(library.symbol(index++));
-        api.GEOSGeom_createPointFromXY_r =
-            reinterpret_cast<decltype(api.GEOSGeom_createPointFromXY_r)>(library.symbol(index++));
-        api.GEOSGeom_createLineString_r =
-            reinterpret_cast<decltype(api.GEOSGeom_createLineString_r)>(library.symbol(index++));
-        api.GEOSGeom_createRectangle_r =
-            reinterpret_cast<decltype(api.GEOSGeom_createRectangle_r)>(library.symbol(index++));
-        api.GEOSGeom_destroy_r = reinterpret_cast<decltype(api.GEOSGeom_destroy_r)>(library.symbol(index++));
-        api.GEOSCoordSeq_create_r = reinterpret_cast<decltype(api.GEOSCoordSeq_create_r)>(library.symbol(index++));
-        api.GEOSCoordSeq_setXY_r = reinterpret_cast<decltype(api.GEOSCoordSeq_setXY_r)>(library.symbol(index++));
-        api.GEOSGeom_getXMin_r = reinterpret_cast<decltype(api.GEOSGeom_getXMin_r)>(library.symbol(index++));
-        api.GEOSGeom_getXMax_r = reinterpret_cast<decltype(api.GEOSGeom_getXMax_r)>(library.symbol(index++));
-        api.GEOSGeom_getYMin_r = reinterpret_cast<decltype(api.GEOSGeom_getYMin_r)>(library.symbol(index++));
-        api.GEOSGeom_getYMax_r = reinterpret_cast<decltype(api.GEOSGeom_getYMax_r)>(library.symbol(index++));
-        api.GEOSisEmpty_r = reinterpret_cast<decltype(api.GEOSisEmpty_r)>(library.symbol(index++));
-        api.GEOSIntersection_r = reinterpret_cast<decltype(api.GEOSIntersection_r)>(library.symbol(index++));
-        api.GEOSEqualsExact_r = reinterpret_cast<decltype(api.GEOSEqualsExact_r)>(library.symbol(index++));
-        api.GEOSCovers_r = reinterpret_cast<decltype(api.GEOSCovers_r)>(library.symbol(index++));
+#define QEV_GEOS_RESOLVE(name) api.name = reinterpret_cast<decltype(api.name)>(library.symbol(index++));
+        QEV_GEOS_ENTRY_POINTS(QEV_GEOS_RESOLVE)
+#undef QEV_GEOS_RESOLVE
         return api;
     } catch (const std::exception& e) {
         throw std::runtime_error(std::string("Cannot compute map geometry: ") + e.what());
