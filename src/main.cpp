@@ -1,3 +1,7 @@
+#include "DeferredTlsInit.h"
 #include "platform/cli/Main.h"
 
-int main(int argc, char** argv) { return ostrel::platform::cli::Main::main(argc, argv); }
+int main(int argc, char** argv) {
+    qev::startTlsOnDemand();
+    return ostrel::platform::cli::Main::main(argc, argv);
+}

@@ -115,11 +115,24 @@ std::string UsageHelper::formatCommandUsage(const std::string& path, const BaseC
     return text + optionsSection(options);
 }
 
+namespace {
+
+// Whether the group holds a command that is not hidden; stops at the first (the tree is large, help is frequent).
+bool hasVisibleCommand(CommandGroup& group) {
+    for (auto& [name, child] : group.createChildCommands()) {
+        if (!child || child->hidden()) continue;
+        if (!child->isGroup() || hasVisibleCommand(static_cast<CommandGroup&>(*child))) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::vector<std::string> UsageHelper::visibleChildNames(CommandGroup& group) {
     std::vector<std::string> names;
     for (auto& [name, child] : group.createChildCommands()) {
         if (!child || child->hidden()) continue;
-        if (child->isGroup() && visibleChildNames(static_cast<CommandGroup&>(*child)).empty()) continue;
+        if (child->isGroup() && !hasVisibleCommand(static_cast<CommandGroup&>(*child))) continue;
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());
