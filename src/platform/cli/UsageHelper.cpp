@@ -86,6 +86,15 @@ std::string header(const std::string& description, const std::string& usageLine)
     return text + "Usage: " + usageLine + NL;
 }
 
+// Whether the group holds a command that is not hidden; stops at the first (the tree is large, help is frequent).
+bool hasVisibleCommand(CommandGroup& group) {
+    for (auto& [name, child] : group.createChildCommands()) {
+        if (!child || child->hidden()) continue;
+        if (!child->isGroup() || hasVisibleCommand(static_cast<CommandGroup&>(*child))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string UsageHelper::formatCommandUsage(const std::string& path, const BaseCommand& command,
@@ -114,19 +123,6 @@ std::string UsageHelper::formatCommandUsage(const std::string& path, const BaseC
     }
     return text + optionsSection(options);
 }
-
-namespace {
-
-// Whether the group holds a command that is not hidden; stops at the first (the tree is large, help is frequent).
-bool hasVisibleCommand(CommandGroup& group) {
-    for (auto& [name, child] : group.createChildCommands()) {
-        if (!child || child->hidden()) continue;
-        if (!child->isGroup() || hasVisibleCommand(static_cast<CommandGroup&>(*child))) return true;
-    }
-    return false;
-}
-
-}  // namespace
 
 std::vector<std::string> UsageHelper::visibleChildNames(CommandGroup& group) {
     std::vector<std::string> names;

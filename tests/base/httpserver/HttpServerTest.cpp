@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "base/httpserver/HttpServer.h"
+#include "support/TextCount.h"
 
 namespace {
 
 using namespace base::httpserver;
+using support::countOf;
 
 std::string paramsText(const Exchange& exchange) {
     std::string text = exchange.routeTemplate();
@@ -397,12 +399,6 @@ TEST(HttpServerFramingTest, LibraryErrorAnswersSayTheLengthOfTheirBody) {
     EXPECT_TRUE(answer.ends_with("\r\n\r\nhello")) << answer;
     server.stop();
     server.join();
-}
-
-std::size_t countOf(const std::string& text, const std::string& part) {
-    std::size_t n = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-    return n;
 }
 
 TEST(HttpServerFramingTest, BodiesNoRouteReadsEndTheConnection) {

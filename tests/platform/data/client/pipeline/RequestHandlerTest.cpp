@@ -224,18 +224,9 @@ TEST_F(RequestHandlerTest, AttemptTimeOutRetriesAndDrainsTheLateAnswer) {
     release->set_value();
     // Virtual time runs ahead of the network, so a retry may time out as well: every attempt that timed out is
     // answered late and drained before the test ends, so no request outlives it.
-    auto count = [this](const std::string& part) {
-        auto text = logs.text();
-        std::size_t n = 0;
-        for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-        return n;
-    };
-    auto timedOut = count("was not received in time");
+    auto timedOut = logs.count("was not received in time");
     EXPECT_GE(timedOut, 1u);
-    for (int i = 0; count("discarding bytes of discarded timeout response") < timedOut && i < 60'000; ++i) {
-        std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(count("discarding bytes of discarded timeout response"), timedOut) << logs.text();
+    EXPECT_TRUE(logs.waitFor("discarding bytes of discarded timeout response", timedOut)) << logs.text();
     EXPECT_TRUE(logs.has("info discarding bytes of discarded timeout response dscid=" + t.templateId->id() + "-"))
         << logs.text();
 }

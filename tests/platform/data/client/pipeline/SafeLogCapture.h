@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "support/TextCount.h"
 #include "support/TextLogSink.h"
 
 namespace ostrel::platform::data::client::testing {
@@ -22,10 +23,12 @@ public:
     }
     std::string text() const { return sink_->text(); }
     bool has(const std::string& part) const { return text().find(part) != std::string::npos; }
-    // Waits in real time (other threads log) until a line holds the part; false when the limit passes first.
-    bool waitFor(const std::string& part, std::chrono::milliseconds limit = std::chrono::seconds(60)) const {
+    std::size_t count(const std::string& part) const { return ::support::countOf(text(), part); }
+    // Waits in real time (other threads log) until the part stands `times` times; false when the limit passes first.
+    bool waitFor(const std::string& part, std::size_t times = 1,
+                 std::chrono::milliseconds limit = std::chrono::seconds(60)) const {
         auto until = std::chrono::steady_clock::now() + limit;
-        while (!has(part)) {
+        while (count(part) < times) {
             if (std::chrono::steady_clock::now() > until) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
