@@ -511,7 +511,9 @@ TEST_F(PublishApiTest, SlowElementsAreSentWithinTheWindow) {
     auto source = std::make_shared<PacedSource>(
         clock, std::vector<PublishPartition>{inline_("a", "str", 1), inline_("b", "str", 1), inline_("c", "str", 1)},
         2s);
-    auto done = drive(api()->publish(source), 100us);
+    // Virtual time runs on by a step per turn of the driver while a task waits for its thread in real time: a fine
+    // step keeps that drift well inside the bound below on a loaded machine.
+    auto done = drive(api()->publish(source), 20us);
     EXPECT_EQ(textOf(done.error()), "no failure");
     const auto times = recorder->times();
     const auto handedOut = source->handedOut();
