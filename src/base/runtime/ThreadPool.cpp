@@ -21,35 +21,43 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::execute(Task task) {
-    // Held past the lock, so that the notification below never touches a pool destroyed meanwhile.
+    // Held past the lock, so that the wake below never touches a pool destroyed meanwhile.
     std::shared_ptr<State> kept;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
         state_->queue.push_back(std::move(task));
-        if (state_->idle < state_->queue.size() && threads_.size() < maxThreads_) {
-            auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
-            threads_.emplace_back([state = state_, threadName]() mutable {
-                setCurrentThreadName(threadName);
-                work(state);
-                state.reset();
-                DetachedThreads::currentFinished();
-            });
+        if (state_->idle == 0) {
+            // No worker waits: a new one starts while the limit allows, else a busy one takes the task next.
+            if (threads_.size() < maxThreads_) {
+                auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
+                threads_.emplace_back([state = state_, threadName]() mutable {
+                    setCurrentThreadName(threadName);
+                    work(state);
+                    state.reset();
+                    DetachedThreads::currentFinished();
+                });
+            }
             return;
         }
+        --state_->idle;
         kept = state_;
     }
     // Outside the lock, so that the woken worker does not block on it at once.
-    kept->available.notify_one();
+    kept->wake.release();
 }
 
 void ThreadPool::work(const std::shared_ptr<State>& state) {
     std::unique_lock lock(state->mutex);
     for (;;) {
-        ++state->idle;
-        state->available.wait(lock, [&] { return state->shutdown || !state->queue.empty(); });
-        --state->idle;
-        if (state->queue.empty()) return;  // shut down and drained
+        if (state->queue.empty()) {
+            if (state->shutdown) return;  // shut down and drained
+            ++state->idle;
+            lock.unlock();
+            state->wake.acquire();
+            lock.lock();
+            continue;  // a busy worker may have taken the task meanwhile
+        }
         auto task = std::move(state->queue.front());
         state->queue.pop_front();
         lock.unlock();
@@ -64,9 +72,14 @@ void ThreadPool::work(const std::shared_ptr<State>& state) {
 }
 
 void ThreadPool::shutdown() {
-    std::lock_guard lock(state_->mutex);
-    state_->shutdown = true;
-    state_->available.notify_all();
+    std::size_t waiting = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->shutdown = true;
+        waiting = state_->idle;
+        state_->idle = 0;
+    }
+    if (waiting > 0) state_->wake.release(static_cast<std::ptrdiff_t>(waiting));
 }
 
 void ThreadPool::join() {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
@@ -38,11 +38,13 @@ public:
 private:
     // The queue and its workers' state: shared with the workers, so that a pool destroyed by one of its own
     // tasks leaves that worker a live state to finish on.
+    // Idle workers wait on a semaphore rather than a condition variable: a wake never blocks the caller that
+    // queues a task (a signal of glibc's condition variable can wait for the worker woken before to run).
     struct State {
         std::mutex mutex;
-        std::condition_variable available;
+        std::counting_semaphore<> wake{0};
         std::deque<Task> queue;
-        std::size_t idle = 0;
+        std::size_t idle = 0;  // workers waiting for a wake that nobody has released yet; guarded by `mutex`
         bool shutdown = false;
     };
     static void work(const std::shared_ptr<State>& state);

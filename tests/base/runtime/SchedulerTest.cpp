@@ -213,5 +213,35 @@ TEST(ThreadPoolTest, StartsThreadsOnlyForWorkUpToItsLimit) {
     EXPECT_THROW(pool.execute([] {}), std::runtime_error);
 }
 
+// Idle workers are woken for new tasks: each round needs all of them at once, from a pool whose workers went idle
+// after the round before. A pool shut down while its workers wait for work ends them.
+TEST(ThreadPoolTest, IdleWorkersAreWokenForEveryRound) {
+    constexpr int Workers = 4;
+    ThreadPool pool("rounds", Workers);
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0;  // over all rounds
+    for (int round = 0; round < 50; ++round) {
+        const int all = (round + 1) * Workers;
+        for (int i = 0; i < Workers; ++i) {
+            pool.execute([&, all] {
+                std::unique_lock lock(m);
+                ++entered;
+                cv.notify_all();
+                cv.wait(lock, [&] { return entered >= all; });
+            });
+        }
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered == all; }))
+            << "round " << round << ": " << entered - all + Workers << " of " << Workers << " tasks ran";
+        // Each task leaves once all of its round have entered; the next round starts while they may still leave.
+    }
+    EXPECT_EQ(pool.startedThreads(), static_cast<std::size_t>(Workers));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // every worker waits for work now
+    pool.shutdown();
+    pool.join();
+    EXPECT_EQ(pool.startedThreads(), 0u);
+}
+
 }  // namespace
 }  // namespace base::runtime

@@ -43,6 +43,9 @@ std::int32_t intOr(const base::config::Config& c, const std::string& path, std::
     return c.hasPath(path) ? c.getInt(path) : fallback;
 }
 
+// The hand-off whose answer this worker thread is completing, while it does.
+thread_local const void* finishingOn = nullptr;
+
 }  // namespace
 
 const std::set<std::string>& RequestExecutor::BodyRelatedHeaders() {
@@ -107,12 +110,18 @@ StdRequestExecutor::~StdRequestExecutor() {
 void StdRequestExecutor::work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job) {
     for (;;) {
         job();
-        job = nullptr;
         {
             std::lock_guard lock(handoff->mutex);
-            if (handoff->stopping) return;
-            ++handoff->ready;
+            const bool stopping = handoff->stopping;
+            // Ready first, then no longer finishing: a caller waiting for either sees the worker ready.
+            if (!stopping) ++handoff->ready;
+            if (finishingOn == handoff.get()) {
+                --handoff->finishing;
+                finishingOn = nullptr;
+            }
+            if (stopping) return;
         }
+        job = nullptr;
         const auto until = std::chrono::steady_clock::now() + ReadyFor;
         for (;;) {
             const bool expired = std::chrono::steady_clock::now() >= until;
@@ -201,15 +210,15 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
         (void)pin;
         run(*request, proxy, promise);
     };
-    {
+    // More ready workers than queued requests: one of them takes it without a wake.
+    auto handOff = [&] {
         std::lock_guard lock(handoff_->mutex);
-        // More ready workers than queued requests: one of them takes it without a wake.
-        if (!handoff_->stopping && handoff_->ready > handoff_->queue.size()) {
-            handoff_->queue.push_back(std::move(job));
-            handoff_->queued.store(handoff_->queue.size(), std::memory_order_release);
-            return out;
-        }
-    }
+        if (handoff_->stopping || handoff_->ready <= handoff_->queue.size()) return false;
+        handoff_->queue.push_back(std::move(job));
+        handoff_->queued.store(handoff_->queue.size(), std::memory_order_release);
+        return true;
+    };
+    if (handOff() || (awaitReadyWorker() && handOff())) return out;
     try {
         pool_->execute([handoff = handoff_, job = std::move(job)]() mutable { work(handoff, std::move(job)); });
     } catch (...) {
@@ -217,6 +226,19 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
         promise->setException(std::current_exception());
     }
     return out;
+}
+
+bool StdRequestExecutor::awaitReadyWorker() const {
+    // This thread may be the finishing worker itself, a continuation of its answer sending the next request.
+    const std::size_t self = finishingOn == handoff_.get() ? 1 : 0;
+    if (handoff_->finishing.load() <= self) return false;
+    const auto until = std::chrono::steady_clock::now() + FinishingFor;
+    for (;;) {
+        if (handoff_->ready.load() > handoff_->queued.load(std::memory_order_acquire)) return true;
+        if (handoff_->finishing.load() <= self) return handoff_->ready.load() > handoff_->queued.load();
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::yield();
+    }
 }
 
 void StdRequestExecutor::run(const HttpRequest& original, const std::optional<ProxySettings>& proxy,
@@ -342,6 +364,11 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
             if (!redirect) {
                 if (!flush()) return;
                 channel->finish();
+                // The answer's continuations run here: this worker is ready for the next request once they have.
+                if (finishingOn != handoff_.get()) {
+                    finishingOn = handoff_.get();
+                    ++handoff_->finishing;
+                }
                 handOver(true);
                 return;
             }

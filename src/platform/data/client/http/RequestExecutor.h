@@ -98,12 +98,21 @@ private:
     struct Handoff {
         std::mutex mutex;
         std::deque<std::function<void()>> queue;  // guarded by `mutex`
-        std::size_t ready = 0;                    // workers that look at `queue` before they leave; guarded by `mutex`
-        bool stopping = false;                    // guarded by `mutex`
-        std::atomic<std::size_t> queued{0};       // queue.size(), read without the lock
+        // Workers that look at `queue` before they leave; changed under `mutex`, read without it by a waiting caller.
+        std::atomic<std::size_t> ready{0};
+        // Workers that are completing an answer on their own thread: ready once its continuations have run.
+        std::atomic<std::size_t> finishing{0};
+        bool stopping = false;               // guarded by `mutex`
+        std::atomic<std::size_t> queued{0};  // queue.size(), read without the lock
     };
     // How long a worker that ended a transfer stays ready for the next one.
     static constexpr std::chrono::microseconds ReadyFor{100};
+    // How long a request waits for a finishing worker before it wakes one that sleeps. A caller that answers a
+    // completion at once with its next request is faster than the continuations of that completion; a wake costs
+    // the caller tens of microseconds.
+    static constexpr std::chrono::microseconds FinishingFor{50};
+    // Whether a worker becomes ready within FinishingFor while another worker than this thread is finishing.
+    bool awaitReadyWorker() const;
     // Runs `job`, then the jobs handed to this worker while it stays ready. Touches only `handoff` once a job has
     // ended: the executor may be gone by then.
     static void work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job);

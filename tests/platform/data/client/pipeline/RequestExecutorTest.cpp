@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <future>
+#include <thread>
 
 #include "PipelineFixture.h"
 #include "RawServer.h"
@@ -213,6 +215,40 @@ TEST_F(RequestExecutorTest, RequestsThatFollowOneAnotherAreAllAnswered) {
             burst.push_back(own->execute(request("GET", fake.url() + "/n", false), std::nullopt));
     }
     for (auto& f : burst) EXPECT_EQ(f.get().status, 200);
+}
+
+// An answer's continuations run on the worker that completed it, which counts as ready for the next request once
+// they have run. A continuation that waits for other answers still gets them: one it sends itself, and one that
+// another thread sends while it waits.
+TEST_F(RequestExecutorTest, AContinuationThatWaitsForOtherAnswersGetsThem) {
+    fake.on("GET", "/slow", [](const support::RecordedRequest&) {
+        auto r = support::Reply::json("{}");
+        r.delay = std::chrono::milliseconds(20);  // the continuation is in place before the answer arrives
+        return r;
+    });
+    fake.on("GET", "/n", support::Reply::json("{}"));
+    auto two = RequestExecutor::fromConfig(executorSection(2, 16), ctx);
+    const auto caller = std::this_thread::get_id();
+    for (int round = 0; round < 5; ++round) {
+        std::promise<void> waiting;
+        std::promise<int> fromCaller;
+        auto fromCallerAnswer = fromCaller.get_future();
+        std::promise<std::pair<int, int>> seen;
+        auto first = two->execute(request("GET", fake.url() + "/slow", false), std::nullopt);
+        first.onComplete([&](const Future<HttpResponse>&) {
+            EXPECT_NE(std::this_thread::get_id(), caller);
+            int sent = 0;
+            try {
+                sent = two->execute(request("GET", fake.url() + "/n", false), std::nullopt).get().status;
+            } catch (...) {
+            }
+            waiting.set_value();
+            seen.set_value({sent, fromCallerAnswer.get()});
+        });
+        waiting.get_future().get();
+        fromCaller.set_value(two->execute(request("GET", fake.url() + "/n", false), std::nullopt).get().status);
+        EXPECT_EQ(seen.get_future().get(), std::make_pair(200, 200)) << "round " << round;
+    }
 }
 
 TEST_F(RequestExecutorTest, SlowConsumerHoldsTheTransferBack) {
