@@ -17,6 +17,7 @@
 #include "base/runtime/Clock.h"
 #include "base/runtime/Executor.h"
 #include "base/runtime/Scheduler.h"
+#include "base/runtime/Spin.h"
 
 namespace base::runtime {
 
@@ -51,10 +52,6 @@ template <class T>
 class Promise;
 
 namespace detail {
-
-// How long a blocking wait watches for a completion before it parks: a result that a busy thread delivers within it
-// costs the waiter no wake.
-inline constexpr std::chrono::microseconds SpinBeforePark{50};
 
 template <class T>
 struct State : Waitable {
@@ -121,14 +118,9 @@ struct State : Waitable {
         callback();
     }
 
-    // Watches `finished` for at most SpinBeforePark, giving the processor away between looks.
+    // Watches `finished` for at most SpinBeforePark before a blocking wait parks.
     void spinUntilDone() const {
-        if (finished.load(std::memory_order_acquire)) return;
-        const auto until = std::chrono::steady_clock::now() + SpinBeforePark;
-        do {
-            std::this_thread::yield();
-            if (finished.load(std::memory_order_acquire)) return;
-        } while (std::chrono::steady_clock::now() < until);
+        spinUntil(SpinBeforePark, [this] { return finished.load(std::memory_order_acquire); });
     }
 };
 

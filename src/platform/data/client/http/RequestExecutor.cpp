@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/runtime/Spin.h"
 #include "base/text/Text.h"
 #include "platform/data/client/http/BodyChannel.h"
 #include "platform/data/client/http/UriUtils.h"
@@ -232,13 +233,13 @@ bool StdRequestExecutor::awaitReadyWorker() const {
     // This thread may be the finishing worker itself, a continuation of its answer sending the next request.
     const std::size_t self = finishingOn == handoff_.get() ? 1 : 0;
     if (handoff_->finishing.load() <= self) return false;
-    const auto until = std::chrono::steady_clock::now() + FinishingFor;
-    for (;;) {
-        if (handoff_->ready.load() > handoff_->queued.load(std::memory_order_acquire)) return true;
-        if (handoff_->finishing.load() <= self) return handoff_->ready.load() > handoff_->queued.load();
-        if (std::chrono::steady_clock::now() >= until) return false;
-        std::this_thread::yield();
-    }
+    auto readyWorker = [&] { return handoff_->ready.load() > handoff_->queued.load(std::memory_order_acquire); };
+    // The worker is ready before it is seen as no longer finishing. The caller keeps its processor while it waits:
+    // yielding it on a loaded machine would make the wait far longer than a wake.
+    base::runtime::spinUntil(
+        FinishingFor, [&] { return readyWorker() || handoff_->finishing.load() <= self; },
+        base::runtime::SpinPause::Relax);
+    return readyWorker();
 }
 
 void StdRequestExecutor::run(const HttpRequest& original, const std::optional<ProxySettings>& proxy,

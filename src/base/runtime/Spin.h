@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace base::runtime {
+
+// How long a thread about to sleep for another thread's result watches for it first. On a virtual machine a wake
+// costs the waking thread tens of microseconds; a result that comes within the watch costs neither side one.
+inline constexpr std::chrono::microseconds SpinBeforePark{50};
+
+// How a spin waits between two looks.
+enum class SpinPause {
+    Yield,  // gives the processor away: on a loaded machine one look can come milliseconds after the last
+    Relax,  // keeps it, with the processor's spin-wait hint: the budget holds however loaded the machine is
+};
+
+// Whether `done()` holds within `budget`.
+template <class Done>
+bool spinUntil(std::chrono::microseconds budget, Done&& done, SpinPause pause = SpinPause::Yield) {
+    if (done()) return true;
+    const auto until = std::chrono::steady_clock::now() + budget;
+    do {
+        if (pause == SpinPause::Yield) {
+            std::this_thread::yield();
+        } else {
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (done()) return true;
+    } while (std::chrono::steady_clock::now() < until);
+    return false;
+}
+
+}  // namespace base::runtime
