@@ -365,11 +365,10 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
             if (!redirect) {
                 if (!flush()) return;
                 channel->finish();
-                // The answer's continuations run here: this worker is ready for the next request once they have.
-                if (finishingOn != handoff_.get()) {
-                    finishingOn = handoff_.get();
-                    ++handoff_->finishing;
-                }
+                // The answer's continuations run here: this worker is ready for the next request once they have
+                // (work() counts it ready and no longer finishing).
+                finishingOn = handoff_.get();
+                ++handoff_->finishing;
                 handOver(true);
                 return;
             }
