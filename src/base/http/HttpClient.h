@@ -92,9 +92,9 @@ struct Request {
     // When set, called once with the status and headers of the answer that is handed back (not of a followed
     // redirect), before its first body byte reaches `sink`; lets a streaming caller act on them early.
     std::function<void(int status, const Headers& headers)> onHead;
-    // When set, called each time libcurl has handed `sink` all that one read from the connection gave (libcurl
-    // splits it into pieces of at most 16 KiB), so that a sink can gather the pieces and pass them on together. Not
-    // called at the end of the body: the caller passes on what is left once `execute` returns.
+    // When set, called each time libcurl has handed `sink` what it read from the connection while there was more to
+    // read (it splits that into pieces of at most 16 KiB), so that a sink can gather the pieces and pass them on
+    // together. Not called at the end of the body: the caller passes on what is left once `execute` returns.
     std::function<void()> sinkFlush;
 };
 

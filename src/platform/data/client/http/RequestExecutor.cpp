@@ -263,7 +263,7 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
     settings.followRedirects = false;
     settings.decompress = false;
     settings.inactivityTimeout = idleTimeout_;
-    settings.receiveBufferSize = BodyChunkSize;
+    settings.receiveBufferSize = ReceiveBufferSize;
     settings.idleConnections = static_cast<std::size_t>(maxConnections_);
     if (tls_) {
         settings.tls.caFile = tls_->trustStoreFile();
@@ -333,7 +333,8 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
             expected = response.entity.contentLength;
             head = std::move(response);
         };
-        // The pieces libcurl gives of one read are gathered into one chunk, passed on when the read is done.
+        // The pieces libcurl gives of the reads it makes while the connection has more are gathered into one chunk,
+        // passed on when it is full or when libcurl has read all there was.
         Chunk pending;
         auto flush = [&] {
             if (pending.empty()) return true;
@@ -347,7 +348,7 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
                 handOver(false);
                 if (!flush()) throw BodyAbandoned();
             }
-            // libcurl cuts a read into pieces of 16 KiB: a shorter first piece is the whole read.
+            // libcurl cuts what it reads into pieces of 16 KiB: a shorter first piece is all there was.
             if (pending.empty()) pending.reserve(n < 16 * 1024 ? n : BodyChunkSize);
             auto bytes = reinterpret_cast<const std::byte*>(data);
             pending.insert(pending.end(), bytes, bytes + n);

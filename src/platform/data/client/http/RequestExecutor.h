@@ -65,9 +65,14 @@ public:
     static constexpr const char* ImplementationName = "com.ostrel.platform.data.client.http.StdRequestExecutor";
     // Chunks a body channel holds before the transfer waits for the consumer.
     static constexpr std::size_t BodyChannelCapacity = 4;
-    // The most bytes one chunk of a response body carries: what libcurl reads at once. A body in transit holds at
-    // most BodyChannelCapacity chunks of this size, plus libcurl's own buffer.
+    // The most bytes one chunk of a response body carries: the reads that libcurl makes one after the other while
+    // the connection has more are gathered up to this size. A body in transit holds at most BodyChannelCapacity
+    // chunks of this size, plus libcurl's own buffer.
     static constexpr std::size_t BodyChunkSize = 256 * 1024;
+    // What libcurl reads from the connection at once. A read of a few tens of KiB lands in the processor's nearest
+    // caches: reads of 256 KiB made a loopback download a fifth slower, as did libcurl's own 16 KiB (four times the
+    // reads, and more chunks handed over before they are full).
+    static constexpr std::size_t ReceiveBufferSize = 64 * 1024;
 
     // `config`: the "request-executor" section.
     StdRequestExecutor(const base::config::Config& config, ClientExecutionContext context,
