@@ -9,9 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "BenchRatio.h"
@@ -241,22 +243,51 @@ void requestRow(benchmark::State& state, const std::string& path, std::size_t re
     state.counters["project_last_reqps"] = samples.project.back();
 }
 
-// The anchor of the small-request rows: `perCall` GETs through base::http on `threads` threads, each waiting for
-// its answer before it sends the next.
-void baseSmallGets(const base::http::HttpClient& client, const std::string& url, std::size_t threads,
-                   std::size_t perCall) {
-    auto one = [&](std::size_t n) {
-        for (std::size_t i = 0; i < n; ++i) {
-            base::http::Request r;
-            r.url = url;
-            r.headers.add("Authorization", "Bearer bench");
-            client.execute(r);
+// Threads kept for a whole row, each running `work` once per call of run(): the callers of a call are not new
+// threads, whose first allocations and thread-local set-up (allocator caches, the random generator) would be
+// measured with the requests.
+class Callers {
+public:
+    Callers(std::size_t threads, std::function<void()> work)
+        : work_(std::move(work)), start_(static_cast<std::ptrdiff_t>(threads + 1)),
+          done_(static_cast<std::ptrdiff_t>(threads + 1)) {
+        for (std::size_t t = 0; t < threads; ++t) {
+            threads_.emplace_back([this] {
+                for (;;) {
+                    start_.arrive_and_wait();
+                    if (stop_) return;
+                    work_();
+                    done_.arrive_and_wait();
+                }
+            });
         }
-    };
-    if (threads == 1) return one(perCall);
-    std::vector<std::thread> running;
-    for (std::size_t t = 0; t < threads; ++t) running.emplace_back(one, perCall / threads);
-    for (auto& t : running) t.join();
+    }
+    ~Callers() {
+        stop_ = true;
+        start_.arrive_and_wait();
+        for (auto& t : threads_) t.join();
+    }
+    void run() {
+        start_.arrive_and_wait();
+        done_.arrive_and_wait();
+    }
+
+private:
+    std::function<void()> work_;
+    std::barrier<> start_;
+    std::barrier<> done_;
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+// `n` GETs through base::http, each waiting for its answer before the next is sent.
+void baseSmallGets(const base::http::HttpClient& client, const std::string& url, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        base::http::Request r;
+        r.url = url;
+        r.headers.add("Authorization", "Bearer bench");
+        client.execute(r);
+    }
 }
 
 // state.range(0): requests in flight. state.range(1): 1 when one caller keeps them all open (the anchor runs as many
@@ -282,19 +313,15 @@ void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
             open.pop_front();
         }
     };
-    auto fromCallers = [&] {
-        std::vector<std::thread> running;
-        for (std::size_t t = 0; t < inFlight; ++t) {
-            running.emplace_back([&] {
-                for (std::size_t i = 0; i < perCall / inFlight; ++i) {
-                    p.handler->executeRequest(RequestTemplate(record), settings).get().entity.body->discard();
-                }
-            });
+    Callers callers(oneCaller ? 0 : inFlight, [&] {
+        for (std::size_t i = 0; i < perCall / inFlight; ++i) {
+            p.handler->executeRequest(RequestTemplate(record), settings).get().entity.body->discard();
         }
-        for (auto& t : running) t.join();
-    };
+    });
+    Callers anchorCallers(inFlight == 1 ? 0 : inFlight, [&] { baseSmallGets(client, url, perCall / inFlight); });
+    auto fromCallers = [&] { callers.run(); };
     auto pipeline = [&] { oneCaller ? fromOneCaller() : fromCallers(); };
-    auto anchor = [&] { baseSmallGets(client, url, inFlight, perCall); };
+    auto anchor = [&] { inFlight == 1 ? baseSmallGets(client, url, perCall) : anchorCallers.run(); };
     const auto n = std::to_string(inFlight);
     const auto path = inFlight == 1 ? std::string("pipeline small GETs x1")
                       : oneCaller   ? "pipeline small GETs x" + n + " in flight"
