@@ -2,8 +2,10 @@
 // continuations. Reported, never asserted.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <nmmintrin.h>
@@ -14,8 +16,10 @@
 #include "base/runtime/Future.h"
 #include "base/runtime/HandOff.h"
 #include "base/runtime/Runtime.h"
+#include "base/runtime/Semaphore.h"
 #include "base/runtime/Source.h"
 #include "base/runtime/Stages.h"
+#include "base/runtime/ThreadPool.h"
 
 namespace {
 
@@ -129,6 +133,56 @@ void HandOffBetweenThreads(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Total));
 }
 BENCHMARK(HandOffBetweenThreads)->Arg(64 * 1024)->Arg(1024 * 1024)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One task at a time through a pool of 16 idle workers, the caller waiting for each, against the bare round trip
+// of a waiting thread woken through a semaphore and waking its caller back. A pool whose queued task woke every
+// idle worker (the standard semaphore of GCC 12 does) pays for all 16 each time.
+void RatioPoolTaskWithIdleWorkers(benchmark::State& state) {
+    constexpr std::size_t Workers = 16;
+    constexpr std::size_t Tasks = 2000;
+    ThreadPool pool("bench-pool", Workers);
+    Semaphore done;
+    {
+        // Every worker started, then idle.
+        std::atomic<std::size_t> started{0};
+        for (std::size_t i = 0; i < Workers; ++i) {
+            pool.execute([&] {
+                ++started;
+                while (started.load() < Workers) std::this_thread::yield();
+                done.release();
+            });
+        }
+        for (std::size_t i = 0; i < Workers; ++i) done.acquire();
+    }
+    Semaphore go;
+    std::atomic<bool> stop{false};
+    std::thread bare([&] {
+        for (;;) {
+            go.acquire();
+            if (stop) return;
+            done.release();
+        }
+    });
+    qev_bench::rateRow(
+        state, "thread pool: one task at a time, 16 idle workers", static_cast<double>(Tasks),
+        qev_bench::RateFormat{"tasksps", 1, 1, " tasks/s"},
+        [&] {
+            for (std::size_t i = 0; i < Tasks; ++i) {
+                pool.execute([&] { done.release(); });
+                done.acquire();
+            }
+        },
+        [&] {
+            for (std::size_t i = 0; i < Tasks; ++i) {
+                go.release();
+                done.acquire();
+            }
+        });
+    stop = true;
+    go.release();
+    bare.join();
+}
+BENCHMARK(RatioPoolTaskWithIdleWorkers)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void ContinuationInline(benchmark::State& state) {
     for (auto _ : state) {

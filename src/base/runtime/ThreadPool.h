@@ -4,12 +4,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/runtime/Executor.h"
+#include "base/runtime/Semaphore.h"
 
 namespace base::runtime {
 
@@ -39,10 +39,11 @@ private:
     // The queue and its workers' state: shared with the workers, so that a pool destroyed by one of its own
     // tasks leaves that worker a live state to finish on.
     // Idle workers wait on a semaphore rather than a condition variable: a wake never blocks the caller that
-    // queues a task (a signal of glibc's condition variable can wait for the worker woken before to run).
+    // queues a task (a signal of glibc's condition variable can wait for the worker woken before to run), and wakes
+    // one worker.
     struct State {
         std::mutex mutex;
-        std::counting_semaphore<> wake{0};
+        Semaphore wake;
         std::deque<Task> queue;
         std::size_t idle = 0;  // workers waiting for a wake that nobody has released yet; guarded by `mutex`
         bool shutdown = false;
