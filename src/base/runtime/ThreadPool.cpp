@@ -1,5 +1,7 @@
 #include "base/runtime/ThreadPool.h"
 
+#include <sched.h>
+
 #include <stdexcept>
 
 #include "base/runtime/DetachedThreads.h"
@@ -12,8 +14,26 @@ InlineExecutor& InlineExecutor::instance() {
     return executor;
 }
 
-ThreadPool::ThreadPool(std::string name, std::size_t maxThreads)
-    : name_(std::move(name)), maxThreads_(maxThreads == 0 ? 1 : maxThreads), state_(std::make_shared<State>()) {}
+namespace {
+
+void scheduleCurrentThread(WorkerScheduling scheduling) {
+#if defined(__linux__) && defined(SCHED_BATCH)
+    if (scheduling == WorkerScheduling::Background) {
+        sched_param parameters{};
+        (void)sched_setscheduler(0, SCHED_BATCH, &parameters);  // a refusal keeps the normal policy
+    }
+#else
+    (void)scheduling;
+#endif
+}
+
+}  // namespace
+
+ThreadPool::ThreadPool(std::string name, std::size_t maxThreads, WorkerScheduling scheduling)
+    : name_(std::move(name)),
+      maxThreads_(maxThreads == 0 ? 1 : maxThreads),
+      scheduling_(scheduling),
+      state_(std::make_shared<State>()) {}
 
 ThreadPool::~ThreadPool() {
     shutdown();
@@ -31,8 +51,9 @@ void ThreadPool::execute(Task task) {
             // No worker waits: a new one starts while the limit allows, else a busy one takes the task next.
             if (threads_.size() < maxThreads_) {
                 auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
-                threads_.emplace_back([state = state_, threadName]() mutable {
+                threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
                     setCurrentThreadName(threadName);
+                    scheduleCurrentThread(scheduling);
                     work(state);
                     state.reset();
                     DetachedThreads::currentFinished();

@@ -13,12 +13,21 @@
 
 namespace base::runtime {
 
+// How a pool's workers are scheduled next to the other threads of the machine.
+enum class WorkerScheduling {
+    Normal,
+    // A worker that wakes up does not preempt the thread running on its processor (SCHED_BATCH on Linux); with a
+    // processor free it runs at once all the same. For workers that mostly wait on the network: the wake of one
+    // otherwise preempted the very thread that had queued its task, or that its answer was for.
+    Background,
+};
+
 // A named pool of at most `maxThreads` workers ("name-1", "name-2", ...). Threads start only
 // when tasks arrive (never before the first task), one more whenever no worker is idle, until
 // the limit. A task that throws is dropped; the worker goes on.
 class ThreadPool final : public Executor {
 public:
-    ThreadPool(std::string name, std::size_t maxThreads);
+    ThreadPool(std::string name, std::size_t maxThreads, WorkerScheduling scheduling = WorkerScheduling::Normal);
     ~ThreadPool() override;
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
@@ -52,6 +61,7 @@ private:
 
     const std::string name_;
     const std::size_t maxThreads_;
+    const WorkerScheduling scheduling_;
     const std::shared_ptr<State> state_;
     std::vector<std::thread> threads_;  // guarded by state_->mutex
 };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <future>
@@ -242,6 +243,19 @@ TEST(ThreadPoolTest, IdleWorkersAreWokenForEveryRound) {
     pool.join();
     EXPECT_EQ(pool.startedThreads(), 0u);
 }
+
+#if defined(__linux__) && defined(SCHED_BATCH)
+TEST(ThreadPoolTest, BackgroundWorkersRunUnderTheBatchPolicy) {
+    auto policyOfAWorker = [](WorkerScheduling scheduling) {
+        ThreadPool pool("policy", 1, scheduling);
+        std::promise<int> policy;
+        pool.execute([&] { policy.set_value(sched_getscheduler(0)); });
+        return policy.get_future().get();
+    };
+    EXPECT_EQ(policyOfAWorker(WorkerScheduling::Background), SCHED_BATCH);
+    EXPECT_EQ(policyOfAWorker(WorkerScheduling::Normal), SCHED_OTHER);
+}
+#endif
 
 }  // namespace
 }  // namespace base::runtime

@@ -96,7 +96,9 @@ StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, Clien
         if (d != base::config::Config::kInfinite)
             idleTimeout_ = std::chrono::duration_cast<std::chrono::milliseconds>(d);
     }
-    pool_ = std::make_unique<base::runtime::ThreadPool>("request-executor", static_cast<std::size_t>(maxConnections_));
+    // The workers wait on the network; their wakes leave the callers that queue requests and read answers running.
+    pool_ = std::make_unique<base::runtime::ThreadPool>("request-executor", static_cast<std::size_t>(maxConnections_),
+                                                        base::runtime::WorkerScheduling::Background);
 }
 
 StdRequestExecutor::~StdRequestExecutor() {
