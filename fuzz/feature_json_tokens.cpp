@@ -2,6 +2,7 @@
 // JsonParseException; a document the tree parser accepts reads as the same tree, and its tokens keep byte offsets
 // that only grow and member names that match their tree.
 #include <boost/json.hpp>
+#include <cmath>
 #include <sstream>
 #include <string>
 
@@ -12,6 +13,22 @@ using ostrel::platform::cli::commands::catalog::layer::feature::JsonParseExcepti
 using ostrel::platform::cli::commands::catalog::layer::feature::JsonToken;
 using ostrel::platform::cli::commands::catalog::layer::feature::JsonTokenReader;
 
+namespace {
+
+// The tree parser reads a zero with an exponent beyond the double range ("0e400") as NaN; the token reader reads
+// it as the zero it is.
+void zeroTheNaNs(boost::json::value& v) {
+    if (v.is_double() && std::isnan(v.get_double())) {
+        v = 0.0;
+    } else if (v.is_array()) {
+        for (auto& e : v.get_array()) zeroTheNaNs(e);
+    } else if (v.is_object()) {
+        for (auto& m : v.get_object()) zeroTheNaNs(m.value());
+    }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(qev::fuzz::asText(data, size));
     // The tree of the whole input, when the tree parser takes it as one UTF-8 document without a mark.
@@ -21,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.max_depth = JsonTokenReader::MaxDepth;
         boost::system::error_code ec;
         auto parsed = boost::json::parse(text, ec, {}, options);
-        if (!ec) expected = std::move(parsed);
+        if (!ec) {
+            zeroTheNaNs(parsed);
+            expected = std::move(parsed);
+        }
     }
     // Tokens one by one: offsets never go back.
     try {

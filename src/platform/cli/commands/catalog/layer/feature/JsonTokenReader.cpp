@@ -1,6 +1,7 @@
 #include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
 
 #include <boost/json/parse.hpp>
+#include <cmath>
 #include <cstdio>
 
 namespace ostrel::platform::cli::commands::catalog::layer::feature {
@@ -392,6 +393,9 @@ boost::json::value JsonTokenReader::scalarValue() const {
             boost::system::error_code ec;
             boost::json::value number = boost::json::parse(text_, ec);
             if (ec) fail("invalid number " + text_ + " (" + ec.message() + ")");
+            // Boost.JSON reads a zero with an exponent beyond the double range ("0e400") as NaN, which no JSON text
+            // can be: it is a zero.
+            if (number.is_double() && std::isnan(number.get_double())) return text_[0] == '-' ? -0.0 : 0.0;
             return number;
         }
         case JsonToken::True:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +53,16 @@ TEST(FeaturePutTokenReaderTest, AValueReadsAsATreeAndTheReaderStandsOnItsLastTok
     reader.nextToken();
     reader.nextToken();
     EXPECT_EQ(reader.text(), "0");
+}
+
+TEST(FeaturePutTokenReaderTest, AZeroWithAnExponentBeyondTheDoubleRangeIsAZero) {
+    std::istringstream in(R"([0e400,-0E901,0.0e999,1e2])");
+    JsonTokenReader reader(in);
+    reader.nextToken();
+    const boost::json::value tree = reader.readValueAsTree();
+    ASSERT_EQ(tree, boost::json::parse("[0.0,0.0,0.0,100.0]"));
+    EXPECT_TRUE(std::signbit(tree.at(1).get_double()));
+    EXPECT_FALSE(std::signbit(tree.at(0).get_double()));
 }
 
 TEST(FeaturePutTokenReaderTest, WideEncodingsAreReadAsUtf8) {
