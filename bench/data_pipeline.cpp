@@ -319,8 +319,7 @@ void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
         }
     });
     Callers anchorCallers(inFlight == 1 ? 0 : inFlight, [&] { baseSmallGets(client, url, perCall / inFlight); });
-    auto fromCallers = [&] { callers.run(); };
-    auto pipeline = [&] { oneCaller ? fromOneCaller() : fromCallers(); };
+    auto pipeline = [&] { oneCaller ? fromOneCaller() : callers.run(); };
     auto anchor = [&] { inFlight == 1 ? baseSmallGets(client, url, perCall) : anchorCallers.run(); };
     const auto n = std::to_string(inFlight);
     const auto path = inFlight == 1 ? std::string("pipeline small GETs x1")
