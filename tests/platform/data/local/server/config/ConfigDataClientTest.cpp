@@ -11,6 +11,7 @@
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/server/LocalClientFixture.h"
 #include "platform/data/local/server/ServerTestSupport.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::client::service::config {
 namespace {
@@ -41,12 +42,14 @@ struct ConfigDataClientTest : local::servertest::LocalClientFixture {
 
     // Reads the status link until its job has finished.
     StatusResponse finished(const Operation& operation) {
-        for (int i = 0; i < 100000; ++i) {
-            const auto status = await(service->status(settings(), operation.href));
-            if (!status.isRunning()) return status;
+        StatusResponse status;
+        if (!support::pollUntil([&] {
+                status = await(service->status(settings(), operation.href));
+                return !status.isRunning();
+            })) {
+            ADD_FAILURE() << "the job of " << operation.href << " did not finish";
         }
-        ADD_FAILURE() << "the job of " << operation.href << " did not finish";
-        return {};
+        return status;
     }
 };
 

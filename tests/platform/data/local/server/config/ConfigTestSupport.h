@@ -6,9 +6,10 @@
 #include <boost/json.hpp>
 #include <optional>
 #include <string>
-#include <thread>
+#include <utility>
 
 #include "platform/data/local/server/ServerTestSupport.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::local::configtest {
 
@@ -55,13 +56,14 @@ public:
     // The same for the body of a write's answer (a status link).
     httplib::Result finishLink(const std::string& link) {
         const auto href = text(boost::json::parse(link), "href");
-        for (int i = 0; i < 2'000'000; ++i) {
-            auto status = get(pathOf(href));
-            if (!status || status->status != 202) return status;
-            std::this_thread::yield();
+        std::optional<httplib::Result> status;
+        if (!support::pollUntil([&] {
+                status.emplace(get(pathOf(href)));
+                return !*status || (*status)->status != 202;
+            })) {
+            ADD_FAILURE() << "the job of " << href << " did not finish";
         }
-        ADD_FAILURE() << "the job of " << href << " did not finish";
-        return get(pathOf(href));
+        return std::move(*status);
     }
 
     std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }

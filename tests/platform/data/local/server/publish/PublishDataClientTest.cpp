@@ -11,6 +11,7 @@
 #include "platform/data/local/dataservice/server/publish/PublishApiServlet.h"
 #include "platform/data/local/server/LocalClientFixture.h"
 #include "platform/data/local/server/blob/BlobTestSupport.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::client::service::publish {
 namespace {
@@ -35,12 +36,14 @@ struct PublishDataClientTest : local::servertest::LocalClientFixture {
     }
 
     model::Publication finished(const std::string& id) {
-        for (int i = 0; i < 100000; ++i) {
-            const auto publication = await(service->getPublication(catalog, settings(), id));
-            if (publication.isAlreadyProcessed()) return publication;
+        model::Publication publication;
+        if (!support::pollUntil([&] {
+                publication = await(service->getPublication(catalog, settings(), id));
+                return publication.isAlreadyProcessed();
+            })) {
+            ADD_FAILURE() << "the publication " << id << " did not finish";
         }
-        ADD_FAILURE() << "the publication " << id << " did not finish";
-        return {};
+        return publication;
     }
 };
 
