@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <thread>
 
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/publish/PublishApiServlet.h"
 #include "platform/data/local/server/blob/BlobTestSupport.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::local::dataservice::server::publish {
 namespace {
@@ -41,12 +41,12 @@ struct PublishApiServletTest : ::testing::Test {
     }
     // Reads the publication until its state is final (the submit job runs on the background pool).
     std::string finalState(const std::string& id) {
-        for (int i = 0; i < 1'000'000; ++i) {
-            const auto now = state(id);
-            if (now != "submitted") return now;
-            std::this_thread::yield();
-        }
-        return "submitted";
+        std::string now;
+        support::pollUntil([&] {
+            now = state(id);
+            return now != "submitted";
+        });
+        return now;
     }
 };
 
