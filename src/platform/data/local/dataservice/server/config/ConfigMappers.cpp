@@ -74,8 +74,10 @@ ConfigMappers::StoredLayer ConfigMappers::createLayerMapper(const CreateLayer& l
     }
     if (layer.ttl) {
         fields.ttl = *layer.ttl;
-        // An index layer's time-to-live is served as its text: a number outside the table could never be read back.
-        if (*type == LayerType::Index) {
+        // The time-to-live of an index layer, and of any layer given index definitions, is served as its text: a
+        // number outside the table could never be read back.
+        const bool definitions = layer.indexProperties && layer.indexProperties->indexDefinitions;
+        if (*type == LayerType::Index || definitions) {
             try {
                 db::index::IndexApi::millisecondsToIndexLayerTtl(fields.ttl);
             } catch (const std::runtime_error& unknown) {
