@@ -1,5 +1,10 @@
 #include "platform/data/local/dataservice/db/index/IndexTableQuery.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 namespace ostrel::platform::data::local::dataservice::db::index {
 
 using base::rsql::RsqlNode;
@@ -9,6 +14,47 @@ namespace {
 
 // Operator indexes of the parser's list.
 enum Op : std::size_t { Eq, Ne, Gt, Ge, Lt, Le, In, Out, InBoundingBox, InCircle, InPolygon, InCountry };
+
+// The deepest nesting of parentheses that a query's SQL may have; SQLite's parser overflows its stack at about 30.
+constexpr int MaxSqlNesting = 24;
+// The operands joined inside one pair of parentheses. SQLite's expression tree is as deep as a flat "a OR b OR c"
+// is long (at most 1000), so a longer group is split into nested groups of this many.
+constexpr std::size_t OperandsPerGroup = 16;
+
+// `operands` joined by `joiner` ("a AND b AND c"), in parentheses unless there is only one.
+Condition join(std::vector<Condition> operands, const char* joiner) {
+    while (operands.size() > 1) {
+        std::vector<Condition> groups;
+        for (std::size_t first = 0; first < operands.size(); first += OperandsPerGroup) {
+            const auto end = std::min(operands.size(), first + OperandsPerGroup);
+            if (end - first == 1) {
+                groups.push_back(std::move(operands[first]));
+                continue;
+            }
+            Condition group{"(", {}};
+            for (std::size_t i = first; i < end; ++i) {
+                if (i > first) group.sql += joiner;
+                group.sql += operands[i].sql;
+                group.params.insert(group.params.end(), operands[i].params.begin(), operands[i].params.end());
+            }
+            group.sql += ")";
+            groups.push_back(std::move(group));
+        }
+        operands = std::move(groups);
+    }
+    return std::move(operands.front());
+}
+
+// How deep the parentheses of `sql` nest.
+int nesting(const std::string& sql) {
+    int depth = 0;
+    int deepest = 0;
+    for (const char c : sql) {
+        if (c == '(') deepest = std::max(deepest, ++depth);
+        if (c == ')') --depth;
+    }
+    return deepest;
+}
 
 std::shared_ptr<const RsqlOperators> operatorsFor(const Index::IndexType& type) {
     switch (type.kind()) {
@@ -54,13 +100,10 @@ RsqlQueryVisitor::Builder RsqlQueryVisitor::visit(const RsqlNode& node) const {
         for (const auto& child : node.children) children.push_back(visit(child));
         const char* joiner = node.kind == RsqlNode::Kind::And ? " AND " : " OR ";
         return [children, joiner](const module::IndexTable& row) {
-            Condition out = children.front()(row);
-            for (std::size_t i = 1; i < children.size(); ++i) {
-                Condition next = children[i](row);
-                out.sql = "(" + out.sql + joiner + next.sql + ")";
-                out.params.insert(out.params.end(), next.params.begin(), next.params.end());
-            }
-            return out;
+            std::vector<Condition> operands;
+            operands.reserve(children.size());
+            for (const auto& child : children) operands.push_back(child(row));
+            return join(std::move(operands), joiner);
         };
     }
     const auto found = indexesAugmented_.find(node.selector);
@@ -115,6 +158,7 @@ common::db::Query IndexTableQuery::rsqlQuery(const std::optional<Part>& part, co
     const RsqlNode tree = parser().parse(query);
     Condition condition = visitor_.visit(tree)(table_);
     rows.conditions.push_back("(" + condition.sql + ")");
+    if (nesting(rows.conditions.back()) > MaxSqlNesting) throw std::invalid_argument("Too deeply nested groups");
     rows.params.insert(rows.params.end(), condition.params.begin(), condition.params.end());
     return rows;
 }

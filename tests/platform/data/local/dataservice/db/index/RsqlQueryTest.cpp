@@ -178,6 +178,26 @@ TEST_F(RsqlQueryTest, InjectionAttemptsAreBoundOrRefused) {
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM INDEX_IDX_INDEXES"), 4);
 }
 
+// The SQL of a query stays within what SQLite parses: a long list of alternatives runs, groups nested as deep as
+// the database takes run, and deeper ones are refused before any SQL runs.
+TEST_F(RsqlQueryTest, LongAndDeeplyNestedQueries) {
+    std::string wide = "n==42";
+    for (int i = 0; i < 5000; ++i) wide += ",n==" + std::to_string(1000 + i);
+    EXPECT_EQ(select(wide), std::vector<int>{1});
+    EXPECT_EQ(select(wide + ";s==abc"), std::vector<int>{1});
+    const auto nested = [](int depth) {
+        std::string query = "n==42";
+        for (int i = 0; i < depth; ++i) query = std::string("(n==42") + (i % 2 ? "," : ";") + query + ")";
+        return query;
+    };
+    EXPECT_EQ(select(nested(23)), std::vector<int>{1});
+    for (const int depth : {24, 40}) {
+        EXPECT_EQ(failure<std::invalid_argument>([&] { api->performQuery("idx", nested(depth)); }),
+                  "Too deeply nested groups")
+            << depth;
+    }
+}
+
 TEST_F(RsqlQueryTest, BoundingBoxes) {
     // Level 1: 4 is longitudes -180..0, 5 is 0..180.
     EXPECT_EQ(boxTiles(1, {"10", "-10", "10", "-10"}), (std::vector<std::int64_t>{4, 5}));
