@@ -418,6 +418,40 @@ TEST_F(LocalConfigApiTest, LayerPatchByLayerType) {
     EXPECT_EQ(error(remote), "Updating remote catalog zri:other:data:::pat from local service is not supported");
 }
 
+// A layer with index definitions serves its time-to-live as an index text: a later update or patch to a number
+// outside the table is refused, and the catalog stays readable.
+TEST_F(LocalConfigApiTest, LaterChangesKeepAnIndexedLayersTtlInTheTable) {
+    const auto indexed = [](const std::string& ttl) {
+        return catalogBody("sti", layerBody("s", "stream",
+                                            ttl + R"(,"indexProperties":{"indexDefinitions":[)"
+                                                  R"({"name":"x","type":"int"}]})"));
+    };
+    create(indexed(""));
+    const auto before = catalog("sti");
+
+    const auto patched = http_.finish(http_.patch(catalogPath("sti") + "/layers/s", R"({"ttl":3600000})"));
+    EXPECT_EQ(patched->status, 410);
+    EXPECT_NE(text(boost::json::parse(patched->body), "reason").find("3600000 is not a valid TTL for index layers"),
+              std::string::npos)
+        << patched->body;
+    EXPECT_EQ(catalog("sti"), before);
+
+    // The update keeps the stored definitions, so its body need not name them to be refused.
+    const auto updated =
+        http_.put(catalogPath("sti"), catalogBody("sti", layerBody("s", "stream", R"(,"ttl":3600000)")));
+    EXPECT_EQ(updated->status, 400);
+    EXPECT_NE(error(updated).find("3600000 is not a valid TTL for index layers"), std::string::npos) << updated->body;
+    EXPECT_EQ(catalog("sti"), before);
+
+    // A time-to-live the table has is taken by both.
+    const auto week = std::string(R"(,"ttl":604800000)");
+    const auto noRedirects = std::string("?flags=noRedirects");
+    EXPECT_EQ(http_.finish(http_.put(catalogPath("sti") + noRedirects, indexed(week)))->status, 200);
+    EXPECT_EQ(http_.finish(http_.patch(catalogPath("sti") + "/layers/s" + noRedirects, R"({"ttl":604800000})"))->status,
+              200);
+    EXPECT_EQ(text(layer("sti", "s").at("indexProperties"), "ttl"), "7.days");
+}
+
 TEST_F(LocalConfigApiTest, LayerDelete) {
     create(catalogBody("roads", layerBody("lanes", "objectstore") + "," + layerBody("kept", "versioned")));
     const auto written = http_.del("/config/v1/catalogs/zri:local:data:::roads/layers/lanes");

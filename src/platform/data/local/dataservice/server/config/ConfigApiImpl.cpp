@@ -346,6 +346,11 @@ StatusLink ConfigApiImpl::updateCatalog(Exchange& exchange, const std::string& c
     std::set<std::string> stored;
     for (const auto& layer : StoreConfig(*database).getConfiguration().second) stored.insert(layer.id());
     auto layers = toStoredLayers(catalog);
+    // A layer keeps the index definitions it has: its new time-to-live must be one they can show.
+    const auto kept = StoreIndex(*database).getIndexDefinitions();
+    for (const auto& layer : layers) {
+        if (kept.count(layer.id())) ConfigMappers::requireIndexTtl(layer.ttl());
+    }
     auto definitions = toIndexDefinitions(catalog, stored);
     const auto info = ConfigMappers::createCatalogMapper(catalog);
     const auto token = submitWithUrlAndFlags(
@@ -402,6 +407,8 @@ StatusLink ConfigApiImpl::patchLayer(Exchange& exchange, const std::string& cata
                 throw common::NoSuchElementException("Layer " + layerId + " does not exist in catalog " + catalogZri);
             }
             *found = mergedLayer(*found, patchLayer);
+            if (StoreIndex(*database).getIndexDefinitions().count(layerId))
+                ConfigMappers::requireIndexTtl(found->ttl());
             store.updateConfiguration(info, layers);
             return successStatus("Layer Update", catalogZri, baseUrl, flags);
         });

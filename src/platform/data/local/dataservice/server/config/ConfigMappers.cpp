@@ -41,6 +41,14 @@ std::optional<std::int64_t> ConfigMappers::indexTtlMilliseconds(const std::strin
     }
 }
 
+void ConfigMappers::requireIndexTtl(std::optional<std::int64_t> milliseconds) {
+    try {
+        db::index::IndexApi::millisecondsToIndexLayerTtl(milliseconds);
+    } catch (const std::runtime_error& unknown) {
+        throw std::invalid_argument(unknown.what());
+    }
+}
+
 std::string ConfigMappers::instantText(std::int64_t millisecondsSinceEpoch) {
     const auto instant = std::chrono::system_clock::time_point(std::chrono::milliseconds(millisecondsSinceEpoch));
     return base::json::formatInstant(instant);
@@ -74,16 +82,8 @@ ConfigMappers::StoredLayer ConfigMappers::createLayerMapper(const CreateLayer& l
     }
     if (layer.ttl) {
         fields.ttl = *layer.ttl;
-        // The time-to-live of an index layer, and of any layer given index definitions, is served as its text: a
-        // number outside the table could never be read back.
         const bool definitions = layer.indexProperties && layer.indexProperties->indexDefinitions;
-        if (*type == LayerType::Index || definitions) {
-            try {
-                db::index::IndexApi::millisecondsToIndexLayerTtl(fields.ttl);
-            } catch (const std::runtime_error& unknown) {
-                throw std::invalid_argument(unknown.what());
-            }
-        }
+        if (*type == LayerType::Index || definitions) requireIndexTtl(fields.ttl);
     } else if (layer.indexProperties && layer.indexProperties->ttl) {
         fields.ttl = indexTtlMilliseconds(*layer.indexProperties->ttl);
     }

@@ -42,6 +42,9 @@ struct ConfigMappers {
 
     // The milliseconds of an index time-to-live text ("unlimited": none); an unknown text is refused (400).
     static std::optional<std::int64_t> indexTtlMilliseconds(const std::string& text);
+    // Refuses (400) a time-to-live that the text of an index layer's time-to-live cannot show: a layer with index
+    // definitions serves it as that text, and could not be read back.
+    static void requireIndexTtl(std::optional<std::int64_t> milliseconds);
     // "2023-11-14T22:13:20Z", with ".123" before the "Z" when the milliseconds are not zero.
     static std::string instantText(std::int64_t millisecondsSinceEpoch);
 };
