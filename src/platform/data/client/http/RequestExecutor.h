@@ -69,10 +69,10 @@ public:
     // the connection has more are gathered up to this size. A body in transit holds at most BodyChannelCapacity
     // chunks of this size, plus libcurl's own buffer.
     static constexpr std::size_t BodyChunkSize = 256 * 1024;
-    // What libcurl reads from the connection at once. A read of a few tens of KiB lands in the processor's nearest
-    // caches: reads of 256 KiB made a loopback download a fifth slower, as did libcurl's own 16 KiB (four times the
-    // reads, and more chunks handed over before they are full).
-    static constexpr std::size_t ReceiveBufferSize = 64 * 1024;
+    // What libcurl reads from the connection at once: a chunk's worth, so that each read becomes one chunk. On a
+    // loopback download that was about a quarter faster than reads of 64 KiB (four times the reads and the
+    // callbacks, for the same copies), and libcurl's own 16 KiB slower still.
+    static constexpr std::size_t ReceiveBufferSize = BodyChunkSize;
 
     // `config`: the "request-executor" section.
     StdRequestExecutor(const base::config::Config& config, ClientExecutionContext context,
