@@ -225,6 +225,7 @@ TEST_F(DurableWriteVolumeTest, RegionsGzipAndChecksums) {
 TEST_F(DurableWriteVolumeTest, ConflictBecomesConflictException) {
     fake.on("PUT", "/blob/v1/layers/l1/data/h1", Reply::json("{\"existingObject\":{\"contentLength\":42}}", 409));
     auto f = put(*volume(4, 30, 2), 3);
+    ASSERT_TRUE(f.error());
     try {
         std::rethrow_exception(f.error());
     } catch (const ConflictException& e) {
@@ -247,6 +248,7 @@ TEST_F(DurableWriteVolumeTest, PartIndex5000IsRefusedBeforeAnyRequest) {
     // Parts of one byte: indices 0 to 4999 upload with part numbers 1 to 9999; index 5000 (part numbers 10001 and
     // 10002) fails the put, and nothing is completed.
     auto f = put(*volume(1, 0, 1), 5001, 64);
+    ASSERT_TRUE(f.error());
     try {
         std::rethrow_exception(f.error());
     } catch (const DataClientNonRetriableException& e) {

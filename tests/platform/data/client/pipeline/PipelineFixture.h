@@ -20,6 +20,7 @@
 #include "platform/data/client/service/lookup/DefaultEndpointLocator.h"
 #include "platform/data/client/service/lookup/DiscoveryService.h"
 #include "support/FakePlatform.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::client::testing {
 
@@ -138,19 +139,18 @@ struct PipelineFixture : ::testing::Test {
 
     HandlerSettings settings() { return HandlerSettings{locator, signer, std::nullopt}; }
 
-    // Moves the manual clock on in small steps until the future is complete (the network answers in real time).
+    // Moves the manual clock on in small steps until the future is complete (the network answers in real time), for
+    // at most a limit of real time: a run slowed by a loaded machine or a sanitizer takes more steps, not a failure.
     template <class T>
     base::runtime::Future<T> drive(base::runtime::Future<T> f,
                                    std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
-        for (long i = 0; !f.isReady(); ++i) {
+        const bool completed = ::support::pollUntil([&] {
+            if (f.isReady()) return true;
             clock->advance(step);
             runtime.scheduler().settle();
-            std::this_thread::yield();
-            if (i > 20'000'000) {
-                ADD_FAILURE() << "future did not complete";
-                break;
-            }
-        }
+            return false;
+        });
+        if (!completed) ADD_FAILURE() << "future did not complete";
         return f;
     }
 
