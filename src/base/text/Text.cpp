@@ -86,4 +86,29 @@ std::vector<std::string> split(std::string_view text, char separator) {
     return pieces;
 }
 
+std::string utcMillisText(std::chrono::system_clock::time_point instant) {
+    // Calendar arithmetic only: no time-zone state (and its lock) is consulted for UTC.
+    using namespace std::chrono;
+    const auto millis = floor<milliseconds>(instant);
+    const auto day = floor<days>(millis);
+    const year_month_day date{day};
+    const hh_mm_ss<milliseconds> time{millis - day};
+    const int year = static_cast<int>(date.year());
+    // Written digit by digit: this runs for every request the data client records. The clock's range (years 1678 to
+    // 2261) always has four digits.
+    std::string out = "0000-00-00T00:00:00.000Z";
+    const auto put = [&](std::size_t end, unsigned value, int width) {
+        for (int i = 0; i < width; ++i, value /= 10)
+            out[end - static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    };
+    put(3, static_cast<unsigned>(year), 4);
+    put(6, static_cast<unsigned>(date.month()), 2);
+    put(9, static_cast<unsigned>(date.day()), 2);
+    put(12, static_cast<unsigned>(time.hours().count()), 2);
+    put(15, static_cast<unsigned>(time.minutes().count()), 2);
+    put(18, static_cast<unsigned>(time.seconds().count()), 2);
+    put(22, static_cast<unsigned>(time.subseconds().count()), 3);
+    return out;
+}
+
 }  // namespace base::text

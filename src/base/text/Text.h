@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,5 +53,8 @@ std::string join(const Range& pieces, std::string_view separator) {
     }
     return out;
 }
+
+// "YYYY-MM-DDTHH:MM:SS.mmmZ": the instant in UTC to the millisecond (truncated).
+std::string utcMillisText(std::chrono::system_clock::time_point instant);
 
 }  // namespace base::text

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -67,6 +68,19 @@ TEST(Utf8, EncodesEachLengthClass) {
     // A lone continuation byte, an overlong slash, a surrogate, beyond U+10FFFF, a cut sequence.
     for (const char* broken : {"\x80", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "ok\xe2\x82"})
         EXPECT_FALSE(base::text::isValidUtf8(broken)) << broken;
+}
+
+TEST(UtcMillisText, WritesTheInstantTruncatedToTheMillisecond) {
+    using namespace std::chrono;
+    const std::pair<sys_time<microseconds>, std::string> cases[] = {
+        {sys_days{1970y / 1 / 1}, "1970-01-01T00:00:00.000Z"},
+        {sys_days{2024y / 5 / 6} + 7h + 8min + 9s + 10999us, "2024-05-06T07:08:09.010Z"},
+        {sys_days{1999y / 12 / 31} + 23h + 59min + 59s + 999999us, "1999-12-31T23:59:59.999Z"},
+        {sys_days{1969y / 12 / 31} + 23h + 59min + 59s + 500ms, "1969-12-31T23:59:59.500Z"},  // before the epoch
+        {sys_days{2000y / 2 / 29} + 12h, "2000-02-29T12:00:00.000Z"},
+    };
+    for (const auto& [instant, text] : cases)
+        EXPECT_EQ(base::text::utcMillisText(time_point_cast<system_clock::duration>(instant)), text);
 }
 
 }  // namespace

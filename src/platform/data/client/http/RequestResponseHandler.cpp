@@ -2,12 +2,12 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "base/sys/System.h"
+#include "base/text/Text.h"
 #include "platform/data/client/BuildInfo.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/HttpUtils.h"
@@ -195,18 +195,7 @@ HttpRequest RequestResponseHandler::appendRequestId(const HttpRequest& request, 
 }
 
 std::string RequestResponseHandler::Impl::now() const {
-    // Calendar arithmetic: no time-zone state (and its lock) is consulted for UTC.
-    using namespace std::chrono;
-    const auto t = floor<milliseconds>(context_.clock().wallNow());
-    const auto day = floor<days>(t);
-    const year_month_day date{day};
-    const hh_mm_ss time{t - day};
-    char out[48];
-    std::snprintf(out, sizeof out, "%04d-%02u-%02uT%02d:%02d:%02d.%03dZ", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), static_cast<int>(time.subseconds().count()));
-    return out;
+    return base::text::utcMillisText(context_.clock().wallNow());
 }
 
 void RequestResponseHandler::Impl::record(const std::string& id, const std::string& line) {
@@ -424,9 +413,9 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     auto& io = context_.ioExecutionContext();
     // The texts of a time-out are built only when one happens.
     auto result = FutureUtils::withTimeoutWithCleanup<HttpResponse>(
-        op->perRequestTimeout,
-        std::function<std::string()>(
-            [op, requestId] { return op->request.method + " " + uriWithRequestId(op->request, requestId); }),
+        op->perRequestTimeout, std::function<std::string()>([op, requestId] {
+            return op->request.method + " " + uriWithRequestId(op->request, requestId);
+        }),
         run,
         [log, op, requestId, &io](const HttpResponse& late) {
             log->info("discarding bytes of discarded timeout response dscid={} info={}", requestId,
@@ -457,49 +446,52 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
         sent,
         [this, self = shared_from_this(), op, id, requestId, request,
          &io](const Future<HttpResponse>& outcome) -> Future<HttpResponse> {
-        if (auto e = outcome.error()) {
-            append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
-            return Future<HttpResponse>::failed(e);
-        }
-        const auto& response = outcome.get();
-        append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(response) +
-                       " status=" + statusText(response.status));
-        const auto& endpoint = *op->tmpl.endpoint;
-        int status = response.status;
-        if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
-            if (!endpoint.forceStrict() || response.entity.body->isStrict()) return outcome;
-            auto log = log_;
-            return base::runtime::async(io, [response, log] {
-                HttpResponse strict = response;
-                strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
-                strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
-                log->debug("forcing response {} with tid={} to strict with entity data size of {}", response.toString(),
-                           correlationId(response), strict.entity.body->strictData().size());
-                return strict;
-            });
-        }
-        bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
-        return base::runtime::async(
-            io,
-            [this, self = shared_from_this(), response, retriable, id, requestId, sent = request]() -> HttpResponse {
-                const HttpRequest& request = *sent;
-                auto body = HttpResponseOps::decodeTextPrefix(response);
-                std::exception_ptr failure;
-                if (retriable) {
-                    failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
-                        "Retriable response status " + statusText(response.status) + " for request " + request.method +
-                        " " + request.path() + "\n" + "\tServer response with tid=" + correlationId(response) + ": " +
-                        body));
-                } else {
-                    failure = std::make_exception_ptr(HttpStatusException(
-                        response.status, "Unexpected response status " + statusText(response.status) + " for request " +
-                                             request.method + " " + request.uri + " " + request.path() + "\n" +
-                                             "\tServer response with tid=" + correlationId(response) + ": " + body));
-                }
-                append(id, now() + " response dscid=" + requestId +
-                               " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
-                std::rethrow_exception(failure);
-            });
+            if (auto e = outcome.error()) {
+                append(id,
+                       now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
+                return Future<HttpResponse>::failed(e);
+            }
+            const auto& response = outcome.get();
+            append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(response) +
+                           " status=" + statusText(response.status));
+            const auto& endpoint = *op->tmpl.endpoint;
+            int status = response.status;
+            if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
+                if (!endpoint.forceStrict() || response.entity.body->isStrict()) return outcome;
+                auto log = log_;
+                return base::runtime::async(io, [response, log] {
+                    HttpResponse strict = response;
+                    strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
+                    strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
+                    log->debug("forcing response {} with tid={} to strict with entity data size of {}",
+                               response.toString(), correlationId(response), strict.entity.body->strictData().size());
+                    return strict;
+                });
+            }
+            bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
+            return base::runtime::async(
+                io,
+                [this, self = shared_from_this(), response, retriable, id, requestId,
+                 sent = request]() -> HttpResponse {
+                    const HttpRequest& request = *sent;
+                    auto body = HttpResponseOps::decodeTextPrefix(response);
+                    std::exception_ptr failure;
+                    if (retriable) {
+                        failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
+                            "Retriable response status " + statusText(response.status) + " for request " +
+                            request.method + " " + request.path() + "\n" +
+                            "\tServer response with tid=" + correlationId(response) + ": " + body));
+                    } else {
+                        failure = std::make_exception_ptr(HttpStatusException(
+                            response.status,
+                            "Unexpected response status " + statusText(response.status) + " for request " +
+                                request.method + " " + request.uri + " " + request.path() + "\n" +
+                                "\tServer response with tid=" + correlationId(response) + ": " + body));
+                    }
+                    append(id, now() + " response dscid=" + requestId +
+                                   " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
+                    std::rethrow_exception(failure);
+                });
         },
         base::runtime::InlineExecutor::instance());
 }
