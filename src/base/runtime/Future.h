@@ -118,9 +118,9 @@ struct State : Waitable {
         callback();
     }
 
-    // Watches `finished` for at most SpinBeforePark before a blocking wait parks.
+    // Watches `finished` for a moment before a blocking wait parks.
     void spinUntilDone() const {
-        spinUntil(SpinBeforePark, [this] { return finished.load(std::memory_order_acquire); });
+        watchBeforePark([this] { return finished.load(std::memory_order_acquire); });
     }
 };
 

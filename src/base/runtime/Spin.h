@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -8,6 +10,9 @@ namespace base::runtime {
 // How long a thread about to sleep for another thread's result watches for it first. On a virtual machine a wake
 // costs the waking thread tens of microseconds; a result that comes within the watch costs neither side one.
 inline constexpr std::chrono::microseconds SpinBeforePark{50};
+// The watch while few threads watch at once: long enough for a small request on the loopback to come back. With
+// more watchers than processors to spare, the watches would take the processors that produce the results.
+inline constexpr std::chrono::microseconds SpinBeforeParkWhileSpare{150};
 
 // How a spin waits between two looks.
 enum class SpinPause {
@@ -31,6 +36,25 @@ bool spinUntil(std::chrono::microseconds budget, Done&& done, SpinPause pause = 
         if (done()) return true;
     } while (std::chrono::steady_clock::now() < until);
     return false;
+}
+
+namespace detail {
+// Threads inside watchBeforePark.
+inline std::atomic<unsigned> watchers{0};
+inline unsigned spareWatchers() {
+    static const unsigned spare = std::max(1U, std::thread::hardware_concurrency() / 4);
+    return spare;
+}
+}  // namespace detail
+
+// Watches for `done()` before a blocking wait parks: for SpinBeforeParkWhileSpare while a quarter of the processors
+// or fewer are watching, else for SpinBeforePark.
+template <class Done>
+bool watchBeforePark(Done&& done) {
+    const bool few = detail::watchers.fetch_add(1, std::memory_order_relaxed) < detail::spareWatchers();
+    const bool seen = spinUntil(few ? SpinBeforeParkWhileSpare : SpinBeforePark, done);
+    detail::watchers.fetch_sub(1, std::memory_order_relaxed);
+    return seen;
 }
 
 }  // namespace base::runtime
