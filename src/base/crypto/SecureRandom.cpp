@@ -1,7 +1,7 @@
 #include "base/crypto/SecureRandom.h"
 
-#include <openssl/err.h>
 #include <openssl/crypto.h>
+#include <openssl/err.h>
 #include <openssl/rand.h>
 #include <pthread.h>
 
@@ -92,8 +92,12 @@ std::string randomText(std::size_t length, std::string_view alphabet) {
     text.reserve(length);
     std::array<unsigned char, 64> pool{};
     while (text.size() < length) {
-        randomBytes(pool);
-        for (const unsigned char b : pool) {
+        // About as many bytes as characters are missing, with a few for the ones drawn again: a short id takes a
+        // few bytes of the generator's output, not a whole pool.
+        const std::size_t missing = length - text.size();
+        const auto drawn = std::span(pool).first(std::min(pool.size(), missing + missing / 8 + 1));
+        randomBytes(drawn);
+        for (const unsigned char b : drawn) {
             if (text.size() == length) break;
             if (b < limit) text += alphabet[b % alphabet.size()];
         }
