@@ -379,6 +379,16 @@ struct QueryApiStreamTest : QueryApiTest {
     std::atomic<int> unsubscribes{0};
     std::atomic<int> subscribes{0};
 
+    // The tests read the partitions while they pump the manual clock, a millisecond a step as fast as they can: on a
+    // loaded machine the default wait for a consumer (60 s) passed before the first read. Two hours take more steps
+    // than a pump allows; a test of that wait sets its own.
+    std::shared_ptr<QueryApi> api(FacadeSettings s = pumpProof()) { return QueryApiTest::api(s); }
+    static FacadeSettings pumpProof() {
+        FacadeSettings s;
+        s.awaitStreamSubscriptionConsumptionTimeout = FiniteDuration::seconds(2 * 3600);
+        return s;
+    }
+
     void SetUp() override {
         QueryApiTest::SetUp();
         fake.on("DELETE", node + "/layers/str/subscribe", [this](const RecordedRequest&) {
@@ -439,7 +449,8 @@ TEST_F(QueryApiStreamTest, PartitionsNobodyReadsEndTheSubscriptionWithAnUnsubscr
     FacadeSettings s;
     s.awaitStreamSubscriptionConsumptionTimeout = FiniteDuration::seconds(60);
     auto q = api(s);
-    auto sub = await(q->subscribe("str", consumer()));
+    // Microsecond steps while the subscription is made: the 60 s are for the wait that follows.
+    auto sub = drive(q->subscribe("str", consumer()), std::chrono::microseconds(1)).get();
     pumpUntil([&] { return unsubscribes.load() == 1; });
     EXPECT_GE(clock->now().time_since_epoch(), 60s);
     EXPECT_EQ(thrownBy([&] { sub.partitions->next(); }),
