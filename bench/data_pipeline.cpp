@@ -2,8 +2,9 @@
 // a large streamed download (QEV_BENCH_DOWNLOAD_BYTES, default 1 GiB) through the pipeline against the base::http
 // client and the curl command line on the same loopback server, and small GETs through the pipeline (lookup cache,
 // signing, request ids, attempt time-out, history, executor pool) against the base::http client, one at a time, with
-// 16 in flight from one caller, and from 16 callers at once. Every case builds a fresh pipeline (runtime, executor,
-// handler and history). Reported, never asserted.
+// 16 in flight from one caller, and from 16 callers at once, each against a bare GET and against a GET of the same
+// bytes as the pipeline's. Every case builds a fresh pipeline (runtime, executor, handler and history). Reported,
+// never asserted.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -18,6 +19,7 @@
 
 #include "BenchRatio.h"
 #include "base/config/Config.h"
+#include "base/crypto/SecureRandom.h"
 #include "base/http/HttpClient.h"
 #include "base/runtime/Runtime.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
@@ -249,7 +251,8 @@ void requestRow(benchmark::State& state, const std::string& path, std::size_t re
 class Callers {
 public:
     Callers(std::size_t threads, std::function<void()> work)
-        : work_(std::move(work)), start_(static_cast<std::ptrdiff_t>(threads + 1)),
+        : work_(std::move(work)),
+          start_(static_cast<std::ptrdiff_t>(threads + 1)),
           done_(static_cast<std::ptrdiff_t>(threads + 1)) {
         for (std::size_t t = 0; t < threads; ++t) {
             threads_.emplace_back([this] {
@@ -280,27 +283,50 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// The GET of an anchor: a bare one with the token only, or the same bytes the pipeline sends (its Accept and
+// User-Agent headers, a request id in the query and an idempotency key, each as long as the pipeline's). libcurl
+// formats and the server parses a request byte by byte, so the second leaves only the pipeline's own steps in
+// the ratio.
+struct AnchorGet {
+    std::string url;
+    base::http::Headers headers;
+
+    AnchorGet(const std::string& base, bool sameRequest) : url(base + "/small") {
+        if (sameRequest) {
+            url += "?dscid=abcdef-" + base::crypto::randomUuid();
+            headers.add("Accept", "application/json");
+        }
+        headers.add("Authorization", "Bearer bench");
+        if (sameRequest) {
+            headers.add("User-Agent", RequestResponseHandler::baseUserAgent());
+            headers.add("X-Idempotency-Key", base::crypto::randomUuid());
+        }
+    }
+};
+
 // `n` GETs through base::http, each waiting for its answer before the next is sent.
-void baseSmallGets(const base::http::HttpClient& client, const std::string& url, std::size_t n) {
+void baseSmallGets(const base::http::HttpClient& client, const AnchorGet& get, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
         base::http::Request r;
-        r.url = url;
-        r.headers.add("Authorization", "Bearer bench");
+        r.url = get.url;
+        r.headers = get.headers;
         client.execute(r);
     }
 }
 
 // state.range(0): requests in flight. state.range(1): 1 when one caller keeps them all open (the anchor runs as many
 // threads), 0 when as many callers each wait for their answer before they send the next, as the anchor's threads do.
+// state.range(2): 1 when the anchor sends the same request as the pipeline, 0 for a bare GET.
 void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
     const auto inFlight = static_cast<std::size_t>(state.range(0));
     const bool oneCaller = state.range(1) != 0;
+    const bool sameRequest = state.range(2) != 0;
     const std::size_t perCall = 32 * inFlight;
     Pipeline p;
     auto settings = p.settings();
     auto record = std::make_shared<Small>();
     base::http::HttpClient client(anchorSettings());
-    const auto url = server().base + "/small";
+    const AnchorGet get(server().base, sameRequest);
     auto fromOneCaller = [&] {
         std::deque<base::runtime::Future<HttpResponse>> open;
         std::size_t sent = 0;
@@ -318,14 +344,14 @@ void PipelineSmallGetsVsBaseHttp(benchmark::State& state) {
             p.handler->executeRequest(RequestTemplate(record), settings).get().entity.body->discard();
         }
     });
-    Callers anchorCallers(inFlight == 1 ? 0 : inFlight, [&] { baseSmallGets(client, url, perCall / inFlight); });
+    Callers anchorCallers(inFlight == 1 ? 0 : inFlight, [&] { baseSmallGets(client, get, perCall / inFlight); });
     auto pipeline = [&] { oneCaller ? fromOneCaller() : callers.run(); };
-    auto anchor = [&] { inFlight == 1 ? baseSmallGets(client, url, perCall) : anchorCallers.run(); };
+    auto anchor = [&] { inFlight == 1 ? baseSmallGets(client, get, perCall) : anchorCallers.run(); };
     const auto n = std::to_string(inFlight);
     const auto path = inFlight == 1 ? std::string("pipeline small GETs x1")
                       : oneCaller   ? "pipeline small GETs x" + n + " in flight"
                                     : "pipeline small GETs from " + n + " callers";
-    requestRow(state, path + " vs base::http", perCall, pipeline, anchor);
+    requestRow(state, path + " vs base::http" + (sameRequest ? ", same request" : ""), perCall, pipeline, anchor);
 }
 
 }  // namespace
@@ -334,9 +360,12 @@ BENCHMARK(PipelineDownloadVsBaseHttp)->Iterations(1)->UseRealTime()->Unit(benchm
 BENCHMARK(PipelineDownloadVsCurl)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(ServerHeadroom)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(PipelineSmallGetsVsBaseHttp)
-    ->Args({1, 1})
-    ->Args({16, 1})
-    ->Args({16, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 1, 1})
+    ->Args({16, 1, 0})
+    ->Args({16, 1, 1})
+    ->Args({16, 0, 0})
+    ->Args({16, 0, 1})
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
