@@ -29,11 +29,35 @@ void Headers::set(std::string name, std::string value) {
 }
 
 void Headers::remove(std::string_view name) {
-    std::erase_if(entries_, [&](const Entry& e) { return equalsIgnoreCase(e.name, name); });
+    if (!contains(name)) return;
+    std::erase_if(own(), [&](const Entry& e) { return equalsIgnoreCase(e.name, name); });
+}
+
+const std::vector<Headers::Entry>& Headers::entries() const {
+    static const std::vector<Entry> none;
+    return list_ == nullptr ? none : list_->entries;
+}
+
+std::vector<Headers::Entry>& Headers::own() {
+    if (list_ == nullptr) {
+        list_ = new List();
+    } else if (list_->refs.load(std::memory_order_acquire) != 1) {
+        // Shared: no other copy can gain a reference through this one meanwhile, so the count only falls.
+        auto* copy = new List();
+        copy->entries = list_->entries;
+        release();
+        list_ = copy;
+    }
+    return list_->entries;
+}
+
+void Headers::release() noexcept {
+    if (list_ != nullptr && list_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete list_;
+    list_ = nullptr;
 }
 
 std::optional<std::string> Headers::get(std::string_view name) const {
-    for (const auto& e : entries_) {
+    for (const auto& e : entries()) {
         if (equalsIgnoreCase(e.name, name)) return e.value;
     }
     return std::nullopt;
@@ -41,7 +65,7 @@ std::optional<std::string> Headers::get(std::string_view name) const {
 
 std::vector<std::string> Headers::getAll(std::string_view name) const {
     std::vector<std::string> values;
-    for (const auto& e : entries_) {
+    for (const auto& e : entries()) {
         if (equalsIgnoreCase(e.name, name)) values.push_back(e.value);
     }
     return values;

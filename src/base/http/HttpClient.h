@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace base::http {
@@ -49,7 +51,8 @@ public:
     using HttpError::HttpError;
 };
 
-// Headers in order of arrival; lookups ignore letter case, names keep theirs.
+// Headers in order of arrival; lookups ignore letter case, names keep theirs. Copies share one list until one of
+// them changes it: an answer passes through several stages, each holding a copy.
 class Headers {
 public:
     struct Entry {
@@ -57,18 +60,37 @@ public:
         std::string value;
     };
 
-    void add(std::string name, std::string value) { entries_.push_back({std::move(name), std::move(value)}); }
+    Headers() = default;
+    Headers(const Headers& other) noexcept : list_(other.list_) {
+        if (list_ != nullptr) list_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Headers(Headers&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+    Headers& operator=(Headers other) noexcept {
+        std::swap(list_, other.list_);
+        return *this;
+    }
+    ~Headers() { release(); }
+
+    void add(std::string name, std::string value) { own().push_back({std::move(name), std::move(value)}); }
     // Replaces every header of that name by one.
     void set(std::string name, std::string value);
     void remove(std::string_view name);
     std::optional<std::string> get(std::string_view name) const;
     std::vector<std::string> getAll(std::string_view name) const;
     bool contains(std::string_view name) const { return get(name).has_value(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& entries() const;
+    bool empty() const { return list_ == nullptr || list_->entries.empty(); }
 
 private:
-    std::vector<Entry> entries_;
+    struct List {
+        std::atomic<std::size_t> refs{1};
+        std::vector<Entry> entries;
+    };
+    // The entries of this copy alone, to change.
+    std::vector<Entry>& own();
+    void release() noexcept;
+
+    List* list_ = nullptr;
 };
 
 // base::text::equalsIgnoreCase, kept while callers outside src/base move to it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "base/http/HttpClient.h"
@@ -61,6 +62,58 @@ TEST(HttpClientTest, ResponseHeadersKeepOrderAndLookupIgnoresCase) {
     EXPECT_EQ(r.headers.get("CONTENT-TYPE"), "application/json");
     EXPECT_EQ(r.body, "{\"a\":1}");
     EXPECT_TRUE(r.hasBody);
+}
+
+// Copies share their list until one changes: a change to either side never shows in the other.
+TEST(HeadersTest, ACopyChangesAloneWhicheverSideChanges) {
+    using base::http::Headers;
+    const std::vector<std::pair<std::string, std::function<void(Headers&)>>> changes = {
+        {"add", [](Headers& h) { h.add("X-New", "1"); }},
+        {"set", [](Headers& h) { h.set("a", "changed"); }},
+        {"remove", [](Headers& h) { h.remove("A"); }},
+        {"assign", [](Headers& h) { h = Headers(); }},
+    };
+    auto names = [](const Headers& h) {
+        std::string out;
+        for (const auto& e : h.entries()) out += e.name + "=" + e.value + ";";
+        return out;
+    };
+    for (const auto& [what, change] : changes) {
+        for (bool changeTheCopy : {true, false}) {
+            Headers original;
+            original.add("A", "1");
+            original.add("B", "2");
+            Headers copy = original;
+            change(changeTheCopy ? copy : original);
+            EXPECT_EQ(names(changeTheCopy ? original : copy), "A=1;B=2;")
+                << what << (changeTheCopy ? " on the copy" : "");
+            EXPECT_NE(names(changeTheCopy ? copy : original), "A=1;B=2;") << what;
+        }
+    }
+    Headers moved;
+    moved.add("A", "1");
+    Headers target = std::move(moved);
+    EXPECT_EQ(names(target), "A=1;");
+    target = target;
+    EXPECT_EQ(target.get("a"), "1");
+    EXPECT_TRUE(Headers().entries().empty());
+}
+
+// Copies read and dropped on other threads while this one changes its own: the thread sanitizer run checks it.
+TEST(HeadersTest, CopiesOnOtherThreadsStayAsTheyWere) {
+    base::http::Headers headers;
+    headers.add("A", "1");
+    std::vector<std::thread> readers;
+    std::atomic<int> seen{0};
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([copy = headers, &seen] {
+            for (int i = 0; i < 1000; ++i) seen += copy.get("a") == "1" && copy.entries().size() == 1 ? 1 : 0;
+        });
+    }
+    for (int i = 0; i < 1000; ++i) headers.set("A", std::to_string(i));
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(seen.load(), 4000);
+    EXPECT_EQ(headers.get("A"), "999");
 }
 
 TEST(HttpClientTest, RequestCarriesMethodHeadersAndBody) {
