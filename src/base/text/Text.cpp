@@ -86,6 +86,15 @@ std::vector<std::string> split(std::string_view text, char separator) {
     return pieces;
 }
 
+std::string concat(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (auto piece : pieces) size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (auto piece : pieces) out += piece;
+    return out;
+}
+
 std::string utcMillisText(std::chrono::system_clock::time_point instant) {
     // Calendar arithmetic only: no time-zone state (and its lock) is consulted for UTC.
     using namespace std::chrono;

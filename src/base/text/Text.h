@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,9 @@ std::string join(const Range& pieces, std::string_view separator) {
     }
     return out;
 }
+
+// The pieces one after the other, written into one allocation.
+std::string concat(std::initializer_list<std::string_view> pieces);
 
 // "YYYY-MM-DDTHH:MM:SS.mmmZ": the instant in UTC to the millisecond (truncated).
 std::string utcMillisText(std::chrono::system_clock::time_point instant);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/crypto/SecureRandom.h"
+#include "base/text/Text.h"
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/UriUtils.h"
 #include "platform/data/client/utils/ShortUUID.h"
@@ -100,12 +101,10 @@ bool RequestTemplate::operator==(const RequestTemplate& o) const {
 }
 
 std::string RequestTemplate::toString() const {
-    std::string out = "RequestTemplate(";
-    out += zri ? "Some(" + zri->toString() + ")" : std::string("None");
-    out += "," + (endpoint ? endpoint->toString() : std::string("null"));
-    out += "," + (byteRange ? "Some(" + byteRange->toString() + ")" : std::string("None"));
-    out += "," + templateId->id() + ")";
-    return out;
+    const auto some = [](std::string text) { return base::text::concat({"Some(", text, ")"}); };
+    return base::text::concat({"RequestTemplate(", zri ? some(zri->toString()) : "None", ",",
+                               endpoint ? endpoint->toString() : "null", ",",
+                               byteRange ? some(byteRange->toString()) : "None", ",", templateId->id(), ")"});
 }
 
 }  // namespace ostrel::platform::data::client

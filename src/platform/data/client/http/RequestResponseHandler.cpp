@@ -182,7 +182,7 @@ const std::string& RequestResponseHandler::baseUserAgent() {
 namespace {
 // The URI of `request` with "dscid=<requestId>" behind "?" or "&".
 std::string uriWithRequestId(const HttpRequest& request, const std::string& requestId) {
-    return request.uri + (request.hasQuery() ? "&" : "?") + "dscid=" + requestId;
+    return base::text::concat({request.uri, request.hasQuery() ? "&dscid=" : "?dscid=", requestId});
 }
 }  // namespace
 
@@ -309,7 +309,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         }
         // 3. The user agent behind the record's headers.
         request.headers.add("User-Agent", userAgent_);
-        op->name = request.method + " " + request.uri + " tid=" + op->tmpl.templateId->id();
+        op->name = base::text::concat({request.method, " ", request.uri, " tid=", op->tmpl.templateId->id()});
         const auto& endpoint = *op->tmpl.endpoint;
         op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
         op->perRequestTimeout = endpoint.perRequestTimeout(retryPolicyType_);
@@ -439,7 +439,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
     // Shared by the continuations below, which quote it only when the answer is a failure.
     auto request = std::make_shared<const HttpRequest>(
         appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId()));
-    record(id, now() + " request dscid=" + requestId + " info=" + op->tmpl.toString());
+    record(id, base::text::concat({now(), " request dscid=", requestId, " info=", op->tmpl.toString()}));
     auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
     auto& io = context_.ioExecutionContext();
     return Futures::augmentedTransformWith(
@@ -452,8 +452,8 @@ Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_pt
                 return Future<HttpResponse>::failed(e);
             }
             const auto& response = outcome.get();
-            append(id, now() + " response dscid=" + requestId + " tid=" + correlationId(response) +
-                           " status=" + statusText(response.status));
+            append(id, base::text::concat({now(), " response dscid=", requestId, " tid=", correlationId(response),
+                                           " status=", statusText(response.status)}));
             const auto& endpoint = *op->tmpl.endpoint;
             int status = response.status;
             if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
