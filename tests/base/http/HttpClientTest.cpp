@@ -94,7 +94,8 @@ TEST(HeadersTest, ACopyChangesAloneWhicheverSideChanges) {
     moved.add("A", "1");
     Headers target = std::move(moved);
     EXPECT_EQ(names(target), "A=1;");
-    target = target;
+    const Headers& itself = target;
+    target = itself;
     EXPECT_EQ(target.get("a"), "1");
     EXPECT_TRUE(Headers().entries().empty());
 }
