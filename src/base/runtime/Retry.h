@@ -154,4 +154,22 @@ Future<T> retryAsync(Scheduler& scheduler, Executor& executor, std::function<Fut
     return out;
 }
 
+// The same loop for an operation whose first attempt the caller ran itself: `next` decides on `firstOutcome` (due
+// at `firstDue`) at once, and attempt(2), ... follow as above. A caller that finishes on most first outcomes builds
+// the loop only for the others.
+template <class T>
+Future<T> retryAsyncAfterFirst(Scheduler& scheduler, Executor& executor, std::function<Future<T>(int attempt)> attempt,
+                               std::function<RetryStep(int attempt, const Future<T>& outcome, Nanos sinceDue)> next,
+                               const Future<T>& firstOutcome, SteadyTime firstDue) {
+    auto run = std::make_shared<detail::AsyncRetry<T>>();
+    run->attempt = std::move(attempt);
+    run->next = std::move(next);
+    run->scheduler = &scheduler;
+    run->executor = &executor;
+    auto out = run->promise.future();
+    firstOutcome.onComplete(
+        [run, firstDue](const Future<T>& done) { detail::AsyncRetry<T>::decide(run, 1, firstDue, done); }, executor);
+    return out;
+}
+
 }  // namespace base::runtime

@@ -1,5 +1,6 @@
 #include "platform/data/client/http/RequestExecutor.h"
 
+#include <algorithm>
 #include <boost/url.hpp>
 #include <map>
 #include <mutex>
@@ -303,11 +304,19 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
         base::http::Request r;
         r.method = current->method;
         r.url = current->uri;
-        for (const auto& h : current->headers.entries()) {
-            if (base::text::equalsIgnoreCase(h.name, "Content-Length")) continue;
-            if (current->entity && current->entity->contentType && base::text::equalsIgnoreCase(h.name, "Content-Type"))
-                continue;
-            r.headers.add(h.name, h.value);
+        // The body's own headers come from the entity: a header list without them is shared as it is.
+        const bool entityType = current->entity && current->entity->contentType;
+        auto sentFromEntity = [&](const base::http::Headers::Entry& h) {
+            return base::text::equalsIgnoreCase(h.name, "Content-Length") ||
+                   (entityType && base::text::equalsIgnoreCase(h.name, "Content-Type"));
+        };
+        const auto& entries = current->headers.entries();
+        if (std::none_of(entries.begin(), entries.end(), sentFromEntity)) {
+            r.headers = current->headers;
+        } else {
+            for (const auto& h : entries) {
+                if (!sentFromEntity(h)) r.headers.add(h.name, h.value);
+            }
         }
         if (current->entity) {
             if (current->entity->contentType) r.headers.add("Content-Type", *current->entity->contentType);
@@ -321,19 +330,18 @@ void StdRequestExecutor::run(const HttpRequest& original, const std::optional<Pr
                 return;
             }
             delivered = true;
-            HttpResponse response;
-            response.status = status;
-            response.headers = headers;
-            response.entity.contentType = headers.get("Content-Type");
+            std::optional<std::int64_t> length;
             if (auto len = headers.get("Content-Length")) {
                 try {
-                    response.entity.contentLength = std::stoll(*len);
+                    length = std::stoll(*len);
                 } catch (...) {
                 }
             }
-            response.entity.body = ResponseBody::streamed(BodyChannel::source(channel));
-            expected = response.entity.contentLength;
-            head = std::move(response);
+            // Every member given: the default empty body is not made only to be replaced.
+            head.emplace(HttpResponse{status, headers,
+                                      ResponseEntity{headers.get("Content-Type"), length,
+                                                     ResponseBody::streamed(BodyChannel::source(channel))}});
+            expected = length;
         };
         // The pieces libcurl gives of the reads it makes while the connection has more are gathered into one chunk,
         // passed on when it is full or when libcurl has read all there was.

@@ -102,10 +102,19 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
                                                 ResponseEntity entity, const model::ByteRange& coveredRange);
     std::optional<std::vector<std::string>> history(const std::string& id) const;
 
+    // The first attempt, and the retries after a failure of it; a final failure quotes the history.
     Future<HttpResponse> runAttempts(const std::shared_ptr<HandlerOperation>& op);
+    Future<HttpResponse> retries(const std::shared_ptr<HandlerOperation>& op, base::runtime::SteadyTime start,
+                                 const Future<HttpResponse>& firstOutcome);
     Future<HttpResponse> attempt(const std::shared_ptr<HandlerOperation>& op);
-    Future<HttpResponse> exchange(const std::shared_ptr<HandlerOperation>& op, const HttpRequest& request,
-                                  const std::string& requestId);
+    struct Attempt;
+    // Sends the signed request of an attempt; its answer goes to classify.
+    void send(const std::shared_ptr<Attempt>& a, const HttpRequest& signedRequest);
+    // The status of an answer decides between a value and a failure, which go to answer.
+    void classify(const std::shared_ptr<Attempt>& a, const HttpRequest& request, const Future<HttpResponse>& outcome);
+    // Completes the attempt with `outcome` unless its time-out has answered already.
+    void answer(const std::shared_ptr<Attempt>& a, const Future<HttpResponse>& outcome);
+    std::exception_ptr timeoutFailure(const std::shared_ptr<Attempt>& a) const;
     base::runtime::SourcePtr restart(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
                                      const model::ByteRange& covered, std::optional<std::int64_t> contentLength,
                                      std::int64_t consumed,
@@ -293,7 +302,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         return Future<HttpResponse>::failed(std::current_exception());
     }
 
-    return prepared.flatMap([this, self = shared_from_this(), op](const base::runtime::Unit&) {
+    auto run = [this, self = shared_from_this(), op] {
         HttpRequest& request = op->request;
         // 2. Byte range: a Range header and the same text as query parameter "range".
         if (op->tmpl.byteRange) {
@@ -314,22 +323,33 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
         op->perRequestTimeout = endpoint.perRequestTimeout(retryPolicyType_);
         op->maxWait = endpoint.maxWaitingTimeBetweenRetries(retryPolicyType_);
-        auto id = op->tmpl.templateId->id();
-        auto method = request.method;
-        auto path = request.path();
-        return runAttempts(op).recover(
-            [this, self = shared_from_this(), id, method, path](std::exception_ptr e) -> HttpResponse {
-                throw DataClientException("Error executing request with tid=" + id + " to " + method + " " + path +
-                                              " via " + userAgent_ + "\n" + historyText(id),
-                                          e);
-            });
-    });
+        return runAttempts(op);
+    };
+    // A base URL from the lookup cache is there at once: the operation goes on without a step in between.
+    if (prepared.isReady() && !prepared.error()) {
+        try {
+            return run();
+        } catch (...) {
+            return Future<HttpResponse>::failed(std::current_exception());
+        }
+    }
+    return prepared.flatMap([run](const base::runtime::Unit&) { return run(); });
 }
 
 Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared_ptr<HandlerOperation>& op) {
+    const auto start = context_.runtime().sharedClock()->now();
+    // Most operations end with their first attempt: the retry loop is built only after a failure.
+    return attempt(op).recoverWith([this, self = shared_from_this(), op, start](std::exception_ptr e) {
+        return retries(op, start, Future<HttpResponse>::failed(e));
+    });
+}
+
+Future<HttpResponse> RequestResponseHandler::Impl::retries(const std::shared_ptr<HandlerOperation>& op,
+                                                           base::runtime::SteadyTime start,
+                                                           const Future<HttpResponse>& firstOutcome) {
     auto clock = context_.runtime().sharedClock();
     auto strategy = RetryStrategy::softTimeout(
-        clock->now() + op->retriesDeadline.toChrono(), clock,
+        start + op->retriesDeadline.toChrono(), clock,
         RetryStrategy::stickyCeiling(FiniteDuration::fromNanos(op->perRequestTimeout.toNanos() * 2),
                                      RetryStrategy::adaptiveExponential(FiniteDuration::millis(5), 2.0)));
     auto log = log_;
@@ -350,8 +370,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared
     // The decision after an attempt runs where the attempt ended; a later attempt starts on the default executor
     // (not on the scheduler thread that ends its pause).
     auto& executor = context_.executionContext();
-    auto next = [this, self = shared_from_this(), op, &executor](int n) -> Future<HttpResponse> {
-        if (n == 1) return attempt(op);
+    auto next = [this, self = shared_from_this(), op, &executor](int) -> Future<HttpResponse> {
         auto started = std::make_shared<Promise<HttpResponse>>();
         auto out = started->future();
         executor.execute([this, self, op, started] {
@@ -363,15 +382,51 @@ Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared
         });
         return out;
     };
-    return Retrier::withExplicitRetryCondition<HttpResponse>(strategy, op->maxWait, next, condition,
-                                                             base::runtime::InlineExecutor::instance(),
-                                                             context_.scheduler(), log_, RetryContext{op->name, true});
+    // The request no longer changes: the failure quotes it from the operation.
+    return Retrier::afterFirstAttempt<HttpResponse>(strategy, op->maxWait, next, condition,
+                                                    base::runtime::InlineExecutor::instance(), context_.scheduler(),
+                                                    log_, RetryContext{op->name, true}, start, firstOutcome)
+        .recover([this, self = shared_from_this(), op](std::exception_ptr e) -> HttpResponse {
+            const auto& id = op->tmpl.templateId->id();
+            throw DataClientException("Error executing request with tid=" + id + " to " + op->request.method + " " +
+                                          op->request.path() + " via " + userAgent_ + "\n" + historyText(id),
+                                      e);
+        });
 }
 
+// One attempt of an operation: its request id and, unless the request is streamed, the race between its outcome
+// and its time-out. Whichever ends first decides the attempt; a value that arrives after the time-out is drained.
+struct RequestResponseHandler::Impl::Attempt {
+    Attempt(std::shared_ptr<RequestResponseHandler::Impl> impl, std::shared_ptr<HandlerOperation> op,
+            std::string requestId, bool timed)
+        : impl(std::move(impl)), op(std::move(op)), requestId(std::move(requestId)), timed(timed) {}
+
+    const std::shared_ptr<RequestResponseHandler::Impl> impl;
+    const std::shared_ptr<HandlerOperation> op;
+    const std::string requestId;
+    const bool timed;
+    // The outcome or the time-out has answered.
+    std::atomic<bool> decided{false};
+    Promise<HttpResponse> result;
+    // The time-out, armed once the request is on its way; guarded by `timerMutex`.
+    std::mutex timerMutex;
+    base::runtime::Cancellable timer;
+    bool timerStopped = false;
+
+    void stopTimer() {
+        std::lock_guard lock(timerMutex);
+        timerStopped = true;
+        timer.cancel();
+    }
+};
+
 Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op) {
-    auto requestId = op->tmpl.templateId->requestId();
+    const bool streamed = op->tmpl.endpoint->isStreamingRequest();
+    // Streamed transfers are not cut, but the wait for the token still is.
+    auto a = std::make_shared<Attempt>(shared_from_this(), op, op->tmpl.templateId->requestId(), !streamed);
+    auto out = a->result.future();
     // Preparation: the body of this attempt and the signature with the token that is current now.
-    auto sign = [self = shared_from_this(), op]() -> Future<HttpRequest> {
+    try {
         std::optional<HttpRequest> withBody;
         if (op->bodyProvider) {
             if (auto entity = op->bodyProvider()) {
@@ -380,120 +435,158 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
             }
         }
         const HttpRequest& request = withBody ? *withBody : op->request;
-        if (!op->signRequest || !op->settings.requestSigner) return Future<HttpRequest>::ready(request);
-        return op->settings.requestSigner->sign(request);
-    };
-    // Set once the attempt has ended by its time-out: a token that arrives later sends nothing.
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    auto run = [this, self = shared_from_this(), op, requestId, sign, ended]() -> Future<HttpResponse> {
-        Future<HttpRequest> signedRequest;
-        try {
-            signedRequest = sign();
-        } catch (...) {
-            return Future<HttpResponse>::failed(std::current_exception());
-        }
-        if (op->tmpl.endpoint->isStreamingRequest()) {
-            // Streamed transfers are not cut, but the wait for the token still is.
-            signedRequest = signedRequest.withTimeout(
-                op->perRequestTimeout.toChrono(), context_.scheduler(),
-                FutureUtils::timeoutMessage(op->perRequestTimeout,
-                                            "signing " + op->request.method + " " + op->request.uri));
-        }
-        return signedRequest.flatMap(
-            [this, self = shared_from_this(), op, requestId, ended](const HttpRequest& request) {
-                if (ended->load()) {
-                    return Future<HttpResponse>::failedWith(
-                        base::runtime::TimeoutException("attempt ended before it was signed"));
+        if (!op->signRequest || !op->settings.requestSigner) {
+            send(a, request);
+        } else {
+            auto signedRequest = op->settings.requestSigner->sign(request);
+            if (signedRequest.isReady() && !signedRequest.error()) {
+                send(a, signedRequest.get());
+            } else {
+                if (streamed) {
+                    signedRequest = signedRequest.withTimeout(
+                        op->perRequestTimeout.toChrono(), context_.scheduler(),
+                        FutureUtils::timeoutMessage(op->perRequestTimeout,
+                                                    "signing " + op->request.method + " " + op->request.uri));
                 }
-                return exchange(op, request, requestId);
-            });
-    };
-    if (op->tmpl.endpoint->isStreamingRequest()) return run();
-    auto log = log_;
-    auto& io = context_.ioExecutionContext();
-    // The texts of a time-out are built only when one happens.
-    auto result = FutureUtils::withTimeoutWithCleanup<HttpResponse>(
-        op->perRequestTimeout, std::function<std::string()>([op, requestId] {
-            return op->request.method + " " + uriWithRequestId(op->request, requestId);
-        }),
-        run,
-        [log, op, requestId, &io](const HttpResponse& late) {
-            log->info("discarding bytes of discarded timeout response dscid={} info={}", requestId,
-                      op->tmpl.toString());
-            auto body = late.entity.body;
+                signedRequest.onComplete([a](const Future<HttpRequest>& done) {
+                    try {
+                        if (auto e = done.error()) return a->impl->answer(a, Future<HttpResponse>::failed(e));
+                        // A token that arrives after the time-out sends nothing.
+                        if (a->timed && a->decided.load()) {
+                            return a->impl->answer(a, Future<HttpResponse>::failedWith(base::runtime::TimeoutException(
+                                                          "attempt ended before it was signed")));
+                        }
+                        a->impl->send(a, done.get());
+                    } catch (...) {
+                        a->impl->answer(a, Future<HttpResponse>::failed(std::current_exception()));
+                    }
+                });
+            }
+        }
+    } catch (...) {
+        answer(a, Future<HttpResponse>::failed(std::current_exception()));
+    }
+    if (!a->timed) return out;
+    // An attempt that has ended needs no timer: nothing can change its outcome any more.
+    std::lock_guard lock(a->timerMutex);
+    if (a->timerStopped || a->decided.load()) return out;
+    if (op->perRequestTimeout.toNanos() <= 0) {
+        if (!a->decided.exchange(true)) a->result.setException(timeoutFailure(a));
+        return out;
+    }
+    // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
+    a->timer = context_.scheduler().scheduleOnce(
+        op->perRequestTimeout.toChrono(), [a, executor = &context_.executionContext()] {
+            if (a->decided.exchange(true)) return;
+            auto fail = [a] { a->result.setException(a->impl->timeoutFailure(a)); };
             try {
-                io.execute([body] { body->discard(); });
+                executor->execute(fail);
+            } catch (...) {
+                fail();
+            }
+        });
+    return out;
+}
+
+std::exception_ptr RequestResponseHandler::Impl::timeoutFailure(const std::shared_ptr<Attempt>& a) const {
+    const auto& op = *a->op;
+    return FutureUtils::failedFuture<HttpResponse>(op.perRequestTimeout,
+                                                   op.request.method + " " + uriWithRequestId(op.request, a->requestId))
+        .error();
+}
+
+void RequestResponseHandler::Impl::answer(const std::shared_ptr<Attempt>& a, const Future<HttpResponse>& outcome) {
+    if (a->timed) {
+        if (a->decided.exchange(true)) {
+            // Too late: the time-out has answered; a value still has its body drained.
+            if (outcome.error()) return;
+            auto body = outcome.get().entity.body;
+            log_->info("discarding bytes of discarded timeout response dscid={} info={}", a->requestId,
+                       a->op->tmpl.toString());
+            try {
+                context_.ioExecutionContext().execute([body] { body->discard(); });
             } catch (...) {
                 body->cancel();  // no thread left to read it: end the transfer instead
             }
-        },
-        context_.runtime());
-    result.onComplete([ended](const Future<HttpResponse>&) { ended->store(true); });
-    return result;
+            return;
+        }
+        a->stopTimer();
+    }
+    if (auto e = outcome.error()) {
+        a->result.setException(e);
+    } else {
+        a->result.setValue(outcome.get());
+    }
 }
 
-Future<HttpResponse> RequestResponseHandler::Impl::exchange(const std::shared_ptr<HandlerOperation>& op,
-                                                            const HttpRequest& signedRequest,
-                                                            const std::string& requestId) {
-    auto id = op->tmpl.templateId->id();
-    // Shared by the continuations below, which quote it only when the answer is a failure.
+void RequestResponseHandler::Impl::send(const std::shared_ptr<Attempt>& a, const HttpRequest& signedRequest) {
+    const auto& op = a->op;
+    const auto& id = op->tmpl.templateId->id();
+    // Shared by the continuation below, which quotes it only when the answer is a failure.
     auto request = std::make_shared<const HttpRequest>(
-        appendRequestId(signedRequest, requestId, op->tmpl.templateId->operationId()));
-    record(id, base::text::concat({now(), " request dscid=", requestId, " info=", op->tmpl.toString()}));
+        appendRequestId(signedRequest, a->requestId, op->tmpl.templateId->operationId()));
+    record(id, base::text::concat({now(), " request dscid=", a->requestId, " info=", op->tmpl.toString()}));
     auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
+    sent.onComplete([a, request](const Future<HttpResponse>& outcome) {
+        try {
+            a->impl->classify(a, *request, outcome);
+        } catch (...) {
+            a->impl->answer(a, Future<HttpResponse>::failed(std::current_exception()));
+        }
+    });
+}
+
+void RequestResponseHandler::Impl::classify(const std::shared_ptr<Attempt>& a, const HttpRequest& request,
+                                            const Future<HttpResponse>& outcome) {
+    const auto& op = *a->op;
+    const auto& id = op.tmpl.templateId->id();
+    const auto& requestId = a->requestId;
+    if (auto e = outcome.error()) {
+        append(id, now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
+        return answer(a, outcome);
+    }
+    const auto& response = outcome.get();
+    append(id, base::text::concat({now(), " response dscid=", requestId, " tid=", correlationId(response),
+                                   " status=", statusText(response.status)}));
+    const auto& endpoint = *op.tmpl.endpoint;
+    int status = response.status;
     auto& io = context_.ioExecutionContext();
-    return Futures::augmentedTransformWith(
-        sent,
-        [this, self = shared_from_this(), op, id, requestId, request,
-         &io](const Future<HttpResponse>& outcome) -> Future<HttpResponse> {
-            if (auto e = outcome.error()) {
-                append(id,
-                       now() + " response dscid=" + requestId + " tid=N/A error=" + ExceptionUtils::getErrorDetails(e));
-                return Future<HttpResponse>::failed(e);
+    if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
+        if (!endpoint.forceStrict() || response.entity.body->isStrict()) return answer(a, outcome);
+        auto log = log_;
+        base::runtime::async(io, [response, log] {
+            HttpResponse strict = response;
+            strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
+            strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
+            log->debug("forcing response {} with tid={} to strict with entity data size of {}", response.toString(),
+                       correlationId(response), strict.entity.body->strictData().size());
+            return strict;
+        }).onComplete([a](const Future<HttpResponse>& strict) { a->impl->answer(a, strict); });
+        return;
+    }
+    bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
+    base::runtime::async(
+        io,
+        [this, self = shared_from_this(), response, retriable, id, requestId, sent = request]() -> HttpResponse {
+            const HttpRequest& request = sent;
+            auto body = HttpResponseOps::decodeTextPrefix(response);
+            std::exception_ptr failure;
+            if (retriable) {
+                failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
+                    "Retriable response status " + statusText(response.status) + " for request " + request.method +
+                    " " + request.path() + "\n" + "\tServer response with tid=" + correlationId(response) + ": " +
+                    body));
+            } else {
+                failure = std::make_exception_ptr(HttpStatusException(
+                    response.status, "Unexpected response status " + statusText(response.status) + " for request " +
+                                         request.method + " " + request.uri + " " + request.path() + "\n" +
+                                         "\tServer response with tid=" + correlationId(response) + ": " + body));
             }
-            const auto& response = outcome.get();
-            append(id, base::text::concat({now(), " response dscid=", requestId, " tid=", correlationId(response),
-                                           " status=", statusText(response.status)}));
-            const auto& endpoint = *op->tmpl.endpoint;
-            int status = response.status;
-            if (isSuccessOrInformational(status) || endpoint.acceptableNonSuccessStatusCodes().count(status)) {
-                if (!endpoint.forceStrict() || response.entity.body->isStrict()) return outcome;
-                auto log = log_;
-                return base::runtime::async(io, [response, log] {
-                    HttpResponse strict = response;
-                    strict.entity.body = ResponseBody::strict(response.entity.body->readAll());
-                    strict.entity.contentLength = static_cast<std::int64_t>(strict.entity.body->strictData().size());
-                    log->debug("forcing response {} with tid={} to strict with entity data size of {}",
-                               response.toString(), correlationId(response), strict.entity.body->strictData().size());
-                    return strict;
-                });
-            }
-            bool retriable = endpoint.retriableHttpStatusCodes().count(status) > 0;
-            return base::runtime::async(
-                io,
-                [this, self = shared_from_this(), response, retriable, id, requestId,
-                 sent = request]() -> HttpResponse {
-                    const HttpRequest& request = *sent;
-                    auto body = HttpResponseOps::decodeTextPrefix(response);
-                    std::exception_ptr failure;
-                    if (retriable) {
-                        failure = std::make_exception_ptr(HttpUtils::RetriableErrorResponseException(
-                            "Retriable response status " + statusText(response.status) + " for request " +
-                            request.method + " " + request.path() + "\n" +
-                            "\tServer response with tid=" + correlationId(response) + ": " + body));
-                    } else {
-                        failure = std::make_exception_ptr(HttpStatusException(
-                            response.status,
-                            "Unexpected response status " + statusText(response.status) + " for request " +
-                                request.method + " " + request.uri + " " + request.path() + "\n" +
-                                "\tServer response with tid=" + correlationId(response) + ": " + body));
-                    }
-                    append(id, now() + " response dscid=" + requestId +
-                                   " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
-                    std::rethrow_exception(failure);
-                });
-        },
-        base::runtime::InlineExecutor::instance());
+            append(id, now() + " response dscid=" + requestId +
+                           " tid=N/A error=" + ExceptionUtils::getErrorDetails(failure));
+            std::rethrow_exception(failure);
+        })
+        .onComplete([a](const Future<HttpResponse>& failed) { a->impl->answer(a, failed); });
 }
 
 ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const RequestTemplate& requestTemplate,

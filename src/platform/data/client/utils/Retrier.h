@@ -166,6 +166,22 @@ Future<T> withExplicitRetryCondition(RetryStrategyPtr strategy,
     return base::runtime::retryAsync<T>(scheduler, executor, std::move(attempt), std::move(decide));
 }
 
+// The same, for an operation that ran its first attempt itself, started at `start`: the decision on `firstOutcome`
+// is taken as withExplicitRetryCondition takes it, and `attempt` runs from attempt 2 on.
+template <class T>
+Future<T> afterFirstAttempt(RetryStrategyPtr strategy, std::optional<FiniteDuration> maxWaitingTimeBetweenRetries,
+                            std::function<Future<T>(int)> attempt, RetryCondition<T> shouldRetry,
+                            base::runtime::Executor& executor, base::runtime::Scheduler& scheduler,
+                            base::log::Logger log, RetryContext retryContext, base::runtime::SteadyTime start,
+                            const Future<T>& firstOutcome) {
+    detail::Decision<T> decide{std::move(shouldRetry), maxWaitingTimeBetweenRetries,
+                               std::move(log),         std::move(retryContext),
+                               scheduler.clock(),      start,
+                               std::move(strategy)};
+    return base::runtime::retryAsyncAfterFirst<T>(scheduler, executor, std::move(attempt), std::move(decide),
+                                                  firstOutcome, start);
+}
+
 }  // namespace Retrier
 
 }  // namespace ostrel::platform::data::client
