@@ -39,12 +39,16 @@ const std::vector<Headers::Entry>& Headers::entries() const {
 }
 
 std::vector<Headers::Entry>& Headers::own() {
+    // Room for the few headers a request gains on its way (user agent, signature, ids) without growing the list.
+    constexpr std::size_t room = 4;
     if (list_ == nullptr) {
         list_ = new List();
+        list_->entries.reserve(2 * room);
     } else if (list_->refs.load(std::memory_order_acquire) != 1) {
         // Shared: no other copy can gain a reference through this one meanwhile, so the count only falls.
         auto* copy = new List();
-        copy->entries = list_->entries;
+        copy->entries.reserve(list_->entries.size() + room);
+        copy->entries.assign(list_->entries.begin(), list_->entries.end());
         release();
         list_ = copy;
     }

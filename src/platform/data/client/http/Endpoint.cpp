@@ -2,6 +2,7 @@
 
 #include <boost/url.hpp>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/crypto/SecureRandom.h"
 #include "base/text/Text.h"
@@ -25,14 +26,46 @@ HttpRequest baseRequest(const Endpoint& e, std::string uri) {
 }
 }  // namespace
 
+namespace {
+// Whether `base` + `path` is a URI without parsing the two: `base` is an absolute URI with an authority and neither
+// query nor fragment (the last one seen on this thread is remembered: an API has one base URL), and `path` is empty
+// or "/" followed by path characters and percent escapes only.
+bool isPlainJoin(const std::string& base, std::string_view path) {
+    thread_local std::string lastBase;
+    if (base != lastBase) {
+        auto parsed = boost::urls::parse_uri(base);
+        if (!parsed || !parsed->has_authority() || parsed->has_query() || parsed->has_fragment()) return false;
+        lastBase = base;
+    }
+    if (path.empty()) return true;
+    if (path.front() != '/') return false;
+    const auto alnum = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    };
+    const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const char c = path[i];
+        if (alnum(c) || std::string_view("-._~!$&'()*+,;=:@/").find(c) != std::string_view::npos) continue;
+        if (c == '%' && i + 2 < path.size() && hex(path[i + 1]) && hex(path[i + 2])) {
+            i += 2;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 HttpRequest RestEndpoint::asHttpRequest(const std::string& basePath) const {
-    std::string text = basePath + path();
-    auto parsed = boost::urls::parse_uri(text);
-    if (!parsed) throw std::invalid_argument("Illegal URI: " + text + " (" + parsed.error().message() + ")");
-    // Replace the query of the joined URI by the record's query; the path stays exactly as given.
-    std::string uri(parsed->buffer());
-    if (auto q = uri.find('?'); q != std::string::npos)
-        uri.erase(q, uri.find('#') == std::string::npos ? std::string::npos : uri.find('#') - q);
+    const std::string relative = path();
+    std::string uri = basePath + relative;
+    if (!isPlainJoin(basePath, relative)) {
+        auto parsed = boost::urls::parse_uri(uri);
+        if (!parsed) throw std::invalid_argument("Illegal URI: " + uri + " (" + parsed.error().message() + ")");
+        // Replace the query of the joined URI by the record's query; the path stays exactly as given.
+        if (auto q = uri.find('?'); q != std::string::npos)
+            uri.erase(q, uri.find('#') == std::string::npos ? std::string::npos : uri.find('#') - q);
+    }
     std::string query;
     for (const auto& [name, value] : queryAsSeq()) {
         if (!query.empty()) query += '&';

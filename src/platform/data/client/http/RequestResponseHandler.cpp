@@ -121,8 +121,8 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
                                      const std::shared_ptr<std::pair<std::int64_t, int>>& progress);
 
     std::string now() const;
-    void record(const std::string& id, const std::string& line);
-    void append(const std::string& id, const std::string& line);
+    void record(const std::string& id, std::string line);
+    void append(const std::string& id, std::string line);
     std::string historyText(const std::string& id) const;
 
     const RetryPolicyType& retryPolicyType_;
@@ -207,11 +207,15 @@ std::string RequestResponseHandler::Impl::now() const {
     return base::text::utcMillisText(context_.clock().wallNow());
 }
 
-void RequestResponseHandler::Impl::record(const std::string& id, const std::string& line) {
+void RequestResponseHandler::Impl::record(const std::string& id, std::string line) {
+    // An entry gets its request line and, most often, one response line.
+    std::vector<std::string> lines;
+    lines.reserve(2);
+    lines.push_back(std::move(line));
     std::lock_guard lock(historyMutex_);
     auto t = context_.clock().now();
     auto write = ++writes_;
-    history_[id] = HistoryEntry{{line}, t, write};
+    history_.insert_or_assign(id, HistoryEntry{std::move(lines), t, write});
     historyWrites_.push_back(HistoryWrite{t, id, write});
     // Expired entries go first, then the oldest written while the cache is over its size: both are at the front.
     while (!historyWrites_.empty()) {
@@ -232,10 +236,10 @@ void RequestResponseHandler::Impl::record(const std::string& id, const std::stri
     }
 }
 
-void RequestResponseHandler::Impl::append(const std::string& id, const std::string& line) {
+void RequestResponseHandler::Impl::append(const std::string& id, std::string line) {
     std::lock_guard lock(historyMutex_);
     auto it = history_.find(id);
-    if (it != history_.end()) it->second.lines.push_back(line);
+    if (it != history_.end()) it->second.lines.push_back(std::move(line));
 }
 
 std::optional<std::vector<std::string>> RequestResponseHandler::Impl::history(const std::string& id) const {

@@ -26,6 +26,36 @@ TEST(EndpointTest, QueryAndHeaders) {
     EXPECT_EQ(map, (QueryMap{{"a", {"y"}}}));
 }
 
+// A plain path behind a base URL is joined without a parse; every other join is parsed, and a join that is no URI
+// fails, whatever base the thread saw before.
+TEST(EndpointTest, JoinedUrisAreTheSameWithAndWithoutTheParse) {
+    struct Case {
+        std::string base;
+        std::string path;
+        std::optional<std::string> uri;  // none: Illegal URI
+    } cases[] = {
+        {"https://api.test/v1", "/things/a%2Fb:c@d", "https://api.test/v1/things/a%2Fb:c@d"},
+        {"https://api.test/v1", "", "https://api.test/v1"},
+        {"https://api.test:8443", "/x", "https://api.test:8443/x"},
+        {"https://api.test/v1", "/a?old=1", "https://api.test/v1/a"},
+        {"https://api.test/v1", "/a%zz", std::nullopt},
+        {"https://api.test/v1", "/a b", std::nullopt},
+        {"https://api.test:1", "23/x", "https://api.test:123/x"},
+        {"https://api.test:1", "x", "https://api.test:1x"},
+        {"https://api.test/v1?k=1", "/x", "https://api.test/v1"},
+        {"mailto:a", "/x", "mailto:a/x"},
+    };
+    for (const auto& c : cases) {
+        TestRest r;
+        r.p = c.path;
+        if (c.uri) {
+            EXPECT_EQ(r.asHttpRequest(c.base).uri, *c.uri) << c.base << " + " << c.path;
+        } else {
+            EXPECT_THROW(r.asHttpRequest(c.base), std::invalid_argument) << c.base << " + " << c.path;
+        }
+    }
+}
+
 TEST(EndpointTest, RequestIdsAndIdempotencyKey) {
     TemplateId id;
     EXPECT_EQ(id.id().size(), 6u);
