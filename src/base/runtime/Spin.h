@@ -7,11 +7,9 @@
 
 namespace base::runtime {
 
-// How long a thread about to sleep for another thread's result watches for it first. On a virtual machine a wake
-// costs the waking thread tens of microseconds; a result that comes within the watch costs neither side one.
-inline constexpr std::chrono::microseconds SpinBeforePark{50};
-// The watch while few threads watch at once: long enough for a small request on the loopback to come back. With
-// more watchers than processors to spare, the watches would take the processors that produce the results.
+// How long a thread about to sleep for another thread's result watches for it first, while few threads watch at
+// once: long enough for a small request on the loopback to come back. On a virtual machine a wake costs the waking
+// thread tens of microseconds; a result that comes within the watch costs neither side one.
 inline constexpr std::chrono::microseconds SpinBeforeParkWhileSpare{150};
 
 // How a spin waits between two looks.
@@ -47,12 +45,13 @@ inline unsigned spareWatchers() {
 }
 }  // namespace detail
 
-// Watches for `done()` before a blocking wait parks: for SpinBeforeParkWhileSpare while a quarter of the processors
-// or fewer are watching, else for SpinBeforePark.
+// Watches for `done()` for SpinBeforeParkWhileSpare before a blocking wait parks, while a quarter of the processors
+// or fewer are watching. With more watchers the wait parks at once: their watches would take the processors that
+// produce the results (16 callers of small requests on 15 processors each got their answers 4 % sooner).
 template <class Done>
 bool watchBeforePark(Done&& done) {
     const bool few = detail::watchers.fetch_add(1, std::memory_order_relaxed) < detail::spareWatchers();
-    const bool seen = spinUntil(few ? SpinBeforeParkWhileSpare : SpinBeforePark, done);
+    const bool seen = few ? spinUntil(SpinBeforeParkWhileSpare, done) : done();
     detail::watchers.fetch_sub(1, std::memory_order_relaxed);
     return seen;
 }
