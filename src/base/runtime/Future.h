@@ -242,6 +242,12 @@ public:
         state_->cv.wait(lock, [&] { return state_->done; });
         return result();
     }
+    // The value of a completed future, moved out when no other future or promise shares its state (nobody else can
+    // see it), else copied; throws its failure.
+    T take() && {
+        if (state_.use_count() == 1 && state_->value) return std::move(*state_->value);
+        return get();
+    }
     // As `get`, bounded by `timeout` on `clock`; throws TimeoutException when it runs out.
     const T& get(Nanos timeout, Clock& clock = *Clock::system()) const {
         std::unique_lock lock(state_->mutex);

@@ -74,14 +74,14 @@ TEST(FutureTest, ACompletedFutureContinuesAtOnceWithTheSameOutcomes) {
     auto failed = Future<int>::failedWith(std::runtime_error("down"));
     bool called = false;
     EXPECT_EQ(messageOf(failed.map([&](int v) {
-        called = true;
-        return v;
-    })),
+                  called = true;
+                  return v;
+              })),
               "down");
     EXPECT_EQ(messageOf(failed.flatMap([&](int v) {
-        called = true;
-        return Future<int>::ready(v);
-    })),
+                  called = true;
+                  return Future<int>::ready(v);
+              })),
               "down");
     EXPECT_FALSE(called);
 
@@ -228,6 +228,27 @@ TEST(FutureTest, ADroppedPromiseBreaksItsFuture) {
         f = p.future();
     }
     EXPECT_THROW(f.get(), BrokenPromiseException);
+}
+
+// A value is moved out only when no other future or promise can still read it.
+TEST(FutureTest, TakeMovesTheValueOnlyOutOfAStateNobodyElseHolds) {
+    const std::string text(64, 'v');
+    auto sole = Future<std::string>::ready(text);
+    EXPECT_EQ(std::move(sole).take(), text);
+
+    auto kept = Future<std::string>::ready(text);
+    auto copy = kept;
+    EXPECT_EQ(std::move(copy).take(), text);
+    EXPECT_EQ(kept.get(), text);
+
+    Promise<std::string> promise;
+    auto held = promise.future();
+    promise.setValue(text);
+    EXPECT_EQ(std::move(held).take(), text);
+    EXPECT_EQ(promise.future().get(), text);
+
+    auto failed = Future<std::string>::failedWith(std::runtime_error("no value"));
+    EXPECT_THROW(std::move(failed).take(), std::runtime_error);
 }
 
 TEST(FutureTest, TimeoutTextNamesTheLargestWholeUnit) {

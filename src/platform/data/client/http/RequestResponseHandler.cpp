@@ -109,7 +109,7 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
     Future<HttpResponse> attempt(const std::shared_ptr<HandlerOperation>& op);
     struct Attempt;
     // Sends the signed request of an attempt; its answer goes to classify.
-    void send(const std::shared_ptr<Attempt>& a, const HttpRequest& signedRequest);
+    void send(const std::shared_ptr<Attempt>& a, HttpRequest signedRequest);
     // The status of an answer decides between a value and a failure, which go to answer.
     void classify(const std::shared_ptr<Attempt>& a, const HttpRequest& request, const Future<HttpResponse>& outcome);
     // Completes the attempt with `outcome` unless its time-out has answered already.
@@ -195,12 +195,11 @@ std::string uriWithRequestId(const HttpRequest& request, const std::string& requ
 }
 }  // namespace
 
-HttpRequest RequestResponseHandler::appendRequestId(const HttpRequest& request, const std::string& requestId,
+HttpRequest RequestResponseHandler::appendRequestId(HttpRequest request, const std::string& requestId,
                                                     const std::string& operationId) {
-    HttpRequest r = request;
-    r.uri = uriWithRequestId(request, requestId);
-    r.headers.add("X-Idempotency-Key", operationId);
-    return r;
+    request.uri = uriWithRequestId(request, requestId);
+    request.headers.add("X-Idempotency-Key", operationId);
+    return request;
 }
 
 std::string RequestResponseHandler::Impl::now() const {
@@ -444,7 +443,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
         } else {
             auto signedRequest = op->settings.requestSigner->sign(request);
             if (signedRequest.isReady() && !signedRequest.error()) {
-                send(a, signedRequest.get());
+                send(a, std::move(signedRequest).take());
             } else {
                 if (streamed) {
                     signedRequest = signedRequest.withTimeout(
@@ -523,12 +522,12 @@ void RequestResponseHandler::Impl::answer(const std::shared_ptr<Attempt>& a, con
     }
 }
 
-void RequestResponseHandler::Impl::send(const std::shared_ptr<Attempt>& a, const HttpRequest& signedRequest) {
+void RequestResponseHandler::Impl::send(const std::shared_ptr<Attempt>& a, HttpRequest signedRequest) {
     const auto& op = a->op;
     const auto& id = op->tmpl.templateId->id();
     // Shared by the continuation below, which quotes it only when the answer is a failure.
     auto request = std::make_shared<const HttpRequest>(
-        appendRequestId(signedRequest, a->requestId, op->tmpl.templateId->operationId()));
+        appendRequestId(std::move(signedRequest), a->requestId, op->tmpl.templateId->operationId()));
     record(id, base::text::concat({now(), " request dscid=", a->requestId, " info=", op->tmpl.toString()}));
     auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
     sent.onComplete([a, request](const Future<HttpResponse>& outcome) {

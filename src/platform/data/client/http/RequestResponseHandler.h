@@ -82,7 +82,7 @@ public:
     // "DataClient/1.19.95 (<platform>/<version>) (<toolchain library>/<version>)"
     static const std::string& baseUserAgent();
     // The URI gets "dscid=<requestId>" behind "?" or "&"; the header "X-Idempotency-Key" carries `operationId`.
-    static HttpRequest appendRequestId(const HttpRequest& request, const std::string& requestId,
+    static HttpRequest appendRequestId(HttpRequest request, const std::string& requestId,
                                        const std::string& operationId);
 
     const std::string& userAgent() const;
