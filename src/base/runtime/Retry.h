@@ -136,6 +136,18 @@ struct AsyncRetry {
     }
 };
 
+// A retry loop with nothing run yet.
+template <class T>
+std::shared_ptr<AsyncRetry<T>> asyncRetry(Scheduler& scheduler, Executor& executor,
+                                          std::function<Future<T>(int attempt)> attempt,
+                                          std::function<RetryStep(int attempt, const Future<T>& outcome, Nanos)> next) {
+    auto run = std::make_shared<AsyncRetry<T>>();
+    run->attempt = std::move(attempt);
+    run->next = std::move(next);
+    run->scheduler = &scheduler;
+    run->executor = &executor;
+    return run;
+}
 }  // namespace detail
 
 // The same over futures: `next` runs on `executor` with the attempt's number, its outcome and the time since the
@@ -144,11 +156,7 @@ struct AsyncRetry {
 template <class T>
 Future<T> retryAsync(Scheduler& scheduler, Executor& executor, std::function<Future<T>(int attempt)> attempt,
                      std::function<RetryStep(int attempt, const Future<T>& outcome, Nanos sinceDue)> next) {
-    auto run = std::make_shared<detail::AsyncRetry<T>>();
-    run->attempt = std::move(attempt);
-    run->next = std::move(next);
-    run->scheduler = &scheduler;
-    run->executor = &executor;
+    auto run = detail::asyncRetry<T>(scheduler, executor, std::move(attempt), std::move(next));
     auto out = run->promise.future();
     detail::AsyncRetry<T>::start(run, 1, scheduler.clock()->now());
     return out;
@@ -161,11 +169,7 @@ template <class T>
 Future<T> retryAsyncAfterFirst(Scheduler& scheduler, Executor& executor, std::function<Future<T>(int attempt)> attempt,
                                std::function<RetryStep(int attempt, const Future<T>& outcome, Nanos sinceDue)> next,
                                const Future<T>& firstOutcome, SteadyTime firstDue) {
-    auto run = std::make_shared<detail::AsyncRetry<T>>();
-    run->attempt = std::move(attempt);
-    run->next = std::move(next);
-    run->scheduler = &scheduler;
-    run->executor = &executor;
+    auto run = detail::asyncRetry<T>(scheduler, executor, std::move(attempt), std::move(next));
     auto out = run->promise.future();
     firstOutcome.onComplete(
         [run, firstDue](const Future<T>& done) { detail::AsyncRetry<T>::decide(run, 1, firstDue, done); }, executor);

@@ -133,6 +133,37 @@ TEST_F(AsyncRetryTest, AttemptsAreNumberedAndTheirPausesWaitedOnTheScheduler) {
     EXPECT_EQ(result.get(1s), 42);
 }
 
+// A loop continued after a first attempt its caller ran decides on that outcome, timed from when it was due, and
+// numbers the next attempt 2.
+TEST_F(AsyncRetryTest, ALoopAfterAFirstAttemptDecidesOnItAndGoesOnWithAttemptTwo) {
+    Promise<int> first;
+    Promise<int> second;
+    std::vector<int> asked;
+    std::vector<std::pair<int, Nanos>> decided;
+    const auto due = clock->now();
+    auto result = retryAsyncAfterFirst<int>(
+        scheduler, InlineExecutor::instance(),
+        [&](int n) {
+            asked.push_back(n);
+            return second.future();
+        },
+        [&](int n, const Future<int>& outcome, Nanos since) {
+            decided.emplace_back(n, since);
+            return outcome.error() ? RetryStep::retryAfter(1s) : RetryStep::finish();
+        },
+        first.future(), due);
+    clock->advance(3s);
+    EXPECT_TRUE(decided.empty());  // nothing is decided before the first outcome
+    first.fail(std::runtime_error("busy"));
+    ASSERT_EQ(decided.size(), 1u);
+    EXPECT_EQ(decided[0], std::make_pair(1, Nanos(3s)));
+    advance(1s);
+    EXPECT_EQ(asked, std::vector<int>{2});
+    second.setValue(7);
+    EXPECT_EQ(result.get(1s), 7);
+    EXPECT_EQ(decided.back().first, 2);
+}
+
 TEST_F(AsyncRetryTest, ThrowsAndEnds) {
     // A throw of the first attempt reaches the caller.
     auto never = [](int, const Future<int>&, Nanos) { return RetryStep::retryAfter(1s); };
