@@ -111,7 +111,8 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
     // Sends the signed request of an attempt; its answer goes to classify.
     void send(const std::shared_ptr<Attempt>& a, HttpRequest signedRequest);
     // The status of an answer decides between a value and a failure, which go to answer.
-    void classify(const std::shared_ptr<Attempt>& a, const HttpRequest& request, const Future<HttpResponse>& outcome);
+    void classify(const std::shared_ptr<Attempt>& a, const std::shared_ptr<const HttpRequest>& request,
+                  const Future<HttpResponse>& outcome);
     // Completes the attempt with `outcome` unless its time-out has answered already.
     void answer(const std::shared_ptr<Attempt>& a, const Future<HttpResponse>& outcome);
     std::exception_ptr timeoutFailure(const std::shared_ptr<Attempt>& a) const;
@@ -532,14 +533,15 @@ void RequestResponseHandler::Impl::send(const std::shared_ptr<Attempt>& a, HttpR
     auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
     sent.onComplete([a, request](const Future<HttpResponse>& outcome) {
         try {
-            a->impl->classify(a, *request, outcome);
+            a->impl->classify(a, request, outcome);
         } catch (...) {
             a->impl->answer(a, Future<HttpResponse>::failed(std::current_exception()));
         }
     });
 }
 
-void RequestResponseHandler::Impl::classify(const std::shared_ptr<Attempt>& a, const HttpRequest& request,
+void RequestResponseHandler::Impl::classify(const std::shared_ptr<Attempt>& a,
+                                            const std::shared_ptr<const HttpRequest>& request,
                                             const Future<HttpResponse>& outcome) {
     const auto& op = *a->op;
     const auto& id = op.tmpl.templateId->id();
@@ -571,7 +573,7 @@ void RequestResponseHandler::Impl::classify(const std::shared_ptr<Attempt>& a, c
     base::runtime::async(
         io,
         [this, self = shared_from_this(), response, retriable, id, requestId, sent = request]() -> HttpResponse {
-            const HttpRequest& request = sent;
+            const HttpRequest& request = *sent;
             auto body = HttpResponseOps::decodeTextPrefix(response);
             std::exception_ptr failure;
             if (retriable) {
