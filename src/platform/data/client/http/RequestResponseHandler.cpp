@@ -106,7 +106,10 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
     Future<HttpResponse> runAttempts(const std::shared_ptr<HandlerOperation>& op);
     Future<HttpResponse> retries(const std::shared_ptr<HandlerOperation>& op, base::runtime::SteadyTime start,
                                  const Future<HttpResponse>& firstOutcome);
-    Future<HttpResponse> attempt(const std::shared_ptr<HandlerOperation>& op);
+    // `firstOf`: the start of the operation whose first attempt this is; its future then carries the outcome of the
+    // operation, retries included.
+    Future<HttpResponse> attempt(const std::shared_ptr<HandlerOperation>& op,
+                                 std::optional<base::runtime::SteadyTime> firstOf = std::nullopt);
     struct Attempt;
     // Sends the signed request of an attempt; its answer goes to classify.
     void send(const std::shared_ptr<Attempt>& a, HttpRequest signedRequest);
@@ -115,6 +118,8 @@ struct RequestResponseHandler::Impl : std::enable_shared_from_this<RequestRespon
                   const Future<HttpResponse>& outcome);
     // Completes the attempt with `outcome` unless its time-out has answered already.
     void answer(const std::shared_ptr<Attempt>& a, const Future<HttpResponse>& outcome);
+    // The outcome of an attempt; the failure of a first attempt goes on with the retries of its operation.
+    void finish(const std::shared_ptr<Attempt>& a, const Future<HttpResponse>& outcome);
     std::exception_ptr timeoutFailure(const std::shared_ptr<Attempt>& a) const;
     base::runtime::SourcePtr restart(const RequestTemplate& requestTemplate, const HandlerSettings& settings,
                                      const model::ByteRange& covered, std::optional<std::int64_t> contentLength,
@@ -342,10 +347,8 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
 
 Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared_ptr<HandlerOperation>& op) {
     const auto start = context_.runtime().sharedClock()->now();
-    // Most operations end with their first attempt: the retry loop is built only after a failure.
-    return attempt(op).recoverWith([this, self = shared_from_this(), op, start](std::exception_ptr e) {
-        return retries(op, start, Future<HttpResponse>::failed(e));
-    });
+    // Most operations end with their first attempt: the retry loop is built only after a failure of it.
+    return attempt(op, start);
 }
 
 Future<HttpResponse> RequestResponseHandler::Impl::retries(const std::shared_ptr<HandlerOperation>& op,
@@ -402,13 +405,14 @@ Future<HttpResponse> RequestResponseHandler::Impl::retries(const std::shared_ptr
 // and its time-out. Whichever ends first decides the attempt; a value that arrives after the time-out is drained.
 struct RequestResponseHandler::Impl::Attempt {
     Attempt(std::shared_ptr<RequestResponseHandler::Impl> impl, std::shared_ptr<HandlerOperation> op,
-            std::string requestId, bool timed)
-        : impl(std::move(impl)), op(std::move(op)), requestId(std::move(requestId)), timed(timed) {}
+            std::string requestId, bool timed, std::optional<base::runtime::SteadyTime> firstOf)
+        : impl(std::move(impl)), op(std::move(op)), requestId(std::move(requestId)), timed(timed), firstOf(firstOf) {}
 
     const std::shared_ptr<RequestResponseHandler::Impl> impl;
     const std::shared_ptr<HandlerOperation> op;
     const std::string requestId;
     const bool timed;
+    const std::optional<base::runtime::SteadyTime> firstOf;
     // The outcome or the time-out has answered.
     std::atomic<bool> decided{false};
     Promise<HttpResponse> result;
@@ -424,10 +428,11 @@ struct RequestResponseHandler::Impl::Attempt {
     }
 };
 
-Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op) {
+Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op,
+                                                           std::optional<base::runtime::SteadyTime> firstOf) {
     const bool streamed = op->tmpl.endpoint->isStreamingRequest();
     // Streamed transfers are not cut, but the wait for the token still is.
-    auto a = std::make_shared<Attempt>(shared_from_this(), op, op->tmpl.templateId->requestId(), !streamed);
+    auto a = std::make_shared<Attempt>(shared_from_this(), op, op->tmpl.templateId->requestId(), !streamed, firstOf);
     auto out = a->result.future();
     // Preparation: the body of this attempt and the signature with the token that is current now.
     try {
@@ -471,18 +476,19 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
         answer(a, Future<HttpResponse>::failed(std::current_exception()));
     }
     if (!a->timed) return out;
+    // No time at all: the attempt has timed out already (a value that comes is drained).
+    if (op->perRequestTimeout.toNanos() <= 0) {
+        if (!a->decided.exchange(true)) finish(a, Future<HttpResponse>::failed(timeoutFailure(a)));
+        return out;
+    }
     // An attempt that has ended needs no timer: nothing can change its outcome any more.
     std::lock_guard lock(a->timerMutex);
     if (a->timerStopped || a->decided.load()) return out;
-    if (op->perRequestTimeout.toNanos() <= 0) {
-        if (!a->decided.exchange(true)) a->result.setException(timeoutFailure(a));
-        return out;
-    }
     // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
     a->timer = context_.scheduler().scheduleOnce(
         op->perRequestTimeout.toChrono(), [a, executor = &context_.executionContext()] {
             if (a->decided.exchange(true)) return;
-            auto fail = [a] { a->result.setException(a->impl->timeoutFailure(a)); };
+            auto fail = [a] { a->impl->finish(a, Future<HttpResponse>::failed(a->impl->timeoutFailure(a))); };
             try {
                 executor->execute(fail);
             } catch (...) {
@@ -516,7 +522,20 @@ void RequestResponseHandler::Impl::answer(const std::shared_ptr<Attempt>& a, con
         }
         a->stopTimer();
     }
-    if (auto e = outcome.error()) {
+    finish(a, outcome);
+}
+
+void RequestResponseHandler::Impl::finish(const std::shared_ptr<Attempt>& a, const Future<HttpResponse>& outcome) {
+    auto e = outcome.error();
+    if (e && a->firstOf) {
+        try {
+            retries(a->op, *a->firstOf, outcome).forwardTo(std::shared_ptr<Promise<HttpResponse>>(a, &a->result));
+        } catch (...) {
+            a->result.setException(std::current_exception());
+        }
+        return;
+    }
+    if (e) {
         a->result.setException(e);
     } else {
         a->result.setValue(outcome.get());
