@@ -28,7 +28,6 @@ struct HandlerOperation {
     FiniteDuration retriesDeadline;
     FiniteDuration perRequestTimeout;
     FiniteDuration maxWait;
-    std::string name;
 };
 
 namespace {
@@ -269,7 +268,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
                                                                           const HandlerSettings& settings,
                                                                           BodyProvider bodyProvider) {
     auto op = std::make_shared<HandlerOperation>(
-        HandlerOperation{requestTemplate, settings, std::move(bodyProvider), {}, true, {}, {}, {}, {}});
+        HandlerOperation{requestTemplate, settings, std::move(bodyProvider), {}, true, {}, {}, {}});
     const auto& endpoint = *requestTemplate.endpoint;
 
     // The steps of an operation are short and never block, so each runs on the thread that completed the step before
@@ -327,7 +326,6 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         }
         // 3. The user agent behind the record's headers.
         request.headers.add("User-Agent", userAgent_);
-        op->name = base::text::concat({request.method, " ", request.uri, " tid=", op->tmpl.templateId->id()});
         const auto& endpoint = *op->tmpl.endpoint;
         op->retriesDeadline = endpoint.retriesDeadline(retryPolicyType_);
         op->perRequestTimeout = endpoint.perRequestTimeout(retryPolicyType_);
@@ -350,6 +348,13 @@ Future<HttpResponse> RequestResponseHandler::Impl::runAttempts(const std::shared
     // Most operations end with their first attempt: the retry loop is built only after a failure of it.
     return attempt(op, start);
 }
+
+namespace {
+// The name of an operation in the retrier's log: only a retried operation needs it.
+std::string operationName(const HandlerOperation& op) {
+    return base::text::concat({op.request.method, " ", op.request.uri, " tid=", op.tmpl.templateId->id()});
+}
+}  // namespace
 
 Future<HttpResponse> RequestResponseHandler::Impl::retries(const std::shared_ptr<HandlerOperation>& op,
                                                            base::runtime::SteadyTime start,
@@ -392,7 +397,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::retries(const std::shared_ptr
     // The request no longer changes: the failure quotes it from the operation.
     return Retrier::afterFirstAttempt<HttpResponse>(strategy, op->maxWait, next, condition,
                                                     base::runtime::InlineExecutor::instance(), context_.scheduler(),
-                                                    log_, RetryContext{op->name, true}, start, firstOutcome)
+                                                    log_, RetryContext{operationName(*op), true}, start, firstOutcome)
         .recover([this, self = shared_from_this(), op](std::exception_ptr e) -> HttpResponse {
             const auto& id = op->tmpl.templateId->id();
             throw DataClientException("Error executing request with tid=" + id + " to " + op->request.method + " " +
