@@ -24,9 +24,7 @@ HttpRequest baseRequest(const Endpoint& e, std::string uri) {
     r.entity = e.httpEntity();
     return r;
 }
-}  // namespace
 
-namespace {
 // Whether `base` + `path` is a URI without parsing the two: `base` is an absolute URI with an authority and neither
 // query nor fragment (the last one seen on this thread is remembered: an API has one base URL), and `path` is empty
 // or "/" followed by path characters and percent escapes only.

@@ -421,14 +421,13 @@ struct RequestResponseHandler::Impl::Attempt {
     // The outcome or the time-out has answered.
     std::atomic<bool> decided{false};
     Promise<HttpResponse> result;
-    // The time-out, armed once the request is on its way; guarded by `timerMutex`.
+    // The time-out, armed once the request is on its way and only while nothing has answered; guarded by
+    // `timerMutex`, which also orders the arming against the stop of an answer that comes meanwhile.
     std::mutex timerMutex;
     base::runtime::Cancellable timer;
-    bool timerStopped = false;
 
     void stopTimer() {
         std::lock_guard lock(timerMutex);
-        timerStopped = true;
         timer.cancel();
     }
 };
@@ -488,7 +487,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     }
     // An attempt that has ended needs no timer: nothing can change its outcome any more.
     std::lock_guard lock(a->timerMutex);
-    if (a->timerStopped || a->decided.load()) return out;
+    if (a->decided.load()) return out;
     // The time-out completes on the default executor (on the scheduler thread only when that one refuses).
     a->timer = context_.scheduler().scheduleOnce(
         op->perRequestTimeout.toChrono(), [a, executor = &context_.executionContext()] {
