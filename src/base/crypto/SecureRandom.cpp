@@ -113,18 +113,25 @@ std::string randomAlphanumeric(std::size_t length) {
     return randomText(length, ALPHANUMERIC);
 }
 
-std::string randomUuid() {
+void appendRandomUuid(std::string& text) {
     std::array<unsigned char, 16> bytes{};
     randomBytes(bytes);
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // variant 1
+    const std::size_t at = text.size();
+    text.resize(at + 36, '-');
+    char* out = text.data() + at;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) ++out;  // the dash already there
+        *out++ = HEX_DIGITS[bytes[i] >> 4];
+        *out++ = HEX_DIGITS[bytes[i] & 0x0F];
+    }
+}
+
+std::string randomUuid() {
     std::string text;
     text.reserve(36);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += HEX_DIGITS[bytes[i] >> 4];
-        text += HEX_DIGITS[bytes[i] & 0x0F];
-    }
+    appendRandomUuid(text);
     return text;
 }
 

@@ -34,5 +34,7 @@ std::string randomAlphanumeric(std::size_t length);
 
 // A random (version 4, variant 1) UUID in lower-case text: "xxxxxxxx-xxxx-4xxx-Yxxx-xxxxxxxxxxxx", Y in 8, 9, a, b.
 std::string randomUuid();
+// Appends a random UUID, as randomUuid() writes it, to `text`.
+void appendRandomUuid(std::string& text);
 
 }  // namespace base::crypto

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <openssl/rand.h>
 #include <re2/re2.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -50,6 +49,10 @@ TEST(SecureRandom, UuidsAreVersionFourVariantOne) {
         seen.insert(uuid);
     }
     EXPECT_EQ(seen.size(), 100u);
+    std::string appended = "abc-";
+    appendRandomUuid(appended);
+    EXPECT_EQ(appended.rfind("abc-", 0), 0u);
+    EXPECT_TRUE(RE2::FullMatch(appended.substr(4), shape)) << appended;
 }
 
 TEST(SecureRandom, ValuesAreSpreadOverTheirRange) {

@@ -122,7 +122,12 @@ HttpRequest HyperMediaEndpoint::asHttpRequest() const {
 TemplateId::TemplateId() : id_(ShortUUID::next()), operationId_(base::crypto::randomUuid()) {}
 
 std::string TemplateId::requestId() const {
-    return id_ + "-" + base::crypto::randomUuid();
+    std::string id;
+    id.reserve(id_.size() + 37);
+    id += id_;
+    id += '-';
+    base::crypto::appendRandomUuid(id);
+    return id;
 }
 
 bool RequestTemplate::operator==(const RequestTemplate& o) const {

@@ -274,7 +274,8 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
     // The steps of an operation are short and never block, so each runs on the thread that completed the step before
     // it (the caller's, or the one that delivered an answer); only the transfer itself and the pauses between
     // attempts move to other threads.
-    // 1. The request, once per operation, written into the operation.
+    // 1. The request, once per operation, written into the operation; `prepared` stays empty when it is written at
+    // once.
     Future<base::runtime::Unit> prepared;
     try {
         if (auto* link = dynamic_cast<const HyperMediaEndpoint*>(&endpoint)) {
@@ -294,15 +295,18 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
                 });
             } else {
                 op->signRequest = false;
-                prepared = Future<base::runtime::Unit>::ready({});
             }
         } else if (auto* rest = dynamic_cast<const RestEndpoint*>(&endpoint)) {
             auto located = settings.endpointLocator->locateEndpoint(
                 LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
-            prepared = located.map([op, rest](const LocatorResponse& api) {
-                op->request = rest->asHttpRequest(api.baseUrl);
-                return base::runtime::Unit{};
-            });
+            if (located.isReady() && !located.error()) {
+                op->request = rest->asHttpRequest(located.get().baseUrl);
+            } else {
+                prepared = located.map([op, rest](const LocatorResponse& api) {
+                    op->request = rest->asHttpRequest(api.baseUrl);
+                    return base::runtime::Unit{};
+                });
+            }
         } else {
             throw std::logic_error("MatchError: " + endpoint.toString());
         }
@@ -333,7 +337,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         return runAttempts(op);
     };
     // A base URL from the lookup cache is there at once: the operation goes on without a step in between.
-    if (prepared.isReady() && !prepared.error()) {
+    if (!prepared.valid() || (prepared.isReady() && !prepared.error())) {
         try {
             return run();
         } catch (...) {
