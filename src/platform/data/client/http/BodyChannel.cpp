@@ -1,5 +1,7 @@
 #include "platform/data/client/http/BodyChannel.h"
 
+#include "base/runtime/Spin.h"
+
 namespace ostrel::platform::data::client {
 
 BodyChannel::BodyChannel(std::size_t capacity, std::shared_ptr<base::runtime::Clock> clock)
@@ -13,6 +15,7 @@ bool BodyChannel::push(Chunk chunk) {
     w_->cv.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });
     if (closed_ || finished_) return false;
     queue_.push_back(std::move(chunk));
+    readable_.store(true, std::memory_order_release);
     // Only a consumer that found the queue empty waits for this chunk; it is woken once the lock is free.
     bool wasEmpty = queue_.size() == 1;
     lock.unlock();
@@ -23,6 +26,7 @@ bool BodyChannel::push(Chunk chunk) {
 void BodyChannel::finish() {
     std::lock_guard lock(w_->mutex);
     finished_ = true;
+    readable_.store(true, std::memory_order_release);
     w_->cv.notify_all();
 }
 
@@ -30,11 +34,17 @@ void BodyChannel::fail(std::exception_ptr error) {
     std::lock_guard lock(w_->mutex);
     if (!finished_) error_ = std::move(error);
     finished_ = true;
+    readable_.store(true, std::memory_order_release);
     w_->cv.notify_all();
 }
 
 std::optional<Chunk> BodyChannel::pull(std::optional<Nanos> timeout, bool& timedOut) {
     timedOut = false;
+    // A chunk that comes within the watch costs the producer no wake: a fast transfer would otherwise wake this
+    // thread for every chunk.
+    if (!timeout || *timeout > base::runtime::SpinBeforeParkWhileSpare) {
+        base::runtime::watchBeforePark([&] { return readable_.load(std::memory_order_acquire); });
+    }
     std::unique_lock lock(w_->mutex);
     auto ready = [&] { return closed_ || finished_ || !queue_.empty(); };
     if (!timeout) {
@@ -48,6 +58,7 @@ std::optional<Chunk> BodyChannel::pull(std::optional<Nanos> timeout, bool& timed
         // Only a producer that found the queue full waits for this room.
         bool wasFull = queue_.size() >= capacity_;
         queue_.pop_front();
+        readable_.store(closed_ || finished_ || !queue_.empty(), std::memory_order_release);
         lock.unlock();
         if (wasFull) w_->cv.notify_all();
         return c;
@@ -60,6 +71,7 @@ void BodyChannel::close() {
     std::lock_guard lock(w_->mutex);
     closed_ = true;
     queue_.clear();
+    readable_.store(true, std::memory_order_release);
     w_->cv.notify_all();
 }
 

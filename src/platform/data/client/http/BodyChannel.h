@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <deque>
 #include <exception>
@@ -48,6 +49,8 @@ private:
     const std::shared_ptr<base::runtime::Clock> clock_;
     const std::shared_ptr<base::runtime::Waitable> w_;
     std::deque<Chunk> queue_;
+    // Whether a pull would return at once, written under the lock: a consumer watches it before it sleeps.
+    std::atomic<bool> readable_{false};
     bool finished_ = false;
     bool closed_ = false;
     std::exception_ptr error_;
