@@ -9,13 +9,17 @@ BodyChannel::BodyChannel(std::size_t capacity, std::shared_ptr<base::runtime::Cl
       clock_(clock ? std::move(clock) : base::runtime::Clock::system()),
       w_(std::make_shared<base::runtime::Waitable>()) {}
 
+void BodyChannel::updateReadable() {
+    readable_.store(closed_ || finished_ || !queue_.empty(), std::memory_order_release);
+}
+
 bool BodyChannel::push(Chunk chunk) {
     // The producer waits on the condition variable alone: its wait is back-pressure, not a timer.
     std::unique_lock lock(w_->mutex);
     w_->cv.wait(lock, [&] { return closed_ || queue_.size() < capacity_; });
     if (closed_ || finished_) return false;
     queue_.push_back(std::move(chunk));
-    readable_.store(true, std::memory_order_release);
+    updateReadable();
     // Only a consumer that found the queue empty waits for this chunk; it is woken once the lock is free.
     bool wasEmpty = queue_.size() == 1;
     lock.unlock();
@@ -26,7 +30,7 @@ bool BodyChannel::push(Chunk chunk) {
 void BodyChannel::finish() {
     std::lock_guard lock(w_->mutex);
     finished_ = true;
-    readable_.store(true, std::memory_order_release);
+    updateReadable();
     w_->cv.notify_all();
 }
 
@@ -34,7 +38,7 @@ void BodyChannel::fail(std::exception_ptr error) {
     std::lock_guard lock(w_->mutex);
     if (!finished_) error_ = std::move(error);
     finished_ = true;
-    readable_.store(true, std::memory_order_release);
+    updateReadable();
     w_->cv.notify_all();
 }
 
@@ -58,7 +62,7 @@ std::optional<Chunk> BodyChannel::pull(std::optional<Nanos> timeout, bool& timed
         // Only a producer that found the queue full waits for this room.
         bool wasFull = queue_.size() >= capacity_;
         queue_.pop_front();
-        readable_.store(closed_ || finished_ || !queue_.empty(), std::memory_order_release);
+        updateReadable();
         lock.unlock();
         if (wasFull) w_->cv.notify_all();
         return c;
@@ -71,7 +75,7 @@ void BodyChannel::close() {
     std::lock_guard lock(w_->mutex);
     closed_ = true;
     queue_.clear();
-    readable_.store(true, std::memory_order_release);
+    updateReadable();
     w_->cv.notify_all();
 }
 

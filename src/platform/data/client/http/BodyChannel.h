@@ -45,11 +45,14 @@ public:
     static std::unique_ptr<TimedSource> source(std::shared_ptr<BodyChannel> channel);
 
 private:
+    void updateReadable();  // the caller holds the lock
+
     const std::size_t capacity_;
     const std::shared_ptr<base::runtime::Clock> clock_;
     const std::shared_ptr<base::runtime::Waitable> w_;
     std::deque<Chunk> queue_;
-    // Whether a pull would return at once, written under the lock: a consumer watches it before it sleeps.
+    // Whether a pull would return at once, written under the lock by updateReadable() after every change: a consumer
+    // watches it before it sleeps.
     std::atomic<bool> readable_{false};
     bool finished_ = false;
     bool closed_ = false;

@@ -299,13 +299,14 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         } else if (auto* rest = dynamic_cast<const RestEndpoint*>(&endpoint)) {
             auto located = settings.endpointLocator->locateEndpoint(
                 LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
+            auto write = [op, rest](const LocatorResponse& api) {
+                op->request = rest->asHttpRequest(api.baseUrl);
+                return base::runtime::Unit{};
+            };
             if (located.isReady() && !located.error()) {
-                op->request = rest->asHttpRequest(located.get().baseUrl);
+                write(located.get());
             } else {
-                prepared = located.map([op, rest](const LocatorResponse& api) {
-                    op->request = rest->asHttpRequest(api.baseUrl);
-                    return base::runtime::Unit{};
-                });
+                prepared = located.map(write);
             }
         } else {
             throw std::logic_error("MatchError: " + endpoint.toString());
