@@ -18,8 +18,17 @@ struct CurlApi {
     decltype(&::curl_easy_cleanup) easyCleanup;
     decltype(&::curl_easy_setopt) easySetopt;
     decltype(&::curl_easy_getinfo) easyGetinfo;
-    decltype(&::curl_easy_perform) easyPerform;
     decltype(&::curl_easy_strerror) easyStrerror;
+    decltype(&::curl_easy_pause) easyPause;
+    decltype(&::curl_multi_init) multiInit;
+    decltype(&::curl_multi_cleanup) multiCleanup;
+    decltype(&::curl_multi_setopt) multiSetopt;
+    decltype(&::curl_multi_add_handle) multiAddHandle;
+    decltype(&::curl_multi_remove_handle) multiRemoveHandle;
+    decltype(&::curl_multi_perform) multiPerform;
+    decltype(&::curl_multi_poll) multiPoll;
+    decltype(&::curl_multi_wakeup) multiWakeup;
+    decltype(&::curl_multi_info_read) multiInfoRead;
     decltype(&::curl_slist_append) slistAppend;
     decltype(&::curl_slist_free_all) slistFreeAll;
 };
@@ -32,9 +41,13 @@ void resolve(Function& function, const base::http::LoadedLibrary& library, std::
 CurlApi load() {
     // The order of the names is the order of the fields above; the library stays mapped once loaded.
     const base::http::LoadedLibrary library(
-        "libcurl.so.4", {"curl_global_init", "curl_share_init", "curl_share_setopt", "curl_easy_init",
-                         "curl_easy_reset", "curl_easy_cleanup", "curl_easy_setopt", "curl_easy_getinfo",
-                         "curl_easy_perform", "curl_easy_strerror", "curl_slist_append", "curl_slist_free_all"});
+        "libcurl.so.4",
+        {"curl_global_init",   "curl_share_init",       "curl_share_setopt",        "curl_easy_init",
+         "curl_easy_reset",    "curl_easy_cleanup",     "curl_easy_setopt",         "curl_easy_getinfo",
+         "curl_easy_strerror", "curl_easy_pause",       "curl_multi_init",          "curl_multi_cleanup",
+         "curl_multi_setopt",  "curl_multi_add_handle", "curl_multi_remove_handle", "curl_multi_perform",
+         "curl_multi_poll",    "curl_multi_wakeup",     "curl_multi_info_read",     "curl_slist_append",
+         "curl_slist_free_all"});
     CurlApi api{};
     std::size_t index = 0;
     resolve(api.globalInit, library, index++);
@@ -45,8 +58,17 @@ CurlApi load() {
     resolve(api.easyCleanup, library, index++);
     resolve(api.easySetopt, library, index++);
     resolve(api.easyGetinfo, library, index++);
-    resolve(api.easyPerform, library, index++);
     resolve(api.easyStrerror, library, index++);
+    resolve(api.easyPause, library, index++);
+    resolve(api.multiInit, library, index++);
+    resolve(api.multiCleanup, library, index++);
+    resolve(api.multiSetopt, library, index++);
+    resolve(api.multiAddHandle, library, index++);
+    resolve(api.multiRemoveHandle, library, index++);
+    resolve(api.multiPerform, library, index++);
+    resolve(api.multiPoll, library, index++);
+    resolve(api.multiWakeup, library, index++);
+    resolve(api.multiInfoRead, library, index++);
     resolve(api.slistAppend, library, index++);
     resolve(api.slistFreeAll, library, index++);
     return api;
@@ -60,6 +82,17 @@ const CurlApi& curl() {
 
 // A function pointer of any type: every function pointer travels through `...` the same way.
 using AnyFunction = void (*)();
+
+// Passes the third argument of a setopt call on with the type its option's number range gives it, as libcurl numbers
+// the options of easy and multi handles alike.
+template <class Result, class Handle, class Option>
+Result forwardOption(Result (*setopt)(Handle*, Option, ...), Handle* handle, Option option, std::va_list& args) {
+    if (option < CURLOPTTYPE_OBJECTPOINT) return setopt(handle, option, va_arg(args, long));
+    if (option < CURLOPTTYPE_FUNCTIONPOINT) return setopt(handle, option, va_arg(args, void*));
+    if (option < CURLOPTTYPE_OFF_T) return setopt(handle, option, va_arg(args, AnyFunction));
+    if (option < CURLOPTTYPE_BLOB) return setopt(handle, option, va_arg(args, curl_off_t));
+    return setopt(handle, option, va_arg(args, void*));
+}
 
 }  // namespace
 
@@ -119,23 +152,11 @@ void curl_easy_cleanup(CURL* handle) {
     if (handle) curl().easyCleanup(handle);
 }
 
-// The type of the third argument follows from the option's number range, as libcurl numbers its options.
 CURLcode curl_easy_setopt(CURL* handle, CURLoption option, ...) {
     const CurlApi& api = curl();
     std::va_list args;
     va_start(args, option);
-    CURLcode result;
-    if (option < CURLOPTTYPE_OBJECTPOINT) {
-        result = api.easySetopt(handle, option, va_arg(args, long));
-    } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
-        result = api.easySetopt(handle, option, va_arg(args, void*));
-    } else if (option < CURLOPTTYPE_OFF_T) {
-        result = api.easySetopt(handle, option, va_arg(args, AnyFunction));
-    } else if (option < CURLOPTTYPE_BLOB) {
-        result = api.easySetopt(handle, option, va_arg(args, curl_off_t));
-    } else {
-        result = api.easySetopt(handle, option, va_arg(args, void*));
-    }
+    CURLcode result = forwardOption(api.easySetopt, handle, option, args);
     va_end(args);
     return result;
 }
@@ -150,12 +171,54 @@ CURLcode curl_easy_getinfo(CURL* handle, CURLINFO info, ...) {
     return result;
 }
 
-CURLcode curl_easy_perform(CURL* handle) {
-    return curl().easyPerform(handle);
-}
-
 const char* curl_easy_strerror(CURLcode code) {
     return curl().easyStrerror(code);
+}
+
+CURLcode curl_easy_pause(CURL* handle, int bitmask) {
+    return curl().easyPause(handle, bitmask);
+}
+
+CURLM* curl_multi_init(void) {
+    return curl().multiInit();
+}
+
+CURLMcode curl_multi_cleanup(CURLM* multi) {
+    // No multi handle exists before the library is loaded: nothing to load for a null one.
+    return multi ? curl().multiCleanup(multi) : CURLM_BAD_HANDLE;
+}
+
+CURLMcode curl_multi_setopt(CURLM* multi, CURLMoption option, ...) {
+    const CurlApi& api = curl();
+    std::va_list args;
+    va_start(args, option);
+    CURLMcode result = forwardOption(api.multiSetopt, multi, option, args);
+    va_end(args);
+    return result;
+}
+
+CURLMcode curl_multi_add_handle(CURLM* multi, CURL* handle) {
+    return curl().multiAddHandle(multi, handle);
+}
+
+CURLMcode curl_multi_remove_handle(CURLM* multi, CURL* handle) {
+    return curl().multiRemoveHandle(multi, handle);
+}
+
+CURLMcode curl_multi_perform(CURLM* multi, int* running) {
+    return curl().multiPerform(multi, running);
+}
+
+CURLMcode curl_multi_poll(CURLM* multi, curl_waitfd extra[], unsigned int extraCount, int timeoutMs, int* ready) {
+    return curl().multiPoll(multi, extra, extraCount, timeoutMs, ready);
+}
+
+CURLMcode curl_multi_wakeup(CURLM* multi) {
+    return curl().multiWakeup(multi);
+}
+
+CURLMsg* curl_multi_info_read(CURLM* multi, int* queued) {
+    return curl().multiInfoRead(multi, queued);
 }
 
 curl_slist* curl_slist_append(curl_slist* list, const char* text) {

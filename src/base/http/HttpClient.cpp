@@ -14,6 +14,7 @@
 
 #include "base/log/Log.h"
 #include "base/log/Secrets.h"
+#include "base/runtime/Spin.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 
@@ -272,6 +273,12 @@ ConnectionStats connectionStats() {
 
 namespace {
 
+// An easy handle with the multi handle that runs its transfers: made, pooled and cleaned up together.
+struct CurlHandles {
+    CURL* easy = nullptr;
+    CURLM* multi = nullptr;
+};
+
 class ConnectionCache {
 public:
     ConnectionCache() {
@@ -291,25 +298,26 @@ public:
         return *cache;
     }
 
-    CURL* acquire() {
+    CurlHandles acquire() {
         {
             std::lock_guard lock(poolMutex_);
             if (!pool_.empty()) {
-                CURL* h = pool_.back();
+                CurlHandles handles = pool_.back();
                 pool_.pop_back();
-                curl_easy_reset(h);
-                return h;
+                curl_easy_reset(handles.easy);
+                return handles;
             }
         }
-        return curl_easy_init();
+        return {curl_easy_init(), curl_multi_init()};
     }
 
-    void release(CURL* h) {
+    void release(CurlHandles handles) {
         std::lock_guard lock(poolMutex_);
         if (pool_.size() < 64) {
-            pool_.push_back(h);
+            pool_.push_back(handles);
         } else {
-            curl_easy_cleanup(h);
+            curl_multi_cleanup(handles.multi);
+            curl_easy_cleanup(handles.easy);
         }
     }
 
@@ -327,13 +335,13 @@ private:
     CURLSH* share_ = nullptr;
     std::array<std::mutex, kLocks> locks_;
     std::mutex poolMutex_;
-    std::vector<CURL*> pool_;
+    std::vector<CurlHandles> pool_;
 };
 
 struct HandleLease {
-    CURL* h;
-    HandleLease() : h(ConnectionCache::instance().acquire()) {}
-    ~HandleLease() { ConnectionCache::instance().release(h); }
+    CurlHandles handles;
+    HandleLease() : handles(ConnectionCache::instance().acquire()) {}
+    ~HandleLease() { ConnectionCache::instance().release(handles); }
     HandleLease(const HandleLease&) = delete;
     HandleLease& operator=(const HandleLease&) = delete;
 };
@@ -351,15 +359,20 @@ bool isRedirectStatus(long status) {
 struct Transfer {
     CURL* h = nullptr;
     const Request* request = nullptr;
-    const ClientSettings* settings = nullptr;
     Response* response = nullptr;
+    std::chrono::milliseconds inactivityTimeout{0};
+    bool viaProxy = false;
+    bool followRedirects = false;
+    const std::function<bool()>* holdBody = nullptr;  // set when the request's holdBody is to be asked
     std::size_t memoryOffset = 0;
     std::exception_ptr callbackError;
     bool inactivityExpired = false;
     curl_off_t lastProgress = -1;
-    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point lastActivity;  // set when the transfer starts
     bool discardBody = false;
     bool headSent = false;
+    bool held = false;       // a body piece waits in libcurl, the transfer paused
+    bool abandoned = false;  // removed before its end: nothing more reaches the request
 
     void sendHead(long status) {
         if (headSent || !request->onHead) return;
@@ -391,11 +404,23 @@ struct Transfer {
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         std::size_t n = size * count;
+        if (t->abandoned) return n;
         t->lastActivity = std::chrono::steady_clock::now();
         long status = 0;
         curl_easy_getinfo(t->h, CURLINFO_RESPONSE_CODE, &status);
-        if (t->settings->followRedirects && isRedirectStatus(status) && t->response->headers.contains("Location")) {
+        if (t->followRedirects && isRedirectStatus(status) && t->response->headers.contains("Location")) {
             return n;  // the body of a redirect that will be followed is not kept
+        }
+        if (t->holdBody != nullptr && n > 0) {
+            try {
+                if ((*t->holdBody)()) {
+                    t->held = true;
+                    return CURL_WRITEFUNC_PAUSE;  // libcurl hands the same piece again once unpaused
+                }
+            } catch (...) {
+                t->callbackError = std::current_exception();
+                return CURL_WRITEFUNC_ERROR;
+            }
         }
         t->response->hasBody = t->response->hasBody || n > 0;
         if (t->request->sink) {
@@ -426,6 +451,8 @@ struct Transfer {
     // libcurl reports progress after each read from the connection, and while it waits.
     static int onProgress(void* user, curl_off_t, curl_off_t dlnow, curl_off_t, curl_off_t ulnow) {
         auto* t = static_cast<Transfer*>(user);
+        // A held body waits for its caller, not for the connection: nothing to flush, no inactivity to count.
+        if (t->held || t->abandoned) return 0;
         if (t->request->sinkFlush && t->response->hasBody) {
             try {
                 t->request->sinkFlush();
@@ -439,7 +466,7 @@ struct Transfer {
             t->lastProgress = dlnow + ulnow;
             t->lastActivity = std::max(t->lastActivity, now - std::chrono::milliseconds(0));
         }
-        if (t->settings->inactivityTimeout.count() > 0 && now - t->lastActivity > t->settings->inactivityTimeout) {
+        if (t->inactivityTimeout.count() > 0 && now - t->lastActivity > t->inactivityTimeout) {
             t->inactivityExpired = true;
             return 1;
         }
@@ -456,12 +483,12 @@ std::string methodUpper(const std::string& m) {
     std::string detail = errbuf[0] ? errbuf : curl_easy_strerror(code);
     std::string what = detail + " (" + req.method + " " + req.url + ")";
     if (t.inactivityExpired) {
-        throw TimeoutError("no data received within " + std::to_string(t.settings->inactivityTimeout.count()) +
-                           " ms (" + req.method + " " + req.url + ")");
+        throw TimeoutError("no data received within " + std::to_string(t.inactivityTimeout.count()) + " ms (" +
+                           req.method + " " + req.url + ")");
     }
     long connectCode = 0;
     curl_easy_getinfo(h, CURLINFO_HTTP_CONNECTCODE, &connectCode);
-    if (t.settings->proxy && connectCode >= 300) {
+    if (t.viaProxy && connectCode >= 300) {
         throw ProxyError("proxy refused the tunnel with status " + std::to_string(connectCode) + " (" + req.url + ")");
     }
     switch (code) {
@@ -471,7 +498,7 @@ std::string methodUpper(const std::string& m) {
             throw ProxyError(what);
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-            if (t.settings->proxy) throw ProxyError(what);
+            if (t.viaProxy) throw ProxyError(what);
             throw ConnectError(what);
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:
@@ -543,21 +570,65 @@ void rememberSentSecrets(const Request& req, const ClientSettings& s) {
     }
 }
 
-Response perform(const Request& req, const std::string& url, const std::string& method, std::string_view body,
-                 bool useSource, const ClientSettings& s) {
-    HandleLease lease;
-    CURL* h = lease.h;
-    Response response;
-    Transfer t;
-    t.h = h;
-    t.request = &req;
-    t.settings = &s;
-    t.response = &response;
-    char errbuf[CURL_ERROR_SIZE] = {0};
+// The body a request sends from memory: the shared one when set, else its own.
+std::string_view bodyOf(const Request& req) {
+    return req.sharedBody ? std::string_view(*req.sharedBody) : std::string_view(req.body);
+}
+
+// The cache limit a transfer gives the connections it leaves idle when the settings name none (libcurl's own).
+constexpr long kDefaultIdleConnections = 5;
+
+// One request and its answer, no redirect followed: a hop of HttpClient::execute, or all of an Exchange. Everything
+// libcurl points to while the transfer runs lives here, so that a transfer can stop after a step and go on from
+// another thread.
+class Hop {
+public:
+    // `req`, `url` and `body` must outlive the hop. `holdBody`, when given, is asked before each body piece.
+    Hop(const Request& req, const std::string& url, const std::string& method, std::string_view body, bool useSource,
+        const ClientSettings& s, bool followRedirects, const std::function<bool()>* holdBody);
+    ~Hop();
+    Hop(const Hop&) = delete;
+    Hop& operator=(const Hop&) = delete;
+
+    bool drive(const std::function<bool()>& leave,
+               std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
+    void wake() const { curl_multi_wakeup(lease_.handles.multi); }
+    Response finish();
+
+private:
+    enum class Stage { ready, running, ended };
+
+    bool end(CURLcode code);
+    void countConnects() const;
+
+    HandleLease lease_;
+    const Request& req_;
+    const std::string& url_;
+    Response response_;
+    Transfer transfer_;
+    char errbuf_[CURL_ERROR_SIZE] = {0};
+    HeaderList headers_;
+    std::string method_;  // upper case
+    bool log_ = false;
+    Stage stage_ = Stage::ready;
+    CURLcode code_ = CURLE_OK;
+};
+
+Hop::Hop(const Request& req, const std::string& url, const std::string& method, std::string_view body, bool useSource,
+         const ClientSettings& s, bool followRedirects, const std::function<bool()>* holdBody)
+    : req_(req), url_(url), method_(methodUpper(method)) {
+    CURL* h = lease_.handles.easy;
+    transfer_.h = h;
+    transfer_.request = &req;
+    transfer_.response = &response_;
+    transfer_.inactivityTimeout = s.inactivityTimeout;
+    transfer_.viaProxy = s.proxy.has_value();
+    transfer_.followRedirects = followRedirects;
+    transfer_.holdBody = holdBody;
 
     curl_easy_setopt(h, CURLOPT_SHARE, ConnectionCache::instance().share());
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errbuf_);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -580,6 +651,9 @@ Response perform(const Request& req, const std::string& url, const std::string& 
         curl_easy_setopt(h, CURLOPT_BUFFERSIZE,
                          static_cast<long>(std::min<std::size_t>(s.receiveBufferSize, 512 * 1024)));
     if (s.idleConnections > 0) curl_easy_setopt(h, CURLOPT_MAXCONNECTS, static_cast<long>(s.idleConnections));
+    // libcurl takes the cache's limit from the multi handle, whose own default allows 4 per transfer it runs.
+    curl_multi_setopt(lease_.handles.multi, CURLMOPT_MAXCONNECTS,
+                      s.idleConnections > 0 ? static_cast<long>(s.idleConnections) : kDefaultIdleConnections);
 
     // Only the proxy of the settings is used, never one from the environment.
     if (s.proxy) {
@@ -596,22 +670,21 @@ Response perform(const Request& req, const std::string& url, const std::string& 
         curl_easy_setopt(h, CURLOPT_PROXY, "");
     }
 
-    HeaderList headers;
     for (const auto& e : req.headers.entries()) {
-        headers.add(e.value.empty() ? e.name + ";" : e.name + ": " + e.value);
+        headers_.add(e.value.empty() ? e.name + ";" : e.name + ": " + e.value);
     }
-    headers.add("Expect:");
+    headers_.add("Expect:");
 
-    std::string m = methodUpper(method);
+    const std::string& m = method_;
     bool hasBody = useSource ? static_cast<bool>(req.bodySource) : !body.empty();
     if (m == "HEAD") {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
     } else if (hasBody || m == "POST" || m == "PUT" || m == "PATCH") {
-        if (!req.headers.contains("Content-Type")) headers.add("Content-Type:");
+        if (!req.headers.contains("Content-Type")) headers_.add("Content-Type:");
         curl_easy_setopt(h, CURLOPT_POST, 1L);
         if (useSource && req.bodySource) {
             curl_easy_setopt(h, CURLOPT_READFUNCTION, &Transfer::onRead);
-            curl_easy_setopt(h, CURLOPT_READDATA, &t);
+            curl_easy_setopt(h, CURLOPT_READDATA, &transfer_);
             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.bodyLength.value_or(-1)));
         } else {
             // Never null: libcurl reads a null POSTFIELDS through the read callback.
@@ -624,38 +697,121 @@ Response perform(const Request& req, const std::string& url, const std::string& 
     } else {
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, m.c_str());
     }
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers_.list);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer_);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Transfer::onWrite);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer_);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer_);
 
     rememberSentSecrets(req, s);
-    bool log = logEnabled();
-    if (log) logRequest(req, url, m, useSource ? std::string_view() : body);
+    log_ = logEnabled();
+    if (log_) logRequest(req, url, m, useSource ? std::string_view() : body);
+}
 
-    CURLcode code = curl_easy_perform(h);
+Hop::~Hop() {
+    if (stage_ != Stage::running) return;
+    // Removed before its end, the transfer's connection is closed. A held piece is drained unseen first, so that the
+    // pooled handle keeps nothing of it.
+    transfer_.abandoned = true;
+    if (transfer_.held) curl_easy_pause(lease_.handles.easy, CURLPAUSE_CONT);
+    curl_multi_remove_handle(lease_.handles.multi, lease_.handles.easy);
+    countConnects();
+}
+
+bool Hop::drive(const std::function<bool()>& leave, std::optional<std::chrono::steady_clock::time_point> until) {
+    CURL* h = lease_.handles.easy;
+    CURLM* multi = lease_.handles.multi;
+    if (stage_ == Stage::ended) return true;
+    if (stage_ == Stage::ready) {
+        if (CURLMcode added = curl_multi_add_handle(multi, h); added != CURLM_OK) {
+            return end(added == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_FAILED_INIT);
+        }
+        stage_ = Stage::running;
+        transfer_.lastActivity = std::chrono::steady_clock::now();
+    } else if (transfer_.held) {
+        // The held piece goes to onWrite before this returns, which may hold it again.
+        transfer_.held = false;
+        transfer_.lastActivity = std::chrono::steady_clock::now();
+        if (CURLcode resumed = curl_easy_pause(h, CURLPAUSE_CONT); resumed != CURLE_OK) return end(resumed);
+    }
+    for (;;) {
+        int running = 0;
+        CURLMcode step = curl_multi_perform(multi, &running);
+        if (step == CURLM_OK) {
+            if (running == 0) {
+                int queued = 0;
+                const CURLMsg* done = curl_multi_info_read(multi, &queued);
+                if (done != nullptr && done->msg == CURLMSG_DONE) return end(done->data.result);
+            }
+            if (leave && leave()) return false;
+            // At most a second, and no later than `until`, at which `leave` is asked again.
+            int waitMs = 1000;
+            if (until) {
+                const auto left =
+                    std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+                waitMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1000));
+            }
+            // A driven exchange watches the network before it sleeps, as a waiting caller watches for a result. A
+            // look may take a wake() without counting it: `leave` is asked at each look.
+            bool seen = false;
+            if (leave && waitMs > 0) {
+                seen = base::runtime::watchBeforePark([&] {
+                    int ready = 0;
+                    step = curl_multi_poll(multi, nullptr, 0, 0, &ready);
+                    return step != CURLM_OK || ready > 0 || leave();
+                });
+            }
+            if (!seen) step = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+        }
+        if (step != CURLM_OK)
+            return end(step == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT);
+    }
+}
+
+bool Hop::end(CURLcode code) {
+    if (stage_ == Stage::running) curl_multi_remove_handle(lease_.handles.multi, lease_.handles.easy);
+    stage_ = Stage::ended;
+    code_ = code;
+    countConnects();
+    return true;
+}
+
+void Hop::countConnects() const {
     long connects = 0;
-    curl_easy_getinfo(h, CURLINFO_NUM_CONNECTS, &connects);
+    curl_easy_getinfo(lease_.handles.easy, CURLINFO_NUM_CONNECTS, &connects);
     connectsMade += connects;
-    if (code != CURLE_OK) {
-        if (log) emitLog("< failed " + url + ": " + (errbuf[0] ? std::string(errbuf) : curl_easy_strerror(code)));
-        throwFor(code, h, t, errbuf, req);
+}
+
+Response Hop::finish() {
+    if (stage_ != Stage::ended) {
+        throw std::logic_error("an exchange is finished before its end (" + req_.method + " " + req_.url + ")");
+    }
+    CURL* h = lease_.handles.easy;
+    if (code_ != CURLE_OK) {
+        if (log_) emitLog("< failed " + url_ + ": " + (errbuf_[0] ? std::string(errbuf_) : curl_easy_strerror(code_)));
+        throwFor(code_, h, transfer_, errbuf_, req_);
     }
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
-    response.status = static_cast<int>(status);
-    response.effectiveUrl = url;
-    if (log) logResponse(response, url);
-    if (s.proxy && status == 407) {
-        throw ProxyError("proxy authentication required (" + req.method + " " + req.url + ")");
+    response_.status = static_cast<int>(status);
+    response_.effectiveUrl = url_;
+    if (log_) logResponse(response_, url_);
+    if (transfer_.viaProxy && status == 407) {
+        throw ProxyError("proxy authentication required (" + req_.method + " " + req_.url + ")");
     }
-    bool followed = s.followRedirects && isRedirectStatus(status) && response.headers.contains("Location");
-    if (!followed) t.sendHead(status);
-    return response;
+    bool followed = transfer_.followRedirects && isRedirectStatus(status) && response_.headers.contains("Location");
+    if (!followed) transfer_.sendHead(status);
+    return std::move(response_);
+}
+
+Response perform(const Request& req, const std::string& url, const std::string& method, std::string_view body,
+                 bool useSource, const ClientSettings& s) {
+    Hop hop(req, url, method, body, useSource, s, s.followRedirects, nullptr);
+    hop.drive(nullptr);
+    return hop.finish();
 }
 
 struct Origin {
@@ -675,6 +831,30 @@ Origin originOf(const boost::urls::url_view& u) {
 
 }  // namespace
 
+// A hop of its own on the heap, where libcurl finds it whichever thread drives it.
+struct Exchange::State : Hop {
+    State(const HttpClient& client, const Request& request)
+        : Hop(request, request.url, request.method, bodyOf(request), static_cast<bool>(request.bodySource),
+              client.settings(), false, request.holdBody ? &request.holdBody : nullptr) {}
+};
+
+Exchange::Exchange(const HttpClient& client, const Request& request)
+    : state_(std::make_unique<State>(client, request)) {}
+
+Exchange::~Exchange() = default;
+
+bool Exchange::drive(const std::function<bool()>& leave, std::optional<std::chrono::steady_clock::time_point> until) {
+    return state_->drive(leave, until);
+}
+
+void Exchange::wake() {
+    state_->wake();
+}
+
+Response Exchange::finish() {
+    return state_->finish();
+}
+
 HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) {
     ConnectionCache::instance();
 }
@@ -684,7 +864,7 @@ Response HttpClient::execute(const Request& request) const {
     std::string method = request.method;
     // The body is sent from the caller's bytes (`body` keeps pointing there); only a redirect that changes the
     // headers copies the request.
-    std::string_view body = request.sharedBody ? std::string_view(*request.sharedBody) : std::string_view(request.body);
+    std::string_view body = bodyOf(request);
     bool useSource = static_cast<bool>(request.bodySource);
     std::optional<Request> changed;
     const Request* current = &request;

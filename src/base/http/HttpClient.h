@@ -118,6 +118,9 @@ struct Request {
     // read (it splits that into pieces of at most 16 KiB), so that a sink can gather the pieces and pass them on
     // together. Not called at the end of the body: the caller passes on what is left once `execute` returns.
     std::function<void()> sinkFlush;
+    // When set, asked before each body piece reaches `sink`: true keeps the piece in libcurl and pauses the
+    // transfer until the exchange is driven again (by Exchange::drive; HttpClient::execute never sets it).
+    std::function<bool()> holdBody;
 };
 
 struct Response {
@@ -185,6 +188,34 @@ public:
 
 private:
     ClientSettings settings_;
+};
+
+// One exchange of a request and its answer, driven step by step by its caller. No redirect is followed: a
+// redirect's answer is handed back like any other. Between two calls of drive() it may change threads; it is
+// never driven by two threads at once.
+class Exchange {
+public:
+    // `request` must outlive the exchange; nothing is sent before the first drive(). Runs with the settings of
+    // `client`, except that redirects are not followed.
+    Exchange(const HttpClient& client, const Request& request);
+    ~Exchange();  // a transfer that has not ended is abandoned (its connection is not reused)
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    // Drives the transfer until it ends (true) or until `leave` holds after a step (false). `leave` is asked after
+    // every step, and as soon as wake() is called while the exchange waits for the network. A body piece held by
+    // `holdBody` is delivered first when driving resumes.
+    // With `until`, the wait for the network ends at that time at the latest, and `leave` is asked then.
+    bool drive(const std::function<bool()>& leave = nullptr,
+               std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
+    // Makes a waiting drive() ask `leave` again; any thread may call it at any time, also when nothing drives.
+    void wake();
+    // The answer of an ended exchange; throws what HttpClient::execute throws for the same outcome (an exception
+    // thrown by a callback first). Called once.
+    Response finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 // Percent-encodes one value as a single path segment: unreserved characters stay, everything else (including "/")

@@ -18,6 +18,7 @@
 #include "base/runtime/Executor.h"
 #include "base/runtime/Scheduler.h"
 #include "base/runtime/Spin.h"
+#include "base/runtime/WaitClaim.h"
 
 namespace base::runtime {
 
@@ -221,6 +222,8 @@ public:
     }
 
     bool valid() const { return state_ != nullptr; }
+    // What the futures sharing this one's state have in common.
+    const void* identity() const { return state_.get(); }
     bool isReady() const {
         std::lock_guard lock(state_->mutex);
         return state_->done;
@@ -237,6 +240,7 @@ public:
 
     // Blocks until the future completes; returns its value or throws its failure.
     const T& get() const {
+        beforeBlocking(std::nullopt);
         state_->spinUntilDone();
         std::unique_lock lock(state_->mutex);
         state_->cv.wait(lock, [&] { return state_->done; });
@@ -250,6 +254,14 @@ public:
     }
     // As `get`, bounded by `timeout` on `clock`; throws TimeoutException when it runs out.
     const T& get(Nanos timeout, Clock& clock = *Clock::system()) const {
+        // Work that this thread would drive is bounded by real time only.
+        if (detail::threadClaim && dynamic_cast<const SystemClock*>(&clock) != nullptr) {
+            const auto until = std::chrono::steady_clock::now() + timeout;
+            beforeBlocking(until);
+            timeout = std::max<Nanos>(Nanos(0), until - std::chrono::steady_clock::now());
+        } else {
+            releaseClaimOfThisThread();
+        }
         std::unique_lock lock(state_->mutex);
         if (!clock.waitFor(lock, state_, timeout, [&] { return state_->done; })) {
             throw TimeoutException("Future timed out after [" + formatTimeout(timeout) + "]");
@@ -423,6 +435,20 @@ private:
     const T& result() const {
         if (state_->error) std::rethrow_exception(state_->error);
         return *state_->value;
+    }
+
+    // A thread about to block may run the work its claim holds itself, when that work gives this future.
+    void beforeBlocking(std::optional<std::chrono::steady_clock::time_point> until) const {
+        auto& slot = detail::threadClaim;
+        if (!slot || state_->finished.load(std::memory_order_acquire)) return;
+        auto claim = std::move(slot);
+        claim->beforeWait(
+            state_.get(),
+            [this, until] {
+                return state_->finished.load(std::memory_order_acquire) ||
+                       (until && std::chrono::steady_clock::now() >= *until);
+            },
+            [this](std::function<void()> callback) { state_->onComplete(std::move(callback)); }, until);
     }
 
     std::shared_ptr<detail::State<T>> state_;

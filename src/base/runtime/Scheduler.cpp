@@ -5,6 +5,7 @@
 
 #include "base/runtime/DetachedThreads.h"
 #include "base/runtime/ThreadName.h"
+#include "base/runtime/WaitClaim.h"
 
 namespace base::runtime {
 
@@ -83,6 +84,7 @@ Cancellable Scheduler::add(ScheduleKind kind, Nanos delay, Nanos period, Task ta
     if (!thread_.joinable()) {
         thread_ = std::thread([core = core_, clock = clock_, name = name_]() mutable {
             setCurrentThreadName(name);
+            markRuntimeThread();
             loop(core, clock);
             core.reset();
             clock.reset();

@@ -6,6 +6,7 @@
 
 #include "base/runtime/DetachedThreads.h"
 #include "base/runtime/ThreadName.h"
+#include "base/runtime/WaitClaim.h"
 
 namespace base::runtime {
 
@@ -53,6 +54,7 @@ void ThreadPool::execute(Task task) {
                 auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
                 threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
                     setCurrentThreadName(threadName);
+                    markRuntimeThread();
                     scheduleCurrentThread(scheduling);
                     work(state);
                     state.reset();

@@ -1,16 +1,28 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "base/http/HttpClient.h"
 #include "support/FakePlatform.h"
 #include "support/ForwardProxy.h"
+#include "support/Polling.h"
 
 using base::http::ClientSettings;
+using base::http::Exchange;
+using base::http::Headers;
 using base::http::HttpClient;
 using base::http::Request;
+using base::http::Response;
 using support::FakePlatform;
 using support::Reply;
 
@@ -397,6 +409,306 @@ TEST(HttpClientTest, LogHookMasksEscapedSecretKeys) {
     EXPECT_EQ(all.find("tok-escaped-1"), std::string::npos) << all;
     EXPECT_EQ(all.find("form-secret-1"), std::string::npos) << all;
     EXPECT_NE(all.find(R"("acc\u0065ss_token": "****")"), std::string::npos) << all;
+}
+
+// ---- one exchange driven by its caller ----------------------------------------------------------------------------
+
+// Far more than one step of a transfer reads; each byte tells its place.
+const std::string& numberedBody() {
+    static const std::string body = [] {
+        std::string b(8u << 20, '\0');
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<char>('a' + (i + i / 4093) % 26);
+        return b;
+    }();
+    return body;
+}
+
+// Not compressed on the way, so that the body arrives in as many pieces as it has bytes for.
+Reply binary(std::string body) {
+    return Reply{200, std::move(body), "application/octet-stream"};
+}
+
+std::string headerText(const Headers& headers) {
+    std::string text;
+    for (const auto& e : headers.entries()) {
+        if (!base::http::equalsIgnoreCase(e.name, "Date")) text += e.name + "=" + e.value + ";";
+    }
+    return text;
+}
+
+// The exception class a run ends with, "nothing" when it returns.
+std::string outcomeOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const std::exception& e) {
+        return typeid(e).name();
+    }
+    return "nothing";
+}
+
+Response driveToTheEnd(const HttpClient& client, const Request& request) {
+    Exchange exchange(client, request);
+    EXPECT_TRUE(exchange.drive());
+    return exchange.finish();
+}
+
+// Releases the requests a handler holds back, at the latest when the test ends (before the server goes).
+class Gate {
+public:
+    std::shared_future<void> opened() const { return opened_; }
+    void open() {
+        if (!open_) promise_.set_value();
+        open_ = true;
+    }
+    ~Gate() { open(); }
+
+private:
+    std::promise<void> promise_;
+    std::shared_future<void> opened_ = promise_.get_future().share();
+    bool open_ = false;
+};
+
+TEST(ExchangeTest, DrivenToItsEndItAnswersAsExecuteDoes) {
+    FakePlatform server;
+    Reply json = Reply::json("{\"a\":1}");
+    json.headers = {{"X-Correlation-ID", "first"}, {"X-Correlation-ID", "second"}};
+    server.on("GET", "/json", json);
+    server.on("HEAD", "/json", json);
+    server.on("GET", "/big", binary(numberedBody().substr(0, 1u << 20)));
+    server.on("POST", "/echo", [](const support::RecordedRequest& r) { return Reply::text(r.body + r.body, 201); });
+    server.on("DELETE", "/gone", Reply::json("", 204));
+    server.on("GET", "/moved", Reply{302, "", std::nullopt, {{"Location", "/json"}}});
+    ClientSettings noFollow;
+    noFollow.followRedirects = false;
+    struct Case {
+        std::string method, path, body;
+        bool stream;
+        ClientSettings settings;
+    };
+    const std::vector<Case> cases = {
+        {"GET", "/json", "", false, {}},   {"GET", "/json", "", true, {}},    {"HEAD", "/json", "", false, {}},
+        {"GET", "/big", "", true, {}},     {"POST", "/echo", "ab", true, {}}, {"POST", "/echo", "ab", false, {}},
+        {"DELETE", "/gone", "", true, {}}, {"GET", "/none", "", false, {}},   {"GET", "/moved", "", true, noFollow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method + " " + c.path + (c.stream ? " streamed" : ""));
+        HttpClient client(c.settings);
+        struct Seen {
+            std::string streamed;
+            std::vector<std::string> heads;
+        } byExecute, byExchange;
+        auto request = [&](Seen& seen) {
+            Request r = get(server.url() + c.path);
+            r.method = c.method;
+            r.body = c.body;
+            r.onHead = [&seen](int status, const Headers& headers) {
+                seen.heads.push_back(std::to_string(status) + " " + headerText(headers));
+            };
+            if (c.stream) r.sink = [&seen](const char* data, std::size_t n) { seen.streamed.append(data, n); };
+            return r;
+        };
+        const Request first = request(byExecute);
+        const Request second = request(byExchange);
+        const Response expected = client.execute(first);
+        const Response answer = driveToTheEnd(client, second);
+        EXPECT_EQ(answer.status, expected.status);
+        EXPECT_EQ(answer.reason, expected.reason);
+        EXPECT_EQ(headerText(answer.headers), headerText(expected.headers));
+        EXPECT_EQ(answer.hasBody, expected.hasBody);
+        EXPECT_TRUE(answer.body == expected.body);
+        EXPECT_EQ(answer.effectiveUrl, expected.effectiveUrl);
+        EXPECT_EQ(answer.redirects, expected.redirects);
+        EXPECT_TRUE(byExchange.streamed == byExecute.streamed);
+        EXPECT_EQ(byExchange.heads, byExecute.heads);
+        EXPECT_EQ(byExchange.heads.size(), 1u);
+    }
+}
+
+TEST(ExchangeTest, LeftAfterItsHeadItGoesOnFromAnotherThreadOnItsConnection) {
+    FakePlatform server;
+    const std::string& body = numberedBody();
+    server.on("GET", "/big", binary(body));
+    server.on("GET", "/ping", Reply::json("{}"));
+    HttpClient client;
+    const auto before = base::http::connectionStats().connectsMade;
+    Request r = get(server.url() + "/big");
+    bool headed = false;
+    std::string received;
+    r.onHead = [&](int status, const Headers&) { headed = status == 200; };
+    r.sink = [&](const char* data, std::size_t n) { received.append(data, n); };
+    Exchange exchange(client, r);
+    ASSERT_FALSE(exchange.drive([&] { return headed; }));
+    EXPECT_LT(received.size(), body.size());
+    bool ended = false;
+    std::thread([&] { ended = exchange.drive(); }).join();
+    EXPECT_TRUE(ended);
+    const Response response = exchange.finish();
+    EXPECT_EQ(response.status, 200);
+    EXPECT_TRUE(response.hasBody);
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_EQ(received.size(), body.size());
+    EXPECT_TRUE(received == body);
+    EXPECT_EQ(client.execute(get(server.url() + "/ping")).status, 200);
+    EXPECT_EQ(base::http::connectionStats().connectsMade - before, 1);
+    EXPECT_EQ(server.connections(), 1u);
+}
+
+// A held piece stays in libcurl for as long as its caller waits, past the inactivity limit, and comes first when the
+// transfer goes on.
+TEST(ExchangeTest, AHeldBodyPausesTheTransferUntilItIsDrivenAgain) {
+    FakePlatform server;
+    const std::string& body = numberedBody();
+    server.on("GET", "/big", binary(body));
+    ClientSettings settings;
+    settings.inactivityTimeout = std::chrono::milliseconds(200);
+    HttpClient client(settings);
+    Request r = get(server.url() + "/big");
+    std::string received;
+    bool hold = true;
+    int held = 0;
+    std::optional<std::chrono::steady_clock::time_point> heldSince;
+    r.sink = [&](const char* data, std::size_t n) { received.append(data, n); };
+    r.holdBody = [&] {
+        if (!hold || received.empty()) return false;
+        ++held;
+        if (!heldSince) heldSince = std::chrono::steady_clock::now();
+        return true;
+    };
+    Exchange exchange(client, r);
+    ASSERT_FALSE(exchange.drive(
+        [&] { return heldSince && std::chrono::steady_clock::now() - *heldSince > 3 * settings.inactivityTimeout; }));
+    const std::size_t first = received.size();
+    EXPECT_EQ(held, 1);
+    EXPECT_GT(first, 0u);
+    EXPECT_LT(first, body.size());
+    EXPECT_EQ(body.compare(0, first, received), 0);
+    // Driven again while the caller still holds it, the piece is asked for again and stays.
+    EXPECT_FALSE(exchange.drive([] { return true; }));
+    EXPECT_EQ(held, 2);
+    EXPECT_EQ(received.size(), first);
+    hold = false;
+    bool ended = false;
+    std::thread([&] { ended = exchange.drive(); }).join();
+    EXPECT_TRUE(ended);
+    const Response response = exchange.finish();
+    EXPECT_EQ(response.status, 200);
+    EXPECT_EQ(received.size(), body.size());
+    EXPECT_TRUE(received == body);
+}
+
+TEST(ExchangeTest, WakeMakesAWaitingDriveAskAgain) {
+    FakePlatform server;
+    Gate gate;
+    server.on("GET", "/late", [answer = gate.opened()](const support::RecordedRequest&) {
+        answer.wait();
+        return Reply::json("{\"late\":true}");
+    });
+    HttpClient client;
+    const Request r = get(server.url() + "/late");
+    Exchange exchange(client, r);
+    exchange.wake();  // nothing drives yet: the first wait only ends early
+    std::atomic<bool> leave{false};
+    bool ended = true;
+    std::thread driver([&] { ended = exchange.drive([&] { return leave.load(); }); });
+    EXPECT_TRUE(support::pollUntil([&] { return server.count("GET", "/late") == 1; }));
+    leave = true;
+    exchange.wake();
+    driver.join();
+    EXPECT_FALSE(ended);  // back while the server still keeps its answer
+    gate.open();
+    EXPECT_TRUE(exchange.drive());
+    EXPECT_EQ(exchange.finish().body, "{\"late\":true}");
+    exchange.wake();  // after the end too
+}
+
+TEST(ExchangeTest, FailuresSurfaceFromFinishAsFromExecute) {
+    FakePlatform server;
+    server.on("GET", "/slow", Reply{200, "{}", "application/json", {}, std::chrono::milliseconds(1500)});
+    // The inactivity check runs about once a second: the answer comes well after it, also on a loaded machine.
+    server.on("GET", "/silent", Reply{200, "{}", "application/json", {}, std::chrono::milliseconds(4000)});
+    server.on("GET", "/drop", Reply{200, "", "application/json", {}, {}, true});
+    server.on("GET", "/json", Reply::json("{}"));
+    int closedPort;
+    {
+        FakePlatform gone;
+        closedPort = gone.port();
+    }
+    support::ForwardProxy proxy;
+    proxy.requireCredentials("user", "secret");
+    struct SinkFailure : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    struct Case {
+        std::string name, url;
+        ClientSettings settings;
+        std::string expected;
+        bool failingSink = false;
+    };
+    ClientSettings total;
+    total.requestTimeout = std::chrono::milliseconds(200);
+    ClientSettings idle;
+    idle.inactivityTimeout = std::chrono::milliseconds(300);
+    ClientSettings viaProxy;
+    viaProxy.proxy = base::http::ProxySettings{"127.0.0.1", proxy.port(), std::nullopt, std::nullopt};
+    const std::vector<Case> cases = {
+        {"refused",
+         "http://127.0.0.1:" + std::to_string(closedPort) + "/",
+         {},
+         typeid(base::http::ConnectError).name()},
+        {"request time-out", server.url() + "/slow", total, typeid(base::http::TimeoutError).name()},
+        {"inactivity", server.url() + "/silent", idle, typeid(base::http::TimeoutError).name()},
+        {"dropped", server.url() + "/drop", {}, typeid(base::http::ProtocolError).name()},
+        {"proxy credentials", server.url() + "/json", viaProxy, typeid(base::http::ProxyError).name()},
+        {"no url", "no url", {}, typeid(std::invalid_argument).name()},
+        {"failing sink", server.url() + "/json", {}, typeid(SinkFailure).name(), true},
+    };
+    for (const auto& c : cases) {
+        HttpClient client(c.settings);
+        Request r = get(c.url);
+        if (c.failingSink) r.sink = [](const char*, std::size_t) { throw SinkFailure("sink"); };
+        EXPECT_EQ(outcomeOf([&] { client.execute(r); }), c.expected) << c.name;
+        EXPECT_EQ(outcomeOf([&] { driveToTheEnd(client, r); }), c.expected) << c.name;
+    }
+}
+
+// Nothing is sent before the first drive; a transfer abandoned mid-way closes its connection, and the handles it
+// leaves behind serve the next requests, held ones too.
+TEST(ExchangeTest, AnExchangeDestroyedBeforeItsEndLeavesTheNextRequestsWhole) {
+    const std::string& body = numberedBody();
+    struct Case {
+        std::string name;
+        bool drive;
+        bool hold;
+    };
+    const std::vector<Case> cases = {
+        {"never driven", false, false}, {"left mid-body", true, false}, {"held", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakePlatform server;
+        server.on("GET", "/big", binary(body));
+        server.on("GET", "/ping", binary("pong"));
+        HttpClient client;
+        {
+            std::string received;
+            Request r = get(server.url() + "/big");
+            r.sink = [&](const char* data, std::size_t n) { received.append(data, n); };
+            r.holdBody = [&] { return c.hold && !received.empty(); };
+            Exchange exchange(client, r);
+            if (c.drive) {
+                EXPECT_FALSE(exchange.drive([&] { return !received.empty(); }));
+            }
+        }
+        EXPECT_EQ(server.count("GET", "/big"), c.drive ? 1u : 0u);
+        EXPECT_EQ(client.execute(get(server.url() + "/ping")).body, "pong");
+        Request r = get(server.url() + "/ping");
+        bool held = false;
+        r.holdBody = [&] { return !std::exchange(held, true); };
+        Exchange next(client, r);
+        EXPECT_FALSE(next.drive([&] { return held; }));
+        EXPECT_TRUE(next.drive());
+        EXPECT_EQ(next.finish().body, "pong");
+        EXPECT_EQ(server.connections(), c.drive ? 2u : 1u);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/config/Config.h"
 #include "base/log/Log.h"
@@ -109,6 +111,10 @@ private:
         std::atomic<std::size_t> finishing{0};
         bool stopping = false;               // guarded by `mutex`
         std::atomic<std::size_t> queued{0};  // queue.size(), read without the lock
+        // Callers that drive a request of theirs; the executor ends only once they have left it.
+        int driving = 0;    // guarded by `mutex`
+        bool gone = false;  // the executor has ended; guarded by `mutex`
+        std::condition_variable leftDriving;
     };
     // How long a worker that ended a transfer stays ready for the next one.
     static constexpr std::chrono::microseconds ReadyFor{100};
@@ -116,13 +122,23 @@ private:
     // completion at once with its next request is faster than the continuations of that completion; a wake costs
     // the caller tens of microseconds.
     static constexpr std::chrono::microseconds FinishingFor{50};
+    // How long a request from a thread outside the runtime waits for that thread to drive it itself, when the
+    // thread goes on to wait for its answer, before a worker takes it.
+    static constexpr std::chrono::microseconds WindowFor{200};
     // Whether a worker becomes ready within FinishingFor while another worker than this thread is finishing.
     bool awaitReadyWorker() const;
     // Runs `job`, then the jobs handed to this worker while it stays ready. Touches only `handoff` once a job has
     // ended: the executor may be gone by then.
     static void work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job);
-    void run(const HttpRequest& request, const std::optional<ProxySettings>& proxy,
-             const std::shared_ptr<base::runtime::Promise<HttpResponse>>& promise);
+
+    // One request on its way: its transfer, its redirects, and the hand-over of its answer.
+    class Fetch;
+    // The claim of the thread that sent a request on it while the request waits for a worker.
+    class Window;
+    // Hands on the windows of every executor that nobody claimed in time.
+    class WindowSweeper;
+    // Hands `fetch` to a worker.
+    void start(const std::shared_ptr<Fetch>& fetch);
 
     ClientExecutionContext context_;
     std::int32_t maxRedirectsCount_;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "base/runtime/WaitClaim.h"
 #include "base/sys/System.h"
 #include "base/text/Text.h"
 #include "platform/data/client/BuildInfo.h"
@@ -559,6 +560,8 @@ void RequestResponseHandler::Impl::send(const std::shared_ptr<Attempt>& a, HttpR
         appendRequestId(std::move(signedRequest), a->requestId, op->tmpl.templateId->operationId()));
     record(id, base::text::concat({now(), " request dscid=", a->requestId, " info=", op->tmpl.toString()}));
     auto sent = requestExecutor_->execute(request, op->settings.proxySettings);
+    // A caller that waits for this attempt waits for this request.
+    if (auto& claim = base::runtime::claimOfThisThread()) claim->alsoServes(a->result.future().identity());
     sent.onComplete([a, request](const Future<HttpResponse>& outcome) {
         try {
             a->impl->classify(a, request, outcome);

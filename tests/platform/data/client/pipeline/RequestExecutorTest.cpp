@@ -251,6 +251,56 @@ TEST_F(RequestExecutorTest, AContinuationThatWaitsForOtherAnswersGetsThem) {
     }
 }
 
+// A request waits a moment for its caller to drive it. Whatever the caller does meanwhile, every request is answered
+// whole: one whose caller waits for it at once (small and large bodies), one whose caller first sends another or
+// waits for another, and one that nobody waits for.
+TEST_F(RequestExecutorTest, EveryRequestIsAnsweredWhateverItsCallerDoesFirst) {
+    fake.on("GET", "/n", support::Reply::json("{}"));
+    fake.on("GET", "/big", support::Reply::text(std::string(3 << 20, 'b'), 200, "application/octet-stream"));
+    auto bodySize = [](const HttpResponse& r) {
+        std::size_t total = 0;
+        auto source = r.entity.body->takeSource();
+        while (auto c = source->next()) total += c->size();
+        return total;
+    };
+    // Waited for at once.
+    EXPECT_EQ(bodySize(executor->execute(request("GET", fake.url() + "/big", false), std::nullopt).get()),
+              std::size_t(3 << 20));
+    // Another request first, then a wait for the second before the first.
+    auto first = executor->execute(request("GET", fake.url() + "/big", false), std::nullopt);
+    auto second = executor->execute(request("GET", fake.url() + "/n", false), std::nullopt);
+    EXPECT_EQ(second.get().status, 200);
+    EXPECT_EQ(bodySize(first.get()), std::size_t(3 << 20));
+    // Nobody waits: the request is sent all the same.
+    const auto before = fake.count("GET", "/n");
+    auto unwatched = executor->execute(request("GET", fake.url() + "/n", false), std::nullopt);
+    for (int i = 0; i < 2000 && fake.count("GET", "/n") == before; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(fake.count("GET", "/n"), before + 1);
+    EXPECT_EQ(unwatched.get().status, 200);
+}
+
+// An executor that ends in the continuation of an answer whose caller drives the transfer: the caller returns with
+// the answer, and its body is read to its end or fails; nothing waits for ever.
+TEST_F(RequestExecutorTest, AnExecutorThatEndsInTheContinuationOfItsCallersAnswer) {
+    fake.on("GET", "/big", support::Reply::text(std::string(3 << 20, 'b'), 200, "application/octet-stream"));
+    for (int round = 0; round < 3; ++round) {
+        auto own = RequestExecutor::fromConfig(executorSection(2, 16), ctx);
+        auto f = own->execute(request("GET", fake.url() + "/big", false), std::nullopt);
+        f.onComplete([&own](const Future<HttpResponse>&) { own.reset(); });
+        auto r = f.get();
+        EXPECT_EQ(own, nullptr);
+        std::size_t total = 0;
+        try {
+            auto source = r.entity.body->takeSource();
+            while (auto c = source->next()) total += c->size();
+            EXPECT_EQ(total, std::size_t(3 << 20));
+        } catch (const std::runtime_error&) {
+            EXPECT_LT(total, std::size_t(3 << 20));
+        }
+    }
+}
+
 TEST_F(RequestExecutorTest, SlowConsumerHoldsTheTransferBack) {
     // 4 MiB body; nothing is read: the transfer stops after a few chunks instead of buffering the body.
     fake.on("GET", "/big", support::Reply::text(std::string(4 << 20, 'b'), 200, "application/octet-stream"));

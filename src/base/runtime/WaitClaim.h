@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace base::runtime {
+
+// Work that the thread which queued it may run itself when that thread goes on to wait for what the work gives. A
+// thread has at most one: queuing other work, or waiting for anything else, hands it on to where it would have run.
+class WaitClaim {
+public:
+    virtual ~WaitClaim() = default;
+    // On the claim's thread, before it blocks on the future state `waited` (at most until `until`): runs the work here
+    // when it serves `waited`, else hands it on. `done` tells whether the wait is over, by its result or its time;
+    // `onDone` registers a callback for the result.
+    virtual void beforeWait(const void* waited, const std::function<bool()>& done,
+                            const std::function<void(std::function<void()>)>& onDone,
+                            std::optional<std::chrono::steady_clock::time_point> until) = 0;
+    // A wait for the future state `waited` is a wait for this work too.
+    virtual void alsoServes(const void* waited) = 0;
+    // Hands the work on to where it would have run, unless it runs already; any thread.
+    virtual void release() = 0;
+};
+
+namespace detail {
+inline thread_local std::shared_ptr<WaitClaim> threadClaim;
+// Threads of the runtime (pools, the scheduler) never hold a claim: nobody waits on them for it.
+inline thread_local bool runtimeThread = false;
+}  // namespace detail
+
+// The claim of this thread; empty when it has none or is a runtime thread.
+inline std::shared_ptr<WaitClaim>& claimOfThisThread() {
+    return detail::threadClaim;
+}
+inline bool isRuntimeThread() {
+    return detail::runtimeThread;
+}
+inline void markRuntimeThread() {
+    detail::runtimeThread = true;
+}
+
+// Hands on this thread's claim, if it has one.
+inline void releaseClaimOfThisThread() {
+    if (auto& slot = detail::threadClaim) {
+        auto claim = std::move(slot);
+        claim->release();
+    }
+}
+
+}  // namespace base::runtime
