@@ -12,8 +12,11 @@
 
 #include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -308,7 +311,13 @@ struct UploadPipeline {
     }
 };
 
-// The anchor: the same parts PUT with base::http, `parallelism` at a time, each from the shared buffer.
+// Parts the anchor sent again after a failure, and the failure of a part that failed every time.
+std::atomic<int> anchorResent{0};
+std::string anchorFailure;
+std::mutex anchorFailureMutex;
+
+// The anchor: the same parts PUT with base::http, `parallelism` at a time, each from the shared buffer. A part whose
+// connection fails (with 32 at once the loopback server resets a few) is sent again, as the pipeline's retries do.
 void bareUpload(int parallelism, std::size_t partSize) {
     std::atomic<std::size_t> nextPart{0};
     std::vector<std::thread> threads;
@@ -332,7 +341,20 @@ void bareUpload(int parallelism, std::size_t partSize) {
                     at += n;
                     return n;
                 };
-                client.execute(r);
+                for (int attempt = 1;; ++attempt) {
+                    at = 0;
+                    try {
+                        client.execute(r);
+                        break;
+                    } catch (const base::http::HttpError& e) {
+                        if (attempt == 3) {
+                            std::lock_guard lock(anchorFailureMutex);
+                            anchorFailure = e.what();
+                            return;
+                        }
+                        ++anchorResent;
+                    }
+                }
             }
         });
     }
@@ -362,6 +384,10 @@ void BM_MultipartUpload(benchmark::State& state) {
             peak = std::max(peak, peakHeld.load());
         },
         [&] { bareUpload(parallelism, partSize); }, 3, 0);
+    if (auto failure = std::exchange(anchorFailure, std::string()); !failure.empty()) {
+        state.SkipWithError(("anchor: " + failure).c_str());
+    }
+    state.counters["anchorResent"] = anchorResent.exchange(0);
     state.counters["peakHeldMiB"] = static_cast<double>(peak) / static_cast<double>(1u << 20);
     state.counters["boundMiB"] = static_cast<double>(3 * partSize + (parallelism + 2) * partSize) / (1u << 20);
 }

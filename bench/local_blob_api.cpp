@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "base/httpserver/HttpServer.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
@@ -64,6 +65,10 @@ public:
     BareServer() {
         // As many workers as the service may use, so that kept connections do not queue behind each other.
         server_.new_task_queue = [] { return new httplib::ThreadPool(32); };
+        // Kept connections as the service keeps them; headers and body go out in two writes, so without no-delay a
+        // small answer waits for the client's delayed ACK.
+        server_.set_tcp_nodelay(true);
+        server_.set_keep_alive_max_count(base::httpserver::ServerOptions{}.keepAliveMaxCount);
         server_.Put("/blob/(.*)", [this](const httplib::Request& request, httplib::Response& response) {
             std::lock_guard lock(mutex_);
             blobs_[request.matches[1]] = request.body;
