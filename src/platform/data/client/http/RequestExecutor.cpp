@@ -534,7 +534,7 @@ public:
         {
             std::unique_lock lock(handoff->mutex);
             // An executor that ended in the answer's continuations on this thread has no worker left for the rest.
-            if (!ended && handoff->gone) {
+            if (!ended && handoff->stopping) {
                 lock.unlock();
                 fetch->abandon();
                 ended = true;
@@ -643,7 +643,6 @@ StdRequestExecutor::~StdRequestExecutor() {
         std::unique_lock lock(handoff_->mutex);
         const int self = drivingFor == handoff_.get() ? 1 : 0;
         handoff_->leftDriving.wait(lock, [&] { return handoff_->driving <= self; });
-        handoff_->gone = true;
         handoff_->stopping = true;
     }
     pool_->shutdown();

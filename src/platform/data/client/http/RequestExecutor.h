@@ -109,11 +109,10 @@ private:
         std::atomic<std::size_t> ready{0};
         // Workers that are completing an answer on their own thread: ready once its continuations have run.
         std::atomic<std::size_t> finishing{0};
-        bool stopping = false;               // guarded by `mutex`
+        bool stopping = false;               // the executor has ended; guarded by `mutex`
         std::atomic<std::size_t> queued{0};  // queue.size(), read without the lock
         // Callers that drive a request of theirs; the executor ends only once they have left it.
-        int driving = 0;    // guarded by `mutex`
-        bool gone = false;  // the executor has ended; guarded by `mutex`
+        int driving = 0;  // guarded by `mutex`
         std::condition_variable leftDriving;
     };
     // How long a worker that ended a transfer stays ready for the next one.
@@ -133,7 +132,7 @@ private:
 
     // One request on its way: its transfer, its redirects, and the hand-over of its answer.
     class Fetch;
-    // The claim of the thread that sent a request on it while the request waits for a worker.
+    // The claim that the thread which sent a request holds on it, until that thread waits for it or a worker takes it.
     class Window;
     // Hands on the windows of every executor that nobody claimed in time.
     class WindowSweeper;
