@@ -65,5 +65,12 @@ fuzz-ci: deps
 	$(fuzz_build)
 	@./fuzz/run $(FUZZ_BUILD) 20
 
+# .ci/run as CI runs it, on a fresh clone with an empty compiler cache on 8 cores: the time of each stage, the
+# slowest tests and the most expensive units (scripts/ci-budget; CI_BUDGET_ARGS=--warm adds a run on the warm cache).
+CI_BUDGET_ARGS ?=
+.PHONY: ci-budget
+ci-budget:
+	@./scripts/ci-budget $(CI_BUDGET_ARGS)
+
 clean:
 	@rm -rf $(BUILD)
