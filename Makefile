@@ -4,6 +4,14 @@ JOBS ?= $(shell nproc)
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo Ninja || echo "Unix Makefiles")
 # Warnings as errors in our own code (.ci/run sets ON).
 QEV_WERROR ?= OFF
+# The test build is the GCC Release build, so that `make release-check` on it (as CI does) builds nothing again;
+# BUILD_TYPE=RelWithDebInfo gives a build with full debug information.
+BUILD_TYPE ?= Release
+
+# The compiler cache finds the objects of another clone of the repository: paths below it are hashed relative to the
+# build folder, and the folder itself is not hashed. Settings of the caller's environment stay as they are.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
 
 .PHONY: deps configure build demo test bench clean
 
@@ -11,7 +19,7 @@ deps:
 	@./scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQEV_WERROR=$(QEV_WERROR) >/dev/null
+	@cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQEV_WERROR=$(QEV_WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -25,8 +33,9 @@ test: build
 bench: build
 	@./bench/run $(BUILD)
 
-# Developer builds from CMakePresets.json: ASan+UBSan (Clang, build-asan) runs every test; TSan (Clang,
-# build-tsan) runs the runtime, HTTP, local database and data client tests; GCC Release (build-rel) runs every test.
+# Developer builds from CMakePresets.json: ASan+UBSan (Clang, build-asan) runs every test and holds the fuzz targets;
+# TSan (Clang, build-tsan) runs the runtime, HTTP, local database and data client tests; GCC Release (build-rel)
+# runs every test.
 .PHONY: asan tsan release-check
 
 asan: deps
@@ -39,31 +48,41 @@ tsan: deps
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
 
+# RELEASE_BUILD=$(BUILD) runs the Release tests in the test build (a GCC Release build with warnings as errors, as
+# `make test QEV_WERROR=ON` leaves it) instead of building build-rel.
+RELEASE_BUILD ?= build-rel
 release-check: deps
+ifeq ($(RELEASE_BUILD),build-rel)
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 	@ctest --preset release -j $(JOBS)
+else
+	@$(MAKE) --no-print-directory configure BUILD=$(RELEASE_BUILD) BUILD_TYPE=Release QEV_WERROR=ON
+	@grep -qs 'CMAKE_CXX_COMPILER_ID "GNU"' $(RELEASE_BUILD)/CMakeFiles/*/CMakeCXXCompiler.cmake || \
+		{ echo "release-check: $(RELEASE_BUILD) is not a GCC build" >&2; exit 1; }
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+	@cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+endif
 
-# libFuzzer targets of every parser of outside input (Clang, build-fuzz): each runs FUZZ_SECONDS on a copy of its seed
-# corpus under fuzz/corpus/; fuzz-ci runs each about 20 s.
-FUZZ_BUILD ?= build-fuzz
+# libFuzzer targets of every parser of outside input, built in the ASan+UBSan tree (build-asan): each runs
+# FUZZ_SECONDS on a copy of its seed corpus under fuzz/corpus/; fuzz-ci runs each about 20 s.
 FUZZ_SECONDS ?= 60
 .PHONY: fuzz fuzz-ci
 
 define fuzz_build
 	@./fuzz/install-deps
-	@cmake -S . -B $(FUZZ_BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DQEV_BUILD_FUZZ=ON -DQEV_BUILD_TESTS=OFF -DQEV_BUILD_BENCH=OFF -DQEV_WERROR=$(QEV_WERROR) >/dev/null
-	@cmake --build $(FUZZ_BUILD) --target qev_fuzz -j $(JOBS)
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan --target qev_fuzz -j $(JOBS)
 endef
 
 fuzz: deps
 	$(fuzz_build)
-	@./fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@./fuzz/run build-asan $(FUZZ_SECONDS)
 
+# CI runs nothing else meanwhile: one target on each of the JOBS cores (a target runs on one core).
 fuzz-ci: deps
 	$(fuzz_build)
-	@./fuzz/run $(FUZZ_BUILD) 20
+	@FUZZ_JOBS=$${FUZZ_JOBS:-$(JOBS)} ./fuzz/run build-asan 20
 
 # .ci/run as CI runs it, on a fresh clone with an empty compiler cache on 8 cores: the time of each stage, the
 # slowest tests and the most expensive units (scripts/ci-budget; CI_BUDGET_ARGS=--warm adds a run on the warm cache).

@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/json.hpp>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/FakeAccountService.h"
@@ -420,9 +424,11 @@ struct RunFolders {
     }
 };
 
-class SecretsNeverShown : public ::testing::Test {
-protected:
-    void SetUp() override {
+// A fake platform behind a proxy that wants the password, with the configuration file that points a run at them.
+// The runs are spread over a few of these, each running one command line at a time.
+class Rig {
+public:
+    Rig() {
         service_.setTokenPrefix(TOKEN_PREFIX);
         proxy_.requireCredentials(PROXY_USER, PROXY_PASSWORD);
         support::FakePlatform& platform = service_.platform();
@@ -470,6 +476,9 @@ protected:
                                     "\"\n  environment = staging\n  api-lookup-url = \"" + platform.url() + "\"\n}\n");
     }
 
+    support::FakeAccountService& service() { return service_; }
+    const support::ForwardProxy& proxy() const { return proxy_; }
+
     void seed(RunFolders& folders) const {
         folders.seed(".ostrel/credentials.properties", "ostrel.access.key.id=" + ACCESS_KEY_ID +
                                                            "\nostrel.access.key.secret=" + ACCESS_KEY_SECRET +
@@ -497,54 +506,104 @@ protected:
                            {"QEV_OUTPUT", format}});
     }
 
+private:
     support::FakeAccountService service_{ACCESS_KEY_ID, ACCESS_KEY_SECRET};
     support::ForwardProxy proxy_;
     TempDir inputs_;
     fs::path configFile_;
 };
 
-TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
+// One command line of the table at one verbosity in one output format.
+struct RunCase {
+    const CommandRow* row;
+    const std::string* verbosity;
+    const std::optional<std::string>* format;
+};
+
+std::vector<RunCase> everyCase() {
+    std::vector<RunCase> cases;
     for (const auto& row : commandTable()) {
         for (const auto& verbosity : VERBOSITIES) {
-            for (const auto& format : OUTPUT_FORMATS) {
-                const std::string label =
-                    row.name + " QEV_VERBOSE=" + verbosity + " QEV_OUTPUT=" + format.value_or("(unset)");
-                RunFolders folders;
-                seed(folders);
-                folders.work.write("artifact.zip", "artifact bytes");
-                service_.platform().clearRecords();
-                RunResult result = run(row, folders, verbosity, format);
-                ASSERT_FALSE(result.timedOut) << label;
-                EXPECT_EQ(result.exitCode, row.exitCode) << label << "\n" << result.out << result.err;
-                if (!row.shows.empty()) {
-                    EXPECT_THAT(result.out + result.err, HasSubstr(row.shows)) << label;
-                }
-                // The secrets were in play: the run signed in, and the platform got the marked token.
-                const auto requests = service_.platform().requests();
-                if (row.signsIn) {
-                    EXPECT_GE(service_.tokenRequests(), 1u) << label;
-                }
-                for (const auto& request : requests) {
-                    if (request.path.rfind("/config/v1/", 0) != 0) continue;
-                    EXPECT_EQ(request.header("Authorization").value_or("").rfind("Bearer " + TOKEN_PREFIX, 0), 0u)
-                        << label << " " << request.path;
-                }
-                // The run's logging was on, so the masking was at work.
-                if (row.signsIn && verbosity != "off") {
-                    EXPECT_THAT(result.err, HasSubstr("> POST " + service_.tokenUrl())) << label;
-                }
-                std::vector<std::string> forbidden = markers();
-                for (auto& credential : credentialsOf(requests)) forbidden.push_back(std::move(credential));
-                const std::string out = row.printsToken ? withoutPrintedTokens(result.out) : result.out;
-                EXPECT_THAT(foundIn(out, forbidden), IsEmpty()) << label << "\n" << result.out;
-                EXPECT_THAT(foundIn(result.err, forbidden), IsEmpty()) << label << "\n" << result.err;
-                EXPECT_THAT(folders.leakingFiles(forbidden), IsEmpty()) << label;
-            }
+            for (const auto& format : OUTPUT_FORMATS) cases.push_back({&row, &verbosity, &format});
         }
     }
-    // Every request went through the proxy, which wanted the password and never had to ask for it.
-    EXPECT_EQ(proxy_.challenges(), 0);
-    const auto lines = proxy_.requestLines();
+    return cases;
+}
+
+// Each case runs the binary as a child process and waits for it: a few rigs run cases side by side.
+std::size_t rigCount() {
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+}
+
+class SecretsNeverShown : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (std::size_t i = 0; i < rigCount(); ++i) rigs_.push_back(std::make_unique<Rig>());
+    }
+
+    // Runs every case on one rig of its own at a time; the cases are taken in table order.
+    void runEveryCase(const std::function<void(Rig&, const RunCase&)>& check) {
+        const std::vector<RunCase> cases = everyCase();
+        std::atomic<std::size_t> next{0};
+        std::vector<std::thread> workers;
+        for (auto& rig : rigs_) {
+            workers.emplace_back([&, rigAt = rig.get()] {
+                for (std::size_t at = next++; at < cases.size(); at = next++) check(*rigAt, cases[at]);
+            });
+        }
+        for (auto& worker : workers) worker.join();
+    }
+
+    std::vector<std::unique_ptr<Rig>> rigs_;
+};
+
+// The checks of one case on the rig it ran on.
+void checkCase(Rig& rig, const RunCase& runCase) {
+    const CommandRow& row = *runCase.row;
+    const std::string& verbosity = *runCase.verbosity;
+    const std::optional<std::string>& format = *runCase.format;
+    const std::string label = row.name + " QEV_VERBOSE=" + verbosity + " QEV_OUTPUT=" + format.value_or("(unset)");
+    RunFolders folders;
+    rig.seed(folders);
+    folders.work.write("artifact.zip", "artifact bytes");
+    rig.service().platform().clearRecords();
+    RunResult result = rig.run(row, folders, verbosity, format);
+    ASSERT_FALSE(result.timedOut) << label;
+    EXPECT_EQ(result.exitCode, row.exitCode) << label << "\n" << result.out << result.err;
+    if (!row.shows.empty()) {
+        EXPECT_THAT(result.out + result.err, HasSubstr(row.shows)) << label;
+    }
+    // The secrets were in play: the run signed in, and the platform got the marked token.
+    const auto requests = rig.service().platform().requests();
+    if (row.signsIn) {
+        EXPECT_GE(rig.service().tokenRequests(), 1u) << label;
+    }
+    for (const auto& request : requests) {
+        if (request.path.rfind("/config/v1/", 0) != 0) continue;
+        EXPECT_EQ(request.header("Authorization").value_or("").rfind("Bearer " + TOKEN_PREFIX, 0), 0u)
+            << label << " " << request.path;
+    }
+    // The run's logging was on, so the masking was at work.
+    if (row.signsIn && verbosity != "off") {
+        EXPECT_THAT(result.err, HasSubstr("> POST " + rig.service().tokenUrl())) << label;
+    }
+    std::vector<std::string> forbidden = markers();
+    for (auto& credential : credentialsOf(requests)) forbidden.push_back(std::move(credential));
+    const std::string out = row.printsToken ? withoutPrintedTokens(result.out) : result.out;
+    EXPECT_THAT(foundIn(out, forbidden), IsEmpty()) << label << "\n" << result.out;
+    EXPECT_THAT(foundIn(result.err, forbidden), IsEmpty()) << label << "\n" << result.err;
+    EXPECT_THAT(folders.leakingFiles(forbidden), IsEmpty()) << label;
+}
+
+TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
+    runEveryCase(checkCase);
+    // Every request went through a proxy, which wanted the password and never had to ask for it.
+    std::vector<std::string> lines;
+    for (const auto& rig : rigs_) {
+        EXPECT_EQ(rig->proxy().challenges(), 0);
+        const auto rigLines = rig->proxy().requestLines();
+        lines.insert(lines.end(), rigLines.begin(), rigLines.end());
+    }
     for (const std::string path : {"/oauth2/token", "/lookup/v1/platform/apis", "/config/v1/moved",
                                    "/config/v1/catalogs", "/config/v1/denied", "/config/v1/broken"}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&path](const std::string& line) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CrashWriters.h"
+#include "TestPaths.h"
 #include "support/CrashHarness.h"
 
 using namespace localdb_test;

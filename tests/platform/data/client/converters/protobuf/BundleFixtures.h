@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "TestPaths.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
