@@ -1,5 +1,6 @@
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionDelete.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -8,7 +9,6 @@
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
-#include "platform/cli/util/Wait.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/facade/PublishApi.h"
@@ -61,6 +61,22 @@ std::string LayerPartitionDelete::getDeleteSucceededMessage(std::int64_t count) 
     return "No partitions have been deleted";
 }
 
+std::vector<std::chrono::milliseconds> LayerPartitionDelete::pollWaits(std::int64_t timeoutSeconds, bool local) {
+    using std::chrono::milliseconds;
+    const milliseconds timeout = std::chrono::seconds(std::max<std::int64_t>(0, timeoutSeconds));
+    const milliseconds longest = std::chrono::seconds(POLLING_INTERVAL_SECONDS);
+    std::vector<milliseconds> waits;
+    milliseconds interval = local ? LOCAL_FIRST_POLL_INTERVAL : longest;
+    for (milliseconds planned{0}; planned < timeout;) {
+        waits.push_back(std::min(interval, timeout - planned));
+        planned += waits.back();
+        interval = std::min(interval * 2, longest);
+    }
+    // On the platform the last poll comes one whole interval before the end, and no wait follows it.
+    if (!local && !waits.empty() && waits.back() == longest) waits.back() = milliseconds(0);
+    return waits;
+}
+
 std::string LayerPartitionDelete::executeVerbose(ExecutionContext& context) {
     const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
     const std::string& layerId = catLayer_.at(1);
@@ -74,13 +90,12 @@ std::string LayerPartitionDelete::executeVerbose(ExecutionContext& context) {
     const std::string deleteId = deletePartitionsByQuery(layerId, *queryApi, *publishApi, filter_);
     context.console().printDefault(WAIT_MESSAGE);
 
-    const std::int64_t polls = (timeout_ + POLLING_INTERVAL_SECONDS - 1) / POLLING_INTERVAL_SECONDS;
-    for (std::int64_t poll = 1; poll <= polls; ++poll) {
+    for (const auto wait : pollWaits(timeout_, local_)) {
         const auto status = getDeleteRequestStatus(layerId, *queryApi, deleteId);
         if (status.state == SUCCEEDED) return getDeleteSucceededMessage(status.count);
         if (status.state == FAILED)
             return "Delete request failed " + status.deleteId + base::LINE_SEPARATOR + status.message;
-        Wait::sleep(context.clock(), poll < polls ? POLLING_INTERVAL_SECONDS : timeout_ % POLLING_INTERVAL_SECONDS);
+        if (wait.count() > 0) context.clock().sleepFor(wait);
     }
     return "Delete partitions request " + deleteId + " takes longer than " + std::to_string(timeout_) +
            " seconds. Please try again later with longer timeout";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,10 +17,12 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 // "catalog layer partition delete <catalog ZRI> <layer ID> --filter <query>": deletes the entries of an index layer
 // that match the query, then follows the deletion on the platform until it ends or the time-out runs out, polling
-// every POLLING_INTERVAL_SECONDS on the run's clock.
+// every POLLING_INTERVAL_SECONDS on the run's clock; the local service settles at once, so its polls start at
+// LOCAL_FIRST_POLL_INTERVAL and double up to that interval.
 class LayerPartitionDelete final : public TextCommand {
 public:
     static constexpr std::int64_t POLLING_INTERVAL_SECONDS = 10;
+    static constexpr std::chrono::milliseconds LOCAL_FIRST_POLL_INTERVAL{100};
     static constexpr std::int64_t DEFAULT_TIMEOUT = 3600;
     static constexpr const char* SUCCEEDED = "Succeeded";
     static constexpr const char* FAILED = "Failed";
@@ -46,6 +49,8 @@ public:
     // "<n> partitions have been successfully deleted", "1 partition has been successfully deleted" or
     // "No partitions have been deleted".
     static std::string getDeleteSucceededMessage(std::int64_t count);
+    // The waits that follow the status polls within `timeoutSeconds`, one per poll, summing to the time-out.
+    static std::vector<std::chrono::milliseconds> pollWaits(std::int64_t timeoutSeconds, bool local);
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -183,6 +183,32 @@ TEST_F(PartitionDelete, RefusalsAndFailures) {
     EXPECT_THAT(missing.err, HasSubstr("does not exist"));
 }
 
+TEST(PartitionDeleteMode, LocalPollsStartAtATenthOfASecondAndTheCloudsKeepTheirInterval) {
+    using std::chrono::milliseconds;
+    struct Case {
+        std::int64_t timeout;
+        bool local;
+        std::vector<milliseconds> waits;
+    };
+    const std::vector<Case> cases{
+        {1, true, {milliseconds(100), milliseconds(200), milliseconds(400), milliseconds(300)}},
+        {0, true, {}},
+        {15, false, {milliseconds(10000), milliseconds(5000)}},
+        {30, false, {milliseconds(10000), milliseconds(10000), milliseconds(0)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.timeout) + (c.local ? " local" : " cloud"));
+        EXPECT_EQ(LayerPartitionDelete::pollWaits(c.timeout, c.local), c.waits);
+    }
+    // A long local deletion reaches the cloud's interval and keeps it.
+    const auto waits = LayerPartitionDelete::pollWaits(3600, true);
+    EXPECT_EQ(waits.front(), milliseconds(100));
+    EXPECT_EQ(waits[waits.size() - 2], milliseconds(10000));
+    milliseconds total{0};
+    for (const auto wait : waits) total += wait;
+    EXPECT_EQ(total, std::chrono::seconds(3600));
+}
+
 TEST(PartitionDeleteMode, TheLocalTreeRunsOffline) {
     EXPECT_EQ(LayerPartitionDelete(true).getClientConfigurationMode(), ClientConfigurationMode::LOCAL_OFFLINE);
     EXPECT_EQ(LayerPartitionDelete(false).getClientConfigurationMode(), ClientConfigurationMode::FAST_WARM_UP);
