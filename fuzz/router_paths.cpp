@@ -1,7 +1,8 @@
 // Path templates, path splitting and percent decoding of the router. The input is a template, a line break and a
 // raw request target. A template is taken or refused with std::invalid_argument; a path that a template matches
 // is rebuilt from the bound parameters and matches again with the same parameters; percent-encoded segments
-// split back to themselves; the router, given the template as its one route, answers what the template says.
+// split back to themselves; the router, given the template as its one route, answers what the template says, and
+// a rest routed on the path with its slashes folded comes back as it was sent.
 #include <httplib.h>
 
 #include <stdexcept>
@@ -125,8 +126,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 FUZZ_CHECK(outcome == Outcome::MethodNotAllowed && allowed == std::vector<std::string>({"GET", "HEAD"}),
                            "POST to a GET route");
             }
+            const bool rest = compiled->restPosition().has_value();
+            if (outcome == Outcome::Handled && rest) {
+                FUZZ_CHECK(exchange.verbatimRest() == exchange.pathParam("*"), "an unfolded path's rest changed");
+            }
             base::httpserver::RewriteRule::compactSlashes().apply(exchange);
             FUZZ_CHECK(exchange.path().find("//") == std::string::npos, "slashes left after compacting");
+            // Routed on the folded path, the rest comes as it was sent: never shorter than the folded one.
+            if (routed && rest && router.dispatch(exchange) == Outcome::Handled) {
+                FUZZ_CHECK(exchange.verbatimRest().size() >= exchange.pathParam("*").size(),
+                           "a verbatim rest lost bytes");
+            }
         }
     } catch (...) {
         FUZZ_UNEXPECTED();

@@ -32,6 +32,11 @@ public:
     int compareSpecificity(const PathTemplate& other) const;
 
     const std::string& pattern() const { return pattern_; }
+    // The number of segments before a last "*"; nothing without one.
+    std::optional<std::size_t> restPosition() const {
+        if (segments_.empty() || segments_.back().kind != Kind::Rest) return std::nullopt;
+        return segments_.size() - 1;
+    }
 
 private:
     enum class Kind { Literal, Parameter, Rest };

@@ -45,7 +45,32 @@ std::uint64_t announcedBodyLength(const httplib::Request& request) {
 Exchange::Exchange(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader)
     : request_(request), response_(response), reader_(reader) {
     const auto query = request.target.find('?');
-    setPath(request.target.substr(0, query));
+    sentPath_ = request.target.substr(0, query);
+    setPath(sentPath_);
+}
+
+std::string Exchange::verbatimRest() const {
+    const std::string& rest = pathParam("*");
+    const auto position = PathTemplate(routeTemplate_).restPosition();
+    if (!position || *position > segments_.size()) return rest;
+    const auto sent = splitPath(sentPath_);
+    // Where each routed segment stands among the sent ones, when folding repeated slashes is all that changed the
+    // path (only a last segment stays empty); another rewrite's rest stands as it is.
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (!sent[i].empty() || i + 1 == sent.size()) kept.push_back(i);
+    }
+    if (kept.size() != segments_.size()) return rest;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (sent[kept[i]] != segments_[i]) return rest;
+    }
+    const std::size_t from = *position == 0 ? 0 : kept[*position - 1] + 1;
+    std::string verbatim;
+    for (std::size_t i = from; i < sent.size(); ++i) {
+        if (i > from) verbatim += '/';
+        verbatim += sent[i];
+    }
+    return verbatim;
 }
 
 void Exchange::setPath(std::string rawPath) {

@@ -46,6 +46,10 @@ public:
     const std::string& contextPath() const { return contextPath_; }
     const std::string& routeTemplate() const { return routeTemplate_; }
 
+    // The rest of the path bound to the template's "*", decoded, as the client sent it: where only repeated
+    // slashes were folded before routing, the folded ones after the routed segments are kept ("keys/a//b" gives
+    // "a//b"), so that a path value that is data arrives byte for byte. std::out_of_range without a "*".
+    std::string verbatimRest() const;
     // A decoded parameter of the route's template; std::out_of_range for a name the template does not bind.
     const std::string& pathParam(std::string_view name) const;
     const PathTemplate::Parameters& pathParams() const { return parameters_; }
@@ -77,6 +81,7 @@ private:
     httplib::Response& response_;
     const httplib::ContentReader* reader_;
     std::string path_;
+    std::string sentPath_;
     std::vector<std::string> segments_;
     std::string contextPath_;
     std::string routeTemplate_;

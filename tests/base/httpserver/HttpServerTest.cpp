@@ -107,6 +107,9 @@ protected:
                                             "text/plain");
         });
         router.add("POST", "/ignore", [](Exchange& exchange) { exchange.response().status = 409; });
+        router.add("GET", "/keys/{layer}/*", [](Exchange& exchange) {
+            exchange.response().set_content(exchange.verbatimRest() + "|" + exchange.pathParam("*"), "text/plain");
+        });
         router.add("GET", "/stream/{mode}", [](Exchange& exchange) {
             std::vector<base::runtime::Chunk> chunks;
             std::size_t total = 0;
@@ -184,6 +187,23 @@ TEST_F(HttpServerTest, RoutesByMethodAndTemplate) {
     const auto notAllowed = client_->Delete("/catalogs/c1");
     EXPECT_EQ(notAllowed->get_header_value("Allow"), "GET, HEAD, OPTIONS, PUT");
     EXPECT_EQ(client_->Get("/api/items/1")->get_header_value("X-Handler"), "items");
+}
+
+TEST_F(HttpServerTest, VerbatimRestKeepsTheSlashesOfData) {
+    // Folding repeated slashes serves routing only: the rest after the routed segments comes as it was sent.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/keys/l/a//b", "a//b|a/b"},
+        {"//keys//l///a//b/", "//a//b/|a/b/"},
+        {"/keys/l/a%2F%2Fb", "a//b|a//b"},
+        {"/keys/l/", "|"},
+        {"/keys/l", "|"},
+    };
+    for (const auto& [target, body] : cases) {
+        const auto result = client_->Get(target);
+        ASSERT_TRUE(result) << target;
+        EXPECT_EQ(result->status, 200) << target;
+        EXPECT_EQ(result->body, body) << target;
+    }
 }
 
 TEST_F(HttpServerTest, HeadGoesToTheGetRouteUnlessItHasItsOwn) {

@@ -133,6 +133,24 @@ TEST_F(ByKeyApiServletTest, KeysRoundTripWithTheirContentHeaders) {
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = 'sp ace/x'"), 1);
 }
 
+TEST_F(ByKeyApiServletTest, KeysArriveByteForByte) {
+    // Slashes of a key sent as they are: stored, read and listed under that key, never a folded one.
+    for (const std::string key : {"a//b", "//lead", "end//", "x///y//z"}) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(put(key, "bytes of " + key)->status, 200);
+        const auto read = get(std::string(base) + "/keys/" + key);
+        ASSERT_EQ(read->status, 200);
+        EXPECT_EQ(read->body, "bytes of " + key);
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = '" + key + "'"),
+                  1);
+    }
+    EXPECT_EQ(get(std::string(base) + "/keys/a/b")->status, 404);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM METADATA_OBJECT WHERE LAYER = 'o'"), 4);
+    auto client = http();
+    EXPECT_EQ(client.Delete(std::string(base) + "/keys/a//b")->status, 202);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM METADATA_OBJECT WHERE LAYER = 'o' AND KEY = 'a//b'"), 0);
+}
+
 TEST_F(ByKeyApiServletTest, WritesReplaceAndDeletesRemove) {
     EXPECT_EQ(put("k", "first", "text/plain", {{"Content-Encoding", "gzip"}})->status, 200);
     EXPECT_EQ(put("k", "second!", "application/json")->status, 200);

@@ -179,19 +179,19 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.del(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
-        api_->deleteBlobByKey(catalogId, layerId, exchange.pathParam("*"));
+        api_->deleteBlobByKey(catalogId, layerId, exchange.verbatimRest());
         emptyAnswer(exchange, 202);
     });
     routes.get(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
-        const auto key = exchange.pathParam("*");
+        const auto key = exchange.verbatimRest();
         const auto range = header(exchange, "Range");
         auto content = api_->getBlobByKey(catalogId, layerId, key, range);
         objectAnswer(exchange, range ? 206 : 200, content.headers, std::move(content.body));
     });
     routes.head(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
-        const auto headers = api_->getBlobMetadataByKey(catalogId, layerId, exchange.pathParam("*"));
+        const auto headers = api_->getBlobMetadataByKey(catalogId, layerId, exchange.verbatimRest());
         objectAnswer(exchange, 200, headers, nullptr);
     });
     routes.get(U, [this, ids](Exchange& exchange) {
@@ -202,7 +202,7 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.put(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
-        const auto key = exchange.pathParam("*");
+        const auto key = exchange.verbatimRest();
         const auto source = param(exchange, "source");
         const auto contentType = header(exchange, "Content-Type");
         const auto contentEncoding = header(exchange, "Content-Encoding");
@@ -212,7 +212,7 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.post(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
-        const auto key = exchange.pathParam("*");
+        const auto key = exchange.verbatimRest();
         const auto metadata = MultipartUploadByKeyMetadata::read(exchange.body());
         jsonAnswer(exchange, 200, toJsonText(api_->startMultipartUploadByKey(catalogId, layerId, key, metadata)));
     });
