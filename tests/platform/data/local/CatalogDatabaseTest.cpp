@@ -36,7 +36,9 @@ TEST(CatalogDatabase, NewDatabaseGetsTheWholeSchemaAndVersionTwo) {
     auto created = strings(*database,
                            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
                            "'sqlite%' AND name <> 'DATABASE_SCHEMA_VERSION' ORDER BY rowid");
-    EXPECT_EQ(created, catalogTableNames());
+    auto expected = catalogTableNames();
+    for (const auto& table : ds::module::addedTables()) expected.push_back(table.name);
+    EXPECT_EQ(created, expected);
     EXPECT_EQ(strings(*database, "SELECT CAST(VERSION AS TEXT) FROM DATABASE_SCHEMA_VERSION"),
               std::vector<std::string>{"2"});
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'IDX_STREAM_PARTITION_LAYER_OFFSET'"),
@@ -88,6 +90,30 @@ TEST(CatalogDatabase, IncompatibleVersionIsRefusedAndNothingChanges) {
                                  path + ",true)"));
         EXPECT_EQ(tablesOf(path), std::vector<std::string>{"DATABASE_SCHEMA_VERSION"});
     }
+}
+
+TEST(CatalogDatabase, IncompatibleFileIsLeftByteForByte) {
+    // A file of another version in the rollback journal mode: refusing it must not even switch its journal mode.
+    TempFolder folder;
+    const auto path = folder.file("other.db");
+    {
+        SQLite::Database raw(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("CREATE TABLE DATABASE_SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY)");
+        raw.exec("INSERT INTO DATABASE_SCHEMA_VERSION VALUES (3)");
+        raw.exec("CREATE TABLE CONFIG_INFO (NAME TEXT)");
+    }
+    const auto before = readFile(path);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_THROW(openFile(path), std::runtime_error);
+        EXPECT_EQ(readFile(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
+        EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
+    }
+    // An accepted file is switched to the write-ahead log once its schema is ready.
+    const auto good = folder.file("good.db");
+    openFile(good)->close();
+    SQLite::Database raw(good, SQLite::OPEN_READONLY);
+    EXPECT_EQ(raw.execAndGet("PRAGMA journal_mode").getString(), "wal");
 }
 
 TEST(CatalogDatabase, GarbageFileIsRefusedUntouched) {

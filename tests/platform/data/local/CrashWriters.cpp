@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -14,6 +16,7 @@
 #include "platform/data/local/dataservice/db/index/IndexApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
+#include "platform/data/local/dataservice/db/publication/PublicationStateApi.h"
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
 #include "platform/data/local/dataservice/tools/copy/impl/ConfigurationCommands.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
@@ -795,6 +798,133 @@ CrashSurvey surveyVersionedCopy(ds::CatalogDatabase& database) {
     return survey;
 }
 
+// A publication with its stored outcome: opened with its state row, filled, submitted; the commit marks the row
+// succeeded in its own transaction. A survey settles the rows as a restarted service does: "succeeded" exactly when
+// the version of its key was committed.
+
+// Stored outcomes are kept for good here: the writer and the survey never let one expire.
+constexpr std::int64_t keptForGood = std::numeric_limits<std::int32_t>::max();
+
+std::string publicationIdOf(std::int64_t key) {
+    return "pub-" + std::to_string(key);
+}
+
+void writeStoredPublication(ds::CatalogDatabase& database, std::int64_t key) {
+    using Metadata = ds::model::Metadata;
+    ds::publication::PublicationStateApi states(database);
+    ds::publication::PublicationRow row;
+    row.id = publicationIdOf(key);
+    row.state = ds::publication::PublicationStateApi::Initialized;
+    row.details = "Publication initialized";
+    row.created = key;
+    row.layers = {publicationLayer};
+    row.commits = true;
+    states.opened(row, 0, keptForGood);
+    ds::metadata::MetadataApi api(
+        database, [key] { return Metadata::fromMillis(key * 1000); },
+        [key] { return std::optional<std::string>(publicationUser(key)); });
+    api.initPublication({publicationLayer}, {}, row.id);
+    const std::int64_t version = database.run<std::int64_t>([](Connection& connection) {
+        std::int64_t v = 0;
+        connection.query("SELECT \"VERSION\" FROM \"METADATA_CURRENT_PUBLICATION_VERSION\"", {},
+                         [&](SQLite::Statement& r) { v = r.getColumn(0).getInt64(); });
+        return v;
+    });
+    std::vector<Metadata::Partition> partitions;
+    for (int i = 0; i < partitionsPerPublication; ++i) {
+        partitions.emplace_back(publicationLayer, "p" + std::to_string(i), version, handleOf(key, i), std::nullopt,
+                                std::nullopt, key);
+    }
+    api.updatePublication(row.id, partitions);
+    states.moved(row.id, ds::publication::PublicationStateApi::Submitted, "Publication submitted", std::nullopt);
+    api.submitPublication(row.id);
+}
+
+CrashSurvey surveyStoredPublications(ds::CatalogDatabase& database) {
+    CrashSurvey survey = surveyPublications(database);
+    std::set<std::int64_t> committed;
+    std::vector<std::pair<std::string, std::int64_t>> ids;
+    database.run<void>([&](Connection& connection) {
+        connection.query("SELECT \"STARTED_BY\" FROM \"METADATA_VERSION\"", {}, [&](SQLite::Statement& row) {
+            const std::string user = row.getColumn(0).getString();
+            if (user.rfind("crash-", 0) == 0) committed.insert(std::stoll(user.substr(6)));
+        });
+        connection.query("SELECT \"ID\", \"CREATED\" FROM \"PUBLICATION_STATE\"", {}, [&](SQLite::Statement& row) {
+            ids.emplace_back(row.getColumn(0).getString(), row.getColumn(1).getInt64());
+        });
+    });
+    ds::publication::PublicationStateApi states(database);
+    for (const auto& [id, key] : ids) {
+        const auto row = states.settled(id, 0, keptForGood);
+        if (!row || row->id != publicationIdOf(key)) {
+            ++survey.damaged;
+        } else if (row->state == ds::publication::PublicationStateApi::Succeeded) {
+            tally(survey, committed.count(key) > 0, key);
+        } else if (row->state != ds::publication::PublicationStateApi::Failed || committed.count(key) > 0) {
+            ++survey.damaged;  // a committed version must never read as failed
+        }
+    }
+    return survey;
+}
+
+// Blob collection: each transaction leaves blobs that nothing names, has them collected by cancelling a
+// publication, then commits a version whose partitions name blobs of their own. A committed version's blobs are
+// always there; the leftovers of its key and of every earlier key are gone.
+
+constexpr int namedBlobs = 2;
+const std::string orphanPrefix = "o";
+
+void writeCollectedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::blob::BlobApi blobs(database);
+    for (int i = 0; i < namedBlobs; ++i) {
+        blobs.put(storeLayer, orphanPrefix + std::to_string(key) + "-" + std::to_string(i), blobOf(key, i));
+    }
+    ds::metadata::MetadataApi api(database);
+    api.cancelPublication(api.initPublication({storeLayer}, {}));
+    const auto token = api.initPublication({storeLayer}, {});
+    const std::int64_t version = api.latestVersion().value_or(-1) + 1;
+    std::vector<ds::model::Metadata::Partition> partitions;
+    for (int i = 0; i < namedBlobs; ++i) {
+        blobs.put(storeLayer, handleOf(key, i), blobOf(key, i));
+        partitions.emplace_back(storeLayer, "p" + std::to_string(i), version, handleOf(key, i), std::nullopt,
+                                std::nullopt, key);
+    }
+    api.updatePublication(token, partitions);
+    api.submitPublication(token);
+}
+
+CrashSurvey surveyCollectedBlobs(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        std::int64_t lastCommitted = -1;
+        connection.query(
+            "SELECT p.\"HANDLE\", b.\"DATA\" FROM \"METADATA_PARTITION\" p LEFT JOIN \"BLOB_DURABLE_VOLUME\" b ON "
+            "b.\"LAYER\" = p.\"LAYER\" AND b.\"HANDLE\" = p.\"HANDLE\" WHERE p.\"LAYER\" = ?",
+            {storeLayer}, [&](SQLite::Statement& row) {
+                std::int64_t key = 0;
+                int i = 0;
+                const bool known = parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', namedBlobs, key, i);
+                if (!known) {
+                    ++survey.damaged;
+                    return;
+                }
+                lastCommitted = std::max(lastCommitted, key);
+                // A committed partition whose blob was collected counts as a lost row.
+                if (!row.getColumn(1).isNull()) tally(survey, sameBytes(row.getColumn(1), blobOf(key, i)), key);
+            });
+        connection.query("SELECT \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ?", {storeLayer},
+                         [&](SQLite::Statement& row) {
+                             std::int64_t key = 0;
+                             int i = 0;
+                             if (parseKeyed(row.getColumn(0).getString(), orphanPrefix, '-', namedBlobs, key, i) &&
+                                 key <= lastCommitted) {
+                                 ++survey.damaged;  // left behind although a later collection committed
+                             }
+                         });
+        return survey;
+    });
+}
+
 }  // namespace
 
 const std::vector<CrashWriter>& crashWriters() {
@@ -825,6 +955,9 @@ const std::vector<CrashWriter>& crashWriters() {
          writeCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyObjectstoreConfig>,
          surveyCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyObjectstoreConfig>},
         {"versioned-copy", versionedCopyRows + 1, prepareVersionedCopy, writeVersionedCopy, surveyVersionedCopy},
+        {"publication-outcome", 1 + partitionsPerPublication + 1 + 1, prepareMetadataLayers, writeStoredPublication,
+         surveyStoredPublications},
+        {"blob-collection", namedBlobs, prepareStoreLayers, writeCollectedBlobs, surveyCollectedBlobs},
     };
     return writers;
 }

@@ -6,6 +6,7 @@
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
+#include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 
 using namespace localdb_test;
 using ostrel::platform::data::local::common::NoSuchElementException;
@@ -126,6 +127,48 @@ TEST(GarbageCollection, DeletesUnreferencedBlobsPerLayer) {
     EXPECT_EQ(strings(*database, "SELECT LAYER || '/' || HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY 1"),
               (std::vector<std::string>{"a/own", "b/shared", "idx/row-id", "s/message"}));
     EXPECT_EQ(indexes(*database), withIndexTable);
+}
+
+TEST(UnnamedBlobCollection, KeepsWhatAPartitionOrTheOpenPublicationNames) {
+    TempFolder folder;
+    auto database = openFile(folder.file("c.db"));
+    addLayer(*database, "v", "versioned");
+    addLayer(*database, "w", "versioned");
+    addLayer(*database, "s", "stream");
+    ds::metadata::MetadataApi metadata(*database);
+    partition(*database, "v", "p1", "committed");
+    blob(*database, "v", "committed");
+    blob(*database, "v", "orphan-1");
+    blob(*database, "v", "orphan-2");
+    blob(*database, "w", "orphan-3");
+    blob(*database, "s", "stream-orphan");  // stream blobs are the copy tool's to collect
+    // The open publication names one blob of "w": the layer is left alone while it is open.
+    const auto token = metadata.initPublication({"w"}, {});
+    blob(*database, "w", "pending");
+    metadata.updatePublication(token, {ds::model::Metadata::Partition("w", "p2", 1, "pending")});
+    blob(*database, "w", "uploading");
+    ds::maintenance::MaintenanceApi maintenance(*database);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 2);
+    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY HANDLE"),
+              (std::vector<std::string>{"committed", "orphan-3", "pending", "stream-orphan", "uploading"}));
+
+    // A cancelled publication takes the blobs that nothing names with it.
+    metadata.cancelPublication(token);
+    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY HANDLE"),
+              (std::vector<std::string>{"committed", "stream-orphan"}));
+
+    // A publication cut off by the next opening (its command was killed) leaves nothing either.
+    const auto killed = metadata.initPublication({"v"}, {});
+    blob(*database, "v", "left-behind");
+    metadata.updatePublication(killed, {ds::model::Metadata::Partition("v", "p3", 1, "left-behind")});
+    const auto next = metadata.initPublication({"v"}, {});
+    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY HANDLE"),
+              (std::vector<std::string>{"committed", "stream-orphan"}));
+    blob(*database, "v", "mine");
+    metadata.updatePublication(next, {ds::model::Metadata::Partition("v", "p4", 1, "mine")});
+    metadata.submitPublication(next);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 0);
+    EXPECT_EQ(blobs(*database, "v"), 2);
 }
 
 TEST(GarbageCollection, LargeCollectionInBatches) {

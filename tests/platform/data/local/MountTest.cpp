@@ -1,3 +1,4 @@
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
 #include "LocalDbTestSupport.h"
@@ -68,6 +69,31 @@ TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
     } catch (const NoSuchElementException& e) {
         EXPECT_STREQ(e.what(), "zzz does not exist");
     }
+}
+
+TEST(FolderMount, RefusedCatalogFileGivesItsReason) {
+    TempFolder folder;
+    {
+        SQLite::Database raw(folder.file("old.db"), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("CREATE TABLE DATABASE_SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY)");
+        raw.exec("INSERT INTO DATABASE_SCHEMA_VERSION VALUES (1)");
+    }
+    const auto before = readFile(folder.file("old.db"));
+    FolderDsMount mount(folder.path());
+    EXPECT_EQ(mount.keys(), std::set<std::string>{});
+    try {
+        mount.apply("old");
+        FAIL();
+    } catch (const ostrel::platform::data::local::common::db::MountRefused& e) {
+        EXPECT_STREQ(
+            e.what(),
+            "Catalog old cannot be opened: Existing database with incompatible version. Found: 1, expected: 2");
+    }
+    EXPECT_EQ(readFile(folder.file("old.db")), before);
+    // Once the file is gone, the id is plainly unknown again.
+    std::filesystem::remove(folder.file("old.db"));
+    mount.fullSync();
+    EXPECT_THROW(mount.apply("old"), NoSuchElementException);
 }
 
 TEST(FolderMount, BadIdsAreRefusedAndNothingIsCreated) {

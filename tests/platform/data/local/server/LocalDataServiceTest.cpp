@@ -1,5 +1,6 @@
 // The assembled local data service: its mount table, the background build of the catalog store, the inspector web
 // app and the start log lines.
+#include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -205,6 +206,70 @@ TEST(LocalDataServiceTest, RepeatedSlashesReachTheSameHandler) {
     const auto catalogs = client.Get("//config///v1/catalogs");
     ASSERT_TRUE(catalogs);
     EXPECT_EQ(catalogs->status, 200) << catalogs->body;
+}
+
+TEST(LocalDataServiceTest, RefusedCatalogFileAnswersItsReason) {
+    qev::test::TempDir home;
+    const auto config = settingsUnder(home);
+    std::filesystem::create_directories(config.localDirectory);
+    const auto file = (config.localDirectory / "old-cat.db").generic_string();
+    {
+        SQLite::Database raw(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        raw.exec("CREATE TABLE DATABASE_SCHEMA_VERSION (VERSION INTEGER NOT NULL PRIMARY KEY)");
+        raw.exec("INSERT INTO DATABASE_SCHEMA_VERSION VALUES (3)");
+    }
+    const auto before = servertest::readBytes(file);
+    Running running(std::make_unique<LocalDataService>(config));
+    auto client = running.client();
+    const auto answer = client.Get("/config/v1/catalogs/zri:local:data:::old-cat");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 409) << answer->body;
+    EXPECT_NE(answer->body.find("Existing database with incompatible version. Found: 3, expected: 2"),
+              std::string::npos)
+        << answer->body;
+    EXPECT_EQ(servertest::readBytes(file), before);
+}
+
+TEST(LocalDataServiceTest, BlobsThatNothingNamesAreCollectedAtStart) {
+    qev::test::TempDir home;
+    const auto config = settingsUnder(home);
+    dataservice::db::model::Config::LayerFields fields;
+    fields.id = "v";
+    fields.name = "v";
+    fields.contentType = "application/octet-stream";
+    fields.layerType = dataservice::db::model::Config::LayerType::Versioned;
+    servertest::writeCatalogFile(config.localDirectory, "left-over", {dataservice::db::model::Config::Layer(fields)});
+    const auto file = (config.localDirectory / "left-over.db").generic_string();
+    auto countBlobs = [&] {
+        auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+            common::db::engine::Engine::SQLite, common::db::engine::FileEngineConfig{file, true}));
+        const auto n = catalog->run<std::int64_t>([](common::db::Connection& connection) {
+            std::int64_t blobs = 0;
+            connection.query("SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME", {},
+                             [&](SQLite::Statement& row) { blobs = row.getColumn(0).getInt64(); });
+            return blobs;
+        });
+        catalog->close();
+        return n;
+    };
+    {
+        auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+            common::db::engine::Engine::SQLite, common::db::engine::FileEngineConfig{file, true}));
+        catalog->run<void>([](common::db::Connection& connection) {
+            for (const std::string handle : {"cut-off-1", "cut-off-2"}) {
+                connection.execute("INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES ('v', ?, x'00')",
+                                   {handle});
+            }
+        });
+        catalog->close();
+    }
+    ASSERT_EQ(countBlobs(), 2);
+    Running running(std::make_unique<LocalDataService>(config));
+    auto client = running.client();
+    const auto answer = client.Get("/config/v1/catalogs/zri:local:data:::left-over");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200) << answer->body;
+    EXPECT_EQ(countBlobs(), 0);
 }
 
 // The inspector web app of the archive in the inspector folder, with the root redirected to it; without the archive

@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -112,6 +114,12 @@ protected:
 private:
     std::string host_;
 };
+
+// The bytes of a file, to compare it before and after.
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 // Writes the catalog file `<id>.db` into `folder` with these layers (before a service that finds it starts).
 inline void writeCatalogFile(const std::filesystem::path& folder, const std::string& id,

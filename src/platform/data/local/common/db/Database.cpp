@@ -221,7 +221,9 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     const auto timeout = static_cast<int>(std::max<std::int64_t>(0, busyTimeout.count()));
     auto database = std::make_unique<SQLite::Database>(settings_.filename, flags, timeout);
     auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
-    if (settings_.walJournal) connection->execute("PRAGMA journal_mode=WAL");
+    // Switching the journal mode writes to the file: a file that the schema step may still refuse is left as it
+    // was, so only connections opened once the schema is ready switch it.
+    if (settings_.walJournal && !create) connection->execute("PRAGMA journal_mode=WAL");
     if (settings_.foreignKeys) connection->execute("PRAGMA foreign_keys=ON");
     return connection;
 }
@@ -305,8 +307,14 @@ void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work
 }
 
 void DatabaseHandle::markSchemaReady() {
-    std::lock_guard lock(mutex_);
-    schemaReady_ = true;
+    std::vector<std::unique_ptr<Connection>> early;
+    {
+        std::lock_guard lock(mutex_);
+        schemaReady_ = true;
+        // Connections of the schema step kept the file's journal mode: later actions run on ones that set it.
+        if (!settings_.memory) early.swap(pool_);
+    }
+    for (auto& connection : early) retire(std::move(connection));
 }
 
 bool DatabaseHandle::closed() const {

@@ -117,7 +117,8 @@ public:
     // Runs `work` on a kept connection; `busyTimeout` bounds the engine's lock wait of this action.
     void withConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
 
-    // From now on connections open the existing file only, never creating it again.
+    // From now on connections open the existing file only, never creating it again, and switch it to the
+    // write-ahead log when the settings ask for it; until then no connection changes the journal mode.
     void markSchemaReady();
     // Refuses new actions, waits for running ones to end (at most `closeWait`), drops the kept connections, then
     // folds the write-ahead log into the database file (file databases).

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +58,7 @@ public:
         }
     }
 
-    // Mounts the catalog of a found file; logs instead of failing.
+    // Mounts the catalog of a found file; logs instead of failing, and keeps the reason of a refusal for `apply`.
     void tryPut(const std::string& id) {
         if (!isValidId(id)) {
             logger()->warn("Invalid catalog ID: {}", id);
@@ -64,14 +66,37 @@ public:
         }
         try {
             this->put(id);
+            forgetRefusal(id);
             logger()->info("Mounted catalog: {}", id);
         } catch (const std::exception& e) {
+            {
+                std::lock_guard lock(refusedMutex_);
+                refused_[id] = e.what();
+            }
             logger()->warn("Cannot mount catalog {}: {}", id, e.what());
         }
     }
 
+    std::optional<std::string> refusal(const std::string& id) override {
+        std::lock_guard lock(refusedMutex_);
+        const auto found = refused_.find(id);
+        if (found == refused_.end()) return std::nullopt;
+        return found->second;
+    }
+
 protected:
     void validateId(const std::string& id) const { validator_(id); }
+    std::vector<std::string> refusedIds() {
+        std::lock_guard lock(refusedMutex_);
+        std::vector<std::string> ids;
+        for (const auto& entry : refused_) ids.push_back(entry.first);
+        return ids;
+    }
+    // The file of the id was mounted, or is gone: no refusal of it stands any more.
+    void forgetRefusal(const std::string& id) {
+        std::lock_guard lock(refusedMutex_);
+        refused_.erase(id);
+    }
     std::shared_ptr<spdlog::logger> logger() const { return namedLogger(loggerName_); }
 
 private:
@@ -81,6 +106,8 @@ private:
     std::string thePath_;
     std::string extension_;
     std::vector<std::string> additionalExtensions_;
+    std::mutex refusedMutex_;
+    std::map<std::string, std::string> refused_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

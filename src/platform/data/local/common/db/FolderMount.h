@@ -53,7 +53,9 @@ public:
 
     DbPtr put(const std::string& id) override {
         std::lock_guard lock(mutex_);
-        return MapMount<Db>::put(id);
+        auto database = MapMount<Db>::put(id);
+        this->forgetRefusal(id);
+        return database;
     }
 
     // Unmounts the catalog, closes its database (no action runs on it any more, its log is folded into the main
@@ -81,6 +83,8 @@ public:
             if (!mountedIds.count(id)) this->tryPut(id);
         for (const auto& id : mountedIds)
             if (!found.count(id)) remove(id);
+        for (const auto& id : this->refusedIds())
+            if (!found.count(id)) this->forgetRefusal(id);
     }
 
 protected:
@@ -130,6 +134,7 @@ protected:
         for (const auto& id : added)
             if (!this->contains(id)) this->tryPut(id);
         for (const auto& id : removed) {
+            this->forgetRefusal(id);
             if (this->contains(id)) {
                 this->logger()->warn("Catalog file no longer exists: {}", id);
                 remove(id);

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <shared_mutex>
 #include <stdexcept>
@@ -23,6 +24,18 @@ private:
     std::string id_;
 };
 
+// The catalog file of an id exists but could not be opened (an incompatible schema version, a file that is no
+// catalog database): the reason travels to the client instead of "<id> does not exist".
+class MountRefused : public std::runtime_error {
+public:
+    MountRefused(const std::string& id, const std::string& reason)
+        : std::runtime_error("Catalog " + id + " cannot be opened: " + reason), id_(id) {}
+    const std::string& id() const { return id_; }
+
+private:
+    std::string id_;
+};
+
 // The store of catalog databases by catalog id.
 template <class Db>
 class Mount {
@@ -32,12 +45,16 @@ public:
 
     virtual ~Mount() = default;
 
-    // The database of a mounted id; "<id> does not exist" otherwise.
+    // The database of a mounted id; MountRefused when its file was refused at mounting, "<id> does not exist"
+    // otherwise.
     virtual DbPtr apply(const std::string& id) {
         auto database = get(id);
-        if (!database) throw NoSuchElementException(id + " does not exist");
-        return database;
+        if (database) return database;
+        if (auto reason = refusal(id)) throw MountRefused(id, *reason);
+        throw NoSuchElementException(id + " does not exist");
     }
+    // Why the catalog file of an unmounted id was refused at mounting; nothing when it was not.
+    virtual std::optional<std::string> refusal(const std::string&) { return std::nullopt; }
     virtual DbPtr get(const std::string& id) = 0;
     virtual std::set<std::string> keys() = 0;
     virtual DbPtr put(const std::string& id) = 0;

@@ -32,6 +32,12 @@ public:
         return nullptr;
     }
 
+    std::optional<std::string> refusal(const std::string& id) override {
+        for (const auto& mount : mounts_)
+            if (auto reason = mount->refusal(id)) return reason;
+        return std::nullopt;
+    }
+
     std::set<std::string> keys() override {
         std::set<std::string> ids;
         for (const auto& mount : mounts_) {

@@ -39,9 +39,11 @@ void CatalogDatabase::createSchema() {
         }
         checkVersion(connection);
         names = connection.tableNames();
-        for (const auto& table : module::catalogTables()) {
-            if (std::find(names.begin(), names.end(), table.name) != names.end()) continue;
-            for (const auto& statement : table.statements) connection.execute(statement);
+        for (const auto* tables : {&module::catalogTables(), &module::addedTables()}) {
+            for (const auto& table : *tables) {
+                if (std::find(names.begin(), names.end(), table.name) != names.end()) continue;
+                for (const auto& statement : table.statements) connection.execute(statement);
+            }
         }
     });
     try {

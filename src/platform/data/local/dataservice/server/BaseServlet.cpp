@@ -188,6 +188,8 @@ std::optional<ActionResult> BaseServlet::transformException(const std::exception
                                                     boost::json::object{{"contentLength", conflict.contentLength()}}}});
     } catch (const common::db::MountAlreadyExists& exists) {
         return errorAnswer(409, "Catalog " + exists.id() + " already exists");
+    } catch (const common::db::MountRefused& refused) {
+        return errorAnswer(409, std::string(refused.what()));
     } catch (...) {
         return defaultExceptionTransformations(failure);
     }

@@ -1,8 +1,29 @@
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 
+#include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
+
+namespace {
+
+// Blobs left behind by writes that were cut off before this start, in each catalog's own transaction.
+void collectUnnamedBlobs(db::CatalogMount& catalogs) {
+    for (const auto& id : catalogs.keys()) {
+        try {
+            if (auto database = catalogs.get(id)) {
+                const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs();
+                if (deleted > 0)
+                    base::log::getLogger("Bootstrap")->info("Collected {} unnamed blobs of {}", deleted, id);
+            }
+        } catch (const std::exception& e) {
+            base::log::getLogger("Bootstrap")->warn("Could not collect the unnamed blobs of {}: {}", id, e.what());
+        }
+    }
+}
+
+}  // namespace
 
 std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServiceConfig& config) {
     std::vector<std::shared_ptr<db::CatalogMount>> mounts;
@@ -13,7 +34,9 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
     if (config.memoryMode) {
         local = std::make_shared<db::MemoryDsMount>();
     } else {
-        local = std::make_shared<db::FolderDsMount>(config.localDirectory);
+        auto folder = std::make_shared<db::FolderDsMount>(config.localDirectory);
+        collectUnnamedBlobs(*folder);
+        local = std::move(folder);
     }
     if (mounts.empty()) return local;
     mounts.push_back(local);

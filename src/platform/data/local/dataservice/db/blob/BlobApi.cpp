@@ -2,10 +2,13 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <algorithm>
+
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
@@ -95,10 +98,12 @@ Action<bool> BlobApi::putAction(const std::string& layer, const std::string& han
 }
 
 bool BlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
+    model::Validators::validateText(handle, "Data handle");
     return database_.run(common::db::transactionally<bool>(putAction(layer, handle, bytes)));
 }
 
 std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
+    for (const auto& blob : blobs) model::Validators::validateText(std::get<1>(blob), "Data handle");
     return database_.run(common::db::transactionally<std::vector<bool>>([&](Connection& connection) {
         std::vector<bool> stored;
         stored.reserve(blobs.size());
@@ -108,9 +113,26 @@ std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
 }
 
 bool BlobApi::remove(const std::string& layer, const std::string& handle) {
-    return database_.run(common::db::transactionally<bool>([&](Connection& c) {
-        return c.execute(durable().remove, {layer, handle}) != 0;
-    }));
+    return database_.run(
+        common::db::transactionally<bool>([&](Connection& c) { return removeBlobs(c, layer, {handle}) != 0; }));
+}
+
+std::int32_t BlobApi::removeBlobs(Connection& connection, const std::string& layer,
+                                  const std::vector<std::string>& handles) {
+    // Bounded statements: a batch of handles per statement.
+    constexpr std::size_t batch = 500;
+    std::int32_t deleted = 0;
+    for (std::size_t start = 0; start < handles.size(); start += batch) {
+        const std::size_t end = std::min(handles.size(), start + batch);
+        std::string sql = "DELETE FROM \"" + durable().table + "\" WHERE \"LAYER\" = ? AND \"HANDLE\" IN (";
+        std::vector<common::db::Value> params{layer};
+        for (std::size_t i = start; i < end; ++i) {
+            sql += i == start ? "?" : ",?";
+            params.emplace_back(handles[i]);
+        }
+        deleted += connection.execute(sql + ")", params);
+    }
+    return deleted;
 }
 
 bool VolatileBlobApi::exists(const std::string& layer, const std::string& handle) {
@@ -126,10 +148,12 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 }
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
+    model::Validators::validateText(handle, "Data handle");
     database_.run<void>([&](Connection& c) { c.execute(volatileVolume().replace, {layer, handle, bytes}); });
 }
 
 void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
+    for (const auto& blob : blobs) model::Validators::validateText(std::get<1>(blob), "Data handle");
     database_.run(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& blob : blobs) {
             connection.execute(volatileVolume().replace, {std::get<0>(blob), std::get<1>(blob), std::get<2>(blob)});

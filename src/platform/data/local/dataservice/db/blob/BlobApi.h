@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -31,6 +32,11 @@ public:
     // One answer per triple, in one transaction: any failure stores none of them.
     std::vector<bool> put(const std::vector<BlobTriple>& blobs);
     bool remove(const std::string& layer, const std::string& handle);
+
+    // The store's one way of deleting durable blobs: every row that holds bytes of the blobs of `layer` with these
+    // handles goes, inside the caller's transaction; the number of blobs deleted.
+    static std::int32_t removeBlobs(common::db::Connection& connection, const std::string& layer,
+                                    const std::vector<std::string>& handles);
 
     // One plain insert; after a failed insert, false when the row exists, else the insert's failure. The bytes must
     // outlive the action.

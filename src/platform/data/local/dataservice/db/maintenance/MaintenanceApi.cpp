@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,12 @@
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 
 namespace ostrel::platform::data::local::dataservice::db::maintenance {
 
 using common::db::Action;
 using common::db::Connection;
-using common::db::Value;
 
 void MaintenanceApi::softReset() {
     const auto& dialect = database_.profile();
@@ -36,19 +37,7 @@ std::int32_t collect(Connection& connection, const std::string& layer, const std
     std::vector<std::string> handles;
     connection.query(unreferenced, {layer},
                      [&](SQLite::Statement& row) { handles.push_back(row.getColumn(0).getString()); });
-    std::int32_t deleted = 0;
-    for (std::size_t start = 0; start < handles.size(); start += MaintenanceApi::batchSize) {
-        const std::size_t end = std::min(handles.size(), start + MaintenanceApi::batchSize);
-        std::string sql = "DELETE FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" IN (";
-        std::vector<Value> params{layer};
-        for (std::size_t i = start; i < end; ++i) {
-            sql += i == start ? "?" : ",?";
-            params.emplace_back(handles[i]);
-        }
-        sql += ")";
-        deleted += connection.execute(sql, params);
-    }
-    return deleted;
+    return blob::BlobApi::removeBlobs(connection, layer, handles);
 }
 
 std::string unreferencedIn(const std::string& table) {
@@ -76,6 +65,46 @@ std::map<std::string, std::optional<std::string>> indexTables(Connection& connec
 }
 
 }  // namespace
+
+common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOpenLayers) {
+    return [skipOpenLayers](Connection& connection) {
+        std::vector<std::string> layers;
+        connection.query("SELECT \"ID\" FROM \"CONFIG_LAYERS\" WHERE \"LAYER_TYPE\" = 'versioned'", {},
+                         [&](SQLite::Statement& row) { layers.push_back(row.getColumn(0).getString()); });
+        std::set<std::string> open;
+        if (skipOpenLayers) {
+            connection.query("SELECT \"LAYERS\" FROM \"METADATA_CURRENT_PUBLICATION_VERSION\"", {},
+                             [&](SQLite::Statement& row) {
+                                 const std::string listed = row.getColumn(0).getString();
+                                 std::size_t begin = 0;
+                                 while (begin <= listed.size()) {
+                                     const auto comma = std::min(listed.find(',', begin), listed.size());
+                                     open.insert(listed.substr(begin, comma - begin));
+                                     begin = comma + 1;
+                                 }
+                             });
+        }
+        // Named: by a partition of a committed version, or by a partition of the open publication.
+        const std::string unnamed =
+            "SELECT b.\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" b WHERE b.\"LAYER\" = ? AND b.\"HANDLE\" NOT IN (SELECT "
+            "p.\"HANDLE\" FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = ? AND p.\"HANDLE\" IS NOT NULL) AND "
+            "b.\"HANDLE\" NOT IN (SELECT c.\"HANDLE\" FROM \"METADATA_CURRENT_PUBLICATION\" c WHERE c.\"LAYER\" = ? "
+            "AND c.\"HANDLE\" IS NOT NULL)";
+        std::int32_t total = 0;
+        for (const auto& layer : layers) {
+            if (open.count(layer)) continue;
+            std::vector<std::string> handles;
+            connection.query(unnamed, {layer, layer, layer},
+                             [&](SQLite::Statement& row) { handles.push_back(row.getColumn(0).getString()); });
+            total += blob::BlobApi::removeBlobs(connection, layer, handles);
+        }
+        return total;
+    };
+}
+
+std::int32_t MaintenanceApi::collectUnnamedBlobs() {
+    return database_.run<std::int32_t>(common::db::transactionally<std::int32_t>(collectUnnamedBlobs(true)));
+}
 
 std::int32_t MaintenanceApi::garbageCollect() {
     const auto& dialect = database_.profile();

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/data/local/common/db/Database.h"
+
 namespace ostrel::platform::data::local::dataservice::db {
 class CatalogDatabase;
 }
@@ -18,6 +20,13 @@ public:
     void softReset();
     // Deletes the durable blobs that nothing in their own layer refers to; the number deleted.
     std::int32_t garbageCollect();
+
+    // The blobs of versioned layers that no partition names, neither of a committed version nor of the open
+    // publication, deleted within the caller's transaction; the number deleted. With `skipOpenLayers` the layers
+    // of the open publication are left alone, as its uploads may still be under way in another process.
+    static common::db::Action<std::int32_t> collectUnnamedBlobs(bool skipOpenLayers);
+    // That collection in one transaction of its own, skipping the open publication's layers (at service start).
+    std::int32_t collectUnnamedBlobs();
 
     static constexpr int batchSize = 1000;
 

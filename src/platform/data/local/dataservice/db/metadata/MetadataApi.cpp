@@ -12,8 +12,10 @@
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/module/MetadataModule.h"
+#include "platform/data/local/dataservice/db/publication/PublicationStateApi.h"
 
 namespace ostrel::platform::data::local::dataservice::db::metadata {
 
@@ -355,9 +357,14 @@ std::string MetadataApi::initPublication(const std::vector<std::string>& layers,
     std::vector<Action<Config::LayerType>> guards;
     for (const auto& id : ids) guards.push_back(config_.withLayerType(id, {Config::LayerType::Versioned}));
     auto reset = resetCurrentPublication();
+    auto collect = maintenance::MaintenanceApi::collectUnnamedBlobs(false);
     database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& guard : guards) guard(connection);
+        // A publication still open was cut off (its command failed or was killed): its blobs go with it, before
+        // this one uploads any.
+        const bool cutOff = single(connection, "SELECT 1 FROM " + newVersions.quoted() + " LIMIT 1").has_value();
         reset(connection);
+        if (cutOff) collect(connection);
         const auto latest = single(connection, "SELECT MAX(\"VERSION\") FROM " + versions.quoted());
         const std::int64_t version = latest ? *latest + 1 : minimumVersion.value_or(0);
         connection.execute(newVersions.insert(), module.newVersionValues({version, now, user, token, ids}));
@@ -416,15 +423,20 @@ void MetadataApi::submitPublication(const std::string& token) {
             if (copied >= 1) connection.execute(counts.insert(), {version, layer, std::int64_t{copied}});
         }
         reset(connection);
+        // The service's publication of that id ends with the commit, in the same transaction.
+        publication::PublicationStateApi::markSucceeded(connection, token);
     }));
 }
 
 void MetadataApi::cancelPublication(const std::string& token) {
     auto check = checkToken(token);
     auto reset = resetCurrentPublication();
+    auto collect = maintenance::MaintenanceApi::collectUnnamedBlobs(false);
     database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
         check(connection);
         reset(connection);
+        // Nothing is open any more: the blobs uploaded for it and named by no partition go too.
+        collect(connection);
     }));
 }
 

@@ -23,6 +23,7 @@ Stream::Partition::Partition(std::string layer, std::string partition, std::opti
     if (data_.has_value() == handle_.has_value()) {
         throw std::invalid_argument("requirement failed: Either data or handle, but not both, must be defined.");
     }
+    Validators::validateText(partition_, "Partition ID");
     if (handle_) Validators::validateDataHandle(*handle_);
 }
 

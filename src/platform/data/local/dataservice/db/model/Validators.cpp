@@ -56,8 +56,14 @@ void Validators::validateLayerId(const std::string& id) {
             "Layer ID may only contain a-z, 0-9, '-' and '_' characters, layer ID given: " + id);
 }
 
+void Validators::validateText(const std::string& text, const std::string& what) {
+    require(base::text::isValidUtf8(text), what + " must be UTF-8 text");
+    require(text.find('\0') == std::string::npos, what + " must not contain NUL characters");
+}
+
 void Validators::validatePartitionId(const std::string& id) {
     require(!id.empty(), "Empty partition ID are not allowed");
+    validateText(id, "Partition ID");
     require(base::text::utf16Length(id) <= 500, "Partition ID too long (500 characters maximum)");
 }
 

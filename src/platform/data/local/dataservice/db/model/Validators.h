@@ -13,7 +13,10 @@ struct Validators {
     static void validateCatalogId(const std::string& id);
     // 1 to 50 characters of a-z, 0-9, '-' and '_'.
     static void validateLayerId(const std::string& id);
-    // 1 to 500 characters, any.
+    // The one rule of every id, handle and key: well-formed UTF-8 ("requirement failed: <what> must be UTF-8
+    // text") without NUL characters ("requirement failed: <what> must not contain NUL characters").
+    static void validateText(const std::string& text, const std::string& what);
+    // 1 to 500 characters, any but NUL (validateText).
     static void validatePartitionId(const std::string& id);
     // A partition id of a-z, A-Z, 0-9, '.', '-' and '_'.
     static void validateGenericPartitionId(const std::string& id);

@@ -143,6 +143,20 @@ const std::vector<TableDefinition>& catalogTables() {
     return tables;
 }
 
+const TableDefinition& publicationStateTable() {
+    static const TableDefinition definition =
+        table("PUBLICATION_STATE", "PublicationStateTable",
+              {col("ID", text, true) + " PRIMARY KEY", col("STATE", text, true), col("DETAILS", text, true),
+               col("CREATED", integer, true), col("CATALOG_VERSION", integer, true), col("LAYERS", text, true),
+               col("COMMITS", integer, true), col("FINISHED", integer, false)});
+    return definition;
+}
+
+const std::vector<TableDefinition>& addedTables() {
+    static const std::vector<TableDefinition> tables{publicationStateTable()};
+    return tables;
+}
+
 const TableDefinition& schemaVersionTable() {
     static const TableDefinition definition = table("DATABASE_SCHEMA_VERSION", "DatabaseSchemaVersionTable",
                                                     {col("VERSION", integer, true) + " PRIMARY KEY"});

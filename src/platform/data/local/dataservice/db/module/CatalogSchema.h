@@ -15,6 +15,11 @@ struct TableDefinition {
 
 // The catalog tables of schema version 2, in creation order (DATABASE_SCHEMA_VERSION apart).
 const std::vector<TableDefinition>& catalogTables();
+// Tables added to the layout after the first seventeen, created after them when missing. The schema version stays
+// 2: a build that does not know them lists, creates and checks only its own tables and leaves these alone.
+const std::vector<TableDefinition>& addedTables();
+// PUBLICATION_STATE: the outcome of each publication that the service opened, so that it outlives a restart.
+const TableDefinition& publicationStateTable();
 // DATABASE_SCHEMA_VERSION.
 const TableDefinition& schemaVersionTable();
 

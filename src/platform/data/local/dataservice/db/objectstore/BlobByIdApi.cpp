@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "base/text/Utf8.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobReads.h"
+#include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
 
@@ -175,9 +175,8 @@ private:
 
 BlobByIdApi::MultiPartUploadImpl BlobByIdApi::MultiPartUpload::create(const std::string& layer, const std::string& id) {
     // Tokens are JSON text: what they carry must be UTF-8.
-    if (!base::text::isValidUtf8(layer) || !base::text::isValidUtf8(id)) {
-        throw std::invalid_argument("requirement failed: Upload names must be UTF-8 text");
-    }
+    model::Validators::validateText(layer, "Upload names");
+    model::Validators::validateText(id, "Upload names");
     return {layer, id, TokenSigner::sign(purpose, {layer, id})};
 }
 

@@ -7,6 +7,7 @@
 #include "base/text/Utf8.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/module/BlobByKeyModule.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
@@ -97,11 +98,10 @@ void verifyUpload(const BlobByKeyApi::MultiPartUploadImpl& upload) {
     if (!sameSignature(uploadSignature(upload), upload.signature)) TokenSigner::invalid(uploadWhat);
 }
 
-// Keys travel inside JSON tokens (page tokens, upload handles), so they must be UTF-8 text.
+// Keys travel inside JSON tokens (page tokens, upload handles), so they must be UTF-8 text; like every id, they
+// hold no NUL.
 void requireUtf8(const std::string& text, const char* what) {
-    if (!base::text::isValidUtf8(text)) {
-        throw std::invalid_argument(std::string("requirement failed: ") + what + " must be UTF-8 text");
-    }
+    model::Validators::validateText(text, what);
 }
 
 std::string prefixOf(const std::string& parent) {

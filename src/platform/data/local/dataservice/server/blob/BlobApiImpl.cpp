@@ -13,6 +13,7 @@
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/db/model/Validators.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
 
@@ -119,6 +120,8 @@ BlobInitResponse BlobApiImpl::startMultipartUpload(const std::string& catalogId,
                                                    const std::string& dataHandle, const MultipartUploadMetadata&,
                                                    const std::string& apiUrl) {
     auto catalog = checkValidLayer(catalogId, layerId);
+    // Refused before any part is taken, as the blob's own write would refuse it.
+    db::model::Validators::validateText(dataHandle, "Data handle");
     db::blob::BlobApi blobs(*catalog);
     if (blobs.exists(layerId, dataHandle)) conflict(blobs, layerId, dataHandle);
     const auto token = base::crypto::randomUuid();

@@ -1,5 +1,6 @@
 #include "platform/data/local/dataservice/server/publish/CompositePublishImplementation.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -20,6 +21,10 @@ CompositePublishImplementation::CompositePublishImplementation(std::string id, M
         throw std::logic_error("assertion failed: Composite publication consists of incompatible publications");
     }
     allowsConcurrent_ = *concurrency.begin();
+}
+
+bool CompositePublishImplementation::commitsVersion() const {
+    return std::any_of(pubs_.begin(), pubs_.end(), [](const auto& pub) { return pub->commitsVersion(); });
 }
 
 void CompositePublishImplementation::init() {

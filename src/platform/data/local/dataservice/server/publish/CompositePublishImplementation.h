@@ -22,6 +22,7 @@ public:
     CompositePublishImplementation(std::string id, Members publications);
 
     const std::string& id() const override { return id_; }
+    bool commitsVersion() const override;
     bool allowsConcurrent() const override { return allowsConcurrent_; }
     void cancel() override;
     void init() override;

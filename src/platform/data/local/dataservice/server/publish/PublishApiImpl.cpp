@@ -86,6 +86,7 @@ Publication PublishApiImpl::initPublication(const std::string& catalogId, const 
     putPub(catalogId, pub);
     try {
         pub->init();
+        db::publication::PublicationStateApi(*database).opened(pub->row(), wallMillis(), retention_.count());
     } catch (...) {
         // Not handed out: nothing of it stays, in the registry or in the catalog.
         try {
@@ -100,23 +101,54 @@ Publication PublishApiImpl::initPublication(const std::string& catalogId, const 
 
 Publication PublishApiImpl::getPublication(const std::string& catalogId, const std::string& publicationId,
                                            const BillingTag&) {
-    return getPub(catalogId, publicationId)->status();
+    if (auto pub = findPub(catalogId, publicationId)) return pub->status();
+    return PublishImplementationWithState::statusOf(catalogId, storedRow(catalogId, publicationId));
 }
 
 void PublishApiImpl::submitPublication(const std::string& catalogId, const std::string& publicationId,
                                        const BillingTag&) {
-    getPub(catalogId, publicationId)->submit();
+    if (auto pub = findPub(catalogId, publicationId)) return pub->submit();
+    const auto row = storedRow(catalogId, publicationId);
+    require(row.state == State::Submitted,
+            "Cannot move publication to state " + State::submitted().toString() + " from " + row.state);
 }
 
 void PublishApiImpl::cancelPublication(const std::string& catalogId, const std::string& publicationId,
                                        const BillingTag&) {
-    getPub(catalogId, publicationId)->cancel();
+    if (auto pub = findPub(catalogId, publicationId)) return pub->cancel();
+    const auto row = storedRow(catalogId, publicationId);
+    require(row.state == State::Cancelled,
+            "Cannot move publication to state " + State::cancelled().toString() + " from " + row.state);
 }
 
 void PublishApiImpl::uploadPartitions(const std::string& catalogId, const std::string& layerId,
                                       const std::string& publicationId, const Partitions& partitions,
                                       const BillingTag&) {
-    getPub(catalogId, publicationId)->upload(layerId, partitions);
+    if (auto pub = findPub(catalogId, publicationId)) return pub->upload(layerId, partitions);
+    const auto row = storedRow(catalogId, publicationId);
+    require(false, "Cannot upload to publication: " + publicationId + " in state: " + row.state);
+}
+
+PublishApiImpl::Pub PublishApiImpl::findPub(const std::string& catalogId, const std::string& publicationId) {
+    try {
+        return getPub(catalogId, publicationId);
+    } catch (const common::NoSuchElementException&) {
+        return nullptr;
+    }
+}
+
+db::publication::PublicationRow PublishApiImpl::storedRow(const std::string& catalogId,
+                                                          const std::string& publicationId) {
+    std::optional<db::publication::PublicationRow> row;
+    if (const auto database = mount_->get(catalogId)) {
+        row = db::publication::PublicationStateApi(*database).settled(publicationId, wallMillis(), retention_.count());
+    }
+    if (!row) throw common::NoSuchElementException("Publication id " + publicationId + " does not exist");
+    return std::move(*row);
+}
+
+std::int64_t PublishApiImpl::wallMillis() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(clock_->wallNow().time_since_epoch()).count();
 }
 
 std::size_t PublishApiImpl::publicationEntries() {

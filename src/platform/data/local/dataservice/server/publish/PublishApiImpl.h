@@ -21,7 +21,8 @@ namespace ostrel::platform::data::local::dataservice::server::publish {
 // layers under a composite, wrapped in its state machine; opening one that does not allow concurrency cancels the
 // catalog's other open publications that do not either. Publications live in memory: one still initialized at its
 // expiry (one day after it was opened) is cancelled, and a finished one (succeeded, failed or cancelled) is
-// forgotten `retention` after it finished. Submit jobs run on `executor` (by default the shared background pool).
+// forgotten `retention` after it finished. Their outcomes are also kept in the catalog file, so that an id opened
+// before a restart answers its true outcome. Submit jobs run on `executor` (by default the shared background pool).
 class PublishApiImpl final : public PublishApi {
 public:
     explicit PublishApiImpl(std::shared_ptr<db::CatalogMount> mount,
@@ -46,6 +47,11 @@ public:
 private:
     using Pub = std::shared_ptr<PublishImplementationWithState>;
 
+    // The publication of `catalogId` with that id held in memory; null when there is none.
+    Pub findPub(const std::string& catalogId, const std::string& publicationId);
+    // The stored row of a publication opened before the service restarted, settled; not found when there is none.
+    db::publication::PublicationRow storedRow(const std::string& catalogId, const std::string& publicationId);
+    std::int64_t wallMillis() const;
     // The publication of `catalogId` with that id; "Publication id <id> does not exist" (not found) otherwise.
     Pub getPub(const std::string& catalogId, const std::string& publicationId);
     // Registers the publication, cancelling the catalog's open publications that it must cancel.

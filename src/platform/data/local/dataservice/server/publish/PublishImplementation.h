@@ -26,6 +26,9 @@ public:
     virtual void init() = 0;
     // Commits the publication.
     virtual void submit() = 0;
+    // Whether its submit commits a catalog version (versioned layers); other publications store their data as they
+    // are uploaded.
+    virtual bool commitsVersion() const { return false; }
     // Takes one batch of partitions of one layer.
     virtual void upload(const std::string& layerId, const Partitions& partitions) = 0;
 };

@@ -14,8 +14,9 @@ std::int64_t millisOf(base::runtime::WallTime time) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count();
 }
 
-std::int64_t latestVersionOf(const std::shared_ptr<db::CatalogMount>& mount, const std::string& catalogId) {
-    const auto database = mount->apply(catalogId);
+using db::publication::PublicationStateApi;
+
+std::int64_t latestVersionOf(const std::shared_ptr<db::CatalogDatabase>& database) {
     return db::metadata::MetadataApi(*database).latestVersion().value_or(-1);
 }
 
@@ -46,7 +47,8 @@ PublishImplementationWithState::PublishImplementationWithState(std::string catal
       allowsConcurrent_(delegate_->allowsConcurrent()),
       created_(millisOf(clock_->wallNow())),
       expired_(created_ + ExpiryMillis),
-      version_(latestVersionOf(mount, catalogId_)),
+      db_(mount->apply(catalogId_)),
+      version_(latestVersionOf(db_)),
       expiresAt_(clock_->now() + std::chrono::milliseconds(ExpiryMillis)) {}
 
 State PublishImplementationWithState::state() {
@@ -113,13 +115,25 @@ void PublishImplementationWithState::submit() {
         auto outcome = std::make_shared<SubmitOutcome>();
         outcome_ = outcome;
         // The job keeps the publisher and the outcome alive; its end is recorded for the next state read.
+        PublicationStateApi(*db_).moved(id_, State::Submitted, State::submitted().details, std::nullopt);
         jobs_->submit(
-            [delegate = delegate_, outcome, clock = clock_] {
+            [delegate = delegate_, outcome, clock = clock_, db = db_, id = id_] {
                 std::exception_ptr failure;
                 try {
                     delegate->submit();
                 } catch (...) {
                     failure = std::current_exception();
+                }
+                try {
+                    // A versioned commit marked its row in its own transaction already; a row left submitted is
+                    // settled after a restart.
+                    const auto end = millisOf(clock->wallNow());
+                    if (failure) {
+                        PublicationStateApi(*db).moved(id, State::Failed, messageOf(failure), end);
+                    } else {
+                        PublicationStateApi(*db).moved(id, State::Succeeded, State::succeeded().details, end);
+                    }
+                } catch (...) {
                 }
                 {
                     std::lock_guard lock(outcome->mutex);
@@ -136,7 +150,34 @@ void PublishImplementationWithState::submit() {
 
 void PublishImplementationWithState::cancel() {
     if (state().state == State::Cancelled) return;
-    checkAndSetState(State::cancelled(), State::Initialized, [this] { delegate_->cancel(); });
+    checkAndSetState(State::cancelled(), State::Initialized, [this] {
+        delegate_->cancel();
+        PublicationStateApi(*db_).moved(id_, State::Cancelled, State::cancelled().details, millisOf(clock_->wallNow()));
+    });
+}
+
+db::publication::PublicationRow PublishImplementationWithState::row() {
+    const auto current = state();
+    db::publication::PublicationRow row;
+    row.id = id_;
+    row.state = current.state;
+    row.details = current.details;
+    row.created = created_;
+    row.catalogVersion = version_;
+    if (publication_.layerIds) row.layers = *publication_.layerIds;
+    row.commits = delegate_->commitsVersion();
+    return row;
+}
+
+Publication PublishImplementationWithState::statusOf(const std::string& catalogId,
+                                                     const db::publication::PublicationRow& row) {
+    Publication answer;
+    answer.id = row.id;
+    answer.details = Details{row.state, row.details, row.created, row.created, row.created + ExpiryMillis};
+    answer.layerIds = row.layers;
+    answer.catalogId = catalogId;
+    answer.catalogVersion = row.catalogVersion;
+    return answer;
 }
 
 Publication PublishImplementationWithState::status() {

@@ -11,6 +11,7 @@
 #include "base/runtime/Clock.h"
 #include "platform/data/local/common/server/utils/Jobs.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
+#include "platform/data/local/dataservice/db/publication/PublicationStateApi.h"
 #include "platform/data/local/dataservice/server/publish/PublishImplementation.h"
 
 namespace ostrel::platform::data::local::dataservice::server::publish {
@@ -41,9 +42,10 @@ struct State {
 };
 
 // One publication wrapped in its state machine: initialized, then submitted (the commit runs as a job) and
-// succeeded or failed, or cancelled. The job's end is seen at the first state read after it. Refused transitions
-// and uploads are std::invalid_argument ("requirement failed: ..."). Every state read takes the publication's own
-// re-entrant lock; the job runs without it.
+// succeeded or failed, or cancelled. Each move is also stored in the catalog's publication rows: a submit is
+// accepted only once its row says submitted. The job's end is seen at the first state read after it. Refused
+// transitions and uploads are std::invalid_argument ("requirement failed: ..."). Every state read takes the
+// publication's own re-entrant lock; the job runs without it.
 class PublishImplementationWithState final : public PublishImplementation {
 public:
     // Time to live reported as `expires`: one day after `created`, in milliseconds.
@@ -72,6 +74,10 @@ public:
     bool isCompleted();
     // The record the API answers.
     Publication status();
+    // The row that keeps its outcome in the catalog file (stored once it is opened).
+    db::publication::PublicationRow row();
+    // The answer for a publication known only from its stored row (the service restarted since it was opened).
+    static Publication statusOf(const std::string& catalogId, const db::publication::PublicationRow& row);
 
     const std::string& catalogId() const { return catalogId_; }
     // When the publication reached its final state (succeeded, failed or cancelled); nothing before.
@@ -98,6 +104,7 @@ private:
     const bool allowsConcurrent_;
     const std::int64_t created_;
     const std::int64_t expired_;
+    const std::shared_ptr<db::CatalogDatabase> db_;
     const std::int64_t version_;
     const base::runtime::SteadyTime expiresAt_;
 

@@ -24,6 +24,7 @@ public:
                                    const std::shared_ptr<db::CatalogMount>& mount);
 
     const std::string& id() const override { return id_; }
+    bool commitsVersion() const override { return true; }
     bool allowsConcurrent() const override { return false; }
     // Discards the open publication; one that is no longer open (a later publication replaced it) is no failure.
     void cancel() override;

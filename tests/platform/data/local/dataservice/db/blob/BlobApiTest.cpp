@@ -5,7 +5,11 @@
 #include "platform/data/local/dataservice/db/blob/StorageTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/db/model/Metadata.h"
+#include "platform/data/local/dataservice/db/model/Stream.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 
 using namespace storage_test;
 
@@ -30,6 +34,42 @@ struct BlobApiTest : StorageFixture {
     std::unique_ptr<BlobApi> blob;
     std::unique_ptr<VolatileBlobApi> volatileBlob;
 };
+
+TEST_F(BlobApiTest, EveryIdHandleAndKeyFollowsOneTextRule) {
+    ds::objectstore::BlobByIdApi byId(*database);
+    ds::objectstore::BlobByKeyApi byKey(*database, byId);
+    using Write = std::function<void(const std::string&)>;
+    const std::vector<std::pair<std::string, Write>> writes{
+        {"Data handle", [&](const std::string& text) { blob->put("v", text, bytes("x")); }},
+        {"Data handle",
+         [&](const std::string& text) {
+             blob->put({{"v", text, bytes("x")}});
+         }},
+        {"Data handle", [&](const std::string& text) { volatileBlob->put("t", text, bytes("x")); }},
+        {"Object key", [&](const std::string& text) { byKey.put("o", "u/" + text, bytes("x"), "text/plain", {}, {}); }},
+        {"Upload names",
+         [&](const std::string& text) { ds::objectstore::BlobByIdApi::MultiPartUpload::create("o", text); }},
+        {"Partition ID",
+         [&](const std::string& text) {
+             ds::model::Metadata::Partition("v", text, 0, "h", std::nullopt, std::nullopt, std::nullopt);
+         }},
+        {"Partition ID",
+         [&](const std::string& text) {
+             ds::model::Stream::Partition("s", text, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                          std::string("h"), std::chrono::system_clock::time_point{}, 0);
+         }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(failure<std::invalid_argument>([&] { write("bad\xff\xfe"); }),
+                  "requirement failed: " + what + " must be UTF-8 text");
+        EXPECT_EQ(failure<std::invalid_argument>([&] { write(std::string("a\0b", 3)); }),
+                  "requirement failed: " + what + " must not contain NUL characters");
+    }
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_VOLATILE_VOLUME"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM METADATA_OBJECT"), 0);
+}
 
 TEST_F(BlobApiTest, DurableBlobsAreWrittenOnce) {
     EXPECT_FALSE(blob->exists("v", "h"));
