@@ -34,6 +34,27 @@ std::string joinTemplate(const std::string& context, std::string_view pathTempla
 
 }  // namespace
 
+httplib::Params queryParameters(std::string_view target) {
+    httplib::Params params;
+    const auto question = target.find('?');
+    if (question == std::string_view::npos) return params;
+    const auto query = target.substr(question + 1);
+    std::size_t begin = 0;
+    while (begin <= query.size()) {
+        const auto end = std::min(query.find('&', begin), query.size());
+        const auto pair = query.substr(begin, end - begin);
+        const auto equals = pair.find('=');
+        const auto name = pair.substr(0, equals);
+        if (!name.empty()) {
+            const auto value = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+            params.emplace(httplib::detail::decode_url(std::string(name), true),
+                           httplib::detail::decode_url(std::string(value), true));
+        }
+        begin = end + 1;
+    }
+    return params;
+}
+
 std::uint64_t announcedBodyLength(const httplib::Request& request) {
     if (!request.has_header("Content-Length")) return 0;
     const std::string text = request.get_header_value("Content-Length");
@@ -81,6 +102,16 @@ bool Exchange::readBody(const std::function<bool(const char* data, std::size_t l
     return bodyComplete_;
 }
 
+bool Exchange::readWholeBody(const std::function<bool(const char* data, std::size_t length)>& receiver) {
+    bool stopped = false;
+    const bool whole = readBody([&](const char* data, std::size_t length) {
+        stopped = !receiver(data, length);
+        return !stopped;
+    });
+    if (!whole && !stopped) throw IncompleteRequestBodyException("The request body ended before its end");
+    return whole;
+}
+
 std::string Exchange::body() {
     const auto tooLarge = [] {
         return RequestBodyTooLargeException("The request body is larger than " + std::to_string(MAX_BODY_BYTES) +
@@ -91,7 +122,7 @@ std::string Exchange::body() {
     }
     std::string body;
     bool whole = true;
-    readBody([&](const char* data, std::size_t size) {
+    readWholeBody([&](const char* data, std::size_t size) {
         whole = body.size() + size <= MAX_BODY_BYTES;
         if (whole) body.append(data, size);
         return whole;
