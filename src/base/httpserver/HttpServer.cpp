@@ -82,23 +82,21 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
     socket_t socket() const override { return socket_; }
 
-    // Waits at most `timeoutMs` for the next request to begin; false when none comes.
-    bool awaitRequest(int timeoutMs) const { return buffered() || ready(POLLIN, timeoutMs); }
+    enum class Head { Ready, Waiting, Closed, Refused };
 
-    enum class Head { Ready, Closed, Refused };
-
-    // Reads the next request head whole (at most MAX_HEAD_BYTES, within the head time) and checks it; a head
+    // Reads what has arrived of the next request head, without waiting: Ready when it is whole (at most
+    // MAX_HEAD_BYTES) and sound, Waiting while more must come (within the head time from its first byte). A head
     // that is refused is answered here (400, 408, 431, 501) and the connection then ends.
     Head readHead() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.headTimeoutMs);
-        std::size_t scanned = 0;
         while (true) {
             // Empty lines before a request line are ignored.
-            while (buffered() && scanned == 0 && (buffer_[begin_] == '\r' || buffer_[begin_] == '\n')) ++begin_;
+            while (buffered() && scanned_ == 0 && (buffer_[begin_] == '\r' || buffer_[begin_] == '\n')) ++begin_;
             const std::string_view pending(buffer_.data() + begin_, end_ - begin_);
             const auto window = pending.substr(0, MAX_HEAD_BYTES);
-            const auto end = window.find("\r\n\r\n", scanned >= 3 ? scanned - 3 : 0);
+            const auto end = window.find("\r\n\r\n", scanned_ >= 3 ? scanned_ - 3 : 0);
             if (end != std::string_view::npos) {
+                scanned_ = 0;
+                headDeadline_.reset();
                 headLeft_ = end + 4;
                 const auto check = HeadCheck::of(window.substr(0, headLeft_));
                 if (!check.sound()) {
@@ -111,19 +109,29 @@ public:
                 bodyEnded_ = framing_ == BodyFraming::None;
                 return Head::Ready;
             }
-            scanned = window.size();
+            scanned_ = window.size();
             if (window.size() >= MAX_HEAD_BYTES) {
                 refuse(431, "The request head is larger than " + std::to_string(MAX_HEAD_BYTES) + " bytes");
                 return Head::Refused;
             }
-            const int left = millisecondsUntil(deadline);
-            if (left <= 0 || !ready(POLLIN, std::min(left, limits_.readTimeoutMs))) {
-                if (pending.empty()) return Head::Closed;
-                refuse(408, "The request head did not arrive in time");
+            if (!pending.empty() && !headDeadline_) {
+                headDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.headTimeoutMs);
+            }
+            if (headDeadline_ && std::chrono::steady_clock::now() >= *headDeadline_) {
+                expire();
                 return Head::Refused;
             }
+            if (!ready(POLLIN, 0)) return Head::Waiting;
             if (fill() <= 0) return Head::Closed;
         }
+    }
+
+    // When the head that has begun must be whole; nothing before its first byte.
+    std::optional<std::chrono::steady_clock::time_point> headDeadline() const { return headDeadline_; }
+
+    // The wait for the next request has ended: a head that has begun is answered 408.
+    void expire() {
+        if (buffered()) refuse(408, "The request head did not arrive in time");
     }
 
     // Reads the body of the request by its framing and hands it to the receiver chunk by chunk; false when it
@@ -243,6 +251,8 @@ private:
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::size_t headLeft_ = 0;  // bytes of the checked head the library has not read yet
+    std::size_t scanned_ = 0;   // bytes of a head looked at for its end so far
+    std::optional<std::chrono::steady_clock::time_point> headDeadline_;
     BodyFraming framing_ = BodyFraming::None;
     std::uint64_t remaining_ = 0;  // of a body of known length
     ChunkedDecoder decoder_;
@@ -312,36 +322,187 @@ void addDate(httplib::Response& response) {
 
 }  // namespace
 
-bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
-    ConnectionStream stream(
-        sock, {milliseconds(read_timeout_sec_, read_timeout_usec_),
-               milliseconds(write_timeout_sec_, write_timeout_usec_), static_cast<int>(headTimeout.count()),
-               std::max<std::uint64_t>(bodyMinBytesPerSecond, 1), static_cast<int>(bodyGrace.count())});
-    const int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
-    bool written = true;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        // Waited for in short slices: a stopping server ends its idle kept connections at once, not after the
-        // keep-alive time.
-        bool next = false;
-        for (int waited = 0; !next && svr_sock_ != INVALID_SOCKET;) {
-            const int slice = std::min(keepAliveMs - waited, 100);
-            next = stream.awaitRequest(std::max(slice, 0));
-            waited += slice;
-            if (waited >= keepAliveMs) break;
+// Connections that wait for their next request, or for the rest of a request head, watched by one thread: a
+// connection becomes a worker's task again only when bytes arrive.
+class detail::ConnectionParker {
+public:
+    explicit ConnectionParker(std::shared_ptr<WorkerPool> pool) : pool_(std::move(pool)) {
+        if (::pipe(wake_) != 0) throw std::runtime_error("Cannot create the wake-up pipe of the HTTP server");
+        thread_ = std::thread([this] {
+            base::runtime::setCurrentThreadName("qev-http-parker");
+            run();
+        });
+    }
+    ~ConnectionParker() {
+        stop();
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+    }
+    ConnectionParker(const ConnectionParker&) = delete;
+    ConnectionParker& operator=(const ConnectionParker&) = delete;
+
+    // Watches the socket until bytes arrive (then `resume` runs on a worker) or the deadline passes (then `expire`
+    // runs on the watching thread). After stop, `expire` runs at once.
+    void park(socket_t socket, std::chrono::steady_clock::time_point deadline, std::function<void()> resume,
+              std::function<void()> expire) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopped_) {
+                incoming_.push_back({socket, deadline, std::move(resume), std::move(expire)});
+                wake();
+                return;
+            }
         }
-        if (!next || stream.readHead() != ConnectionStream::Head::Ready) break;
+        expire();
+    }
+
+    // Ends every parked connection and the watching thread. Idempotent.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_) return;
+            stopped_ = true;
+            wake();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Parked {
+        socket_t socket;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void()> resume;
+        std::function<void()> expire;
+    };
+
+    void wake() {
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
+    }
+
+    void run() {
+        std::vector<Parked> watching;
+        std::vector<pollfd> fds;
+        while (true) {
+            {
+                std::lock_guard lock(mutex_);
+                for (auto& parked : incoming_) watching.push_back(std::move(parked));
+                incoming_.clear();
+                if (stopped_) break;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            auto next = now + std::chrono::seconds(1);
+            fds.assign(1, pollfd{wake_[0], POLLIN, 0});
+            for (const auto& parked : watching) {
+                fds.push_back(pollfd{parked.socket, POLLIN, 0});
+                next = std::min(next, parked.deadline);
+            }
+            const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+            if (::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(waitMs, 0, 1000))) < 0 &&
+                errno != EINTR) {
+                break;
+            }
+            if (fds[0].revents != 0) {
+                char drained[64];
+                [[maybe_unused]] const auto read = ::read(wake_[0], drained, sizeof drained);
+            }
+            const auto after = std::chrono::steady_clock::now();
+            std::vector<Parked> ready;
+            std::vector<Parked> expired;
+            std::vector<Parked> kept;
+            for (std::size_t i = 0; i < watching.size(); ++i) {
+                if (fds[i + 1].revents != 0) {
+                    ready.push_back(std::move(watching[i]));
+                } else if (watching[i].deadline <= after) {
+                    expired.push_back(std::move(watching[i]));
+                } else {
+                    kept.push_back(std::move(watching[i]));
+                }
+            }
+            watching = std::move(kept);
+            for (auto& parked : ready) {
+                try {
+                    pool_->execute(std::move(parked.resume));
+                } catch (...) {
+                    parked.expire();  // the server is stopping
+                }
+            }
+            for (auto& parked : expired) parked.expire();
+        }
+        for (auto& parked : watching) parked.expire();
+        std::lock_guard lock(mutex_);
+        for (auto& parked : incoming_) parked.expire();
+        incoming_.clear();
+    }
+
+    std::shared_ptr<WorkerPool> pool_;
+    int wake_[2] = {-1, -1};
+    std::mutex mutex_;
+    std::vector<Parked> incoming_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+namespace {
+
+// A connection between its requests: its stream and how many requests it may still carry. It closes with the
+// last task or parked entry that holds it.
+struct Connection {
+    Connection(socket_t socket, ConnectionStream::Limits limits, std::size_t requests)
+        : socket(socket), stream(socket, limits), left(requests) {}
+    ~Connection() {
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    socket_t socket;
+    ConnectionStream stream;
+    std::size_t left;
+};
+
+}  // namespace
+
+bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
+    auto connection = std::make_shared<Connection>(
+        sock,
+        ConnectionStream::Limits{
+            milliseconds(read_timeout_sec_, read_timeout_usec_), milliseconds(write_timeout_sec_, write_timeout_usec_),
+            static_cast<int>(headTimeout.count()), std::max<std::uint64_t>(bodyMinBytesPerSecond, 1),
+            static_cast<int>(bodyGrace.count())},
+        keep_alive_max_count_);
+    serve(connection);
+    return true;
+}
+
+void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
+    const auto connection = std::static_pointer_cast<Connection>(held);
+    auto& stream = connection->stream;
+    while (connection->left > 0 && svr_sock_ != INVALID_SOCKET) {
+        const auto head = stream.readHead();
+        if (head == ConnectionStream::Head::Waiting) {
+            // The wait goes on off the workers: until the head's own deadline once it has begun, else for the
+            // keep-alive time.
+            const auto deadline = stream.headDeadline().value_or(std::chrono::steady_clock::now() +
+                                                                 std::chrono::seconds(keep_alive_timeout_sec_));
+            parker->park(
+                connection->socket, deadline, [this, held] { serve(held); },
+                [connection] { connection->stream.expire(); });
+            return;
+        }
+        if (head != ConnectionStream::Head::Ready) return;
         bool closedByRequest = false;
         closeAfterAnswer = false;
         currentStream = &stream;
         // The last request the connection may carry is answered with "Connection: close".
-        written = process_request(stream, left == 1, closedByRequest, nullptr);
+        const bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
         currentStream = nullptr;
-        if (!written || closedByRequest || closeAfterAnswer || !stream.bodyEnded()) break;
+        closeAfterAnswer = closeAfterAnswer || closedByRequest;
+        --connection->left;
+        if (!written || closeAfterAnswer || !stream.bodyEnded()) break;
     }
     closeAfterAnswer = false;
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return written;
 }
 
 std::string httpDate(std::chrono::system_clock::time_point instant) {
@@ -564,9 +725,12 @@ void HttpServer::start() {
     started_ = true;
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
+    server_.parker = std::make_shared<detail::ConnectionParker>(pool_);
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
         server_.listen_after_bind();
+        // The workers have ended: the connections that wait for a next request end too.
+        server_.parker->stop();
         std::lock_guard ended(mutex_);
         listenerEnded_ = true;
         ended_.notify_all();

@@ -64,6 +64,8 @@ public:
 
 private:
     bool process_and_close_socket(socket_t sock) override;
+    // Answers the requests of a connection until it must wait (then it is parked) or ends.
+    void serve(const std::shared_ptr<void>& connection);
 };
 }  // namespace detail
 
