@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/text/PercentEncoding.h"
+
 namespace base::httpserver {
 
 namespace {
@@ -34,6 +36,27 @@ std::string joinTemplate(const std::string& context, std::string_view pathTempla
 
 }  // namespace
 
+namespace {
+
+// Percent escapes decoded and "+" read as a blank; a "%" that starts no escape stays as it is.
+std::string decodeQueryText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? text::hexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? text::hexDigitValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 httplib::Params queryParameters(std::string_view target) {
     httplib::Params params;
     const auto question = target.find('?');
@@ -47,8 +70,7 @@ httplib::Params queryParameters(std::string_view target) {
         const auto name = pair.substr(0, equals);
         if (!name.empty()) {
             const auto value = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
-            params.emplace(httplib::detail::decode_url(std::string(name), true),
-                           httplib::detail::decode_url(std::string(value), true));
+            params.emplace(decodeQueryText(name), decodeQueryText(value));
         }
         begin = end + 1;
     }
