@@ -231,10 +231,11 @@ TEST_F(LocalServerCommand, RunsUntilInterruptedAndStopsCleanly) {
     ASSERT_TRUE(listed) << url;
     EXPECT_EQ(listed->status, 200);
     EXPECT_THAT(listed->body, HasSubstr("kept"));
-    // The token endpoint answers only with the service's per-run key, and no foreign page may read any answer.
+    // Offline the token endpoint hands every caller the placeholder, and no foreign page may read any answer.
     const auto token = get(url, "/oauth/", {{"Origin", "http://elsewhere.example"}});
     ASSERT_TRUE(token);
-    EXPECT_EQ(token->status, 403);
+    EXPECT_EQ(token->status, 200);
+    EXPECT_EQ(token->body, R"({"token":"stub-access"})");
     EXPECT_FALSE(token->has_header("Access-Control-Allow-Origin"));
     const auto foreign = get(url, "/config/v1/catalogs", {{"Origin", "http://elsewhere.example"}});
     ASSERT_TRUE(foreign);

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 
 #include "base/log/Log.h"
 #include "base/runtime/ThreadName.h"
+#include "base/text/Text.h"
 
 namespace base::httpserver {
 
@@ -38,29 +40,37 @@ int milliseconds(time_t seconds, time_t microseconds) {
     return static_cast<int>(std::min<long long>(static_cast<long long>(seconds) * 1000 + microseconds / 1000, 1 << 30));
 }
 
-// A connection's socket as the library's stream: reads go through a buffer kept for the whole connection, so that
-// bytes of a next request read together with this one are not lost; every wait is bounded by its time-out.
+// A connection's socket as the library's stream. The head of each request is read and checked here first
+// (HeadCheck) and the library then parses it from the buffer; bodies are read here too, by the checked framing,
+// never by the library, whose reading of lengths and chunks is lenient. Bytes of a next request read together with
+// this one stay in the buffer; every wait is bounded.
 class ConnectionStream final : public httplib::Stream {
 public:
-    ConnectionStream(socket_t socket, int readTimeoutMs, int writeTimeoutMs)
-        : socket_(socket), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+    struct Limits {
+        int readTimeoutMs;
+        int writeTimeoutMs;
+        int headTimeoutMs;
+        std::uint64_t bodyMinBytesPerSecond;
+        int bodyGraceMs;
+    };
 
-    bool is_readable() const override { return buffered() || ready(POLLIN, readTimeoutMs_); }
-    bool is_writable() const override { return ready(POLLOUT, writeTimeoutMs_); }
+    ConnectionStream(socket_t socket, Limits limits) : socket_(socket), limits_(limits) {}
 
+    bool is_readable() const override { return headLeft_ > 0; }
+    bool is_writable() const override { return ready(POLLOUT, limits_.writeTimeoutMs); }
+
+    // The library reads the checked head and nothing else.
     ssize_t read(char* ptr, size_t size) override {
-        if (refused_) return -1;
-        const ssize_t n = readSome(ptr, size);
-        if (n > 0 && inHead_ && !countHead(ptr, static_cast<std::size_t>(n))) {
-            refuseHead();
-            return -1;
-        }
-        return n;
+        if (headLeft_ == 0) return -1;
+        const std::size_t n = std::min(size, headLeft_);
+        std::memcpy(ptr, buffer_.data() + begin_, n);
+        begin_ += n;
+        headLeft_ -= n;
+        return static_cast<ssize_t>(n);
     }
 
     ssize_t write(const char* ptr, size_t size) override {
-        if (refused_) return static_cast<ssize_t>(size);  // the library's own answer after ours goes nowhere
-        if (!ready(POLLOUT, writeTimeoutMs_)) return -1;
+        if (!ready(POLLOUT, limits_.writeTimeoutMs)) return -1;
         ssize_t n;
         do {
             n = ::send(socket_, ptr, size, MSG_NOSIGNAL);
@@ -72,60 +82,141 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
     socket_t socket() const override { return socket_; }
 
-    // Waits at most `timeoutMs` for the next request to begin; false when none comes.
-    bool awaitRequest(int timeoutMs) const { return buffered() || ready(POLLIN, timeoutMs); }
+    enum class Head { Ready, Waiting, Closed, Refused };
 
-    // The next request begins: its request line and headers may take at most MAX_HEAD_BYTES. The library would
-    // read a line of any length, a byte at a time, and any number of lines.
-    void startRequest() {
-        inHead_ = true;
-        lineBytes_ = 0;
-        lastWasCr_ = false;
-        headBytes_ = 0;
-    }
-    // Whether the head of a request was refused (431); the connection then ends.
-    bool refused() const { return refused_; }
-
-private:
-    static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
-
-    ssize_t readSome(char* ptr, size_t size) {
-        if (!buffered()) {
-            if (!ready(POLLIN, readTimeoutMs_)) return -1;
-            if (size >= buffer_.size()) return receive(ptr, size);
-            const ssize_t n = receive(buffer_.data(), buffer_.size());
-            if (n <= 0) return n;
-            begin_ = 0;
-            end_ = static_cast<std::size_t>(n);
-        }
-        const std::size_t n = std::min(size, end_ - begin_);
-        std::memcpy(ptr, buffer_.data() + begin_, n);
-        begin_ += n;
-        return static_cast<ssize_t>(n);
-    }
-
-    // Counts the bytes of the head up to the line "\r\n" that ends it (as for the library, a line ending in a bare
-    // "\n" does not); false beyond the limit.
-    bool countHead(const char* data, std::size_t size) {
-        for (std::size_t i = 0; i < size && inHead_; ++i) {
-            if (++headBytes_ > MAX_HEAD_BYTES) return false;
-            if (data[i] == '\n') {
-                inHead_ = !(lineBytes_ == 1 && lastWasCr_);
-                lineBytes_ = 0;
-            } else {
-                ++lineBytes_;
+    // Reads what has arrived of the next request head, without waiting: Ready when it is whole (at most
+    // MAX_HEAD_BYTES) and sound, Waiting while more must come (within the head time from its first byte). A head
+    // that is refused is answered here (400, 408, 431, 501) and the connection then ends.
+    Head readHead() {
+        while (true) {
+            // Empty lines before a request line are ignored.
+            while (buffered() && scanned_ == 0 && (buffer_[begin_] == '\r' || buffer_[begin_] == '\n')) ++begin_;
+            const std::string_view pending(buffer_.data() + begin_, end_ - begin_);
+            const auto window = pending.substr(0, MAX_HEAD_BYTES);
+            const auto end = window.find("\r\n\r\n", scanned_ >= 3 ? scanned_ - 3 : 0);
+            if (end != std::string_view::npos) {
+                scanned_ = 0;
+                headDeadline_.reset();
+                headLeft_ = end + 4;
+                const auto check = HeadCheck::of(window.substr(0, headLeft_));
+                if (!check.sound()) {
+                    refuse(check.status, check.reason);
+                    return Head::Refused;
+                }
+                framing_ = check.framing;
+                remaining_ = check.length;
+                decoder_ = ChunkedDecoder();
+                bodyEnded_ = framing_ == BodyFraming::None;
+                return Head::Ready;
             }
-            lastWasCr_ = data[i] == '\r';
+            scanned_ = window.size();
+            if (window.size() >= MAX_HEAD_BYTES) {
+                refuse(431, "The request head is larger than " + std::to_string(MAX_HEAD_BYTES) + " bytes");
+                return Head::Refused;
+            }
+            if (!pending.empty() && !headDeadline_) {
+                headDeadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits_.headTimeoutMs);
+            }
+            if (headDeadline_ && std::chrono::steady_clock::now() >= *headDeadline_) {
+                expire();
+                return Head::Refused;
+            }
+            if (!ready(POLLIN, 0)) return Head::Waiting;
+            if (fill() <= 0) return Head::Closed;
+        }
+    }
+
+    // When the head that has begun must be whole; nothing before its first byte.
+    std::optional<std::chrono::steady_clock::time_point> headDeadline() const { return headDeadline_; }
+
+    // The wait for the next request has ended: a head that has begun is answered 408.
+    void expire() {
+        if (buffered()) refuse(408, "The request head did not arrive in time");
+    }
+
+    // Reads the body of the request by its framing and hands it to the receiver chunk by chunk; false when it
+    // ended early or was malformed, arrived slower than the minimum rate, or the receiver answered false.
+    bool readBody(const std::function<bool(const char*, std::size_t)>& receiver) {
+        const auto start = std::chrono::steady_clock::now();
+        std::uint64_t received = 0;
+        while (!bodyEnded_) {
+            if (!buffered()) {
+                const auto allowed = std::chrono::milliseconds(limits_.bodyGraceMs) +
+                                     std::chrono::milliseconds(received * 1000 / limits_.bodyMinBytesPerSecond);
+                const int left = millisecondsUntil(start + allowed);
+                if (left <= 0 || !ready(POLLIN, std::min(left, limits_.readTimeoutMs)) || fill() <= 0) return false;
+            }
+            const char* data = buffer_.data() + begin_;
+            const std::size_t available = end_ - begin_;
+            if (framing_ == BodyFraming::Length) {
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(available, remaining_));
+                begin_ += n;
+                remaining_ -= n;
+                received += n;
+                bodyEnded_ = remaining_ == 0;
+                if (!receiver(data, n)) return false;
+            } else {
+                begin_ += decoder_.feed(data, available, receiver);
+                received += available;
+                if (decoder_.state() == ChunkedDecoder::State::Invalid || decoder_.stopped()) return false;
+                bodyEnded_ = decoder_.state() == ChunkedDecoder::State::Done;
+            }
         }
         return true;
     }
 
-    void refuseHead() {
-        const std::string answer =
-            "HTTP/1.1 431 Request Header Fields Too Large\r\nConnection: close\r\nContent-Length: 0\r\nDate: " +
-            httpDate(std::chrono::system_clock::now()) + "\r\n\r\n";
+    // Whether the body of the request was read to its end: the next request follows it.
+    bool bodyEnded() const { return bodyEnded_; }
+
+private:
+    static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
+    static constexpr std::size_t READ_BYTES = 64 * 1024;
+
+    static int millisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        return static_cast<int>(std::clamp<long long>(left.count(), 0, 1 << 30));
+    }
+
+    // Appends what the socket has to the buffer; what was consumed is dropped first.
+    ssize_t fill() {
+        if (begin_ == end_) {
+            begin_ = end_ = 0;
+        } else if (begin_ > 0 && buffer_.size() - end_ < READ_BYTES) {
+            std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+            end_ -= begin_;
+            begin_ = 0;
+        }
+        if (buffer_.size() - end_ < READ_BYTES) buffer_.resize(end_ + READ_BYTES);
+        ssize_t n;
+        do {
+            n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, 0);
+        } while (n < 0 && errno == EINTR);
+        if (n > 0) end_ += static_cast<std::size_t>(n);
+        return n;
+    }
+
+    void refuse(int status, const std::string& reason) {
+        const std::string body = reason + "\n";
+        const std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + reasonPhrase(status) +
+                                   "\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                                   "Content-Length: " +
+                                   std::to_string(body.size()) +
+                                   "\r\nDate: " + httpDate(std::chrono::system_clock::now()) + "\r\n\r\n" + body;
         write(answer.data(), answer.size());
-        refused_ = true;
+    }
+
+    static const char* reasonPhrase(int status) {
+        switch (status) {
+            case 400:
+                return "Bad Request";
+            case 408:
+                return "Request Timeout";
+            case 431:
+                return "Request Header Fields Too Large";
+            default:
+                return "Not Implemented";
+        }
     }
 
     bool buffered() const { return begin_ < end_; }
@@ -137,14 +228,6 @@ private:
             result = ::poll(&fd, 1, timeoutMs);
         } while (result < 0 && errno == EINTR);
         return result > 0;
-    }
-
-    ssize_t receive(char* ptr, size_t size) {
-        ssize_t n;
-        do {
-            n = ::recv(socket_, ptr, size, 0);
-        } while (n < 0 && errno == EINTR);
-        return n;
     }
 
     void address(bool peer, std::string& ip, int& port) const {
@@ -163,17 +246,67 @@ private:
     }
 
     socket_t socket_;
-    int readTimeoutMs_;
-    int writeTimeoutMs_;
-    std::array<char, 4096> buffer_{};
+    Limits limits_;
+    std::string buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
-    bool inHead_ = false;
-    std::size_t lineBytes_ = 0;  // of the line being read, before its "\n"
-    bool lastWasCr_ = false;
-    std::size_t headBytes_ = 0;
-    bool refused_ = false;
+    std::size_t headLeft_ = 0;  // bytes of the checked head the library has not read yet
+    std::size_t scanned_ = 0;   // bytes of a head looked at for its end so far
+    std::optional<std::chrono::steady_clock::time_point> headDeadline_;
+    BodyFraming framing_ = BodyFraming::None;
+    std::uint64_t remaining_ = 0;  // of a body of known length
+    ChunkedDecoder decoder_;
+    bool bodyEnded_ = true;
 };
+
+// Decodes a body sent with a content coding ("gzip" or "deflate") for its receiver, as the library did.
+class Inflater {
+public:
+    explicit Inflater(const httplib::ContentReceiver& receiver) : receiver_(receiver) {
+        if (inflateInit2(&z_, 15 + 32) != Z_OK) throw std::runtime_error("Cannot start the body decoder");
+    }
+    ~Inflater() { inflateEnd(&z_); }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    bool push(const char* data, std::size_t size) {
+        z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z_.avail_in = static_cast<uInt>(size);
+        std::array<char, 16 * 1024> out{};
+        while (z_.avail_in > 0 && !ended_) {
+            z_.next_out = reinterpret_cast<Bytef*>(out.data());
+            z_.avail_out = static_cast<uInt>(out.size());
+            const int rc = inflate(&z_, Z_NO_FLUSH);
+            if (rc != Z_OK && rc != Z_STREAM_END) return false;
+            ended_ = rc == Z_STREAM_END;
+            const std::size_t produced = out.size() - z_.avail_out;
+            if (produced > 0 && !receiver_(out.data(), produced)) return false;
+        }
+        return true;
+    }
+    bool ended() const { return ended_; }
+
+private:
+    const httplib::ContentReceiver& receiver_;
+    z_stream z_{};
+    bool ended_ = false;
+};
+
+// Reads a request body from its connection, decoded by its Content-Encoding.
+bool readRequestBody(ConnectionStream& stream, const httplib::Request& request,
+                     const httplib::ContentReceiver& receiver) {
+    const auto coding = text::toLower(text::trim(request.get_header_value("Content-Encoding"), " \t"));
+    if (coding.empty() || coding == "identity") return stream.readBody(receiver);
+    if (coding != "gzip" && coding != "deflate") {
+        throw UnsupportedMediaTypeException("Unsupported Content-Encoding: " + coding);
+    }
+    Inflater inflater(receiver);
+    return stream.readBody([&](const char* data, std::size_t size) { return inflater.push(data, size); }) &&
+           inflater.ended();
+}
+
+// The stream of the connection whose request this thread is answering.
+thread_local ConnectionStream* currentStream = nullptr;
 
 // Whether a request announces a body.
 bool declaresBody(const httplib::Request& request) {
@@ -189,33 +322,187 @@ void addDate(httplib::Response& response) {
 
 }  // namespace
 
-bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
-    ConnectionStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
-                            milliseconds(write_timeout_sec_, write_timeout_usec_));
-    const int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
-    bool written = true;
-    for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        // Waited for in short slices: a stopping server ends its idle kept connections at once, not after the
-        // keep-alive time.
-        bool next = false;
-        for (int waited = 0; !next && svr_sock_ != INVALID_SOCKET;) {
-            const int slice = std::min(keepAliveMs - waited, 100);
-            next = stream.awaitRequest(std::max(slice, 0));
-            waited += slice;
-            if (waited >= keepAliveMs) break;
+// Connections that wait for their next request, or for the rest of a request head, watched by one thread: a
+// connection becomes a worker's task again only when bytes arrive.
+class detail::ConnectionParker {
+public:
+    explicit ConnectionParker(std::shared_ptr<WorkerPool> pool) : pool_(std::move(pool)) {
+        if (::pipe(wake_) != 0) throw std::runtime_error("Cannot create the wake-up pipe of the HTTP server");
+        thread_ = std::thread([this] {
+            base::runtime::setCurrentThreadName("qev-http-parker");
+            run();
+        });
+    }
+    ~ConnectionParker() {
+        stop();
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+    }
+    ConnectionParker(const ConnectionParker&) = delete;
+    ConnectionParker& operator=(const ConnectionParker&) = delete;
+
+    // Watches the socket until bytes arrive (then `resume` runs on a worker) or the deadline passes (then `expire`
+    // runs on the watching thread). After stop, `expire` runs at once.
+    void park(socket_t socket, std::chrono::steady_clock::time_point deadline, std::function<void()> resume,
+              std::function<void()> expire) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!stopped_) {
+                incoming_.push_back({socket, deadline, std::move(resume), std::move(expire)});
+                wake();
+                return;
+            }
         }
-        if (!next) break;
+        expire();
+    }
+
+    // Ends every parked connection and the watching thread. Idempotent.
+    void stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (stopped_) return;
+            stopped_ = true;
+            wake();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Parked {
+        socket_t socket;
+        std::chrono::steady_clock::time_point deadline;
+        std::function<void()> resume;
+        std::function<void()> expire;
+    };
+
+    void wake() {
+        const char byte = 0;
+        [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
+    }
+
+    void run() {
+        std::vector<Parked> watching;
+        std::vector<pollfd> fds;
+        while (true) {
+            {
+                std::lock_guard lock(mutex_);
+                for (auto& parked : incoming_) watching.push_back(std::move(parked));
+                incoming_.clear();
+                if (stopped_) break;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            auto next = now + std::chrono::seconds(1);
+            fds.assign(1, pollfd{wake_[0], POLLIN, 0});
+            for (const auto& parked : watching) {
+                fds.push_back(pollfd{parked.socket, POLLIN, 0});
+                next = std::min(next, parked.deadline);
+            }
+            const auto waitMs = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+            if (::poll(fds.data(), fds.size(), static_cast<int>(std::clamp<long long>(waitMs, 0, 1000))) < 0 &&
+                errno != EINTR) {
+                break;
+            }
+            if (fds[0].revents != 0) {
+                char drained[64];
+                [[maybe_unused]] const auto read = ::read(wake_[0], drained, sizeof drained);
+            }
+            const auto after = std::chrono::steady_clock::now();
+            std::vector<Parked> ready;
+            std::vector<Parked> expired;
+            std::vector<Parked> kept;
+            for (std::size_t i = 0; i < watching.size(); ++i) {
+                if (fds[i + 1].revents != 0) {
+                    ready.push_back(std::move(watching[i]));
+                } else if (watching[i].deadline <= after) {
+                    expired.push_back(std::move(watching[i]));
+                } else {
+                    kept.push_back(std::move(watching[i]));
+                }
+            }
+            watching = std::move(kept);
+            for (auto& parked : ready) {
+                try {
+                    pool_->execute(std::move(parked.resume));
+                } catch (...) {
+                    parked.expire();  // the server is stopping
+                }
+            }
+            for (auto& parked : expired) parked.expire();
+        }
+        for (auto& parked : watching) parked.expire();
+        std::lock_guard lock(mutex_);
+        for (auto& parked : incoming_) parked.expire();
+        incoming_.clear();
+    }
+
+    std::shared_ptr<WorkerPool> pool_;
+    int wake_[2] = {-1, -1};
+    std::mutex mutex_;
+    std::vector<Parked> incoming_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
+namespace {
+
+// A connection between its requests: its stream and how many requests it may still carry. It closes with the
+// last task or parked entry that holds it.
+struct Connection {
+    Connection(socket_t socket, ConnectionStream::Limits limits, std::size_t requests)
+        : socket(socket), stream(socket, limits), left(requests) {}
+    ~Connection() {
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+    }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    socket_t socket;
+    ConnectionStream stream;
+    std::size_t left;
+};
+
+}  // namespace
+
+bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
+    auto connection = std::make_shared<Connection>(
+        sock,
+        ConnectionStream::Limits{
+            milliseconds(read_timeout_sec_, read_timeout_usec_), milliseconds(write_timeout_sec_, write_timeout_usec_),
+            static_cast<int>(headTimeout.count()), std::max<std::uint64_t>(bodyMinBytesPerSecond, 1),
+            static_cast<int>(bodyGrace.count())},
+        keep_alive_max_count_);
+    serve(connection);
+    return true;
+}
+
+void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
+    const auto connection = std::static_pointer_cast<Connection>(held);
+    auto& stream = connection->stream;
+    while (connection->left > 0 && svr_sock_ != INVALID_SOCKET) {
+        const auto head = stream.readHead();
+        if (head == ConnectionStream::Head::Waiting) {
+            // The wait goes on off the workers: until the head's own deadline once it has begun, else for the
+            // keep-alive time.
+            const auto deadline = stream.headDeadline().value_or(std::chrono::steady_clock::now() +
+                                                                 std::chrono::seconds(keep_alive_timeout_sec_));
+            parker->park(
+                connection->socket, deadline, [this, held] { serve(held); },
+                [connection] { connection->stream.expire(); });
+            return;
+        }
+        if (head != ConnectionStream::Head::Ready) return;
         bool closedByRequest = false;
         closeAfterAnswer = false;
-        stream.startRequest();
+        currentStream = &stream;
         // The last request the connection may carry is answered with "Connection: close".
-        written = process_request(stream, left == 1, closedByRequest, nullptr);
-        if (!written || closedByRequest || closeAfterAnswer || stream.refused()) break;
+        const bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
+        currentStream = nullptr;
+        closeAfterAnswer = closeAfterAnswer || closedByRequest;
+        --connection->left;
+        if (!written || closeAfterAnswer || !stream.bodyEnded()) break;
     }
     closeAfterAnswer = false;
-    ::shutdown(sock, SHUT_RDWR);
-    ::close(sock);
-    return written;
 }
 
 std::string httpDate(std::chrono::system_clock::time_point instant) {
@@ -238,6 +525,9 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
     server_.set_keep_alive_timeout(static_cast<time_t>(options_.keepAliveTimeout.count()));
     server_.set_read_timeout(static_cast<time_t>(options_.readTimeout.count()));
     server_.set_write_timeout(static_cast<time_t>(options_.writeTimeout.count()));
+    server_.headTimeout = options_.headTimeout;
+    server_.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
+    server_.bodyGrace = options_.bodyGrace;
     // Address reuse only: the library's default would also share the port with another listener, so that a
     // taken port would seem free.
     server_.set_socket_options([](socket_t socket) {
@@ -309,8 +599,17 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
                         const httplib::ContentReader* reader) {
     // The library would cut every answer by the parsed Range header; handlers do that themselves.
     const_cast<httplib::Request&>(request).ranges.clear();
+    // The library cuts a query value at its last "=": the parameters are split here at the first one.
+    const_cast<httplib::Request&>(request).params = queryParameters(request.target);
     routedRequest = true;
-    Exchange exchange(request, response, reader);
+    // The body is read by its checked framing from the connection, never by the library's reader.
+    ConnectionStream* const stream = currentStream;
+    const httplib::ContentReader own(
+        [stream, &request](const httplib::ContentReceiver& receiver) {
+            return readRequestBody(*stream, request, receiver);
+        },
+        [](const httplib::MultipartContentHeader&, const httplib::ContentReceiver&) { return false; });
+    Exchange exchange(request, response, reader != nullptr && stream != nullptr ? &own : reader);
     try {
         bool answered = false;
         for (const auto& filter : filters_) {
@@ -359,6 +658,10 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
                 throw;
             } catch (const RequestBodyTooLargeException&) {
                 response.status = 413;
+            } catch (const IncompleteRequestBodyException&) {
+                response.status = 400;
+            } catch (const UnsupportedMediaTypeException&) {
+                response.status = 415;
             } catch (const std::exception& failure) {
                 base::log::getLogger("HttpServer")
                     ->error("{} {} failed: {}", request.method, exchange.path(), failure.what());
@@ -422,9 +725,12 @@ void HttpServer::start() {
     started_ = true;
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
+    server_.parker = std::make_shared<detail::ConnectionParker>(pool_);
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
         server_.listen_after_bind();
+        // The workers have ended: the connections that wait for a next request end too.
+        server_.parker->stop();
         std::lock_guard ended(mutex_);
         listenerEnded_ = true;
         ended_.notify_all();

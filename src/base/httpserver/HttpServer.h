@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/httpserver/RequestFraming.h"
 #include "base/httpserver/RewriteRule.h"
 #include "base/httpserver/Router.h"
 #include "base/httpserver/WorkerPool.h"
@@ -31,6 +32,11 @@ struct ServerOptions {
     std::chrono::seconds keepAliveTimeout{5};      // wait for the next request on a kept connection
     std::chrono::seconds readTimeout{30};
     std::chrono::seconds writeTimeout{30};
+    // A request head must arrive whole within this time (408 otherwise).
+    std::chrono::milliseconds headTimeout{10000};
+    // A body must arrive at this rate at least, after the grace time; a slower one ends its connection.
+    std::uint64_t bodyMinBytesPerSecond = 1024;
+    std::chrono::milliseconds bodyGrace{10000};
 };
 
 // The listening socket could not be bound (port taken, address not available).
@@ -43,19 +49,32 @@ public:
 std::string httpDate(std::chrono::system_clock::time_point instant);
 
 namespace detail {
+class ConnectionParker;
+
 // The library's server with a connection loop of our own: an answer that carries "Connection: close" ends its
 // connection (the library would wait for a next request until its keep-alive time-out), and requests sent
-// together are all answered.
+// together are all answered. A connection that waits for its next request, or for the rest of a request head,
+// waits in the parker, not on a worker: idle and slow connections do not hold the workers.
 class ConnectionServer : public httplib::Server {
+public:
+    std::chrono::milliseconds headTimeout{10000};
+    std::uint64_t bodyMinBytesPerSecond = 1024;
+    std::chrono::milliseconds bodyGrace{10000};
+    std::shared_ptr<ConnectionParker> parker;  // set while the server runs
+
 private:
     bool process_and_close_socket(socket_t sock) override;
+    // Answers the requests of a connection until it must wait (then it is parked) or ends.
+    void serve(const std::shared_ptr<void>& connection);
 };
 }  // namespace detail
 
 // An HTTP/1.1 server under our router. Every answer carries a "Date" header and no "Server" header; the library's
 // own cutting of answers by the Range header is off (handlers read the header, see RangeHeader.h). A request line
-// and headers of more than 64 KiB together are answered 431 and end the connection. Configure (mount, rules,
-// filters, hooks) before `start`.
+// and headers of more than 64 KiB together are answered 431 and end the connection, as does a head that is
+// malformed or ambiguous (400, 501, see HeadCheck) or late (408). Request bodies are read by their strict framing
+// (Exchange::readBody reports one that ends early); a request with neither Content-Length nor Transfer-Encoding has
+// an empty body. Configure (mount, rules, filters, hooks) before `start`.
 class HttpServer {
 public:
     // Runs before the rewrite rules for every request; returns true when it answered the request itself.

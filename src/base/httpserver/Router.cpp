@@ -5,6 +5,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/text/PercentEncoding.h"
+
 namespace base::httpserver {
 
 namespace {
@@ -33,6 +35,47 @@ std::string joinTemplate(const std::string& context, std::string_view pathTempla
 }
 
 }  // namespace
+
+namespace {
+
+// Percent escapes decoded and "+" read as a blank; a "%" that starts no escape stays as it is.
+std::string decodeQueryText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? text::hexDigitValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? text::hexDigitValue(text[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            out += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+httplib::Params queryParameters(std::string_view target) {
+    httplib::Params params;
+    const auto question = target.find('?');
+    if (question == std::string_view::npos) return params;
+    const auto query = target.substr(question + 1);
+    std::size_t begin = 0;
+    while (begin <= query.size()) {
+        const auto end = std::min(query.find('&', begin), query.size());
+        const auto pair = query.substr(begin, end - begin);
+        const auto equals = pair.find('=');
+        const auto name = pair.substr(0, equals);
+        if (!name.empty()) {
+            const auto value = equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1);
+            params.emplace(decodeQueryText(name), decodeQueryText(value));
+        }
+        begin = end + 1;
+    }
+    return params;
+}
 
 std::uint64_t announcedBodyLength(const httplib::Request& request) {
     if (!request.has_header("Content-Length")) return 0;
@@ -106,6 +149,16 @@ bool Exchange::readBody(const std::function<bool(const char* data, std::size_t l
     return bodyComplete_;
 }
 
+bool Exchange::readWholeBody(const std::function<bool(const char* data, std::size_t length)>& receiver) {
+    bool stopped = false;
+    const bool whole = readBody([&](const char* data, std::size_t length) {
+        stopped = !receiver(data, length);
+        return !stopped;
+    });
+    if (!whole && !stopped) throw IncompleteRequestBodyException("The request body ended before its end");
+    return whole;
+}
+
 std::string Exchange::body() {
     const auto tooLarge = [] {
         return RequestBodyTooLargeException("The request body is larger than " + std::to_string(MAX_BODY_BYTES) +
@@ -116,7 +169,7 @@ std::string Exchange::body() {
     }
     std::string body;
     bool whole = true;
-    readBody([&](const char* data, std::size_t size) {
+    readWholeBody([&](const char* data, std::size_t size) {
         whole = body.size() + size <= MAX_BODY_BYTES;
         if (whole) body.append(data, size);
         return whole;

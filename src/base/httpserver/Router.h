@@ -23,6 +23,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A request body that ended early or was malformed: nothing of it may be kept (answered 400).
+class IncompleteRequestBodyException : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// A request body in a format or a content coding that the route does not read (answered 415).
+class UnsupportedMediaTypeException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The query parameters of a request target: pairs split at "&", each split at its first "=" (a value may hold
+// "=" unencoded), both percent-decoded with "+" read as a blank; pairs with an empty name are left out.
+httplib::Params queryParameters(std::string_view target);
+
 // The Content-Length of a request: 0 without one, the largest value for one that is no number.
 std::uint64_t announcedBodyLength(const httplib::Request& request);
 
@@ -60,8 +76,12 @@ public:
     // Streams the request body to the receiver chunk by chunk, as it arrives; false when the client broke off or
     // the receiver answered false. The body can be read once.
     bool readBody(const std::function<bool(const char* data, std::size_t length)>& receiver);
+    // The same for a body that must arrive whole: IncompleteRequestBodyException when it ended early or was
+    // malformed; false only when the receiver answered false.
+    bool readWholeBody(const std::function<bool(const char* data, std::size_t length)>& receiver);
     // The whole request body, for small bodies: one of more than MAX_BODY_BYTES is refused with
-    // RequestBodyTooLargeException, before any of it is read when its length is announced.
+    // RequestBodyTooLargeException, before any of it is read when its length is announced; one that ends early
+    // with IncompleteRequestBodyException.
     static constexpr std::size_t MAX_BODY_BYTES = 8 * 1024 * 1024;
     std::string body();
     bool bodyRead() const { return bodyRead_; }

@@ -40,4 +40,7 @@ inline std::size_t utf16Length(std::string_view text) {
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or code points beyond U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
 
+// The bytes with every byte that does not belong to a well-formed UTF-8 sequence replaced by U+FFFD.
+std::string toValidUtf8(std::string_view bytes);
+
 }  // namespace base::text

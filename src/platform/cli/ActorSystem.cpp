@@ -31,9 +31,12 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
         .setString(key("user-agent-suffix"), AppInfo::getUserAgent());
     const auto mode = context.getClientConfigurationMode();
     if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
-        // The local data service settles changes at once: poll it at the smallest accepted interval.
+        // The local data service settles changes at once: poll it at the smallest accepted interval. Its failures
+        // are not passing faults of a remote service: they reach the user within seconds, not after an hour of
+        // retries.
         overrides.setString(key("config.status-poll-interval"), "100ms")
-            .setString(key("publish.commit-poll-interval"), "100ms");
+            .setString(key("publish.commit-poll-interval"), "100ms")
+            .setString(key("retry-policy.type"), "fail-fast");
     }
     return overrides;
 }

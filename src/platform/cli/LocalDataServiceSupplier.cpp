@@ -5,6 +5,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/LocalInspectorDownloader.h"
 #include "platform/cli/credentials/Credentials.h"
+#include "platform/cli/credentials/TokenEndpoints.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli {
@@ -24,6 +25,11 @@ LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& co
         if (scope && base::text::isBlank(*scope)) scope.reset();
         settings.credentials = server::OstrelAccountCredentials{credentials.endpointUrl, credentials.clientId,
                                                                 credentials.accessKey, credentials.secretKey, scope};
+        // The service finds the environment of the sign-in as the command line does, with the configuration's
+        // entries.
+        for (const auto& environment : credentials::TokenEndpoints::all()) {
+            settings.environments[environment.tokenEndpointUrl] = environment.apiLookupUrl;
+        }
     }
     if (const auto folder = context.getLocalDataServiceFolder()) {
         settings.localDirectory = LocalDataServiceConfig::parsePath(*folder);

@@ -63,6 +63,7 @@ TEST(ActorSystem, LocalModesPollChangesAtTheSmallestInterval) {
         EXPECT_EQ(c.getString("config.status-poll-interval"), "100ms");
         EXPECT_EQ(c.getString("publish.commit-poll-interval"), "100ms");
         EXPECT_EQ(c.getString("endpoint-locator.discovery-service-env"), "custom");
+        EXPECT_EQ(c.getString("retry-policy.type"), "fail-fast");
     }
 }
 

@@ -11,6 +11,8 @@
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
 #include "support/CommandHarness.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace ostrel::platform::cli {
 namespace {
@@ -88,6 +90,29 @@ TEST(LocalDataServiceSupplier, SettingsOfTheRun) {
     EXPECT_EQ(settings.port, 31005);
     EXPECT_EQ(settings.proxy,
               (server::ProxyConfig{"proxy.example", 3128, server::ProxyCredentials{"proxy-user", "proxy-pass"}}));
+}
+
+// The service finds the environment of an online run's sign-in as the command line does: the built-in ones and
+// those of the application configuration.
+TEST(LocalDataServiceSupplier, OnlineRunsGiveTheServiceTheEnvironmentsOfTheCommandLine) {
+    qev::test::TempDir home;
+    qev::test::ScopedEnv configVar{"QEV_CONFIG",
+                                   home.write("application.conf",
+                                              "qev.environments.custom {\n"
+                                              "  token-endpoint-url = \"http://127.0.0.1:9/oauth2/token\"\n"
+                                              "  environment = staging\n"
+                                              "  api-lookup-url = \"http://127.0.0.1:9/lookup/v1\"\n}\n")
+                                       .string()};
+    qev::test::CommandHarness harness(noFamilies);
+    auto context = harness.context();
+    context->setClientConfigurationMode(ClientConfigurationMode::LOCAL_ONLINE);
+    context->setCredentials(runCredentials());
+    const auto settings = LocalDataServiceSupplier::settingsOf(*context, startSettings());
+    EXPECT_EQ(settings.environments.at("http://127.0.0.1:9/oauth2/token"), "http://127.0.0.1:9/lookup/v1");
+    EXPECT_EQ(settings.environments.at("https://account.api.ostrel.example/oauth2/token"),
+              "https://api-lookup.data.api.ostrel.example/lookup/v1");
+    context->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
+    EXPECT_TRUE(LocalDataServiceSupplier::settingsOf(*context, startSettings()).environments.empty());
 }
 
 // A local run starts the service once, on a free port of loopback; the service takes the run's placeholder token

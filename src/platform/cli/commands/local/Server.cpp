@@ -7,12 +7,13 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/local/UntilInterrupted.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "platform/data/local/dataservice/server/token/TokenServlet.h"
 
 namespace ostrel::platform::cli::commands::local {
 
 void Server::declareOptions(CommandOptions& options) {
-    options.option("--port", port_).description(
-        "Server TCP port. By default the first available port from 31005 is used");
+    options.option("--port", port_)
+        .description("Server TCP port. By default the first available port from 31005 is used");
     options.flag("--offline-mode", offlineMode_)
         .description("Starts the server in offline mode. Remote catalogs will not be accessible");
 }
@@ -24,6 +25,13 @@ std::string Server::executeVerbose(ExecutionContext& context) {
     try {
         const std::string url = service->url();
         context.console().printDefault("Local Data server running at " + url);
+        // The token endpoint hands a real token only to callers that show this key; shown once, here.
+        if (service->config().forwardRemoteRequests) {
+            context.console().printDefault(
+                "Token endpoint " + url + "/oauth/ key (header " +
+                std::string(data::local::dataservice::server::token::TokenServlet::KeyHeader) +
+                "): " + data::local::dataservice::server::token::TokenServlet::processKey());
+        }
         if (outputFormatIn(context) == OutputFormat::QUIET) {
             context.output().line(url);
             context.output().flush();

@@ -10,6 +10,7 @@
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/common/server/utils/Jobs.h"
+#include "platform/data/local/dataservice/db/model/Index.h"
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 
 namespace {
@@ -55,6 +56,10 @@ protected:
             }
         });
         raise("/logic", [] { throw std::logic_error("assertion failed: never"); });
+        raise("/unsupported", [] {
+            throw dataservice::db::model::UnsupportedOperationException("Operator [=INCIRCLE=] is not supported");
+        });
+        raise("/assertion", [] { throw dataservice::db::model::AssertionFailure("Bounding box too large"); });
         raise("/unknown", [] { throw 7; });
         raise("/job", [] {
             common::server::utils::Jobs<int> jobs;
@@ -111,6 +116,8 @@ TEST_F(BaseServletTest, FailureMapping) {
         {"/database", 500, "~database failed"},
         {"/logic", 500, "~assertion failed: never"},
         {"/unknown", 500, R"({"error":"Internal failure"})"},
+        {"/unsupported", 400, R"({"error":"Operator [=INCIRCLE=] is not supported"})"},
+        {"/assertion", 400, R"({"error":"assertion failed: Bounding box too large"})"},
         {"/ok", 200, R"({"ok":true})"},
     };
     servertest::LogLines lines(spdlog::level::err);
@@ -128,7 +135,9 @@ TEST_F(BaseServletTest, FailureMapping) {
             EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
         }
     }
-    // The cause goes to the log, never to the client.
+    // The cause goes to the log, never to the client, and no answer names a C++ type.
+    EXPECT_EQ(get("/database")->body.find("DatabaseException"), std::string::npos) << get("/database")->body;
+    EXPECT_EQ(get("/logic")->body, R"({"error":"assertion failed: never"})");
     EXPECT_EQ(get("/database")->body.find("disk I/O error"), std::string::npos);
     EXPECT_NE(lines.text().find("disk I/O error"), std::string::npos) << lines.text();
     EXPECT_EQ(get("/forwarded")->get_header_value("X-Cloud"), "yes");

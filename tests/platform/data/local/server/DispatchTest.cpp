@@ -14,6 +14,7 @@
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "support/FakePlatform.h"
 #include "support/ForwardProxy.h"
+#include "support/RawHttp.h"
 
 namespace {
 
@@ -196,6 +197,22 @@ TEST_F(DispatchTest, PostBodyIsStreamedWithoutDeclaredLength) {
     EXPECT_FALSE(sent.header("Content-Length"));
     EXPECT_EQ(sent.header("Transfer-Encoding"), "chunked");
     EXPECT_EQ(sent.header("Content-Type"), "application/octet-stream");
+}
+
+// An upload that ends early is never passed on as whole: the cloud gets no complete request, the client a 400.
+TEST_F(DispatchTest, APostBodyThatEndsEarlyIsNotForwardedAsWhole) {
+    cloud_.on("POST", "/remote/upload", [](const support::RecordedRequest& request) {
+        return Reply::json("{\"received\":" + std::to_string(request.body.size()) + "}", 201);
+    });
+    startForwarding();
+    const auto answer =
+        qev::test::rawExchange(server_->port(),
+                               "POST /remote/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                               "Content-Type: application/octet-stream\r\nContent-Length: 100000\r\n\r\n" +
+                                   std::string(5000, 'x'),
+                               true, 5000);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 400 ")) << answer;
+    for (const auto& sent : cloud_.requests()) EXPECT_NE(sent.body.size(), 5000u) << "a cut upload went on as whole";
 }
 
 TEST_F(DispatchTest, OtherMethodsAreRefused) {

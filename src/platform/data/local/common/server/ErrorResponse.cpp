@@ -2,12 +2,15 @@
 
 #include <boost/json.hpp>
 
+#include "base/text/Utf8.h"
+
 namespace ostrel::platform::data::local::common::server {
 
 std::string ErrorResponse::toJson() const {
     boost::json::object body;
     if (error) {
-        body["error"] = *error;
+        // Messages may quote bytes of the request: the body stays valid UTF-8 JSON whatever they are.
+        body["error"] = base::text::toValidUtf8(*error);
     } else {
         body["error"] = nullptr;
     }

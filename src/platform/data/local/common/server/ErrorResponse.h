@@ -10,7 +10,7 @@
 namespace ostrel::platform::data::local::common::server {
 
 // The JSON body of every failure answer of the local services: {"error":"<text>"}, or {"error":null} without
-// text. All failure answers are written here.
+// text; bytes of the text that are not UTF-8 are written as U+FFFD. All failure answers are written here.
 struct ErrorResponse {
     std::optional<std::string> error;
 

@@ -115,7 +115,8 @@ base::httpserver::HttpServer& ServerBase::server() {
     options.minThreads = static_cast<std::size_t>(std::max(settings_.minThreads, 1));
     options.maxThreads = static_cast<std::size_t>(std::max(settings_.maxThreads, settings_.minThreads));
     options.idleTimeout = std::chrono::milliseconds(60000);
-    options.keepAliveTimeout = std::chrono::seconds(90);
+    // Idle kept connections end after a few seconds, and heads and bodies have bounded times (ServerOptions).
+    options.keepAliveTimeout = std::chrono::seconds(5);
     options.threadName = settings_.name + "-qtp-" + std::to_string(reinterpret_cast<std::uintptr_t>(this));
     auto server = std::make_unique<base::httpserver::HttpServer>(options);
 

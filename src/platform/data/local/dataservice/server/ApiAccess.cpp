@@ -89,6 +89,15 @@ RemoteApiAccess::RemoteApiAccess(Credentials credentials, std::optional<ProxyCon
     }
 }
 
+namespace {
+
+std::string withoutTrailingSlash(std::string url) {
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    return url;
+}
+
+}  // namespace
+
 const RemoteApiAccess::LookupTable& RemoteApiAccess::defaultTokenEndpointToLookupApiUrl() {
     static const LookupTable table = {
         {"https://account.api.ostrel.example/oauth2/token", "https://api-lookup.data.api.ostrel.example/lookup/v1"},
@@ -123,9 +132,15 @@ std::string RemoteApiAccess::apiLookupUrl() {
     if (apiLookupUrl_) return *apiLookupUrl_;
     const auto tokenEndpoint = authClient()->getTokenEndpointUrl().value_or(account::defaultTokenEndpointUrl());
     const auto& table = tableOverride_ ? *tableOverride_ : defaultTokenEndpointToLookupApiUrl();
-    const auto found = table.find(tokenEndpoint);
-    if (found == table.end())
-        throw std::runtime_error("Cannot find ostrel.token.endpoint.url property in credentials file");
+    auto found = table.find(tokenEndpoint);
+    // A trailing "/" of the endpoint does not make another environment.
+    for (auto it = table.begin(); found == table.end() && it != table.end(); ++it) {
+        if (withoutTrailingSlash(it->first) == withoutTrailingSlash(tokenEndpoint)) found = it;
+    }
+    if (found == table.end()) {
+        throw std::runtime_error("The token endpoint " + tokenEndpoint +
+                                 " of the credentials belongs to no known environment: its API lookup URL is unknown");
+    }
     apiLookupUrl_ = found->second;
     return *apiLookupUrl_;
 }
@@ -161,7 +176,9 @@ std::string OfflineApiAccess::lookup(const std::string&, const std::string&) {
 
 std::shared_ptr<ApiAccess> apiAccessFor(const LocalDataServiceConfig& config) {
     if (!config.forwardRemoteRequests) return OfflineApiAccess::instance();
-    return std::make_shared<RemoteApiAccess>(config.credentials, config.proxy);
+    return std::make_shared<RemoteApiAccess>(
+        config.credentials, config.proxy,
+        config.environments.empty() ? std::nullopt : std::optional<RemoteApiAccess::LookupTable>(config.environments));
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server

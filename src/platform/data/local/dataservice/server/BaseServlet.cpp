@@ -13,6 +13,7 @@
 #include "platform/data/local/common/db/Mount.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 #include "platform/data/local/common/server/utils/AutoRangeRequestSupport.h"
+#include "platform/data/local/dataservice/db/model/Index.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
 
@@ -106,6 +107,14 @@ void render(const ActionResult& result, httplib::Response& response) {
     response.body = result.body;
 }
 
+std::string BaseServlet::readJsonBody(base::httpserver::Exchange& exchange) {
+    if (exchange.hasHeader("Content-Type") && !isJsonContentType(exchange.header("Content-Type"))) {
+        throw base::httpserver::UnsupportedMediaTypeException("The request body must be JSON, not " +
+                                                              exchange.header("Content-Type"));
+    }
+    return exchange.body();
+}
+
 BaseServlet::BaseServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy, bool autoRange)
     : hostPolicy_(hostPolicy ? std::move(hostPolicy) : std::make_shared<const common::server::HostPolicy>("")),
       autoRange_(autoRange) {}
@@ -154,7 +163,22 @@ void BaseServlet::handle(base::httpserver::Exchange& exchange, const base::https
     crossOriginHeaders(exchange);
     auto& response = exchange.response();
     bool succeeded = false;
+    // A page of another origin may make a browser send a write without asking first: only the service's own
+    // pages may change its state.
+    const auto& method = exchange.method();
+    const bool changes = method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+    if (changes && exchange.hasHeader("Origin") &&
+        !hostPolicy_->isOwnOrigin(exchange.header("Origin"), exchange.request().local_port)) {
+        render(errorAnswer(403, "Cross-origin request refused: " + exchange.header("Origin")), response);
+        return;
+    }
     try {
+        // No id holds a NUL: it would cut the texts that quote it.
+        for (const auto& [name, value] : exchange.pathParams()) {
+            if (value.find('\0') != std::string::npos) {
+                throw std::invalid_argument("Invalid path parameter " + name + ": it holds a NUL character");
+            }
+        }
         action(exchange);
         succeeded = true;
     } catch (...) {
@@ -205,19 +229,26 @@ ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_p
         return errorAnswer(404, message.empty() ? std::nullopt : std::optional(message));
     } catch (const base::httpserver::RequestBodyTooLargeException& error) {
         return errorAnswer(413, std::string(error.what()));
+    } catch (const base::httpserver::UnsupportedMediaTypeException& error) {
+        return errorAnswer(415, std::string(error.what()));
     } catch (const common::server::MethodNotAllowedException& error) {
         auto answer = errorAnswer(405, std::string(error.what()));
         answer.headers.emplace("Allow", error.allowed());
         return answer;
     } catch (const std::invalid_argument& error) {
         return errorAnswer(400, std::string(error.what()));
+    } catch (const db::model::UnsupportedOperationException& error) {
+        return errorAnswer(400, std::string(error.what()));
+    } catch (const db::model::AssertionFailure& error) {
+        return errorAnswer(400, std::string(error.what()));
     } catch (const DispatchedActionException& forwarded) {
         return forwarded.action();
     } catch (const std::exception& error) {
+        // The service's own failure: its kind and causes go to the log; the client reads its message only.
         std::string description;
         describe(error, description);
         base::log::getLogger("BaseServlet")->error("Request failed: {}", description);
-        return errorAnswer(500, kindOf(error) + ": " + error.what());
+        return errorAnswer(500, std::string(error.what()));
     } catch (...) {
         base::log::getLogger("BaseServlet")->error("Request failed with an unknown failure");
         return errorAnswer(500, "Internal failure");

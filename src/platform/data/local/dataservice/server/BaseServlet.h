@@ -18,9 +18,11 @@ using common::server::ActionResult;
 using common::server::ErrorResponse;
 
 // The base of every request handler of the local data service: the JSON error body, the mapping of failures to
-// answers, the cross-origin headers and the OPTIONS answer. Failures that are neither invalid arguments nor
-// not-found failures (nor one of the conflict kinds) are answered 500; their causes go to the log, never to the
-// client. Cross-origin access is allowed only to the service's own origins and never under /oauth/.
+// answers, the cross-origin headers and the OPTIONS answer. Refusals of the client's input (invalid arguments,
+// operations the local store does not offer, its assertion failures) are answered 400; other failures that are
+// not not-found failures (nor one of the conflict kinds) are answered 500 with their message, never their C++
+// kind; their causes go to the log, never to the client. Cross-origin access is allowed only to the service's own
+// origins and never under /oauth/.
 class BaseServlet : public base::httpserver::RequestHandler {
 public:
     // `hostPolicy` names the service's own origins (loopback only when null); with `autoRange`, successful GET
@@ -34,11 +36,16 @@ public:
     // The mapping of the handler: the conflict kinds (409), then the default mapping.
     virtual std::optional<ActionResult> transformException(const std::exception_ptr& failure) const;
     // Not implemented 501, not found 404, a request body too large to read 413, a method not allowed 405 (with
-    // "Allow"), invalid argument 400, forwarded answer as it came, anything else 500.
+    // "Allow"), invalid argument, unsupported operation and assertion failure 400, unsupported media type 415,
+    // forwarded answer as it came, anything else 500.
     static ActionResult defaultExceptionTransformations(const std::exception_ptr& failure);
 
     // The request headers that the routes read; the preflight answer allows these only.
     virtual std::vector<std::string> allowedRequestHeaders() const;
+
+    // The request body of a route that reads JSON; a body declared as another format (see isJsonContentType) is
+    // refused with base::httpserver::UnsupportedMediaTypeException (415) before it is read.
+    static std::string readJsonBody(base::httpserver::Exchange& exchange);
 
 protected:
     virtual void servletRoutes(base::httpserver::Routes& routes) = 0;

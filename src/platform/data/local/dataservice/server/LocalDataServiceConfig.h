@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -90,6 +91,9 @@ struct LocalDataServiceConfig {
     std::chrono::milliseconds streamGroupRetention = DefaultStreamGroupRetention;
     // The most fetched messages that one topic partition of a consumer group buffers before it is skipped by fetches.
     std::uint64_t streamMaxBufferedMessages = DefaultStreamMaxBufferedMessages;
+    // The platform environments as the command line knows them: token endpoint URL -> API lookup URL of the
+    // environment; empty: the built-in environments.
+    std::map<std::string, std::string> environments;
 
     bool operator==(const LocalDataServiceConfig&) const = default;
 

@@ -75,6 +75,16 @@ TEST_F(ApiAccessTest, OfflineRefusesEveryLookup) {
     EXPECT_TRUE(std::dynamic_pointer_cast<RemoteApiAccess>(apiAccessFor(config)));
 }
 
+// The environments that the settings carry (those the command line reads) replace the built-in ones.
+TEST_F(ApiAccessTest, TheEnvironmentsOfTheSettingsFindTheLookupApi) {
+    LocalDataServiceConfig config;
+    config.forwardRemoteRequests = true;
+    config.credentials = OstrelAccountCredentials{account_.tokenUrl(), "client", KeyId, KeySecret, std::nullopt};
+    EXPECT_THROW(apiAccessFor(config)->apiLookupUrl(), std::runtime_error);
+    config.environments = table();
+    EXPECT_EQ(apiAccessFor(config)->apiLookupUrl(), lookupApi());
+}
+
 TEST_F(ApiAccessTest, LazySignInAndCachedLookup) {
     lookup_.on("GET", configPath(), Reply::json(lookupAnswer("https://config.example/v1", "https://other.example")));
     // Nothing is read or sent before the first lookup: the credentials file does not exist yet.
@@ -147,9 +157,15 @@ TEST_F(ApiAccessTest, BadAnswersAndCredentials) {
     }
     EXPECT_THROW(remote->lookup("blob", "v1"), std::invalid_argument);
 
-    const std::string unknown = "Cannot find ostrel.token.endpoint.url property in credentials file";
-    // The table compares whole texts: a trailing "/" or another letter case is not found, for inline credentials too.
-    for (const auto& endpoint : {account_.tokenUrl() + "/", lookup_.url() + "/OAUTH2/token"}) {
+    // As for the command line, a trailing "/" of the endpoint names the same environment; another letter case does
+    // not, and the failure names the endpoint that no environment knows.
+    RemoteApiAccess slash(OstrelAccountCredentials{account_.tokenUrl() + "/", "client", KeyId, KeySecret, std::nullopt},
+                          std::nullopt, table());
+    EXPECT_EQ(slash.apiLookupUrl(), table().at(account_.tokenUrl()));
+    for (const auto& endpoint : {lookup_.url() + "/OAUTH2/token"}) {
+        const std::string unknown =
+            "The token endpoint " + endpoint +
+            " of the credentials belongs to no known environment: its API lookup URL is unknown";
         RemoteApiAccess inline_(OstrelAccountCredentials{endpoint, "client", KeyId, KeySecret, std::nullopt},
                                 std::nullopt, table());
         for (int call = 0; call < 2; ++call) {

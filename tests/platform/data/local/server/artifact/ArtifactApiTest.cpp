@@ -32,7 +32,8 @@ TEST_F(ArtifactApiTest, FilesComeFromTheFirstFolderThatHoldsThem) {
     ASSERT_TRUE(both);
     EXPECT_EQ(both->status, 200);
     EXPECT_EQ(both->body, "first bytes");
-    EXPECT_EQ(both->get_header_value("Content-Type"), "application/json");
+    // An archive is sent as bytes, not labelled JSON.
+    EXPECT_EQ(both->get_header_value("Content-Type"), "application/octet-stream");
 
     const auto onlySecond =
         get(std::string(Base) + "zri:local:artifact:::com.example.schemas:roads_ds:1.2.0/other.bin");
@@ -102,7 +103,8 @@ TEST_F(ArtifactApiTest, RefusalsAndAbsentFiles) {
         {"zri:local:artifact:::..:..:..%2Fsecret.txt/x", 404, "None.get"},
         {"zri:local:artifact:::....:a:1/secret.txt", 404, "None.get"},
         {"zri:local:artifact:::g.%2E%2E:a:1/secret.txt", 404, "None.get"},
-        {"zri:local:artifact:::g:a:.%00/secret.txt", 404, "None.get"},
+        {"zri:local:artifact:::g:a:.%00/secret.txt", 400,
+         "Invalid path parameter artifactZri: it holds a NUL character"},
         {"zri:ostrel:artifact:::g:a:1/..%2F..%2F..%2F..%2Fsecret.txt", 404, Disabled},
     };
     for (const auto& c : cases) {

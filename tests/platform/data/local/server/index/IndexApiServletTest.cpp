@@ -345,4 +345,28 @@ TEST_F(LocalIndexApiTest, RsqlReachesOnlyTheLayersFieldsAndItsValuesAreData) {
     EXPECT_EQ(ids("idx", "s==a"), std::set<std::string>{rowId(1)});
 }
 
+// A query value may hold "=" unencoded: the parameter is split at its first "=". Operators the local index does
+// not offer are the client's error, told without any C++ name.
+TEST_F(LocalIndexApiTest, PlainQueriesAndUnsupportedOperatorsAreAnsweredAsTheClientsOwn) {
+    ASSERT_EQ(post("idx", "[" + row(1, R"({"n":1,"s":"x"})") + "," + row(2, R"({"n":2,"s":"y"})") + "]")->status, 201);
+    const auto plain = get("idx?query=s==x");
+    ASSERT_EQ(plain->status, 200) << plain->body;
+    EXPECT_EQ(boost::json::parse(plain->body).at("data").as_array().size(), 1u);
+    const auto started = http.Delete(ROWS + "idx?deleteQuery=s==y");
+    ASSERT_EQ(started->status, 202) << started->body;
+    local.jobs().runAll();
+    const std::string deleteId(boost::json::parse(started->body).at("deleteId").as_string());
+    EXPECT_EQ(status("idx", deleteId).at("count").as_int64(), 1);
+    EXPECT_EQ(ids("idx"), std::set<std::string>{rowId(1)});
+
+    for (const std::string query : {"t=incircle=(52.5,13.4,100)", "t=incountry=(DE)", "t=inpolygon=(1,2,3,4,5,6)",
+                                    "s=inboundingbox=(52.5,52.0,13.5,13.0)"}) {
+        SCOPED_TRACE(query);
+        const auto answer = get("idx?query=" + httplib::detail::encode_query_param(query));
+        EXPECT_EQ(answer->status, 400) << answer->body;
+        EXPECT_EQ(answer->body.find("::"), std::string::npos) << answer->body;
+        EXPECT_EQ(answer->body.find("Exception"), std::string::npos) << answer->body;
+    }
+}
+
 }  // namespace

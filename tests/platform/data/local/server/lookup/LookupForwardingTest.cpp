@@ -171,8 +171,10 @@ TEST_F(LookupForwardingTest, FailuresOfTheForwardingAreTheServicesOwn) {
     const auto unknown = get("/lookup/v1/resources/zri:ostrel:data:::cloudy/apis");
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->status, 500);
-    EXPECT_NE(error(unknown).find("Cannot find ostrel.token.endpoint.url property in credentials file"),
-              std::string::npos);
+    EXPECT_NE(error(unknown).find("The token endpoint " + cloud_.url() +
+                                  "/other/oauth2/token of the credentials belongs to no known environment"),
+              std::string::npos)
+        << error(unknown);
     server_.reset();
 
     // A cloud that cannot be reached.

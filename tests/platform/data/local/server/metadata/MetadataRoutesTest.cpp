@@ -279,7 +279,10 @@ TEST_F(MetadataRoutesTest, RefusalsOfRoutesAndService) {
         const auto answer = get(c.path);
         ASSERT_TRUE(answer) << c.path;
         EXPECT_EQ(answer->status, c.status) << c.path << " " << answer->body;
-        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json") << c.path;
+        // Each answer carries the type of what it sends: a plain text is no JSON.
+        const bool text = !c.json && !c.body.empty();
+        EXPECT_EQ(answer->get_header_value("Content-Type"), text ? "text/plain; charset=utf-8" : "application/json")
+            << c.path;
         if (c.json) {
             EXPECT_EQ(errorOf(answer), c.body) << c.path;
         } else {

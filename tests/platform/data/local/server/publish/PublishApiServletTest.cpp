@@ -8,6 +8,8 @@
 #include "platform/data/local/dataservice/server/publish/PublishApiServlet.h"
 #include "platform/data/local/server/blob/BlobTestSupport.h"
 #include "support/Polling.h"
+#include "support/RawHttp.h"
+#include "support/TextCount.h"
 
 namespace ostrel::platform::data::local::dataservice::server::publish {
 namespace {
@@ -86,6 +88,16 @@ TEST_F(PublishApiServletTest, OpenUploadSubmitAndRead) {
     const auto late = post(CATALOG + "/layers/ver/publications/" + id + "/partitions", "{}");
     EXPECT_EQ(late->status, 400);
     EXPECT_EQ(errorOf(late).rfind("requirement failed: Cannot upload to publication: ", 0), 0u) << errorOf(late);
+}
+
+// A submit as plain clients send it: no body and no Content-Length. It is answered once, with the route's status.
+TEST_F(PublishApiServletTest, ASubmitWithoutBodyIsAnsweredWithItsOwnStatus) {
+    const auto id = open(R"({"layerIds":["ver"]})");
+    const auto answer = qev::test::rawExchange(
+        local.port(), "PUT " + CATALOG + "/publications/" + id + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n", false, 1000);
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 204 ")) << answer;
+    EXPECT_EQ(support::countOf(answer, "HTTP/1.1 "), 1u) << answer;
+    EXPECT_EQ(finalState(id), "succeeded");
 }
 
 TEST_F(PublishApiServletTest, CancelTwiceAndUnknownLayer) {

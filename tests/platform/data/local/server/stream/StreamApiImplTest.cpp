@@ -144,16 +144,20 @@ TEST_F(StreamApiImplTest, MalformedAndForeignSubscriptionIds) {
               "This feature is not supported by the Local Data API");
 }
 
-TEST_F(StreamApiImplTest, GroupsOfCatalogsAndLayersWithHyphensNeverMeet) {
+// Ids hold the catalog, layer and group as they are: a new group whose ids another catalog's or layer's group
+// already has is refused, and an id is found only under its own catalog and layer.
+TEST_F(StreamApiImplTest, GroupsWhoseIdsWouldMeetAreRefused) {
     const auto first = join("ccc", "g", "c1", "aaa-bbb");
-    const auto second = join("bbb-ccc", "g", "c1", "aaa");
-    EXPECT_NE(first, second);
+    EXPECT_EQ(first, "subscription-aaa-bbb-ccc-g/c1");
+    EXPECT_EQ(failure<ConflictException>([&] { join("bbb-ccc", "g", "c1", "aaa"); }),
+              "Consumer group g of layer bbb-ccc in catalog aaa would have the subscription ids of consumer group g "
+              "of layer ccc in catalog aaa-bbb; choose another group id");
+    EXPECT_EQ(api->groupCount(), 1u);
     const auto inFirst = storeIn("ccc", 1, 2, "aaa-bbb");
-    const auto inSecond = storeIn("bbb-ccc", 1, 3, "aaa");
     EXPECT_EQ(offsets(api->consumeData("aaa-bbb", "ccc", first)), inFirst);
-    EXPECT_EQ(offsets(api->consumeData("aaa", "bbb-ccc", second)), inSecond);
     EXPECT_THROW(api->consumeData("aaa", "bbb-ccc", first), NoSuchElementException);
-    EXPECT_EQ(api->groupCount(), 2u);
+    // Another group id of that layer is free.
+    EXPECT_EQ(join("bbb-ccc", "h", "c1", "aaa"), "subscription-aaa-bbb-ccc-h/c1");
 }
 
 TEST_F(StreamApiImplTest, ConsumeCommitAndUnsubscribeWithTwoConsumers) {

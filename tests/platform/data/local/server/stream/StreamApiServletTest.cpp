@@ -92,6 +92,29 @@ struct Refusal {
     std::string contentType = "application/json";
 };
 
+// Ids are the plain texts: group "g-h" of layer "str" would get the ids of group "h" of layer "str-g", and is
+// refused while that group exists.
+TEST(StreamApiServletTest, GroupsWhoseIdsWouldCollideAreRefused) {
+    StreamService service;
+    auto client = service.client();
+    const auto first = client.Post(STREAM + "cat/layers/str-g/subscribe?mode=parallel&consumerId=c1",
+                                   R"({"kafkaConsumerProperties":{"group.id":"h"}})", "application/json");
+    ASSERT_EQ(first->status, 201) << first->body;
+    const std::string id(boost::json::parse(first->body).at("subscriptionId").as_string());
+    EXPECT_EQ(id, "subscription-cat-str-g-h/c1");
+    // Pasted into the URL unchanged.
+    EXPECT_EQ(client.Get(STREAM + "cat/layers/str-g/partitions?subscriptionId=" + id)->status, 200);
+    const auto clash = client.Post(SUBSCRIBE + "&consumerId=c1", R"({"kafkaConsumerProperties":{"group.id":"g-h"}})",
+                                   "application/json");
+    EXPECT_EQ(clash->status, 409) << clash->body;
+    EXPECT_NE(errorOf(clash).find("would have the subscription ids of consumer group h of layer str-g"),
+              std::string::npos)
+        << errorOf(clash);
+    EXPECT_EQ(client.Get(LAYER + "/partitions?subscriptionId=" + id)->status, 404);
+    const auto slash = client.Post(SUBSCRIBE, R"({"kafkaConsumerProperties":{"group.id":"a/b"}})", "application/json");
+    EXPECT_EQ(slash->status, 400) << slash->body;
+}
+
 TEST(StreamApiServletTest, RefusalsInTheirOrder) {
     StreamService service;
     auto client = service.client();

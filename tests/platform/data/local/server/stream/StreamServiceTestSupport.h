@@ -19,7 +19,7 @@
 
 namespace ostrel::platform::data::local::streamtest {
 
-// The stream API on a local service whose catalog "cat" has the stream layers "str" and "other" and the
+// The stream API on a local service whose catalog "cat" has the stream layers "str", "other" and "str-g" and the
 // versioned layer "ver".
 class StreamService {
 public:
@@ -54,6 +54,7 @@ private:
         for (const auto& [id, type] :
              std::vector<std::pair<std::string, Config::LayerType>>{{"str", Config::LayerType::Stream},
                                                                     {"other", Config::LayerType::Stream},
+                                                                    {"str-g", Config::LayerType::Stream},
                                                                     {"ver", Config::LayerType::Versioned}}) {
             Config::LayerFields fields;
             fields.id = id;

@@ -19,7 +19,6 @@ TEST(StreamSubscriptionIdTest, TextIsPrefixSlashConsumer) {
     EXPECT_EQ(id.consumerId(), "c1");
     EXPECT_EQ(id.text(), "subscription-cat-lay-g/c1");
     EXPECT_EQ(StreamSubscriptionId::parse(id.text()), id);
-    EXPECT_EQ(id.groupKey(), (GroupKey{"cat", "lay", "g"}));
     EXPECT_EQ(StreamSubscriptionId::parse("p/c//"), StreamSubscriptionId("p", "c"));  // empty pieces at the end drop
 }
 
@@ -40,24 +39,12 @@ TEST(StreamSubscriptionIdTest, MalformedTextsNameNoSubscription) {
               "requirement failed: Consumer id 'a/b' may not contain '/'");
 }
 
-TEST(StreamSubscriptionIdTest, GroupsWhoseTextsShareHyphensGetDifferentPrefixes) {
-    const std::vector<GroupKey> keys = {{"a-b", "c", "g"},   {"a", "b-c", "g"}, {"a", "b", "c-g"},
-                                        {"a%2Db", "c", "g"}, {"a", "b", "g/h"}, {"a%", "b", "%"}};
-    std::set<std::string> prefixes;
-    for (const auto& key : keys) {
-        const auto prefix = StreamSubscriptionId::prefixOf(key);
-        EXPECT_TRUE(prefixes.insert(prefix).second) << prefix;
-        EXPECT_EQ(StreamSubscriptionId::groupKeyOf(prefix), key) << prefix;
-        EXPECT_EQ(prefix.find('/'), std::string::npos) << prefix;
-    }
-    EXPECT_EQ(StreamSubscriptionId::prefixOf({"a-b", "c", "g"}), "subscription-a%2Db-c-g");
-}
-
-TEST(StreamSubscriptionIdTest, PrefixesThisServiceNeverWritesNameNoGroup) {
-    for (const std::string prefix : {"subscription-a-b", "subscription-a-b-c-d", "subscription-a-b-%zz",
-                                     "subscription-a-b-%2d", "subscription--b-c", "other-a-b-c", "subscription-"}) {
-        EXPECT_EQ(StreamSubscriptionId::groupKeyOf(prefix), std::nullopt) << prefix;
-    }
+// Ids are written as the components are, so that a client can paste them into a URL unchanged.
+TEST(StreamSubscriptionIdTest, PrefixesHoldTheComponentsAsTheyAre) {
+    EXPECT_EQ(StreamSubscriptionId::prefixOf({"demo-cat", "my-stream", "my-group"}),
+              "subscription-demo-cat-my-stream-my-group");
+    EXPECT_EQ(StreamSubscriptionId::of({"demo-cat", "my-stream", "my-group"}, "c1").text(),
+              "subscription-demo-cat-my-stream-my-group/c1");
 }
 
 }  // namespace

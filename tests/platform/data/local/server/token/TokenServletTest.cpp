@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,15 +23,30 @@ httplib::Headers withKey(httplib::Headers headers = {}) {
     return headers;
 }
 
-TEST(TokenServletTest, PlaceholderWhenTheServiceDoesNotForward) {
+// A service that forwards, signing in at the fake account service.
+std::unique_ptr<LocalService> forwardingService(support::FakeAccountService& account) {
+    account.setTokenPrefix("service-token-");
+    return std::make_unique<LocalService>(std::vector<dataservice::server::LocalApi>{TokenServlet::api()},
+                                          std::vector<std::string>{}, [&account](LocalDataServiceConfig& config) {
+                                              config.forwardRemoteRequests = true;
+                                              config.credentials = dataservice::server::OstrelAccountCredentials{
+                                                  account.tokenUrl(), "client", "key-id", "key-secret-value",
+                                                  std::nullopt};
+                                          });
+}
+
+// Offline there is no token to guard: every caller, with or without the key, gets the placeholder.
+TEST(TokenServletTest, PlaceholderForEveryCallerWhenTheServiceDoesNotForward) {
     LocalService service({TokenServlet::api()});
     auto client = service.client();
-    const auto answer = client.Get("/oauth/", withKey());
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200);
-    EXPECT_EQ(answer->body, R"({"token":"stub-access"})");
-    EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
-    EXPECT_EQ(answer->get_header_value("Cache-Control"), "no-store");
+    for (const auto& headers : {withKey(), httplib::Headers{}, httplib::Headers{{TokenServlet::KeyHeader, "x"}}}) {
+        const auto answer = client.Get("/oauth/", headers);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200);
+        EXPECT_EQ(answer->body, R"({"token":"stub-access"})");
+        EXPECT_EQ(answer->get_header_value("Content-Type"), "application/json");
+        EXPECT_EQ(answer->get_header_value("Cache-Control"), "no-store");
+    }
 }
 
 TEST(TokenServletTest, TheServicesOwnTokenWhenItForwards) {
@@ -74,7 +90,9 @@ TEST(TokenServletTest, RefusedCredentialsFailTheRequestAndTheServiceGoesOn) {
 // Only a Host of this machine's loopback names gets the token; names the service does not answer for at all are
 // refused before any handler.
 TEST(TokenServletTest, OnlyLoopbackHostsGetTheToken) {
-    LocalService service({TokenServlet::api()});
+    support::FakeAccountService account("key-id", "key-secret-value");
+    const auto forwarding = forwardingService(account);
+    LocalService& service = *forwarding;
     const std::string port = std::to_string(service.service().port());
     struct Case {
         std::string host;
@@ -91,7 +109,7 @@ TEST(TokenServletTest, OnlyLoopbackHostsGetTheToken) {
         const auto answer = client.Get("/oauth/", withKey({{"Host", test.host}}));
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, test.status);
-        EXPECT_EQ(answer->body.find("stub-access") != std::string::npos, test.status == 200) << answer->body;
+        EXPECT_EQ(answer->body.find("service-token-") != std::string::npos, test.status == 200) << answer->body;
     }
     for (const std::string header :
          {"", ":80", "127.0.0.1:", "127.0.0.1:x", "127.0.0.1:1234567", "127.0.0.1 :80", "[::1", "0.0.0.0:80"}) {
@@ -100,8 +118,9 @@ TEST(TokenServletTest, OnlyLoopbackHostsGetTheToken) {
 }
 
 TEST(TokenServletTest, OnlyTheServicesKeyGetsTheToken) {
-    LocalService service({TokenServlet::api()});
-    auto client = service.client();
+    support::FakeAccountService account("key-id", "key-secret-value");
+    const auto forwarding = forwardingService(account);
+    auto client = forwarding->client();
     const auto& key = TokenServlet::processKey();
     EXPECT_EQ(key.size(), 32u);
     struct Case {
@@ -121,7 +140,7 @@ TEST(TokenServletTest, OnlyTheServicesKeyGetsTheToken) {
         const auto answer = client.Get("/oauth/", test.headers);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, test.status);
-        EXPECT_EQ(answer->body.find("stub-access") != std::string::npos, test.status == 200) << answer->body;
+        EXPECT_EQ(answer->body.find("service-token-") != std::string::npos, test.status == 200) << answer->body;
     }
 }
 

@@ -292,10 +292,16 @@ std::optional<ForwardedAnswer> ForwardingDispatch::dispatchAction(base::httpserv
 
     if (post) {
         const auto requestBody = transfer->requestBody;
-        exchange.readBody([&](const char* data, std::size_t size) {
-            const auto* bytes = reinterpret_cast<const std::byte*>(data);
-            return requestBody->push(base::runtime::Chunk(bytes, bytes + size));
-        });
+        try {
+            exchange.readWholeBody([&](const char* data, std::size_t size) {
+                const auto* bytes = reinterpret_cast<const std::byte*>(data);
+                return requestBody->push(base::runtime::Chunk(bytes, bytes + size));
+            });
+        } catch (...) {
+            // A body that ended early is never passed on as whole: the remote request is broken off.
+            requestBody->fail(std::current_exception());
+            throw;
+        }
         requestBody->finish();
     }
     {

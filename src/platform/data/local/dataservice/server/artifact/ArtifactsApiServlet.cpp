@@ -43,7 +43,7 @@ void ArtifactsApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get("/{artifactZri}/{fileName}", [this](Exchange& e) {
         auto content = api_->getArtifactFileUsingGET(e, e.pathParam("artifactZri"), e.pathParam("fileName"));
         e.response().status = 200;
-        e.response().body = std::move(content);
+        e.response().set_content(std::move(content), "application/octet-stream");
     });
     routes.get("/{artifactZri}", [this](Exchange& e) {
         api_->getArtifactUsingGET(e.pathParam("artifactZri"));
@@ -59,7 +59,7 @@ void ArtifactsApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.put("/register/{groupId}/{artifactId}", [this](Exchange& e) {
         const auto groupId = e.pathParam("groupId");
         const auto artifactId = e.pathParam("artifactId");
-        const auto request = readRegisterArtifactRequest(e.body());
+        const auto request = readRegisterArtifactRequest(readJsonBody(e));
         api_->registerArtifactUsingPUT(groupId, artifactId, request);
         e.response().status = 200;
     });

@@ -18,7 +18,7 @@ constexpr const char* P = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHand
 
 template <class T>
 T jsonBody(Exchange& exchange) {
-    return readBody<T>(exchange.body());
+    return readBody<T>(BaseServlet::readJsonBody(exchange));
 }
 
 std::optional<std::string> query(const Exchange& exchange, const std::string& name) {
@@ -46,7 +46,7 @@ common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
     common::db::Bytes body;
     body.reserve(static_cast<std::size_t>(announced));
     bool within = true;
-    exchange.readBody([&](const char* data, std::size_t size) {
+    exchange.readWholeBody([&](const char* data, std::size_t size) {
         within = size <= limit - body.size();
         if (!within) return false;
         const auto at = body.size();

@@ -36,7 +36,7 @@ public:
     // A request body read into T: a JSON object with every required key; anything else is an invalid argument.
     template <class T>
     static T readBody(base::httpserver::Exchange& exchange) {
-        return readBodyText<T>(exchange.body());
+        return readBodyText<T>(readJsonBody(exchange));
     }
     template <class T>
     static T readBodyText(std::string_view text);

@@ -52,7 +52,7 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.post(L, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
-        const auto rows = readRows(e.body());
+        const auto rows = readRows(readJsonBody(e));
         api_->insertIndexes(catalogId, layerId, rows);
         e.response().status = 201;
     });
@@ -75,7 +75,7 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.put(L, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
-        const auto update = readUpdate(e.body());
+        const auto update = readUpdate(readJsonBody(e));
         api_->performUpdate(catalogId, layerId, update);
         e.response().status = 200;
     });

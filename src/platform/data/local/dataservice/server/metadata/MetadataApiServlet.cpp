@@ -36,11 +36,11 @@ void answer(Exchange& exchange, const T& record) {
     response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
 }
 
-// The early 400 of a route: a plain text (or nothing) under the JSON content type.
+// The early 400 of a route: a plain text, or nothing.
 void badRequest(Exchange& exchange, const std::string& body) {
     auto& response = exchange.response();
     response.status = 400;
-    response.set_content(body, JsonType);
+    response.set_content(body, body.empty() ? JsonType : "text/plain; charset=utf-8");
 }
 
 // `numRequestedParts`, nothing when missing (the route answers 400 with an empty body).

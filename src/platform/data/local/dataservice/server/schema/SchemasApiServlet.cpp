@@ -71,7 +71,7 @@ void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.post("/{schemaZri}/permission", [this](Exchange& e) {
         const auto schemaZri = e.pathParam("schemaZri");
-        const auto request = readUpdatePermissionRequest(e.body());
+        const auto request = readUpdatePermissionRequest(readJsonBody(e));
         api_->updateSchemaPermissionUsingPOST(schemaZri, request);
         e.response().status = 200;
     });

@@ -72,6 +72,15 @@ ConsumerSubscribeResponse StreamApiImpl::subscribe(const std::string& baseUrl, c
     auto& group = subscriptionGroups_[key];
     try {
         if (!group) {
+            // The subscription ids of a new group must not be those of a group of another catalog or layer.
+            for (const auto& [other, held] : subscriptionGroups_) {
+                if (held && StreamSubscriptionId::prefixOf(other) == id.prefix()) {
+                    throw common::server::ConflictException(
+                        "Consumer group " + key.groupId + " of layer " + layerId + " in catalog " + catalogId +
+                        " would have the subscription ids of consumer group " + other.groupId + " of layer " +
+                        other.layerId + " in catalog " + other.catalogId + "; choose another group id");
+                }
+            }
             group = std::make_shared<SubscriptionGroup>(
                 layerId, stream, consumerProperties,
                 SubscriptionGroup::Settings{settings_.sessionTimeout, settings_.maxBufferedMessages, settings_.clock,
@@ -90,13 +99,15 @@ StreamApiImpl::Found StreamApiImpl::getSubscriptionGroup(const std::string& cata
     auto catalog = checkCatalogAndLayer(catalogId, layerId);
     if (!subscriptionId) throw common::NoSuchElementException("No subscriptionId given");
     auto id = StreamSubscriptionId::parse(*subscriptionId);
-    const auto key = id.groupKey();
-    // An id of another catalog or layer names no subscription here.
-    if (!key || key->catalogId != catalogId || key->layerId != layerId) noSubscription(*subscriptionId);
+    // Only a group of this catalog and layer: an id of another one names no subscription here.
     std::lock_guard lock(mutex_);
-    const auto found = subscriptionGroups_.find(*key);
-    if (found == subscriptionGroups_.end()) noSubscription(*subscriptionId);
-    return Found{std::move(catalog), std::move(id), found->second};
+    for (const auto& [key, group] : subscriptionGroups_) {
+        if (group && key.catalogId == catalogId && key.layerId == layerId &&
+            StreamSubscriptionId::prefixOf(key) == id.prefix()) {
+            return Found{std::move(catalog), std::move(id), group};
+        }
+    }
+    noSubscription(*subscriptionId);
 }
 
 ConsumeDataResponse StreamApiImpl::consumeData(const std::string& catalogId, const std::string& layerId,

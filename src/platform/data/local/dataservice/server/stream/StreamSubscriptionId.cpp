@@ -12,45 +12,6 @@ namespace {
 
 constexpr std::string_view Start = "subscription-";
 
-std::string encode(const std::string& component) {
-    std::string out;
-    for (const char c : component) {
-        if (c == '%') {
-            out += "%25";
-        } else if (c == '-') {
-            out += "%2D";
-        } else if (c == '/') {
-            out += "%2F";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-// The component of an encoded piece; nothing for an escape that `encode` never writes.
-std::optional<std::string> decode(std::string_view piece) {
-    std::string out;
-    for (std::size_t i = 0; i < piece.size(); ++i) {
-        if (piece[i] != '%') {
-            out += piece[i];
-            continue;
-        }
-        const auto escape = piece.substr(i, 3);
-        if (escape == "%25") {
-            out += '%';
-        } else if (escape == "%2D") {
-            out += '-';
-        } else if (escape == "%2F") {
-            out += '/';
-        } else {
-            return std::nullopt;
-        }
-        i += 2;
-    }
-    return out;
-}
-
 }  // namespace
 
 StreamSubscriptionId::StreamSubscriptionId(std::string prefix, std::string consumerId)
@@ -79,21 +40,7 @@ StreamSubscriptionId StreamSubscriptionId::parse(const std::string& text) {
 }
 
 std::string StreamSubscriptionId::prefixOf(const GroupKey& key) {
-    return std::string(Start) + encode(key.catalogId) + "-" + encode(key.layerId) + "-" + encode(key.groupId);
-}
-
-std::optional<GroupKey> StreamSubscriptionId::groupKeyOf(const std::string& prefix) {
-    if (prefix.compare(0, Start.size(), Start) != 0) return std::nullopt;
-    const std::string_view rest = std::string_view(prefix).substr(Start.size());
-    const auto first = rest.find('-');
-    if (first == std::string_view::npos) return std::nullopt;
-    const auto second = rest.find('-', first + 1);
-    if (second == std::string_view::npos || rest.find('-', second + 1) != std::string_view::npos) return std::nullopt;
-    auto catalog = decode(rest.substr(0, first));
-    auto layer = decode(rest.substr(first + 1, second - first - 1));
-    auto group = decode(rest.substr(second + 1));
-    if (!catalog || !layer || !group || catalog->empty() || layer->empty() || group->empty()) return std::nullopt;
-    return GroupKey{std::move(*catalog), std::move(*layer), std::move(*group)};
+    return std::string(Start) + key.catalogId + "-" + key.layerId + "-" + key.groupId;
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server::stream

@@ -19,9 +19,9 @@ struct GroupKey {
 };
 
 // The subscription id of the stream API: a group prefix and a consumer id, written prefix + "/" + consumer id.
-// The prefix is "subscription-" followed by the catalog id, the layer id and the group id, joined by "-", each with
-// "%", "-" and "/" written as "%25", "%2D" and "%2F"; so two different groups never share a prefix, and the prefix
-// names its catalog and layer.
+// The prefix is "subscription-" followed by the catalog id, the layer id and the group id, joined by "-", as they
+// are: a client may paste an id into a URL unchanged. Groups of one catalog and layer never share a prefix; the
+// service refuses a new group whose prefix a group of another catalog or layer holds (StreamApiImpl).
 class StreamSubscriptionId {
 public:
     // Both fields must be non-empty (std::invalid_argument "requirement failed").
@@ -36,12 +36,9 @@ public:
     static StreamSubscriptionId parse(const std::string& text);
 
     static std::string prefixOf(const GroupKey& key);
-    // The group that the prefix names; nothing for a prefix that this service never writes.
-    static std::optional<GroupKey> groupKeyOf(const std::string& prefix);
 
     const std::string& prefix() const { return prefix_; }
     const std::string& consumerId() const { return consumerId_; }
-    std::optional<GroupKey> groupKey() const { return groupKeyOf(prefix_); }
     std::string text() const { return prefix_ + "/" + consumerId_; }
 
     bool operator==(const StreamSubscriptionId&) const = default;

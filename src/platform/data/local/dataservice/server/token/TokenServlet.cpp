@@ -90,6 +90,12 @@ void TokenServlet::servletRoutes(base::httpserver::Routes& routes) {
 void TokenServlet::token(base::httpserver::Exchange& exchange) const {
     auto& response = exchange.response();
     response.set_header("Cache-Control", "no-store");
+    // Offline there is no token to guard: every caller gets the placeholder.
+    if (std::dynamic_pointer_cast<OfflineApiAccess>(tokenProvider_)) {
+        response.status = 200;
+        response.set_content(TokenResponse{StubToken}.toJson(), "application/json");
+        return;
+    }
     if (!isLoopbackHostHeader(exchange.header("Host"))) {
         ErrorResponse{"The token is given to callers on this machine only"}.writeTo(response, 403);
         return;

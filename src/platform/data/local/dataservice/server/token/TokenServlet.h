@@ -18,10 +18,10 @@ struct TokenResponse {
 };
 
 // The token endpoint, mounted under /oauth: GET /oauth/ answers the bearer token with which the service reaches the
-// platform (the placeholder "stub-access" when it does not forward), for the inspector that the service serves.
-// Only a caller on this machine that shows the service's per-run key gets it: the request's Host must be
-// 127.0.0.1, localhost or [::1] (with any port), and the header X-Oauth-Key must hold the key, else 403. The
-// answers carry no cross-origin header and are not to be cached.
+// platform, for the inspector that the service serves. When the service does not forward, every caller gets the
+// placeholder "stub-access". A real token goes only to a caller on this machine that shows the service's per-run
+// key: the request's Host must be 127.0.0.1, localhost or [::1] (with any port), and the header X-Oauth-Key must
+// hold the key, else 403. The answers carry no cross-origin header and are not to be cached.
 class TokenServlet final : public BaseServlet {
 public:
     static constexpr const char* StubToken = "stub-access";

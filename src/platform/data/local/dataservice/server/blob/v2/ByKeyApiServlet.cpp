@@ -40,7 +40,7 @@ common::db::Bytes rawBody(Exchange& exchange) {
     }
     common::db::Bytes body;
     bool whole = true;
-    exchange.readBody([&](const char* data, std::size_t size) {
+    exchange.readWholeBody([&](const char* data, std::size_t size) {
         whole = body.size() + size <= ByKeyApiServlet::MAX_BODY_BYTES;
         if (whole) {
             const auto* bytes = reinterpret_cast<const std::byte*>(data);
@@ -173,7 +173,7 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.put(U, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
         const auto token = exchange.pathParam("multipartToken");
-        const auto payload = MultipartCompletePayload::read(exchange.body());
+        const auto payload = MultipartCompletePayload::read(readJsonBody(exchange));
         api_->completeMultipartUploadByKey(catalogId, layerId, token, payload);
         emptyAnswer(exchange, 204);
     });
@@ -213,7 +213,7 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.post(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
         const auto key = exchange.verbatimRest();
-        const auto metadata = MultipartUploadByKeyMetadata::read(exchange.body());
+        const auto metadata = MultipartUploadByKeyMetadata::read(readJsonBody(exchange));
         jsonAnswer(exchange, 200, toJsonText(api_->startMultipartUploadByKey(catalogId, layerId, key, metadata)));
     });
     routes.post(P, [this, ids](Exchange& exchange) {

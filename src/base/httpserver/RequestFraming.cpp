@@ -1,0 +1,197 @@
+#include "base/httpserver/RequestFraming.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "base/text/Text.h"
+
+namespace base::httpserver {
+
+namespace {
+
+bool tokenChar(unsigned char c) {
+    return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+}
+
+bool token(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return tokenChar(c); });
+}
+
+// Digits only, at most 19 of them (every such number fits).
+bool decimal(std::string_view text, std::uint64_t& value) {
+    if (text.empty() || text.size() > 19) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+HeadCheck HeadCheck::of(std::string_view head) {
+    HeadCheck check;
+    const auto refuse = [&check](int status, std::string reason) {
+        check.status = status;
+        check.reason = std::move(reason);
+        return check;
+    };
+    bool first = true;
+    bool lengthSeen = false;
+    std::vector<std::string> codings;
+    bool codingSeen = false;
+    std::size_t at = 0;
+    while (true) {
+        const auto end = head.find("\r\n", at);
+        if (end == std::string_view::npos) return refuse(400, "The request head does not end with an empty line");
+        const auto line = head.substr(at, end - at);
+        at = end + 2;
+        if (line.find_first_of("\r\n") != std::string_view::npos) {
+            return refuse(400, "A line of the request head does not end in CRLF");
+        }
+        if (first) {
+            first = false;
+            const auto methodEnd = line.find(' ');
+            const auto targetEnd = methodEnd == std::string_view::npos ? methodEnd : line.find(' ', methodEnd + 1);
+            if (targetEnd == std::string_view::npos) return refuse(400, "Malformed request line");
+            const auto method = line.substr(0, methodEnd);
+            const auto target = line.substr(methodEnd + 1, targetEnd - methodEnd - 1);
+            const auto version = line.substr(targetEnd + 1);
+            const bool plainTarget = !target.empty() && std::none_of(target.begin(), target.end(), [](char c) {
+                return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f;
+            });
+            if (!token(method) || !plainTarget || (version != "HTTP/1.1" && version != "HTTP/1.0")) {
+                return refuse(400, "Malformed request line");
+            }
+            static constexpr std::string_view known[] = {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"};
+            if (std::find(std::begin(known), std::end(known), method) == std::end(known)) {
+                return refuse(501, "Method not implemented: " + std::string(method));
+            }
+            continue;
+        }
+        if (line.empty()) break;
+        if (line.front() == ' ' || line.front() == '\t') return refuse(400, "Folded header lines are not accepted");
+        const auto colon = line.find(':');
+        if (colon == std::string_view::npos) return refuse(400, "A header line has no colon");
+        const auto name = line.substr(0, colon);
+        if (!token(name)) return refuse(400, "Malformed header name");
+        const auto value = text::trim(line.substr(colon + 1), " \t");
+        for (const char c : value) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+                return refuse(400, "Control character in the value of header " + std::string(name));
+            }
+        }
+        if (text::equalsIgnoreCase(name, "Content-Length")) {
+            for (const auto& piece : text::split(value, ',')) {
+                std::uint64_t length = 0;
+                if (!decimal(text::trim(piece, " \t"), length)) return refuse(400, "Malformed Content-Length");
+                if (lengthSeen && length != check.length) return refuse(400, "Conflicting Content-Length headers");
+                lengthSeen = true;
+                check.length = length;
+            }
+        } else if (text::equalsIgnoreCase(name, "Transfer-Encoding")) {
+            codingSeen = true;
+            for (const auto& piece : text::split(value, ',')) {
+                const auto coding = text::trim(piece, " \t");
+                if (!coding.empty()) codings.push_back(text::toLower(coding));
+            }
+        }
+    }
+    if (at != head.size()) return refuse(400, "Bytes after the end of the request head");
+    if (codingSeen) {
+        if (lengthSeen) return refuse(400, "Content-Length together with Transfer-Encoding");
+        if (codings.empty()) return refuse(400, "Empty Transfer-Encoding");
+        if (codings.size() != 1 || codings.front() != "chunked") {
+            return refuse(501, "Transfer coding not implemented: " + text::join(codings, ", "));
+        }
+        check.framing = BodyFraming::Chunked;
+    } else if (lengthSeen) {
+        check.framing = check.length > 0 ? BodyFraming::Length : BodyFraming::None;
+    }
+    return check;
+}
+
+bool ChunkedDecoder::line(char c) {
+    if (cr_) {
+        cr_ = false;
+        if (c == '\n') return true;
+        state_ = State::Invalid;
+        return false;
+    }
+    if (c == '\r') {
+        cr_ = true;
+    } else if (c == '\n' || line_.size() >= MAX_LINE) {
+        state_ = State::Invalid;
+    } else {
+        line_ += c;
+    }
+    return false;
+}
+
+std::size_t ChunkedDecoder::feed(const char* data, std::size_t size, const Receiver& receiver) {
+    std::size_t i = 0;
+    while (i < size && state_ == State::More && !stopped_) {
+        switch (step_) {
+            case Step::Size: {
+                if (!line(data[i++])) break;
+                std::size_t digits = 0;
+                std::uint64_t value = 0;
+                while (digits < line_.size() && digits < 16 &&
+                       std::isxdigit(static_cast<unsigned char>(line_[digits]))) {
+                    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(line_[digits])));
+                    value = value * 16 + static_cast<std::uint64_t>(c <= '9' ? c - '0' : c - 'a' + 10);
+                    ++digits;
+                }
+                const auto rest = text::trim(std::string_view(line_).substr(digits), " \t");
+                if (digits == 0 || (!rest.empty() && rest.front() != ';')) {
+                    state_ = State::Invalid;
+                    break;
+                }
+                line_.clear();
+                remaining_ = value;
+                step_ = value == 0 ? Step::Trailer : Step::Data;
+                break;
+            }
+            case Step::Data: {
+                const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(remaining_, size - i));
+                stopped_ = !receiver(data + i, n);
+                i += n;
+                remaining_ -= n;
+                if (remaining_ == 0) step_ = Step::DataEnd;
+                break;
+            }
+            case Step::DataEnd: {
+                const char c = data[i++];
+                if (!cr_ && c == '\r') {
+                    cr_ = true;
+                } else if (cr_ && c == '\n') {
+                    cr_ = false;
+                    step_ = Step::Size;
+                } else {
+                    state_ = State::Invalid;
+                }
+                break;
+            }
+            case Step::Trailer: {
+                if (++trailerBytes_ > MAX_TRAILERS) {
+                    state_ = State::Invalid;
+                    break;
+                }
+                if (!line(data[i++])) break;
+                if (line_.empty()) {
+                    state_ = State::Done;
+                } else if (line_.find(':') == std::string::npos || line_.front() == ' ' || line_.front() == '\t') {
+                    state_ = State::Invalid;
+                }
+                line_.clear();
+                break;
+            }
+        }
+    }
+    return i;
+}
+
+}  // namespace base::httpserver

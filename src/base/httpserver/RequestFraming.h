@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace base::httpserver {
+
+// How the body of a request is delimited.
+enum class BodyFraming { None, Length, Chunked };
+
+// The outcome of the strict check of a request head (request line, header lines, the empty line), done before
+// the library parses it: the library reads some malformed heads in a way a proxy in front would not.
+struct HeadCheck {
+    int status = 0;      // 0: the head is sound; otherwise the status that refuses it (400, 501)
+    std::string reason;  // why it was refused
+    BodyFraming framing = BodyFraming::None;
+    std::uint64_t length = 0;  // with BodyFraming::Length
+
+    bool sound() const { return status == 0; }
+
+    // Refuses what a sender must not send: a line that does not end in CRLF, a request line that is not
+    // "method SP target SP HTTP/1.x", a header line without a colon or with blanks before it, a continuation line,
+    // control characters (NUL among them) in a value, a Content-Length that is no number or contradicts another
+    // one, Content-Length together with Transfer-Encoding (400), a transfer coding other than "chunked" or a
+    // method the server does not know (501). Without Content-Length and Transfer-Encoding the body is empty.
+    static HeadCheck of(std::string_view head);
+};
+
+// Reads a chunked body strictly: chunk sizes in hex digits (extensions after ";" are ignored), each chunk's data
+// followed by CRLF, a last chunk of size 0, then trailer lines up to the empty line. Anything else makes the body
+// invalid.
+class ChunkedDecoder {
+public:
+    enum class State { More, Done, Invalid };
+    using Receiver = std::function<bool(const char* data, std::size_t length)>;
+
+    // Decodes from the given bytes, handing chunk data to the receiver; returns how many bytes it consumed. It
+    // consumes nothing after the end of the body, and stops early when the receiver answers false (stopped()).
+    std::size_t feed(const char* data, std::size_t size, const Receiver& receiver);
+
+    State state() const { return state_; }
+    bool stopped() const { return stopped_; }
+
+private:
+    enum class Step { Size, Data, DataEnd, Trailer };
+    bool line(char c);  // collects a line of the size or a trailer; true when its CRLF ended it
+
+    static constexpr std::size_t MAX_LINE = 4096;
+    static constexpr std::size_t MAX_TRAILERS = 64 * 1024;
+
+    State state_ = State::More;
+    Step step_ = Step::Size;
+    std::string line_;
+    bool cr_ = false;
+    std::uint64_t remaining_ = 0;
+    std::size_t trailerBytes_ = 0;
+    bool stopped_ = false;
+};
+
+}  // namespace base::httpserver

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace qev::test {
+
+// A plain TCP connection to a port of 127.0.0.1 that writes the bytes a test gives it, exactly: requests that no
+// HTTP client library would send.
+class RawConnection {
+public:
+    explicit RawConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~RawConnection() { close(); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    bool connected() const { return fd_ >= 0; }
+
+    // False when the peer no longer takes bytes.
+    bool send(const std::string& bytes) {
+        std::size_t sent = 0;
+        while (fd_ >= 0 && sent < bytes.size()) {
+            const auto n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0) return false;
+            sent += static_cast<std::size_t>(n);
+        }
+        return fd_ >= 0;
+    }
+
+    // Ends the sending side: the peer reads the end of the stream, and can still answer.
+    void shutdownWrite() {
+        if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+    }
+
+    // What arrives until the peer closes or nothing comes for `quietMs`.
+    std::string receive(int quietMs = 2000) {
+        std::string answer;
+        char buffer[4096];
+        for (pollfd ready{fd_, POLLIN, 0}; fd_ >= 0 && ::poll(&ready, 1, quietMs) > 0;) {
+            const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        return answer;
+    }
+
+    // Whether the peer has closed the connection (its end of stream arrives within `waitMs`).
+    bool closedByPeer(int waitMs) {
+        char byte;
+        pollfd ready{fd_, POLLIN, 0};
+        if (fd_ < 0 || ::poll(&ready, 1, waitMs) <= 0) return false;
+        return ::recv(fd_, &byte, 1, MSG_PEEK) <= 0;
+    }
+
+    void close() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// Sends the bytes on a connection of their own, optionally ends the sending side, and returns what comes back.
+inline std::string rawExchange(int port, const std::string& bytes, bool endSending = false, int quietMs = 2000) {
+    RawConnection connection(port);
+    if (!connection.connected()) return "no connection";
+    connection.send(bytes);
+    if (endSending) connection.shutdownWrite();
+    return connection.receive(quietMs);
+}
+
+}  // namespace qev::test
