@@ -63,6 +63,7 @@ cli::RunServices CommandHarness::services(std::ostream& out, std::ostream& err, 
     services.stdinIsTerminal = false;
     services.environment = cli::EnvironmentVariables::of(variables({}));
     if (clock_) services.clock = clock_;
+    if (restClients_) services.restClients = restClients_;
     return services;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FakeAccountService.h"
+#include "InMemoryClient.h"
 #include "TempDir.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/EnvironmentVariables.h"
@@ -74,6 +75,14 @@ public:
     CommandHarness& input(std::string text);
     // The clock of every run (the system clock unless set).
     CommandHarness& clock(std::shared_ptr<base::runtime::Clock> clock);
+    // The REST clients of the service of `Factory` in every run go to `connection` (such as a
+    // support::ScriptedConnection): no token endpoint, no API lookup, no HTTP.
+    template <class Factory>
+    CommandHarness& restClient(std::shared_ptr<base::http::Connection> connection) {
+        if (!restClients_) restClients_ = std::make_shared<support::InMemoryClients>();
+        restClients_->install<Factory>(std::move(connection));
+        return *this;
+    }
 
     // One run of the arguments after the program name; `extraEnv` changes the environment of this run only.
     CommandRun run(const std::vector<std::string>& args,
@@ -105,6 +114,7 @@ private:
     std::map<std::string, std::optional<std::string>> env_;
     std::string input_;
     std::shared_ptr<base::runtime::Clock> clock_;
+    std::shared_ptr<support::InMemoryClients> restClients_;
     std::unique_ptr<support::FakeAccountService> account_;
     std::ostringstream contextOut_;
     std::ostringstream contextErr_;

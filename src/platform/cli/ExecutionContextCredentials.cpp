@@ -80,7 +80,8 @@ std::string ExecutionContext::getPartition() {
 
 std::string ExecutionContext::getRealm() {
     const apiclient::SelfServiceClientProvisioningFactory factory(*this);
-    const auto app = factory.build<aaa::selfservice::api::AppRegistrationApi>().introspect();
+    using aaa::selfservice::api::AppRegistrationApi;
+    const auto app = AppRegistrationApi::introspectApp(factory.build<AppRegistrationApi>());
     if (!app || !app->realm) throw std::runtime_error("The account service named no realm for the signed-in app");
     return *app->realm;
 }

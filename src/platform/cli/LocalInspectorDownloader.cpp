@@ -5,6 +5,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/commands/VersionHelper.h"
@@ -110,14 +111,14 @@ void LocalInspectorDownloader::loadFromArtifactService(const fs::path& partial, 
         ~Restore() { context.scope = scope; }
     } restore{context, before};
     context.scope = "null";  // no scope: the token is asked for without one
-    apiclient::ArtifactClientFactory factory(context);
-    const auto client = factory.build<artifact::api::ArtifactsDownloadApi>();
+    const auto client =
+        apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     std::string partition = context.getPartition();
     if (context.getCredentials().environment == credentials::Environment::STAGING) partition = "ostrel";
     download(partial, client, partition, JAR());
 }
 
-void LocalInspectorDownloader::download(const fs::path& partial, const artifact::api::ArtifactsDownloadApi& client,
+void LocalInspectorDownloader::download(const fs::path& partial, const apiclient::RestClient& client,
                                         const std::string& partition, const std::string& fileName) {
     const std::string metadataZri =
         VersionHelper::artifactZri(partition, GROUP_ID, ARTIFACT_ID, VersionHelper::METADATA_VERSION);
@@ -132,7 +133,8 @@ void LocalInspectorDownloader::download(const fs::path& partial, const artifact:
     }
     const std::string zri = VersionHelper::artifactZri(partition, GROUP_ID, ARTIFACT_ID, ARTIFACT_VERSION());
     try {
-        VersionHelper::checkContentLength(client.getArtifactFile(zri, fileName, partial));
+        VersionHelper::checkContentLength(
+            artifact::api::ArtifactsDownloadApi::getArtifactFile.download(client, partial, zri, fileName));
     } catch (const apiclient::CliServiceException&) {
         throw;
     } catch (const std::exception&) {

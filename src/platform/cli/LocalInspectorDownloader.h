@@ -8,9 +8,9 @@ namespace ostrel::platform::cli {
 
 class ExecutionContext;
 
-namespace artifact::api {
-class ArtifactsDownloadApi;
-}  // namespace artifact::api
+namespace apiclient {
+class RestClient;
+}  // namespace apiclient
 
 // No local inspector is offered in the run's environment.
 class LocalInspectorNotAvailableInEnvironment : public std::runtime_error {
@@ -40,7 +40,7 @@ public:
     static void cleanFolder(const std::filesystem::path& folder);
     // Fills `partial` from the artifact service with a token without scope; the run's scope is restored after.
     static void loadFromArtifactService(const std::filesystem::path& partial, ExecutionContext& context);
-    static void download(const std::filesystem::path& partial, const artifact::api::ArtifactsDownloadApi& client,
+    static void download(const std::filesystem::path& partial, const apiclient::RestClient& client,
                          const std::string& partition, const std::string& fileName);
 };
 

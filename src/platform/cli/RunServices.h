@@ -19,6 +19,10 @@ class Clock;
 
 namespace ostrel::platform::cli {
 
+namespace apiclient {
+class RestClients;
+}  // namespace apiclient
+
 class EnvironmentVariables;
 class ExecutionContext;
 
@@ -49,6 +53,9 @@ struct RunServices {
     // (proxy, user agent).
     ConnectionFactory connection;
     std::shared_ptr<TokenSource> tokenSource;
+    // The provider of the REST clients that commands use (apiclient/RestClients.h); none: each is made with its
+    // factory when a command asks for it.
+    std::shared_ptr<apiclient::RestClients> restClients;
     // The data client's runtime of the run and the run's started local data service; an empty local data service
     // factory means the build has none.
     ActorSystemFactory actorSystemFactory;

@@ -8,6 +8,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/LogLevel.h"
 #include "platform/cli/apiclient/ApiClientHelper.h"
+#include "platform/cli/apiclient/RestInterface.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::apiclient {
@@ -16,8 +17,8 @@ namespace ostrel::platform::cli::apiclient {
 // constructor; it runs, in order: `init` (finds the base URL, as a rule by API lookup), the run's request-log
 // verbosity (QEV_VERBOSE), the credentials, the bearer token (for the run's scope when `isScopeSupported`; the run
 // keeps one token per scope, so factories of one run share it), the base URL (`getEndpoint`), the proxy and the user
-// agent, and prepares the client assembler. `build<Api>()` then gives a client of a REST interface: a class
-// constructible from a RestClient, optionally with a static `bodyEncoder()` that replaces the form and JSON encoders.
+// agent, and prepares the client assembler. `build<Api>()` then gives the client of a REST interface (RestInterface.h);
+// an interface may have a static `bodyEncoder()` that replaces the form and JSON encoders.
 class ClientFactoryBase {
 public:
     virtual ~ClientFactoryBase() = default;
@@ -25,10 +26,19 @@ public:
     ClientFactoryBase& operator=(const ClientFactoryBase&) = delete;
 
     template <class Api>
-    Api build() const {
+    auto build() const {
+        if constexpr (std::is_base_of_v<RestInterface, Api>) {
+            return clientFor<Api>();
+        } else {
+            return Api(clientFor<Api>());
+        }
+    }
+    // The client of a REST interface, for the interface object or the declarations of `Api`.
+    template <class Api>
+    RestClient clientFor() const {
         std::shared_ptr<const BodyEncoder> encoder;
         if constexpr (requires { Api::bodyEncoder(); }) encoder = Api::bodyEncoder();
-        return Api(apiClientHelper().buildClient(getClientBuilder(), logLevel_, std::move(encoder)));
+        return apiClientHelper().buildClient(getClientBuilder(), logLevel_, std::move(encoder));
     }
 
     LogLevel logLevel() const { return logLevel_; }

@@ -42,7 +42,7 @@ std::string LookupUtils::lookup(const std::string& api, const std::string& versi
     ApiLookupClientFactory factory(context);
     const auto client = factory.build<lookup::api::PlatformApi>();
     if (auto fixed = fixedBaseUrl(api, version, context.getPartition())) return *fixed;
-    const auto entries = client.platformApi(api, version);
+    const auto entries = lookup::api::entriesOf(lookup::api::PlatformApi::platformAPI(client, api, version));
     if (entries.empty()) throw std::runtime_error("No API " + api + " " + version + " found");
     return entries.front().baseURL;
 }
@@ -51,7 +51,8 @@ std::string LookupUtils::lookup(const std::string& api, const std::string& versi
                                 ExecutionContext& context) {
     const zri::ZRI name = zri::ZRI::fromString(resource);
     ApiLookupClientFactory factory(context, true);
-    const auto entries = factory.build<lookup::api::ResourcesApi>().resourceApi(name.toString(), api, version);
+    const auto entries = lookup::api::entriesOf(lookup::api::ResourcesApi::resourceAPI(
+        factory.build<lookup::api::ResourcesApi>(), name.toString(), api, version, {}));
     if (entries.empty()) {
         throw std::runtime_error("No API " + api + " " + version + " found for the resource " + resource);
     }

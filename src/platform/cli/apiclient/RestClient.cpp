@@ -188,11 +188,7 @@ void RestClient::failDecoding(const RestOperation& operation, const RestArgs& ar
                                                expandUrl(parts_.basePath, operation, args)));
 }
 
-void RestClient::call(const Operation<void>& operation, const RestArgs& args) const {
-    exchange(operation, args, nullptr);
-}
-
-InputStreamHolder RestClient::download(const Operation<InputStreamHolder>& operation, const RestArgs& args,
+InputStreamHolder RestClient::download(const RestOperation& operation, const RestArgs& args,
                                        const std::filesystem::path& target) const {
     const std::filesystem::path part = target.string() + ".part";
     base::http::Response response;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/http/Connection.h"
@@ -34,6 +35,10 @@ struct RetryPolicy {
                                                std::chrono::system_clock::time_point now);
 };
 
+// What a call answers: nothing for void, else the answer when the service sent one.
+template <class T>
+using AnswerOf = std::conditional_t<std::is_void_v<T>, void, std::optional<T>>;
+
 // A client of one REST interface, assembled by ApiClientHelper: each call builds its request from the operation and
 // the arguments, runs the interceptors, logs, sends it over the connection (repeated as RetryPolicy says), turns a
 // failed answer into the error decoder's failure and reads a success answer into the operation's answer type.
@@ -56,18 +61,26 @@ public:
 
     template <class T>
     std::optional<T> call(const Operation<T>& operation, const RestArgs& args = {}) const {
+        return callAs<T>(operation, args);
+    }
+
+    void call(const Operation<void>& operation, const RestArgs& args = {}) const { callAs<void>(operation, args); }
+
+    // The call of a request read into the answer type T (nothing read for void).
+    template <class T>
+    AnswerOf<T> callAs(const RestOperation& operation, const RestArgs& args) const {
         const base::http::Response response = exchange(operation, args, nullptr);
-        try {
-            return InputStreamDecoder::decode<T>(response);
-        } catch (const std::exception& e) {
-            failDecoding(operation, args, e);
+        if constexpr (!std::is_void_v<T>) {
+            try {
+                return InputStreamDecoder::decode<T>(response);
+            } catch (const std::exception& e) {
+                failDecoding(operation, args, e);
+            }
         }
     }
 
-    void call(const Operation<void>& operation, const RestArgs& args = {}) const;
-
     // Streams the answer body to `target` (written to "<target>.part" first, renamed when complete).
-    InputStreamHolder download(const Operation<InputStreamHolder>& operation, const RestArgs& args,
+    InputStreamHolder download(const RestOperation& operation, const RestArgs& args,
                                const std::filesystem::path& target) const;
 
     const std::string& basePath() const { return parts_.basePath; }

@@ -29,9 +29,10 @@ struct RestOperation {
 };
 
 // An operation with its answer type: a record (read with the JSON record mapper), boost::json::value, std::string
-// (the answer body as text), InputStreamHolder (a download streamed to a file) or void (no answer read).
-template <class Answer = void>
-struct Operation : RestOperation {};
+// (the answer body as text), InputStreamHolder (a download streamed to a file) or void (no answer read). With
+// parameters it is a declaration of a REST interface (RestInterface.h); without, the request alone.
+template <class Answer = void, class... Params>
+struct Operation;
 
 // One part of a form body: a value, or a file sent with its name and content type.
 struct FormPart {
@@ -93,6 +94,16 @@ private:
     std::vector<Query> query_;
     std::map<std::string, std::optional<std::string>> headers_;
     RequestBody body_;
+};
+
+// The request of an operation without parameters.
+template <class Answer>
+struct Operation<Answer> : RestOperation {
+    // The call with no arguments (the client is RestClient).
+    template <class Client>
+    auto operator()(const Client& client) const {
+        return client.template callAs<Answer>(*this, RestArgs{});
+    }
 };
 
 // The text of a number or boolean argument ("true", "false", decimal); absent stays absent.

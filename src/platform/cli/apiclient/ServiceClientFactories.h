@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/cli/aaa/group/management/model/GrantRecords.h"
 #include "platform/cli/apiclient/Api.h"
 #include "platform/cli/apiclient/ClientFactoryBase.h"
 #include "zri/ZRI.h"
@@ -213,91 +212,6 @@ public:
     explicit ShareClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, false) {
         construct(context);
     }
-};
-
-// The grants on a resource (built with GroupManagementClientFactory): the request lines of the group-management
-// GrantsApi, with a listing that answers EntityGrants. Path values are one percent-encoded segment each ("/" stays
-// "%2F"); the query-map forms take keys and values already encoded.
-class AuthorizationGrantsApi {
-public:
-    using Text = std::optional<std::string>;
-    using QueryMap = std::map<std::string, std::string>;
-    using EntityGrant = aaa::group::management::model::EntityGrant;
-    using EntityGrants = aaa::group::management::model::EntityGrants;
-
-    struct Operations {
-        static constexpr const char* ACTION_PATH =
-            "/grants/resources/{resourceZri}/entities/{entityId}/actions/{actionId}";
-        static constexpr const char* ENTITY_PATH = "/grants/resources/{resourceZri}/entities/{entityId}";
-        static constexpr const char* LIST_PATH = "/grants/resources/{resourceZri}/entities";
-        static inline const std::vector<std::pair<std::string, std::string>> ACCEPT = {{"Accept", "application/json"}};
-        static inline const Operation<EntityGrant> addGrant{{"AuthorizationGrantsApi",
-                                                             "addGrant",
-                                                             {"String", "String", "String", "String"},
-                                                             "POST",
-                                                             ACTION_PATH,
-                                                             ACCEPT}};
-        static inline const Operation<EntityGrant> addGrantWithMap{
-            {"AuthorizationGrantsApi", "addGrant", {"String", "String", "String", "Map"}, "POST", ACTION_PATH, ACCEPT}};
-        static inline const Operation<EntityGrant> getGrant{{"AuthorizationGrantsApi",
-                                                             "getGrant",
-                                                             {"String", "String", "String", "String"},
-                                                             "GET",
-                                                             ACTION_PATH,
-                                                             ACCEPT}};
-        static inline const Operation<EntityGrant> getGrantWithMap{
-            {"AuthorizationGrantsApi", "getGrant", {"String", "String", "String", "Map"}, "GET", ACTION_PATH, ACCEPT}};
-        static inline const Operation<EntityGrant> getGrants{
-            {"AuthorizationGrantsApi", "getGrants", {"String", "String", "String"}, "GET", ENTITY_PATH, ACCEPT}};
-        static inline const Operation<EntityGrant> getGrantsWithMap{
-            {"AuthorizationGrantsApi", "getGrants", {"String", "String", "Map"}, "GET", ENTITY_PATH, ACCEPT}};
-        static inline const Operation<EntityGrants> listGrants{{"AuthorizationGrantsApi",
-                                                                "listGrants",
-                                                                {"String", "String", "String", "Integer"},
-                                                                "GET",
-                                                                LIST_PATH,
-                                                                ACCEPT}};
-        static inline const Operation<EntityGrants> listGrantsWithMap{
-            {"AuthorizationGrantsApi", "listGrants", {"String", "Map"}, "GET", LIST_PATH, ACCEPT}};
-        static inline const Operation<void> removeGrant{{"AuthorizationGrantsApi",
-                                                         "removeGrant",
-                                                         {"String", "String", "String", "String"},
-                                                         "DELETE",
-                                                         ACTION_PATH,
-                                                         ACCEPT}};
-        static inline const Operation<void> removeGrantWithMap{{"AuthorizationGrantsApi",
-                                                                "removeGrant",
-                                                                {"String", "String", "String", "Map"},
-                                                                "DELETE",
-                                                                ACTION_PATH,
-                                                                ACCEPT}};
-    };
-
-    explicit AuthorizationGrantsApi(RestClient client) : client_(std::move(client)) {}
-
-    std::optional<EntityGrant> addGrant(const std::string& resourceZri, const std::string& entityId,
-                                        const std::string& actionId, const Text& entityType) const;
-    std::optional<EntityGrant> addGrant(const std::string& resourceZri, const std::string& entityId,
-                                        const std::string& actionId, const QueryMap& query) const;
-    std::optional<EntityGrant> getGrant(const std::string& resourceZri, const std::string& entityId,
-                                        const std::string& actionId, const Text& entityType) const;
-    std::optional<EntityGrant> getGrant(const std::string& resourceZri, const std::string& entityId,
-                                        const std::string& actionId, const QueryMap& query) const;
-    std::optional<EntityGrant> getGrants(const std::string& resourceZri, const std::string& entityId,
-                                         const Text& entityType) const;
-    std::optional<EntityGrant> getGrants(const std::string& resourceZri, const std::string& entityId,
-                                         const QueryMap& query) const;
-    // The query in the order entityType, pageToken, count.
-    std::optional<EntityGrants> listGrants(const std::string& resourceZri, const Text& entityType,
-                                           const Text& pageToken, const std::optional<std::int32_t>& count) const;
-    std::optional<EntityGrants> listGrants(const std::string& resourceZri, const QueryMap& query) const;
-    void removeGrant(const std::string& resourceZri, const std::string& entityId, const std::string& actionId,
-                     const Text& entityType) const;
-    void removeGrant(const std::string& resourceZri, const std::string& entityId, const std::string& actionId,
-                     const QueryMap& query) const;
-
-private:
-    RestClient client_;
 };
 
 }  // namespace ostrel::platform::cli::apiclient

@@ -12,6 +12,7 @@
 #include "base/runtime/Source.h"
 #include "base/runtime/Stages.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/credentials/Credentials.h"
@@ -81,10 +82,9 @@ std::string VersionHelper::fixZriPartitionForArtifactService(ExecutionContext& c
     return context.getPartition();
 }
 
-std::string VersionHelper::downloadMetadata(const artifact::api::ArtifactsDownloadApi& client,
-                                            const std::string& metadataZri) {
+std::string VersionHelper::downloadMetadata(const apiclient::RestClient& client, const std::string& metadataZri) {
     RemovedAtEnd file{base::fs::createPrivateTempFile("artifact-metadata", ".xml")};
-    client.getArtifactFile(metadataZri, METADATA_FILE, file.path);
+    artifact::api::ArtifactsDownloadApi::getArtifactFile.download(client, file.path, metadataZri, METADATA_FILE);
     if (std::filesystem::file_size(file.path) > MAX_METADATA_BYTES) {
         throw std::runtime_error("The artifact metadata file exceeds " + std::to_string(MAX_METADATA_BYTES) + " bytes");
     }
@@ -166,8 +166,8 @@ std::optional<SemanticVersion> VersionHelper::getPreviousArtifactVersion(const s
 
 std::optional<VersionHelper::Release> VersionHelper::findRelease(ExecutionContext& context, bool downgrade) {
     try {
-        apiclient::ArtifactClientFactory factory(context);
-        const auto client = factory.build<artifact::api::ArtifactsDownloadApi>();
+        const auto client =
+            apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
         const std::string partition = fixZriPartitionForArtifactService(context);
         const std::string text =
             downloadMetadata(client, artifactZri(partition, GROUP_ID, ARTIFACT_ID, METADATA_VERSION));

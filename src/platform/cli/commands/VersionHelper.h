@@ -17,12 +17,9 @@ class ExecutionContext;
 }  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::apiclient {
+class RestClient;
 struct InputStreamHolder;
 }  // namespace ostrel::platform::cli::apiclient
-
-namespace ostrel::platform::cli::artifact::api {
-class ArtifactsDownloadApi;
-}  // namespace ostrel::platform::cli::artifact::api
 
 namespace ostrel::platform::cli::commands {
 
@@ -73,8 +70,7 @@ public:
     static std::string artifactZri(const std::string& partition, const std::string& groupId,
                                    const std::string& artifactId, const std::string& version);
     // The metadata document of an artifact resource name as text (downloaded through a private temporary file).
-    static std::string downloadMetadata(const artifact::api::ArtifactsDownloadApi& client,
-                                        const std::string& metadataZri);
+    static std::string downloadMetadata(const apiclient::RestClient& client, const std::string& metadataZri);
     // Fails when the download's "content-length" (of an answer not content-encoded) differs from the bytes received.
     static void checkContentLength(const apiclient::InputStreamHolder& download);
     // The lower-case hexadecimal SHA-256 of a file, read in chunks.

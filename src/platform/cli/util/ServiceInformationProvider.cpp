@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/util/UUIDUtil.h"
 
@@ -20,8 +21,7 @@ void moveMember(boost::json::object& from, boost::json::object& to, const char* 
 }  // namespace
 
 ServiceInformationProvider::ServiceInformationProvider(ExecutionContext& context)
-    : projectsClientFactory_(std::make_unique<apiclient::ProjectsClientFactory>(context)),
-      serviceInformationApi_(projectsClientFactory_->build<model::ServicesApi>()) {}
+    : serviceInformationApi_(apiclient::restClient<apiclient::ProjectsClientFactory, model::ServicesApi>(context)) {}
 
 ServiceInformationProvider::~ServiceInformationProvider() = default;
 
@@ -33,20 +33,21 @@ boost::json::object ServiceInformationProvider::getServiceInfoByServiceIdAlias(c
     return byServiceIdAlias(serviceInformationApi_, alias);
 }
 
-boost::json::object ServiceInformationProvider::byServiceId(const model::ServicesApi& api,
+boost::json::object ServiceInformationProvider::byServiceId(const apiclient::RestClient& client,
                                                             const std::string& serviceId) {
     if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
-    auto record = api.getServiceInfoById(serviceId, UUIDUtil::randomUUID());
+    auto record = model::ServicesApi::getServiceInfoById(client, serviceId, UUIDUtil::randomUUID());
     if (!record) {
         throw std::runtime_error("No service information available for the given service ID: " + serviceId);
     }
     return toJSON(*record);
 }
 
-boost::json::object ServiceInformationProvider::byServiceIdAlias(const model::ServicesApi& api,
+boost::json::object ServiceInformationProvider::byServiceIdAlias(const apiclient::RestClient& client,
                                                                  const std::string& alias) {
     if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
-    auto page = api.getServiceInfo(UUIDUtil::randomUUID(), model::GetServiceInfoQueryParams().serviceIdAlias(alias));
+    auto page = model::ServicesApi::getServiceInfo.withQuery(client, UUIDUtil::randomUUID(),
+                                                             model::GetServiceInfoQueryParams().serviceIdAlias(alias));
     if (!page || !page->items || page->items->empty()) {
         throw std::runtime_error("No service information available for the given Service ID Alias: " + alias);
     }

@@ -9,10 +9,6 @@
 
 namespace ostrel::platform::cli {
 
-namespace apiclient {
-class ProjectsClientFactory;
-}  // namespace apiclient
-
 // Service information by service identifier or alias, over one services client kept for the provider's life.
 class ServiceInformationProvider {
 public:
@@ -24,18 +20,15 @@ public:
 
     // The lookups on a given client, with their checks and failures: an empty identifier or alias fails before any
     // request; no record, or a page without items, fails naming what was asked.
-    static boost::json::object byServiceId(const aaa::project::management::model::ServicesApi& api,
-                                           const std::string& serviceId);
-    static boost::json::object byServiceIdAlias(const aaa::project::management::model::ServicesApi& api,
-                                                const std::string& alias);
+    static boost::json::object byServiceId(const apiclient::RestClient& client, const std::string& serviceId);
+    static boost::json::object byServiceIdAlias(const apiclient::RestClient& client, const std::string& alias);
 
     // The record as a JSON object, its keys in the printed order "resourceTypes", "serviceIdAlias",
     // "allowedActions" ("action", "resourceRequired"), "serviceId"; absent values left out.
     static boost::json::object toJSON(const aaa::project::management::model::ServiceInformation& record);
 
 private:
-    std::unique_ptr<apiclient::ProjectsClientFactory> projectsClientFactory_;
-    aaa::project::management::model::ServicesApi serviceInformationApi_;
+    apiclient::RestClient serviceInformationApi_;
 };
 
 }  // namespace ostrel::platform::cli

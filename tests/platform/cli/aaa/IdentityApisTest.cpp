@@ -88,7 +88,7 @@ const std::pair<std::string, std::optional<std::string>> NO_REQUEST_ID{"X-Reques
 
 TEST(TrustedDomainManagementApi, RequestLines) {
     EchoPlatform echo;
-    authn::api::TrustedDomainManagementApi api(echo.client("/authentication/v1.1"));
+    const apiclient::RestClient api(echo.client("/authentication/v1.1"));
     const std::string uri = "https://example.com/a b";
     const std::string encoded = "https%3A%2F%2Fexample.com%2Fa%20b";
     echo.check(
@@ -96,38 +96,45 @@ TEST(TrustedDomainManagementApi, RequestLines) {
         {
             {"add many: the URIs under data, in their order",
              [&] {
-                 api.addMany("app-1",
-                             authn::model::TrustedDomainsRequest{std::vector<std::string>{"https://a", "https://b"}});
+                 authn::api::TrustedDomainManagementApi::addManyTrustedDomains(
+                     api, "app-1",
+                     authn::model::TrustedDomainsRequest{std::vector<std::string>{"https://a", "https://b"}});
              },
              {"POST", "/apps/app-1/trustedDomains", "", {JSON, ACCEPT}, R"({"data":["https://a","https://b"]})"}},
             {"add one: the URI is one path segment",
-             [&] { api.add("app-1", uri); },
+             [&] { authn::api::TrustedDomainManagementApi::addTrustedDomain(api, "app-1", uri); },
              {"PUT", "/apps/app-1/trustedDomains/" + encoded, "", {ACCEPT, {"Content-Type", std::nullopt}}, ""}},
             {"delete many: the list joined by commas, commas encoded",
-             [&] { EXPECT_FALSE(api.deleteMany("app-1", "https://a,https://b")); },
+             [&] {
+                 EXPECT_FALSE(authn::api::TrustedDomainManagementApi::deleteManyTrustedDomains(api, "app-1",
+                                                                                               "https://a,https://b"));
+             },
              {"DELETE", "/apps/app-1/trustedDomains", "list=https%3A%2F%2Fa%2Chttps%3A%2F%2Fb", {ACCEPT}, ""}},
             {"delete one",
-             [&] { api.remove("app-1", uri); },
+             [&] { authn::api::TrustedDomainManagementApi::deleteTrustedDomain(api, "app-1", uri); },
              {"DELETE", "/apps/app-1/trustedDomains/" + encoded, "", {ACCEPT}, ""}},
             {"switch off",
-             [&] { api.disable("app-1"); },
+             [&] { authn::api::TrustedDomainManagementApi::disableTrustedDomains(api, "app-1"); },
              {"DELETE", "/apps/app-1/trustedDomainsEnabled", "", {ACCEPT}, ""}},
-            {"switch on", [&] { api.enable("app-1"); }, {"PUT", "/apps/app-1/trustedDomainsEnabled", "", {ACCEPT}, ""}},
+            {"switch on",
+             [&] { authn::api::TrustedDomainManagementApi::enableTrustedDomains(api, "app-1"); },
+             {"PUT", "/apps/app-1/trustedDomainsEnabled", "", {ACCEPT}, ""}},
             {"get one",
-             [&] { api.get("app-1", "https://a"); },
+             [&] { authn::api::TrustedDomainManagementApi::getTrustedDomain(api, "app-1", "https://a"); },
              {"GET", "/apps/app-1/trustedDomains/https%3A%2F%2Fa", "", {ACCEPT}, ""}},
             {"get the switch",
-             [&] { EXPECT_TRUE(api.getEnabled("app-1")); },
+             [&] { EXPECT_TRUE(authn::api::TrustedDomainManagementApi::getTrustedDomainsEnabled(api, "app-1")); },
              {"GET", "/apps/app-1/trustedDomainsEnabled", "", {ACCEPT}, ""}},
             {"list with only a limit",
-             [&] { api.list("app-1", std::nullopt, 25); },
+             [&] { authn::api::TrustedDomainManagementApi::listTrustedDomains(api, "app-1", std::nullopt, 25); },
              {"GET", "/apps/app-1/trustedDomains", "limit=25", {ACCEPT}, ""}},
             {"list with token and limit, in that order",
-             [&] { api.list("app-1", "t/1", 5); },
+             [&] { authn::api::TrustedDomainManagementApi::listTrustedDomains(api, "app-1", "t/1", 5); },
              {"GET", "/apps/app-1/trustedDomains", "pageToken=t%2F1&limit=5", {ACCEPT}, ""}},
             {"list, query-map form: values as given",
              [&] {
-                 api.list("app-1", std::map<std::string, std::string>{{"pageToken", "t%2F1"}});
+                 authn::api::TrustedDomainManagementApi::listTrustedDomains.withQuery(
+                     api, "app-1", std::map<std::string, std::string>{{"pageToken", "t%2F1"}});
              },
              {"GET", "/apps/app-1/trustedDomains", "pageToken=t%2F1", {ACCEPT}, ""}},
         });
@@ -135,8 +142,8 @@ TEST(TrustedDomainManagementApi, RequestLines) {
 
 TEST(SamlIdentityProviderApis, RequestLinesAndQueryMaps) {
     EchoPlatform echo;
-    authn::api::ManageSamlIdentityProvidersApi api(echo.client("/authentication/v1.1"));
-    authn::api::SamlIdentityProviderTemplatesApi templates(echo.client("/authentication/v1.1"));
+    const apiclient::RestClient api(echo.client("/authentication/v1.1"));
+    const apiclient::RestClient templates(echo.client("/authentication/v1.1"));
     using Api = authn::api::ManageSamlIdentityProvidersApi;
     const std::string realm = "zri:ostrel:account::org/r1";
     const std::string realmSegment = "zri%3Aostrel%3Aaccount%3A%3Aorg%2Fr1";
@@ -153,12 +160,16 @@ TEST(SamlIdentityProviderApis, RequestLinesAndQueryMaps) {
         {
             {"validate only",
              [&] {
-                 api.create(realm, {"n", "okta", "bWV0YQ"}, true, ids);
+                 authn::api::ManageSamlIdentityProvidersApi::createIdpConfig(api, realm, {"n", "okta", "bWV0YQ"}, true,
+                                                                             ids);
              },
              {"POST", base, "validateOnly=true", withBody,
               R"({"name":"n","identityProviderTemplateId":"okta","metadataContent":"bWV0YQ"})"}},
             {"create without validateOnly has no query; absent ids send no header",
-             [&] { api.create(realm, authn::model::SamlIdpConfigRequest{}, std::nullopt, {}); },
+             [&] {
+                 authn::api::ManageSamlIdentityProvidersApi::createIdpConfig(
+                     api, realm, authn::model::SamlIdpConfigRequest{}, std::nullopt, {});
+             },
              {"POST",
               base,
               "",
@@ -166,38 +177,50 @@ TEST(SamlIdentityProviderApis, RequestLinesAndQueryMaps) {
               R"({"name":null,"identityProviderTemplateId":null,"metadataContent":null})"}},
             {"create, query-map form",
              [&] {
-                 api.create(realm, {"n"}, ids,
-                            std::map<std::string, std::optional<std::string>>{{"validateOnly", "true"}});
+                 authn::api::ManageSamlIdentityProvidersApi::createIdpConfig.withQuery(
+                     api, realm, authn::model::SamlIdpConfigRequest{"n"}, ids,
+                     std::map<std::string, std::optional<std::string>>{{"validateOnly", "true"}});
              },
              {"POST", base, "validateOnly=true", withBody,
               R"({"name":"n","identityProviderTemplateId":null,"metadataContent":null})"}},
-            {"delete", [&] { api.remove(realm, idp, ids); }, {"DELETE", base + "/" + idpSegment, "", idHeaders, ""}},
+            {"delete",
+             [&] { authn::api::ManageSamlIdentityProvidersApi::deleteIdpConfig(api, realm, idp, ids); },
+             {"DELETE", base + "/" + idpSegment, "", idHeaders, ""}},
             {"disable",
-             [&] { api.disable(realm, idp, ids); },
+             [&] { authn::api::ManageSamlIdentityProvidersApi::disableIdpConfig(api, realm, idp, ids); },
              {"POST", base + "/" + idpSegment + "/disable", "", idHeaders, ""}},
             {"enable",
-             [&] { api.enable(realm, idp, ids); },
+             [&] { authn::api::ManageSamlIdentityProvidersApi::enableIdpConfig(api, realm, idp, ids); },
              {"POST", base + "/" + idpSegment + "/enable", "", idHeaders, ""}},
-            {"get", [&] { api.get(realm, idp, ids); }, {"GET", base + "/" + idpSegment, "", idHeaders, ""}},
+            {"get",
+             [&] { authn::api::ManageSamlIdentityProvidersApi::getIdpConfig(api, realm, idp, ids); },
+             {"GET", base + "/" + idpSegment, "", idHeaders, ""}},
             {"list: enabled, pageToken and limit in that order",
-             [&] { api.list(realm, false, "p q", 10, ids); },
+             [&] { authn::api::ManageSamlIdentityProvidersApi::getIdpConfigs(api, realm, false, "p q", 10, ids); },
              {"GET", base, "enabled=false&pageToken=p%20q&limit=10", idHeaders, ""}},
             {"list with only a limit",
-             [&] { api.list(realm, std::nullopt, std::nullopt, 3, ids); },
+             [&] {
+                 authn::api::ManageSamlIdentityProvidersApi::getIdpConfigs(api, realm, std::nullopt, std::nullopt, 3,
+                                                                           ids);
+             },
              {"GET", base, "limit=3", idHeaders, ""}},
             {"list, builder: an absent value keeps its key and is not sent",
-             [&] { api.list(realm, ids, Api::GetIdpConfigsQueryParams().enabled(std::nullopt).limit(7)); },
+             [&] {
+                 authn::api::ManageSamlIdentityProvidersApi::getIdpConfigs.withQuery(
+                     api, realm, ids, Api::GetIdpConfigsQueryParams().enabled(std::nullopt).limit(7));
+             },
              {"GET", base, "limit=7", idHeaders, ""}},
             {"update sends only what is set",
-             [&] { api.update(realm, idp, {"new name"}, ids); },
+             [&] { authn::api::ManageSamlIdentityProvidersApi::updateIdpConfig(api, realm, idp, {"new name"}, ids); },
              {"PATCH", base + "/" + idpSegment, "", withBody, R"({"name":"new name"})"}},
             {"templates",
-             [&] { templates.list("tok", 2, ids); },
+             [&] { authn::api::SamlIdentityProviderTemplatesApi::listOfIdpTemplates(templates, "tok", 2, ids); },
              {"GET", "/samlIdentityProvidersTemplates", "pageToken=tok&limit=2", idHeaders, ""}},
             {"templates, builder",
              [&] {
-                 templates.list(ids,
-                                authn::api::SamlIdentityProviderTemplatesApi::ListOfIdpTemplatesQueryParams().limit(4));
+                 authn::api::SamlIdentityProviderTemplatesApi::listOfIdpTemplates.withQuery(
+                     templates, ids,
+                     authn::api::SamlIdentityProviderTemplatesApi::ListOfIdpTemplatesQueryParams().limit(4));
              },
              {"GET", "/samlIdentityProvidersTemplates", "limit=4", idHeaders, ""}},
         });
@@ -209,7 +232,7 @@ TEST(SamlIdentityProviderApis, RequestLinesAndQueryMaps) {
 
 TEST(ManageDeviceAccountsApi, RequestLinesInEachArgumentOrder) {
     EchoPlatform echo;
-    dev::api::ManageDeviceAccountsApi api(echo.client("/authentication/v1.1"));
+    const apiclient::RestClient api(echo.client("/authentication/v1.1"));
     using Filter = dev::api::ManageDeviceAccountsApi::Filter;
     const std::string device = "zri:ostrel:authentication::r1:device/d-1";
     const std::string segment = "zri%3Aostrel%3Aauthentication%3A%3Ar1%3Adevice%2Fd-1";
@@ -219,89 +242,106 @@ TEST(ManageDeviceAccountsApi, RequestLinesInEachArgumentOrder) {
     echo.check(
         "/authentication/v1.1",
         {
-            {"delete one", [&] { api.remove(device, ids); }, {"DELETE", "/devices/" + segment, "", idHeaders, ""}},
+            {"delete one",
+             [&] { dev::api::ManageDeviceAccountsApi::deleteDevice(api, device, ids); },
+             {"DELETE", "/devices/" + segment, "", idHeaders, ""}},
             {"delete the devices of one identity",
-             [&] { api.removeAll("zri:idp", "ext 1", ids); },
+             [&] { dev::api::ManageDeviceAccountsApi::deleteDevices(api, "zri:idp", "ext 1", ids); },
              {"DELETE", "/devices", "identityProvider=zri%3Aidp&externalId=ext%201", idHeaders, ""}},
             {"delete, query-map form",
              [&] {
-                 api.removeAll(ids, std::map<std::string, std::string>{{"externalId", "e"}});
+                 dev::api::ManageDeviceAccountsApi::deleteDevices.withQuery(
+                     api, ids, std::map<std::string, std::string>{{"externalId", "e"}});
              },
              {"DELETE", "/devices", "externalId=e", idHeaders, ""}},
-            {"get", [&] { api.get(device, ids); }, {"GET", "/devices/" + segment, "", idHeaders, ""}},
+            {"get",
+             [&] { dev::api::ManageDeviceAccountsApi::getDevice(api, device, ids); },
+             {"GET", "/devices/" + segment, "", idHeaders, ""}},
             {"list with only a realm",
-             [&] { api.list(ids, "zri:realm", Filter{}); },
+             [&] { dev::api::ManageDeviceAccountsApi::listDevices(api, ids, "zri:realm", Filter{}); },
              {"GET", "/devices", "realm=zri%3Arealm", idHeaders, ""}},
             {"list with every key, in the table's order",
              [&] {
-                 api.list(ids, "r", Filter{"i", "e", "t", 50});
+                 dev::api::ManageDeviceAccountsApi::listDevices(api, ids, "r", Filter{"i", "e", "t", 50});
              },
              {"GET", "/devices", "realm=r&identityProvider=i&externalId=e&pageToken=t&limit=50", idHeaders, ""}},
             {"list, query-map form",
              [&] {
-                 api.list(ids, std::map<std::string, std::string>{{"limit", "5"}, {"realm", "r"}});
+                 dev::api::ManageDeviceAccountsApi::listDevices.withQuery(
+                     api, ids, std::map<std::string, std::string>{{"limit", "5"}, {"realm", "r"}});
              },
              {"GET", "/devices", "limit=5&realm=r", idHeaders, ""}},
             {"project devices",
              [&] {
-                 api.listInProject("zri:p/1", ids, Filter{std::nullopt, "e", std::nullopt, 1});
+                 dev::api::ManageDeviceAccountsApi::listProjectDevices(api, "zri:p/1", ids,
+                                                                       Filter{std::nullopt, "e", std::nullopt, 1});
              },
              {"GET", "/projects/zri%3Ap%2F1/devices", "externalId=e&limit=1", idHeaders, ""}},
             {"project devices, query-map form",
              [&] {
-                 api.listInProject("p", ids, std::map<std::string, std::string>{{"pageToken", "x"}});
+                 dev::api::ManageDeviceAccountsApi::listProjectDevices.withQuery(
+                     api, "p", ids, std::map<std::string, std::string>{{"pageToken", "x"}});
              },
              {"GET", "/projects/p/devices", "pageToken=x", idHeaders, ""}},
             {"update without a value sends {}",
-             [&] { api.update(device, dev::model::UpdateDevice{}, {}); },
+             [&] { dev::api::ManageDeviceAccountsApi::updateDevice(api, device, dev::model::UpdateDevice{}, {}); },
              {"PATCH", "/devices/" + segment, "", {ACCEPT, JSON, NO_CORRELATION, NO_REQUEST_ID}, "{}"}},
             {"update false",
-             [&] { api.update(device, dev::model::UpdateDevice{false}, ids); },
+             [&] {
+                 dev::api::ManageDeviceAccountsApi::updateDevice(api, device, dev::model::UpdateDevice{false}, ids);
+             },
              {"PATCH", "/devices/" + segment, "", idHeaders, R"({"enabled":false})"}},
         });
 }
 
 TEST(AuthorizationManagementApi, RequestLinesAndPathValuesThatCannotChangeThePath) {
     EchoPlatform echo;
-    authz::AuthorizationManagementApi api(echo.client("/account/v1"));
+    const apiclient::RestClient api(echo.client("/account/v1"));
     echo.check(
         "/account/v1",
         {
             {"the signed-in app with every permission",
-             [&] { api.introspect(true); },
+             [&] { authz::AuthorizationManagementApi::introspectApplicationAuthorization(api, true); },
              {"GET", "/app/me/authorization", "includeAllPermissions=true", {ACCEPT}, ""}},
             {"no query without the argument",
-             [&] { api.introspect(std::nullopt); },
+             [&] { authz::AuthorizationManagementApi::introspectApplicationAuthorization(api, std::nullopt); },
              {"GET", "/app/me/authorization", "", {ACCEPT}, ""}},
             {"query-map form",
              [&] {
-                 api.introspect(std::map<std::string, std::string>{{"includeAllPermissions", "false"}});
+                 authz::AuthorizationManagementApi::introspectApplicationAuthorization.withQuery(
+                     api, std::map<std::string, std::string>{{"includeAllPermissions", "false"}});
              },
              {"GET", "/app/me/authorization", "includeAllPermissions=false", {ACCEPT}, ""}},
             {"another app",
-             [&] { api.getApp("client:1", false); },
+             [&] { authz::AuthorizationManagementApi::getAppAuthorizationManagement(api, "client:1", false); },
              {"GET", "/app/client%3A1/authorization", "includeAllPermissions=false", {ACCEPT}, ""}},
             {"another app, query-map form",
-             [&] { api.getApp("c", std::map<std::string, std::string>{}); },
+             [&] {
+                 authz::AuthorizationManagementApi::getAppAuthorizationManagement.withQuery(
+                     api, "c", std::map<std::string, std::string>{});
+             },
              {"GET", "/app/c/authorization", "", {ACCEPT}, ""}},
             // A "/" stays encoded and lone dot segments are encoded: the value stays one segment.
             {"a slash stays %2F",
-             [&] { api.getApp("x/../../..", std::nullopt); },
+             [&] { authz::AuthorizationManagementApi::getAppAuthorizationManagement(api, "x/../../..", std::nullopt); },
              {"GET", "/app/x%2F..%2F..%2F../authorization", "", {ACCEPT}, ""}},
             {"a lone ..",
-             [&] { api.getApp("..", std::nullopt); },
+             [&] { authz::AuthorizationManagementApi::getAppAuthorizationManagement(api, "..", std::nullopt); },
              {"GET", "/app/%2E%2E/authorization", "", {ACCEPT}, ""}},
-            {"a lone .", [&] { api.getApp(".", std::nullopt); }, {"GET", "/app/%2E/authorization", "", {ACCEPT}, ""}},
+            {"a lone .",
+             [&] { authz::AuthorizationManagementApi::getAppAuthorizationManagement(api, ".", std::nullopt); },
+             {"GET", "/app/%2E/authorization", "", {ACCEPT}, ""}},
         });
 }
 
 TEST(AuthorizationManagementApi, DotSegmentsInEveryInterfaceNeverReachAnotherPath) {
     EchoPlatform echo;
-    dev::api::ManageDeviceAccountsApi devices(echo.client("/authentication/v1.1"));
-    authn::api::TrustedDomainManagementApi domains(echo.client("/authentication/v1.1"));
-    devices.get("..", {});
-    domains.add("..", "../../x");
-    devices.listInProject(".", {}, dev::api::ManageDeviceAccountsApi::Filter{});
+    const apiclient::RestClient devices(echo.client("/authentication/v1.1"));
+    const apiclient::RestClient domains(echo.client("/authentication/v1.1"));
+    dev::api::ManageDeviceAccountsApi::getDevice(devices, "..", {});
+    authn::api::TrustedDomainManagementApi::addTrustedDomain(domains, "..", "../../x");
+    dev::api::ManageDeviceAccountsApi::listProjectDevices(devices, ".", {},
+                                                          dev::api::ManageDeviceAccountsApi::Filter{});
     const auto requests = echo.platform.requests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].path, "/authentication/v1.1/devices/%2E%2E");
@@ -318,19 +358,22 @@ TEST(IdentityApis, AnswersAreReadAndFailuresPropagate) {
     platform.on("GET", "/authentication/v1.1/devices/d", support::Reply::json(R"({"error":"Not Found"})", 404));
     platform.on("DELETE", "/authentication/v1.1/apps/a/trustedDomains",
                 support::Reply::json(R"({"items":[{"trustedDomain":"https://a","status":204}]})"));
-    authz::AuthorizationManagementApi api(support::restClientOver(platform.url() + "/account/v1"));
-    const auto answer = api.introspect(true);
+    const apiclient::RestClient api(support::restClientOver(platform.url() + "/account/v1"));
+    const auto answer = authz::AuthorizationManagementApi::introspectApplicationAuthorization(api, true);
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->permissions->at(0).customerId, "K");
     EXPECT_FALSE(answer->policies.has_value());
     EXPECT_TRUE(answer->plans->at(0).policyContracts->empty());
 
-    authn::api::TrustedDomainManagementApi domains(support::restClientOver(platform.url() + "/authentication/v1.1"));
-    EXPECT_EQ(domains.deleteMany("a", "https://a")->items->at(0).status, 204);
+    const apiclient::RestClient domains(support::restClientOver(platform.url() + "/authentication/v1.1"));
+    EXPECT_EQ(authn::api::TrustedDomainManagementApi::deleteManyTrustedDomains(domains, "a", "https://a")
+                  ->items->at(0)
+                  .status,
+              204);
 
-    dev::api::ManageDeviceAccountsApi devices(support::restClientOver(platform.url() + "/authentication/v1.1"));
+    const apiclient::RestClient devices(support::restClientOver(platform.url() + "/authentication/v1.1"));
     try {
-        devices.get("d", {});
+        dev::api::ManageDeviceAccountsApi::getDevice(devices, "d", {});
         FAIL() << "no failure";
     } catch (const apiclient::CliServiceException& e) {
         EXPECT_EQ(e.status(), 404);

@@ -4,6 +4,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/ApiLookupClientFactory.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/commands/api/ApiTable.h"
 #include "platform/cli/lookup/api/ResourcesApi.h"
 #include "zri/ZRI.h"
@@ -18,8 +19,9 @@ void Get::declareOptions(CommandOptions& options) {
 boost::json::object Get::executeJson(ExecutionContext& context) {
     format_ = context.console().format();
     const zri::ZRI resource = zri::ZRI::fromString(resource_);
-    apiclient::ApiLookupClientFactory factory(context, true);
-    return apisObject(factory.build<lookup::api::ResourcesApi>().resourceApiList(resource.toString()));
+    using lookup::api::ResourcesApi;
+    const auto client = apiclient::restClient<apiclient::ApiLookupClientFactory, ResourcesApi>(context, true);
+    return apisObject(lookup::api::entriesOf(ResourcesApi::resourceAPIList(client, resource.toString(), {})));
 }
 
 std::string Get::formatJson(const boost::json::object& result) {

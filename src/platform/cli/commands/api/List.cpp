@@ -4,6 +4,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/ApiLookupClientFactory.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/commands/api/ApiTable.h"
 #include "platform/cli/lookup/api/PlatformApi.h"
 
@@ -15,8 +16,9 @@ void List::declareOptions(CommandOptions& options) {
 
 boost::json::object List::executeJson(ExecutionContext& context) {
     format_ = context.console().format();
-    apiclient::ApiLookupClientFactory factory(context);
-    return apisObject(factory.build<lookup::api::PlatformApi>().platformApiList());
+    using lookup::api::PlatformApi;
+    const auto client = apiclient::restClient<apiclient::ApiLookupClientFactory, PlatformApi>(context);
+    return apisObject(lookup::api::entriesOf(PlatformApi::platformAPIList(client)));
 }
 
 std::string List::formatJson(const boost::json::object& result) {

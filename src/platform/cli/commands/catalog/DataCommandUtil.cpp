@@ -6,6 +6,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
 #include "platform/cli/share/AuthorizationShareApi.h"
@@ -129,8 +130,8 @@ std::vector<model::WritableLayer::Builder> DataCommandUtil::convertLayersToWrita
 
 std::optional<share::model::AuthorizationResponse> DataCommandUtil::grantUserAccess(
     ExecutionContext& context, const std::string& userId, const share::model::NewPermissions& permissions) {
-    apiclient::ShareClientFactory factory(context);
-    return factory.build<share::AuthorizationShareApi>().shareWithUser(userId, permissions);
+    return apiclient::restClient<apiclient::ShareClientFactory, share::AuthorizationShareApi>(context).shareWithUser(
+        userId, permissions);
 }
 
 bool DataCommandUtil::isConflict(std::exception_ptr failure) {

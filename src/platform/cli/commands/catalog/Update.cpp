@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -209,10 +210,10 @@ void Update::updateMarketPlaceReady(const zri::ZRI& catalog, ExecutionContext& c
                                     const model::CatalogConfiguration& current) const {
     if (!merged.marketplaceReady || !current.marketplaceReady) return;
     if (*merged.marketplaceReady == *current.marketplaceReady) return;
-    apiclient::MarketplaceClientFactory factory(context);
-    const auto task = factory.build<marketplace::DataCatalogApi>().modifyCatalogByZri(
+    using Marketplace = apiclient::MarketplaceClientFactory;
+    const auto task = apiclient::restClient<Marketplace, marketplace::DataCatalogApi>(context).modifyCatalogByZri(
         catalog.toString(), marketplace::ModifyCatalogRequest{merged.marketplaceReady});
-    factory.build<marketplace::MarketplacePollingTasksApi>().waitForCompletion(
+    apiclient::restClient<Marketplace, marketplace::MarketplacePollingTasksApi>(context).waitForCompletion(
         task.value_or(marketplace::PollingTaskResponse{}), context.clock());
 }
 

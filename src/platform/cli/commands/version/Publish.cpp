@@ -11,6 +11,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/commands/VersionHelper.h"
@@ -25,19 +26,19 @@ void Publish::declareOptions(CommandOptions& options) {
     options.option("--file", artifactPath_).required().description("Path to an artifact");
 }
 
-std::string Publish::zriPrefix(const artifact::api::ArtifactsApi& client, const std::string& userId) const {
+std::string Publish::zriPrefix(const apiclient::RestClient& client, const std::string& userId) const {
     artifact::model::RegisterArtifactRequest request;
     request.userId = userId;
-    const auto response = client.registerArtifact(params_[0], params_[1], request);
+    const auto response = artifact::api::ArtifactsApi::registerArtifact(client, params_[0], params_[1], request);
     if (!response || !response->zriPrefix) throw std::runtime_error("The artifact service gave no resource name");
     return *response->zriPrefix;
 }
 
 boost::json::object Publish::executeJson(ExecutionContext& context) {
     format_ = context.console().format();
-    apiclient::ArtifactClientFactory factory(context);
-    const auto client = factory.build<artifact::api::ArtifactsApi>();
-    const auto download = factory.build<artifact::api::ArtifactsDownloadApi>();
+    const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsApi>(context);
+    const auto download =
+        apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     const std::string userId = context.getCredentials().userId.value_or("");
     const fs::path file(artifactPath_);
     std::string sha256;
@@ -62,20 +63,20 @@ boost::json::object Publish::executeJson(ExecutionContext& context) {
     return result;
 }
 
-void Publish::registerAndPut(const fs::path& path, const artifact::api::ArtifactsApi& client, const std::string& userId,
+void Publish::registerAndPut(const fs::path& path, const apiclient::RestClient& client, const std::string& userId,
                              std::vector<std::pair<std::string, std::string>>& list) {
     try {
         const std::string zri = zriPrefix(client, userId) + ":" + params_[2];
         const std::string name = path.filename().string();
-        client.putArtifactFile(zri, name, path);
+        artifact::api::ArtifactsApi::putArtifactFile(client, zri, name, path);
         list.emplace_back(zri, name);
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error("Cannot publish an artifact"));
     }
 }
 
-void Publish::registerAndPutDescriptor(ExecutionContext& context, const artifact::api::ArtifactsApi& client,
-                                       const artifact::api::ArtifactsDownloadApi& download, const std::string& userId,
+void Publish::registerAndPutDescriptor(ExecutionContext& context, const apiclient::RestClient& client,
+                                       const apiclient::RestClient& download, const std::string& userId,
                                        const std::string& sha256) {
     const std::string metadataZri = zriPrefix(client, userId) + ":" + VersionHelper::METADATA_VERSION;
     std::vector<ListedVersion> earlier;
@@ -106,7 +107,7 @@ void Publish::registerAndPutDescriptor(ExecutionContext& context, const artifact
         throw std::runtime_error("Cannot create artifact metadata file");
     }
     try {
-        client.putArtifactFile(metadataZri, VersionHelper::METADATA_FILE, file);
+        artifact::api::ArtifactsApi::putArtifactFile(client, metadataZri, VersionHelper::METADATA_FILE, file);
     } catch (...) {
         std::error_code ignored;
         fs::remove(file, ignored);

@@ -9,10 +9,9 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
-namespace ostrel::platform::cli::artifact::api {
-class ArtifactsApi;
-class ArtifactsDownloadApi;
-}  // namespace ostrel::platform::cli::artifact::api
+namespace ostrel::platform::cli::apiclient {
+class RestClient;
+}  // namespace ostrel::platform::cli::apiclient
 
 namespace ostrel::platform::cli::commands::version {
 
@@ -49,12 +48,12 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    void registerAndPutDescriptor(ExecutionContext& context, const artifact::api::ArtifactsApi& client,
-                                  const artifact::api::ArtifactsDownloadApi& download, const std::string& userId,
+    void registerAndPutDescriptor(ExecutionContext& context, const apiclient::RestClient& client,
+                                  const apiclient::RestClient& download, const std::string& userId,
                                   const std::string& sha256);
-    void registerAndPut(const std::filesystem::path& path, const artifact::api::ArtifactsApi& client,
+    void registerAndPut(const std::filesystem::path& path, const apiclient::RestClient& client,
                         const std::string& userId, std::vector<std::pair<std::string, std::string>>& list);
-    std::string zriPrefix(const artifact::api::ArtifactsApi& client, const std::string& userId) const;
+    std::string zriPrefix(const apiclient::RestClient& client, const std::string& userId) const;
 
     std::vector<std::string> params_;
     std::string artifactPath_;

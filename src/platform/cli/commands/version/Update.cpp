@@ -9,6 +9,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -84,8 +85,8 @@ std::string Update::executeVerbose(ExecutionContext& context) {
     } catch (const std::exception&) {
         throw std::runtime_error("Cannot retrieve path to the QEV CLI JAR");
     }
-    apiclient::ArtifactClientFactory factory(context);
-    const auto client = factory.build<artifact::api::ArtifactsDownloadApi>();
+    const auto client =
+        apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     const SemanticVersion current = SemanticVersion::parse(services_.versionNumber());
     const std::string upToDate = "The version " + current.toString() + " is up-to-date";
     VersionHelper helper;
@@ -103,8 +104,8 @@ std::string Update::executeVerbose(ExecutionContext& context) {
     return upToDate;
 }
 
-void Update::updateCLITool(ExecutionContext& context, const artifact::api::ArtifactsDownloadApi& client,
-                           VersionHelper& helper, const VersionHelper::Release& target, const fs::path& program) {
+void Update::updateCLITool(ExecutionContext& context, const apiclient::RestClient& client, VersionHelper& helper,
+                           const VersionHelper::Release& target, const fs::path& program) {
     const std::string version = target.version.toString();
     if (!target.sha256) {
         throw std::runtime_error("Version update has failed. The release metadata publishes no SHA-256 digest of " +
@@ -127,7 +128,7 @@ void Update::updateCLITool(ExecutionContext& context, const artifact::api::Artif
     cleanupResource(installArchive(archive, program), services_.osName());
 }
 
-fs::path Update::downloadToFolder(const artifact::api::ArtifactsDownloadApi& client, const std::string& zri,
+fs::path Update::downloadToFolder(const apiclient::RestClient& client, const std::string& zri,
                                   const std::string& fileName) {
     fs::path folder;
     try {
@@ -137,7 +138,8 @@ fs::path Update::downloadToFolder(const artifact::api::ArtifactsDownloadApi& cli
     }
     const fs::path target = folder / fileName;
     try {
-        VersionHelper::checkContentLength(client.getArtifactFile(zri, fileName, target));
+        VersionHelper::checkContentLength(
+            artifact::api::ArtifactsDownloadApi::getArtifactFile.download(client, target, zri, fileName));
     } catch (const apiclient::CliServiceException&) {
         std::error_code ignored;
         fs::remove_all(folder, ignored);

@@ -9,10 +9,6 @@
 #include "platform/cli/commands/VersionHelper.h"
 #include "platform/cli/commands/version/VersionServices.h"
 
-namespace ostrel::platform::cli::artifact::api {
-class ArtifactsDownloadApi;
-}  // namespace ostrel::platform::cli::artifact::api
-
 namespace ostrel::platform::cli::commands::version {
 
 // "version update [--downgrade]": replaces the installed CLI with the released version (or the one before it).
@@ -46,11 +42,10 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    void updateCLITool(ExecutionContext& context, const artifact::api::ArtifactsDownloadApi& client,
-                       VersionHelper& helper, const VersionHelper::Release& target,
-                       const std::filesystem::path& program);
-    static std::filesystem::path downloadToFolder(const artifact::api::ArtifactsDownloadApi& client,
-                                                  const std::string& zri, const std::string& fileName);
+    void updateCLITool(ExecutionContext& context, const apiclient::RestClient& client, VersionHelper& helper,
+                       const VersionHelper::Release& target, const std::filesystem::path& program);
+    static std::filesystem::path downloadToFolder(const apiclient::RestClient& client, const std::string& zri,
+                                                  const std::string& fileName);
     void cleanupResource(const std::filesystem::path& file, const std::string& osName);
 
     VersionServices services_;

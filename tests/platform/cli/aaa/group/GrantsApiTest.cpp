@@ -1,19 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/aaa/WireCases.h"
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
 #include "platform/cli/apiclient/CliServiceException.h"
-#include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "support/FakePlatform.h"
 
 namespace {
 
 using namespace ostrel::platform::cli;
 using aaa::group::management::api::GrantsApi;
-using apiclient::AuthorizationGrantsApi;
+using Text = std::optional<std::string>;
+using QueryMap = std::map<std::string, std::string>;
 using support::WireCase;
 
 const std::string base = "/account/v1.1";
@@ -24,8 +26,7 @@ const std::string grantPath = "/grants/resources/" + encodedCatalog + "/entities
 struct GrantsApiTest : ::testing::Test {
     GrantsApiTest() { support::answerEverything(platform, base, R"({"entityId":{"id":"u-1"}})"); }
     support::FakePlatform platform;
-    GrantsApi grants{support::restClientOver(platform.url() + base)};
-    AuthorizationGrantsApi authorizationGrants{support::restClientOver(platform.url() + base)};
+    apiclient::RestClient grants = support::restClientOver(platform.url() + base);
 };
 
 TEST_F(GrantsApiTest, RequestLinesOfEachOperation) {
@@ -33,41 +34,32 @@ TEST_F(GrantsApiTest, RequestLinesOfEachOperation) {
     support::checkWire(
         platform, base,
         {
-            {"addGrant", [&] { g.addGrant(catalog, "u-1", "read", "user"); }, "POST " + grantPath + "?entityType=user"},
+            {"addGrant", [&] { GrantsApi::addGrant(g, catalog, "u-1", "read", "user"); },
+             "POST " + grantPath + "?entityType=user"},
             {"addGrant on the catalog's content",
-             [&] { g.addGrant(catalog + ":x", "u-1", "read", std::string("user")); },
+             [&] { GrantsApi::addGrant(g, catalog + ":x", "u-1", "read", std::string("user")); },
              "POST /grants/resources/" + encodedCatalog + "%3Ax/entities/u-1/actions/read?entityType=user"},
-            {"getGrant without a kind", [&] { g.getGrant(catalog, "u-1", "read", GrantsApi::Text{}); },
+            {"getGrant without a kind", [&] { GrantsApi::getGrant(g, catalog, "u-1", "read", Text{}); },
              "GET " + grantPath},
-            {"removeGrant", [&] { g.removeGrant(catalog, "u-1", "read", "group"); },
+            {"removeGrant", [&] { GrantsApi::removeGrant(g, catalog, "u-1", "read", "group"); },
              "DELETE " + grantPath + "?entityType=group"},
-            {"getGrants", [&] { g.getGrants(catalog, "u-1", "app"); },
+            {"getGrants", [&] { GrantsApi::getGrants(g, catalog, "u-1", "app"); },
              "GET /grants/resources/" + encodedCatalog + "/entities/u-1?entityType=app"},
             {"listGrants with a kind and a count only",
-             [&] { g.listGrants(catalog, "user", std::nullopt, std::nullopt, 25); },
+             [&] { GrantsApi::listGrants(g, catalog, "user", std::nullopt, std::nullopt, 25); },
              "GET /grants/resources/" + encodedCatalog + "/entities?entityType=user&count=25"},
-            {"listGrants with cross-realm grants", [&] { g.listGrants(catalog, "user", true, "t 1", 25); },
+            {"listGrants with cross-realm grants", [&] { GrantsApi::listGrants(g, catalog, "user", true, "t 1", 25); },
              "GET /grants/resources/" + encodedCatalog +
                  "/entities?entityType=user&includeCrossRealmGrants=true&pageToken=t%201&count=25"},
             {"listGrants, query map",
              [&] {
-                 g.listGrants(catalog, GrantsApi::QueryMap{{"count", "5"}});
+                 GrantsApi::listGrants.withQuery(g, catalog, QueryMap{{"count", "5"}});
              },
              "GET /grants/resources/" + encodedCatalog + "/entities?count=5"},
-            {"addGrant, query map", [&] { g.addGrant(catalog, "u-1", "read", GrantsApi::QueryMap{}); },
+            {"addGrant, query map", [&] { GrantsApi::addGrant.withQuery(g, catalog, "u-1", "read", QueryMap{}); },
              "POST " + grantPath},
-            {"the other interface: listGrants", [&] { authorizationGrants.listGrants(catalog, "app", "p", 10); },
-             "GET /grants/resources/" + encodedCatalog + "/entities?entityType=app&pageToken=p&count=10"},
-            {"the other interface: an empty query map",
-             [&] { authorizationGrants.listGrants(catalog, AuthorizationGrantsApi::QueryMap{}); },
-             "GET /grants/resources/" + encodedCatalog + "/entities"},
-            {"the other interface: removeGrant",
-             [&] { authorizationGrants.removeGrant(catalog, "u-1", "read", "user"); },
-             "DELETE " + grantPath + "?entityType=user"},
-            {"the other interface: addGrant", [&] { authorizationGrants.addGrant(catalog, "u-1", "read", "user"); },
-             "POST " + grantPath + "?entityType=user"},
         });
-    EXPECT_EQ(grants.getGrants(catalog, "u-1", "user")->entityId->id, "u-1");
+    EXPECT_EQ(GrantsApi::getGrants(grants, catalog, "u-1", "user")->entityId->id, "u-1");
 }
 
 // A slash or a dot segment in a path value never changes which path is called with the caller's token: each value
@@ -78,15 +70,13 @@ TEST_F(GrantsApiTest, PathValuesStayOneSegment) {
     support::checkWire(
         platform, base,
         {
-            {"an entity id with slashes and dots", [&] { g.getGrants("r", "x/../../..", "user"); },
+            {"an entity id with slashes and dots", [&] { GrantsApi::getGrants(g, "r", "x/../../..", "user"); },
              "GET " + resources + "r/entities/x%2F..%2F..%2F..?entityType=user"},
-            {"a resource name of dots", [&] { g.removeGrant("..", ".", "read", GrantsApi::Text{}); },
+            {"a resource name of dots", [&] { GrantsApi::removeGrant(g, "..", ".", "read", Text{}); },
              "DELETE " + resources + "%2E%2E/entities/%2E/actions/read"},
-            {"an action that climbs", [&] { g.addGrant("r", "u", "../../apps/a", GrantsApi::Text{}); },
+            {"an action that climbs", [&] { GrantsApi::addGrant(g, "r", "u", "../../apps/a", Text{}); },
              "POST " + resources + "r/entities/u/actions/..%2F..%2Fapps%2Fa"},
-            {"the other interface", [&] { authorizationGrants.getGrants("zri:a/b", "..", GrantsApi::Text{}); },
-             "GET " + resources + "zri%3Aa%2Fb/entities/%2E%2E"},
-            {"an asterisk stays, a tilde is encoded", [&] { g.addGrant("zri:c:*", "u~1", "read", GrantsApi::Text{}); },
+            {"an asterisk stays, a tilde is encoded", [&] { GrantsApi::addGrant(g, "zri:c:*", "u~1", "read", Text{}); },
              "POST " + resources + "zri%3Ac%3A*/entities/u%7E1/actions/read"},
         });
 }
@@ -94,7 +84,7 @@ TEST_F(GrantsApiTest, PathValuesStayOneSegment) {
 TEST_F(GrantsApiTest, AFailedAnswerIsTheErrorDecodersFailure) {
     platform.on("POST", base + grantPath, support::Reply::json(R"({"title":"Forbidden"})", 403));
     try {
-        grants.addGrant(catalog, "u-1", "read", "user");
+        GrantsApi::addGrant(grants, catalog, "u-1", "read", "user");
         FAIL() << "no failure";
     } catch (const std::exception& e) {
         const auto service = apiclient::findServiceException(std::current_exception());

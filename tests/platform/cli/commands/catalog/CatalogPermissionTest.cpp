@@ -12,11 +12,14 @@
 
 #include "CatalogAdminFixture.h"
 #include "base/text/PercentEncoding.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
+#include "support/InMemoryClient.h"
 
 namespace {
 
 using namespace qev::test::catalog;
+using ostrel::platform::cli::apiclient::GroupManagementClientFactory;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
@@ -275,36 +278,82 @@ protected:
     }
 };
 
-TEST_F(CatalogPermissionList, PagesUpToTheLimit) {
+// The paging and the refusals of the listing, against an in-memory grants client: no token endpoint, no lookup and
+// no HTTP. `total` grants in pages of 100; the page token is the index of the next page.
+class CatalogPermissionListPaging : public ::testing::Test {
+protected:
+    CatalogPermissionListPaging() { harness.restClient<GroupManagementClientFactory>(grants); }
+
+    void serve(int total) {
+        const std::string entities = "GET /grants/resources/" + base::text::percentEncode(CATALOG, ".-*_") +
+                                     "/entities?includeCrossRealmGrants=true";
+        for (int page = 0; page * 100 < total; ++page) {
+            std::string data;
+            for (int i = page * 100; i < std::min(total, (page + 1) * 100); ++i) {
+                if (!data.empty()) data += ",";
+                data += R"({"entityId":{"id":"u)" + std::to_string(i) + R"(","zri":"zri:ostrel:account::u)" +
+                        std::to_string(i) + R"(","type":"user"},"permissions":[{"action":"readResource"}]})";
+            }
+            std::string body = R"({"total":)" + std::to_string(total) + R"(,"data":[)" + data + "]";
+            if ((page + 1) * 100 < total) body += R"(,"pageToken":")" + std::to_string(page + 1) + R"(")";
+            grants->onJson(page == 0 ? entities : entities + "&pageToken=" + std::to_string(page), body + "}");
+        }
+    }
+
+    qev::test::CommandHarness harness{catalogFamilies};
+    std::shared_ptr<support::ScriptedConnection> grants = std::make_shared<support::ScriptedConnection>();
+};
+
+TEST_F(CatalogPermissionListPaging, PagesUpToTheLimit) {
     serve(250);
     struct Case {
         std::vector<std::string> limit;
         std::size_t pages;
         std::size_t listed;
     };
+    std::size_t asked = 0;
     for (const auto& c : std::vector<Case>{
              {{}, 1, 100}, {{"--limit", "150"}, 2, 150}, {{"--limit", "1000"}, 3, 250}, {{"--limit", "0"}, 1, 0}}) {
         SCOPED_TRACE(c.listed);
-        platform().clearRecords();
         std::vector<std::string> args{"catalog", "permission", "list", CATALOG, "--quiet"};
         args.insert(args.end(), c.limit.begin(), c.limit.end());
-        const auto result = run(args);
+        const auto result = harness.run(args);
         ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_EQ(listings().size(), c.pages);
+        EXPECT_EQ(grants->requestLines().size() - asked, c.pages);
+        asked = grants->requestLines().size();
         const auto lines = static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n'));
         EXPECT_EQ(lines, c.listed);
         if (c.listed > 0) {
             EXPECT_THAT(result.out, HasSubstr("zri:ostrel:account::u0\n"));
         }
     }
-    const auto first = listings();
-    ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first[0].query, "includeCrossRealmGrants=true");
+}
 
-    platform().clearRecords();
-    const auto negative = run({"catalog", "permission", "list", CATALOG, "--limit", "-1"});
+TEST_F(CatalogPermissionListPaging, Refusals) {
+    serve(1);
+    // A negative limit is refused once the first page is in; a catalog name that is no resource name before any
+    // request.
+    const auto negative = harness.run({"catalog", "permission", "list", CATALOG, "--limit", "-1"});
     EXPECT_EQ(negative.exitCode, 3);
-    EXPECT_EQ(listings().size(), 1u);
+    EXPECT_EQ(grants->requestLines().size(), 1u);
+    const auto invalid = harness.run({"catalog", "permission", "list", "not-a-zri"});
+    EXPECT_NE(invalid.exitCode, 0);
+    EXPECT_EQ(grants->requestLines().size(), 1u);
+    // A refusal of the service is the run's failure.
+    grants->onJson("GET /grants/resources/zri%3Aostrel-dev%3Adata%3A%3A%3Ac2/entities?includeCrossRealmGrants=true",
+                   R"({"title":"Forbidden","status":403})", 403);
+    const auto refused = harness.run({"catalog", "permission", "list", "zri:ostrel-dev:data:::c2"});
+    EXPECT_EQ(refused.exitCode, 3) << refused.err;
+    EXPECT_TRUE(refused.out.empty());
+}
+
+TEST_F(CatalogPermissionList, TheFirstRequestAsksForCrossRealmGrants) {
+    serve(1);
+    const auto result = run({"catalog", "permission", "list", CATALOG});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto first = listings();
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].query, "includeCrossRealmGrants=true");
 }
 
 TEST_F(CatalogPermissionList, TableJsonAndQuietForms) {

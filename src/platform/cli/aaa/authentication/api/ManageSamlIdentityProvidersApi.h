@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/cli/aaa/authentication/api/QueryParams.h"
 #include "platform/cli/aaa/authentication/model/SamlIdpRecords.h"
-#include "platform/cli/apiclient/RestClient.h"
-#include "platform/cli/apiclient/RestOperation.h"
+#include "platform/cli/apiclient/RestInterface.h"
 
 namespace ostrel::platform::cli::aaa::authentication::api {
 
@@ -17,83 +17,34 @@ struct CallIds {
     std::optional<std::string> xRequestID;
 };
 
-// The SAML identity provider configurations of a realm (built with AuthenticationClientFactory). The realm and the
-// provider are resource names, each sent as one path segment.
-class ManageSamlIdentityProvidersApi {
-public:
-    template <class T>
-    using Operation = apiclient::Operation<T>;
-    using Headers = std::vector<std::pair<std::string, std::string>>;
+// The parameter of the two identifiers: the "X-Correlation-ID" and "X-Request-ID" headers.
+struct CallIdsParam {
+    using Arg = CallIds;
+    static constexpr bool IN_QUERY = false;
+    void addTypes(std::vector<std::string>& types) const { types.insert(types.end(), {"String", "String"}); }
+    void apply(apiclient::RestArgs& args, const CallIds& ids) const {
+        args.header("xCorrelationID", ids.xCorrelationID).header("xRequestID", ids.xRequestID);
+    }
+};
 
+// What the SAML interfaces share: the identifiers' headers on every call.
+struct SamlInterface : apiclient::RestInterface {
+    static constexpr CallIdsParam ids() { return {}; }
     static inline const Headers READ{
         {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"X-Request-ID", "{xRequestID}"}};
     static inline const Headers WRITE{{"Content-Type", "application/json"},
                                       {"Accept", "application/json"},
                                       {"X-Correlation-ID", "{xCorrelationID}"},
                                       {"X-Request-ID", "{xRequestID}"}};
+};
 
-    static inline const Operation<model::SamlIdpConfigValidateOnlyResponse> createIdpConfig{
-        {"ManageSamlIdentityProvidersApi",
-         "createIdpConfig",
-         {"String", "SamlIdpConfigRequest", "Boolean", "String", "String"},
-         "POST",
-         "/realms/{realm}/samlIdentityProviders",
-         WRITE}};
-    static inline const Operation<model::SamlIdpConfigValidateOnlyResponse> createIdpConfigWithMap{
-        {"ManageSamlIdentityProvidersApi",
-         "createIdpConfig",
-         {"String", "SamlIdpConfigRequest", "String", "String", "Map"},
-         "POST",
-         "/realms/{realm}/samlIdentityProviders",
-         WRITE}};
-    static inline const Operation<void> deleteIdpConfig{{"ManageSamlIdentityProvidersApi",
-                                                         "deleteIdpConfig",
-                                                         {"String", "String", "String", "String"},
-                                                         "DELETE",
-                                                         "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}",
-                                                         READ}};
-    static inline const Operation<void> disableIdpConfig{
-        {"ManageSamlIdentityProvidersApi",
-         "disableIdpConfig",
-         {"String", "String", "String", "String"},
-         "POST",
-         "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}/disable",
-         READ}};
-    static inline const Operation<void> enableIdpConfig{
-        {"ManageSamlIdentityProvidersApi",
-         "enableIdpConfig",
-         {"String", "String", "String", "String"},
-         "POST",
-         "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}/enable",
-         READ}};
-    static inline const Operation<model::SamlIdpConfigResponse> getIdpConfig{
-        {"ManageSamlIdentityProvidersApi",
-         "getIdpConfig",
-         {"String", "String", "String", "String"},
-         "GET",
-         "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}",
-         READ}};
-    static inline const Operation<model::SamlIdpConfigResponseWithPageToken> getIdpConfigs{
-        {"ManageSamlIdentityProvidersApi",
-         "getIdpConfigs",
-         {"String", "Boolean", "String", "Integer", "String", "String"},
-         "GET",
-         "/realms/{realm}/samlIdentityProviders",
-         READ}};
-    static inline const Operation<model::SamlIdpConfigResponseWithPageToken> getIdpConfigsWithMap{
-        {"ManageSamlIdentityProvidersApi",
-         "getIdpConfigs",
-         {"String", "String", "String", "Map"},
-         "GET",
-         "/realms/{realm}/samlIdentityProviders",
-         READ}};
-    static inline const Operation<model::SamlIdpConfigResponse> updateIdpConfig{
-        {"ManageSamlIdentityProvidersApi",
-         "updateIdpConfig",
-         {"String", "String", "SamlIdpUpdateRequest", "String", "String"},
-         "PATCH",
-         "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}",
-         WRITE}};
+// The SAML identity provider configurations of a realm (built with AuthenticationClientFactory). The realm and the
+// provider are resource names, each sent as one path segment.
+struct ManageSamlIdentityProvidersApi : SamlInterface {
+    static inline const Declare reading{"ManageSamlIdentityProvidersApi", READ};
+    static inline const Declare writing = reading.with(WRITE);
+    static constexpr const char* PROVIDERS_PATH = "/realms/{realm}/samlIdentityProviders";
+    static constexpr const char* PROVIDER_PATH = "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}";
 
     // The query map of getIdpConfigs; the paging utility adds "pageToken" itself.
     class GetIdpConfigsQueryParams : public QueryParams {
@@ -108,55 +59,30 @@ public:
         }
     };
 
-    explicit ManageSamlIdentityProvidersApi(apiclient::RestClient client) : client_(std::move(client)) {}
-
     // With `validateOnly` true the service checks the request and its metadata and stores nothing.
-    std::optional<model::SamlIdpConfigValidateOnlyResponse> create(const std::string& realm,
-                                                                   const model::SamlIdpConfigRequest& body,
-                                                                   const std::optional<bool>& validateOnly,
-                                                                   const CallIds& ids) const;
-    std::optional<model::SamlIdpConfigValidateOnlyResponse> create(
-        const std::string& realm, const model::SamlIdpConfigRequest& body, const CallIds& ids,
-        const std::map<std::string, std::optional<std::string>>& encodedQuery) const;
-    void remove(const std::string& realm, const std::string& samlIdentityProvider, const CallIds& ids) const;
-    void disable(const std::string& realm, const std::string& samlIdentityProvider, const CallIds& ids) const;
-    void enable(const std::string& realm, const std::string& samlIdentityProvider, const CallIds& ids) const;
-    std::optional<model::SamlIdpConfigResponse> get(const std::string& realm, const std::string& samlIdentityProvider,
-                                                    const CallIds& ids) const;
-    std::optional<model::SamlIdpConfigResponseWithPageToken> list(const std::string& realm,
-                                                                  const std::optional<bool>& enabled,
-                                                                  const std::optional<std::string>& pageToken,
-                                                                  const std::optional<std::int32_t>& limit,
-                                                                  const CallIds& ids) const;
-    std::optional<model::SamlIdpConfigResponseWithPageToken> list(
-        const std::string& realm, const CallIds& ids,
-        const std::map<std::string, std::optional<std::string>>& encodedQuery) const;
-    std::optional<model::SamlIdpConfigResponse> update(const std::string& realm,
-                                                       const std::string& samlIdentityProvider,
-                                                       const model::SamlIdpUpdateRequest& body,
-                                                       const CallIds& ids) const;
-
-private:
-    apiclient::RestClient client_;
+    static inline const auto createIdpConfig = writing.post<model::SamlIdpConfigValidateOnlyResponse>(
+        "createIdpConfig", PROVIDERS_PATH, path("realm"), body<model::SamlIdpConfigRequest>("SamlIdpConfigRequest"),
+        flag("validateOnly"), ids());
+    static inline const auto deleteIdpConfig =
+        reading.del("deleteIdpConfig", PROVIDER_PATH, path("realm"), path("samlIdentityProvider"), ids());
+    static inline const auto disableIdpConfig =
+        reading.post("disableIdpConfig", "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}/disable",
+                     path("realm"), path("samlIdentityProvider"), ids());
+    static inline const auto enableIdpConfig =
+        reading.post("enableIdpConfig", "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}/enable",
+                     path("realm"), path("samlIdentityProvider"), ids());
+    static inline const auto getIdpConfig = reading.get<model::SamlIdpConfigResponse>(
+        "getIdpConfig", PROVIDER_PATH, path("realm"), path("samlIdentityProvider"), ids());
+    static inline const auto getIdpConfigs = reading.get<model::SamlIdpConfigResponseWithPageToken>(
+        "getIdpConfigs", PROVIDERS_PATH, path("realm"), flag("enabled"), text("pageToken"), number("limit"), ids());
+    static inline const auto updateIdpConfig = writing.patch<model::SamlIdpConfigResponse>(
+        "updateIdpConfig", PROVIDER_PATH, path("realm"), path("samlIdentityProvider"),
+        body<model::SamlIdpUpdateRequest>("SamlIdpUpdateRequest"), ids());
 };
 
 // The templates of the identity provider kinds that the service knows.
-class SamlIdentityProviderTemplatesApi {
-public:
-    static inline const apiclient::Operation<model::IdpTemplateResponseWithPageToken> listOfIdpTemplates{
-        {"SamlIdentityProviderTemplatesApi",
-         "listOfIdpTemplates",
-         {"String", "Integer", "String", "String"},
-         "GET",
-         "/samlIdentityProvidersTemplates",
-         ManageSamlIdentityProvidersApi::READ}};
-    static inline const apiclient::Operation<model::IdpTemplateResponseWithPageToken> listOfIdpTemplatesWithMap{
-        {"SamlIdentityProviderTemplatesApi",
-         "listOfIdpTemplates",
-         {"String", "String", "Map"},
-         "GET",
-         "/samlIdentityProvidersTemplates",
-         ManageSamlIdentityProvidersApi::READ}};
+struct SamlIdentityProviderTemplatesApi : SamlInterface {
+    static inline const Declare reading{"SamlIdentityProviderTemplatesApi", READ};
 
     class ListOfIdpTemplatesQueryParams : public QueryParams {
     public:
@@ -166,16 +92,8 @@ public:
         }
     };
 
-    explicit SamlIdentityProviderTemplatesApi(apiclient::RestClient client) : client_(std::move(client)) {}
-
-    std::optional<model::IdpTemplateResponseWithPageToken> list(const std::optional<std::string>& pageToken,
-                                                                const std::optional<std::int32_t>& limit,
-                                                                const CallIds& ids) const;
-    std::optional<model::IdpTemplateResponseWithPageToken> list(
-        const CallIds& ids, const std::map<std::string, std::optional<std::string>>& encodedQuery) const;
-
-private:
-    apiclient::RestClient client_;
+    static inline const auto listOfIdpTemplates = reading.get<model::IdpTemplateResponseWithPageToken>(
+        "listOfIdpTemplates", "/samlIdentityProvidersTemplates", text("pageToken"), number("limit"), ids());
 };
 
 }  // namespace ostrel::platform::cli::aaa::authentication::api

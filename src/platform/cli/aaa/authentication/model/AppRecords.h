@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Apps of the authentication service: the app as the service returns it, the bodies that create and change one, the
@@ -181,17 +182,7 @@ BOOST_DESCRIBE_STRUCT(AppInfo, (),
                        deviceApiCallRateLimitPer15Minutes, applicationType, createdTime))
 
 // One page of the app list; `pageToken` only when another page follows.
-struct AppPageWithToken {
-    static constexpr std::string_view className = "AppPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AppInfo>> items = std::vector<AppInfo>{};
-    bool operator==(const AppPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AppPageWithToken, (), (limit, pageToken, total, items))
+using AppPageWithToken = records::LimitedPage<AppInfo, "AppPageWithToken", records::AbsentFields::WRITTEN_AS_NULL>;
 
 // The default scope of an app (a project's resource name); both switches start false.
 struct AppDefaultScope {

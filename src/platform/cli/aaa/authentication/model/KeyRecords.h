@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Access keys and API keys of an app. Times are milliseconds since 1970. The text forms mask the access key's secret
@@ -49,17 +50,8 @@ BOOST_DESCRIBE_STRUCT(CreateAccessKeyResponse, (),
                       (accessKeyId, accessKeyZri, accessKeySecret, clientId, clientZri, tokenEndpointUrl, enabled,
                        createdTime))
 
-struct AccessKeyPageWithToken {
-    static constexpr std::string_view className = "AccessKeyPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;  // only when another page follows
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AccessKey>> items = std::vector<AccessKey>{};
-    bool operator==(const AccessKeyPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AccessKeyPageWithToken, (), (limit, pageToken, total, items))
+using AccessKeyPageWithToken =
+    records::LimitedPage<AccessKey, "AccessKeyPageWithToken", records::AbsentFields::WRITTEN_AS_NULL>;
 
 // One API key. `apiKeyId` is the key value itself; `apiKey` is its resource name, which never holds the plain value.
 struct ApiKey {
@@ -78,17 +70,7 @@ struct ApiKey {
 };
 BOOST_DESCRIBE_STRUCT(ApiKey, (), (apiKeyId, apiKey, identity, realm, name, enabled, createdTime, expiresAt))
 
-struct ApiKeyPageWToken {
-    static constexpr std::string_view className = "ApiKeyPageWToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<ApiKey>> items = std::vector<ApiKey>{};
-    bool operator==(const ApiKeyPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ApiKeyPageWToken, (), (limit, pageToken, total, items))
+using ApiKeyPageWToken = records::LimitedPage<ApiKey, "ApiKeyPageWToken", records::AbsentFields::WRITTEN_AS_NULL>;
 
 // Body of the creation of an API key; the service takes -1 (never) for an absent expiry.
 struct APIKeyGenerateRequest {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json/DateTimeText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // SAML identity provider configurations of a realm and the templates of the provider kinds.
@@ -74,17 +75,9 @@ struct SamlIdpConfigValidateOnlyResponse {
 };
 BOOST_DESCRIBE_STRUCT(SamlIdpConfigValidateOnlyResponse, (), (name, identityProviderTemplateId, entityId, ssoLoginUrl))
 
-struct SamlIdpConfigResponseWithPageToken {
-    static constexpr std::string_view className = "SamlIdpConfigResponseWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;  // only when another page follows
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<SamlIdpConfigResponse>> items = std::vector<SamlIdpConfigResponse>{};
-    bool operator==(const SamlIdpConfigResponseWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(SamlIdpConfigResponseWithPageToken, (), (limit, pageToken, total, items))
+using SamlIdpConfigResponseWithPageToken =
+    records::LimitedPage<SamlIdpConfigResponse, "SamlIdpConfigResponseWithPageToken",
+                         records::AbsentFields::WRITTEN_AS_NULL>;
 
 struct IdentityProviderTemplate {
     static constexpr std::string_view className = "IdentityProviderTemplate";
@@ -94,16 +87,8 @@ struct IdentityProviderTemplate {
 };
 BOOST_DESCRIBE_STRUCT(IdentityProviderTemplate, (), (id, name))
 
-struct IdpTemplateResponseWithPageToken {
-    static constexpr std::string_view className = "IdpTemplateResponseWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<IdentityProviderTemplate>> items = std::vector<IdentityProviderTemplate>{};
-    bool operator==(const IdpTemplateResponseWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(IdpTemplateResponseWithPageToken, (), (limit, pageToken, total, items))
+using IdpTemplateResponseWithPageToken =
+    records::LimitedPage<IdentityProviderTemplate, "IdpTemplateResponseWithPageToken",
+                         records::AbsentFields::WRITTEN_AS_NULL>;
 
 }  // namespace ostrel::platform::cli::aaa::authentication::model

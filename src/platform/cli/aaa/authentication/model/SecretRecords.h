@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Stored secrets. The service never shows a secret's contents again: a stored secret carries only their SHA-256
@@ -41,17 +42,7 @@ struct Secret {
 };
 BOOST_DESCRIBE_STRUCT(Secret, (), (id, type, filename, name, zri, sha256, enabled, created, modified, expires))
 
-struct SecretPageWToken {
-    static constexpr std::string_view className = "SecretPageWToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;  // only when another page follows
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<Secret>> items = std::vector<Secret>{};
-    bool operator==(const SecretPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(SecretPageWToken, (), (limit, pageToken, total, items))
+using SecretPageWToken = records::LimitedPage<Secret, "SecretPageWToken", records::AbsentFields::WRITTEN_AS_NULL>;
 
 // Body of the creation of a secret; `secret` holds the contents in URL-safe Base64.
 struct CreateSecretRequest {

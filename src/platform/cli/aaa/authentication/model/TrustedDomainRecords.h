@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The trusted domains of an app: the bodies and answers of TrustedDomainManagementApi.
@@ -42,17 +43,8 @@ struct TrustedDomainPartialSuccessResponse {
 };
 BOOST_DESCRIBE_STRUCT(TrustedDomainPartialSuccessResponse, (), (items))
 
-struct TrustedDomainPageWToken {
-    static constexpr std::string_view className = "TrustedDomainPageWToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"limit", "total", "items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;  // only when another page follows
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<std::string>> items = std::vector<std::string>{};
-    bool operator==(const TrustedDomainPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(TrustedDomainPageWToken, (), (limit, pageToken, total, items))
+using TrustedDomainPageWToken =
+    records::LimitedPage<std::string, "TrustedDomainPageWToken", records::AbsentFields::WRITTEN_AS_NULL>;
 
 struct GetEnableTrustedDomainsResponse {
     static constexpr std::string_view className = "GetEnableTrustedDomainsResponse";

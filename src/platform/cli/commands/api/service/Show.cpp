@@ -7,6 +7,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/util/ServiceInformationProvider.h"
 
@@ -33,18 +34,23 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
     throw std::runtime_error("Either --service-id or --service-id-alias is required.");
 }
 
+namespace {
+
+apiclient::RestClient servicesClient(ExecutionContext& context) {
+    return apiclient::restClient<apiclient::ProjectsClientFactory, aaa::project::management::model::ServicesApi>(
+        context);
+}
+
+}  // namespace
+
 boost::json::object Show::getServiceInfoByServiceId(ExecutionContext& context, const std::string& serviceId) const {
     if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
-    apiclient::ProjectsClientFactory factory(context);
-    return ServiceInformationProvider::byServiceId(factory.build<aaa::project::management::model::ServicesApi>(),
-                                                   serviceId);
+    return ServiceInformationProvider::byServiceId(servicesClient(context), serviceId);
 }
 
 boost::json::object Show::getServiceInfoByServiceIdAlias(ExecutionContext& context, const std::string& alias) const {
     if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
-    apiclient::ProjectsClientFactory factory(context);
-    return ServiceInformationProvider::byServiceIdAlias(factory.build<aaa::project::management::model::ServicesApi>(),
-                                                        alias);
+    return ServiceInformationProvider::byServiceIdAlias(servicesClient(context), alias);
 }
 
 std::string Show::formatJson(const boost::json::object& result) {

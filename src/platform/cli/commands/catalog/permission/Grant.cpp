@@ -11,6 +11,8 @@
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
+using aaa::group::management::api::GrantsApi;
+
 namespace {
 
 void share(const share::AuthorizationShareApi& api, zri::PrincipalEnum kind, const std::string& entityId,
@@ -81,8 +83,8 @@ void Grant::grantPermissions(ExecutionContext& context, const std::string& catal
     const std::string type(zri::getValue(kind));
     forEachActionInParallel(granted, [&](auth::Action action) {
         const std::string actionId(auth::toString(action));
-        grants.addGrant(catalog, entityId, actionId, type);
-        grants.addGrant(catalog + ":*", entityId, actionId, type);
+        GrantsApi::addGrant(grants, catalog, entityId, actionId, type);
+        GrantsApi::addGrant(grants, catalog + ":*", entityId, actionId, type);
     });
     // Sent for every entity, with an empty list when share was not chosen.
     share(PermissionCommandGroup::buildShareApi(context), kind, entityId,

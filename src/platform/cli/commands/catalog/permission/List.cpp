@@ -17,6 +17,8 @@
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
+using aaa::group::management::api::GrantsApi;
+
 namespace model = aaa::group::management::model;
 
 namespace {
@@ -73,10 +75,9 @@ void List::declareOptions(CommandOptions& options) {
 boost::json::object List::executeJson(ExecutionContext& context) {
     format_ = context.console().format();
     project::ResourceCommandUtil::validateResourceZri(catalogZri_, "catalog");
-    apiclient::GroupManagementClientFactory factory(context);
-    const auto api = factory.build<aaa::group::management::api::GrantsApi>();
+    const auto client = PermissionCommandGroup::buildGrantsApi(context);
     boost::json::array grants;
-    for (const auto& grant : getCrossRealmGrants(api, catalogZri_, entityType_, limit_)) {
+    for (const auto& grant : getCrossRealmGrants(client, catalogZri_, entityType_, limit_)) {
         boost::json::object written = JsonCommand::toJSON(grant);
         formatGrantsJsonWithSimplifiedAction(written);
         grants.push_back(std::move(written));
@@ -84,7 +85,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     return boost::json::object{{"entityGrants", std::move(grants)}};
 }
 
-std::vector<model::EntityGrant> List::getCrossRealmGrants(const aaa::group::management::api::GrantsApi& api,
+std::vector<model::EntityGrant> List::getCrossRealmGrants(const apiclient::RestClient& client,
                                                           const std::string& resource,
                                                           const std::optional<std::string>& entityType, int limit) {
     ListGrantsQueryParams query;
@@ -97,7 +98,7 @@ std::vector<model::EntityGrant> List::getCrossRealmGrants(const aaa::group::mana
         query.entityType(std::string(base::text::enumText(*type)));
     }
     std::vector<model::EntityGrant> collected;
-    auto page = api.listGrants(resource, query);
+    auto page = GrantsApi::listGrants.withQuery(client, resource, query);
     if (!page || !page->data) {
         if (limit < 0) throw std::invalid_argument("The limit must not be negative: " + std::to_string(limit));
         return collected;
@@ -106,7 +107,7 @@ std::vector<model::EntityGrant> List::getCrossRealmGrants(const aaa::group::mana
     while (static_cast<long long>(collected.size()) < limit && page && page->pageToken) {
         ListGrantsQueryParams next = query;
         next.pageToken(page->pageToken);
-        page = api.listGrants(resource, next);
+        page = GrantsApi::listGrants.withQuery(client, resource, next);
         if (page && page->data) collected.insert(collected.end(), page->data->begin(), page->data->end());
     }
     if (limit < 0) throw std::invalid_argument("The limit must not be negative: " + std::to_string(limit));

@@ -45,8 +45,8 @@ public:
     // The grants of the first pages, asked for until `limit` are collected or no page token follows; at most
     // `limit` of them, in the order received. A negative limit fails (std::invalid_argument) after the first page.
     static std::vector<aaa::group::management::model::EntityGrant> getCrossRealmGrants(
-        const aaa::group::management::api::GrantsApi& api, const std::string& resource,
-        const std::optional<std::string>& entityType, int limit);
+        const apiclient::RestClient& client, const std::string& resource, const std::optional<std::string>& entityType,
+        int limit);
     // Every permission's "action" replaced by its short word.
     static void formatGrantsJsonWithSimplifiedAction(boost::json::object& grant);
     // The value of an action with "Resource" removed ("readResource" gives "read"); any other word unchanged.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/text/Text.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/catalog/permission/Grant.h"
 #include "platform/cli/commands/catalog/permission/List.h"
@@ -18,14 +19,13 @@ CommandMap PermissionCommandGroup::createChildCommands() {
     return children;
 }
 
-aaa::group::management::api::GrantsApi PermissionCommandGroup::buildGrantsApi(ExecutionContext& context) {
-    apiclient::GroupManagementClientFactory factory(context);
-    return factory.build<aaa::group::management::api::GrantsApi>();
+apiclient::RestClient PermissionCommandGroup::buildGrantsApi(ExecutionContext& context) {
+    return apiclient::restClient<apiclient::GroupManagementClientFactory, aaa::group::management::api::GrantsApi>(
+        context);
 }
 
 share::AuthorizationShareApi PermissionCommandGroup::buildShareApi(ExecutionContext& context) {
-    apiclient::ShareClientFactory factory(context);
-    return factory.build<share::AuthorizationShareApi>();
+    return apiclient::restClient<apiclient::ShareClientFactory, share::AuthorizationShareApi>(context);
 }
 
 std::string PermissionCommandGroup::shortWord(auth::Action action) {

@@ -20,7 +20,7 @@ public:
     CommandMap createChildCommands() override;
 
     // The grants interface (account v1.1) and the sharing interface (account v1) of the run.
-    static aaa::group::management::api::GrantsApi buildGrantsApi(ExecutionContext& context);
+    static apiclient::RestClient buildGrantsApi(ExecutionContext& context);
     static share::AuthorizationShareApi buildShareApi(ExecutionContext& context);
 
     // The short words of the actions ("read", "manage", ...), in order, leaving out the excluded ones, joined

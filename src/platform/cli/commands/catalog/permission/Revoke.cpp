@@ -9,6 +9,8 @@
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
+using aaa::group::management::api::GrantsApi;
+
 namespace {
 
 // Removes every permission shared with the entity on the resource, then on everything below it.
@@ -65,8 +67,8 @@ void Revoke::revokePermissions(ExecutionContext& context, const std::string& cat
     const std::string type(zri::getValue(kind));
     forEachActionInParallel(actions, [&](auth::Action action) {
         const std::string actionId(auth::toString(action));
-        grants.removeGrant(catalog, entityId, actionId, type);
-        grants.removeGrant(catalog + ":*", entityId, actionId, type);
+        GrantsApi::removeGrant(grants, catalog, entityId, actionId, type);
+        GrantsApi::removeGrant(grants, catalog + ":*", entityId, actionId, type);
     });
     // A grant sends share through the sharing interface, which keeps its own records: remove them there too, so
     // that no share access survives a revoke that reports it gone.

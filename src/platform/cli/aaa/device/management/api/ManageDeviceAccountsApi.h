@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/cli/aaa/device/management/model/DeviceRecords.h"
-#include "platform/cli/apiclient/RestClient.h"
-#include "platform/cli/apiclient/RestOperation.h"
+#include "platform/cli/apiclient/RestInterface.h"
 
 namespace ostrel::platform::cli::aaa::device::management::api {
 
@@ -19,64 +18,7 @@ struct CallIds {
 
 // The devices of a realm or a project (built with DeviceManagementClientFactory). Devices and projects are named by
 // their resource names, each sent as one path segment.
-class ManageDeviceAccountsApi {
-public:
-    template <class T>
-    using Operation = apiclient::Operation<T>;
-    using Headers = std::vector<std::pair<std::string, std::string>>;
-
-    static inline const Headers READ{
-        {"Accept", "application/json"}, {"X-Request-ID", "{xRequestID}"}, {"X-Correlation-ID", "{xCorrelationID}"}};
-    static inline const Headers WRITE{{"Content-Type", "application/json"},
-                                      {"Accept", "application/json"},
-                                      {"X-Request-ID", "{xRequestID}"},
-                                      {"X-Correlation-ID", "{xCorrelationID}"}};
-
-    static inline const Operation<void> deleteDevice{{"ManageDeviceAccountsApi",
-                                                      "deleteDevice",
-                                                      {"String", "String", "String"},
-                                                      "DELETE",
-                                                      "/devices/{device}",
-                                                      READ}};
-    static inline const Operation<void> deleteDevices{{"ManageDeviceAccountsApi",
-                                                       "deleteDevices",
-                                                       {"String", "String", "String", "String"},
-                                                       "DELETE",
-                                                       "/devices",
-                                                       READ}};
-    static inline const Operation<void> deleteDevicesWithMap{
-        {"ManageDeviceAccountsApi", "deleteDevices", {"String", "String", "Map"}, "DELETE", "/devices", READ}};
-    static inline const Operation<model::Device> getDevice{
-        {"ManageDeviceAccountsApi", "getDevice", {"String", "String", "String"}, "GET", "/devices/{device}", READ}};
-    static inline const Operation<model::DeviceList> listDevices{
-        {"ManageDeviceAccountsApi",
-         "listDevices",
-         {"String", "String", "String", "String", "String", "String", "Integer"},
-         "GET",
-         "/devices",
-         READ}};
-    static inline const Operation<model::DeviceList> listDevicesWithMap{
-        {"ManageDeviceAccountsApi", "listDevices", {"String", "String", "Map"}, "GET", "/devices", READ}};
-    static inline const Operation<model::DeviceList> listProjectDevices{
-        {"ManageDeviceAccountsApi",
-         "listProjectDevices",
-         {"String", "String", "String", "String", "String", "String", "Integer"},
-         "GET",
-         "/projects/{project}/devices",
-         READ}};
-    static inline const Operation<model::DeviceList> listProjectDevicesWithMap{{"ManageDeviceAccountsApi",
-                                                                                "listProjectDevices",
-                                                                                {"String", "String", "String", "Map"},
-                                                                                "GET",
-                                                                                "/projects/{project}/devices",
-                                                                                READ}};
-    static inline const Operation<model::Device> updateDevice{{"ManageDeviceAccountsApi",
-                                                               "updateDevice",
-                                                               {"String", "UpdateDevice", "String", "String"},
-                                                               "PATCH",
-                                                               "/devices/{device}",
-                                                               WRITE}};
-
+struct ManageDeviceAccountsApi : apiclient::RestInterface {
     // What narrows a device listing; an absent value leaves its query key out.
     struct Filter {
         std::optional<std::string> identityProvider;
@@ -85,27 +27,54 @@ public:
         std::optional<std::int32_t> limit;
     };
 
-    explicit ManageDeviceAccountsApi(apiclient::RestClient client) : client_(std::move(client)) {}
+    // The identifiers as the "X-Request-ID" and "X-Correlation-ID" headers.
+    struct CallIdsParam {
+        using Arg = CallIds;
+        static constexpr bool IN_QUERY = false;
+        void addTypes(std::vector<std::string>& types) const { types.insert(types.end(), {"String", "String"}); }
+        void apply(apiclient::RestArgs& args, const CallIds& ids) const {
+            args.header("xRequestID", ids.xRequestID).header("xCorrelationID", ids.xCorrelationID);
+        }
+    };
+    // The filter as the query keys "identityProvider", "externalId", "pageToken" and "limit".
+    struct FilterParam {
+        using Arg = Filter;
+        static constexpr bool IN_QUERY = true;
+        void addTypes(std::vector<std::string>& types) const {
+            types.insert(types.end(), {"String", "String", "String", "Integer"});
+        }
+        void apply(apiclient::RestArgs& args, const Filter& filter) const {
+            args.query("identityProvider", filter.identityProvider)
+                .query("externalId", filter.externalId)
+                .query("pageToken", filter.pageToken)
+                .query("limit", apiclient::argumentText(filter.limit));
+        }
+    };
+    static constexpr CallIdsParam ids() { return {}; }
+    static constexpr FilterParam filter() { return {}; }
 
-    void remove(const std::string& device, const CallIds& ids) const;
+    static inline const Declare reading{
+        "ManageDeviceAccountsApi",
+        {{"Accept", "application/json"}, {"X-Request-ID", "{xRequestID}"}, {"X-Correlation-ID", "{xCorrelationID}"}}};
+
+    static inline const auto deleteDevice = reading.del("deleteDevice", "/devices/{device}", path("device"), ids());
     // Every device of one external identity.
-    void removeAll(const std::optional<std::string>& identityProvider, const std::optional<std::string>& externalId,
-                   const CallIds& ids) const;
-    void removeAll(const CallIds& ids, const std::map<std::string, std::string>& encodedQuery) const;
-    std::optional<model::Device> get(const std::string& device, const CallIds& ids) const;
-    std::optional<model::DeviceList> list(const CallIds& ids, const std::optional<std::string>& realm,
-                                          const Filter& filter) const;
-    std::optional<model::DeviceList> list(const CallIds& ids,
-                                          const std::map<std::string, std::string>& encodedQuery) const;
-    std::optional<model::DeviceList> listInProject(const std::string& project, const CallIds& ids,
-                                                   const Filter& filter) const;
-    std::optional<model::DeviceList> listInProject(const std::string& project, const CallIds& ids,
-                                                   const std::map<std::string, std::string>& encodedQuery) const;
-    std::optional<model::Device> update(const std::string& device, const model::UpdateDevice& body,
-                                        const CallIds& ids) const;
-
-private:
-    apiclient::RestClient client_;
+    static inline const auto deleteDevices =
+        reading.del("deleteDevices", "/devices", text("identityProvider"), text("externalId"), ids());
+    static inline const auto getDevice =
+        reading.get<model::Device>("getDevice", "/devices/{device}", path("device"), ids());
+    static inline const auto listDevices =
+        reading.get<model::DeviceList>("listDevices", "/devices", ids(), text("realm"), filter());
+    static inline const auto listProjectDevices = reading.get<model::DeviceList>(
+        "listProjectDevices", "/projects/{project}/devices", path("project"), ids(), filter());
+    static inline const auto updateDevice =
+        reading
+            .with({{"Content-Type", "application/json"},
+                   {"Accept", "application/json"},
+                   {"X-Request-ID", "{xRequestID}"},
+                   {"X-Correlation-ID", "{xCorrelationID}"}})
+            .patch<model::Device>("updateDevice", "/devices/{device}", path("device"),
+                                  body<model::UpdateDevice>("UpdateDevice"), ids());
 };
 
 }  // namespace ostrel::platform::cli::aaa::device::management::api

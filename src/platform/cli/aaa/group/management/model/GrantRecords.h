@@ -9,6 +9,7 @@
 
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/group/management/model/GroupRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Grants of the group-management service: what a user, an app or a group may do on one resource. Every field is
@@ -63,37 +64,13 @@ struct EntityGrant {
 BOOST_DESCRIBE_STRUCT(EntityGrant, (), (entityId, user, app, group, permissions))
 
 // One page of the entities that hold grants on a resource; read-only.
-struct EntityGrants {
-    static constexpr std::string_view className = "EntityGrants";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<EntityGrant>> data;
-    bool operator==(const EntityGrants&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(EntityGrants, (), (total, pageToken, count, data))
+using EntityGrants = records::CountedPage<EntityGrant, "EntityGrants">;
 
 // The answer of GrantsApi::listGrants: the keys of EntityGrants. With cross-realm grants asked for, the entries come
 // in the cross-realm form, which EntityGrant holds as well.
-struct EntityGrantsList {
-    static constexpr std::string_view className = "EntityGrantsList";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<EntityGrant>> data;
-    bool operator==(const EntityGrantsList&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(EntityGrantsList, (), (total, pageToken, count, data))
+using EntityGrantsList = records::CountedPage<EntityGrant, "EntityGrantsList">;
 
 // A page of the permissions of a role.
-struct PermissionPageWToken {
-    static constexpr std::string_view className = "PermissionPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<ActivePermission>> data;
-    bool operator==(const PermissionPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(PermissionPageWToken, (), (total, pageToken, count, data))
+using PermissionPageWToken = records::CountedPage<ActivePermission, "PermissionPageWToken">;
 
 }  // namespace ostrel::platform::cli::aaa::group::management::model

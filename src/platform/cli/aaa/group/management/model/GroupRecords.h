@@ -10,6 +10,7 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Groups, their members, roles and role holders of the group-management service, and the entity details of a grant.
@@ -224,44 +225,12 @@ BOOST_DESCRIBE_STRUCT(Role, (), (id, zri, name, resource))
 
 // The pages paged by a count: `total`, `pageToken` (absent on the last page) and `count` are read-only, the entries
 // are under `data`.
-struct GroupPageWToken {
-    static constexpr std::string_view className = "GroupPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<Group>> data;
-    bool operator==(const GroupPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(GroupPageWToken, (), (total, pageToken, count, data))
+using GroupPageWToken = records::CountedPage<Group, "GroupPageWToken">;
 
-struct GroupMemberPageWToken {
-    static constexpr std::string_view className = "GroupMemberPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<GroupMember>> data;
-    bool operator==(const GroupMemberPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(GroupMemberPageWToken, (), (total, pageToken, count, data))
+using GroupMemberPageWToken = records::CountedPage<GroupMember, "GroupMemberPageWToken">;
 
-struct RolePageWToken {
-    static constexpr std::string_view className = "RolePageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<Role>> data;
-    bool operator==(const RolePageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RolePageWToken, (), (total, pageToken, count, data))
+using RolePageWToken = records::CountedPage<Role, "RolePageWToken">;
 
-struct RoleEntityPageWToken {
-    static constexpr std::string_view className = "RoleEntityPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<RoleEntity>> data;
-    bool operator==(const RoleEntityPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RoleEntityPageWToken, (), (total, pageToken, count, data))
+using RoleEntityPageWToken = records::CountedPage<RoleEntity, "RoleEntityPageWToken">;
 
 }  // namespace ostrel::platform::cli::aaa::group::management::model

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Access filters: permission boundaries in front of the service's access evaluation.
@@ -59,16 +60,7 @@ struct AccessFilter {
 BOOST_DESCRIBE_STRUCT(AccessFilter, (), (zri, name, statements))
 
 // One page of access filters; an answer without "items" reads as a page without items.
-struct AccessFilterPageWithToken {
-    static constexpr std::string_view className = "AccessFilterPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AccessFilter>> items = std::vector<AccessFilter>{};
-    bool operator==(const AccessFilterPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AccessFilterPageWithToken, (), (limit, pageToken, total, items))
+using AccessFilterPageWithToken = records::LimitedPage<AccessFilter, "AccessFilterPageWithToken">;
 
 // Names one filter: the body that attaches it to a realm.
 struct AccessFilterIdentifier {

@@ -10,6 +10,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Permissions in force and the policies and plans attached to realms, members, groups and projects.
@@ -92,48 +93,16 @@ BOOST_DESCRIBE_STRUCT(AttachedResourcePolicy, (), (zri))
 
 // Pages paged by a limit; `pageToken` is present only when another page follows, and an answer without "items" reads
 // as a page without items.
-struct AttachedUnscopedPolicyPageWithToken {
-    static constexpr std::string_view className = "AttachedUnscopedPolicyPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AttachedUnscopedPolicy>> items = std::vector<AttachedUnscopedPolicy>{};
-    bool operator==(const AttachedUnscopedPolicyPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AttachedUnscopedPolicyPageWithToken, (), (limit, pageToken, total, items))
+using AttachedUnscopedPolicyPageWithToken =
+    records::LimitedPage<AttachedUnscopedPolicy, "AttachedUnscopedPolicyPageWithToken">;
 
-struct AttachedUnscopedPlanPageWithToken {
-    static constexpr std::string_view className = "AttachedUnscopedPlanPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AttachedUnscopedPlan>> items = std::vector<AttachedUnscopedPlan>{};
-    bool operator==(const AttachedUnscopedPlanPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AttachedUnscopedPlanPageWithToken, (), (limit, pageToken, total, items))
+using AttachedUnscopedPlanPageWithToken =
+    records::LimitedPage<AttachedUnscopedPlan, "AttachedUnscopedPlanPageWithToken">;
 
-struct AttachedResourcePlanPageWithToken {
-    static constexpr std::string_view className = "AttachedResourcePlanPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AttachedResourcePlan>> items = std::vector<AttachedResourcePlan>{};
-    bool operator==(const AttachedResourcePlanPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AttachedResourcePlanPageWithToken, (), (limit, pageToken, total, items))
+using AttachedResourcePlanPageWithToken =
+    records::LimitedPage<AttachedResourcePlan, "AttachedResourcePlanPageWithToken">;
 
-struct AttachedResourcePolicyPageWithToken {
-    static constexpr std::string_view className = "AttachedResourcePolicyPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<AttachedResourcePolicy>> items = std::vector<AttachedResourcePolicy>{};
-    bool operator==(const AttachedResourcePolicyPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AttachedResourcePolicyPageWithToken, (), (limit, pageToken, total, items))
+using AttachedResourcePolicyPageWithToken =
+    records::LimitedPage<AttachedResourcePolicy, "AttachedResourcePolicyPageWithToken">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Trusts that let a source realm (or a project in it) offer linkable resources into a target realm (or a project in
@@ -41,16 +42,7 @@ struct CrossRealmTrustRequest {
 BOOST_DESCRIBE_STRUCT(CrossRealmTrustRequest, (), (requiresLinkableResourceWithTargetProject))
 
 // One page of trusts; an answer without "items" reads as a page without items.
-struct CrossRealmTrustListWithPageToken {
-    static constexpr std::string_view className = "CrossRealmTrustListWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<CrossRealmTrust>> items = std::vector<CrossRealmTrust>{};
-    bool operator==(const CrossRealmTrustListWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CrossRealmTrustListWithPageToken, (), (limit, pageToken, total, items))
+using CrossRealmTrustListWithPageToken = records::LimitedPage<CrossRealmTrust, "CrossRealmTrustListWithPageToken">;
 
 // Who an entity is; read-only. `type` is plain text ("user", "app", "group", or whatever the service sends).
 struct EntityId {
@@ -73,14 +65,6 @@ struct EntityGrantCrossRealm {
 BOOST_DESCRIBE_STRUCT(EntityGrantCrossRealm, (), (entityId, permissions))
 
 // One page of cross-realm grants on a resource; read-only.
-struct EntityGrantsCrossRealm {
-    static constexpr std::string_view className = "EntityGrantsCrossRealm";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<EntityGrantCrossRealm>> data;
-    bool operator==(const EntityGrantsCrossRealm&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(EntityGrantsCrossRealm, (), (total, pageToken, count, data))
+using EntityGrantsCrossRealm = records::CountedPage<EntityGrantCrossRealm, "EntityGrantsCrossRealm">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Groups and group members of the project-management service.
@@ -30,15 +31,7 @@ struct Group {
 BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
 
 // One page of groups; `total`, `pageToken` (absent on the last page) and `count` are read-only.
-struct GroupPageWToken {
-    static constexpr std::string_view className = "GroupPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<Group>> data;
-    bool operator==(const GroupPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(GroupPageWToken, (), (total, pageToken, count, data))
+using GroupPageWToken = records::CountedPage<Group, "GroupPageWToken">;
 
 // One member of a group: a user, an app or an invitation, with its details as the service gives them.
 struct GroupMember {
@@ -58,14 +51,6 @@ struct GroupMember {
 BOOST_DESCRIBE_STRUCT(GroupMember, (), (memberZri, entityType, info))
 
 // One page of group members.
-struct GroupMemberPageWToken {
-    static constexpr std::string_view className = "GroupMemberPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<GroupMember>> data;
-    bool operator==(const GroupMemberPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(GroupMemberPageWToken, (), (total, pageToken, count, data))
+using GroupMemberPageWToken = records::CountedPage<GroupMember, "GroupMemberPageWToken">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

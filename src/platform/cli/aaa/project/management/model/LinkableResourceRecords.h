@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Resources made linkable to one project or to every project of a realm. Lists of allowed actions start empty and
@@ -44,15 +45,6 @@ BOOST_DESCRIBE_STRUCT(DetailedLinkableResource, (),
                       (resource, projectZri, realmZri, allowedActions, projectId, projectName, projectDescription))
 
 // One page of the ways in which a resource has been made linkable.
-struct LinkableResourceList {
-    static constexpr std::string_view className = "LinkableResourceList";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<DetailedLinkableResource>> items = std::vector<DetailedLinkableResource>{};
-    bool operator==(const LinkableResourceList&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LinkableResourceList, (), (limit, pageToken, total, items))
+using LinkableResourceList = records::LimitedPage<DetailedLinkableResource, "LinkableResourceList">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -9,6 +9,7 @@
 
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The invitations of a realm and the pages of permissions, in both page shapes: `total`, `pageToken`, `count` and
@@ -35,36 +36,11 @@ struct ListInviteResponse {
 BOOST_DESCRIBE_STRUCT(ListInviteResponse, (),
                       (zri, emailAddress, firstName, lastName, creatorZri, realmZri, roles, createdTime, updatedTime))
 
-struct InvitePageWToken {
-    static constexpr std::string_view className = "InvitePageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<ListInviteResponse>> data;
-    bool operator==(const InvitePageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(InvitePageWToken, (), (total, pageToken, count, data))
+using InvitePageWToken = records::CountedPage<ListInviteResponse, "InvitePageWToken">;
 
-struct PermissionPageWToken {
-    static constexpr std::string_view className = "PermissionPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<ActivePermission>> data;
-    bool operator==(const PermissionPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(PermissionPageWToken, (), (total, pageToken, count, data))
+using PermissionPageWToken = records::CountedPage<ActivePermission, "PermissionPageWToken">;
 
-struct PermissionPageWithToken {
-    static constexpr std::string_view className = "PermissionPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<ActivePermission>> items = std::vector<ActivePermission>{};
-    bool operator==(const PermissionPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(PermissionPageWithToken, (), (limit, pageToken, total, items))
+using PermissionPageWithToken = records::LimitedPage<ActivePermission, "PermissionPageWithToken">;
 
 // A page of permissions without a total: the paging utilities report none for it.
 struct PermissionPageWithTokenNoTotal {

@@ -9,6 +9,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Project policies and the permissions of resource policies.
@@ -112,15 +113,7 @@ BOOST_DESCRIBE_STRUCT(PermissionWithSubresources, (),
                       (id, action, effect, serviceId, resource, subresources, expiresAt))
 
 // One page of resource-policy permissions.
-struct PermissionWithSubresourcesPageWithToken {
-    static constexpr std::string_view className = "PermissionWithSubresourcesPageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<PermissionWithSubresources>> items = std::vector<PermissionWithSubresources>{};
-    bool operator==(const PermissionWithSubresourcesPageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(PermissionWithSubresourcesPageWithToken, (), (limit, pageToken, total, items))
+using PermissionWithSubresourcesPageWithToken =
+    records::LimitedPage<PermissionWithSubresources, "PermissionWithSubresourcesPageWithToken">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

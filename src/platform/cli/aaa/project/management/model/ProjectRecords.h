@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Projects and their settings.
@@ -37,16 +38,7 @@ struct ProjectResponse {
 BOOST_DESCRIBE_STRUCT(ProjectResponse, (), (id, zri, name, description))
 
 // A page of projects.
-struct ProjectListWithPageToken {
-    static constexpr std::string_view className = "ProjectListWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<ProjectResponse>> items = std::vector<ProjectResponse>{};
-    bool operator==(const ProjectListWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ProjectListWithPageToken, (), (limit, pageToken, total, items))
+using ProjectListWithPageToken = records::LimitedPage<ProjectResponse, "ProjectListWithPageToken">;
 
 // The settings of one project: what a token scoped to it reaches and the policies of its new members.
 struct ProjectSettings {

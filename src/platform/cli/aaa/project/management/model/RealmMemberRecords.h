@@ -9,6 +9,7 @@
 
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The members of a realm: users, apps and cars, with the details of every kind.
@@ -75,14 +76,6 @@ struct RealmMember {
 BOOST_DESCRIBE_STRUCT(RealmMember, (), (memberZri, entityType, info))
 
 // One page of members; it declares its paging fields itself.
-struct RealmMemberPageWToken {
-    static constexpr std::string_view className = "RealmMemberPageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<RealmMember>> data;
-    bool operator==(const RealmMemberPageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RealmMemberPageWToken, (), (total, pageToken, count, data))
+using RealmMemberPageWToken = records::CountedPage<RealmMember, "RealmMemberPageWToken">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

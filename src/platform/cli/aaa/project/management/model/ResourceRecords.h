@@ -9,6 +9,7 @@
 
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Resources of projects and realms, their links to projects and the resource types of the services.
@@ -73,16 +74,8 @@ BOOST_DESCRIBE_STRUCT(ResourceInProjectResponse, (),
                        forwardPolicyServiceZri))
 
 // One page of the resources of a project.
-struct ResourceInProjectListWithPageToken {
-    static constexpr std::string_view className = "ResourceInProjectListWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<ResourceInProjectResponse>> items = std::vector<ResourceInProjectResponse>{};
-    bool operator==(const ResourceInProjectListWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceInProjectListWithPageToken, (), (limit, pageToken, total, items))
+using ResourceInProjectListWithPageToken =
+    records::LimitedPage<ResourceInProjectResponse, "ResourceInProjectListWithPageToken">;
 
 // Body of the request that links one resource to a project.
 struct ResourceLinkActionBody {
@@ -173,15 +166,6 @@ struct ResourceTypeInfo {
 BOOST_DESCRIBE_STRUCT(ResourceTypeInfo, (), (resourceType, serviceIdAlias, serviceId))
 
 // One page of resource types.
-struct ResourceTypesWithPageToken {
-    static constexpr std::string_view className = "ResourceTypesWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<ResourceTypeInfo>> items = std::vector<ResourceTypeInfo>{};
-    bool operator==(const ResourceTypesWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceTypesWithPageToken, (), (limit, pageToken, total, items))
+using ResourceTypesWithPageToken = records::LimitedPage<ResourceTypeInfo, "ResourceTypesWithPageToken">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

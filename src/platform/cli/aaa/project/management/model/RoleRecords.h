@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Roles and role pages of the project-management service.
@@ -26,27 +27,10 @@ struct Role {
 BOOST_DESCRIBE_STRUCT(Role, (), (id, zri, name, resource))
 
 // One page of roles, paged by a count; only the JSON reader fills its paging fields.
-struct RolePageWToken {
-    static constexpr std::string_view className = "RolePageWToken";
-    std::optional<std::int32_t> total;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> count;
-    std::optional<std::vector<Role>> data;
-    bool operator==(const RolePageWToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RolePageWToken, (), (total, pageToken, count, data))
+using RolePageWToken = records::CountedPage<Role, "RolePageWToken">;
 
 // One page of roles, paged by a limit.
-struct RolePageWithToken {
-    static constexpr std::string_view className = "RolePageWithToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<Role>> items = std::vector<Role>{};
-    bool operator==(const RolePageWithToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RolePageWithToken, (), (limit, pageToken, total, items))
+using RolePageWithToken = records::LimitedPage<Role, "RolePageWithToken">;
 
 // A role named by its resource name and its name.
 struct RoleShort {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The service catalogue of the project-management service: services, their actions and the actions of a resource
@@ -38,16 +39,7 @@ struct ServiceInformation {
 BOOST_DESCRIBE_STRUCT(ServiceInformation, (), (serviceId, serviceIdAlias, allowedActions, resourceTypes))
 
 // One page of services; an answer without "items" reads as a page without items.
-struct ServiceInformationWithPageToken {
-    static constexpr std::string_view className = "ServiceInformationWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;  // present only when a further page exists
-    std::optional<std::int32_t> total;
-    std::optional<std::vector<ServiceInformation>> items = std::vector<ServiceInformation>{};
-    bool operator==(const ServiceInformationWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ServiceInformationWithPageToken, (), (limit, pageToken, total, items))
+using ServiceInformationWithPageToken = records::LimitedPage<ServiceInformation, "ServiceInformationWithPageToken">;
 
 // The actions allowed on one resource type.
 struct ServiceActionsList {

@@ -6,6 +6,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/converters/SubscriptionAreaConverter.h"
 #include "platform/cli/converters/ZriConverter.h"
@@ -63,8 +64,9 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const auto request = buildSubscribeRequest(notificationCatalog.toString(), catLayer_.at(LAYER_ID_INDEX));
     // The notification API serves the source catalog's region.
-    apiclient::NotificationClientFactory factory(context, sourceCatalog_.value());
-    const auto api = factory.build<ostrel::platform::cli::notification::NotificationApiV2Api>();
+    const auto api = apiclient::restClient<apiclient::NotificationClientFactory,
+                                           ostrel::platform::cli::notification::NotificationApiV2Api>(
+        context, sourceCatalog_.value());
     // No Authorization value of its own: the client's bearer token stays the one sent.
     const std::optional<std::string> id = api.createSubscription(request, "", "");
     boost::json::object result;

@@ -6,6 +6,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/notification/NotificationApiV2Api.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
@@ -55,8 +56,9 @@ model::DeleteRequest Delete::buildDeleteRequest(const std::vector<std::string>& 
 boost::json::object Delete::executeJson(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const std::string& streamLayerId = catLayer_.at(LAYER_ID_INDEX);
-    apiclient::NotificationClientFactory factory(context, notificationCatalog);
-    const auto api = factory.build<ostrel::platform::cli::notification::NotificationApiV2Api>();
+    const auto api =
+        apiclient::restClient<apiclient::NotificationClientFactory,
+                              ostrel::platform::cli::notification::NotificationApiV2Api>(context, notificationCatalog);
     api.deleteSubscriptionsOf(streamLayerId, buildDeleteRequest(subscriptionIds_));
     boost::json::array ids;
     for (const auto& id : subscriptionIds_) ids.emplace_back(id);

@@ -4,6 +4,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/notification/NotificationApiV2Api.h"
 #include "zri/ZRI.h"
@@ -32,8 +33,9 @@ void List::declareOptions(CommandOptions& options) {
 
 boost::json::object List::executeJson(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
-    apiclient::NotificationClientFactory factory(context, notificationCatalog);
-    const auto api = factory.build<ostrel::platform::cli::notification::NotificationApiV2Api>();
+    const auto api =
+        apiclient::restClient<apiclient::NotificationClientFactory,
+                              ostrel::platform::cli::notification::NotificationApiV2Api>(context, notificationCatalog);
     boost::json::array ids;
     for (const auto& id : api.subscriptionsOf(catLayer_.at(LAYER_ID_INDEX)).value_or(std::vector<std::string>{})) {
         ids.emplace_back(id);

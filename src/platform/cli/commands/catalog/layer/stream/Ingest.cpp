@@ -13,6 +13,7 @@
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/LookupUtils.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/layer/stream/IngestionApi.h"
@@ -139,8 +140,7 @@ std::string Ingest::executeVerbose(ExecutionContext& context) {
     }
 
     const std::string baseUrl = apiclient::LookupUtils::lookup("ingest", "v1", catalog.toString(), context);
-    const apiclient::IngestionClientFactory factory(context, baseUrl);
-    const IngestionApi api = factory.build<IngestionApi>();
+    const IngestionApi api = apiclient::restClient<apiclient::IngestionClientFactory, IngestionApi>(context, baseUrl);
 
     const std::string traceId = xTraceId_ ? *xTraceId_ : UUIDUtil::randomUUID();
     checkHeaderValue("trace id", traceId);

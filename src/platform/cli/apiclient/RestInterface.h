@@ -1,0 +1,258 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/cli/apiclient/RestClient.h"
+#include "platform/cli/apiclient/RestOperation.h"
+
+// The declarations of REST interfaces: an interface is a struct of `Operation` constants, each declared once with
+// its method, path template, headers, answer type and parameters; the typed call and the query-map call of every
+// operation come from that declaration.
+//
+//     struct ItemsApi : apiclient::RestInterface {
+//         static inline const Declare declare{"ItemsApi", ACCEPT_JSON};
+//         static inline const auto getItems =
+//             declare.get<model::ItemPage>("getItems", "/items/{kind}", path("kind"), text("pageToken"));
+//     };
+//     ItemsApi::getItems(client, "k", token);             // typed arguments
+//     ItemsApi::getItems.withQuery(client, "k", query);   // the query already encoded
+namespace ostrel::platform::cli::apiclient {
+
+// The kinds of parameters. A kind gives the type of its value (`Arg`), whether it is part of the query, the type
+// names it adds to the operation's name in the request log and failures (`addTypes`) and how its value joins the
+// request (`apply`); an interface may define a kind of its own the same way.
+
+// A path value, sent as one percent-encoded segment ("/" as "%2F").
+struct PathParam {
+    using Arg = std::string;
+    static constexpr bool IN_QUERY = false;
+    std::string_view name;
+    void addTypes(std::vector<std::string>& types) const { types.push_back("String"); }
+    void apply(RestArgs& args, const Arg& value) const { args.path(std::string(name), value); }
+};
+
+// A query value: text, a 32-bit number or a boolean, percent-encoded; an absent value leaves its key out.
+template <class T>
+struct QueryParam {
+    using Arg = std::optional<T>;
+    static constexpr bool IN_QUERY = true;
+    std::string_view name;
+    void addTypes(std::vector<std::string>& types) const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            types.push_back("String");
+        } else if constexpr (std::is_same_v<T, bool>) {
+            types.push_back("Boolean");
+        } else {
+            static_assert(std::is_same_v<T, std::int32_t>, "text, a 32-bit number or a boolean");
+            types.push_back("Integer");
+        }
+    }
+    void apply(RestArgs& args, const Arg& value) const {
+        if constexpr (std::is_same_v<T, std::string>) {
+            args.query(std::string(name), value);
+        } else {
+            args.query(std::string(name), argumentText(value));
+        }
+    }
+};
+
+// Query keys and their values given as they are, each sent percent-encoded; its type name is "Map".
+struct QueryValuesParam {
+    using Arg = std::map<std::string, std::string>;
+    static constexpr bool IN_QUERY = false;
+    void addTypes(std::vector<std::string>& types) const { types.push_back("Map"); }
+    void apply(RestArgs& args, const Arg& values) const {
+        for (const auto& [key, value] : values) args.query(key, value);
+    }
+};
+
+// A value that fills the "{name}" placeholder of the operation's headers; an absent value drops the header.
+struct HeaderParam {
+    using Arg = std::optional<std::string>;
+    static constexpr bool IN_QUERY = false;
+    std::string_view name;
+    void addTypes(std::vector<std::string>& types) const { types.push_back("String"); }
+    void apply(RestArgs& args, const Arg& value) const { args.header(std::string(name), value); }
+};
+
+// A record sent as the JSON body.
+template <class Record>
+struct BodyParam {
+    using Arg = Record;
+    static constexpr bool IN_QUERY = false;
+    std::string_view recordName;
+    void addTypes(std::vector<std::string>& types) const { types.emplace_back(recordName); }
+    void apply(RestArgs& args, const Arg& value) const { args.json(value); }
+};
+
+// A file whose bytes are streamed from disk as the body.
+struct FileParam {
+    using Arg = std::filesystem::path;
+    static constexpr bool IN_QUERY = false;
+    void addTypes(std::vector<std::string>& types) const { types.push_back("File"); }
+    void apply(RestArgs& args, const Arg& value) const { args.file(value); }
+};
+
+// An operation with its answer type and parameters. Its typed call takes the parameters' values in declaration
+// order; its query-map call takes the values of every parameter but the query ones, in declaration order, then the
+// whole query (keys and values already encoded; a map to optional values leaves the absent ones out). Both answer
+// what RestClient::call answers for the answer type.
+template <class Answer, class... Params>
+struct Operation : RestOperation {
+    static constexpr bool HAS_QUERY = (Params::IN_QUERY || ...);
+
+    Operation() = default;
+    Operation(RestOperation request, std::tuple<Params...> declared)
+        : RestOperation(std::move(request)), params(std::move(declared)) {
+        std::apply([this](const Params&... param) { (param.addTypes(parameterTypes), ...); }, params);
+        if constexpr (HAS_QUERY) {
+            queryMapForm = static_cast<const RestOperation&>(*this);
+            queryMapForm.parameterTypes.clear();
+            std::apply(
+                [this](const Params&... param) {
+                    ((Params::IN_QUERY ? void() : param.addTypes(queryMapForm.parameterTypes)), ...);
+                },
+                params);
+            queryMapForm.parameterTypes.push_back("Map");
+        }
+    }
+
+    // The request arguments of a typed call.
+    RestArgs args(const typename Params::Arg&... values) const {
+        RestArgs out;
+        applyAll(out, std::index_sequence_for<Params...>{}, values...);
+        return out;
+    }
+
+    auto operator()(const RestClient& client, const typename Params::Arg&... values) const {
+        return client.callAs<Answer>(*this, args(values...));
+    }
+
+    // A download: the answer body streamed to `target` (through "<target>.part", renamed when complete).
+    InputStreamHolder download(
+        const RestClient& client, const std::filesystem::path& target,
+        const typename Params::Arg&... values) const requires std::is_same_v<Answer, InputStreamHolder> {
+        return client.download(*this, args(values...), target);
+    }
+
+    template <class... Values>
+    auto withQuery(const RestClient& client, const Values&... values) const {
+        static_assert(HAS_QUERY, "an operation without a query has no query-map form");
+        static_assert(sizeof...(Values) == NON_QUERY_COUNT + 1, "the values of the other parameters, then the query");
+        RestArgs out;
+        const auto given = std::forward_as_tuple(values...);
+        applyNonQuery(out, given, std::index_sequence_for<Params...>{});
+        out.encodedQueries(std::get<NON_QUERY_COUNT>(given));
+        return client.callAs<Answer>(queryMapForm, out);
+    }
+
+    std::tuple<Params...> params;
+    RestOperation queryMapForm;
+
+private:
+    static constexpr std::size_t NON_QUERY_COUNT = ((Params::IN_QUERY ? 0 : 1) + ... + 0);
+
+    // The position among the values of the query-map call of parameter I.
+    template <std::size_t I>
+    static constexpr std::size_t nonQueryIndex() {
+        constexpr bool inQuery[] = {Params::IN_QUERY..., false};
+        std::size_t index = 0;
+        for (std::size_t i = 0; i < I; ++i) index += inQuery[i] ? 0 : 1;
+        return index;
+    }
+
+    template <std::size_t... I>
+    void applyAll(RestArgs& out, std::index_sequence<I...>, const typename Params::Arg&... values) const {
+        (std::get<I>(params).apply(out, values), ...);
+    }
+
+    template <class Given, std::size_t... I>
+    void applyNonQuery(RestArgs& out, const Given& given, std::index_sequence<I...>) const {
+        (applyOne<I>(out, given), ...);
+    }
+
+    template <std::size_t I, class Given>
+    void applyOne(RestArgs& out, const Given& given) const {
+        using Param = std::tuple_element_t<I, std::tuple<Params...>>;
+        if constexpr (!Param::IN_QUERY) {
+            std::get<I>(params).apply(out, typename Param::Arg(std::get<nonQueryIndex<I>()>(given)));
+        }
+    }
+};
+
+// The base of a REST interface: the parameter kinds and the declaration of its operations.
+struct RestInterface {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    static inline const Headers ACCEPT_JSON = {{"Accept", "application/json"}};
+    static inline const Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+
+    static constexpr PathParam path(std::string_view name) { return {name}; }
+    static constexpr QueryParam<std::string> text(std::string_view name) { return {name}; }
+    static constexpr QueryParam<std::int32_t> number(std::string_view name) { return {name}; }
+    static constexpr QueryParam<bool> flag(std::string_view name) { return {name}; }
+    static constexpr QueryValuesParam queryValues() { return {}; }
+    static constexpr HeaderParam header(std::string_view name) { return {name}; }
+    template <class Record>
+    static constexpr BodyParam<Record> body(std::string_view recordName) {
+        return {recordName};
+    }
+    static constexpr FileParam file() { return {}; }
+
+    // Declares the operations of one interface: its name and the headers of its operations unless one names its own.
+    class Declare {
+    public:
+        Declare(std::string interfaceName, Headers headers)
+            : interfaceName_(std::move(interfaceName)), headers_(std::move(headers)) {}
+
+        // The same interface with other headers.
+        Declare with(Headers headers) const { return Declare(interfaceName_, std::move(headers)); }
+
+        template <class Answer = void, class... Params>
+        Operation<Answer, Params...> operation(std::string method, std::string name, std::string pathTemplate,
+                                               Params... params) const {
+            RestOperation request{interfaceName_,    std::move(name),         {},
+                                  std::move(method), std::move(pathTemplate), headers_};
+            if constexpr (sizeof...(Params) == 0) {
+                return Operation<Answer>{std::move(request)};
+            } else {
+                return Operation<Answer, Params...>(std::move(request), std::tuple<Params...>(std::move(params)...));
+            }
+        }
+        template <class Answer = void, class... Params>
+        auto get(std::string name, std::string pathTemplate, Params... params) const {
+            return operation<Answer>("GET", std::move(name), std::move(pathTemplate), std::move(params)...);
+        }
+        template <class Answer = void, class... Params>
+        auto post(std::string name, std::string pathTemplate, Params... params) const {
+            return operation<Answer>("POST", std::move(name), std::move(pathTemplate), std::move(params)...);
+        }
+        template <class Answer = void, class... Params>
+        auto put(std::string name, std::string pathTemplate, Params... params) const {
+            return operation<Answer>("PUT", std::move(name), std::move(pathTemplate), std::move(params)...);
+        }
+        template <class Answer = void, class... Params>
+        auto patch(std::string name, std::string pathTemplate, Params... params) const {
+            return operation<Answer>("PATCH", std::move(name), std::move(pathTemplate), std::move(params)...);
+        }
+        template <class Answer = void, class... Params>
+        auto del(std::string name, std::string pathTemplate, Params... params) const {
+            return operation<Answer>("DELETE", std::move(name), std::move(pathTemplate), std::move(params)...);
+        }
+
+    private:
+        std::string interfaceName_;
+        Headers headers_;
+    };
+};
+
+}  // namespace ostrel::platform::cli::apiclient
