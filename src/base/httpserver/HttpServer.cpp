@@ -1,5 +1,6 @@
 #include "base/httpserver/HttpServer.h"
 
+#include <fcntl.h>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -73,7 +74,16 @@ public:
     socket_t socket() const override { return socket_; }
 
     // Waits at most `timeoutMs` for the next request to begin; false when none comes.
-    bool awaitRequest(int timeoutMs) const { return buffered() || ready(POLLIN, timeoutMs); }
+    // Whether a request begins within the time; false at once when `wake` becomes readable.
+    bool awaitRequest(int timeoutMs, int wake) const {
+        if (buffered()) return true;
+        pollfd fds[2] = {{socket_, POLLIN, 0}, {wake, POLLIN, 0}};
+        int result;
+        do {
+            result = ::poll(fds, wake < 0 ? 1 : 2, timeoutMs);
+        } while (result < 0 && errno == EINTR);
+        return result > 0 && fds[1].revents == 0 && fds[0].revents != 0;
+    }
 
     // The next request begins: its request line and headers may take at most MAX_HEAD_BYTES. The library would
     // read a line of any length, a byte at a time, and any number of lines.
@@ -189,20 +199,43 @@ void addDate(httplib::Response& response) {
 
 }  // namespace
 
+detail::ConnectionServer::ConnectionServer() {
+    if (::pipe2(wake_, O_CLOEXEC) != 0) wake_[0] = wake_[1] = -1;
+}
+
+detail::ConnectionServer::~ConnectionServer() {
+    for (const int fd : wake_) {
+        if (fd >= 0) ::close(fd);
+    }
+}
+
+void detail::ConnectionServer::wakeIdle() {
+    if (wake_[1] < 0) return;
+    const char byte = 0;
+    ssize_t n;
+    do {
+        n = ::write(wake_[1], &byte, 1);
+    } while (n < 0 && errno == EINTR);
+}
+
 bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
     ConnectionStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
                             milliseconds(write_timeout_sec_, write_timeout_usec_));
     const int keepAliveMs = milliseconds(keep_alive_timeout_sec_, 0);
     bool written = true;
     for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-        // Waited for in short slices: a stopping server ends its idle kept connections at once, not after the
-        // keep-alive time.
+        // A stopping server ends its idle kept connections at once through the wake pipe, not after the
+        // keep-alive time. Without the pipe the wait goes in short slices.
         bool next = false;
-        for (int waited = 0; !next && svr_sock_ != INVALID_SOCKET;) {
-            const int slice = std::min(keepAliveMs - waited, 100);
-            next = stream.awaitRequest(std::max(slice, 0));
-            waited += slice;
-            if (waited >= keepAliveMs) break;
+        if (wake_[0] >= 0) {
+            next = stream.awaitRequest(keepAliveMs, wake_[0]);
+        } else {
+            for (int waited = 0; !next && svr_sock_ != INVALID_SOCKET;) {
+                const int slice = std::min(keepAliveMs - waited, 100);
+                next = stream.awaitRequest(std::max(slice, 0), -1);
+                waited += slice;
+                if (waited >= keepAliveMs) break;
+            }
         }
         if (!next) break;
         bool closedByRequest = false;
@@ -444,6 +477,7 @@ void HttpServer::stop() {
         std::this_thread::yield();
     }
     server_.stop();
+    server_.wakeIdle();
 }
 
 void HttpServer::join() {

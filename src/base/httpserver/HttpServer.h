@@ -47,8 +47,21 @@ namespace detail {
 // connection (the library would wait for a next request until its keep-alive time-out), and requests sent
 // together are all answered.
 class ConnectionServer : public httplib::Server {
+public:
+    ConnectionServer();
+    ~ConnectionServer() override;
+    ConnectionServer(const ConnectionServer&) = delete;
+    ConnectionServer& operator=(const ConnectionServer&) = delete;
+
+    // Ends the waits of idle kept connections at once; call it once the server has been stopped.
+    void wakeIdle();
+
 private:
     bool process_and_close_socket(socket_t sock) override;
+
+    // A pipe that becomes readable, for good, when the server stops: idle connections wait on it beside their
+    // socket.
+    int wake_[2] = {-1, -1};
 };
 }  // namespace detail
 
