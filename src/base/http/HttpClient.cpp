@@ -14,7 +14,6 @@
 
 #include "base/log/Log.h"
 #include "base/log/Secrets.h"
-#include "base/runtime/Spin.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 
@@ -754,17 +753,7 @@ bool Hop::drive(const std::function<bool()>& leave, std::optional<std::chrono::s
                     std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
                 waitMs = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1000));
             }
-            // A driven exchange watches the network before it sleeps, as a waiting caller watches for a result. A
-            // look may take a wake() without counting it: `leave` is asked at each look.
-            bool seen = false;
-            if (leave && waitMs > 0) {
-                seen = base::runtime::watchBeforePark([&] {
-                    int ready = 0;
-                    step = curl_multi_poll(multi, nullptr, 0, 0, &ready);
-                    return step != CURLM_OK || ready > 0 || leave();
-                });
-            }
-            if (!seen) step = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+            step = curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
         }
         if (step != CURLM_OK)
             return end(step == CURLM_OUT_OF_MEMORY ? CURLE_OUT_OF_MEMORY : CURLE_BAD_FUNCTION_ARGUMENT);

@@ -29,7 +29,10 @@ TEST(CatalogDatabase, NewDatabaseGetsTheWholeSchemaAndVersionTwo) {
     TempFolder folder;
     const auto path = folder.file("abc.db");
     auto database = openFile(path);
-    EXPECT_EQ(catalogTableNames().size(), 17u);
+    // The seventeen tables of the layout, then the two that keep blobs in pieces.
+    EXPECT_EQ(catalogTableNames().size(), 19u);
+    EXPECT_EQ(catalogTableNames()[17], "BLOB_DURABLE_VOLUME_RUN");
+    EXPECT_EQ(catalogTableNames()[18], "BLOB_PIECE");
     EXPECT_EQ(catalogTableNames().front(), "CONFIG_INFO");
     EXPECT_EQ(catalogTableNames()[1], "CONFIG_LAYERS");
     // Created in the order of the definitions.

@@ -108,10 +108,10 @@ std::string handleOf(std::int64_t key, int partition) {
     return handlePrefix + std::to_string(key) + "-" + std::to_string(partition);
 }
 
-// Bytes that follow from the key and partition alone.
-db::Bytes blobOf(std::int64_t key, int partition) {
+// Bytes that follow from the key, partition and size alone.
+db::Bytes blobOf(std::int64_t key, int partition, std::size_t size = blobSize) {
     std::uint64_t state = static_cast<std::uint64_t>(key) * 16 + static_cast<std::uint64_t>(partition);
-    db::Bytes bytes(blobSize);
+    db::Bytes bytes(size);
     for (std::size_t i = 0; i < bytes.size(); i += 8) {
         state += 0x9e3779b97f4a7c15ULL;
         std::uint64_t z = state;
@@ -463,6 +463,43 @@ CrashSurvey surveyBlobBatches(ds::CatalogDatabase& database) {
                          });
         return survey;
     });
+}
+
+// A blob too large for one value, written in pieces through the piece writer and named by its run in one last
+// transaction: after a kill it is whole or absent (pieces named by no blob may stay behind).
+const std::size_t piecedBlobSize = 2 * ds::blob::PieceBytes + ds::blob::PieceBytes / 2 + 3;
+const std::string piecedPrefix = "pc";
+
+void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
+    const auto bytes = blobOf(key, 0, piecedBlobSize);
+    ds::blob::PieceWriter writer(database);
+    // In uneven slices, as a body arrives from the network.
+    for (std::size_t at = 0; at < bytes.size(); at += 300000) {
+        writer.write(bytes.data() + at, std::min<std::size_t>(300000, bytes.size() - at));
+    }
+    const auto run = writer.finish();
+    if (!ds::blob::BlobApi(database).putRuns(storeLayer, piecedPrefix + std::to_string(key), {run})) {
+        throw std::runtime_error("pieced blob " + std::to_string(key) + " exists");
+    }
+}
+
+CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
+    const auto handles = database.run<std::vector<std::string>>([](Connection& connection) {
+        std::vector<std::string> found;
+        connection.query("SELECT \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ?", {storeLayer},
+                         [&](SQLite::Statement& row) { found.push_back(row.getColumn(0).getString()); });
+        return found;
+    });
+    CrashSurvey survey;
+    for (const auto& handle : handles) {
+        const auto digits = handle.substr(std::min(handle.size(), piecedPrefix.size()));
+        const bool known = handle.rfind(piecedPrefix, 0) == 0 && !digits.empty() &&
+                           digits.find_first_not_of("0123456789") == std::string::npos;
+        const std::int64_t key = known ? std::stoll(digits) : -1;
+        const auto stored = ds::blob::BlobApi(database).getOption(storeLayer, handle);
+        tally(survey, known && stored && *stored == blobOf(key, 0, piecedBlobSize), key);
+    }
+    return survey;
 }
 
 // A volatile blob put, the one statement of the volatile-blob API's write.
@@ -937,6 +974,7 @@ const std::vector<CrashWriter>& crashWriters() {
          surveyVolatilePartitions},
         {"configuration", layersPerConfiguration, nothingToPrepare, writeConfiguration, surveyConfiguration},
         {"durable-blob-batch", blobsPerBatch, prepareStoreLayers, writeBlobBatch, surveyBlobBatches},
+        {"durable-blob-pieced", 1, prepareStoreLayers, writePiecedBlob, surveyPiecedBlobs},
         {"object-put", 2, prepareStoreLayers, writeObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, false); }},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,

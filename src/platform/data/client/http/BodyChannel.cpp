@@ -1,7 +1,5 @@
 #include "platform/data/client/http/BodyChannel.h"
 
-#include "base/runtime/Spin.h"
-
 namespace ostrel::platform::data::client {
 
 BodyChannel::BodyChannel(std::size_t capacity, std::shared_ptr<base::runtime::Clock> clock)
@@ -44,11 +42,6 @@ void BodyChannel::fail(std::exception_ptr error) {
 
 std::optional<Chunk> BodyChannel::pull(std::optional<Nanos> timeout, bool& timedOut) {
     timedOut = false;
-    // A chunk that comes within the watch costs the producer no wake: a fast transfer would otherwise wake this
-    // thread for every chunk.
-    if (!timeout || *timeout > base::runtime::SpinBeforeParkWhileSpare) {
-        base::runtime::watchBeforePark([&] { return readable_.load(std::memory_order_acquire); });
-    }
     std::unique_lock lock(w_->mutex);
     auto ready = [&] { return closed_ || finished_ || !queue_.empty(); };
     if (!timeout) {

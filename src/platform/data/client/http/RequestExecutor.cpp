@@ -7,7 +7,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "base/runtime/Spin.h"
 #include "base/runtime/WaitClaim.h"
 #include "base/text/Text.h"
 #include "platform/data/client/http/BodyChannel.h"
@@ -46,8 +45,6 @@ std::int32_t intOr(const base::config::Config& c, const std::string& path, std::
     return c.hasPath(path) ? c.getInt(path) : fallback;
 }
 
-// The hand-off whose answer this worker thread is completing, while it does.
-thread_local const void* finishingOn = nullptr;
 // The requests that this thread sent and that have no answer yet, of every executor.
 const std::shared_ptr<std::atomic<int>>& callerInFlight() {
     thread_local const auto open = std::make_shared<std::atomic<int>>(0);
@@ -116,43 +113,18 @@ void StdRequestExecutor::work(const std::shared_ptr<Handoff>& handoff, std::func
         job();
         {
             std::lock_guard lock(handoff->mutex);
-            const bool stopping = handoff->stopping;
-            // Ready first, then no longer finishing: a caller waiting for either sees the worker ready.
-            if (!stopping) ++handoff->ready;
-            if (finishingOn == handoff.get()) {
-                --handoff->finishing;
-                finishingOn = nullptr;
-            }
-            if (stopping) return;
+            if (handoff->stopping) return;
+            ++handoff->ready;
         }
         job = nullptr;
-        const auto until = std::chrono::steady_clock::now() + ReadyFor;
-        for (;;) {
-            const bool expired = std::chrono::steady_clock::now() >= until;
-            if (!expired && handoff->queued.load(std::memory_order_acquire) == 0) {
-                std::this_thread::yield();
-                continue;
-            }
-            // Ready workers that see a request at once do not queue up on the lock: the one that gets it takes it.
-            std::unique_lock lock(handoff->mutex, std::defer_lock);
-            if (expired) {
-                lock.lock();
-            } else if (!lock.try_lock()) {
-                std::this_thread::yield();
-                continue;
-            }
-            if (!handoff->queue.empty()) {
-                job = std::move(handoff->queue.front());
-                handoff->queue.pop_front();
-                handoff->queued.store(handoff->queue.size(), std::memory_order_release);
-                --handoff->ready;
-                break;
-            }
-            if (expired || handoff->stopping) {
-                --handoff->ready;
-                return;
-            }
-        }
+        // A ready worker parks until a request is handed to it, the executor stops, or it has been ready long enough.
+        std::unique_lock lock(handoff->mutex);
+        handoff->handed.wait_for(lock, ReadyFor, [&] { return !handoff->queue.empty() || handoff->stopping; });
+        --handoff->ready;
+        if (handoff->queue.empty()) return;
+        job = std::move(handoff->queue.front());
+        handoff->queue.pop_front();
+        handoff->queued.store(handoff->queue.size(), std::memory_order_release);
     }
 }
 
@@ -401,12 +373,7 @@ private:
             if (!redirect_) {
                 if (!flush()) return true;
                 channel_->finish();
-                // The answer's continuations run here: a worker is ready for the next request once they have (work()
-                // counts it ready and no longer finishing).
-                if (!callerDrives_) {
-                    finishingOn = executor_.handoff_.get();
-                    ++executor_.handoff_->finishing;
-                }
+                // The answer's continuations run here: a worker is ready for the next request once they have.
                 handOver(true);
                 return true;
             }
@@ -644,6 +611,7 @@ StdRequestExecutor::~StdRequestExecutor() {
         const int self = drivingFor == handoff_.get() ? 1 : 0;
         handoff_->leftDriving.wait(lock, [&] { return handoff_->driving <= self; });
         handoff_->stopping = true;
+        handoff_->handed.notify_all();
     }
     pool_->shutdown();
     pool_->join();
@@ -696,27 +664,15 @@ void StdRequestExecutor::start(const std::shared_ptr<Fetch>& fetch) {
         if (handoff_->stopping || handoff_->ready <= handoff_->queue.size()) return false;
         handoff_->queue.push_back(std::move(job));
         handoff_->queued.store(handoff_->queue.size(), std::memory_order_release);
+        handoff_->handed.notify_one();
         return true;
     };
-    if (handOff() || (awaitReadyWorker() && handOff())) return;
+    if (handOff()) return;
     try {
         pool_->execute([handoff = handoff_, job = std::move(job)]() mutable { work(handoff, std::move(job)); });
     } catch (...) {
         fetch->refuse(std::current_exception());
     }
-}
-
-bool StdRequestExecutor::awaitReadyWorker() const {
-    // This thread may be the finishing worker itself, a continuation of its answer sending the next request.
-    const std::size_t self = finishingOn == handoff_.get() ? 1 : 0;
-    if (handoff_->finishing.load() <= self) return false;
-    auto readyWorker = [&] { return handoff_->ready.load() > handoff_->queued.load(std::memory_order_acquire); };
-    // The worker is ready before it is seen as no longer finishing. The caller keeps its processor while it waits:
-    // yielding it on a loaded machine would make the wait far longer than a wake.
-    base::runtime::spinUntil(
-        FinishingFor, [&] { return readyWorker() || handoff_->finishing.load() <= self; },
-        base::runtime::SpinPause::Relax);
-    return readyWorker();
 }
 
 }  // namespace ostrel::platform::data::client

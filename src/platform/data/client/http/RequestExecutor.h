@@ -107,25 +107,20 @@ private:
         std::deque<std::function<void()>> queue;  // guarded by `mutex`
         // Workers that look at `queue` before they leave; changed under `mutex`, read without it by a waiting caller.
         std::atomic<std::size_t> ready{0};
-        // Workers that are completing an answer on their own thread: ready once its continuations have run.
-        std::atomic<std::size_t> finishing{0};
         bool stopping = false;               // the executor has ended; guarded by `mutex`
         std::atomic<std::size_t> queued{0};  // queue.size(), read without the lock
         // Callers that drive a request of theirs; the executor ends only once they have left it.
         int driving = 0;  // guarded by `mutex`
         std::condition_variable leftDriving;
+        std::condition_variable handed;  // a request was queued, or the executor stops; with `mutex`
     };
-    // How long a worker that ended a transfer stays ready for the next one.
-    static constexpr std::chrono::microseconds ReadyFor{100};
-    // How long a request waits for a finishing worker before it wakes one that sleeps. A caller that answers a
-    // completion at once with its next request is faster than the continuations of that completion; a wake costs
-    // the caller tens of microseconds.
-    static constexpr std::chrono::microseconds FinishingFor{50};
+    // How long a worker that ended a transfer stays ready (parked) for the next one.
+    // A worker that is still finishing an answer when a request comes is not waited for: the request goes to the
+    // pool, and a parked worker holding a thread delays it by at most this.
+    static constexpr std::chrono::milliseconds ReadyFor{2};
     // How long a request from a thread outside the runtime waits for that thread to drive it itself, when the
     // thread goes on to wait for its answer, before a worker takes it.
     static constexpr std::chrono::microseconds WindowFor{200};
-    // Whether a worker becomes ready within FinishingFor while another worker than this thread is finishing.
-    bool awaitReadyWorker() const;
     // Runs `job`, then the jobs handed to this worker while it stays ready. Touches only `handoff` once a job has
     // ended: the executor may be gone by then.
     static void work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job);

@@ -11,17 +11,18 @@
 
 namespace {
 
-using ostrel::platform::data::local::common::db::Bytes;
 using ostrel::platform::data::local::dataservice::server::blob::MultipartCollector;
+using Parts = std::vector<MultipartCollector::Part>;
 
-Bytes bytes(const std::string& text) {
-    Bytes out(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<std::byte>(text[i]);
-    return out;
+// A part whose run id is its text, as long as the text: the runs of a blob read as their texts joined.
+MultipartCollector::Part bytes(const std::string& text) {
+    return MultipartCollector::Part{text, text.size()};
 }
 
-std::string text(const Bytes& data) {
-    return std::string(reinterpret_cast<const char*>(data.data()), data.size());
+std::string text(const Parts& parts) {
+    std::string joined;
+    for (const auto& part : parts) joined += part.id;
+    return joined;
 }
 
 std::string requirementOf(const std::function<void()>& call) {
@@ -63,7 +64,7 @@ TEST(MultipartCollectorTest, RefusalsChangeNothing) {
     EXPECT_EQ(text(collector.build()), "a");
     EXPECT_EQ(requirementOf([&] { collector.put(2, bytes("x")); }), "requirement failed");
     EXPECT_EQ(requirementOf([&] { collector.build(); }), "requirement failed");
-    EXPECT_EQ(requirementOf([&] { collector.buildWith([](const Bytes&) { return true; }); }), "requirement failed");
+    EXPECT_EQ(requirementOf([&] { collector.buildWith([](const Parts&) { return true; }); }), "requirement failed");
 }
 
 // Sizes add up in 64 bits against the limit, before a part is kept or the blob allocated.
@@ -72,10 +73,19 @@ TEST(MultipartCollectorTest, LimitOfTheJoinedSize) {
     collector.put(1, bytes("12345"));
     collector.put(2, bytes("12345"));
     EXPECT_THROW(collector.put(3, bytes("1")), base::httpserver::RequestBodyTooLargeException);
-    collector.put(2, bytes("1234"));  // a replaced part no longer counts
-    collector.put(3, bytes("1"));
+    // A replaced part no longer counts, and is handed back so that its pieces can go.
+    const auto replaced = collector.put(2, bytes("1234"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->id, "12345");
+    EXPECT_FALSE(collector.put(3, bytes("1")));
     EXPECT_EQ(collector.size(), 10u);
     EXPECT_EQ(text(collector.build()), "1234512341");
+
+    MultipartCollector cancelled;
+    cancelled.put(2, bytes("b"));
+    cancelled.put(1, bytes("a"));
+    EXPECT_EQ(text(cancelled.clear()), "ab");
+    EXPECT_EQ(cancelled.size(), 0u);
 
     MultipartCollector huge(std::numeric_limits<std::uint64_t>::max() - 1);
     huge.put(1, bytes("ab"));
@@ -86,17 +96,17 @@ TEST(MultipartCollectorTest, FailedStoreKeepsThePartsOpen) {
     MultipartCollector collector;
     collector.put(2, bytes("b"));
     collector.put(1, bytes("a"));
-    collector.buildWith([](const Bytes& blob) {
+    collector.buildWith([](const Parts& blob) {
         EXPECT_EQ(text(blob), "ab");
         return false;
     });
     EXPECT_FALSE(collector.built());
-    EXPECT_THROW(collector.buildWith([](const Bytes&) -> bool { throw std::runtime_error("disk full"); }),
+    EXPECT_THROW(collector.buildWith([](const Parts&) -> bool { throw std::runtime_error("disk full"); }),
                  std::runtime_error);
     EXPECT_FALSE(collector.built());
     collector.put(3, bytes("c"));
     std::string stored;
-    collector.buildWith([&](const Bytes& blob) {
+    collector.buildWith([&](const Parts& blob) {
         stored = text(blob);
         return true;
     });

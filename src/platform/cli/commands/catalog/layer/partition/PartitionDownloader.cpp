@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -24,6 +25,13 @@ namespace {
 struct Write {
     StoredPartition partition;
     Future<Unit> done;
+};
+
+// A payload being opened: its future, or the failure of the call that should have given it.
+struct Opening {
+    StoredPartition partition;
+    std::optional<Future<std::shared_ptr<Source>>> opened;
+    std::exception_ptr failure;
 };
 
 }  // namespace
@@ -87,7 +95,21 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
                                                    const fs::path& folder, const std::string& suffix,
                                                    const OnFileWritten& onFileWritten) const {
     DownloadedPartitions result;
+    std::deque<Opening> opening;
     std::deque<Write> inFlight;
+    std::size_t next = 0;
+    // Up to `parallelism` payloads are being opened ahead of the one handed on next.
+    const auto openAhead = [&] {
+        while (next < partitions.size() && opening.size() < parallelism_) {
+            Opening pending{partitions[next++], std::nullopt, nullptr};
+            try {
+                pending.opened.emplace(open_(pending.partition));
+            } catch (...) {
+                pending.failure = std::current_exception();
+            }
+            opening.push_back(std::move(pending));
+        }
+    };
     // Hands on the oldest write once it ended; its failure stops the download.
     const auto finishOldest = [&] {
         Write oldest = std::move(inFlight.front());
@@ -96,13 +118,18 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
         if (onFileWritten) onFileWritten(oldest.partition);
     };
     try {
-        for (const auto& partition : partitions) {
+        openAhead();
+        while (!opening.empty()) {
+            Opening current = std::move(opening.front());
+            opening.pop_front();
+            const auto& partition = current.partition;
             const fs::path path = Utils::outputPathOf(folder, fileNameOf(partition, suffix));
             std::shared_ptr<Source> source;
             std::optional<Chunk> first;
             try {
+                if (current.failure) std::rethrow_exception(current.failure);
                 // The first chunk is read here, so that data gone from the store is known before the write starts.
-                source = open_(partition).get();
+                source = current.opened->get();
                 if (!source) throw std::runtime_error("No data for the partition " + idOf(partition));
                 first = source->next();
             } catch (...) {
@@ -110,8 +137,10 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
                     std::make_exception_ptr(PartitionDownloadException(partition, std::current_exception()));
                 if (!isNotFound(failure)) std::rethrow_exception(failure);
                 result.failedDownloads.push_back(partition);
+                openAhead();
                 continue;
             }
+            openAhead();
             Future<Unit> done = base::runtime::async(writers_, [path, source, first = std::move(first)] {
                 writeFile(path, *source, first);
                 return Unit{};
@@ -122,10 +151,16 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
         }
         while (!inFlight.empty()) finishOldest();
     } catch (...) {
-        // Nothing writes into the folder once the download has failed.
+        // Nothing writes into the folder once the download has failed; payloads opened ahead are dropped.
         for (auto& write : inFlight) {
             try {
                 write.done.get();
+            } catch (...) {
+            }
+        }
+        for (auto& pending : opening) {
+            try {
+                if (pending.opened) pending.opened->get();
             } catch (...) {
             }
         }

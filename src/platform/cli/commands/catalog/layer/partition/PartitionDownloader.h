@@ -23,9 +23,9 @@ struct DownloadedPartitions {
     std::vector<StoredPartition> failedDownloads;
 };
 
-// Writes the payloads of selected partitions into files of one folder. Payloads are opened one after another in
-// selection order, while up to `parallelism` file writes run at once on the writers' executor; each payload streams
-// to its file chunk by chunk. A partition whose data no longer exists (the data client's NotFoundException when it
+// Writes the payloads of selected partitions into files of one folder. Up to `parallelism` payloads are opened
+// ahead of the one handed on, in selection order, while up to `parallelism` file writes run at once on the writers'
+// executor; each payload streams to its file chunk by chunk. A partition whose data no longer exists (the data client's NotFoundException when it
 // is opened) is listed as failed and the others go on; any other failure stops the download once the writes in
 // flight have ended, and a file whose write failed is removed.
 class PartitionDownloader {

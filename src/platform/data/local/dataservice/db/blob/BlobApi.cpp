@@ -3,7 +3,10 @@
 #include <SQLiteCpp/Exception.h>
 
 #include <algorithm>
+#include <cstring>
+#include <stdexcept>
 
+#include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobReads.h"
@@ -56,6 +59,126 @@ bool existsIn(Connection& connection, const Volume& volume, const std::string& l
     return found;
 }
 
+const std::string runsOf =
+    "SELECT \"RUN\", \"SIZE\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ? ORDER BY "
+    "\"ORDINAL\"";
+const std::string insertRun =
+    "INSERT INTO \"BLOB_DURABLE_VOLUME_RUN\" (\"LAYER\", \"HANDLE\", \"ORDINAL\", \"RUN\", \"SIZE\") VALUES (?, ?, "
+    "?, ?, ?)";
+const std::string removeRuns = "DELETE FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
+const std::string insertPiece = "INSERT INTO \"BLOB_PIECE\" (\"RUN\", \"PIECE\", \"DATA\") VALUES (?, ?, ?)";
+const std::string locatePiece = "SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = ?";
+const std::string removePieces = "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?";
+
+std::vector<PieceRun> runsIn(Connection& connection, const std::string& layer, const std::string& handle) {
+    std::vector<PieceRun> runs;
+    connection.query(runsOf, {layer, handle}, [&](SQLite::Statement& row) {
+        runs.push_back(PieceRun{row.getColumn(0).getString(), static_cast<std::uint64_t>(row.getColumn(1).getInt64())});
+    });
+    return runs;
+}
+
+bool piecedIn(Connection& connection, const std::string& layer, const std::string& handle) {
+    bool found = false;
+    connection.query("SELECT 1 FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ? LIMIT 1",
+                     {layer, handle}, [&](SQLite::Statement&) { found = true; });
+    return found;
+}
+
+bool durableExists(Connection& connection, const std::string& layer, const std::string& handle) {
+    return existsIn(connection, durable(), layer, handle) || piecedIn(connection, layer, handle);
+}
+
+std::uint64_t total(const std::vector<PieceRun>& runs) {
+    std::uint64_t size = 0;
+    for (const auto& run : runs) size += run.size;
+    return size;
+}
+
+// Where a durable blob is kept: its one value's length, or its runs.
+struct Layout {
+    std::uint64_t size = 0;
+    std::vector<PieceRun> runs;  // empty for a blob in one value
+};
+
+std::optional<Layout> layoutOf(Connection& connection, const std::string& layer, const std::string& handle) {
+    std::optional<Layout> layout;
+    connection.query("SELECT length(\"DATA\") FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?",
+                     {layer, handle}, [&](SQLite::Statement& row) {
+                         layout = Layout{static_cast<std::uint64_t>(row.getColumn(0).getInt64()), {}};
+                     });
+    if (layout) return layout;
+    auto runs = runsIn(connection, layer, handle);
+    if (runs.empty()) return std::nullopt;
+    return Layout{total(runs), std::move(runs)};
+}
+
+// The chunks of one durable blob, each read in its own short action: a blob in one value in slices of PieceBytes,
+// a pieced one piece by piece.
+class DurableBlobSource final : public base::runtime::Source {
+public:
+    DurableBlobSource(std::shared_ptr<CatalogDatabase> database, std::string layer, std::string handle, Layout layout)
+        : database_(std::move(database)),
+          layer_(std::move(layer)),
+          handle_(std::move(handle)),
+          layout_(std::move(layout)) {}
+
+    std::optional<base::runtime::Chunk> next() override {
+        if (sent_ >= layout_.size) return std::nullopt;
+        auto chunk = layout_.runs.empty() ? slice() : piece();
+        if (chunk.empty() || chunk.size() > layout_.size - sent_) {
+            throw std::runtime_error("The blob " + handle_ + " changed while it was read");
+        }
+        sent_ += chunk.size();
+        return chunk;
+    }
+
+private:
+    Bytes slice() {
+        const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(PieceBytes, layout_.size - sent_));
+        return database_->run<Bytes>([&](Connection& connection) {
+            Bytes data;
+            connection.query(durable().locate, {layer_, handle_}, [&](SQLite::Statement& row) {
+                data = readBlob(connection, durable().table, "DATA", row.getColumn(0).getInt64(),
+                                static_cast<std::int64_t>(sent_), size);
+            });
+            return data;
+        });
+    }
+
+    Bytes piece() {
+        for (;;) {
+            if (run_ >= layout_.runs.size()) return {};
+            const auto& run = layout_.runs[run_];
+            if (inRun_ < run.size) break;
+            ++run_;
+            inRun_ = 0;
+            piece_ = 0;
+        }
+        const auto& run = layout_.runs[run_];
+        auto data = database_->run<Bytes>([&](Connection& connection) {
+            Bytes bytes;
+            connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
+                bytes = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
+            });
+            return bytes;
+        });
+        if (data.size() > run.size - inRun_) return {};
+        inRun_ += data.size();
+        ++piece_;
+        return data;
+    }
+
+    std::shared_ptr<CatalogDatabase> database_;
+    std::string layer_;
+    std::string handle_;
+    Layout layout_;
+    std::uint64_t sent_ = 0;
+    std::size_t run_ = 0;
+    std::uint64_t inRun_ = 0;
+    std::int64_t piece_ = 0;
+};
+
 std::optional<Bytes> read(Connection& connection, const Volume& volume, const std::string& layer,
                           const std::string& handle) {
     std::optional<Bytes> data;
@@ -74,11 +197,108 @@ Bytes orNoneGet(std::optional<Bytes> data) {
 }  // namespace
 
 bool BlobApi::exists(const std::string& layer, const std::string& handle) {
-    return database_.run<bool>([&](Connection& c) { return existsIn(c, durable(), layer, handle); });
+    return database_.run<bool>([&](Connection& c) { return durableExists(c, layer, handle); });
 }
 
 std::optional<Bytes> BlobApi::getOption(const std::string& layer, const std::string& handle) {
-    return database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, durable(), layer, handle); });
+    auto data = database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, durable(), layer, handle); });
+    if (data) return data;
+    auto opened = open(layer, handle);
+    if (!opened) return std::nullopt;
+    return base::runtime::readAll(*opened->second);
+}
+
+std::optional<std::uint64_t> BlobApi::sizeOf(const std::string& layer, const std::string& handle) {
+    const auto layout = database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, layer, handle); });
+    if (!layout) return std::nullopt;
+    return layout->size;
+}
+
+std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::open(const std::string& layer,
+                                                                                const std::string& handle) {
+    auto layout = database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, layer, handle); });
+    if (!layout) return std::nullopt;
+    const auto size = layout->size;
+    return std::make_pair(
+        size, std::make_unique<DurableBlobSource>(database_.shared_from_this(), layer, handle, std::move(*layout)));
+}
+
+bool BlobApi::putRuns(const std::string& layer, const std::string& handle, const std::vector<PieceRun>& runs) {
+    if (runs.empty()) return put(layer, handle, Bytes{});
+    return database_.run(common::db::transactionally<bool>([&](Connection& connection) {
+        if (durableExists(connection, layer, handle)) return false;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            connection.execute(insertRun, {layer, handle, static_cast<std::int64_t>(i), runs[i].id,
+                                           static_cast<std::int64_t>(runs[i].size)});
+        }
+        return true;
+    }));
+}
+
+void BlobApi::discardRun(const std::string& run) {
+    database_.run<void>([&](Connection& c) { c.execute(removePieces, {run}); });
+}
+
+Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& handle) {
+    return [layer, handle](Connection& connection) {
+        bool removed = connection.execute(durable().remove, {layer, handle}) != 0;
+        for (const auto& run : runsIn(connection, layer, handle)) connection.execute(removePieces, {run.id});
+        removed = connection.execute(removeRuns, {layer, handle}) != 0 || removed;
+        return removed;
+    };
+}
+
+PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database), run_(base::crypto::randomUuid()) {}
+
+PieceWriter::~PieceWriter() {
+    if (!finished_) discard();
+}
+
+void PieceWriter::write(const std::byte* data, std::size_t size) {
+    constexpr std::size_t capacity = PieceBytes * PiecesPerCommit;
+    while (size > 0) {
+        const std::size_t take = std::min(size, capacity - buffer_.size());
+        buffer_.insert(buffer_.end(), data, data + take);
+        data += take;
+        size -= take;
+        size_ += take;
+        if (buffer_.size() == capacity) flush();
+    }
+}
+
+void PieceWriter::flush() {
+    if (buffer_.empty()) return;
+    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+        std::int64_t piece = pieces_;
+        for (std::size_t at = 0; at < buffer_.size(); at += PieceBytes, ++piece) {
+            const std::size_t size = std::min(PieceBytes, buffer_.size() - at);
+            // Bound in place: the buffer outlives the step.
+            auto& statement = connection.prepare(insertPiece, {run_, piece});
+            statement.bindNoCopy(3, static_cast<const void*>(buffer_.data() + at), static_cast<int>(size));
+            statement.exec();
+            statement.reset();
+        }
+    }));
+    pieces_ += static_cast<std::int64_t>((buffer_.size() + PieceBytes - 1) / PieceBytes);
+    buffer_.clear();
+}
+
+PieceRun PieceWriter::finish() {
+    flush();
+    finished_ = true;
+    return PieceRun{run_, size_};
+}
+
+void PieceWriter::discard() noexcept {
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    if (pieces_ == 0) return;
+    try {
+        BlobApi(database_).discardRun(run_);
+        pieces_ = 0;
+    } catch (...) {
+        // Left behind like the pieces of a crashed write: named by no blob.
+    }
 }
 
 Bytes BlobApi::get(const std::string& layer, const std::string& handle) {
@@ -87,6 +307,7 @@ Bytes BlobApi::get(const std::string& layer, const std::string& handle) {
 
 Action<bool> BlobApi::putAction(const std::string& layer, const std::string& handle, const Bytes& bytes) const {
     return [layer, handle, &bytes](Connection& connection) {
+        if (piecedIn(connection, layer, handle)) return false;
         try {
             connection.execute(durable().insert, {layer, handle, bytes});
             return true;
@@ -113,24 +334,15 @@ std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
 }
 
 bool BlobApi::remove(const std::string& layer, const std::string& handle) {
-    return database_.run(
-        common::db::transactionally<bool>([&](Connection& c) { return removeBlobs(c, layer, {handle}) != 0; }));
+    return database_.run(common::db::transactionally<bool>(removeAction(layer, handle)));
 }
 
 std::int32_t BlobApi::removeBlobs(Connection& connection, const std::string& layer,
                                   const std::vector<std::string>& handles) {
-    // Bounded statements: a batch of handles per statement.
-    constexpr std::size_t batch = 500;
+    // Each blob goes with its pieces, wherever it is kept.
     std::int32_t deleted = 0;
-    for (std::size_t start = 0; start < handles.size(); start += batch) {
-        const std::size_t end = std::min(handles.size(), start + batch);
-        std::string sql = "DELETE FROM \"" + durable().table + "\" WHERE \"LAYER\" = ? AND \"HANDLE\" IN (";
-        std::vector<common::db::Value> params{layer};
-        for (std::size_t i = start; i < end; ++i) {
-            sql += i == start ? "?" : ",?";
-            params.emplace_back(handles[i]);
-        }
-        deleted += connection.execute(sql + ")", params);
+    for (const auto& handle : handles) {
+        if (removeAction(layer, handle)(connection)) ++deleted;
     }
     return deleted;
 }

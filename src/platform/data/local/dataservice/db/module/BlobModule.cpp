@@ -15,6 +15,11 @@ const BlobModule::VolatileVolumeTable& BlobModule::volatileVolumeTable() {
 common::db::Action<void> BlobModule::deleteDurableVolume(const std::string& layerId) const {
     return [layerId](common::db::Connection& connection) {
         connection.execute("DELETE FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ?", {layerId});
+        connection.execute(
+            "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" IN (SELECT \"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE "
+            "\"LAYER\" = ?)",
+            {layerId});
+        connection.execute("DELETE FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ?", {layerId});
     };
 }
 

@@ -133,6 +133,16 @@ std::vector<TableDefinition> buildCatalogTables() {
                col("CONTENT_TYPE", text, true), col("CONTENT_ENCODING", text, false),
                col("LAST_MODIFIED", timestamp, true), col("SIZE", integer, true),
                primaryKey("METADATA_OBJECT", "\"LAYER\", \"KEY\""), layerKey("METADATA_OBJECT")}),
+        // Durable blobs too large for one value: the runs of pieces that make them up, in ORDINAL order.
+        table(
+            "BLOB_DURABLE_VOLUME_RUN", "DurableVolumeRunTable",
+            {col("LAYER", text, true), col("HANDLE", text, true), col("ORDINAL", integer, true), col("RUN", text, true),
+             col("SIZE", integer, true), primaryKey("BLOB_DURABLE_VOLUME_RUN", "\"LAYER\", \"HANDLE\", \"ORDINAL\""),
+             layerKey("BLOB_DURABLE_VOLUME_RUN")}),
+        // The pieces of each run, in PIECE order; a run no blob names is an upload in progress or left behind.
+        table("BLOB_PIECE", "BlobPieceTable",
+              {col("RUN", text, true), col("PIECE", integer, true), col("DATA", bytes, true),
+               primaryKey("BLOB_PIECE", "\"RUN\", \"PIECE\"")}),
     };
 }
 
@@ -164,8 +174,9 @@ const TableDefinition& schemaVersionTable() {
 }
 
 const std::vector<std::string>& keptTables() {
-    static const std::vector<std::string> names{"DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",
-                                                "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION"};
+    static const std::vector<std::string> names{
+        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS", "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
+        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE"};
     return names;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/server/blob/BlobRecords.h"
 
@@ -16,19 +19,32 @@ struct BlobContent {
     common::db::Bytes bytes;
 };
 
+// A stored blob as it is read: its length and a source of its bytes, with the content headers of its layer.
+struct BlobStream {
+    std::string contentType;
+    std::optional<std::string> contentEncoding;
+    std::uint64_t size = 0;
+    base::runtime::SourcePtr source;
+};
+
+// A request body: hands its bytes to the receiver as they arrive; false when the body ended before its end or the
+// receiver answered false.
+using BodyReader = std::function<bool(const std::function<bool(const std::byte* data, std::size_t size)>& receiver)>;
+
 // The operations of the blob API by data handle, one per route. Ids are the path's texts, handed on unchecked.
 // Failures: common::NoSuchElementException (not found), std::invalid_argument (bad input), BlobConflictException
-// (the handle holds a blob), base::httpserver::RequestBodyTooLargeException (beyond the upload limit).
+// (the handle holds a blob), base::httpserver::RequestBodyTooLargeException (beyond the upload limit). A body that
+// ends before its end stores nothing.
 class BlobApi {
 public:
     virtual ~BlobApi() = default;
 
     virtual void checkHandleExists(const std::string& catalogId, const std::string& layerId,
                                    const std::string& dataHandle) = 0;
-    virtual BlobContent getBlob(const std::string& catalogId, const std::string& layerId,
-                                const std::string& dataHandle) = 0;
+    virtual BlobStream getBlob(const std::string& catalogId, const std::string& layerId,
+                               const std::string& dataHandle) = 0;
     virtual void putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
-                         const common::db::Bytes& body) = 0;
+                         const BodyReader& body) = 0;
     // The number of blobs removed, 0 or 1.
     virtual int deleteBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle) = 0;
     // `apiUrl` is the absolute address of the API ("http://host:port/blobstore/v1"), the start of the links.
@@ -37,7 +53,7 @@ public:
                                                   const std::string& apiUrl) = 0;
     virtual void uploadPart(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                             const std::string& multiPartToken, const std::optional<std::string>& partNumber,
-                            common::db::Bytes body) = 0;
+                            const BodyReader& body) = 0;
     virtual void completeMultipartUpload(const std::string& catalogId, const std::string& layerId,
                                          const std::string& dataHandle, const std::string& multiPartToken,
                                          const MultipartCompleteRequest& parts) = 0;

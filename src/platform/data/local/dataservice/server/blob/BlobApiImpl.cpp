@@ -48,8 +48,25 @@ std::string tokenMessage(const std::string& token) {
 
 // The conflict for a handle that holds a blob: its length.
 [[noreturn]] void conflict(db::blob::BlobApi& blobs, const std::string& layerId, const std::string& dataHandle) {
-    const auto existing = blobs.getOption(layerId, dataHandle);
-    throw BlobConflictException(existing ? static_cast<std::int64_t>(existing->size()) : 0);
+    const auto existing = blobs.sizeOf(layerId, dataHandle);
+    throw BlobConflictException(existing ? static_cast<std::int64_t>(*existing) : 0);
+}
+
+// Reads the whole body into the writer, at most `limit` bytes; a body that is larger, or that ends before its end,
+// fails (the writer then deletes what it stored).
+void receive(const BodyReader& body, db::blob::PieceWriter& writer, std::uint64_t limit) {
+    bool within = true;
+    const bool whole = body([&](const std::byte* data, std::size_t size) {
+        within = size <= limit - writer.size();
+        if (!within) return false;
+        writer.write(data, size);
+        return true;
+    });
+    if (!within) {
+        throw base::httpserver::RequestBodyTooLargeException("A blob may hold at most " + std::to_string(limit) +
+                                                             " bytes");
+    }
+    if (!whole) throw std::invalid_argument("The request body ended before its end");
 }
 
 }  // namespace
@@ -89,23 +106,51 @@ void BlobApiImpl::checkHandleExists(const std::string& catalogId, const std::str
     }
 }
 
-BlobContent BlobApiImpl::getBlob(const std::string& catalogId, const std::string& layerId,
-                                 const std::string& dataHandle) {
+BlobStream BlobApiImpl::getBlob(const std::string& catalogId, const std::string& layerId,
+                                const std::string& dataHandle) {
     auto catalog = catalogs_->apply(catalogId);
     const auto layer = db::config::ConfigApi(*catalog).getLayer(layerId);
-    return BlobContent{layer.contentType(), layer.contentEncoding(),
-                       db::blob::BlobApi(*catalog).get(layerId, dataHandle)};
+    auto opened = db::blob::BlobApi(*catalog).open(layerId, dataHandle);
+    if (!opened) throw NoSuchElementException("None.get");
+    return BlobStream{layer.contentType(), layer.contentEncoding(), opened->first, std::move(opened->second)};
 }
 
 void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
-                          const common::db::Bytes& body) {
+                          const BodyReader& body) {
     auto catalog = checkValidLayer(catalogId, layerId);
-    if (body.size() > settings_.maxUploadBytes) {
-        throw base::httpserver::RequestBodyTooLargeException("A blob may hold at most " +
-                                                             std::to_string(settings_.maxUploadBytes) + " bytes");
-    }
     db::blob::BlobApi blobs(*catalog);
-    if (!blobs.put(layerId, dataHandle, body)) conflict(blobs, layerId, dataHandle);
+    // Known before the body is read: a taken handle costs no write.
+    if (blobs.exists(layerId, dataHandle)) conflict(blobs, layerId, dataHandle);
+    db::blob::PieceWriter writer(*catalog);
+    receive(body, writer, settings_.maxUploadBytes);
+    // A blob of one piece or less is kept as one value, as every build reads it.
+    if (!writer.stored() && writer.size() <= db::blob::PieceBytes) {
+        if (!blobs.put(layerId, dataHandle, writer.buffered())) conflict(blobs, layerId, dataHandle);
+        return;
+    }
+    const auto run = writer.finish();
+    bool stored = false;
+    try {
+        stored = blobs.putRuns(layerId, dataHandle, {run});
+    } catch (...) {
+        discard(catalogId, {run});
+        throw;
+    }
+    if (!stored) {
+        discard(catalogId, {run});
+        conflict(blobs, layerId, dataHandle);
+    }
+}
+
+void BlobApiImpl::discard(const std::string& catalogId, const std::vector<db::blob::PieceRun>& runs) noexcept {
+    if (runs.empty()) return;
+    try {
+        auto catalog = catalogs_->apply(catalogId);
+        db::blob::BlobApi blobs(*catalog);
+        for (const auto& run : runs) blobs.discardRun(run.id);
+    } catch (...) {
+        // Left behind, named by no blob, like the pieces of an upload cut by a crash.
+    }
 }
 
 int BlobApiImpl::deleteBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle) {
@@ -155,7 +200,16 @@ void BlobApiImpl::finished(const MultiPartKey& key) {
 }
 
 void BlobApiImpl::evictExpired() {
-    std::lock_guard lock(mutex_);
+    std::vector<std::pair<std::string, std::vector<db::blob::PieceRun>>> abandoned;
+    {
+        std::lock_guard lock(mutex_);
+        evictExpiredLocked(abandoned);
+    }
+    // Their pieces go outside the service's lock: deleting them is database work.
+    for (const auto& [catalogId, runs] : abandoned) discard(catalogId, runs);
+}
+
+void BlobApiImpl::evictExpiredLocked(std::vector<std::pair<std::string, std::vector<db::blob::PieceRun>>>& abandoned) {
     const auto now = settings_.clock->now();
     while (!finished_.empty() && finished_.front().first + settings_.retention <= now) {
         uploads_.erase(finished_.front().second);
@@ -168,7 +222,7 @@ void BlobApiImpl::evictExpired() {
         auto& upload = *entry->second;
         std::unique_lock held(upload.mutex, std::try_to_lock);
         if (held && upload.state == State::Pending && upload.lastUsed + settings_.uploadExpiry <= now) {
-            upload.collector.clear();
+            abandoned.emplace_back(std::get<0>(entry->first), upload.collector.clear());
             upload.state = State::Cancelled;
             held.unlock();
             entry = uploads_.erase(entry);
@@ -186,14 +240,30 @@ std::size_t BlobApiImpl::uploadCount() {
 
 void BlobApiImpl::uploadPart(const std::string& catalogId, const std::string& layerId, const std::string&,
                              const std::string& multiPartToken, const std::optional<std::string>& partNumber,
-                             common::db::Bytes body) {
+                             const BodyReader& body) {
     const auto upload = find({catalogId, layerId, multiPartToken});
     if (!upload) throw NoSuchElementException("");
-    std::lock_guard lock(upload->mutex);
-    if (upload->state == State::Cancelled) throw NoSuchElementException("");
+    {
+        std::lock_guard lock(upload->mutex);
+        if (upload->state == State::Cancelled) throw NoSuchElementException("");
+    }
     const auto number = parsePartNumber(partNumber);
-    // A completed upload's collector is built: it refuses the part with "requirement failed".
-    upload->collector.put(number, std::move(body));
+    // The part is stored outside the upload's lock, so that the parts of one upload arrive side by side.
+    auto catalog = catalogs_->apply(catalogId);
+    db::blob::PieceWriter writer(*catalog);
+    receive(body, writer, settings_.maxUploadBytes);
+    const auto run = writer.finish();
+    std::optional<db::blob::PieceRun> replaced;
+    try {
+        std::lock_guard lock(upload->mutex);
+        if (upload->state == State::Cancelled) throw NoSuchElementException("");
+        // A completed upload's collector is built: it refuses the part with "requirement failed".
+        replaced = upload->collector.put(number, run);
+    } catch (...) {
+        discard(catalogId, {run});
+        throw;
+    }
+    if (replaced) discard(catalogId, {*replaced});
 }
 
 void BlobApiImpl::completeMultipartUpload(const std::string& catalogId, const std::string& layerId,
@@ -214,8 +284,8 @@ void BlobApiImpl::completeMultipartUpload(const std::string& catalogId, const st
     // Checked before the parts are joined, and again by the write itself.
     if (blobs.exists(layerId, dataHandle)) conflict(blobs, layerId, dataHandle);
     bool stored = false;
-    upload->collector.buildWith([&](const common::db::Bytes& blob) {
-        stored = blobs.put(layerId, dataHandle, blob);
+    upload->collector.buildWith([&](const std::vector<db::blob::PieceRun>& runs) {
+        stored = blobs.putRuns(layerId, dataHandle, runs);
         return stored;
     });
     if (!stored) conflict(blobs, layerId, dataHandle);
@@ -247,7 +317,7 @@ void BlobApiImpl::cancelMultipartUpload(const std::string& catalogId, const std:
     std::lock_guard lock(upload->mutex);
     if (upload->state == State::Cancelled) return;
     if (upload->state == State::Completed) throw std::invalid_argument("Cannot cancel completed upload");
-    upload->collector.clear();
+    discard(catalogId, upload->collector.clear());
     upload->state = State::Cancelled;
     finished(key);
 }

@@ -24,7 +24,8 @@ namespace ostrel::platform::data::local::dataservice::server::blob {
 std::int32_t parsePartNumber(const std::optional<std::string>& text);
 
 // The blob API by data handle over the catalogs of the service: blobs in the durable blob volume of a catalog,
-// multipart uploads in memory until they are completed (lost when the service stops).
+// streamed in and out in pieces. The parts of a multipart upload are stored as runs of pieces as they arrive; the
+// upload's state is in memory until it is completed (lost when the service stops, its parts left behind).
 //
 // Each upload has one lock, held through each of its operations, so its state changes in one step: a part put
 // during a completion is in the blob or refused; of a completion and a cancellation only the first takes effect.
@@ -49,17 +50,17 @@ public:
 
     void checkHandleExists(const std::string& catalogId, const std::string& layerId,
                            const std::string& dataHandle) override;
-    BlobContent getBlob(const std::string& catalogId, const std::string& layerId,
-                        const std::string& dataHandle) override;
+    BlobStream getBlob(const std::string& catalogId, const std::string& layerId,
+                       const std::string& dataHandle) override;
     void putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
-                 const common::db::Bytes& body) override;
+                 const BodyReader& body) override;
     int deleteBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle) override;
     BlobInitResponse startMultipartUpload(const std::string& catalogId, const std::string& layerId,
                                           const std::string& dataHandle, const MultipartUploadMetadata& body,
                                           const std::string& apiUrl) override;
     void uploadPart(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                     const std::string& multiPartToken, const std::optional<std::string>& partNumber,
-                    common::db::Bytes body) override;
+                    const BodyReader& body) override;
     void completeMultipartUpload(const std::string& catalogId, const std::string& layerId,
                                  const std::string& dataHandle, const std::string& multiPartToken,
                                  const MultipartCompleteRequest& parts) override;
@@ -88,7 +89,11 @@ private:
     std::shared_ptr<Upload> find(const MultiPartKey& key);
     // Records that the upload finished now; it is forgotten once the retention has passed.
     void finished(const MultiPartKey& key);
+    // Deletes the pieces of runs that no blob names; a failure leaves them behind.
+    void discard(const std::string& catalogId, const std::vector<db::blob::PieceRun>& runs) noexcept;
     void evictExpired();
+    // Under mutex_: forgets finished and abandoned uploads; the parts of abandoned ones are added to `abandoned`.
+    void evictExpiredLocked(std::vector<std::pair<std::string, std::vector<db::blob::PieceRun>>>& abandoned);
 
     std::shared_ptr<db::CatalogMount> catalogs_;
     Settings settings_;

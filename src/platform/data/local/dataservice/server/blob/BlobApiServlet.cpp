@@ -58,6 +58,32 @@ common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
     return body;
 }
 
+BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
+    if (base::httpserver::announcedBodyLength(exchange.request()) > limit) {
+        throw base::httpserver::RequestBodyTooLargeException("The request body is larger than " +
+                                                             std::to_string(limit) + " bytes");
+    }
+    // The server would otherwise decode a gzip or deflate body while it is read.
+    const_cast<httplib::Request&>(exchange.request()).headers.erase("Content-Encoding");
+    return [&exchange](const std::function<bool(const std::byte*, std::size_t)>& receiver) {
+        return exchange.readBody([&](const char* data, std::size_t size) {
+            return receiver(reinterpret_cast<const std::byte*>(data), size);
+        });
+    };
+}
+
+void sendBlob(Exchange& exchange, BlobStream blob) {
+    const_cast<httplib::Request&>(exchange.request()).headers.erase("Accept-Encoding");
+    auto& response = exchange.response();
+    response.status = 200;
+    if (blob.contentEncoding) response.set_header("Content-Encoding", *blob.contentEncoding);
+    if (blob.size == 0) {
+        response.set_content("", blob.contentType);
+        return;
+    }
+    exchange.sendSource(std::move(blob.source), blob.contentType, blob.size);
+}
+
 void sendBlob(Exchange& exchange, const BlobContent& blob) {
     // The stored bytes go out unchanged: the server must not compress them for the client.
     const_cast<httplib::Request&>(exchange.request()).headers.erase("Accept-Encoding");
@@ -114,8 +140,8 @@ void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
                                                          e.pathParam("dataHandle"), e.pathParam("multiPartToken"))));
     });
     routes.put(D, [this](Exchange& e) {
-        const auto body = rawBody(e, maxBodyBytes_);
-        api_->putBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"), body);
+        api_->putBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
+                      bodyReader(e, maxBodyBytes_));
         e.response().status = 200;
     });
     routes.post(M, [this](Exchange& e) {
@@ -126,9 +152,8 @@ void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.post(P, [this](Exchange& e) {
         const auto partNumber = query(e, "partNumber");
-        auto body = rawBody(e, maxBodyBytes_);
         api_->uploadPart(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
-                         e.pathParam("multiPartToken"), partNumber, std::move(body));
+                         e.pathParam("multiPartToken"), partNumber, bodyReader(e, maxBodyBytes_));
         e.response().status = 200;
         e.response().set_header("etag", PartETag);
     });

@@ -1,6 +1,5 @@
 #include "platform/data/local/dataservice/server/blob/MultipartCollector.h"
 
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -21,42 +20,42 @@ base::httpserver::RequestBodyTooLargeException tooLarge(std::uint64_t maxBytes) 
 
 }  // namespace
 
-void MultipartCollector::put(std::int32_t partNumber, common::db::Bytes part) {
+std::optional<MultipartCollector::Part> MultipartCollector::put(std::int32_t partNumber, Part part) {
     std::lock_guard lock(mutex_);
     requirement(!built_ && partNumber <= MaxPartNumber);
     const auto found = parts_.find(partNumber);
-    const std::uint64_t replaced = found == parts_.end() ? 0 : found->second.size();
+    const std::uint64_t replaced = found == parts_.end() ? 0 : found->second.size;
     const std::uint64_t others = size_ - replaced;
-    if (part.size() > maxBytes_ || others > maxBytes_ - part.size()) throw tooLarge(maxBytes_);
-    size_ = others + part.size();
+    if (part.size > maxBytes_ || others > maxBytes_ - part.size) throw tooLarge(maxBytes_);
+    size_ = others + part.size;
+    std::optional<Part> previous;
+    if (found != parts_.end()) previous = std::move(found->second);
     parts_.insert_or_assign(partNumber, std::move(part));
+    return previous;
 }
 
-common::db::Bytes MultipartCollector::join() const {
+std::vector<MultipartCollector::Part> MultipartCollector::ordered() const {
     if (size_ > maxBytes_) throw tooLarge(maxBytes_);
-    common::db::Bytes blob(static_cast<std::size_t>(size_));
-    std::size_t offset = 0;
-    for (const auto& [number, part] : parts_) {
-        if (!part.empty()) std::memcpy(blob.data() + offset, part.data(), part.size());
-        offset += part.size();
-    }
-    return blob;
+    std::vector<Part> parts;
+    parts.reserve(parts_.size());
+    for (const auto& [number, part] : parts_) parts.push_back(part);
+    return parts;
 }
 
-common::db::Bytes MultipartCollector::build() {
+std::vector<MultipartCollector::Part> MultipartCollector::build() {
     std::lock_guard lock(mutex_);
     requirement(!built_);
-    auto blob = join();
+    auto parts = ordered();
     built_ = true;
     parts_.clear();
     size_ = 0;
-    return blob;
+    return parts;
 }
 
-void MultipartCollector::buildWith(const std::function<bool(const common::db::Bytes& blob)>& store) {
+void MultipartCollector::buildWith(const std::function<bool(const std::vector<Part>& parts)>& store) {
     std::lock_guard lock(mutex_);
     requirement(!built_);
-    if (!store(join())) return;
+    if (!store(ordered())) return;
     built_ = true;
     parts_.clear();
     size_ = 0;
@@ -72,10 +71,13 @@ std::uint64_t MultipartCollector::size() const {
     return size_;
 }
 
-void MultipartCollector::clear() {
+std::vector<MultipartCollector::Part> MultipartCollector::clear() {
     std::lock_guard lock(mutex_);
+    std::vector<Part> parts;
+    for (auto& [number, part] : parts_) parts.push_back(std::move(part));
     parts_.clear();
     size_ = 0;
+    return parts;
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server::blob

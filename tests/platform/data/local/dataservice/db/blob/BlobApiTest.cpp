@@ -97,6 +97,67 @@ TEST_F(BlobApiTest, DurableBlobsAreWrittenOnce) {
     EXPECT_EQ(volatileBlob->get("t", "empty"), db::Bytes{});
 }
 
+// A blob of pieces is one blob with a blob of one value: either kind of write refuses a handle the other holds; it
+// reads back whole through `get` and through `open` in chunks of at most one piece; removing it, or its layer, takes
+// its pieces; a writer that never finished leaves none.
+TEST_F(BlobApiTest, BlobsOfPiecesShareTheHandlesOfBlobsOfOneValue) {
+    using ds::blob::PieceBytes;
+    const auto pieces = [&] {
+        return database->run<std::int64_t>([](db::Connection& c) {
+            std::int64_t n = 0;
+            c.query("SELECT COUNT(*) FROM \"BLOB_PIECE\"", {},
+                    [&](SQLite::Statement& row) { n = row.getColumn(0).getInt64(); });
+            return n;
+        });
+    };
+    db::Bytes data(2 * PieceBytes + 5);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::byte>(i * 7 + i / PieceBytes);
+    const auto write = [&](const db::Bytes& bytes) {
+        ds::blob::PieceWriter writer(*database);
+        writer.write(bytes.data(), bytes.size());
+        return writer.finish();
+    };
+    const auto run = write(data);
+    EXPECT_EQ(run.size, data.size());
+    EXPECT_EQ(pieces(), 3);
+    EXPECT_FALSE(blob->exists("v", "p"));  // a run named by no blob is no blob
+    EXPECT_TRUE(blob->putRuns("v", "p", {run}));
+    EXPECT_TRUE(blob->exists("v", "p"));
+    EXPECT_EQ(blob->sizeOf("v", "p"), data.size());
+    EXPECT_EQ(blob->get("v", "p"), data);
+    auto opened = blob->open("v", "p");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->first, data.size());
+    std::size_t largest = 0;
+    EXPECT_EQ(bytes(contentOf(*opened->second, &largest)), data);
+    EXPECT_LE(largest, PieceBytes);
+
+    EXPECT_FALSE(blob->put("v", "p", bytes("one value")));
+    EXPECT_TRUE(blob->put("v", "h", bytes("one value")));
+    const auto second = write(data);
+    EXPECT_FALSE(blob->putRuns("v", "h", {second}));
+    EXPECT_FALSE(blob->putRuns("v", "p", {second}));
+    blob->discardRun(second.id);
+    EXPECT_EQ(pieces(), 3);
+
+    {
+        ds::blob::PieceWriter abandoned(*database);
+        abandoned.write(data.data(), data.size());
+        abandoned.write(data.data(), data.size());
+        EXPECT_TRUE(abandoned.stored());
+    }
+    EXPECT_EQ(pieces(), 3);
+
+    EXPECT_TRUE(blob->remove("v", "p"));
+    EXPECT_FALSE(blob->exists("v", "p"));
+    EXPECT_EQ(pieces(), 0);
+
+    EXPECT_TRUE(blob->putRuns("w", "p", {write(data)}));
+    database->run<void>(ds::module::BlobModule(*database).deleteDurableVolume("w"));
+    EXPECT_FALSE(blob->exists("w", "p"));
+    EXPECT_EQ(pieces(), 0);
+}
+
 // Values over many pages of the file read back whole and in order, also after a replacement that moves the row.
 TEST_F(BlobApiTest, ValuesOverManyPagesReadBackWhole) {
     auto pattern = [](std::size_t size, unsigned seed) {

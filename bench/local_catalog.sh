@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The local catalog through the real binary next to its anchors, measured in the same run: a partition put and get
+# of one large file (anchors `cp` + `sync` and SQLite writing the file in 1 MiB rows / reading it back), a put of
+# many small files and a get of all of them (anchor `cp -r`), and a local command's whole run (anchor `qev --help`).
+# Wall time and peak RSS (/usr/bin/time); ratio rows go to QEV_BENCH_ROWS. Reported, never asserted.
+# Usage: bench/local_catalog.sh [path/to/qev]   (default: build/src/qev)
+# Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
+# LOCAL_BENCH_FILES (small files, default 1000).
+set -euo pipefail
+qev=${1:-build/src/qev}
+if [[ ! -x "$qev" ]]; then
+    echo "local_catalog: no executable at $qev" >&2
+    exit 1
+fi
+qev=$(cd "$(dirname "$qev")" && pwd)/$(basename "$qev")
+work=$(mktemp -d "${TMPDIR:-/tmp}/qev-local-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home"
+export OSTREL_LOCAL_FOLDER="$work/local"
+unset QEV_OUTPUT QEV_VERBOSE QEV_PROFILE QEV_CREDENTIALS OSTREL_TOKEN
+mkdir -p "$HOME" "$OSTREL_LOCAL_FOLDER" "$work/in" "$work/out"
+cd "$work"
+catalog=zri:local:data:::bench
+"$qev" local catalog create bench "Bench" --summary s --description d >/dev/null
+"$qev" local catalog layer add "$catalog" big Big --versioned --summary s --description d \
+    --content-type application/octet-stream --partitioning generic >/dev/null
+"$qev" local catalog layer add "$catalog" small Small --versioned --summary s --description d \
+    --content-type application/octet-stream --partitioning generic >/dev/null
+
+# The SQLite anchor: a file written as rows of 1 MiB in one transaction of a WAL database, and read back into a file.
+cat >"$work/anchor.py" <<'PY'
+import sqlite3, sys
+mode, db, path = sys.argv[1:4]
+c = sqlite3.connect(db, isolation_level=None)
+c.execute("PRAGMA journal_mode=WAL")
+if mode == "put":
+    c.execute("CREATE TABLE IF NOT EXISTS p (n INTEGER PRIMARY KEY, d BLOB)")
+    c.execute("BEGIN")
+    c.execute("DELETE FROM p")
+    with open(path, "rb") as f:
+        n = 0
+        while chunk := f.read(1 << 20):
+            c.execute("INSERT INTO p VALUES (?, ?)", (n, chunk))
+            n += 1
+    c.execute("COMMIT")
+else:
+    with open(path, "wb") as f:
+        for (d,) in c.execute("SELECT d FROM p ORDER BY n"):
+            f.write(d)
+PY
+
+# Seconds and peak MiB of one command, as "seconds<TAB>MiB".
+measure() {
+    local report
+    if ! /usr/bin/time -o "$work/time" -f '%e %M' "$@" >/dev/null 2>"$work/err"; then
+        cat "$work/err" >&2
+        return 1
+    fi
+    report=$(tail -n 1 "$work/time")
+    awk -v r="$report" 'BEGIN {split(r, a, " "); printf "%.3f\t%.1f\n", a[1], a[2] / 1024}'
+}
+
+row() {  # path, project seconds, anchor seconds
+    local ratio
+    ratio=$(awk -v p="$2" -v a="$3" 'BEGIN {if (a > 0) printf "%.2fx", p / a; else print "n/a"}')
+    printf '%-58s %10s s %10s s %9s\n' "$1" "$2" "$3" "$ratio"
+    if [[ -n "${QEV_BENCH_ROWS:-}" ]]; then printf '%s\t%s s\t%s s\t%s\n' "$1" "$2" "$3" "$ratio" >>"$QEV_BENCH_ROWS"; fi
+}
+
+large() {  # MiB
+    local mib=$1 file="$work/in/large-$1" id="p$1"
+    head -c "$((mib * 1024 * 1024))" /dev/urandom >"$file"
+    sync
+    IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" big \
+        --partitions "$id:$file")
+    IFS=$'\t' read -r cpS _ < <(measure sh -c "cp '$file' '$work/copy' && sync")
+    rm -f "$work/copy"
+    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" put "$work/anchor.db" "$file")
+    row "partition put, one file of $mib MiB (anchor cp + sync)" "$putS" "$cpS"
+    row "partition put, one file of $mib MiB (anchor SQLite 1 MiB rows)" "$putS" "$sqlS"
+    IFS=$'\t' read -r getS getM < <(measure "$qev" local catalog layer partition get "$catalog" big \
+        --partitions "$id" --output "$work/out/big-$mib")
+    IFS=$'\t' read -r readS _ < <(measure python3 "$work/anchor.py" get "$work/anchor.db" "$work/anchor-out")
+    row "partition get, one file of $mib MiB (anchor SQLite 1 MiB rows to a file)" "$getS" "$readS"
+    if cmp -s "$file" "$work/out/big-$mib/$id"; then same="byte for byte"; else same="DIFFERENT"; fi
+    echo "   $mib MiB: put peak $putM MiB, get peak $getM MiB, read back $same"
+    rm -rf "$file" "$work/out/big-$mib" "$work/anchor-out" "$work/anchor.db"*
+}
+
+large "${LOCAL_BENCH_MIB:-64}"
+if [[ "${LOCAL_BENCH_LARGE:-0}" == 1 ]]; then
+    large 1024
+    large 8192
+fi
+
+files=${LOCAL_BENCH_FILES:-1000}
+mkdir -p "$work/in/small"
+for i in $(seq "$files"); do head -c 1024 /dev/urandom >"$work/in/small/s$i"; done
+IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" small --input "$work/in/small")
+IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
+row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
+IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
+    --output "$work/out/small")
+IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
+row "partition get --all, $files partitions of 1 KiB (anchor cp -r)" "$getS" "$cpS"
+yields=n/a
+if command -v strace >/dev/null 2>&1; then
+    yields=$(strace -f -c -e trace=sched_yield "$qev" local catalog layer partition get "$catalog" small --all \
+        --output "$work/out/small-2" 2>&1 >/dev/null | awk '$NF == "sched_yield" {print $4}')
+fi
+echo "   sched_yield calls in one get --all: ${yields:-0}"
+
+best() {  # the fastest of five runs
+    local s fastest=""
+    for _ in 1 2 3 4 5; do
+        IFS=$'\t' read -r s _ < <(measure "$@")
+        fastest=$(awk -v a="$s" -v b="$fastest" 'BEGIN {print (b == "" || a < b) ? a : b}')
+    done
+    echo "$fastest"
+}
+row "qev local catalog list (anchor qev --help)" "$(best "$qev" local catalog list)" "$(best "$qev" --help)"
