@@ -55,7 +55,8 @@ struct CommandRun {
 //     harness.platform().on("GET", "/config/v1/catalogs/c1/layers", support::Reply::json(...));
 //     CommandRun run = harness.run({"test", "layers", "--catalog", "c1"});
 //
-// Logging (QEV_VERBOSE) still goes to the process's standard error.
+// Standard output counts as a terminal and standard error as none, unless terminal() says otherwise; the run's
+// environment decides the rest (NO_COLOR, TERM). Logging (QEV_VERBOSE) still goes to the process's standard error.
 class CommandHarness {
 public:
     using Families = std::function<void(ostrel::platform::cli::CommandRegistry&)>;
@@ -74,6 +75,8 @@ public:
     CommandHarness& input(std::string text);
     // The clock of every run (the system clock unless set).
     CommandHarness& clock(std::shared_ptr<base::runtime::Clock> clock);
+    // Whether standard output and standard error of every run are terminals (true and false unless set).
+    CommandHarness& terminal(bool stdoutIsTerminal, bool stderrIsTerminal = false);
 
     // One run of the arguments after the program name; `extraEnv` changes the environment of this run only.
     CommandRun run(const std::vector<std::string>& args,
@@ -105,6 +108,8 @@ private:
     std::map<std::string, std::optional<std::string>> env_;
     std::string input_;
     std::shared_ptr<base::runtime::Clock> clock_;
+    bool stdoutIsTerminal_ = true;
+    bool stderrIsTerminal_ = false;
     std::unique_ptr<support::FakeAccountService> account_;
     std::ostringstream contextOut_;
     std::ostringstream contextErr_;

@@ -34,7 +34,6 @@ std::string Publish::zriPrefix(const artifact::api::ArtifactsApi& client, const 
 }
 
 boost::json::object Publish::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     apiclient::ArtifactClientFactory factory(context);
     const auto client = factory.build<artifact::api::ArtifactsApi>();
     const auto download = factory.build<artifact::api::ArtifactsDownloadApi>();
@@ -143,8 +142,7 @@ std::string Publish::buildArtifactMetadataText(const std::string& groupId, const
     return out.str();
 }
 
-std::string Publish::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string Publish::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     std::string out;
     if (const auto* artifacts = result.if_contains(ARTIFACTS); artifacts && artifacts->is_array()) {
         for (const auto& entry : artifacts->as_array()) {
