@@ -28,9 +28,9 @@ using ::testing::HasSubstr;
 const std::string CATALOG = "zri:ostrel-dev:data:::c1";
 const std::string CONFIG = "/config/v1/catalogs/" + CATALOG;
 
-// Resource names as the binary colours them.
+// Resource names as the binary writes them into a pipe: without colours.
 std::string styled(const std::string& zri) {
-    return ostrel::platform::cli::ConsoleFormatHelper(true).formatZri(zri);
+    return ostrel::platform::cli::ConsoleFormatHelper(false).formatZri(zri);
 }
 
 class CatalogAdminCommandsE2e : public ::testing::Test {
@@ -111,7 +111,7 @@ TEST_F(CatalogAdminCommandsE2e, DeleteAndInspect) {
 
     const auto inspected = qev({"catalog", "inspect", CATALOG});
     EXPECT_EQ(inspected.exitCode, 0) << inspected.err;
-    const ostrel::platform::cli::ConsoleFormatHelper format(true);
+    const ostrel::platform::cli::ConsoleFormatHelper format(false);
     EXPECT_EQ(inspected.out,
               format.formatWarningMessage("Cannot open browser. Manually navigate to "
                                           "https://stg.platform.ostrel.example/data/" +

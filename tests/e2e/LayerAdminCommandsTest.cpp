@@ -25,10 +25,9 @@ using ::testing::StartsWith;
 const std::string kCatalog = "zri:ostrel-dev:data:::demo";
 const std::string kCatalogPath = "/config/v1/catalogs/" + kCatalog;
 
-// A resource name as verbose output colours it: everything up to the last part in bright black.
+// A resource name as the binary writes it into a pipe: without colours.
 std::string coloured(const std::string& zri) {
-    const auto cut = zri.rfind(':') + 1;
-    return "\x1b[90m" + zri.substr(0, cut) + "\x1b[0m" + zri.substr(cut);
+    return zri;
 }
 
 class LayerAdminCommandsE2e : public ::testing::Test {

@@ -143,10 +143,11 @@ TEST_F(LayerCommandsE2e, ShowInEveryFormat) {
     const RunResult verbose = qev({"catalog", "layer", "show", kCatalog, "topology"});
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_THAT(verbose.out, HasSubstr("Details of the topology layer:\n"));
-    EXPECT_THAT(verbose.out, HasSubstr("\x1B[1mdigest              \x1B[22mSHA-256"));
-    EXPECT_THAT(verbose.out, HasSubstr("\x1B[1mCRC                 \x1B[22mCRC-32C"));
-    EXPECT_THAT(verbose.out, HasSubstr("Use \x1B[1mqev catalog layer partition list " + kCatalog +
-                                       " topology\x1B[22m to display information about partitions\n"));
+    // Into a pipe the table comes without styles.
+    EXPECT_THAT(verbose.out, HasSubstr("digest              SHA-256"));
+    EXPECT_THAT(verbose.out, HasSubstr("CRC                 CRC-32C"));
+    EXPECT_THAT(verbose.out, HasSubstr("Use qev catalog layer partition list " + kCatalog +
+                                       " topology to display information about partitions\n"));
 
     const RunResult quiet = qev({"catalog", "layer", "show", kCatalog, "live", "--quiet"});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;

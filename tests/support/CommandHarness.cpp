@@ -41,6 +41,12 @@ CommandHarness& CommandHarness::clock(std::shared_ptr<base::runtime::Clock> cloc
     return *this;
 }
 
+CommandHarness& CommandHarness::terminal(bool stdoutIsTerminal, bool stderrIsTerminal) {
+    stdoutIsTerminal_ = stdoutIsTerminal;
+    stderrIsTerminal_ = stderrIsTerminal;
+    return *this;
+}
+
 std::map<std::string, std::string> CommandHarness::variables(
     const std::map<std::string, std::optional<std::string>>& extra) const {
     std::map<std::string, std::optional<std::string>> merged{{"HOME", home_.path().string()}};
@@ -58,8 +64,8 @@ cli::RunServices CommandHarness::services(std::ostream& out, std::ostream& err, 
     services.out = &out;
     services.err = &err;
     services.in = &in;
-    services.stdoutIsTerminal = false;
-    services.stderrIsTerminal = false;
+    services.stdoutIsTerminal = stdoutIsTerminal_;
+    services.stderrIsTerminal = stderrIsTerminal_;
     services.stdinIsTerminal = false;
     services.environment = cli::EnvironmentVariables::of(variables({}));
     if (clock_) services.clock = clock_;

@@ -56,7 +56,8 @@ struct CommandRun {
 //     harness.platform().on("GET", "/config/v1/catalogs/c1/layers", support::Reply::json(...));
 //     CommandRun run = harness.run({"test", "layers", "--catalog", "c1"});
 //
-// Logging (QEV_VERBOSE) still goes to the process's standard error.
+// Standard output counts as a terminal and standard error as none, unless terminal() says otherwise; the run's
+// environment decides the rest (NO_COLOR, TERM). Logging (QEV_VERBOSE) still goes to the process's standard error.
 class CommandHarness {
 public:
     using Families = std::function<void(ostrel::platform::cli::CommandRegistry&)>;
@@ -83,6 +84,8 @@ public:
         restClients_->install<Factory>(std::move(connection));
         return *this;
     }
+    // Whether standard output and standard error of every run are terminals (true and false unless set).
+    CommandHarness& terminal(bool stdoutIsTerminal, bool stderrIsTerminal = false);
 
     // One run of the arguments after the program name; `extraEnv` changes the environment of this run only.
     CommandRun run(const std::vector<std::string>& args,
@@ -115,6 +118,8 @@ private:
     std::string input_;
     std::shared_ptr<base::runtime::Clock> clock_;
     std::shared_ptr<support::InMemoryClients> restClients_;
+    bool stdoutIsTerminal_ = true;
+    bool stderrIsTerminal_ = false;
     std::unique_ptr<support::FakeAccountService> account_;
     std::ostringstream contextOut_;
     std::ostringstream contextErr_;

@@ -15,9 +15,9 @@ namespace {
 
 using namespace ostrel::platform::cli;
 
-class Fetch : public JsonScopedCommand {
+class Fetch : public JsonCommand {
 public:
-    explicit Fetch(ClientConfigurationMode mode) : mode_(mode) {}
+    explicit Fetch(ClientConfigurationMode mode) : JsonCommand({.scope = ScopeFeature::OPTION}), mode_(mode) {}
     ClientConfigurationMode getClientConfigurationMode() const override { return mode_; }
     std::string getDescription() const override { return "Sends a signed GET to the platform and prints the answer"; }
     void declareOptions(CommandOptions& options) override {
@@ -34,7 +34,7 @@ public:
         result["body"] = bodyOf(response);
         return result;
     }
-    std::string formatJson(const boost::json::object& result) override {
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper&) override {
         return "Status: " + std::to_string(result.at("status").as_int64()) + base::LINE_SEPARATOR +
                std::string(result.at("body").as_string());
     }

@@ -43,9 +43,9 @@ const Columns<Layer>& layerColumns() {
     return columns;
 }
 
-class Layers : public NullScopedCsvCommand<Layer> {
+class Layers : public CsvCommand<Layer> {
 public:
-    Layers() : NullScopedCsvCommand({.json = true}) {}
+    Layers() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true, .csv = true}) {}
 
     std::string getDescription() const override { return "Lists the layers of a catalog"; }
     void declareOptions(CommandOptions& options) override {

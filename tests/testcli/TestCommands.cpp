@@ -99,8 +99,9 @@ private:
     DeferredWarnings& warnings_;
 };
 
-class Fail : public NullScopedCommand {
+class Fail : public TextCommand {
 public:
+    Fail() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Raises the named failure"; }
     void declareOptions(CommandOptions& options) override {
         options.mainParameter(kind_).description("The failure kind").arity(1).required().placeholder("kind");
@@ -134,8 +135,9 @@ private:
     std::vector<std::string> kind_;
 };
 
-class Json : public NullScopedJsonCommand {
+class Json : public JsonCommand {
 public:
+    Json() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Prints a JSON object"; }
     void declareOptions(CommandOptions& options) override {
         options.option("--name", name_).description("Name to put into the result");
@@ -147,7 +149,7 @@ public:
         result["items"] = boost::json::array{"a", "b"};
         return result;
     }
-    std::string formatJson(const boost::json::object& result) override {
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper&) override {
         return "Name: " + std::string(result.at("name").as_string());
     }
     std::string formatJsonAsQuiet(const boost::json::object& result) override {
@@ -163,8 +165,9 @@ struct Row {
     int size;
 };
 
-class Csv : public NullScopedCsvCommand<Row> {
+class Csv : public CsvCommand<Row> {
 public:
+    Csv() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .csv = true}) {}
     std::string getDescription() const override { return "Prints rows"; }
     const Columns<Row>& columns() const override {
         static const Columns<Row> columns =
@@ -177,8 +180,9 @@ public:
     }
 };
 
-class Options : public ScopedCommand {
+class Options : public TextCommand {
 public:
+    Options() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Prints the parsed options"; }
     std::string getExtendedHelp() const override { return "Examples:" + NL + "  qev test options --text a x y"; }
     void declareOptions(CommandOptions& options) override {
@@ -243,8 +247,9 @@ private:
     std::vector<std::string> files_;
 };
 
-class Separator : public NullScopedCommand {
+class Separator : public TextCommand {
 public:
+    Separator() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Accepts name=value"; }
     void declareOptions(CommandOptions& options) override {
         options.valueSeparator("=");
@@ -256,21 +261,23 @@ private:
     std::string name_;
 };
 
-class Scope : public JsonScopedCommand {
+class Scope : public JsonCommand {
 public:
+    Scope() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Prints the run's scope"; }
     boost::json::object executeJson(ExecutionContext& context) override {
         boost::json::object result;
         result["scope"] = orNone(context.scope);
         return result;
     }
-    std::string formatJson(const boost::json::object& result) override {
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper&) override {
         return "scope=" + std::string(result.at("scope").as_string());
     }
 };
 
-class NullScope : public NullScopedCommand {
+class NullScope : public TextCommand {
 public:
+    NullScope() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Prints the scope of a command without scope"; }
     std::string executeVerbose(ExecutionContext& context) override {
         return "scope=" + orNone(context.scope) +
@@ -278,8 +285,9 @@ public:
     }
 };
 
-class Content : public NullScopedCommand, public RetrievingContentCommand {
+class Content : public TextCommand, public RetrievingContentCommand {
 public:
+    Content() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Reports whether its output is for people"; }
     void declareOptions(CommandOptions& options) override {
         options.flag("--stdout", stdout_).description("Writes the content to standard output");
@@ -296,22 +304,26 @@ private:
     bool stdout_ = false;
 };
 
-class Format : public NullScopedJsonCommand {
+class Format : public JsonCommand {
 public:
+    Format() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Reports the run's output format"; }
     boost::json::object executeJson(ExecutionContext& context) override {
         boost::json::object result;
         result["report"] = Content::report(context);
         return result;
     }
-    std::string formatJson(const boost::json::object& result) override {
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper&) override {
         return std::string(result.at("report").as_string());
     }
-    std::string formatJsonAsQuiet(const boost::json::object& result) override { return formatJson(result); }
+    std::string formatJsonAsQuiet(const boost::json::object& result) override {
+        return std::string(result.at("report").as_string());
+    }
 };
 
-class Warn : public NullScopedCommand {
+class Warn : public TextCommand {
 public:
+    Warn() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Queues a warning while parsing"; }
     void declareOptions(CommandOptions& options) override {
         options.option("--codec", codec_)
@@ -324,8 +336,9 @@ private:
     std::string codec_;
 };
 
-class TeardownFail : public NullScopedCommand {
+class TeardownFail : public TextCommand {
 public:
+    TeardownFail() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Leaves a teardown task that fails"; }
     std::string executeVerbose(ExecutionContext& context) override {
         context.addTeardownTask([] { throw std::runtime_error("pool did not stop"); });
@@ -333,8 +346,9 @@ public:
     }
 };
 
-class Mode : public NullScopedCommand {
+class Mode : public TextCommand {
 public:
+    Mode() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Runs in the offline local mode"; }
     ClientConfigurationMode getClientConfigurationMode() const override {
         return ClientConfigurationMode::LOCAL_OFFLINE;
@@ -345,23 +359,26 @@ public:
     }
 };
 
-class TokenLength : public NullScopedCommand {
+class TokenLength : public TextCommand {
 public:
+    TokenLength() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Reports the length of the run's token"; }
     std::string executeVerbose(ExecutionContext& context) override {
         return "token-length=" + std::to_string(context.getToken(true).tokenString.size());
     }
 };
 
-class Hidden : public NullScopedCommand {
+class Hidden : public TextCommand {
 public:
+    Hidden() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "A hidden command"; }
     bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext&) override { return "hidden ran"; }
 };
 
-class Leaf : public NullScopedCommand {
+class Leaf : public TextCommand {
 public:
+    Leaf() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "A command of a nested group"; }
     std::string executeVerbose(ExecutionContext&) override { return "leaf ran"; }
 };

@@ -1,6 +1,7 @@
 #include "base/console/Terminal.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #ifdef _WIN32
 #include <io.h>
@@ -14,12 +15,59 @@
 
 namespace base::console {
 
+namespace {
+
+std::optional<std::string> processVariable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+}
+
+bool processStyles(bool streamIsTerminal) {
+    return stylesAllowed(streamIsTerminal, processVariable("NO_COLOR"), processVariable("TERM"));
+}
+
+}  // namespace
+
 bool isStderrTerminal() {
     return QEV_ISATTY(QEV_FILENO(stderr)) != 0;
 }
 
 bool isStdoutTerminal() {
     return QEV_ISATTY(QEV_FILENO(stdout)) != 0;
+}
+
+bool stylesAllowed(bool streamIsTerminal, const std::optional<std::string>& noColor,
+                   const std::optional<std::string>& term) {
+    if (!streamIsTerminal) return false;
+    if (noColor && !noColor->empty()) return false;
+    return !(term && *term == "dumb");
+}
+
+bool stdoutStyled() {
+    return processStyles(isStdoutTerminal());
+}
+
+bool stderrStyled() {
+    return processStyles(isStderrTerminal());
+}
+
+std::string withoutStyles(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '\x1b' && i + 1 < text.size() && text[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < text.size() && ((text[end] >= '0' && text[end] <= '9') || text[end] == ';')) ++end;
+            if (end < text.size() && text[end] == 'm') {
+                i = end + 1;
+                continue;
+            }
+        }
+        result += text[i++];
+    }
+    return result;
 }
 
 }  // namespace base::console

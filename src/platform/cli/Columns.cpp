@@ -3,6 +3,7 @@
 #include "base/LineSeparator.h"
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CommandOutput.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/writer/CsvWriter.h"
 #include "platform/cli/util/writer/PrettyPrintWriter.h"
 
@@ -79,11 +80,34 @@ void RowRenderer::startCsv() {
     output_.line(util::writer::CsvWriter::joinLine(configuration_, configuration_.headers()));
 }
 
+void RowRenderer::startPaddedTable() {
+    if (started_) return;
+    started_ = true;
+    std::string header;
+    for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
+        const auto width = layout_.widths.find(layout_.keys[i]);
+        header += width == layout_.widths.end() ? layout_.headers[i]
+                                                : ConsoleFormatHelper::padRight(layout_.headers[i], width->second);
+    }
+    output_.line(ConsoleFormatHelper(output_.stdoutStyled()).bold(header));
+}
+
 void RowRenderer::addCells(std::vector<std::string> cells) {
     if (cells.size() != layout_.keys.size()) throw std::invalid_argument("A row needs one cell per column");
     if (format_ == OutputFormat::CSV) {
         startCsv();
         output_.line(util::writer::CsvWriter::joinLine(configuration_, cells));
+        return;
+    }
+    if (!layout_.widths.empty()) {
+        startPaddedTable();
+        std::string line;
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            const auto width = layout_.widths.find(layout_.keys[i]);
+            line +=
+                width == layout_.widths.end() ? cells[i] : ConsoleFormatHelper::padRight(cells[i] + " ", width->second);
+        }
+        output_.line(line);
         return;
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -93,6 +117,7 @@ void RowRenderer::addCells(std::vector<std::string> cells) {
 }
 
 void RowRenderer::addQuiet(const std::string& id) {
+    ++count_;
     output_.line(util::writer::CsvWriter::joinLine(configuration_, {id}));
 }
 
@@ -126,6 +151,7 @@ void RowRenderer::finish() {
     finished_ = true;
     switch (format_) {
         case OutputFormat::QUIET:
+            if (layout_.blankLineAfterQuiet && count_ > 0) output_.line("");
             break;
         case OutputFormat::CSV:
             startCsv();
@@ -141,6 +167,10 @@ void RowRenderer::finish() {
             break;
         }
         default:
+            if (!layout_.widths.empty()) {
+                startPaddedTable();
+                break;
+            }
             output_.lines(util::writer::PrettyPrintWriter::layout(configuration_, table_));
             table_.clear();
             break;

@@ -32,8 +32,12 @@ struct ColumnLayout {
     std::vector<std::string> headers;  // titles of the verbose table and of the CSV header
     std::vector<std::string> keys;     // names in each row's JSON object (and the writers' field names)
     std::map<std::string, int> maxWidths;
+    // Padded columns: with any, the verbose table is the bold header of the titles padded to these widths, then per
+    // row each cell and one blank padded to its width; a column without a width is neither padded nor cut.
+    std::map<std::string, int> widths;
     std::size_t quietColumn = 0;
-    std::string jsonList;  // the JSON result is {"<jsonList>": [row objects]}
+    bool blankLineAfterQuiet = false;  // quiet output that has lines ends with an empty line
+    std::string jsonList;              // the JSON result is {"<jsonList>": [row objects]}
 };
 
 // Writes rows in one output format to a run's output as they come: quiet and CSV lines and JSON elements at once,
@@ -60,6 +64,7 @@ public:
 
 private:
     void startCsv();
+    void startPaddedTable();
     void writeJsonElement(const boost::json::value& row);
 
     CommandOutput& output_;
@@ -74,8 +79,9 @@ private:
 };
 
 // The one description of a listing's columns: for each its header, its key, the text of a row's cell and its JSON
-// value; which column holds the quiet id (the first unless one is marked); and the greatest width of a cell in the
-// verbose table. The verbose table, CSV, quiet ids and JSON of the rows all come from it.
+// value; which column holds the quiet id (the first unless one is marked) or how a row's quiet line is made; the
+// greatest width of a cell in the verbose table, or the widths of a padded table; and the JSON of a row when it is
+// the whole record rather than its columns. The verbose table, CSV, quiet lines and JSON of the rows all come from it.
 //
 //     static const Columns<Catalog> columns = Columns<Catalog>("catalogs")
 //                                                 .column("ID", "id", &Catalog::id).quietId()
@@ -130,6 +136,26 @@ public:
         layout_.maxWidths[layout_.keys.at(last())] = width;
         return *this;
     }
+    // The last column added is padded to this width in the verbose table, which becomes a padded table.
+    Columns& width(int width) {
+        layout_.widths[layout_.keys.at(last())] = width;
+        return *this;
+    }
+    // A row's quiet line is this text of the row, not its quiet id.
+    Columns& quiet(TextOf quiet) {
+        quiet_ = std::move(quiet);
+        return *this;
+    }
+    // Quiet output that has lines ends with an empty line.
+    Columns& blankLineAfterQuiet() {
+        layout_.blankLineAfterQuiet = true;
+        return *this;
+    }
+    // A row's JSON element is the record as this writes it, not its columns' values.
+    Columns& rowJson(std::function<boost::json::value(const Row&)> json) {
+        rowJson_ = std::move(json);
+        return *this;
+    }
 
     const ColumnLayout& layout() const { return layout_; }
     std::vector<std::string> cells(const Row& row) const {
@@ -138,8 +164,9 @@ public:
         for (const auto& text : texts_) cells.push_back(text(row));
         return cells;
     }
-    std::string quietId(const Row& row) const { return texts_.at(layout_.quietColumn)(row); }
+    std::string quietId(const Row& row) const { return quiet_ ? quiet_(row) : texts_.at(layout_.quietColumn)(row); }
     boost::json::value json(const Row& row) const {
+        if (rowJson_) return rowJson_(row);
         boost::json::object object;
         for (std::size_t i = 0; i < jsons_.size(); ++i) {
             if (auto value = jsons_[i](row)) object[layout_.keys[i]] = std::move(*value);
@@ -156,6 +183,8 @@ private:
     ColumnLayout layout_;
     std::vector<TextOf> texts_;
     std::vector<JsonOf> jsons_;
+    TextOf quiet_;
+    std::function<boost::json::value(const Row&)> rowJson_;
 };
 
 // Writes the rows of a listing in one output format through its columns (RowRenderer).

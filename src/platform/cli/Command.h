@@ -49,7 +49,8 @@ struct OutputFormatParameter {
 
 // The one implementation behind every command: the common options (--profile, --credentials, --quiet and the
 // options of its features: --json, --csv, --scope), the choice of the output format and the scope. How the result is
-// rendered is up to the kind of command: TextCommand (text), JsonCommand (a JSON object), CsvCommand (rows).
+// rendered is up to the kind of command, one of three: TextCommand (text), JsonCommand (a JSON object), CsvCommand
+// (rows). A command names its features in its constructor, for example TextCommand({.scope = ScopeFeature::OPTION}).
 class Command : public BaseCommand {
 public:
     explicit Command(CommandFeatures features = {}) : features_(features) {}
@@ -95,19 +96,6 @@ public:
     std::string execute(ExecutionContext& context) final;
     virtual std::string executeVerbose(ExecutionContext& context) = 0;
     virtual std::string formatVerboseAsQuiet(const std::string& text);
-};
-
-// A text command without --scope; its scope is the marker text "null".
-class NullScopedCommand : public TextCommand {
-public:
-    explicit NullScopedCommand(CommandFeatures features = {})
-        : TextCommand(features.withScope(ScopeFeature::NULL_SCOPE)) {}
-};
-
-// A text command with --scope.
-class ScopedCommand : public TextCommand {
-public:
-    explicit ScopedCommand(CommandFeatures features = {}) : TextCommand(features.withScope(ScopeFeature::OPTION)) {}
 };
 
 }  // namespace ostrel::platform::cli

@@ -4,6 +4,7 @@
 
 #include "account/oauth2/TokenRecords.h"
 #include "base/LineSeparator.h"
+#include "base/console/Terminal.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOptions.h"
@@ -66,6 +67,11 @@ bool notFoundInChain(std::exception_ptr failure) {
     return false;
 }
 
+// A usage text (its notes and warnings are styled) as a stream that takes no styles shows it.
+std::string usageFor(bool styled, const std::string& usage) {
+    return styled ? usage : base::console::withoutStyles(usage);
+}
+
 }  // namespace
 
 int CommandExecutor::execute(const std::vector<std::string>& args) {
@@ -84,7 +90,7 @@ ExitCode CommandExecutor::commandLineError(const std::string& message, const std
     context_.console().printError(message);
     std::ostream& err = context_.output().errorStream();
     if (!hint.empty()) err << hint << base::LINE_SEPARATOR;
-    err << base::LINE_SEPARATOR << usage << std::flush;
+    err << base::LINE_SEPARATOR << usageFor(context_.output().stderrStyled(), usage) << std::flush;
     return ExitCode::ERROR_COMMAND_LINE;
 }
 
@@ -114,7 +120,7 @@ ExitCode CommandExecutor::run(const std::vector<std::string>& args) {
     std::vector<std::string> rest(args.begin() + static_cast<std::ptrdiff_t>(next), args.end());
 
     if (helpRequested(rest)) {
-        context_.output().text(node->usage(path));
+        context_.output().text(usageFor(context_.output().stdoutStyled(), node->usage(path)));
         context_.output().flush();
         return ExitCode::SUCCESS;
     }

@@ -8,13 +8,13 @@
 
 namespace ostrel::platform::cli {
 
-// A listing command (adds --csv): listRows hands each row to the writer as it comes, and the rows are written in the
-// run's format through the command's columns: the verbose table, quiet ids, CSV, and JSON when the command's features
-// offer --json (every other format gives the verbose table).
+// A listing command: listRows hands each row to the writer as it comes, and the rows are written in the run's format
+// through the command's columns: the verbose table, quiet lines, and CSV and JSON when the command's features offer
+// --csv and --json (every other format gives the verbose table).
 //
-//     class ListCatalogs : public NullScopedCsvCommand<Catalog> {
+//     class ListCatalogs : public CsvCommand<Catalog> {
 //     public:
-//         ListCatalogs() : NullScopedCsvCommand({.json = true}) {}
+//         ListCatalogs() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true, .csv = true}) {}
 //         std::string getDescription() const override { return "Lists the catalogs"; }
 //         const Columns<Catalog>& columns() const override { return catalogColumns(); }
 //         void listRows(ExecutionContext& context, RowWriter<Catalog>& rows) override { ... rows.add(catalog); }
@@ -22,7 +22,7 @@ namespace ostrel::platform::cli {
 template <typename Row>
 class CsvCommand : public Command {
 public:
-    explicit CsvCommand(CommandFeatures features = {}) : Command(features.withCsv()) {}
+    explicit CsvCommand(CommandFeatures features = {}) : Command(features) {}
 
     // Writes the rows to the run's output and gives "".
     std::string execute(ExecutionContext& context) final {
@@ -36,14 +36,6 @@ public:
     virtual const Columns<Row>& columns() const = 0;
     // Adds the rows of the listing, in order.
     virtual void listRows(ExecutionContext& context, RowWriter<Row>& rows) = 0;
-};
-
-// A listing command without --scope; its scope is the marker text "null".
-template <typename Row>
-class NullScopedCsvCommand : public CsvCommand<Row> {
-public:
-    explicit NullScopedCsvCommand(CommandFeatures features = {})
-        : CsvCommand<Row>(features.withScope(ScopeFeature::NULL_SCOPE)) {}
 };
 
 }  // namespace ostrel::platform::cli

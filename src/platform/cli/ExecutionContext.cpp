@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/console/Terminal.h"
 #include "base/http/Connection.h"
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
@@ -32,11 +33,19 @@ RunServices checked(RunServices services) {
     return services;
 }
 
+// Styles on each stream only where the console layer allows them for the run's terminal flags and environment.
+ConsoleStyles stylesOf(const RunServices& services) {
+    const auto noColor = services.environment->get("NO_COLOR");
+    const auto term = services.environment->get("TERM");
+    return {base::console::stylesAllowed(services.stdoutIsTerminal, noColor, term),
+            base::console::stylesAllowed(services.stderrIsTerminal, noColor, term)};
+}
+
 }  // namespace
 
 ExecutionContext::ExecutionContext(RunServices services)
     : services_(checked(std::move(services))),
-      output_(*services_.out, *services_.err, services_.stderrIsTerminal),
+      output_(*services_.out, *services_.err, stylesOf(services_)),
       console_(output_),
       state_(std::make_unique<State>()) {}
 

@@ -2,6 +2,7 @@
 
 #include "base/json/JsonWriter.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli {
 
@@ -14,7 +15,7 @@ std::string JsonCommand::execute(ExecutionContext& context) {
         case OutputFormat::QUIET:
             return formatJsonAsQuiet(result);
         default:
-            return formatJson(result);
+            return formatJson(result, context.console().format());
     }
 }
 

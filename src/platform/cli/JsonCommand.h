@@ -12,8 +12,11 @@
 
 namespace ostrel::platform::cli {
 
+class ConsoleFormatHelper;
+
 // A command whose result is a JSON object (adds --json): printed as indented JSON (json), the text of
-// formatJsonAsQuiet (quiet) or the text of formatJson (every other format).
+// formatJsonAsQuiet (quiet) or the text of formatJson (every other format), which styles its text with the run's
+// format helper (ConsolePrinter::format) it is given.
 class JsonCommand : public Command {
 public:
     explicit JsonCommand(CommandFeatures features = {}) : Command(features.withJson()) {}
@@ -22,7 +25,7 @@ public:
     std::string execute(ExecutionContext& context) final;
 
     virtual boost::json::object executeJson(ExecutionContext& context) = 0;
-    virtual std::string formatJson(const boost::json::object& result) = 0;
+    virtual std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) = 0;
     virtual std::string formatJsonAsQuiet(const boost::json::object& result);
 
     // The record written with the mapper and parsed back as a JSON object. The mapper is a callable giving the JSON
@@ -63,19 +66,6 @@ private:
         }
     }
     static boost::json::object parseObject(const std::string& text, const std::string& typeName);
-};
-
-// A JSON command without --scope; its scope is the marker text "null".
-class NullScopedJsonCommand : public JsonCommand {
-public:
-    explicit NullScopedJsonCommand(CommandFeatures features = {})
-        : JsonCommand(features.withScope(ScopeFeature::NULL_SCOPE)) {}
-};
-
-// A JSON command with --scope.
-class JsonScopedCommand : public JsonCommand {
-public:
-    explicit JsonScopedCommand(CommandFeatures features = {}) : JsonCommand(features.withScope(ScopeFeature::OPTION)) {}
 };
 
 }  // namespace ostrel::platform::cli

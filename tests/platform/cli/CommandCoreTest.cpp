@@ -28,11 +28,12 @@ using qev::test::CommandHarness;
 
 void noFamilies(CommandRegistry&) {}
 
-class Probe : public JsonScopedCommand {
+class Probe : public JsonCommand {
 public:
+    Probe() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "probe"; }
     boost::json::object executeJson(ExecutionContext&) override { return {{"k", 1}}; }
-    std::string formatJson(const boost::json::object&) override { return "verbose"; }
+    std::string formatJson(const boost::json::object&, const ConsoleFormatHelper&) override { return "verbose"; }
 };
 
 TEST(Command, OutputFormatOfFlagsElseDefaultElseVerbose) {

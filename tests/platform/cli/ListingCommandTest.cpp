@@ -54,7 +54,7 @@ const Columns<Item>& itemColumns() {
 std::string rendered(const std::vector<Item>& items, OutputFormat format) {
     std::ostringstream out;
     std::ostringstream err;
-    CommandOutput output(out, err, false);
+    CommandOutput output(out, err, ConsoleStyles{});
     RowWriter<Item> rows(output, itemColumns(), format);
     rows.addAll(items);
     rows.finish();
@@ -94,7 +94,7 @@ TEST(Columns, StreamedJsonIsTheWritersTextOfTheWholeResult) {
 TEST(Columns, NothingIsWrittenBeforeTheFirstRowAndEmptyListingsKeepTheirHeaders) {
     std::ostringstream out;
     std::ostringstream err;
-    CommandOutput output(out, err, false);
+    CommandOutput output(out, err, ConsoleStyles{});
     for (auto format : {OutputFormat::VERBOSE, OutputFormat::CSV, OutputFormat::JSON, OutputFormat::QUIET}) {
         out.str("");
         RowWriter<Item> rows(output, itemColumns(), format);
@@ -190,7 +190,8 @@ TEST_F(ExampleCommand, AnUnknownCatalogIsANotFoundFailureOfTheDataClient) {
 }
 
 // A listing command that runs in another client configuration mode.
-struct Offline : NullScopedCsvCommand<Item> {
+struct Offline : CsvCommand<Item> {
+    Offline() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .csv = true}) {}
     std::string getDescription() const override { return "Lists the run's mode"; }
     ClientConfigurationMode getClientConfigurationMode() const override {
         return ClientConfigurationMode::LOCAL_OFFLINE;

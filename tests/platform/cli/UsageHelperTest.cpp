@@ -58,8 +58,9 @@ namespace {
 
 using namespace ostrel::platform::cli;
 
-class Sample : public NullScopedCommand {
+class Sample : public TextCommand {
 public:
+    Sample() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Copies files"; }
     std::string getExtendedHelp() const override { return "More text"; }
     void declareOptions(CommandOptions& options) override {

@@ -2,6 +2,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/console/Ansi.h"
+#include "base/console/Terminal.h"
 #include "base/log/Secrets.h"
 #include "platform/cli/CommandOutput.h"
 
@@ -9,20 +10,22 @@ namespace ostrel::platform::cli {
 
 namespace {
 
-std::string coloured(const CommandOutput& output, const char* colour, const std::string& prefix) {
-    if (!output.isHuman()) return prefix;
+std::string coloured(bool styled, const char* colour, const std::string& prefix) {
+    if (!styled) return prefix;
     return std::string(colour) + prefix + base::console::ansi::RESET;
 }
 
-std::string colouredOnStderr(const CommandOutput& output, const char* colour, const std::string& prefix) {
-    if (!output.stderrIsTerminal()) return prefix;
-    return coloured(output, colour, prefix);
+// A text for standard error: it may hold texts styled for standard output (a resource name in a failure message),
+// which lose their styles unless standard error takes them.
+std::string forStderr(const CommandOutput& output, const std::string& text) {
+    const std::string shown = ::base::log::redactSecrets(text);
+    return output.stderrStyled() ? shown : base::console::withoutStyles(shown);
 }
 
 }  // namespace
 
 ConsoleFormatHelper ConsolePrinter::format() const {
-    return ConsoleFormatHelper(output_.isHuman());
+    return ConsoleFormatHelper(output_.stdoutStyled());
 }
 
 void ConsolePrinter::printDefault(const std::string& text) const {
@@ -36,22 +39,22 @@ void ConsolePrinter::printWarning(const std::string& text) const {
 }
 
 void ConsolePrinter::printWarningToStderr(const std::string& text) const {
-    const std::string shown = ::base::log::redactSecrets(text);
+    const ConsoleFormatHelper onStderr(output_.stderrStyled() && output_.isHuman());
     output_.stream().flush();
-    output_.errorStream() << (output_.stderrIsTerminal() ? format().formatWarningMessage(shown) : "WARNING: " + shown)
-                          << base::LINE_SEPARATOR;
+    output_.errorStream() << onStderr.formatWarningMessage(forStderr(output_, text)) << base::LINE_SEPARATOR;
     output_.errorStream().flush();
 }
 
 void ConsolePrinter::printError(const std::string& text) const {
     output_.stream().flush();
-    output_.errorStream() << colouredOnStderr(output_, base::console::ansi::RED, "ERROR: ")
-                          << ::base::log::redactSecrets(text) << base::LINE_SEPARATOR;
+    output_.errorStream() << coloured(output_.stderrStyled() && output_.isHuman(), base::console::ansi::RED, "ERROR: ")
+                          << forStderr(output_, text) << base::LINE_SEPARATOR;
     output_.errorStream().flush();
 }
 
 void ConsolePrinter::printDeprecation(const std::string& text) const {
-    printDefault(coloured(output_, base::console::ansi::YELLOW, "DEPRECATION: ") + ::base::log::redactSecrets(text));
+    printDefault(coloured(output_.stdoutStyled(), base::console::ansi::YELLOW, "DEPRECATION: ") +
+                 ::base::log::redactSecrets(text));
 }
 
 }  // namespace ostrel::platform::cli

@@ -97,6 +97,15 @@ TEST_F(ApiCommands, EmptyListing) {
     EXPECT_EQ(run({"api", "list", "--quiet"}).out, "");
 }
 
+TEST_F(ApiCommands, ListIntoAPipeHasAPlainHeader) {
+    platform().on("GET", "/lookup/v1/platform/apis", support::Reply::json(kTwoApis));
+    harness_.terminal(false);
+    EXPECT_EQ(run({"api", "list"}).out,
+              "API                                     version             base URL\n"
+              "pipelines                               v2                  https://pipelines.example/v2\n"
+              "a-very-long-api-name-of-forty-characters v1                  \n");
+}
+
 TEST_F(ApiCommands, GetIsHiddenAndListsTheApisOfOneResource) {
     const std::string resource = "zri:ostrel-dev:data:::my-catalog";
     platform().onPrefix("GET", "/lookup/v1/resources/",

@@ -20,7 +20,7 @@ protected:
     ConsolePrinter& run(OutputFormat format, bool human, bool stderrIsTerminal = true) {
         out_.str("");
         err_.str("");
-        output_ = std::make_unique<CommandOutput>(out_, err_, stderrIsTerminal);
+        output_ = std::make_unique<CommandOutput>(out_, err_, ConsoleStyles{.out = true, .err = stderrIsTerminal});
         output_->setFormat(format, human);
         printer_ = std::make_unique<ConsolePrinter>(*output_);
         return *printer_;

@@ -17,8 +17,9 @@ namespace {
 
 using namespace ostrel::platform::cli;
 
-class ProbeCommand : public NullScopedCommand {
+class ProbeCommand : public TextCommand {
 public:
+    ProbeCommand() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "probe"; }
     void declareOptions(CommandOptions& options) override {
         options.option("--catalog", catalog_).validateWith<ZriValidator>();

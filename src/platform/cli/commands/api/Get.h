@@ -1,29 +1,27 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/lookup/model/API.h"
 
 namespace ostrel::platform::cli::commands::api {
 
-// "api get <resource ZRI>" (hidden): the APIs of one resource, with a token for the run's scope.
-class Get final : public JsonScopedCommand {
+// "api get <resource ZRI>" (hidden): the APIs of one resource, with a token for the run's scope; the table and JSON
+// of apiColumns, in quiet output "api version baseURL" per entry and an empty line after them.
+class Get final : public CsvCommand<lookup::model::API> {
 public:
+    Get() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
     std::string getDescription() const override { return "Shows the list of services for a given resource"; }
     bool hidden() const override { return true; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
-    // "api version baseURL" and a line end per entry.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<lookup::model::API>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<lookup::model::API>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
     std::string resource_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::api

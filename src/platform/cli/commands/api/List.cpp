@@ -1,8 +1,6 @@
 #include "platform/cli/commands/api/List.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/ApiLookupClientFactory.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/commands/api/ApiTable.h"
@@ -14,28 +12,14 @@ void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
+const Columns<lookup::model::API>& List::columns() const {
+    return apiColumns();
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<lookup::model::API>& rows) {
     using lookup::api::PlatformApi;
     const auto client = apiclient::restClient<apiclient::ApiLookupClientFactory, PlatformApi>(context);
-    return apisObject(lookup::api::entriesOf(PlatformApi::platformAPIList(client)));
-}
-
-std::string List::formatJson(const boost::json::object& result) {
-    return apisTable(result, format_.value_or(ConsoleFormatHelper(false)));
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string out;
-    bool first = true;
-    if (const auto* apis = result.if_contains("apis"); apis && apis->is_array()) {
-        for (const auto& entry : apis->as_array()) {
-            if (!first) out += base::LINE_SEPARATOR;
-            first = false;
-            if (entry.is_object()) out += ConsoleFormatHelper::optString(entry.as_object(), "baseURL");
-        }
-    }
-    return out;
+    rows.addAll(lookup::api::entriesOf(PlatformApi::platformAPIList(client)));
 }
 
 }  // namespace ostrel::platform::cli::commands::api

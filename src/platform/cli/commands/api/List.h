@@ -1,26 +1,20 @@
 #pragma once
 
-#include <optional>
-
-#include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/lookup/model/API.h"
 
 namespace ostrel::platform::cli::commands::api {
 
-// "api list": the platform-wide APIs of the lookup service.
-class List final : public JsonCommand {
+// "api list": the platform-wide APIs of the lookup service (apiColumns).
+class List final : public CsvCommand<lookup::model::API> {
 public:
+    List() : CsvCommand({.json = true}) {}
     std::string getDescription() const override { return "Lists available platform-wide, general APIs"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
-    // The base URLs, one a line, no final line end.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<lookup::model::API>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<lookup::model::API>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::api

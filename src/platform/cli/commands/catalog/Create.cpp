@@ -90,7 +90,6 @@ ClientConfigurationMode Create::getClientConfigurationMode() const {
 }
 
 boost::json::object Create::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     const std::string& catalogId = catalogIds_.at(CATALOG_ID);
     const std::string& catalogName = catalogIds_.at(CATALOG_NAME);
     const model::WritableCatalogConfiguration configuration = buildCatalogConfiguration(catalogId, catalogName);
@@ -108,8 +107,7 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     return out;
 }
 
-std::string Create::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     return "Catalog " + format.formatZri(ConsoleFormatHelper::optString(result, "zri")) + " has been created";
 }
 

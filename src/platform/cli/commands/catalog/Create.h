@@ -17,7 +17,7 @@ namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog create <catalog ID> <catalog name>": creates a catalog from the options laid over an optional definition
 // file, retries on the platform's credentials refusal when asked, shares it with the user and prints its ZRI.
-class Create : public JsonScopedCommand {
+class Create : public JsonCommand {
 public:
     static constexpr int CATALOG_ID = 0;
     static constexpr int CATALOG_NAME = 1;
@@ -43,14 +43,14 @@ public:
         "Sharing with user is not supported when a scope is provided. Proceeding with --skip-sharing-with-user=true";
     static const std::string SHARE_FAILURE_WARNING;
 
-    explicit Create(bool local = false) : local_(local) {}
+    explicit Create(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Creates a new catalog"; }
     std::string getExtendedHelp() const override;
     ClientConfigurationMode getClientConfigurationMode() const override;
 
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     data::client::model::WritableCatalogConfiguration buildCatalogConfiguration(const std::string& catalogId,
@@ -86,7 +86,6 @@ private:
     std::optional<std::int64_t> autoVersionDeletion_;
     std::optional<std::int64_t> ttl_;
     std::int32_t retriesNumber_ = 0;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog

@@ -9,9 +9,9 @@ namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog delete <catalog ZRI>": deletes a catalog. Under the local catalog commands the resource name must be in
 // the local partition.
-class Delete final : public ScopedCommand {
+class Delete final : public TextCommand {
 public:
-    explicit Delete(bool local = false) : local_(local) {}
+    explicit Delete(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Deletes a catalog"; }
     std::string getExtendedHelp() const override;

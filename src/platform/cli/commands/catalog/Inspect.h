@@ -11,12 +11,13 @@ namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog inspect <Catalog ZRI>": the portal page of a cloud catalog, or the local inspector web app of a local
 // catalog (served by the local data service on LOCAL_INSPECTOR_PORT until the program is stopped).
-class Inspect final : public ScopedCommand {
+class Inspect final : public TextCommand {
 public:
     static constexpr std::int32_t LOCAL_INSPECTOR_PORT = 31005;
 
     // Without an opener the address is opened with BrowserUtils::openBrowser.
-    explicit Inspect(bool local = false, BrowserOpener opener = {}) : local_(local), opener_(std::move(opener)) {}
+    explicit Inspect(bool local = false, BrowserOpener opener = {})
+        : TextCommand({.scope = ScopeFeature::OPTION}), local_(local), opener_(std::move(opener)) {}
 
     std::string getDescription() const override { return "Inspects a catalog"; }
     std::string executeVerbose(ExecutionContext& context) override;

@@ -30,7 +30,6 @@ std::string List::getExtendedHelp() const {
 }
 
 boost::json::object List::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     model::ListCatalogsParams params;
     if (!filter_.empty()) params.query = filter_;
     std::vector<model::CatalogConfiguration> catalogs;
@@ -57,8 +56,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     return out;
 }
 
-std::string List::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     std::string out;
     bool any = false;
     for (const auto& item : ConsoleFormatHelper::resultItems(result)) {

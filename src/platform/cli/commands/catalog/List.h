@@ -9,16 +9,16 @@
 namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog list [filter]": the catalogs the platform gives for the caller and the filter, sorted by ZRI text.
-class List : public JsonScopedCommand {
+class List : public JsonCommand {
 public:
-    explicit List(bool local = false) : local_(local) {}
+    explicit List(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Lists available catalogs"; }
     std::string getExtendedHelp() const override;
     ClientConfigurationMode getClientConfigurationMode() const override;
 
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
 protected:
@@ -29,7 +29,6 @@ private:
 
     bool local_;
     std::string filter_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog

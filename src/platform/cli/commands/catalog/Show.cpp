@@ -43,13 +43,13 @@ base::runtime::Future<std::int64_t> Show::mapVersion(
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
+    const ConsoleFormatHelper format = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(catalogIds_.at(0));
     auto& client = DataClientSettingsHelper::getDataClient(context);
     const auto settings = DataClientSettingsHelper::getSettings(context, client);
     const auto adminApi = client.adminApi(settings);
     const std::string failureText = "Failed to get configuration for catalog " + catalog.toString();
-    DataCommandUtil::checkIfCatalogExists(*adminApi, catalog, *format_);
+    DataCommandUtil::checkIfCatalogExists(*adminApi, catalog, format);
     try {
         const auto queryApi = client.queryApi(catalog, settings);
         const auto configuration = adminApi->getConfiguration(catalog);
@@ -64,8 +64,7 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
     }
 }
 
-std::string Show::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     std::string out = "Details of the " + format.formatZri(ConsoleFormatHelper::optString(result, "zri")) +
                       " catalog:" + base::LINE_SEPARATOR;
     out += formatCatalog(result, format);

@@ -13,9 +13,9 @@
 namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog show <catalog ZRI>": the configuration of one catalog with its latest and minimum metadata version.
-class Show : public JsonScopedCommand {
+class Show : public JsonCommand {
 public:
-    explicit Show(bool local = false) : local_(local) {}
+    explicit Show(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override {
         return "Shows catalog details (such as summary, description, layers)";
@@ -23,7 +23,7 @@ public:
     ClientConfigurationMode getClientConfigurationMode() const override;
 
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     void setCatalogIds(std::vector<std::string> ids) { catalogIds_ = std::move(ids); }
@@ -46,7 +46,6 @@ protected:
 private:
     bool local_;
     std::vector<std::string> catalogIds_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog

@@ -117,7 +117,6 @@ std::optional<model::AutomaticVersionDeletion> Update::getAutoVersionDeletion() 
 }
 
 std::string Update::executeVerbose(ExecutionContext& context) {
-    format_ = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(catalogIds_.at(0));
     config::CatalogParser::Catalog options;
     options.name = name_;
@@ -133,7 +132,7 @@ std::string Update::executeVerbose(ExecutionContext& context) {
 std::string Update::update(const zri::ZRI& catalog, ExecutionContext& context,
                            const config::CatalogParser::Catalog& options,
                            const std::optional<std::string>& configPath) {
-    const ConsoleFormatHelper format = format_.value_or(context.console().format());
+    const ConsoleFormatHelper format = context.console().format();
     auto& client = DataClientSettingsHelper::getDataClient(context);
     const auto adminApi = client.adminApi(DataClientSettingsHelper::getSettings(context, client));
 

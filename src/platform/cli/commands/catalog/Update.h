@@ -20,9 +20,9 @@ namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog update <catalog ZRI>": a new configuration from the options, a definition file and the current
 // configuration (strongest first), then the removal of automatic version deletion and the marketplace flag.
-class Update : public ScopedCommand {
+class Update : public TextCommand {
 public:
-    explicit Update(bool local = false) : local_(local) {}
+    explicit Update(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Updates a catalog with a new configuration"; }
     ClientConfigurationMode getClientConfigurationMode() const override;
@@ -56,7 +56,6 @@ private:
     std::optional<bool> marketplaceReady_;
     std::optional<std::string> autoVersionDeletion_;
     std::optional<std::string> ttl_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog

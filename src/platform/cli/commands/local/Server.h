@@ -9,11 +9,11 @@ namespace ostrel::platform::cli::commands::local {
 
 // "local server": starts the local data service and keeps it running until the program is interrupted, then stops
 // it and returns (the run ends normally).
-class Server final : public ScopedCommand {
+class Server final : public TextCommand {
 public:
     static constexpr std::int32_t DEFAULT_PORT = 31005;
 
-    explicit Server(std::int32_t port = DEFAULT_PORT) : port_(port) {}
+    explicit Server(std::int32_t port = DEFAULT_PORT) : TextCommand({.scope = ScopeFeature::OPTION}), port_(port) {}
 
     std::string getDescription() const override { return "Starts a local Data server"; }
     ClientConfigurationMode getClientConfigurationMode() const override {

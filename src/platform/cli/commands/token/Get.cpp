@@ -25,7 +25,7 @@ boost::json::object Get::executeJson(ExecutionContext& context) {
     return result;
 }
 
-std::string Get::formatJson(const boost::json::object& result) {
+std::string Get::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
     return "Token: " + ConsoleFormatHelper::optString(result, "accessToken") + base::LINE_SEPARATOR +
            "Token Expires at: " + ConsoleFormatHelper::optString(result, "expiresAt");
 }

@@ -8,12 +8,13 @@
 namespace ostrel::platform::cli::commands::token {
 
 // "api token get": the access token of the run's scope and its expiry.
-class Get final : public JsonScopedCommand {
+class Get final : public JsonCommand {
 public:
+    Get() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Gets an OAuth2 access token"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     // "Token: <token>", a line end, "Token Expires at: <expiresAt>".
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // The token alone.
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 

@@ -35,7 +35,6 @@ std::string Publish::zriPrefix(const apiclient::RestClient& client, const std::s
 }
 
 boost::json::object Publish::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsApi>(context);
     const auto download =
         apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
@@ -144,8 +143,7 @@ std::string Publish::buildArtifactMetadataText(const std::string& groupId, const
     return out.str();
 }
 
-std::string Publish::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string Publish::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     std::string out;
     if (const auto* artifacts = result.if_contains(ARTIFACTS); artifacts && artifacts->is_array()) {
         for (const auto& entry : artifacts->as_array()) {

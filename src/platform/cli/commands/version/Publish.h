@@ -35,7 +35,7 @@ public:
     bool hidden() const override { return true; }
     boost::json::object executeJson(ExecutionContext& context) override;
     // "Artifact <zri> was successfully published" per entry, joined by line ends.
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // "<file> <zri>" and a line end per entry.
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
@@ -57,7 +57,6 @@ private:
 
     std::vector<std::string> params_;
     std::string artifactPath_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::version

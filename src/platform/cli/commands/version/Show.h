@@ -7,9 +7,10 @@
 namespace ostrel::platform::cli::commands::version {
 
 // "version show": the CLI's version and, unless the update toggle is on, a hint when a newer release exists.
-class Show final : public NullScopedCommand {
+class Show final : public TextCommand {
 public:
-    explicit Show(VersionServices services) : services_(std::move(services)) {}
+    explicit Show(VersionServices services)
+        : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), services_(std::move(services)) {}
     std::string getDescription() const override { return "Shows version of the CLI"; }
     std::string executeVerbose(ExecutionContext& context) override;
     std::string formatVerboseAsQuiet(const std::string& text) override { return text; }

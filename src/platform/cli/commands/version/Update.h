@@ -16,7 +16,7 @@ namespace ostrel::platform::cli::commands::version {
 // release metadata publishes; it is extracted into a staging folder beside the program, the running program is
 // renamed aside, the staged files are swapped in by rename (all undone when one fails), and a detached child removes
 // the renamed-aside program a little later.
-class Update final : public NullScopedCommand {
+class Update final : public TextCommand {
 public:
     static constexpr const char* DISABLED_TEXT =
         "`qev version update` is disabled for the cli version installed using package manager. Please use the "
@@ -24,7 +24,8 @@ public:
 
     enum class Decision { UP_TO_DATE, UPDATE, DOWNGRADE };
 
-    explicit Update(VersionServices services) : services_(std::move(services)) {}
+    explicit Update(VersionServices services)
+        : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), services_(std::move(services)) {}
     std::string getDescription() const override { return "Updates CLI to the latest available version"; }
     bool hidden() const override { return services_.updateDisabled(); }
     std::string executeVerbose(ExecutionContext& context) override;

@@ -63,9 +63,10 @@ TEST_F(CatalogDeleteInspect, DeleteFailuresAndTheirExitCodes) {
         std::size_t deletes;
     };
     for (const auto& c : std::vector<Case>{
-             {"missing catalog", false, 202, 4, "Catalog " + zriText(CATALOG) + " does not exist", 0},
+             // Standard error is no terminal here: the resource names in the messages come without colour.
+             {"missing catalog", false, 202, 4, "Catalog " + CATALOG + " does not exist", 0},
              {"refused", true, 403, 3, "These credentials do not authorize access to the resource " + CATALOG, 1},
-             {"platform failure", true, 400, 3, "Failed to delete " + zriText(CATALOG) + " catalog", 1},
+             {"platform failure", true, 400, 3, "Failed to delete " + CATALOG + " catalog", 1},
          }) {
         SCOPED_TRACE(c.name);
         platform().clearRecords();
@@ -118,7 +119,7 @@ TEST_F(CatalogDeleteInspect, InspectFailures) {
     catalogExists(false);
     const auto missing = run({"catalog", "inspect", CATALOG});
     EXPECT_EQ(missing.exitCode, 4);
-    EXPECT_THAT(missing.err, HasSubstr("Catalog " + zriText(CATALOG) + " does not exist"));
+    EXPECT_THAT(missing.err, HasSubstr("Catalog " + CATALOG + " does not exist"));
     EXPECT_TRUE(requestsTo("GET", CONFIG).empty());
 
     catalogExists(true);

@@ -106,7 +106,8 @@ TEST_F(CatalogDependency, LocalFlagNamesTheLocalPrefixAndRunsOffline) {
     auto& command = static_cast<ostrel::platform::cli::Command&>(*list);
     EXPECT_EQ(command.getClientConfigurationMode(), ostrel::platform::cli::ClientConfigurationMode::LOCAL_OFFLINE);
     auto& json = static_cast<ostrel::platform::cli::JsonCommand&>(*list);
-    const auto text = json.formatJson(boost::json::object{{"zri", "zri:local:data:::c1"}, {"version", 1}});
+    const auto text = json.formatJson(boost::json::object{{"zri", "zri:local:data:::c1"}, {"version", 1}},
+                                      ostrel::platform::cli::ConsoleFormatHelper(false));
     EXPECT_THAT(text,
                 HasSubstr("Use qev local catalog show <catalog ZRI> to display more information about a catalog"));
 

@@ -95,7 +95,8 @@ TEST_F(CatalogShow, MissingCatalogAndRefusedAccess) {
     catalogExists(false);
     CommandRun r = run({"catalog", "show", ZRI});
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_THAT(r.err, HasSubstr("Catalog " + zriText(ZRI) + " does not exist"));
+    // Standard error is no terminal here: the resource name comes without colour.
+    EXPECT_THAT(r.err, HasSubstr("Catalog " + ZRI + " does not exist"));
 
     catalogExists(true);
     platform().on("GET", CATALOG_PATH, support::Reply::json("{}", 400));
@@ -321,7 +322,8 @@ TEST_F(CatalogUpdate, MissingCatalogAndValidatorsAndLocal) {
     catalogExists(false);
     CommandRun r = run({"catalog", "update", ZRI, "--name", "x"});
     EXPECT_EQ(r.exitCode, 4);
-    EXPECT_THAT(r.err, HasSubstr("Catalog " + zriText(ZRI) + " does not exist"));
+    // Standard error is no terminal here: the resource name comes without colour.
+    EXPECT_THAT(r.err, HasSubstr("Catalog " + ZRI + " does not exist"));
     r = run({"catalog", "update", ZRI, "--name", ""});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_THAT(r.err, HasSubstr("--name parameter cannot be empty"));

@@ -28,7 +28,6 @@ void Show::declareOptions(CommandOptions& options) {
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     if (serviceId_) return getServiceInfoByServiceId(context, *serviceId_);
     if (serviceIdAlias_) return getServiceInfoByServiceIdAlias(context, *serviceIdAlias_);
     throw std::runtime_error("Either --service-id or --service-id-alias is required.");
@@ -53,8 +52,7 @@ boost::json::object Show::getServiceInfoByServiceIdAlias(ExecutionContext& conte
     return ServiceInformationProvider::byServiceIdAlias(servicesClient(context), alias);
 }
 
-std::string Show::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     const std::string sep = base::LINE_SEPARATOR;
     auto label = [&format](const char* name) { return format.bold(ConsoleFormatHelper::padRight(name, LABEL_WIDTH)); };
     auto valueOf = [&result](const char* key) { return ConsoleFormatHelper::valueText(result.if_contains(key)); };

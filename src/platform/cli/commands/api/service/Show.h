@@ -10,12 +10,13 @@ namespace ostrel::platform::cli::commands::api::service {
 
 // "api service show --service-id ID | --service-id-alias ALIAS": one service of the project-management service's
 // catalogue. The identifier wins when both are given.
-class Show final : public NullScopedJsonCommand {
+class Show final : public JsonCommand {
 public:
+    Show() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Shows service information"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     // "Details of the <id> service:", then the labelled values (labels 25 wide) and the table of allowed actions.
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // Nothing.
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
@@ -33,7 +34,6 @@ protected:
 private:
     std::optional<std::string> serviceId_;
     std::optional<std::string> serviceIdAlias_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::api::service

@@ -39,7 +39,6 @@ void DependencyList::declareOptions(CommandOptions& options) {
 }
 
 boost::json::object DependencyList::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(params_.at(0));
     auto& client = DataClientSettingsHelper::getDataClient(context);
     auto query = client.queryApi(catalog, DataClientSettingsHelper::getSettings(context, client));
@@ -69,8 +68,7 @@ boost::json::object DependencyList::executeJson(ExecutionContext& context) {
         {"zri", catalog.toString()}, {"version", *version_}, {"dependencies", std::move(dependencies)}};
 }
 
-std::string DependencyList::formatJson(const boost::json::object& result) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string DependencyList::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     const auto* dependencies = dependenciesOf(result);
     const bool none = !dependencies || dependencies->empty();
     int width = MIN_WIDTH;

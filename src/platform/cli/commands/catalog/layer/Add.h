@@ -22,7 +22,7 @@ namespace ostrel::platform::cli::commands::catalog::layer {
 
 // "catalog layer add <catalog ZRI> <layer ID> <layer name>": adds one new layer to an existing catalog by writing
 // the catalog's whole configuration back with the new layer appended.
-class Add final : public ScopedCommand {
+class Add final : public TextCommand {
 public:
     static constexpr int CATALOG_ZRI = 0;
     static constexpr int LAYER_ID = 1;
@@ -30,7 +30,7 @@ public:
     static constexpr const char* DEFAULT_TTL = "3600000";
     static constexpr const char* ERROR_MESSAGE = "Failed to update catalog";
 
-    explicit Add(bool local = false) : local_(local) {}
+    explicit Add(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Adds the specified layer to a catalog"; }
     std::string getExtendedHelp() const override { return "Adds the specified layer to a catalog"; }

@@ -11,10 +11,11 @@ namespace ostrel::platform::cli::commands::catalog::layer {
 
 // "catalog layer inspect <Catalog ZRI> <Layer ID>": the portal's inspect page of a cloud layer, or the local
 // inspector web app on a local layer (served until the program is stopped).
-class Inspect final : public ScopedCommand {
+class Inspect final : public TextCommand {
 public:
     // Without an opener the address is opened with BrowserUtils::openBrowser.
-    explicit Inspect(bool local = false, BrowserOpener opener = {}) : local_(local), opener_(std::move(opener)) {}
+    explicit Inspect(bool local = false, BrowserOpener opener = {})
+        : TextCommand({.scope = ScopeFeature::OPTION}), local_(local), opener_(std::move(opener)) {}
 
     std::string getDescription() const override { return "Inspects a catalog"; }
     std::string executeVerbose(ExecutionContext& context) override;

@@ -155,15 +155,15 @@ void Show::declareOptions(CommandOptions& options) {
 }
 
 json::object Show::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
+    const ConsoleFormatHelper format = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
     const std::string& layerId = catLayer_.at(1);
     auto& client = DataClientSettingsHelper::getDataClient(context);
     const data::client::Settings settings = DataClientSettingsHelper::getSettings(context, client);
     auto admin = client.adminApi(settings);
-    const std::string failure = "Failed to show " + format_->formatZri(catalog) + " layer";
+    const std::string failure = "Failed to show " + format.formatZri(catalog) + " layer";
 
-    DataCommandUtil::checkIfCatalogExists(*admin, catalog, *format_);
+    DataCommandUtil::checkIfCatalogExists(*admin, catalog, format);
     std::shared_ptr<data::client::facade::QueryApi> query;
     try {
         query = client.queryApi(catalog, settings);
@@ -195,8 +195,7 @@ model::Layer Show::getLayer(data::client::facade::QueryApi& query, const std::st
     throw std::runtime_error("A layer " + layerId + " doesn't exist");
 }
 
-std::string Show::formatJson(const json::object& layer) {
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
+std::string Show::formatJson(const json::object& layer, const ConsoleFormatHelper& format) {
     const LayerText text(format);
     std::string out = "Details of the " + ConsoleFormatHelper::optString(layer, "id") + " layer:" + kEol;
     for (const LayerProperties property : base::text::enumValues<LayerProperties>()) {

@@ -18,14 +18,14 @@ namespace ostrel::platform::cli::commands::catalog::layer {
 
 // "catalog layer show <catalog ZRI> <layer ID>": one layer's configuration as a labelled block, a terse line or the
 // layer JSON object.
-class Show final : public JsonScopedCommand {
+class Show final : public JsonCommand {
 public:
-    explicit Show(bool local = false) : local_(local) {}
+    explicit Show(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Displays the layer properties and the list of partitions"; }
     ClientConfigurationMode getClientConfigurationMode() const override;
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& layer) override;
+    std::string formatJson(const boost::json::object& layer, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& layer) override;
 
     // The first layer whose id equals `layerId` exactly; "A layer <id> doesn't exist" otherwise.
@@ -42,7 +42,6 @@ private:
                                                const std::string& failure, const zri::ZRI& catalog);
 
     std::vector<std::string> catLayer_;
-    std::optional<ConsoleFormatHelper> format_;
     bool local_;
 };
 

@@ -15,12 +15,12 @@ namespace ostrel::platform::cli::commands::catalog::layer {
 
 // "catalog layer update <catalog ZRI> <layer ID>": changes the given properties of one layer; the others keep the
 // values read from the platform.
-class Update final : public ScopedCommand {
+class Update final : public TextCommand {
 public:
     // The editor of each layer type; UNDEFINED leaves the editor as it is.
     enum class LayerUpdater { INDEX, STREAM, VERSIONED, INTERACTIVEMAP, OBJECTSTORE, VOLATILE, UNDEFINED };
 
-    explicit Update(bool local = false) : local_(local) {}
+    explicit Update(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Updates a layer of the catalog"; }
     ClientConfigurationMode getClientConfigurationMode() const override;

@@ -73,7 +73,6 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 boost::json::object List::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     project::ResourceCommandUtil::validateResourceZri(catalogZri_, "catalog");
     const auto client = PermissionCommandGroup::buildGrantsApi(context);
     boost::json::array grants;
@@ -185,8 +184,8 @@ std::string List::formatEntityGrantsQuietOutput(const boost::json::object& resul
     return base::text::join(zris, base::LINE_SEPARATOR);
 }
 
-std::string List::formatJson(const boost::json::object& result) {
-    return formatEntityGrantsVerboseOutput(result, format_.value_or(ConsoleFormatHelper(false)));
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    return formatEntityGrantsVerboseOutput(result, format);
 }
 
 std::string List::formatJsonAsQuiet(const boost::json::object& result) {

@@ -27,19 +27,19 @@ private:
 
 // "catalog permission list <catalog ZRI>": the users, apps and groups (of every realm) that hold grants on a
 // catalog, with their actions; at most --limit of them.
-class List final : public NullScopedJsonCommand {
+class List final : public JsonCommand {
 public:
     static constexpr int DEFAULT_LIMIT = 100;
     static constexpr int COLUMN_MARGIN = 5;
     static constexpr int MIN_COLUMN_WIDTH = 15;
 
-    explicit List(int limit = DEFAULT_LIMIT) : limit_(limit) {}
+    explicit List(int limit = DEFAULT_LIMIT) : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}), limit_(limit) {}
 
     std::string getDescription() const override {
         return "Lists grants across all organizations on users, apps or groups for catalogs";
     }
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     // The grants of the first pages, asked for until `limit` are collected or no page token follows; at most
@@ -62,7 +62,6 @@ private:
     std::string catalogZri_;
     std::optional<std::string> entityType_;
     int limit_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::permission

@@ -30,12 +30,6 @@ const std::string kConfig = "/config/v1";
 const std::string kCatalog = "zri:ostrel:data:::demo";
 const std::string kCatalogPath = kConfig + "/catalogs/" + kCatalog;
 
-// A resource name as verbose output colours it: everything up to the last part in bright black.
-std::string coloured(const std::string& zri) {
-    const auto cut = zri.rfind(':') + 1;
-    return "\x1b[90m" + zri.substr(0, cut) + "\x1b[0m" + zri.substr(cut);
-}
-
 std::string layerDoc(const std::string& id, const std::string& type, const std::string& extra = "") {
     return R"({"id":")" + id + R"(","layerType":")" + type +
            R"(","volume":{"volumeType":"durable"},"name":"n","summary":"s","description":"d",)"
@@ -101,7 +95,8 @@ TEST_F(LayerDeleteInspect, DeleteFailuresAndTheirExitCodes) {
         std::size_t deletes;
     };
     for (const auto& c : std::vector<Case>{
-             {404, 200, 4, "Catalog " + coloured(kCatalog) + " does not exist", 0},
+             // Standard error is no terminal here: the resource names in the messages come without colour.
+             {404, 200, 4, "Catalog " + kCatalog + " does not exist", 0},
              {200, 403, 3, "These credentials do not authorize access to the resource " + kCatalog, 1},
              {200, 400, 3, "Failed to remove layer l1 from catalog " + kCatalog + ".", 1},
          }) {
@@ -149,7 +144,7 @@ TEST_F(LayerDeleteInspect, InspectRefusesAMissingCatalogAnUnknownLayerAndAnInter
     platform().on("HEAD", kCatalogPath, support::Reply::json("", 404));
     const CommandRun missing = run({"inspect", kCatalog, "l1"});
     EXPECT_EQ(missing.exitCode, 4);
-    EXPECT_THAT(missing.err, HasSubstr("Catalog " + coloured(kCatalog) + " does not exist"));
+    EXPECT_THAT(missing.err, HasSubstr("Catalog " + kCatalog + " does not exist"));
 }
 
 TEST_F(LayerDeleteInspect, TheLocalFlagLeavesOutThePlatformGroupsAndRefusesCloudNames) {

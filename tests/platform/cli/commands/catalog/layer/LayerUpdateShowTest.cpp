@@ -13,6 +13,7 @@
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/Show.h"
 #include "platform/cli/commands/catalog/layer/Update.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
 
 namespace {
@@ -289,13 +290,14 @@ TEST(LayerShowText, LocalHintAndPartitionings) {
     layer["layerType"] = "interactivemap";
     layer["partitioning"] = json::object{{"scheme", "ostreltile"}, {"tileLevels", json::array{12, 14}}};
     layer["interactiveMapProperties"] = json::object{};
-    const std::string text = local.formatJson(layer);
+    const std::string text = local.formatJson(layer, ostrel::platform::cli::ConsoleFormatHelper(false));
     EXPECT_THAT(text, HasSubstr("partitioning        ostreltile, tile levels: 12, 14"));
     EXPECT_THAT(text, HasSubstr("interactiveMapProperties\nsearchableProperties          <empty>\n"));
     EXPECT_THAT(text, HasSubstr("Use qev local catalog layer feature get zri:ostrel:data:::c m1 to download features "
                                 "from the interactive map layer."));
     layer["partitioning"] = json::object{{"scheme", "ostreltile"}};
-    EXPECT_THAT(local.formatJson(layer), HasSubstr("ostreltile, tile levels: <empty>"));
+    EXPECT_THAT(local.formatJson(layer, ostrel::platform::cli::ConsoleFormatHelper(false)),
+                HasSubstr("ostreltile, tile levels: <empty>"));
     EXPECT_EQ(local.formatJsonAsQuiet(json::object{{"layerType", "versioned"}}), "versioned \n");
 }
 

@@ -70,8 +70,8 @@ TEST(PrintStreamConsoleTest, ColoursOnKeepStylesAndWarnsInYellow) {
     PrintStreamConsole console(out, true);
     console.info(AnsiColorString("hello").bold());
     console.warn("careful");
-    EXPECT_EQ(out.str(), ESC + "[0m" + ESC + "[1mhello" + ESC + "[0m\n" + ESC + "[0m" + ESC + "[33mcareful" + ESC +
-                             "[0m\n");
+    EXPECT_EQ(out.str(),
+              ESC + "[0m" + ESC + "[1mhello" + ESC + "[0m\n" + ESC + "[0m" + ESC + "[33mcareful" + ESC + "[0m\n");
 }
 
 TEST(PrintStreamConsoleTest, WarningOfAStyledTextNestsTheCodes) {
@@ -155,8 +155,8 @@ TEST(ConsoleForTest, QuietGivesTheQuietConsole) {
     EXPECT_NE(dynamic_cast<QuietConsole*>(consoleFor(true).get()), nullptr);
     auto loud = std::dynamic_pointer_cast<PrintStreamConsole>(consoleFor(false));
     ASSERT_NE(loud, nullptr);
-    // Colours exactly when standard output is a terminal (never when it is a file or a pipe).
-    EXPECT_EQ(loud->enableAnsiColors(), base::console::isStdoutTerminal());
+    // Colours exactly when standard output takes styles (never when it is a file or a pipe, nor with NO_COLOR).
+    EXPECT_EQ(loud->enableAnsiColors(), base::console::stdoutStyled());
 }
 
 }  // namespace

@@ -9,8 +9,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::feature {
 
 // "catalog layer feature delete <catalog ZRI> <layer ID> --ids <id>...": deletes features by id through the catalog's
 // publish interface and names those that were deleted. The layer type is left to the publish interface.
-class FeatureDelete final : public ScopedCommand {
+class FeatureDelete final : public TextCommand {
 public:
+    FeatureDelete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes features from an interactive map layer"; }
     std::string executeVerbose(ExecutionContext& context) override;
 

@@ -22,8 +22,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::feature {
 // "catalog layer feature get <catalog ZRI> <layer ID>": features of an interactive-map layer selected by ids, by
 // bounding box (with or without conditions) or by conditions, printed as one feature collection; with --output
 // written into a .geojson file, and with --all every feature of the layer streamed page by page into one.
-class FeatureGet final : public ScopedCommand, public RetrievingContentCommand {
+class FeatureGet final : public TextCommand, public RetrievingContentCommand {
 public:
+    FeatureGet() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     // Progress of the whole-layer download: ("step", features just written) and ("max", a new total).
     using ProgressCallback = std::function<void(const std::string& key, std::int64_t value)>;
 

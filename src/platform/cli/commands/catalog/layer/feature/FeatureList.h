@@ -12,13 +12,13 @@ namespace ostrel::platform::cli::commands::catalog::layer::feature {
 
 // "catalog layer feature list <catalog ZRI> <layer ID>": one row per selected feature (id, geometry type, the
 // service's creation and update times) and a hint how to download them; the ids alone in quiet output.
-class FeatureList final : public ScopedCommand {
+class FeatureList final : public TextCommand {
 public:
     static constexpr std::int32_t DEFAULT_LIMIT = 200;
     // The member of a feature's properties where the service keeps its times.
     static constexpr const char* TIMES_MEMBER = "@ns:com:ostrel:qfw";
 
-    FeatureList() { selection_.limit = DEFAULT_LIMIT; }
+    FeatureList() : TextCommand({.scope = ScopeFeature::OPTION}) { selection_.limit = DEFAULT_LIMIT; }
 
     std::string getDescription() const override { return "Lists features from an interactive map layer"; }
     std::string executeVerbose(ExecutionContext& context) override;

@@ -55,8 +55,9 @@ void declareBatchSize(CommandOptions& options, std::int32_t& batchSize, const st
 // Feature that feature, anything else the elements of the first "features" array, read as a stream. Uploads go in
 // batches of --batch-size features, one after the other; the next element is read once the batch is stored. Input is
 // UTF-8 (JSON text may also be UTF-16 or UTF-32).
-class FeaturePut final : public ScopedCommand {
+class FeaturePut final : public TextCommand {
 public:
+    FeaturePut() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     static constexpr std::int32_t DEFAULT_BATCH_SIZE = 1000;
 
     std::string getDescription() const override { return "Uploads features to an interactive map layer"; }

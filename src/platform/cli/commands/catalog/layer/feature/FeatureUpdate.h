@@ -18,8 +18,9 @@ class JsonTokenReader;
 // over the same input, one for the settings of each modification and one for the features, and sent in lists of at
 // most --batch-size features, one upload after the other; a modification whose features straddle a batch boundary
 // goes out in consecutive uploads with the same settings.
-class FeatureUpdate final : public ScopedCommand {
+class FeatureUpdate final : public TextCommand {
 public:
+    FeatureUpdate() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     static constexpr std::int32_t DEFAULT_BATCH_SIZE = 1000;
     static constexpr int MODIFICATION_PARSER_INDEX = 0;
     static constexpr int FEATURE_PARSER_INDEX = 1;

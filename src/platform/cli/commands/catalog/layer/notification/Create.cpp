@@ -74,7 +74,7 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     return result;
 }
 
-std::string Create::formatJson(const boost::json::object& result) {
+std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
     return "Subscription " + ConsoleFormatHelper::optString(result, SUBSCRIPTION_ID_KEY) + " has been created";
 }
 

@@ -12,15 +12,16 @@ namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
 // "catalog layer notification create <notification catalog ZRI> <notification stream layer ID>": subscribes the
 // stream layer to the changes of the source layers; the notification API is looked up for the source catalog.
-class Create final : public JsonScopedCommand {
+class Create final : public JsonCommand {
 public:
+    Create() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     static constexpr std::size_t CATALOG_ZRI_INDEX = 0;
     static constexpr std::size_t LAYER_ID_INDEX = 1;
     static constexpr const char* SUBSCRIPTION_ID_KEY = "subscriptionId";
 
     std::string getDescription() const override { return "Creates a subscription to layer changes notifications"; }
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     ostrel::platform::cli::notification::model::SubscribeRequest buildSubscribeRequest(

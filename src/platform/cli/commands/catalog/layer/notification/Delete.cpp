@@ -67,7 +67,7 @@ boost::json::object Delete::executeJson(ExecutionContext& context) {
     return result;
 }
 
-std::string Delete::formatJson(const boost::json::object& result) {
+std::string Delete::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
     const auto ids = idsOf(result);
     if (std::find(ids.begin(), ids.end(), DEFAULT_DELETION_TYPE) != ids.end()) {
         return "All subscriptions have been deleted";

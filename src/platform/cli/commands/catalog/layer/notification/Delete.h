@@ -10,8 +10,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
 // "catalog layer notification delete <notification catalog ZRI> <notification stream layer ID>": deletes all
 // subscriptions of the stream layer, or the named ones.
-class Delete final : public JsonScopedCommand {
+class Delete final : public JsonCommand {
 public:
+    Delete() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     static constexpr std::size_t CATALOG_ZRI_INDEX = 0;
     static constexpr std::size_t LAYER_ID_INDEX = 1;
     static constexpr const char* DEFAULT_DELETION_TYPE = "all";
@@ -19,7 +20,7 @@ public:
 
     std::string getDescription() const override { return "Deletes a subscription to layer changes notifications"; }
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     static ostrel::platform::cli::notification::model::DeleteRequest buildDeleteRequest(

@@ -45,7 +45,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     return result;
 }
 
-std::string List::formatJson(const boost::json::object& result) {
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
     std::string text;
     for (const auto& id : idsOf(result)) text += id + base::LINE_SEPARATOR;
     return text;

@@ -8,9 +8,9 @@
 namespace ostrel::platform::cli::commands::catalog::layer::object {
 
 // "catalog layer object delete <catalog ZRI> <layer ID> --key=<key>": deletes one object.
-class DeleteObject final : public ScopedCommand {
+class DeleteObject final : public TextCommand {
 public:
-    explicit DeleteObject(bool local = false) : local_(local) {}
+    explicit DeleteObject(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Deletes a BLOB from the object store layer"; }
     ClientConfigurationMode getClientConfigurationMode() const override;

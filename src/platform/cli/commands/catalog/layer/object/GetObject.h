@@ -14,9 +14,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 // "catalog layer object get <catalog ZRI> <layer ID> --key=<key>": writes the object's bytes (or those of
 // `--range`) to standard output, inflated when the object is stored gzip-encoded and its bytes begin with the gzip
 // magic.
-class GetObject final : public ScopedCommand, public RetrievingContentCommand {
+class GetObject final : public TextCommand, public RetrievingContentCommand {
 public:
-    explicit GetObject(bool local = false) : local_(local) {}
+    explicit GetObject(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Reads a BLOB from the object store layer"; }
     // Standard output always carries the object.

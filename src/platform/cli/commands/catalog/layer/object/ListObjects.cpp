@@ -93,7 +93,6 @@ json::array ListObjects::getObjectStoreItems(data::client::blobstore::objectstor
 }
 
 json::object ListObjects::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     const ObjectCommandTarget target = prepareObjectCommand(context, catLayer_);
     engine::ReadEngineFacade readEngine =
         engine::DataEngine::get(*target.runtime).readEngine(target.catalog, target.settings);
@@ -135,13 +134,12 @@ std::string ListObjects::appendBody(const json::array& items, const ConsoleForma
     return out;
 }
 
-std::string ListObjects::formatJson(const json::object& result) {
+std::string ListObjects::formatJson(const json::object& result, const ConsoleFormatHelper& format) {
     const json::array& items = ConsoleFormatHelper::resultItems(result);
     if (items.empty()) {
         if (key_) return "Layer contains no object store items under the specified key: " + *key_;
         return "Layer contains no object store items";
     }
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
     return appendHeader(format) + appendBody(items, format);
 }
 

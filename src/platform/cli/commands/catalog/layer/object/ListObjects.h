@@ -19,21 +19,21 @@ std::string_view toString(ObjectStoreListItemProperties property);
 
 // "catalog layer object list <catalog ZRI> <layer ID>": the objects and common prefixes directly below `--key` (the
 // root without it), or every object below it with `--deep`, as {"results": {"items": [...]}}.
-class ListObjects final : public JsonScopedCommand {
+class ListObjects final : public JsonCommand {
 public:
     static constexpr int NAME_COLUMN_LENGTH = 40;
     static constexpr int KEY_TYPE_COLUMN_LENGTH = 30;
     static constexpr int LAST_MODIFIED_COLUMN_LENGTH = 50;
     static constexpr int SIZE_COLUMN_LENGTH = 20;
 
-    explicit ListObjects(bool local = false) : local_(local) {}
+    explicit ListObjects(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override {
         return "Lists object store items from the object store layer under the specified parent key";
     }
     ClientConfigurationMode getClientConfigurationMode() const override;
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     // The listing of the layer below `--key`: recursive with `--deep`.
@@ -56,7 +56,6 @@ private:
     std::vector<std::string> catLayer_;
     std::optional<std::string> key_;
     bool deep_ = false;
-    std::optional<ConsoleFormatHelper> format_;
     bool local_;
 };
 

@@ -11,9 +11,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 
 // "catalog layer object put <catalog ZRI> <layer ID> --key=<key>": uploads a file, or standard input without
 // `--data` or with "-", to the key, declaring the content type and encoding given; the data is never compressed here.
-class PutObject final : public ScopedCommand {
+class PutObject final : public TextCommand {
 public:
-    explicit PutObject(bool local = false) : local_(local) {}
+    explicit PutObject(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Uploads a BLOB to the object store layer"; }
     ClientConfigurationMode getClientConfigurationMode() const override;

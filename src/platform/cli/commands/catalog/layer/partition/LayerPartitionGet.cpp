@@ -106,7 +106,7 @@ struct LayerPartitionGet::Run {
     std::vector<StoredPartition> requestedPartitions;
 };
 
-LayerPartitionGet::LayerPartitionGet(bool local) : local_(local) {}
+LayerPartitionGet::LayerPartitionGet(bool local) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 LayerPartitionGet::~LayerPartitionGet() = default;
 
 ClientConfigurationMode LayerPartitionGet::getClientConfigurationMode() const {

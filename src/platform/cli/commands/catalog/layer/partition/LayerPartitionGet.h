@@ -24,7 +24,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 // "catalog layer partition get <catalog ZRI> <layer ID>": downloads the payloads of one, several or all
 // partitions of a versioned, volatile or index layer into files of an output folder, or the payload of a single
 // partition to standard output.
-class LayerPartitionGet final : public ScopedCommand, public RetrievingContentCommand {
+class LayerPartitionGet final : public TextCommand, public RetrievingContentCommand {
 public:
     static constexpr int PARALLELISM = 4;
     static constexpr const char* SUFFIX_FOR_DECODED_PARTITION = "-decoded.json";

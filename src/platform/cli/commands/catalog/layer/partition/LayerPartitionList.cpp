@@ -121,12 +121,12 @@ void LayerPartitionList::declareOptions(CommandOptions& options) {
 }
 
 json::object LayerPartitionList::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
+    const ConsoleFormatHelper format = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
     const std::string& layerId = catLayer_.at(1);
     auto& client = DataClientSettingsHelper::getDataClient(context);
     const data::client::Settings settings = DataClientSettingsHelper::getSettings(context, client);
-    DataCommandUtil::checkIfCatalogExists(*client.adminApi(settings), catalog, *format_);
+    DataCommandUtil::checkIfCatalogExists(*client.adminApi(settings), catalog, format);
     std::shared_ptr<facade::QueryApi> query = client.queryApi(catalog, settings);
     const LayerTypeName layerType = DataCommandUtil::getLayerType(*query, layerId);
     LayerPartitionGet::validateParametersApplicability(layerType, modifiedSince_, version_, filter_, std::nullopt,
@@ -204,14 +204,13 @@ json::object LayerPartitionList::executeJson(ExecutionContext& context) {
     return document;
 }
 
-std::string LayerPartitionList::formatJson(const json::object& result) {
+std::string LayerPartitionList::formatJson(const json::object& result, const ConsoleFormatHelper& format) {
     const json::array& items = ConsoleFormatHelper::resultItems(result);
     if (items.empty()) {
         if (modifiedSince_)
             return "No partitions found modified after " + std::to_string(*modifiedSince_) + " timestamp";
         return "Layer contains no partitions";
     }
-    const ConsoleFormatHelper format = format_.value_or(ConsoleFormatHelper(false));
     const bool index = items.front().is_object() && !items.front().as_object().contains(kPartition);
     using H = ConsoleFormatHelper;
     std::string out;

@@ -16,7 +16,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 // "catalog layer partition list <catalog ZRI> <layer ID>": the partitions of a versioned (at a version or over a
 // range of versions), volatile or index layer, at most PARTITIONS_LIST_LIMIT of them.
-class LayerPartitionList final : public JsonScopedCommand {
+class LayerPartitionList final : public JsonCommand {
 public:
     static constexpr std::size_t PARTITIONS_LIST_LIMIT = 100000;
     static constexpr const char* LIST_COMMAND_LIMIT_REACHED = "The limit of %,d partitions has been reached";
@@ -28,13 +28,13 @@ public:
     static constexpr int TO_VERSION_INDEX = 1;
     static const std::set<data::client::model::AdditionalField>& ADDITIONAL_FIELDS();
 
-    explicit LayerPartitionList(bool local = false) : local_(local) {}
+    explicit LayerPartitionList(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Lists partitions in the layer"; }
     std::string getExtendedHelp() const override;
     ClientConfigurationMode getClientConfigurationMode() const override;
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
 protected:
@@ -49,7 +49,6 @@ private:
     std::optional<std::string> filter_;
     std::optional<std::int64_t> modifiedSince_;
     std::optional<data::client::model::VersionedLayerContext> versionedLayerContext_;
-    std::optional<ConsoleFormatHelper> format_;
     bool local_;
 };
 

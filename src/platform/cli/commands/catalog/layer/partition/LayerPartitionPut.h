@@ -23,7 +23,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 // "catalog layer partition put <catalog ZRI> <layer ID>": uploads local files (or standard input) as partitions of
 // a layer and commits them, in one batch publication for versioned and volatile layers, as index entries for index
 // layers. At most PARALLELISM uploads (and so inputs open) at a time, committed in the order of the descriptions.
-class LayerPartitionPut final : public ScopedCommand {
+class LayerPartitionPut final : public TextCommand {
 public:
     static constexpr std::size_t PARALLELISM = 4;
     static constexpr const char* INDEX_PROPERTIES = "index.properties";
@@ -39,7 +39,7 @@ public:
         std::vector<IndexField> indexFields;
     };
 
-    explicit LayerPartitionPut(bool local = false) : local_(local) {}
+    explicit LayerPartitionPut(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Puts partitions into the layer"; }
     std::string executeVerbose(ExecutionContext& context) override;

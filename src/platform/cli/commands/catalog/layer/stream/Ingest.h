@@ -12,8 +12,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::stream {
 
 // "catalog layer stream ingest <catalog ZRI> <layer ID>": sends each record to the layer through the ingestion API,
 // one request at a time, with its SHA-256 digest, the run's trace id and the record's name as message key.
-class Ingest final : public ScopedCommand {
+class Ingest final : public TextCommand {
 public:
+    Ingest() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Puts streaming data to the specified layer"; }
     std::string executeVerbose(ExecutionContext& context) override;
 

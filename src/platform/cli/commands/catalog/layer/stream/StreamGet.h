@@ -18,9 +18,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::stream {
 
 // "catalog layer stream get <catalog ZRI> <layer ID>": opens a new subscription to a stream layer and writes each
 // message's payload to a file of its own in the output folder, or to standard output followed by the delimiter.
-class StreamGet final : public ScopedCommand, public RetrievingContentCommand {
+class StreamGet final : public TextCommand, public RetrievingContentCommand {
 public:
-    explicit StreamGet(bool local = false) : local_(local) {}
+    explicit StreamGet(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Reads partitions from the stream layer"; }
     bool hasToPrintToStdout() const override;

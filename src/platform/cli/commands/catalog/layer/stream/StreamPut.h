@@ -13,9 +13,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::stream {
 
 // "catalog layer stream put <catalog ZRI> <layer ID>": publishes one message per file below --input, or one per
 // piece of the first line of standard input cut at the --delimiter expression, through the write engine.
-class StreamPut final : public ScopedCommand {
+class StreamPut final : public TextCommand {
 public:
-    explicit StreamPut(bool local = false) : local_(local) {}
+    explicit StreamPut(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Publishes new partitions to a stream layer"; }
     ClientConfigurationMode getClientConfigurationMode() const override;

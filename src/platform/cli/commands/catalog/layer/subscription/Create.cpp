@@ -46,7 +46,6 @@ model::WritableSubscriptionConfiguration Create::prepareSubscriptionConfiguratio
 }
 
 boost::json::object Create::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     auto admin = DataClientSettingsHelper::adminApi(context);
     // The type word is checked here, while the command runs (exit 3), not while the command line is read.
     SubscriptionTypeValidator().validate("", subscriptionParams_.at(1));
@@ -59,8 +58,7 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     return result;
 }
 
-std::string Create::formatJson(const boost::json::object& result) {
-    const auto format = format_.value_or(ConsoleFormatHelper(false));
+std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     return "Subscription " + format.formatZri(ConsoleFormatHelper::optString(result, "zri")) + " has been created";
 }
 

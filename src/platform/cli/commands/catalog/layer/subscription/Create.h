@@ -12,12 +12,13 @@ namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 // "catalog layer subscription create <subscription name> <subscription type> <source catalog ZRI> <source layer ID>
 // <destination catalog ZRI> <destination layer ID>": creates a layer subscription and prints its ZRI.
-class Create final : public JsonScopedCommand {
+class Create final : public JsonCommand {
 public:
+    Create() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Creates a subscription to layer changes notifications"; }
     std::string getExtendedHelp() const override;
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     data::client::model::WritableSubscriptionConfiguration prepareSubscriptionConfiguration() const;
@@ -28,7 +29,6 @@ protected:
 private:
     std::vector<std::string> subscriptionParams_;
     std::optional<std::string> description_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

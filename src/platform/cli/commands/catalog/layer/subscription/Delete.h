@@ -7,8 +7,9 @@
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 // "catalog layer subscription delete <subscription ZRI>".
-class Delete final : public ScopedCommand {
+class Delete final : public TextCommand {
 public:
+    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a subscription for a layer"; }
     std::string executeVerbose(ExecutionContext& context) override;
     // The main parameter exactly as typed.

@@ -57,7 +57,6 @@ std::function<bool(const model::SubscriptionConfiguration&)> List::filterSubscri
 }
 
 boost::json::object List::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     auto admin = DataClientSettingsHelper::adminApi(context);
     const auto all = awaitSubscriptionResult(admin->listSubscriptions(std::nullopt), "Failed to list subscriptions");
     const auto keep = filterSubscriptions();
@@ -68,8 +67,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     return config::SubscriptionSerializer::serializeSubscriptions(kept);
 }
 
-std::string List::formatJson(const boost::json::object& result) {
-    const auto format = format_.value_or(ConsoleFormatHelper(false));
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     const auto& items = itemsOf(result);
     const int zriWidth = ConsoleFormatHelper::getFieldLength(items, "subscriptionZri", kMargin);
     const int nameWidth = ConsoleFormatHelper::getFieldLength(items, "subscriptionName", kMargin);

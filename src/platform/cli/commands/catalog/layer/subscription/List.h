@@ -11,11 +11,12 @@
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 // "catalog layer subscription list": the subscriptions visible to the caller, filtered on the client side.
-class List final : public JsonScopedCommand {
+class List final : public JsonCommand {
 public:
+    List() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Lists all available subscriptions"; }
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     // Holds when every given filter holds: the type word's interactive-map type, the source and the destination
@@ -29,7 +30,6 @@ private:
     std::optional<std::string> type_;
     std::optional<std::string> sourceCatalog_;
     std::optional<std::string> destinationCatalog_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

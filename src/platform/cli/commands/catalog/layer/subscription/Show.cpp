@@ -34,7 +34,6 @@ void Show::declareOptions(CommandOptions& options) {
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
-    format_ = context.console().format();
     auto admin = DataClientSettingsHelper::adminApi(context);
     const zri::ZRI subscription = zri::ZRI::fromString(subscriptionZri_);
     const auto configuration =
@@ -42,25 +41,24 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
     return config::SubscriptionSerializer::serializeSubscription(configuration);
 }
 
-std::string Show::formatJson(const boost::json::object& result) {
-    const auto format = format_.value_or(ConsoleFormatHelper(false));
+std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
     std::string text = "Details of the " + format.formatZri(ConsoleFormatHelper::optString(result, "subscriptionZri")) +
                        " subscription:" + base::LINE_SEPARATOR;
-    for (const auto key : SUBSCRIPTION_PROPERTY_KEYS) formatSubscription(text, result, key);
+    for (const auto key : SUBSCRIPTION_PROPERTY_KEYS) formatSubscription(text, result, key, format);
     return text;
 }
 
-void Show::formatSubscription(std::string& text, const boost::json::object& subscription, std::string_view key) const {
+void Show::formatSubscription(std::string& text, const boost::json::object& subscription, std::string_view key,
+                              const ConsoleFormatHelper& format) {
     const auto* value = subscription.if_contains(key);
     if (!value) return;
-    const auto format = format_.value_or(ConsoleFormatHelper(false));
     if (key != toString(SubscriptionProperties::INTERACTIVE_MAP_SUBSCRIPTION)) {
         text += base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight(key, kLabelWidth));
     }
     if (key == toString(SubscriptionProperties::STATUS)) {
         text += ConsoleFormatHelper::optString(objectAt(subscription, key), "state");
     } else if (key == toString(SubscriptionProperties::INTERACTIVE_MAP_SUBSCRIPTION)) {
-        formatInteractiveMapSubscriptionType(text, objectAt(subscription, key), kLabelWidth);
+        formatInteractiveMapSubscriptionType(text, objectAt(subscription, key), kLabelWidth, format);
     } else if (key == toString(SubscriptionProperties::OWNER)) {
         formatOwner(text, objectAt(subscription, key));
     } else {
@@ -73,9 +71,8 @@ void Show::formatOwner(std::string& text, const boost::json::object& owner) {
             ConsoleFormatHelper::optString(objectAt(owner, "organisation"), "id");
 }
 
-void Show::formatInteractiveMapSubscriptionType(std::string& text, const boost::json::object& interactiveMap,
-                                                int width) const {
-    const auto format = format_.value_or(ConsoleFormatHelper(false));
+void Show::formatInteractiveMapSubscriptionType(std::string& text, const boost::json::object& interactiveMap, int width,
+                                                const ConsoleFormatHelper& format) {
     text += base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight("type", width)) +
             ConsoleFormatHelper::optString(interactiveMap, "type");
 }

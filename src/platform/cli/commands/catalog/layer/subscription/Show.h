@@ -9,11 +9,12 @@
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 // "catalog layer subscription show <subscription ZRI>".
-class Show final : public JsonScopedCommand {
+class Show final : public JsonCommand {
 public:
+    Show() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the subscription details"; }
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // The subscription's name.
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
@@ -21,13 +22,13 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    void formatSubscription(std::string& text, const boost::json::object& subscription, std::string_view key) const;
+    static void formatSubscription(std::string& text, const boost::json::object& subscription, std::string_view key,
+                                   const ConsoleFormatHelper& format);
     static void formatOwner(std::string& text, const boost::json::object& owner);
-    void formatInteractiveMapSubscriptionType(std::string& text, const boost::json::object& interactiveMap,
-                                              int width) const;
+    static void formatInteractiveMapSubscriptionType(std::string& text, const boost::json::object& interactiveMap,
+                                                     int width, const ConsoleFormatHelper& format);
 
     std::string subscriptionZri_;
-    std::optional<ConsoleFormatHelper> format_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

@@ -16,8 +16,9 @@ class Runtime;
 namespace ostrel::platform::cli::commands::local::catalog::copy {
 
 // The options that both copy commands hand to a copy that pulls data, and what both do around a copy run.
-class CommonPullParameters : public ScopedCommand {
+class CommonPullParameters : public TextCommand {
 public:
+    CommonPullParameters() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     static constexpr std::int32_t DEFAULT_STREAM_LIMIT = 1000;
     static constexpr std::int32_t DEFAULT_STREAM_TIMEOUT = 60;
 

@@ -9,7 +9,7 @@
 namespace ostrel::platform::data::local::dataservice::tools::utils {
 
 std::shared_ptr<PrintStreamConsole> PrintStreamConsole::onStandardOutput() {
-    return std::make_shared<PrintStreamConsole>(std::cout, base::console::isStdoutTerminal());
+    return std::make_shared<PrintStreamConsole>(std::cout, base::console::stdoutStyled());
 }
 
 void PrintStreamConsole::info(const Message& message) {

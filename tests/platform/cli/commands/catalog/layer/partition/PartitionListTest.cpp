@@ -14,6 +14,7 @@
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionList.h"
 #include "platform/cli/commands/catalog/layer/partition/PartitionCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/partition/PartitionProperties.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
 
 namespace {
@@ -212,9 +213,9 @@ TEST(PartitionListCommand, LocalTreeHintsAndMode) {
                           "--filter my-partition"));
     boost::json::object entry{{"partition", "p"}, {"dataHandle", "h"}};
     boost::json::object result{{"results", boost::json::object{{"items", boost::json::array{entry}}}}};
-    EXPECT_THAT(local.formatJson(result),
+    EXPECT_THAT(local.formatJson(result, ostrel::platform::cli::ConsoleFormatHelper(false)),
                 HasSubstr("Use qev local catalog layer partition get <catalog ZRI> <layer ID> to download partitions"))
-        << "plain text before the run sets the console style";
+        << "plain text with a plain format helper";
     LayerPartitionList remote;
     EXPECT_EQ(remote.getClientConfigurationMode(), ClientConfigurationMode::FAST_WARM_UP);
 
