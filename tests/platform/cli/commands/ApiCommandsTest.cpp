@@ -268,6 +268,30 @@ TEST_F(ApiCommands, TokenGetSignsInForTheScope) {
     }
 }
 
+TEST_F(ApiCommands, AnEmptyAttachedValueNeverTakesTheNextOption) {
+    // "--service-id=" names an empty id: refused before any request, and "--json" stays an option.
+    for (const auto& options : std::vector<std::vector<std::string>>{{"--service-id="}, {"--service-id=", "--json"}}) {
+        platform().clearRecords();
+        std::vector<std::string> args{"api", "service", "show"};
+        args.insert(args.end(), options.begin(), options.end());
+        CommandRun result = run(args);
+        EXPECT_EQ(result.exitCode, 3) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Service ID cannot be empty."));
+        EXPECT_TRUE(platform().requests().empty()) << platform().requests().front().path;
+    }
+    // An empty scope is no scope, and "--quiet" still chooses the output.
+    platform().clearRecords();
+    CommandRun token = run({"api", "token", "get", "--scope=", "--quiet"});
+    EXPECT_EQ(token.exitCode, 0) << token.err;
+    EXPECT_EQ(token.out.rfind("token-", 0), 0u) << token.out;
+    EXPECT_THAT(token.out, Not(HasSubstr("Expires")));
+    for (const auto& request : platform().requests()) {
+        if (request.path == "/oauth2/token") {
+            EXPECT_EQ(request.formFields().count("scope"), 0u);
+        }
+    }
+}
+
 TEST_F(ApiCommands, TokenGetOfTheEnvironmentInEveryFormat) {
     harness_.env("OSTREL_TOKEN", "env-token-1");
     EXPECT_EQ(run({"api", "token", "get"}).out,
