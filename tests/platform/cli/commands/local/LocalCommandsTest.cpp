@@ -123,6 +123,16 @@ TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
     EXPECT_THAT(noPort.out, Not(HasSubstr("Local Data server running at")));
 }
 
+TEST_F(LocalCommands, AServerWithoutCredentialsPointsToTheOfflineMode) {
+    const CommandRun refused = run({"local", "server", "--port", "70000"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+    EXPECT_THAT(refused.err, HasSubstr("No credentials found"));
+    EXPECT_THAT(refused.err, HasSubstr(Server::OFFLINE_MODE_HINT));
+    // The offline server needs none: it gets as far as looking for a port.
+    const CommandRun offline = run({"local", "server", "--offline-mode", "--port", "70000"});
+    EXPECT_THAT(offline.err, Not(HasSubstr("No credentials found")));
+}
+
 TEST_F(LocalCommands, CopyUpdateOfAMissingFileFailsBeforeSigningIn) {
     harness_.platform();
     const qev::test::TempDir folder;
