@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "AccountTestUtil.h"
@@ -256,6 +258,19 @@ TEST(TokenEndpointTest, TokenFromAFile) {
     EXPECT_EQ(f.service.platform().requests().size(), 0u);
     EXPECT_THROW(f.request(*f.endpoint(std::nullopt, "file://" + (dir.path / "missing").string())),
                  RequestExecutionException);
+    // A named pipe is refused unread (reading it would block), and a file beyond the bound of settings files too.
+    const auto fifo = dir.path / "fifo-token";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(f.request(*f.endpoint(std::nullopt, "file://" + fifo.string())), RequestExecutionException);
+    const auto huge = dir.path / "huge-token";
+    std::ofstream(huge).close();
+    std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: no disk space used
+    try {
+        f.request(*f.endpoint(std::nullopt, "file://" + huge.string()));
+        ADD_FAILURE();
+    } catch (const RequestExecutionException& e) {
+        EXPECT_NE(std::string(e.what()).find("larger than 4 MiB"), std::string::npos) << e.what();
+    }
     // Another letter case is an HTTP URL, which the client cannot use.
     EXPECT_THROW(f.request(*f.endpoint(std::nullopt, "FILE://" + file.string())), std::exception);
 }

@@ -136,6 +136,25 @@ TEST_F(LayerPartitionWriteE2e, PutFromAnIdPathListAndStandardInputIsOnePublicati
     EXPECT_THAT(missing.err, HasSubstr("The file with partition contents /no/such/file does not exist"));
 }
 
+TEST_F(LayerPartitionWriteE2e, ADurableBlobConflictNamesThePartitionAndTheDataHandle) {
+    service_.platform().onPrefix("PUT", "/blob/v1/layers/topology/data/", [](const support::RecordedRequest&) {
+        return support::Reply::json(R"({"existingObject": {"contentLength": 5}})", 409);
+    });
+    const auto file = files_.write("a.txt", "other bytes");
+    const RunResult r =
+        qev({"catalog", "layer", "partition", "put", kCatalog, "topology", "--partitions", "p1:" + file.string()});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    std::string handle;
+    for (const auto& request : service_.platform().requests()) {
+        const std::string prefix = "/blob/v1/layers/topology/data/";
+        if (request.method == "PUT" && request.path.rfind(prefix, 0) == 0) handle = request.path.substr(prefix.size());
+    }
+    ASSERT_FALSE(handle.empty());
+    EXPECT_THAT(r.err, HasSubstr("Partition publishing failed. Conflict: the data handle " + handle +
+                                 " of partition p1 is already taken in the durable blob store."));
+    EXPECT_THAT(r.err, HasSubstr("contentLength"));
+}
+
 TEST_F(LayerPartitionWriteE2e, DeleteFollowsTheRequestToItsEnd) {
     support::FakePlatform& fake = service_.platform();
     fake.on("DELETE", kIndexPath, support::Reply::json(R"({"deleteId":"d-1"})", 202));

@@ -597,13 +597,16 @@ void checkCase(Rig& rig, const RunCase& runCase) {
 
 TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
     runEveryCase(checkCase);
-    // Every request went through a proxy, which wanted the password and never had to ask for it.
+    // Every request went through a proxy, which wanted the password: the sign-in and the command clients send it
+    // only once the proxy asks for it.
     std::vector<std::string> lines;
+    int challenges = 0;
     for (const auto& rig : rigs_) {
-        EXPECT_EQ(rig->proxy().challenges(), 0);
+        challenges += rig->proxy().challenges();
         const auto rigLines = rig->proxy().requestLines();
         lines.insert(lines.end(), rigLines.begin(), rigLines.end());
     }
+    EXPECT_GT(challenges, 0);
     for (const std::string path : {"/oauth2/token", "/lookup/v1/platform/apis", "/config/v1/moved",
                                    "/config/v1/catalogs", "/config/v1/denied", "/config/v1/broken"}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&path](const std::string& line) {

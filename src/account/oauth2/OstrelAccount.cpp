@@ -1,11 +1,8 @@
 #include "account/oauth2/OstrelAccount.h"
 
 #include <boost/url.hpp>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "base/config/SettingsFile.h"
 #include "base/log/Log.h"
 
 namespace ostrel::account {
@@ -154,12 +151,10 @@ std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::req
     path = parsed ? std::string(parsed->path()) : url_->substr(7);
     std::string text;
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw IOException(path + " (" + std::strerror(errno) + ")");
-        std::ostringstream content;
-        content << in.rdbuf();
-        if (in.bad()) throw IOException(path + " (read failure)");
-        text = content.str();
+        // Bounded like every settings file, and refused unread when it is no regular file.
+        base::config::SettingsFileText read = base::config::readSettingsFile(path);
+        if (!read.problem.empty()) throw IOException(path + " (" + read.problem + ")");
+        text = std::move(read.text);
     } catch (const IOException& e) {
         std::throw_with_nested(RequestExecutionException(textOf(e)));
     }

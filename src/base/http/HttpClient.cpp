@@ -662,7 +662,10 @@ Hop::Hop(const Request& req, const std::string& url, const std::string& method, 
         if (s.proxy->username && s.proxy->password) {
             curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, s.proxy->username->c_str());
             curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, s.proxy->password->c_str());
-            const unsigned long onChallenge = s.proxyCredentialsOnChallenge ? CURLAUTH_ONLY : 0;
+            // A streamed body can be sent once only and so cannot be sent again after a challenge: its credentials
+            // go with the first request.
+            const bool streamed = useSource && req.bodySource;
+            const unsigned long onChallenge = s.proxyCredentialsOnChallenge && !streamed ? CURLAUTH_ONLY : 0;
             curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC | onChallenge));
         }
     } else {

@@ -173,6 +173,10 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
             if (!attachedValues || name.compare(0, 2, "--") != 0)
                 throw ParameterException("Unknown option: " + EchoedInput::of(arg));
             if (spec->flag) throw ParameterException("Option " + name + " takes no value");
+            // The attached value goes on as an argument of its own: CLI11 would read an empty one as no value and
+            // take the next argument instead.
+            rewritten.back() = name;
+            rewritten.push_back(arg.substr(equals + 1));
         }
         for (std::size_t k = 0; k < specs_.size(); ++k) {
             if (&specs_[k] == spec) writtenNames[k] = name;

@@ -62,6 +62,7 @@ std::shared_ptr<base::http::Connection> ExecutionContext::getConnection() {
         base::http::ClientSettings settings;
         settings.userAgent = AppInfo::getUserAgent();
         settings.proxy = getProxySettings();
+        settings.proxyCredentialsOnChallenge = true;
         state_->connection = services_.connection(settings);
     }
     return state_->connection;

@@ -338,6 +338,41 @@ TEST(HttpClientTest, ProxyWithBasicCredentials) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+TEST(HttpClientTest, ProxyCredentialsOnChallengeAndStreamedBodies) {
+    FakePlatform server;
+    server.on("POST", "/up", [](const support::RecordedRequest& r) { return Reply::text(r.body, 200); });
+    support::ForwardProxy proxy;
+    proxy.requireCredentials("user", "secret");
+    ClientSettings settings;
+    settings.proxy = base::http::ProxySettings{"127.0.0.1", proxy.port(), "user", "secret"};
+    settings.proxyCredentialsOnChallenge = true;
+    // A body in memory goes out without the credentials first, and again with them once the proxy asks.
+    Request inMemory;
+    inMemory.method = "POST";
+    inMemory.url = server.url() + "/up";
+    inMemory.body = "in memory";
+    EXPECT_EQ(HttpClient(settings).execute(inMemory).body, "in memory");
+    EXPECT_EQ(proxy.challenges(), 1);
+    // A streamed body can be sent once only: its credentials go with it.
+    const std::string payload = "streamed";
+    std::size_t offset = 0;
+    Request streamed;
+    streamed.method = "POST";
+    streamed.url = server.url() + "/up";
+    streamed.bodySource = [&](char* buf, std::size_t size) {
+        std::size_t n = std::min(size, payload.size() - offset);
+        std::copy_n(payload.data() + offset, n, buf);
+        offset += n;
+        return n;
+    };
+    streamed.bodyLength = static_cast<std::int64_t>(payload.size());
+    std::string received;
+    streamed.sink = [&](const char* data, std::size_t n) { received.append(data, n); };
+    EXPECT_EQ(HttpClient(settings).execute(streamed).status, 200);
+    EXPECT_EQ(received, payload);
+    EXPECT_EQ(proxy.challenges(), 1);
+}
+
 TEST(HttpClientTest, LogHookMasksSecrets) {
     FakePlatform server;
     server.on("POST", "/keys", Reply::json("{\"accessKeySecret\":\"s3cr3t\",\"id\":\"k1\"}"));

@@ -160,6 +160,33 @@ TEST(CommandOptions, AttachedValuesNeedTheDeclaredSeparator) {
     EXPECT_THROW(flag.declare(0, true).parse({"--force=true"}), ParameterException);
 }
 
+TEST(CommandOptions, AnEmptyAttachedValueIsAnEmptyValueAndNeverTakesTheNextArgument) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<std::string> name;
+        std::set<std::string> words;
+        std::vector<std::string> main;
+        bool force;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"--name=", "--force"}, "", {}, {}, true},
+             {{"--name=", "m1"}, "", {}, {"m1"}, false},
+             {{"--words=", "--name=x"}, "x", {""}, {}, false},
+             {{"--words=", "a", "--force"}, std::nullopt, {"", "a"}, {}, true},
+             {{"m1", "--name="}, "", {}, {"m1"}, false},
+         }) {
+        Target t;
+        t.declare(0, true).parse(c.args);
+        EXPECT_EQ(t.name, c.name) << c.args.front();
+        EXPECT_EQ(t.words, c.words) << c.args.front();
+        EXPECT_EQ(t.main, c.main) << c.args.front();
+        EXPECT_EQ(t.force, c.force) << c.args.front();
+    }
+    // An empty number is no number.
+    Target number;
+    EXPECT_THROW(number.declare(0, true).parse({"--count=", "5"}), ParameterException);
+}
+
 TEST(CommandOptions, RefusalsAreParameterExceptions) {
     struct Case {
         std::vector<std::string> args;

@@ -42,6 +42,8 @@ base::http::ClientSettings ApiClientHelper::buildHttpClient(const RequestOptions
     settings.followRedirects = true;
     settings.maxRedirects = 20;
     settings.proxy = proxy_;
+    // The proxy password goes out only when the proxy asks for it.
+    settings.proxyCredentialsOnChallenge = true;
     settings.userAgent = userAgent_->userAgent();
     return settings;
 }

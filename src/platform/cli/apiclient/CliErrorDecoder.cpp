@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 
+#include "base/LineSeparator.h"
 #include "base/json/DateTimeText.h"
 #include "base/json/JsonWriter.h"
 #include "platform/cli/apiclient/CliServiceException.h"
@@ -11,7 +12,7 @@ namespace ostrel::platform::cli::apiclient {
 
 namespace {
 
-constexpr const char* kLineEnd = "\r\n";
+constexpr const char* kLineEnd = base::LINE_SEPARATOR;
 
 // The body as the message shows it: at most MAX_ERROR_BODY bytes.
 std::string shownBody(const base::http::Response& response) {

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "base/LineSeparator.h"
 
 namespace ostrel::platform::cli::apiclient {
 
@@ -43,8 +46,9 @@ bool RedirectInterceptor::isRedirect(int status) {
 const base::http::Response& RedirectInterceptor::intercept(const base::http::Request& request,
                                                            const base::http::Response& response) {
     if (isRedirect(response.status) && !response.headers.contains("Location")) {
-        throw std::runtime_error("No Location header found during redirect handling for the following request: \r\n " +
-                                 request.method + " " + request.url);
+        throw std::runtime_error(std::string("No Location header found during redirect handling for the following "
+                                             "request: ") +
+                                 base::LINE_SEPARATOR + " " + request.method + " " + request.url);
     }
     return response;
 }

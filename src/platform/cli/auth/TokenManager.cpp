@@ -26,6 +26,8 @@ std::shared_ptr<base::http::Connection> TokenManager::getConnection() const {
     if (proxy_) {
         settings.proxy =
             config::ProxyUtil::toProxySettings(*proxy_, config::ProxyUtil::getCredentialsProvider(*proxy_));
+        // The proxy password goes out only when the proxy asks for it.
+        settings.proxyCredentialsOnChallenge = true;
     }
     return std::make_shared<base::http::HttpConnection>(std::move(settings));
 }

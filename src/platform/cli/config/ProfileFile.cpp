@@ -5,9 +5,8 @@
 #include <SimpleIni.h>
 
 #include <charconv>
-#include <fstream>
-#include <sstream>
 
+#include "base/config/SettingsFile.h"
 #include "base/text/Text.h"
 #include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/MainHelper.h"
@@ -38,16 +37,13 @@ std::optional<Profile> ProfileFile::read(const std::filesystem::path& file, cons
                                          const EnvironmentVariables& environment) {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        throw ConfigFileException("Cannot read profile file " + file.string() + ": not a regular file");
-    }
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in || in.bad()) throw ConfigFileException("Cannot read profile file " + file.string());
+    // Bounded like every settings file, and refused unread when it is no regular file.
+    const base::config::SettingsFileText text = base::config::readSettingsFile(file);
+    if (!text.problem.empty())
+        throw ConfigFileException("Cannot read profile file " + file.string() + ": " + text.problem);
     CSimpleIniCaseA ini;
     ini.SetUnicode(true);
-    if (ini.LoadData(text.str()) < 0) throw ConfigFileException("Cannot parse profile file " + file.string());
+    if (ini.LoadData(text.text) < 0) throw ConfigFileException("Cannot parse profile file " + file.string());
     if (!ini.GetSection(profile.c_str())) return std::nullopt;
 
     Profile result;

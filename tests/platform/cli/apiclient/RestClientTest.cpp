@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LineSeparator.h"
 #include "base/http/Connection.h"
 #include "base/json/DateTimeText.h"
 #include "platform/cli/AppInfo.h"
@@ -18,6 +19,9 @@
 #include "support/TempDir.h"
 
 namespace {
+
+// Every multi-line message ends its lines with the one line separator of command output.
+const std::string kSep = base::LINE_SEPARATOR;
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::apiclient;
@@ -141,7 +145,8 @@ TEST_F(RestClientTest, RetriesA503FiveTimesWithGrowingWaits) {
     EXPECT_EQ(platform.count("GET", "/v1/items/x"), 5u);
     EXPECT_EQ(clock->sleeps(),
               (std::vector<milliseconds>{milliseconds(375), milliseconds(562), milliseconds(843), milliseconds(1265)}));
-    EXPECT_EQ(rootMessage(failure), "Service returned error 503 while requesting ItemsApi#getItem(String,String)\r\n");
+    EXPECT_EQ(rootMessage(failure),
+              "Service returned error 503 while requesting ItemsApi#getItem(String,String)" + kSep);
     EXPECT_THROW(std::rethrow_exception(failure), RetryableException);
     EXPECT_EQ(findServiceException(failure)->status(), 503);
 }
@@ -212,18 +217,18 @@ TEST_F(RestClientTest, ErrorMessagesInTextAndJson) {
         std::vector<std::pair<std::string, std::string>> headers;
         std::string message;
     };
-    const std::string base = "Service returned error 404 while requesting K#op()\r\n";
+    const std::string base = "Service returned error 404 while requesting K#op()" + kSep;
     const std::vector<Case> cases = {
         {OutputFormat::VERBOSE,
          404,
          R"({"title":"gone"})",
          {{"x-request-id", "abc"}},
-         base + "Response: {\"title\": \"gone\"}\r\nX-Request-ID: abc\r\nDate: " + now},
+         base + "Response: {\"title\": \"gone\"}" + kSep + "X-Request-ID: abc" + kSep + "Date: " + now},
         {OutputFormat::VERBOSE,
          404,
          R"({"title":"gone"})",
          {{"Date", "Tue, 02 Jan 2024 10:00:00 GMT"}},
-         base + "Response: {\"title\": \"gone\"}\r\nDate: Tue, 02 Jan 2024 10:00:00 GMT"},
+         base + "Response: {\"title\": \"gone\"}" + kSep + "Date: Tue, 02 Jan 2024 10:00:00 GMT"},
         {OutputFormat::JSON,
          404,
          R"({"title":"gone"})",
@@ -298,9 +303,8 @@ TEST_F(RestClientTest, RedirectRules) {
     EXPECT_EQ(far.body, itemJson);
     EXPECT_FALSE(far.header("Authorization"));  // another origin: no credentials
     auto failure = failureOf([&] { rest.call(getItem, RestArgs().path("id", "nowhere")); });
-    EXPECT_EQ(rootMessage(failure),
-              "No Location header found during redirect handling for the following request: \r\n GET " +
-                  platform.url() + "/v1/items/nowhere");
+    EXPECT_EQ(rootMessage(failure), "No Location header found during redirect handling for the following request: " +
+                                        kSep + " GET " + platform.url() + "/v1/items/nowhere");
 }
 
 TEST_F(RestClientTest, RequestLogAtEveryLevelMasksCredentials) {

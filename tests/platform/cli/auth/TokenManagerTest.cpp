@@ -108,6 +108,8 @@ TEST(TokenManagerTest, ThroughAProxyThatAsksForCredentials) {
     Proxy withCredentials{"127.0.0.1", proxy.port(), "proxy-user", "proxy-pass"};
     EXPECT_EQ(TokenManager(credentialsFor(service), withCredentials).getAccessToken().tokenString, "token-1");
     EXPECT_EQ(proxy.requestLines().at(0), "POST " + service.tokenUrl() + " HTTP/1.1");
+    // The password went out only in answer to the proxy's challenge.
+    EXPECT_EQ(proxy.challenges(), 1);
 
     Proxy without{"127.0.0.1", proxy.port(), std::nullopt, std::nullopt};
     int challenges = proxy.challenges();

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/cli/commands/api/service/Show.h"
 #include "platform/cli/commands/token/Get.h"
 #include "support/CommandHarness.h"
+#include "support/ForwardProxy.h"
 
 namespace {
 
@@ -275,6 +277,50 @@ TEST_F(ApiCommands, TokenGetSignsInForTheScope) {
             EXPECT_EQ(request.formFields().find("scope")->second, "project-9");
         }
     }
+}
+
+TEST_F(ApiCommands, AnEmptyAttachedValueNeverTakesTheNextOption) {
+    // "--service-id=" names an empty id: refused before any request, and "--json" stays an option.
+    for (const auto& options : std::vector<std::vector<std::string>>{{"--service-id="}, {"--service-id=", "--json"}}) {
+        platform().clearRecords();
+        std::vector<std::string> args{"api", "service", "show"};
+        args.insert(args.end(), options.begin(), options.end());
+        CommandRun result = run(args);
+        EXPECT_EQ(result.exitCode, 3) << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Service ID cannot be empty."));
+        EXPECT_TRUE(platform().requests().empty()) << platform().requests().front().path;
+    }
+    // An empty scope is no scope, and "--quiet" still chooses the output.
+    platform().clearRecords();
+    CommandRun token = run({"api", "token", "get", "--scope=", "--quiet"});
+    EXPECT_EQ(token.exitCode, 0) << token.err;
+    EXPECT_EQ(token.out.rfind("token-", 0), 0u) << token.out;
+    EXPECT_THAT(token.out, Not(HasSubstr("Expires")));
+    for (const auto& request : platform().requests()) {
+        if (request.path == "/oauth2/token") {
+            EXPECT_EQ(request.formFields().count("scope"), 0u);
+        }
+    }
+}
+
+TEST_F(ApiCommands, ProxyCredentialsGoOutOnlyWhenTheProxyAsksForThem) {
+    support::ForwardProxy proxy;
+    proxy.requireCredentials("proxy-user", "proxy-pass");
+    harness_.home().write(".ostrel/qevcli.ini",
+                          "[default]\nproxy.host = 127.0.0.1\nproxy.port = " + std::to_string(proxy.port()) +
+                              "\nproxy.username = proxy-user\nproxy.password = proxy-pass\n");
+    platform().on("GET", "/account/v1.1/services/SERVICE-1", support::Reply::json(kService));
+    CommandRun shown = run({"api", "service", "show", "--service-id", "SERVICE-1", "--quiet"});
+    EXPECT_EQ(shown.exitCode, 0) << shown.err;
+    // Both went through the proxy; the sign-in and the service request each went out first without the password
+    // and were challenged.
+    const auto lines = proxy.requestLines();
+    for (const std::string path : {"/oauth2/token", "/account/v1.1/services/SERVICE-1"}) {
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&path](const std::string& line) {
+            return line.find(path) != std::string::npos;
+        })) << path;
+    }
+    EXPECT_GE(proxy.challenges(), 2);
 }
 
 TEST_F(ApiCommands, TokenGetOfTheEnvironmentInEveryFormat) {

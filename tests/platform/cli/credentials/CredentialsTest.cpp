@@ -205,6 +205,15 @@ TEST_F(CredentialsFixture, UnusableFilesFailNamingFileAndProblem) {
                   CredentialsProvider::load(std::nullopt, std::nullopt, *environment);
               }).find("proxy.host is missing"),
               std::string::npos);
+    // The profile file is bounded like the credentials file, and a named pipe is refused unread.
+    const std::string ini = (home.path() / ".ostrel/qevcli.ini").string();
+    std::filesystem::resize_file(ini, std::uint64_t{2} << 30);
+    EXPECT_EQ(failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); }),
+              "Cannot read profile file " + ini + ": larger than 4 MiB (2147483648 bytes)");
+    std::filesystem::remove(ini);
+    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    EXPECT_EQ(failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); }),
+              "Cannot read profile file " + ini + ": not a regular file");
 }
 
 TEST_F(CredentialsFixture, TheConfigurationSetsTheLargestCredentialsFile) {

@@ -183,6 +183,15 @@ TEST_F(TokenProviderTest, RunAsFileIsReadAgainAndParseErrorsNeverQuoteTheContent
     EXPECT_THROW(
         RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestSignerSettings{(dir.path() / "none").string()}, context),
         std::runtime_error);
+    // A named pipe is refused unread (reading it would block), and a file beyond the bound of settings files too.
+    const std::string fifo = (dir.path() / "fifo-token").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_THROW(RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestSignerSettings{fifo}, context),
+                 std::runtime_error);
+    auto huge = dir.write("huge-token", "");
+    std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: no disk space used
+    EXPECT_THROW(RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestSignerSettings{huge.string()}, context),
+                 std::runtime_error);
     auto bad = dir.write("bad-token", R"({"access_token":"do-not-show", "expires_in": "soon", "exp": 1})");
     RunAsIdFileTokenProvider failing(RefreshingOstrelTokenRequestSignerSettings{bad.string()}, context);
     try {

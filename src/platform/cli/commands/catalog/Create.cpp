@@ -23,6 +23,7 @@
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/AdminApi.h"
+#include "platform/data/client/model/ApiValidator.h"
 
 namespace ostrel::platform::cli::commands::catalog {
 
@@ -93,6 +94,14 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     const std::string& catalogId = catalogIds_.at(CATALOG_ID);
     const std::string& catalogName = catalogIds_.at(CATALOG_NAME);
     const model::WritableCatalogConfiguration configuration = buildCatalogConfiguration(catalogId, catalogName);
+    // The id is checked as the service's client would, before the run signs in.
+    try {
+        model::ApiValidator::validateCatalogId(catalogId);
+    } catch (const std::exception&) {
+        CommandExecutionResult<zri::ZRI> refused;
+        refused.rootException = std::current_exception();
+        parseException(refused, "Failed to create catalog " + catalogId);
+    }
     if (!local_) {
         if (configPath_ && !configPath_->empty())
             context.console().printWarning(CATALOG_CREATION_MAY_TAKE_TIME_WARNING);

@@ -3,9 +3,11 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/local/UntilInterrupted.h"
+#include "platform/cli/exception/ConfigFileException.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
 
@@ -20,8 +22,16 @@ void Server::declareOptions(CommandOptions& options) {
 
 std::string Server::executeVerbose(ExecutionContext& context) {
     context.localDataServicePort = port_;
-    // A failure to start goes on unchanged.
-    auto service = context.localDataService ? context.localDataService : context.supplyAndStartLocalDataService();
+    // A failure to start goes on unchanged; one for want of credentials says how to start without them.
+    auto service = context.localDataService;
+    if (!service) {
+        try {
+            service = context.supplyAndStartLocalDataService();
+        } catch (const ConfigFileException& e) {
+            if (offlineMode_) throw;
+            throw ConfigFileException(std::string(e.what()) + base::LINE_SEPARATOR + OFFLINE_MODE_HINT);
+        }
+    }
     try {
         const std::string url = service->url();
         context.console().printDefault("Local Data server running at " + url);

@@ -12,6 +12,9 @@ namespace ostrel::platform::cli::commands::local {
 class Server final : public TextCommand {
 public:
     static constexpr std::int32_t DEFAULT_PORT = 31005;
+    // Follows a failure to read the credentials of a server that would reach the platform.
+    static constexpr const char* OFFLINE_MODE_HINT =
+        "Without credentials, start the server with --offline-mode: it then serves the local catalogs only";
 
     explicit Server(std::int32_t port = DEFAULT_PORT) : TextCommand({.scope = ScopeFeature::OPTION}), port_(port) {}
 

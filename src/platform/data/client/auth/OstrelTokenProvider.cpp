@@ -1,8 +1,8 @@
 #include "platform/data/client/auth/OstrelTokenProvider.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+
+#include "base/config/SettingsFile.h"
 
 namespace ostrel::platform::data::client {
 
@@ -180,8 +180,8 @@ RunAsIdFileTokenProvider::RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestS
                                                    ClientExecutionContext context)
     : RefreshingTokenProvider(context, base::log::getLogger("RunAsIdFileTokenProvider")),
       tokenCredentials_(std::move(tokenCredentials)) {
-    std::ifstream probe(tokenCredentials_.ostrelTokenPath, std::ios::binary);
-    if (!probe) throw std::runtime_error("Cannot read RunAsId token file " + tokenCredentials_.ostrelTokenPath);
+    if (!base::config::readSettingsFile(tokenCredentials_.ostrelTokenPath).problem.empty())
+        throw std::runtime_error("Cannot read RunAsId token file " + tokenCredentials_.ostrelTokenPath);
     start();
 }
 
@@ -191,16 +191,16 @@ RunAsIdFileTokenProvider::~RunAsIdFileTokenProvider() {
 
 Future<RefreshingTokenProvider::Fetched> RunAsIdFileTokenProvider::fetch() {
     if (log_) log_->info("Reading credentials from RunAsId token file: {}", tokenCredentials_.ostrelTokenPath);
-    std::ifstream in(tokenCredentials_.ostrelTokenPath, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
-        if (log_) log_->error("could not read RunAsId token file {}", tokenCredentials_.ostrelTokenPath);
+    // Bounded like every settings file, and refused unread when it is no regular file.
+    const base::config::SettingsFileText text = base::config::readSettingsFile(tokenCredentials_.ostrelTokenPath);
+    if (!text.problem.empty()) {
+        if (log_)
+            log_->error("could not read RunAsId token file {}: {}", tokenCredentials_.ostrelTokenPath, text.problem);
         return Future<Fetched>::failedWith(std::runtime_error("could not fetch RunAsId token"));
     }
     try {
         // The parser's messages name the missing or mistyped field only, never the content.
-        auto token = TokenAnswers::readTokenFile(text.str());
+        auto token = TokenAnswers::readTokenFile(text.text);
         auto now = duration_cast<seconds>(context_.clock().wallNow().time_since_epoch()).count();
         return Future<Fetched>::ready(
             Fetched{OstrelToken{*token.accessToken, now + *token.expiresIn}, *token.expiresIn});

@@ -1,6 +1,7 @@
 #include "platform/data/client/engine/ReadEngine.h"
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
 
 #include "platform/data/client/DataClientException.h"
@@ -94,7 +95,8 @@ private:
     bool done_ = false;
 };
 
-// Pages of the layer's features, asked for one at a time from the empty token on, until a page has no next token.
+// Pages of the layer's features, asked for one at a time from the empty token on, until a page has no next token. A
+// next token that names a page already read fails the export, which would otherwise never end.
 class FeatureExport final : public FeaturePageSource {
 public:
     FeatureExport(std::shared_ptr<facade::QueryApi> queryApi, std::string layer, std::int32_t limit)
@@ -102,6 +104,11 @@ public:
 
     std::optional<std::vector<geojson::Feature>> next() override {
         if (!token_) return std::nullopt;
+        if (!followedTokens_.insert(*token_).second) {
+            throw DataClientNonRetriableException("The feature export of layer " + layer_ +
+                                                  " failed: the next page token " + *token_ +
+                                                  " names a page already read");
+        }
         auto page =
             queryApi_->getFeatureCollectionByIterate(layer_, *token_, {}, limit_, std::nullopt, std::nullopt).get();
         token_ = page.nextPageToken;
@@ -113,6 +120,7 @@ private:
     std::string layer_;
     std::int32_t limit_;
     std::optional<std::string> token_ = std::string();
+    std::set<std::string> followedTokens_;
 };
 
 }  // namespace

@@ -317,13 +317,9 @@ private:
                 return;
             }
             delivered_ = true;
+            // Decimal digits within 64 bits, or no length.
             std::optional<std::int64_t> length;
-            if (auto len = headers.get("Content-Length")) {
-                try {
-                    length = std::stoll(*len);
-                } catch (...) {
-                }
-            }
+            if (auto len = headers.get("Content-Length")) length = base::text::digitsToLong(*len);
             // Every member given: the default empty body is not made only to be replaced.
             head_.emplace(HttpResponse{status, headers,
                                        ResponseEntity{headers.get("Content-Type"), length,

@@ -282,12 +282,16 @@ Future<HttpResponse> RequestResponseHandler::Impl::executeRequestWithBody(const 
         if (auto* link = dynamic_cast<const HyperMediaEndpoint*>(&endpoint)) {
             op->request = link->asHttpRequest();
             if (settings.endpointLocator) {
-                // A link from an answer gets the token only at the origin of the API that gave it.
+                // A link from an answer gets the token only where the API that gave it trusts it: at its origin, or on
+                // the node a stream API assigned.
                 auto located = settings.endpointLocator->locateEndpoint(
                     LocatorContext::fromRequestTemplate(requestTemplate, settings.requestSigner));
                 auto log = log_;
-                prepared = located.map([op, log](const LocatorResponse& api) {
-                    op->signRequest = UriUtils::isTrustedLink(op->request.uri, api.baseUrl);
+                const bool streamNode = link->apiType() == ApiType::StreamApiType;
+                prepared = located.map([op, log, streamNode](const LocatorResponse& api) {
+                    // The rule that accepted the node (DefaultStreamService) is the rule that signs its requests.
+                    op->signRequest = streamNode ? UriUtils::isTrustedNode(op->request.uri, api.baseUrl)
+                                                 : UriUtils::isTrustedLink(op->request.uri, api.baseUrl);
                     if (!op->signRequest) {
                         log->warn("link {} is not at the origin of {}; it is sent without credentials",
                                   op->request.path(), api.baseUrl);

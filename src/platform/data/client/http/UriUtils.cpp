@@ -62,4 +62,15 @@ bool UriUtils::isTrustedLink(std::string_view link, std::string_view apiBaseUrl)
     }
 }
 
+bool UriUtils::isTrustedNode(std::string_view nodeBaseUrl, std::string_view streamBaseUrl) {
+    try {
+        auto node = originOf(nodeBaseUrl);
+        auto api = originOf(streamBaseUrl);
+        if (node.host != api.host) return false;
+        return node.scheme == "https" || isLoopbackHost(node.host);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace ostrel::platform::data::client

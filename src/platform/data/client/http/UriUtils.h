@@ -21,6 +21,9 @@ std::string queryEncode(std::string_view text);
 // absolute http(s) URL at the origin (scheme, host, effective port) of `apiBaseUrl`, the looked-up base URL of the
 // API that gave it, and use https, or http on a loopback host. Every client that follows links asks this.
 bool isTrustedLink(std::string_view link, std::string_view apiBaseUrl);
+// Whether a stream node that the stream API assigned may serve the subscription, with the caller's bearer token:
+// an absolute http(s) URL on the host of `streamBaseUrl` (any port), using https, or http on a loopback host.
+bool isTrustedNode(std::string_view nodeBaseUrl, std::string_view streamBaseUrl);
 
 struct Origin {
     std::string scheme;

@@ -120,6 +120,16 @@ TEST_F(CatalogCreate, RefusesBadValuesBeforeAnyRequest) {
     }
 }
 
+TEST_F(CatalogCreate, RefusesAnInvalidIdBeforeSigningIn) {
+    const CommandRun r = run({"catalog", "create", "Abc", "N", "--summary", "S", "--description", "D"});
+    EXPECT_EQ(r.exitCode, 3) << r.err;
+    EXPECT_THAT(
+        r.err,
+        HasSubstr("Failed to create catalog Abc\nrequirement failed: Catalog ID may only contain a-z, 0-9 and '-' "
+                  "characters, catalog ID given: Abc"));
+    EXPECT_TRUE(platform().requests().empty()) << platform().requests().front().path;
+}
+
 TEST_F(CatalogCreate, FileValuesAndCommandLineMerge) {
     const std::string config = file("catalog.json", R"({"name":"From file","summary":"File summary",)"
                                                     R"("description":"File description","tags":["x","y"],)"

@@ -123,6 +123,30 @@ TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
     EXPECT_THAT(noPort.out, Not(HasSubstr("Local Data server running at")));
 }
 
+TEST_F(LocalCommands, AServerWithoutCredentialsPointsToTheOfflineMode) {
+    const CommandRun refused = run({"local", "server", "--port", "70000"});
+    EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
+    EXPECT_THAT(refused.err, HasSubstr("No credentials found"));
+    EXPECT_THAT(refused.err, HasSubstr(Server::OFFLINE_MODE_HINT));
+    // The offline server needs none: it gets as far as looking for a port.
+    const CommandRun offline = run({"local", "server", "--offline-mode", "--port", "70000"});
+    EXPECT_THAT(offline.err, Not(HasSubstr("No credentials found")));
+}
+
+TEST_F(LocalCommands, CopyUpdateOfAMissingFileFailsBeforeSigningIn) {
+    harness_.platform();
+    const qev::test::TempDir folder;
+    const fs::path catalogs = folder.path() / "catalogs";
+    fs::create_directories(catalogs);
+    const CommandRun missing =
+        harness_.run({"local", "catalog", "copy", "update", "nope"}, {{"OSTREL_LOCAL_FOLDER", catalogs.string()}});
+    EXPECT_EQ(missing.exitCode, 3) << missing.err;
+    EXPECT_THAT(missing.err, HasSubstr("File " + (catalogs / "nope").string()));
+    EXPECT_THAT(missing.err, HasSubstr(" does not exist."));
+    EXPECT_THAT(missing.err, Not(HasSubstr("Unable to authenticate")));
+    EXPECT_EQ(harness_.platform().count("POST", "/oauth2/token"), 0u);
+}
+
 // An inspector package: a web archive with its start page.
 std::string inspectorPackage() {
     qev::test::TempDir folder;

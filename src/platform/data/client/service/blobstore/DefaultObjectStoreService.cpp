@@ -5,6 +5,7 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/runtime/FailureText.h"
+#include "base/text/Text.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/json/DataClientJsonFormats.h"
@@ -166,14 +167,7 @@ Future<ObjectStoreMetadataRaw> DefaultObjectStoreService::getBlobMetadata(const 
             if (auto v = r.headers.get("Last-Modified")) lastModified = parseHttpDate(*v);
             std::optional<std::int64_t> length = r.entity.contentLength;
             if (!length) {
-                if (auto v = r.headers.get("Content-Length")) {
-                    try {
-                        std::size_t used = 0;
-                        auto n = std::stoll(*v, &used);
-                        if (used == v->size() && n >= 0) length = n;
-                    } catch (...) {
-                    }
-                }
+                if (auto v = r.headers.get("Content-Length")) length = base::text::digitsToLong(*v);
             }
             if (!lastModified || !length) {
                 std::string what = !lastModified && !length ? "content-length and last-modified"

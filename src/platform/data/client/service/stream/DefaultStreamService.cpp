@@ -19,14 +19,7 @@ DefaultStreamService::DefaultStreamService(std::shared_ptr<HttpHandler> handler,
       log_(log ? std::move(log) : base::log::getLogger("DefaultStreamService")) {}
 
 bool DefaultStreamService::isTrustedNode(const std::string& nodeBaseUrl, const std::string& streamBaseUrl) {
-    try {
-        auto node = UriUtils::originOf(nodeBaseUrl);
-        auto api = UriUtils::originOf(streamBaseUrl);
-        if (node.host != api.host) return false;
-        return node.scheme == "https" || UriUtils::isLoopbackHost(node.host);
-    } catch (const std::exception&) {
-        return false;
-    }
+    return UriUtils::isTrustedNode(nodeBaseUrl, streamBaseUrl);
 }
 
 Future<StreamSubscription> DefaultStreamService::subscribe(const zri::ZRI& zri, const std::string& layer,
@@ -69,7 +62,7 @@ Future<std::vector<StreamMessage>> DefaultStreamService::consume(const StreamSub
     auto id = std::make_shared<const TemplateId>();
     log_->debug("Consuming streaming messages from {}; subscriptionId {}; tid={}", subscription.baseUrl,
                 subscription.subscriptionId, id->id());
-    // The catalog goes with the template so that the pipeline sends the token only at the stream API's origin.
+    // The catalog goes with the template so that the pipeline sends the token only to a node the stream API trusts.
     return handler_->executeRequest(RequestTemplate(subscription.zri, endpoint, std::nullopt, id), settings_)
         .map([](const HttpResponse& r) { return parseMessages(JsonMarshalling::readJsonText(r.entity)); },
              clientExecutionContext_.executionContext());

@@ -160,6 +160,27 @@ TEST_F(StreamServiceTest, RequestsOnTheWire) {
     EXPECT_EQ(wire[2].body, R"({"offsets":[{"partition":0,"offset":15}]})");
 }
 
+TEST_F(StreamServiceTest, ANodeOnTheStreamHostAtAnotherPortGetsTheSignedRequests) {
+    // The node the service assigns runs on the stream API's host, at a port of its own.
+    support::FakePlatform node;
+    node.on("GET", Node + "/layers/l1/partitions", Reply::json(messagesJson({{0, 1}})));
+    node.on("PUT", Node + "/layers/l1/offsets", Reply::json("{}"));
+    node.on("DELETE", Node + "/layers/l1/subscribe", Reply::json(""));
+    ASSERT_NE(node.url(), fake.url());
+    answerSubscribe(Reply::json(R"({"nodeBaseURL":")" + node.url() + Node + R"(","subscriptionId":"sub1"})"));
+    auto sub = await(service->subscribe(catalog, "l1", "g1", "earliest", "c1"));
+    EXPECT_EQ(await(service->consume(sub)).size(), 1u);
+    await(service->commit(sub, CommitOffsets{{{0, 2}}}));
+    await(service->unsubscribe(sub));
+    const auto requests = node.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) {
+        EXPECT_EQ(request.header("Authorization"), "Bearer secret-token") << request.method << " " << request.path;
+    }
+    // Another host is no node of the stream API: the subscription is refused before anything reaches it.
+    EXPECT_FALSE(DefaultStreamService::isTrustedNode("http://localhost:9/n", "http://127.0.0.1:8/stream/v2"));
+}
+
 TEST_F(StreamServiceTest, OnlySubscribeRetries412) {
     answerSubscribe([this](int n) {
         return n < 5 ? Reply::json("{}", 412)

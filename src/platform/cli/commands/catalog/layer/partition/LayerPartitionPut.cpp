@@ -38,6 +38,7 @@
 #include "platform/cli/validators/PartitionPathValidator.h"
 #include "platform/cli/validators/PathToDirectoryValidator.h"
 #include "platform/cli/validators/VersionDependencyValidator.h"
+#include "platform/data/client/DataClientException.h"
 #include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
 #include "platform/data/client/engine/DataEngine.h"
 #include "platform/data/client/facade/PublishApi.h"
@@ -432,7 +433,17 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
                 partition.fields->insert_or_assign(field.key, indexValueOf(field));
             }
         }
-        return writeEngine.put(partition, encoder);
+        // A conflict names what it is about; the stored object's description follows.
+        return writeEngine.put(partition, encoder)
+            .recover([name = description.partitionName](std::exception_ptr failure) -> CommitPartition {
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const data::client::ConflictException& conflict) {
+                    std::throw_with_nested(
+                        std::runtime_error("Conflict: the data handle " + conflict.dataHandle() + " of partition " +
+                                           name + " is already taken in the durable blob store. " + conflict.what()));
+                }
+            });
     };
     std::shared_ptr<base::console::ProgressBar> progress;
     if (!descriptions.empty()) {

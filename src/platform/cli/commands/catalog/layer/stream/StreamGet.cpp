@@ -161,6 +161,12 @@ std::string StreamGet::executeVerbose(ExecutionContext& context) {
     const std::string groupName = consumerGroup_ ? *consumerGroup_ : UUIDUtil::randomUUID();
     zri::ZriUtil::validateLocal(catalog, local_);
 
+    base::runtime::Runtime& runtime = context.supplyActorSystem()->runtime();
+    auto& dataClient = DataClientSettingsHelper::getDataClient(context);
+    const client::Settings settings = DataClientSettingsHelper::getSettings(context, dataClient);
+    DataCommandUtil::checkIfCatalogExists(*dataClient.adminApi(settings), catalog, context.console().format());
+
+    // The output folder is made once the catalog is known to exist.
     std::string folder;
     if (toFiles()) {
         folder = Utils::createOutputDir(*outputPath_);
@@ -171,11 +177,6 @@ std::string StreamGet::executeVerbose(ExecutionContext& context) {
         }
         context.output().flush();
     }
-
-    base::runtime::Runtime& runtime = context.supplyActorSystem()->runtime();
-    auto& dataClient = DataClientSettingsHelper::getDataClient(context);
-    const client::Settings settings = DataClientSettingsHelper::getSettings(context, dataClient);
-    DataCommandUtil::checkIfCatalogExists(*dataClient.adminApi(settings), catalog, context.console().format());
     const std::shared_ptr<client::facade::QueryApi> query = dataClient.queryApi(catalog, settings);
     auto readEngine =
         std::make_shared<engine::ReadEngineFacade>(engine::DataEngine::get(runtime).readEngine(catalog, settings));

@@ -29,11 +29,13 @@ std::string Update::executeVerbose(ExecutionContext& context) {
         command = std::make_unique<tools::CopyPull>(idOrZri_, runtimeOf(context));
     }
     configurePull(*command);
+    if (const auto folder = context.getLocalDataServiceFolder()) command->withLocalDirectory(*folder);
+    // The local file and its copy state are checked before the run signs in.
+    runCopy([&command] { command->existingState(); });
     auto& client = DataClientSettingsHelper::getDataClient(context);
     command->withClientSettings(DataClientSettingsHelper::getSettings(context, client));
     command->setConfigurationOnly(configurationOnly_);
     command->withCopySchemaBundles(copySchema_);
-    if (const auto folder = context.getLocalDataServiceFolder()) command->withLocalDirectory(*folder);
     if (isQuiet(context)) command->quiet();
     runCopy([&command] { command->execute(); });
     return "";

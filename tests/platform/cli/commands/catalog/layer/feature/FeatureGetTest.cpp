@@ -219,6 +219,23 @@ TEST_F(FeatureGetTest, AFailedQueryOrPageEndsTheRunWithTheDownloadFailure) {
     EXPECT_THAT(run.err, HasSubstr(kDownloadFailed));
 }
 
+TEST_F(FeatureGetTest, AnExportThatComesBackToAPageAlreadyReadFails) {
+    layer_.features({featureJson("a")});
+    // The pages run "" -> "a" -> "b" -> "a" again.
+    harness_.platform().on(
+        "GET", qev::test::feature::kLayerPath + "/iterate", [](const support::RecordedRequest& request) {
+            const std::vector<std::string> token = queryValues(request.query, "pageToken");
+            const std::string next = !token.empty() && token.front() == "a" ? "b" : "a";
+            return support::Reply::json(R"({"type":"FeatureCollection","features":[)" + featureJson("f") +
+                                        R"(],"nextPageToken":")" + next + R"("})");
+        });
+    const CommandRun run = get({"--all", "--output", (work_.path() / "cycle").string()});
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_THAT(run.err, HasSubstr(kDownloadFailed));
+    EXPECT_THAT(run.err, HasSubstr("the next page token a names a page already read"));
+    EXPECT_EQ(layer_.requests("/iterate").size(), 3u);
+}
+
 TEST_F(FeatureGetTest, ASelectionGoesIntoAFileNamedAfterIt) {
     layer_.features({featureJson("a", kPoint)});
     struct Case {

@@ -249,6 +249,12 @@ TEST_F(StreamGetTest, AMissingCatalogIsNotFound) {
     const CommandRun run = get({"--limit", "1"});
     EXPECT_EQ(run.exitCode, 4);
     EXPECT_THAT(run.err, HasSubstr("does not exist"));
+    // Nothing is written or announced for a catalog that does not exist.
+    const fs::path folder = work_.path() / "never-made";
+    const CommandRun toFiles = get({"--limit", "1", "--output", folder.string()});
+    EXPECT_EQ(toFiles.exitCode, 4);
+    EXPECT_EQ(toFiles.out, "");
+    EXPECT_FALSE(fs::exists(folder));
 }
 
 TEST(StreamGetNames, NotificationNamesUseTheLocalTimeWithoutBlanksColonsOrPoints) {

@@ -168,10 +168,16 @@ TEST_F(StreamPullTest, AFailedBatchIsNotCommittedLeavesNoBlobsAndIsStoredByTheNe
 TEST_F(StreamPullTest, TheTimeWindowEndsALayerThatReachesNoLimit) {
     auto source = sourceDatabase();
     putSourceMessages(*source, messages("m", 1, 2));
-    auto command = create();
+    // Not quiet: the wait names its time-out option and how long it may last.
+    auto command = std::make_unique<copy::CopyInitAndPull>(sourceZri(), *runtime);
+    command->withLocalDirectory(targetDirectory());
     command->withMessageCount(1000);
     command->withTimeWindow(1);
+    ::testing::internal::CaptureStdout();
     command->execute();
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(
+                  "Layer stream waits for new messages until the stream time-out (--stream-timeout): 1 s left"),
+              std::string::npos);
     EXPECT_EQ(localMessages(*targetDatabase()), expected(messages("m", 1, 2)));
     // What was stored was committed: the next pull gets only new messages.
     putSourceMessages(*source, messages("m", 3, 3));

@@ -21,6 +21,7 @@
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
 #include "platform/data/local/dataservice/tools/copy/impl/MetadataPublicationUtils.h"
+#include "platform/data/local/dataservice/tools/utils/ProgressBar.h"
 
 namespace ostrel::platform::data::local::dataservice::tools::copy::impl {
 
@@ -370,12 +371,27 @@ void StreamPull::execute() {
         auto source = std::move(subscribed.first);
         auto control = std::move(subscribed.second);
         const auto& messageCount = command_.messageCount();
-        command_.withProgressBar(utils::AnsiColorString(label).bold(),
-                                 messageCount ? std::optional<std::int64_t>(*messageCount) : std::nullopt,
-                                 [&](const std::function<void()>& step) {
-                                     LayerCopy copy(command_, *clock_, layer.id, source, control, filter, step);
-                                     copy.run();
-                                 });
+        // A quiet stream is waited for up to the whole time window: say so, and start the bar at once, so that its
+        // elapsed time runs before the first message (a bar is drawn from its first use on).
+        if (const auto& window = command_.timeWindow()) {
+            console.info("Layer " + layer.id +
+                         " waits for new messages until the stream time-out (--stream-timeout): " +
+                         std::to_string(*window) + " s left");
+        }
+        auto bar = command_.progressBarFactory().newProgressBar(
+            utils::AnsiColorString(label).bold().toString(),
+            messageCount ? std::optional<std::int64_t>(*messageCount) : std::nullopt);
+        bar->getCurrent();
+        const std::function<void()> step = [&bar] { bar->step(); };
+        try {
+            LayerCopy copy(command_, *clock_, layer.id, source, control, filter, step);
+            copy.run();
+        } catch (...) {
+            bar->close();
+            throw;
+        }
+        bar->maxHint(bar->getCurrent());
+        bar->close();
     }
 }
 
