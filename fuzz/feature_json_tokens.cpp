@@ -7,7 +7,7 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+#include "base/json/JsonTokenReader.h"
 
 using ostrel::platform::cli::commands::catalog::layer::feature::JsonParseException;
 using ostrel::platform::cli::commands::catalog::layer::feature::JsonToken;

@@ -9,13 +9,13 @@
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CliRecordSupport.h"
+#include "platform/cli/aaa/project/management/model/ClientRealmMemberRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
-#include "platform/cli/apiclient/ClientRealmMemberRecords.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "base/json/JsonRecords.h"
 #include "platform/cli/aaa/project/management/model/ServiceInformation.h"
-#include "platform/cli/util/ServiceInformationProvider.h"
+#include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/service/Show.h"
-#include "platform/cli/commands/token/Get.h"
+#include "platform/cli/commands/api/token/Get.h"
 #include "support/CommandHarness.h"
 
 namespace {

@@ -8,14 +8,14 @@
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/aaa/project/management/model/AccessFilterRecords.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/ClientRealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/CrossRealmTrustRecords.h"
 #include "platform/cli/aaa/project/management/model/GroupRecords.h"
 #include "platform/cli/aaa/project/management/model/LinkableResourceRecords.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
 #include "platform/cli/aaa/project/management/model/PermissionPageRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmRecords.h"
-#include "platform/cli/apiclient/ClientRealmMemberRecords.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/apiclient/RestOperation.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/auth/Action.h"
 #include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 #include "platform/cli/validators/PermissionEntityTypeValidator.h"
 
 namespace ostrel::platform::cli::commands::catalog::permission {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 // The project members and role holders that the project-management service answers with: one definition, beside the
 // project commands that read them.

@@ -4,10 +4,10 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/json/JsonTokenReader.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/layer/feature/FeatureUtil.h"
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/InputStreamHelper.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"

@@ -1,4 +1,4 @@
-#include "platform/cli/commands/token/Get.h"
+#include "platform/cli/commands/api/token/Get.h"
 
 #include "base/LineSeparator.h"
 #include "base/json/DateTimeText.h"

@@ -7,9 +7,9 @@
 
 #include "base/json/JsonRecords.h"
 #include "platform/cli/apiclient/ApiClientHelper.h"
-#include "support/SleepRecordingClock.h"
-#include "platform/cli/util/pagination/PageSpliterator.h"
+#include "platform/cli/apiclient/PageSpliterator.h"
 #include "support/FakePlatform.h"
+#include "support/SleepRecordingClock.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/cli/commands/token/TokenCommandGroup.h"
+#include "platform/cli/commands/api/token/TokenCommandGroup.h"
 
-#include "platform/cli/commands/token/Get.h"
+#include "platform/cli/commands/api/token/Get.h"
 
 namespace ostrel::platform::cli::commands::token {
 

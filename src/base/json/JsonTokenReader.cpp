@@ -1,4 +1,4 @@
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+#include "base/json/JsonTokenReader.h"
 
 #include <boost/json/parse.hpp>
 #include <cmath>

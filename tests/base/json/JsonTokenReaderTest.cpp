@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+#include "base/json/JsonTokenReader.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/cli/util/ServiceInformationProvider.h"
+#include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 
 #include <stdexcept>
 
