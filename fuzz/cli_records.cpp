@@ -17,7 +17,7 @@
 
 using namespace ostrel::platform::cli;
 namespace management = aaa::project::management::model;
-namespace project = commands::project::model;
+namespace project = aaa::project::management::model;
 
 namespace {
 
@@ -39,7 +39,7 @@ const Check checks[] = {
     &check<management::ResourceTypesWithPageToken>,
     &check<management::RolePageWToken>,
     &check<management::RolePageWithToken>,
-    &check<apiclient::RealmMemberPageWToken>,
+    &check<management::app::RealmMemberPageWToken>,
     &check<project::ProjectMemberListWithPageToken>,
     &check<project::RoleEntityPageWToken>,
     &check<project::ResourceProjectListWithPageToken>,

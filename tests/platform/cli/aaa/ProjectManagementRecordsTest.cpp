@@ -24,8 +24,8 @@ using support::readBack;
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::aaa::project::management::model;
-namespace cmd = ostrel::platform::cli::commands::project::model;
-namespace client = ostrel::platform::cli::apiclient;
+namespace cmd = ostrel::platform::cli::aaa::project::management::model;
+namespace client = ostrel::platform::cli::aaa::project::management::model::app;
 
 template <class F>
 std::string failureOf(F&& f) {

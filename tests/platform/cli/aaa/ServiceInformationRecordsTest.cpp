@@ -14,6 +14,7 @@ namespace {
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::aaa::project::management::model;
+using commands::api::service::ServiceInformationProvider;
 using records::hashCode;
 using records::text;
 

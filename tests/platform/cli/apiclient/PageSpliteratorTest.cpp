@@ -15,7 +15,7 @@ namespace {
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::apiclient;
-using ostrel::platform::cli::util::pagination::PageSpliterator;
+using ostrel::platform::cli::apiclient::PageSpliterator;
 
 struct RolePage {
     std::optional<std::int32_t> total;

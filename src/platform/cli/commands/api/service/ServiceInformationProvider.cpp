@@ -6,7 +6,7 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/util/UUIDUtil.h"
 
-namespace ostrel::platform::cli {
+namespace ostrel::platform::cli::commands::api::service {
 
 namespace model = aaa::project::management::model;
 
@@ -73,4 +73,4 @@ boost::json::object ServiceInformationProvider::toJSON(const model::ServiceInfor
     return ordered;
 }
 
-}  // namespace ostrel::platform::cli
+}  // namespace ostrel::platform::cli::commands::api::service

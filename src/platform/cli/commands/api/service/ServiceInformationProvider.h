@@ -7,11 +7,11 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
 
-namespace ostrel::platform::cli {
-
-namespace apiclient {
+namespace ostrel::platform::cli::apiclient {
 class ProjectsClientFactory;
-}  // namespace apiclient
+}  // namespace ostrel::platform::cli::apiclient
+
+namespace ostrel::platform::cli::commands::api::service {
 
 // Service information by service identifier or alias, over one services client kept for the provider's life.
 class ServiceInformationProvider {
@@ -38,4 +38,4 @@ private:
     aaa::project::management::model::ServicesApi serviceInformationApi_;
 };
 
-}  // namespace ostrel::platform::cli
+}  // namespace ostrel::platform::cli::commands::api::service

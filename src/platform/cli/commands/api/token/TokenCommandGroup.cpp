@@ -2,7 +2,7 @@
 
 #include "platform/cli/commands/api/token/Get.h"
 
-namespace ostrel::platform::cli::commands::token {
+namespace ostrel::platform::cli::commands::api::token {
 
 CommandMap TokenCommandGroup::createChildCommands() {
     CommandMap children;
@@ -10,4 +10,4 @@ CommandMap TokenCommandGroup::createChildCommands() {
     return children;
 }
 
-}  // namespace ostrel::platform::cli::commands::token
+}  // namespace ostrel::platform::cli::commands::api::token

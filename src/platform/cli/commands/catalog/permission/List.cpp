@@ -91,7 +91,7 @@ std::vector<model::EntityGrant> List::getCrossRealmGrants(const aaa::group::mana
     query.includeCrossRealmGrants(true);
     if (entityType) {
         const std::string lower = base::text::toLower(*entityType);
-        using Identity = project::model::ProjectMember::IdentityTypeEnum;
+        using Identity = aaa::project::management::model::ProjectMember::IdentityTypeEnum;
         const auto type = base::text::findEnum<Identity>(lower);
         if (!type) throw std::invalid_argument("Unexpected value '" + lower + "'");
         query.entityType(std::string(base::text::enumText(*type)));

@@ -7,8 +7,8 @@
 
 #include "platform/cli/aaa/project/management/ApiClient.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
-#include "platform/cli/aaa/project/management/model/MemberRecords.h"
 #include "platform/cli/aaa/project/management/model/PermissionPageRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 

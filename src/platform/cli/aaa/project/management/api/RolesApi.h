@@ -8,8 +8,8 @@
 #include "platform/cli/aaa/project/management/ApiClient.h"
 #include "platform/cli/aaa/project/management/model/AccessFilterRecords.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
-#include "platform/cli/aaa/project/management/model/MemberRecords.h"
 #include "platform/cli/aaa/project/management/model/PermissionPageRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
 
 namespace ostrel::platform::cli::aaa::project::management::api {
