@@ -9,9 +9,9 @@
 #include "FuzzSupport.h"
 #include "base/json/JsonTokenReader.h"
 
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonParseException;
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonToken;
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonTokenReader;
+using base::json::JsonParseException;
+using base::json::JsonToken;
+using base::json::JsonTokenReader;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace ostrel::platform::cli::commands::catalog::layer::feature {
+namespace base::json {
 
 namespace {
 
@@ -449,4 +449,4 @@ void JsonTokenReader::skipChildren() {
     }
 }
 
-}  // namespace ostrel::platform::cli::commands::catalog::layer::feature
+}  // namespace base::json

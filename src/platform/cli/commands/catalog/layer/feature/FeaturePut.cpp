@@ -20,6 +20,8 @@ namespace ostrel::platform::cli::commands::catalog::layer::feature {
 
 namespace engine = data::client::engine;
 namespace geojson = data::client::geojson;
+using base::json::JsonToken;
+using base::json::JsonTokenReader;
 
 namespace {
 
