@@ -7,7 +7,7 @@
 
 #include "FuzzSupport.h"
 #include "base/version/SemanticVersion.h"
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/commands/version/Publish.h"
 
 using ostrel::platform::cli::commands::VersionHelper;

@@ -12,8 +12,8 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
-#include "platform/cli/commands/VersionHelper.h"
 #include "platform/cli/credentials/Credentials.h"
 
 namespace ostrel::platform::cli::commands::version {

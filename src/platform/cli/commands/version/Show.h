@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/cli/Command.h"
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/commands/version/VersionServices.h"
 
 namespace ostrel::platform::cli::commands::version {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/commands/version/VersionServices.h"
 
 namespace ostrel::platform::cli::artifact::api {

@@ -1,4 +1,4 @@
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 
 #include <algorithm>
 #include <charconv>
