@@ -21,7 +21,7 @@ namespace {
 const char* const kDownloadFailed =
     "Local inspector download has failed. An error occurred while downloading the inspector file";
 
-using commands::VersionHelper;
+using artifact::VersionHelper;
 
 void removeQuietly(const fs::path& path) {
     std::error_code ignored;

@@ -16,7 +16,7 @@
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/credentials/Credentials.h"
 
-namespace ostrel::platform::cli::commands {
+namespace ostrel::platform::cli::artifact {
 
 namespace {
 
@@ -185,4 +185,4 @@ std::optional<SemanticVersion> VersionHelper::findLatestVersion(ExecutionContext
     return release->version;
 }
 
-}  // namespace ostrel::platform::cli::commands
+}  // namespace ostrel::platform::cli::artifact

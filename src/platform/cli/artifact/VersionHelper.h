@@ -20,11 +20,12 @@ namespace ostrel::platform::cli::apiclient {
 struct InputStreamHolder;
 }  // namespace ostrel::platform::cli::apiclient
 
-namespace ostrel::platform::cli::artifact::api {
-class ArtifactsDownloadApi;
-}  // namespace ostrel::platform::cli::artifact::api
+namespace ostrel::platform::cli::artifact {
 
-namespace ostrel::platform::cli::commands {
+namespace api {
+class ArtifactsDownloadApi;
+}  // namespace api
+
 
 using base::version::SemanticVersion;
 
@@ -81,4 +82,4 @@ public:
     static std::string sha256Of(const std::filesystem::path& file);
 };
 
-}  // namespace ostrel::platform::cli::commands
+}  // namespace ostrel::platform::cli::artifact

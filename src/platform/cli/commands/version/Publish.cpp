@@ -18,6 +18,8 @@
 
 namespace ostrel::platform::cli::commands::version {
 
+using artifact::VersionHelper;
+
 namespace fs = std::filesystem;
 
 void Publish::declareOptions(CommandOptions& options) {

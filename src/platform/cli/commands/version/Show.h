@@ -6,6 +6,8 @@
 
 namespace ostrel::platform::cli::commands::version {
 
+using base::version::SemanticVersion;
+
 // "version show": the CLI's version and, unless the update toggle is on, a hint when a newer release exists.
 class Show final : public NullScopedCommand {
 public:

@@ -15,6 +15,9 @@ class ArtifactsDownloadApi;
 
 namespace ostrel::platform::cli::commands::version {
 
+using artifact::VersionHelper;
+using base::version::SemanticVersion;
+
 // "version update [--downgrade]": replaces the installed CLI with the released version (or the one before it).
 // The release archive is downloaded to a temporary folder and accepted only when its SHA-256 equals the digest the
 // release metadata publishes; it is extracted into a staging folder beside the program, the running program is
