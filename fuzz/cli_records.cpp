@@ -4,20 +4,20 @@
 #include <string>
 
 #include "CliRecordCheck.h"
+#include "platform/cli/aaa/project/management/model/ClientRealmMemberRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
-#include "platform/cli/apiclient/ClientRealmMemberRecords.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 #include "platform/cli/ingestion/model/ResponseOkTraceId.h"
 #include "platform/cli/notification/model/NotificationRecords.h"
 #include "platform/cli/share/model/ShareRecords.h"
 
 using namespace ostrel::platform::cli;
 namespace management = aaa::project::management::model;
-namespace project = commands::project::model;
+namespace project = aaa::project::management::model;
 
 namespace {
 
@@ -39,7 +39,7 @@ const Check checks[] = {
     &check<management::ResourceTypesWithPageToken>,
     &check<management::RolePageWToken>,
     &check<management::RolePageWithToken>,
-    &check<apiclient::RealmMemberPageWToken>,
+    &check<management::app::RealmMemberPageWToken>,
     &check<project::ProjectMemberListWithPageToken>,
     &check<project::RoleEntityPageWToken>,
     &check<project::ResourceProjectListWithPageToken>,

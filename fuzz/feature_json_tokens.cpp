@@ -7,11 +7,11 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+#include "base/json/JsonTokenReader.h"
 
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonParseException;
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonToken;
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonTokenReader;
+using base::json::JsonParseException;
+using base::json::JsonToken;
+using base::json::JsonTokenReader;
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "FuzzSupport.h"
 #include "base/version/SemanticVersion.h"
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/commands/version/Publish.h"
 
-using ostrel::platform::cli::commands::VersionHelper;
+using ostrel::platform::cli::artifact::VersionHelper;
 using ostrel::platform::cli::commands::version::Publish;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,9 +2,11 @@
 // raw request target. A template is taken or refused with std::invalid_argument; a path that a template matches
 // is rebuilt from the bound parameters and matches again with the same parameters; percent-encoded segments
 // split back to themselves; the router, given the template as its one route, answers what the template says, and
-// a rest routed on the path with its slashes folded comes back as it was sent.
+// a rest routed on the path with its slashes folded comes back as it was sent; the exchange's query accessor never
+// fails, and its first value of a name is the first of all its values.
 #include <httplib.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -78,6 +80,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(
                 base::httpserver::splitPath("/" + encoded) == std::vector<std::string>{segment} || segment.empty(),
                 "one encoded segment splits otherwise");
+        }
+    } catch (...) {
+        FUZZ_UNEXPECTED();
+    }
+
+    try {
+        httplib::Request request;
+        request.target = target;
+        httplib::Response response;
+        const base::httpserver::Exchange exchange(request, response, nullptr);
+        const auto mark = target.find('?');
+        const std::string query = mark == std::string::npos ? std::string() : target.substr(mark + 1);
+        for (std::size_t from = 0; from < query.size();) {
+            const auto end = std::min(query.find('&', from), query.size());
+            const std::string pair = query.substr(from, end - from);
+            std::string name = pair.substr(0, pair.find('='));
+            std::replace(name.begin(), name.end(), '+', ' ');
+            name = base::httpserver::percentDecode(name);
+            const auto first = exchange.query(name);
+            const auto all = exchange.queryValues(name);
+            FUZZ_CHECK(pair.empty() || (first && !all.empty() && all.front() == *first),
+                       "the first value of " + name + " is not the first of its values");
+            from = end + 1;
         }
     } catch (...) {
         FUZZ_UNEXPECTED();

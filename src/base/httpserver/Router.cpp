@@ -121,6 +121,52 @@ void Exchange::setPath(std::string rawPath) {
     segments_ = splitPath(path_);
 }
 
+namespace {
+
+// Calls `found` with the decoded value of each pair of the request's query that names `name`, until it answers false.
+void forEachQueryValue(const std::string& target, std::string_view name,
+                       const std::function<bool(std::string value)>& found) {
+    const auto mark = target.find('?');
+    if (mark == std::string::npos) return;
+    const std::string_view text = std::string_view(target).substr(mark + 1);
+    const auto decoded = [](std::string_view part) {
+        std::string blanks(part);
+        std::replace(blanks.begin(), blanks.end(), '+', ' ');
+        return percentDecode(blanks);
+    };
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = std::min(text.find('&', start), text.size());
+        const std::string_view pair = text.substr(start, end - start);
+        const auto equals = pair.find('=');
+        if (!pair.empty() && decoded(pair.substr(0, equals)) == name &&
+            !found(equals == std::string_view::npos ? std::string() : decoded(pair.substr(equals + 1)))) {
+            return;
+        }
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> Exchange::query(std::string_view name) const {
+    std::optional<std::string> first;
+    forEachQueryValue(request_.target, name, [&first](std::string value) {
+        first = std::move(value);
+        return false;
+    });
+    return first;
+}
+
+std::vector<std::string> Exchange::queryValues(std::string_view name) const {
+    std::vector<std::string> values;
+    forEachQueryValue(request_.target, name, [&values](std::string value) {
+        values.push_back(std::move(value));
+        return true;
+    });
+    return values;
+}
+
 const std::string& Exchange::pathParam(std::string_view name) const {
     for (const auto& [key, value] : parameters_) {
         if (key == name) {

@@ -70,6 +70,13 @@ public:
     const std::string& pathParam(std::string_view name) const;
     const PathTemplate::Parameters& pathParams() const { return parameters_; }
 
+    // The first value of the query parameter `name`, decoded ("+" a blank); each "name=value" pair splits at its
+    // first "=", so that a value may hold more. A name without "=" has the empty value. None when the query does not
+    // name it.
+    std::optional<std::string> query(std::string_view name) const;
+    // Every value of the query parameter `name`, in the order of the request.
+    std::vector<std::string> queryValues(std::string_view name) const;
+
     std::string header(const std::string& name) const { return request_.get_header_value(name); }
     bool hasHeader(const std::string& name) const { return request_.has_header(name); }
 

@@ -7,8 +7,8 @@
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
-#include "platform/cli/commands/VersionHelper.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/cli/util/UUIDUtil.h"
 #include "platform/data/local/common/server/ServerBase.h"
@@ -22,7 +22,7 @@ namespace {
 const char* const kDownloadFailed =
     "Local inspector download has failed. An error occurred while downloading the inspector file";
 
-using commands::VersionHelper;
+using artifact::VersionHelper;
 
 void removeQuietly(const fs::path& path) {
     std::error_code ignored;

@@ -18,10 +18,6 @@ const std::map<std::string, std::string>& portals() {
 
 }  // namespace
 
-std::optional<std::string> PortalUtils::getPortalUrl(ExecutionContext& context) {
-    return getPortalUrl(context.getPartition());
-}
-
 std::optional<std::string> PortalUtils::getPortalUrl(const std::string& partition) {
     const auto found = portals().find(partition);
     if (found == portals().end()) return std::nullopt;

@@ -9,13 +9,13 @@
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CliRecordSupport.h"
+#include "platform/cli/aaa/project/management/model/ClientRealmMemberRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
-#include "platform/cli/apiclient/ClientRealmMemberRecords.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ using support::readBack;
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::aaa::project::management::model;
-namespace cmd = ostrel::platform::cli::commands::project::model;
-namespace client = ostrel::platform::cli::apiclient;
+namespace cmd = ostrel::platform::cli::aaa::project::management::model;
+namespace client = ostrel::platform::cli::aaa::project::management::model::app;
 
 template <class F>
 std::string failureOf(F&& f) {

@@ -8,12 +8,13 @@
 
 #include "base/json/JsonRecords.h"
 #include "platform/cli/aaa/project/management/model/ServiceInformation.h"
-#include "platform/cli/util/ServiceInformationProvider.h"
+#include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 
 namespace {
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::aaa::project::management::model;
+using commands::api::service::ServiceInformationProvider;
 using records::hashCode;
 using records::text;
 

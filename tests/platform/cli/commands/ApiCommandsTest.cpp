@@ -10,7 +10,7 @@
 
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/service/Show.h"
-#include "platform/cli/commands/token/Get.h"
+#include "platform/cli/commands/api/token/Get.h"
 #include "support/CommandHarness.h"
 #include "support/ForwardProxy.h"
 
@@ -335,7 +335,7 @@ TEST_F(ApiCommands, TokenGetOfTheEnvironmentInEveryFormat) {
 }
 
 TEST(TokenGet, ExpiryTexts) {
-    using commands::token::Get;
+    using commands::api::token::Get;
     using namespace std::chrono;
     const auto at = sys_days(year(2024) / 5 / 6) + hours(7) + minutes(8) + seconds(9);
     EXPECT_EQ(Get::expiresAtText(at), "2024-05-06T07:08:09Z");

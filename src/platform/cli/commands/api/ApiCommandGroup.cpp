@@ -3,7 +3,7 @@
 #include "platform/cli/commands/api/Get.h"
 #include "platform/cli/commands/api/List.h"
 #include "platform/cli/commands/api/service/ApiServiceCommandGroup.h"
-#include "platform/cli/commands/token/TokenCommandGroup.h"
+#include "platform/cli/commands/api/token/TokenCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::api {
 

@@ -13,11 +13,13 @@
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
-#include "platform/cli/commands/VersionHelper.h"
 #include "platform/cli/credentials/Credentials.h"
 
 namespace ostrel::platform::cli::commands::version {
+
+using artifact::VersionHelper;
 
 namespace fs = std::filesystem;
 

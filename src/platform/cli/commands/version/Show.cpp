@@ -5,6 +5,8 @@
 
 namespace ostrel::platform::cli::commands::version {
 
+using artifact::VersionHelper;
+
 std::string Show::executeVerbose(ExecutionContext& context) {
     if (outputFormatIn(context) == OutputFormat::QUIET) return services_.version();
     std::string text = "Version: " + services_.version();

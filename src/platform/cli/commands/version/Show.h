@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/cli/Command.h"
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/commands/version/VersionServices.h"
 
 namespace ostrel::platform::cli::commands::version {
+
+using base::version::SemanticVersion;
 
 // "version show": the CLI's version and, unless the update toggle is on, a hint when a newer release exists.
 class Show final : public TextCommand {

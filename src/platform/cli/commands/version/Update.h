@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/commands/version/VersionServices.h"
 
 namespace ostrel::platform::cli::commands::version {
+
+using artifact::VersionHelper;
+using base::version::SemanticVersion;
 
 // "version update [--downgrade]": replaces the installed CLI with the released version (or the one before it).
 // The release archive is downloaded to a temporary folder and accepted only when its SHA-256 equals the digest the

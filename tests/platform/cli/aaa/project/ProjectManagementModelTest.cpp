@@ -8,14 +8,14 @@
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/aaa/project/management/model/AccessFilterRecords.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/ClientRealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/CrossRealmTrustRecords.h"
 #include "platform/cli/aaa/project/management/model/GroupRecords.h"
 #include "platform/cli/aaa/project/management/model/LinkableResourceRecords.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
 #include "platform/cli/aaa/project/management/model/PermissionPageRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmRecords.h"
-#include "platform/cli/apiclient/ClientRealmMemberRecords.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 
 namespace {
 
@@ -164,15 +164,15 @@ TEST(ProjectManagementModelTest, AnswersReadLenientlyAndWriteBack) {
 
 TEST(ProjectManagementModelTest, BasePagesEqualityAndTextForms) {
     const PageWToken base;
-    const apiclient::RealmMemberPageWToken members;
-    const commands::project::model::RoleEntityPageWToken entities;
-    const commands::project::model::ProjectMemberListWithPageToken projectMembers;
+    const app::RealmMemberPageWToken members;
+    const aaa::project::management::model::RoleEntityPageWToken entities;
+    const aaa::project::management::model::ProjectMemberListWithPageToken projectMembers;
     EXPECT_FALSE(base == members);
     EXPECT_FALSE(members == base);
     EXPECT_FALSE(base == entities);
     EXPECT_FALSE(PageWithToken{} == projectMembers);
     EXPECT_TRUE(base == PageWToken{});
-    EXPECT_TRUE(members == apiclient::RealmMemberPageWToken{});
+    EXPECT_TRUE(members == app::RealmMemberPageWToken{});
 
     EXPECT_EQ(records::text(PageWToken{}),
               "class PageWToken {\n    total: null\n    pageToken: null\n    count: null\n}");
@@ -182,8 +182,8 @@ TEST(ProjectManagementModelTest, BasePagesEqualityAndTextForms) {
               "class RoleEntityPageWToken {\n    class PageWToken {\n        total: null\n        pageToken: null\n"
               "        count: null\n    }\n    data: null\n}");
 
-    commands::project::model::RoleEntityPageWToken other;
-    other.data = std::vector<commands::project::model::RoleEntity>{};
+    aaa::project::management::model::RoleEntityPageWToken other;
+    other.data = std::vector<aaa::project::management::model::RoleEntity>{};
     EXPECT_NE(records::hashCode(entities), records::hashCode(other));
     EXPECT_NE(entities, other);
 }

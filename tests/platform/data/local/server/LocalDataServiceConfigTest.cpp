@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <boost/json.hpp>
 #include <filesystem>
 #include <string>
 #include <unordered_set>
@@ -9,7 +8,6 @@
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
-#include "base/json/JsonRecords.h"
 #include "platform/data/local/dataservice/server/LocalDataServiceConfig.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -242,55 +240,6 @@ std::vector<LocalDataServiceConfig> sampleRecords() {
     partial.proxy = ProxyConfig{"proxy", 3128, std::nullopt};
     records.push_back(partial);
     return records;
-}
-
-TEST(LocalDataServiceConfigTest, JsonRoundTrip) {
-    const auto records = sampleRecords();
-
-    TempDir home;
-    std::unordered_set<LocalDataServiceConfig> distinct(records.begin(), records.end());
-    EXPECT_EQ(distinct.size(), records.size());
-    for (const auto& record : records) {
-        EXPECT_EQ(std::hash<LocalDataServiceConfig>()(record), std::hash<LocalDataServiceConfig>()(record));
-        const auto text = LocalDataServiceConfig::Json::write(record);
-        EXPECT_EQ(text.find("null"), std::string::npos) << text;
-        EXPECT_EQ(LocalDataServiceConfig::Json::read(text, LocalDataServiceConfig::Defaults::under(home.path())),
-                  record)
-            << text;
-    }
-    EXPECT_EQ(LocalDataServiceConfig::Json::write(sample()),
-              R"({"localDirectory":"/data/local","catalogResourceFolders":[],"forwardRemoteRequests":false,)"
-              R"("memoryMode":false,"credentials":{"jsonClass":"CredentialsFile",)"
-              R"("path":"/home/u/.ostrel/credentials.properties"},"host":"127.0.0.1","listRemoteCatalogs":true,)"
-              R"("allowExternalConnections":false,"jobRetention":3600000,"maxUploadBytes":1073741824,)"
-              R"("uploadExpiry":86400000,"streamSessionTimeout":300000,"streamGroupRetention":3600000,)"
-              R"("streamMaxBufferedMessages":1024})");
-}
-
-TEST(LocalDataServiceConfigTest, JsonReadCases) {
-    TempDir home;
-    const auto defaults = LocalDataServiceConfig::Defaults::under(home.path());
-    const auto minimal = LocalDataServiceConfig::Json::read(
-        R"({"localDirectory":"/d","credentials":{"jsonClass":"CredentialsFile","path":"/c"}})", defaults);
-    EXPECT_EQ(minimal.host, "127.0.0.1");
-    EXPECT_TRUE(minimal.listRemoteCatalogs);
-    EXPECT_FALSE(minimal.port);
-    const auto empty = LocalDataServiceConfig::Json::read("{}", defaults);
-    EXPECT_EQ(empty.localDirectory, home.path() / ".ostrel" / "local");
-    EXPECT_EQ(empty.credentials, Credentials(CredentialsFile{home.path() / ".ostrel" / "credentials.properties"}));
-
-    for (const std::string bad : {
-             R"({"credentials":{"jsonClass":"Other","path":"/c"}})",
-             R"({"credentials":{"path":"/c"}})",
-             R"({"localDirectory":5})",
-             R"({"credentials":{"jsonClass":"OstrelAccountCredentials","ostrelClientId":"c"}})",
-             R"({"proxy":{"host":"p"}})",
-             R"({"port":"80"})",
-             R"([1])",
-             R"({"host":)",
-         }) {
-        EXPECT_THROW(LocalDataServiceConfig::Json::read(bad, defaults), base::json::JsonRecordException) << bad;
-    }
 }
 
 TEST(LocalDataServiceConfigTest, RecordsCompareAndHashFieldWise) {

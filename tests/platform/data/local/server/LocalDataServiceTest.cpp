@@ -413,9 +413,6 @@ TEST(LocalDataServiceTest, SettingsItCannotRunWithAreRefused) {
             EXPECT_NE(std::string(refused.what()).find(test.message), std::string::npos) << refused.what();
         }
     }
-    // Settings text that is not of the record's form is refused with the reader's error.
-    EXPECT_ANY_THROW(LocalDataServiceConfig::Json::read("{\"port\": \"eighty\"}"));
-    EXPECT_ANY_THROW(LocalDataServiceConfig::Json::read("not json"));
 }
 
 // The settings' secrets never reach the log, whatever the level.

@@ -9,7 +9,7 @@
 #include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/util/ServiceInformationProvider.h"
+#include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 
 namespace ostrel::platform::cli::commands::api::service {
 

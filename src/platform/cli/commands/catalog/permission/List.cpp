@@ -7,12 +7,12 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/apiclient/RestOperation.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/auth/Action.h"
 #include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
-#include "platform/cli/commands/project/model/ProjectCommandRecords.h"
 #include "platform/cli/validators/PermissionEntityTypeValidator.h"
 
 namespace ostrel::platform::cli::commands::catalog::permission {
@@ -91,7 +91,7 @@ std::vector<model::EntityGrant> List::getCrossRealmGrants(const apiclient::RestC
     query.includeCrossRealmGrants(true);
     if (entityType) {
         const std::string lower = base::text::toLower(*entityType);
-        using Identity = project::model::ProjectMember::IdentityTypeEnum;
+        using Identity = aaa::project::management::model::ProjectMember::IdentityTypeEnum;
         const auto type = base::text::findEnum<Identity>(lower);
         if (!type) throw std::invalid_argument("Unexpected value '" + lower + "'");
         query.entityType(std::string(base::text::enumText(*type)));

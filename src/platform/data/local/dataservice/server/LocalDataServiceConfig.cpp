@@ -1,6 +1,5 @@
 #include "platform/data/local/dataservice/server/LocalDataServiceConfig.h"
 
-#include <boost/json.hpp>
 #include <cctype>
 #include <mutex>
 #include <sstream>
@@ -9,7 +8,6 @@
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
 #include "base/fs/UserFiles.h"
-#include "base/json/JsonRecords.h"
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/HostPolicy.h"
 
@@ -139,59 +137,6 @@ ProxyConfig readProxy(const base::config::Config& config, const std::string& at)
                                              config.getString(at + ".credentials.password")};
     }
     return proxy;
-}
-
-// JSON reading helpers: a member of the wrong kind is a mapping failure naming it.
-using base::json::JsonRecordException;
-
-const boost::json::value* member(const boost::json::object& object, std::string_view name) {
-    const auto* found = object.if_contains(name);
-    return found == nullptr || found->is_null() ? nullptr : found;
-}
-
-std::string stringMember(const boost::json::object& object, std::string_view name, const std::string& path) {
-    const auto* value = member(object, name);
-    if (value == nullptr) throw JsonRecordException(path + std::string(name), "missing");
-    if (!value->is_string()) throw JsonRecordException(path + std::string(name), "expected a string");
-    return std::string(value->as_string());
-}
-
-std::optional<std::string> optionalStringMember(const boost::json::object& object, std::string_view name,
-                                                const std::string& path) {
-    if (member(object, name) == nullptr) return std::nullopt;
-    return stringMember(object, name, path);
-}
-
-std::int32_t intMember(const boost::json::object& object, std::string_view name, const std::string& path) {
-    const auto* value = member(object, name);
-    if (value == nullptr) throw JsonRecordException(path + std::string(name), "missing");
-    if (value->is_int64()) {
-        const auto number = value->as_int64();
-        if (number >= INT32_MIN && number <= INT32_MAX) return static_cast<std::int32_t>(number);
-    } else if (value->is_uint64() && value->as_uint64() <= INT32_MAX) {
-        return static_cast<std::int32_t>(value->as_uint64());
-    }
-    throw JsonRecordException(path + std::string(name), "expected a 32-bit integer");
-}
-
-bool boolMember(const boost::json::object& object, std::string_view name, bool fallback) {
-    const auto* value = member(object, name);
-    if (value == nullptr) return fallback;
-    if (!value->is_bool()) throw JsonRecordException(std::string(name), "expected true or false");
-    return value->as_bool();
-}
-
-const boost::json::object& objectMember(const boost::json::value& value, const std::string& path) {
-    if (!value.is_object()) throw JsonRecordException(path, "expected an object");
-    return value.as_object();
-}
-
-std::filesystem::path pathMember(const boost::json::object& object, std::string_view name, const std::string& path) {
-    return LocalDataServiceConfig::parsePath(stringMember(object, name, path));
-}
-
-std::string pathText(const std::filesystem::path& path) {
-    return path.string();
 }
 
 std::string mask(std::string_view secret) {
@@ -333,145 +278,6 @@ LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Co
             throw std::invalid_argument("requirement failed: " + at("streamMaxBufferedMessages") + " must be positive");
         }
         record.streamMaxBufferedMessages = static_cast<std::uint64_t>(count);
-    }
-    return record;
-}
-
-std::string LocalDataServiceConfig::Json::write(const LocalDataServiceConfig& config) {
-    boost::json::object out;
-    out["localDirectory"] = pathText(config.localDirectory);
-    boost::json::array folders;
-    for (const auto& folder : config.catalogResourceFolders) folders.emplace_back(folder);
-    out["catalogResourceFolders"] = std::move(folders);
-    if (config.port) out["port"] = *config.port;
-    out["forwardRemoteRequests"] = config.forwardRemoteRequests;
-    out["memoryMode"] = config.memoryMode;
-    boost::json::object credentials;
-    if (const auto* file = std::get_if<CredentialsFile>(&config.credentials)) {
-        credentials["jsonClass"] = "CredentialsFile";
-        credentials["path"] = pathText(file->path);
-    } else {
-        const auto& account = std::get<OstrelAccountCredentials>(config.credentials);
-        credentials["jsonClass"] = "OstrelAccountCredentials";
-        credentials["ostrelTokenEndpointUrl"] = account.ostrelTokenEndpointUrl;
-        credentials["ostrelClientId"] = account.ostrelClientId;
-        credentials["ostrelAccessKeyId"] = account.ostrelAccessKeyId;
-        credentials["ostrelAccessKeySecret"] = account.ostrelAccessKeySecret;
-        if (account.ostrelTokenScope) credentials["ostrelTokenScope"] = *account.ostrelTokenScope;
-    }
-    out["credentials"] = std::move(credentials);
-    if (config.proxy) {
-        boost::json::object proxy;
-        proxy["host"] = config.proxy->host;
-        proxy["port"] = config.proxy->port;
-        if (config.proxy->credentials) {
-            proxy["credentials"] = boost::json::object{{"username", config.proxy->credentials->username},
-                                                       {"password", config.proxy->credentials->password}};
-        }
-        out["proxy"] = std::move(proxy);
-    }
-    out["host"] = config.host;
-    if (config.inspectorJarFolder) out["inspectorJarFolder"] = pathText(*config.inspectorJarFolder);
-    out["listRemoteCatalogs"] = config.listRemoteCatalogs;
-    out["allowExternalConnections"] = config.allowExternalConnections;
-    out["jobRetention"] = config.jobRetention.count();
-    out["maxUploadBytes"] = config.maxUploadBytes;
-    out["uploadExpiry"] = config.uploadExpiry.count();
-    out["streamSessionTimeout"] = config.streamSessionTimeout.count();
-    out["streamGroupRetention"] = config.streamGroupRetention.count();
-    out["streamMaxBufferedMessages"] = config.streamMaxBufferedMessages;
-    return boost::json::serialize(out);
-}
-
-LocalDataServiceConfig LocalDataServiceConfig::Json::read(std::string_view text, const Defaults& defaults) {
-    boost::system::error_code error;
-    const auto parsed = boost::json::parse(text, error);
-    if (error) throw JsonRecordException("", "Malformed JSON: " + error.message());
-    const auto& in = objectMember(parsed, "");
-
-    LocalDataServiceConfig record;
-    record.localDirectory =
-        member(in, "localDirectory") ? pathMember(in, "localDirectory", "") : defaults.localDirectory();
-    if (const auto* folders = member(in, "catalogResourceFolders")) {
-        if (!folders->is_array()) throw JsonRecordException("catalogResourceFolders", "expected an array");
-        for (std::size_t i = 0; i < folders->as_array().size(); ++i) {
-            const auto& folder = folders->as_array()[i];
-            if (!folder.is_string()) {
-                throw JsonRecordException("catalogResourceFolders[" + std::to_string(i) + "]", "expected a string");
-            }
-            record.catalogResourceFolders.emplace_back(folder.as_string());
-        }
-    }
-    if (member(in, "port")) record.port = intMember(in, "port", "");
-    record.forwardRemoteRequests = boolMember(in, "forwardRemoteRequests", false);
-    record.memoryMode = boolMember(in, "memoryMode", false);
-    if (const auto* value = member(in, "credentials")) {
-        const auto& credentials = objectMember(*value, "credentials");
-        const auto kind = member(credentials, "jsonClass");
-        const std::string path = "credentials.";
-        if (kind != nullptr && kind->is_string() && kind->as_string() == "CredentialsFile") {
-            record.credentials = CredentialsFile{pathMember(credentials, "path", path)};
-        } else if (kind != nullptr && kind->is_string() && kind->as_string() == "OstrelAccountCredentials") {
-            record.credentials = OstrelAccountCredentials{stringMember(credentials, "ostrelTokenEndpointUrl", path),
-                                                          stringMember(credentials, "ostrelClientId", path),
-                                                          stringMember(credentials, "ostrelAccessKeyId", path),
-                                                          stringMember(credentials, "ostrelAccessKeySecret", path),
-                                                          optionalStringMember(credentials, "ostrelTokenScope", path)};
-        } else {
-            throw JsonRecordException("credentials.jsonClass", "unknown credentials kind");
-        }
-    } else {
-        record.credentials = defaults.credentials();
-    }
-    if (const auto* value = member(in, "proxy")) {
-        const auto& proxy = objectMember(*value, "proxy");
-        ProxyConfig config{stringMember(proxy, "host", "proxy."), intMember(proxy, "port", "proxy."), std::nullopt};
-        if (const auto* credentials = member(proxy, "credentials")) {
-            const auto& object = objectMember(*credentials, "proxy.credentials");
-            config.credentials = ProxyCredentials{stringMember(object, "username", "proxy.credentials."),
-                                                  stringMember(object, "password", "proxy.credentials.")};
-        }
-        record.proxy = std::move(config);
-    }
-    if (member(in, "host")) record.host = stringMember(in, "host", "");
-    if (member(in, "inspectorJarFolder")) record.inspectorJarFolder = pathMember(in, "inspectorJarFolder", "");
-    record.listRemoteCatalogs = boolMember(in, "listRemoteCatalogs", true);
-    record.allowExternalConnections = boolMember(in, "allowExternalConnections", false);
-    if (const auto* value = member(in, "jobRetention")) {
-        if (!value->is_int64() || value->as_int64() < 0) {
-            throw JsonRecordException("jobRetention", "expected a number of milliseconds");
-        }
-        record.jobRetention = std::chrono::milliseconds(value->as_int64());
-    }
-    if (const auto* value = member(in, "maxUploadBytes")) {
-        if (value->is_uint64()) {
-            record.maxUploadBytes = value->as_uint64();
-        } else if (value->is_int64() && value->as_int64() >= 0) {
-            record.maxUploadBytes = static_cast<std::uint64_t>(value->as_int64());
-        } else {
-            throw JsonRecordException("maxUploadBytes", "expected a number of bytes");
-        }
-    }
-    if (const auto* value = member(in, "uploadExpiry")) {
-        if (!value->is_int64() || value->as_int64() <= 0) {
-            throw JsonRecordException("uploadExpiry", "expected a positive number of milliseconds");
-        }
-        record.uploadExpiry = std::chrono::milliseconds(value->as_int64());
-    }
-    for (auto* duration : {&record.streamSessionTimeout, &record.streamGroupRetention}) {
-        const char* name = duration == &record.streamSessionTimeout ? "streamSessionTimeout" : "streamGroupRetention";
-        if (const auto* value = member(in, name)) {
-            if (!value->is_int64() || value->as_int64() <= 0) {
-                throw JsonRecordException(name, "expected a positive number of milliseconds");
-            }
-            *duration = std::chrono::milliseconds(value->as_int64());
-        }
-    }
-    if (const auto* value = member(in, "streamMaxBufferedMessages")) {
-        if (!value->is_int64() || value->as_int64() <= 0) {
-            throw JsonRecordException("streamMaxBufferedMessages", "expected a positive number");
-        }
-        record.streamMaxBufferedMessages = static_cast<std::uint64_t>(value->as_int64());
     }
     return record;
 }

@@ -122,13 +122,6 @@ struct LocalDataServiceConfig {
     // A text parsed as a path; InvalidPathException when it cannot be one.
     static std::filesystem::path parsePath(std::string_view text);
 
-    // The JSON form of the record (it holds the secrets: never log it).
-    struct Json {
-        static std::string write(const LocalDataServiceConfig& config);
-        // base::json::JsonRecordException for a member of the wrong kind or an unknown credentials kind.
-        static LocalDataServiceConfig read(std::string_view text, const Defaults& defaults = Defaults::system());
-    };
-
     // A readable form with the access key secret and the proxy password masked.
     std::string toString() const;
 

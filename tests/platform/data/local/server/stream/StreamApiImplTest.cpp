@@ -238,7 +238,6 @@ TEST(StreamApiSettingsTest, SettingsComeFromTheServiceConfiguration) {
     EXPECT_EQ(settings.sessionTimeout, std::chrono::seconds(45));
     EXPECT_EQ(settings.groupRetention, std::chrono::hours(2));
     EXPECT_EQ(settings.maxBufferedMessages, 64u);
-    EXPECT_EQ(LocalDataServiceConfig::Json::read(LocalDataServiceConfig::Json::write(read)), read);
 
     for (const std::string bad : {"stream-session-timeout = 0 seconds", "stream-max-buffered-messages = -1"}) {
         EXPECT_THROW(LocalDataServiceConfig::fromConfig(

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
-#include "platform/cli/aaa/project/management/model/MemberRecords.h"
 #include "platform/cli/aaa/project/management/model/PermissionPageRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/apiclient/RestInterface.h"

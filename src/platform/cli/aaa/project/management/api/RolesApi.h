@@ -2,8 +2,8 @@
 
 #include "platform/cli/aaa/project/management/model/AccessFilterRecords.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
-#include "platform/cli/aaa/project/management/model/MemberRecords.h"
 #include "platform/cli/aaa/project/management/model/PermissionPageRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
 #include "platform/cli/apiclient/RestInterface.h"
 

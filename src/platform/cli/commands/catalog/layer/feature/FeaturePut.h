@@ -12,9 +12,11 @@
 #include "platform/data/client/engine/WriteEngineFacade.h"
 #include "platform/data/client/json/geojson/Feature.h"
 
-namespace ostrel::platform::cli::commands::catalog::layer::feature {
-
+namespace base::json {
 class JsonTokenReader;
+}  // namespace base::json
+
+namespace ostrel::platform::cli::commands::catalog::layer::feature {
 
 // Refuses a batch size of 0 while the command line is parsed (after the non-negative check): "Parameter <name>
 // should be at least 1 (found 0)".
@@ -71,7 +73,7 @@ public:
     static bool isGeoJsonType(std::istream& in, const std::string& type);
     // Reads on, at any depth, to the first member named `name` and onto the first token of its value;
     // "Failed to find "<name>" object" when the input ends first.
-    static void moveParserToSpecificTokenContent(JsonTokenReader& reader, const std::string& name);
+    static void moveParserToSpecificTokenContent(base::json::JsonTokenReader& reader, const std::string& name);
 
     void setCatLayer(std::vector<std::string> value) { catLayer_ = std::move(value); }
     void setData(std::optional<std::string> value) { data_ = std::move(value); }

@@ -7,12 +7,12 @@
 #include <stdexcept>
 #include <streambuf>
 
+#include "base/json/JsonTokenReader.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/layer/feature/CustomFeatureCollection.h"
 #include "platform/cli/commands/catalog/layer/feature/FeaturePut.h"
 #include "platform/cli/commands/catalog/layer/feature/FeatureUtil.h"
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
 #include "platform/cli/util/InputStreamHelper.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 
@@ -20,6 +20,8 @@ namespace ostrel::platform::cli::commands::catalog::layer::feature {
 
 namespace engine = data::client::engine;
 namespace geojson = data::client::geojson;
+using base::json::JsonToken;
+using base::json::JsonTokenReader;
 
 namespace {
 

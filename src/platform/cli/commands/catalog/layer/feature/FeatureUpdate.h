@@ -9,9 +9,11 @@
 #include "platform/cli/Command.h"
 #include "platform/data/client/engine/WriteEngineFacade.h"
 
-namespace ostrel::platform::cli::commands::catalog::layer::feature {
-
+namespace base::json {
 class JsonTokenReader;
+}  // namespace base::json
+
+namespace ostrel::platform::cli::commands::catalog::layer::feature {
 
 // "catalog layer feature update <catalog ZRI> <layer ID>": applies the feature modification list of --modifications
 // (a file, or "-" for standard input; UTF-8 JSON) to an interactive-map layer. The list is streamed with two readers
@@ -32,7 +34,7 @@ public:
 
     // Moves the reader onto the first token of the value of the next member named `name` (never onto the end of an
     // array that member holds); false when the input ended first.
-    static bool moveParserToSpecificTokenContent(JsonTokenReader& reader, const std::string& name);
+    static bool moveParserToSpecificTokenContent(base::json::JsonTokenReader& reader, const std::string& name);
     // "No features found inside any modification object" for 0, else "Updated <n> feature[s] in the <layer>
     // interactive map layer".
     static std::string formatOutputMessage(std::int64_t count, const std::string& layerId);
@@ -49,8 +51,8 @@ private:
                                                    data::client::engine::WriteEngineFacade& engine,
                                                    const std::string& layerId) const;
     std::int64_t uploadFeatureModifications(ExecutionContext& context, data::client::engine::WriteEngineFacade& engine,
-                                            const std::string& layerId, JsonTokenReader& modifications,
-                                            JsonTokenReader& features) const;
+                                            const std::string& layerId, base::json::JsonTokenReader& modifications,
+                                            base::json::JsonTokenReader& features) const;
 
     std::vector<std::string> catLayer_;
     std::optional<std::string> modifications_;

@@ -21,11 +21,6 @@ T jsonBody(Exchange& exchange) {
     return readBody<T>(BaseServlet::readJsonBody(exchange));
 }
 
-std::optional<std::string> query(const Exchange& exchange, const std::string& name) {
-    if (!exchange.request().has_param(name)) return std::nullopt;
-    return exchange.request().get_param_value(name);
-}
-
 void json(Exchange& exchange, const std::string& body) {
     exchange.response().status = 200;
     exchange.response().set_content(body, "application/json");
@@ -151,7 +146,7 @@ void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
                                                      e.pathParam("dataHandle"), metadata, apiUrl)));
     });
     routes.post(P, [this](Exchange& e) {
-        const auto partNumber = query(e, "partNumber");
+        const auto partNumber = e.query("partNumber");
         api_->uploadPart(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
                          e.pathParam("multiPartToken"), partNumber, bodyReader(e, maxBodyBytes_));
         e.response().status = 200;

@@ -207,9 +207,7 @@ ConfigApiImpl::ConfigApiImpl(std::shared_ptr<db::CatalogMount> catalogs, std::sh
 // ---- jobs and status ----------------------------------------------------------------------------------------------
 
 std::optional<std::string> ConfigApiImpl::getFlags(const Exchange& exchange) {
-    const auto& request = exchange.request();
-    if (!request.has_param("flags")) return std::nullopt;
-    return request.get_param_value("flags");
+    return exchange.query("flags");
 }
 
 std::mutex& ConfigApiImpl::strand(const std::string& catalogId) {

@@ -16,12 +16,6 @@ using base::httpserver::Exchange;
 
 constexpr const char* JsonType = "application/json; charset=UTF-8";
 
-std::optional<std::string> param(const Exchange& exchange, const char* name) {
-    const auto& request = exchange.request();
-    if (!request.has_param(name)) return std::nullopt;
-    return request.get_param_value(name);
-}
-
 template <class T>
 void answer(Exchange& exchange, int status, const T& record) {
     auto& response = exchange.response();
@@ -105,28 +99,28 @@ LocalApi ConfigApiServlet::api() {
 void ConfigApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.head("/catalogs/{catalogZri}", [this](Exchange& e) {
         const auto catalogZri = e.pathParam("catalogZri");
-        api_->catalogExists(e, catalogZri, param(e, "billingTag"));
+        api_->catalogExists(e, catalogZri, e.query("billingTag"));
         e.response().status = 200;
     });
     routes.post("/catalogs", [this](Exchange& e) {
         const auto body = readBody<CreateCatalog>(e);
-        answer(e, 202, api_->createCatalog(e, body, param(e, "billingTag")));
+        answer(e, 202, api_->createCatalog(e, body, e.query("billingTag")));
     });
     routes.del("/catalogs/{catalogZri}", [this](Exchange& e) {
         const auto catalogZri = e.pathParam("catalogZri");
-        answer(e, 202, api_->deleteCatalog(e, catalogZri, param(e, "billingTag")));
+        answer(e, 202, api_->deleteCatalog(e, catalogZri, e.query("billingTag")));
     });
     routes.del("/catalogs/{catalogZri}/layers/{layerId}", [this](Exchange& e) {
         const auto catalogZri = e.pathParam("catalogZri");
         const auto layerId = e.pathParam("layerId");
-        answer(e, 202, api_->deleteLayer(e, catalogZri, layerId, param(e, "billingTag")));
+        answer(e, 202, api_->deleteLayer(e, catalogZri, layerId, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogZri}", [this](Exchange& e) {
         const auto catalogZri = e.pathParam("catalogZri");
-        answer(e, 200, api_->getCatalog(e, catalogZri, param(e, "billingTag")));
+        answer(e, 200, api_->getCatalog(e, catalogZri, e.query("billingTag")));
     });
     routes.get("/status/{token}", [this](Exchange& e) {
-        const auto status = api_->getCatalogStatus(e.pathParam("token"), param(e, "billingTag"));
+        const auto status = api_->getCatalogStatus(e.pathParam("token"), e.query("billingTag"));
         std::visit(
             [&](const auto& kind) {
                 using Kind = std::decay_t<decltype(kind)>;
@@ -147,43 +141,43 @@ void ConfigApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.get("/catalogs", [this](Exchange& e) {
         CatalogsQuery query;
-        query.billingTag = param(e, "billingTag");
-        query.verbose = param(e, "verbose") == std::optional<std::string>("true");
-        query.query = param(e, "q");
-        query.layerType = commaSet(param(e, "layerType"));
-        query.coverage = commaSet(param(e, "coverage"));
-        query.schemaZri = param(e, "schemaZri");
-        query.resourceType = memberOr(param(e, "resourceType"), ResourceType::Catalog);
-        if (const auto limit = param(e, "limit")) query.limit = integer<std::int32_t>(*limit);
-        query.sortBy = memberOr(param(e, "sortBy"), SortBy::Name);
-        query.sortOrder = memberOr(param(e, "sortOrder"), SortOrder::Asc);
+        query.billingTag = e.query("billingTag");
+        query.verbose = e.query("verbose") == std::optional<std::string>("true");
+        query.query = e.query("q");
+        query.layerType = commaSet(e.query("layerType"));
+        query.coverage = commaSet(e.query("coverage"));
+        query.schemaZri = e.query("schemaZri");
+        query.resourceType = memberOr(e.query("resourceType"), ResourceType::Catalog);
+        if (const auto limit = e.query("limit")) query.limit = integer<std::int32_t>(*limit);
+        query.sortBy = memberOr(e.query("sortBy"), SortBy::Name);
+        query.sortOrder = memberOr(e.query("sortOrder"), SortOrder::Asc);
         std::visit([&](const auto& list) { answer(e, 200, list); }, api_->getCatalogs(e, query));
     });
     routes.get("/catalogs/{catalogZri}/subsets/{subsetId}", [this](Exchange& e) {
-        answer(e, 200, api_->getSubset(e.pathParam("catalogZri"), e.pathParam("subsetId"), param(e, "billingTag")));
+        answer(e, 200, api_->getSubset(e.pathParam("catalogZri"), e.pathParam("subsetId"), e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogZri}/subsets", [this](Exchange& e) {
         std::optional<std::int64_t> limit;
-        if (const auto text = param(e, "limit")) limit = integer<std::int64_t>(*text);
-        const auto pageToken = param(e, "pageToken");
-        const auto areas = param(e, "areas");
+        if (const auto text = e.query("limit")) limit = integer<std::int64_t>(*text);
+        const auto pageToken = e.query("pageToken");
+        const auto areas = e.query("areas");
         answer(e, 200,
                api_->getSubsets(e.pathParam("catalogZri"), limit, pageToken,
-                                areas ? commaList(*areas) : std::vector<std::string>{}, param(e, "billingTag")));
+                                areas ? commaList(*areas) : std::vector<std::string>{}, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogZri}/subsetsFingerprint", [this](Exchange& e) {
-        answer(e, 200, api_->getSubsetsFingerprint(e.pathParam("catalogZri"), param(e, "billingTag")));
+        answer(e, 200, api_->getSubsetsFingerprint(e.pathParam("catalogZri"), e.query("billingTag")));
     });
     routes.put("/catalogs/{catalogZri}", [this](Exchange& e) {
         const auto catalogZri = e.pathParam("catalogZri");
         const auto body = readBody<CreateCatalog>(e);
-        answer(e, 202, api_->updateCatalog(e, catalogZri, body, param(e, "billingTag")));
+        answer(e, 202, api_->updateCatalog(e, catalogZri, body, e.query("billingTag")));
     });
     routes.patch("/catalogs/{catalogZri}/layers/{layerId}", [this](Exchange& e) {
         const auto catalogZri = e.pathParam("catalogZri");
         const auto layerId = e.pathParam("layerId");
         const auto body = readBody<PatchLayer>(e);
-        answer(e, 202, api_->patchLayer(e, catalogZri, layerId, body, param(e, "billingTag")));
+        answer(e, 202, api_->patchLayer(e, catalogZri, layerId, body, e.query("billingTag")));
     });
 }
 

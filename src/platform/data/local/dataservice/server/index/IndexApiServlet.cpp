@@ -15,11 +15,6 @@ constexpr const char* L = "/catalogs/{catalogId}/layers/{layerID}";
 constexpr const char* P = "/catalogs/{catalogId}/layers/{layerID}/parts";
 constexpr const char* D = "/catalogs/{catalogId}/layers/{layerID}/deleteRequest/{deleteId}";
 
-std::optional<std::string> query(const Exchange& exchange, const std::string& name) {
-    if (!exchange.request().has_param(name)) return std::nullopt;
-    return exchange.request().get_param_value(name);
-}
-
 void json(Exchange& exchange, int status, const std::string& body) {
     exchange.response().status = status;
     exchange.response().set_content(body, "application/json");
@@ -59,7 +54,7 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(P, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
-        const auto parts = query(e, "numRequestedParts");
+        const auto parts = e.query("numRequestedParts");
         if (missing(e, parts)) return;
         // The same number rule as the part numbers of blob uploads: "For input string: ..." (400).
         const auto number = blob::parsePartNumber(parts);
@@ -68,8 +63,8 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(L, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
-        const auto rsql = query(e, "query");
-        const auto part = query(e, "part");
+        const auto rsql = e.query("query");
+        const auto part = e.query("part");
         json(e, 200, writeBody(api_->performQuery(catalogId, layerId, rsql, part)));
     });
     routes.put(L, [this](Exchange& e) {
@@ -82,7 +77,7 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.del(L, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
-        const auto deleteQuery = query(e, "deleteQuery");
+        const auto deleteQuery = e.query("deleteQuery");
         if (missing(e, deleteQuery)) return;
         json(e, 202, writeBody(api_->performDelete(catalogId, layerId, *deleteQuery)));
     });

@@ -8,11 +8,6 @@ namespace {
 
 using base::httpserver::Exchange;
 
-std::optional<std::string> param(const Exchange& exchange, const char* name) {
-    if (!exchange.request().has_param(name)) return std::nullopt;
-    return exchange.request().get_param_value(name);
-}
-
 }  // namespace
 
 IngestApiServlet::IngestApiServlet(std::shared_ptr<IngestApi> api,
@@ -32,7 +27,7 @@ void IngestApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto layerId = e.pathParam("layerId");
         const auto body =
             publish::readBody<publish::Partitions>(e.body(), e.request().get_header_value("Content-Type"));
-        const auto answer = api_->uploadPartitions(catalogId, layerId, body, param(e, "billingTag"));
+        const auto answer = api_->uploadPartitions(catalogId, layerId, body, e.query("billingTag"));
         e.response().status = 200;
         e.response().set_content(publish::writeBody(answer), "application/json; charset=UTF-8");
     });

@@ -16,16 +16,10 @@ using config::ConfigApiServlet;
 constexpr const char* JsonType = "application/json";
 constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
 
-std::optional<std::string> param(const Exchange& exchange, const char* name) {
-    const auto& request = exchange.request();
-    if (!request.has_param(name)) return std::nullopt;
-    return request.get_param_value(name);
-}
-
 // An optional number: absent when missing or when it does not parse.
 template <class T>
 std::optional<T> number(const Exchange& exchange, const char* name) {
-    const auto text = param(exchange, name);
+    const auto text = exchange.query(name);
     return text ? ConfigApiServlet::integer<T>(*text) : std::nullopt;
 }
 
@@ -45,7 +39,7 @@ void badRequest(Exchange& exchange, const std::string& body) {
 
 // `numRequestedParts`, nothing when missing (the route answers 400 with an empty body).
 std::optional<std::int32_t> requestedParts(const Exchange& exchange) {
-    const auto text = param(exchange, "numRequestedParts");
+    const auto text = exchange.query("numRequestedParts");
     if (!text) return std::nullopt;
     return MetadataApiServlet::numRequestedParts(*text);
 }
@@ -83,10 +77,10 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto startVersion = number<std::int64_t>(e, "startVersion");
         const auto endVersion = number<std::int64_t>(e, "endVersion");
         const auto sinceTime = number<std::int64_t>(e, "sinceTime");
-        const auto part = param(e, "part");
-        const auto fields = additionalFields(param(e, "additionalFields"));
-        const auto range = param(e, "range");
-        const auto billingTag = param(e, "billingTag");
+        const auto part = e.query("part");
+        const auto fields = additionalFields(e.query("additionalFields"));
+        const auto range = e.query("range");
+        const auto billingTag = e.query("billingTag");
         answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, part, fields, range,
                                    billingTag));
     });
@@ -101,10 +95,10 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
         const auto version = number<std::int64_t>(e, "version");
-        const auto part = param(e, "part");
-        const auto fields = additionalFields(param(e, "additionalFields"));
-        const auto range = param(e, "range");
-        const auto billingTag = param(e, "billingTag");
+        const auto part = e.query("part");
+        const auto fields = additionalFields(e.query("additionalFields"));
+        const auto range = e.query("range");
+        const auto billingTag = e.query("billingTag");
         const auto limit = number<std::int32_t>(e, "limit");
         answer(e, api_->getPartitions(catalogId, layerId, version, part, fields, range, billingTag, limit));
     });
@@ -118,12 +112,12 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get("/catalogs/{catalogId}/versions/latest", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto startVersion = number<std::int64_t>(e, "startVersion");
-        answer(e, api_->latestVersion(catalogId, startVersion, param(e, "billingTag")));
+        answer(e, api_->latestVersion(catalogId, startVersion, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/layerVersions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto version = number<std::int64_t>(e, "version");
-        answer(e, api_->layerVersionsForCatalog(catalogId, version, param(e, "billingTag")));
+        answer(e, api_->layerVersionsForCatalog(catalogId, version, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/versions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
@@ -131,11 +125,11 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         if (!startVersion) return badRequest(e, "Missing required parameter: startVersion");
         const auto endVersion = number<std::int64_t>(e, "endVersion");
         if (!endVersion) return badRequest(e, "Missing required parameter: endVersion");
-        answer(e, api_->listVersions(catalogId, *startVersion, *endVersion, param(e, "billingTag")));
+        answer(e, api_->listVersions(catalogId, *startVersion, *endVersion, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/versions/minimum", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        answer(e, api_->minimumVersion(catalogId, param(e, "billingTag")));
+        answer(e, api_->minimumVersion(catalogId, e.query("billingTag")));
     });
 }
 

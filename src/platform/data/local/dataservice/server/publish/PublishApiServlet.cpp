@@ -15,11 +15,6 @@ constexpr const char* Publications = "/catalogs/{catalogId}/publications";
 constexpr const char* PublicationPath = "/catalogs/{catalogId}/publications/{publicationId}";
 constexpr const char* UploadPath = "/catalogs/{catalogId}/layers/{layerId}/publications/{publicationId}/partitions";
 
-std::optional<std::string> billingTag(const Exchange& exchange) {
-    if (!exchange.request().has_param("billingTag")) return std::nullopt;
-    return exchange.request().get_param_value("billingTag");
-}
-
 template <class T>
 T body(Exchange& exchange) {
     return readBody<T>(exchange.body(), exchange.request().get_header_value("Content-Type"));
@@ -49,17 +44,17 @@ void PublishApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.post(Publications, [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto publication = body<Publication>(e);
-        answer(e, api_->initPublication(catalogId, publication, billingTag(e)));
+        answer(e, api_->initPublication(catalogId, publication, e.query("billingTag")));
     });
     routes.get(PublicationPath, [this](Exchange& e) {
-        answer(e, api_->getPublication(e.pathParam("catalogId"), e.pathParam("publicationId"), billingTag(e)));
+        answer(e, api_->getPublication(e.pathParam("catalogId"), e.pathParam("publicationId"), e.query("billingTag")));
     });
     routes.put(PublicationPath, [this](Exchange& e) {
-        api_->submitPublication(e.pathParam("catalogId"), e.pathParam("publicationId"), billingTag(e));
+        api_->submitPublication(e.pathParam("catalogId"), e.pathParam("publicationId"), e.query("billingTag"));
         e.response().status = 204;
     });
     routes.del(PublicationPath, [this](Exchange& e) {
-        api_->cancelPublication(e.pathParam("catalogId"), e.pathParam("publicationId"), billingTag(e));
+        api_->cancelPublication(e.pathParam("catalogId"), e.pathParam("publicationId"), e.query("billingTag"));
         e.response().status = 204;
     });
     routes.post(UploadPath, [this](Exchange& e) {
@@ -67,7 +62,7 @@ void PublishApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto layerId = e.pathParam("layerId");
         const auto publicationId = e.pathParam("publicationId");
         const auto partitions = body<Partitions>(e);
-        api_->uploadPartitions(catalogId, layerId, publicationId, partitions, billingTag(e));
+        api_->uploadPartitions(catalogId, layerId, publicationId, partitions, e.query("billingTag"));
         e.response().status = 204;
     });
 }

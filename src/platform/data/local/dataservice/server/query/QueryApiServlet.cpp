@@ -16,31 +16,21 @@ using config::ConfigApiServlet;
 constexpr const char* JsonType = "application/json";
 constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
 
-std::optional<std::string> param(const Exchange& exchange, const char* name) {
-    const auto& request = exchange.request();
-    if (!request.has_param(name)) return std::nullopt;
-    return request.get_param_value(name);
-}
-
 // An optional number: absent when missing or when it does not parse.
 std::optional<std::int64_t> number(const Exchange& exchange, const char* name) {
-    const auto text = param(exchange, name);
+    const auto text = exchange.query(name);
     return text ? ConfigApiServlet::integer<std::int64_t>(*text) : std::nullopt;
 }
 
 // Every `partition` value in the order of the request, each taken whole; nothing when there is none.
 std::optional<std::vector<std::string>> partitionIds(const Exchange& exchange) {
-    const auto& request = exchange.request();
-    const auto count = request.get_param_value_count("partition");
-    if (count == 0) return std::nullopt;
-    std::vector<std::string> ids;
-    ids.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) ids.push_back(request.get_param_value("partition", i));
+    auto ids = exchange.queryValues("partition");
+    if (ids.empty()) return std::nullopt;
     return ids;
 }
 
 std::set<std::string> additionalFields(const Exchange& exchange) {
-    return metadata::MetadataApiServlet::additionalFields(param(exchange, "additionalFields"));
+    return metadata::MetadataApiServlet::additionalFields(exchange.query("additionalFields"));
 }
 
 // A number segment of an index path; nothing when it is no 64-bit decimal.
@@ -84,7 +74,7 @@ void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         if (!ids) return badRequest(e);
         const auto sinceTime = number(e, "sinceTime");
         answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, *ids, additionalFields(e),
-                                   param(e, "billingTag")));
+                                   e.query("billingTag")));
     });
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
@@ -92,7 +82,7 @@ void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto version = number(e, "version");
         const auto ids = partitionIds(e);
         if (!ids) return badRequest(e);
-        answer(e, api_->getPartitions(catalogId, layerId, version, *ids, additionalFields(e), param(e, "billingTag")));
+        answer(e, api_->getPartitions(catalogId, layerId, version, *ids, additionalFields(e), e.query("billingTag")));
     });
     routes.get(layer + "/versions/{version}/quadkeys/{quadKey}/depths/{depth}", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
@@ -104,7 +94,7 @@ void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto depth = segment(e, "depth");
         if (!depth) return badRequest(e);
         answer(e, api_->quadTreeIndex(catalogId, layerId, *version, *quadKey, *depth, additionalFields(e),
-                                      param(e, "billingTag")));
+                                      e.query("billingTag")));
     });
     routes.get(layer + "/quadkeys/{quadKey}/depths/{depth}", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
@@ -114,7 +104,7 @@ void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto depth = segment(e, "depth");
         if (!depth) return badRequest(e);
         answer(e, api_->quadTreeIndexVolatile(catalogId, layerId, *quadKey, *depth, additionalFields(e),
-                                              param(e, "billingTag")));
+                                              e.query("billingTag")));
     });
 }
 

@@ -10,16 +10,6 @@ namespace ostrel::platform::data::local::dataservice::server::schema {
 
 using base::httpserver::Exchange;
 
-namespace {
-
-std::optional<std::string> param(const Exchange& exchange, const char* name) {
-    const auto& request = exchange.request();
-    if (!request.has_param(name)) return std::nullopt;
-    return request.get_param_value(name);
-}
-
-}  // namespace
-
 SchemasApiServlet::SchemasApiServlet(std::shared_ptr<SchemasApi> api,
                                      std::shared_ptr<const common::server::HostPolicy> hostPolicy)
     : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
@@ -64,8 +54,8 @@ void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
             e.response().status = 404;
             return;
         }
-        const auto limit = param(e, "limit");
-        api_->listUsingGET(param(e, "sort"), param(e, "order"), param(e, "from"),
+        const auto limit = e.query("limit");
+        api_->listUsingGET(e.query("sort"), e.query("order"), e.query("from"),
                            limit ? config::ConfigApiServlet::integer<std::int32_t>(*limit) : std::nullopt);
         e.response().status = 200;
     });

@@ -19,11 +19,6 @@ using base::httpserver::Exchange;
 constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
 constexpr const char* JsonType = "application/json";
 
-std::optional<std::string> query(const Exchange& exchange, const char* name) {
-    if (!exchange.request().has_param(name)) return std::nullopt;
-    return exchange.request().get_param_value(name);
-}
-
 // A body declared with a known type that is not JSON reads as absent, which no record accepts.
 bool declaredNotJson(const Exchange& exchange) {
     if (!exchange.hasHeader("Content-Type")) return false;
@@ -81,27 +76,27 @@ void StreamApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.put(layer + "/offsets", [this](Exchange& e) {
         const auto body = readCommitOffsetsRequest(jsonBody(e));
         requireTopicPartitions(body);
-        api_->commitOffsets(e.pathParam("catalogId"), e.pathParam("layerId"), body, query(e, "subscriptionId"));
+        api_->commitOffsets(e.pathParam("catalogId"), e.pathParam("layerId"), body, e.query("subscriptionId"));
         empty(e);
     });
     routes.get(layer + "/partitions", [this](Exchange& e) {
-        answer(e, 200, api_->consumeData(e.pathParam("catalogId"), e.pathParam("layerId"), query(e, "subscriptionId")));
+        answer(e, 200, api_->consumeData(e.pathParam("catalogId"), e.pathParam("layerId"), e.query("subscriptionId")));
     });
     routes.del(layer + "/subscribe", [this](Exchange& e) {
-        api_->deleteSubscription(e.pathParam("catalogId"), e.pathParam("layerId"), query(e, "subscriptionId"));
+        api_->deleteSubscription(e.pathParam("catalogId"), e.pathParam("layerId"), e.query("subscriptionId"));
         empty(e);
     });
     routes.get(layer + "/endpoint", [](Exchange&) { directKafka(); });
     routes.get(layer + "/{type}/endpoint", [](Exchange&) { directKafka(); });
     routes.put(layer + "/seek", [this](Exchange& e) {
         const auto body = readSeekOffsetsRequest(jsonBody(e));
-        api_->seekToOffset(e.pathParam("catalogId"), e.pathParam("layerId"), body, query(e, "subscriptionId"));
+        api_->seekToOffset(e.pathParam("catalogId"), e.pathParam("layerId"), body, e.query("subscriptionId"));
         empty(e);
     });
     routes.post(layer + "/subscribe", [this](Exchange& e) {
-        const auto mode = query(e, "mode");
-        const auto subscriptionId = query(e, "subscriptionId");
-        const auto consumerId = query(e, "consumerId");
+        const auto mode = e.query("mode");
+        const auto subscriptionId = e.query("subscriptionId");
+        const auto consumerId = e.query("consumerId");
         const auto body = readSubscriptionProperties(jsonBody(e));
         answer(e, 201,
                api_->subscribe(ServletScope::baseUrl(e), e.pathParam("catalogId"), e.pathParam("layerId"), mode,

@@ -13,11 +13,6 @@ namespace {
 
 constexpr const char* D = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHandle}";
 
-std::optional<std::string> billingTag(const Exchange& exchange) {
-    if (!exchange.request().has_param("billingTag")) return std::nullopt;
-    return exchange.request().get_param_value("billingTag");
-}
-
 }  // namespace
 
 VolatileBlobApiServlet::VolatileBlobApiServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy,
@@ -36,22 +31,22 @@ LocalApi VolatileBlobApiServlet::api() {
 void VolatileBlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.head(D, [this](Exchange& e) {
         api_->checkHandleExists(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
-                                billingTag(e));
+                                e.query("billingTag"));
         e.response().status = 200;
     });
     routes.get(D, [this](Exchange& e) {
         blob::sendBlob(e, api_->getVolatileBlob(e.pathParam("catalogId"), e.pathParam("layerId"),
-                                                e.pathParam("dataHandle"), billingTag(e)));
+                                                e.pathParam("dataHandle"), e.query("billingTag")));
     });
     routes.put(D, [this](Exchange& e) {
         const auto body = blob::rawBody(e, maxBodyBytes_);
         api_->putVolatileBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"), body,
-                              billingTag(e));
+                              e.query("billingTag"));
         e.response().status = 200;
     });
     routes.del(D, [this](Exchange& e) {
         api_->deleteVolatileBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
-                                 billingTag(e));
+                                 e.query("billingTag"));
         e.response().status = 200;
     });
 }

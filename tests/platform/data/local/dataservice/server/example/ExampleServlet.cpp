@@ -18,13 +18,12 @@ namespace {
 
 // The optional `limit` query parameter: a number of at least 1.
 std::optional<std::int64_t> limitOf(const Exchange& exchange) {
-    const auto& request = exchange.request();
-    if (!request.has_param("limit")) return std::nullopt;
-    const auto text = request.get_param_value("limit");
+    const auto text = exchange.query("limit");
+    if (!text) return std::nullopt;
     std::int64_t limit = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), limit);
-    if (error != std::errc() || end != text.data() + text.size() || limit < 1) {
-        throw std::invalid_argument("limit must be a whole number of at least 1: " + text);
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), limit);
+    if (error != std::errc() || end != text->data() + text->size() || limit < 1) {
+        throw std::invalid_argument("limit must be a whole number of at least 1: " + *text);
     }
     return limit;
 }

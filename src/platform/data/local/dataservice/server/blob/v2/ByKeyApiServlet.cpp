@@ -17,11 +17,6 @@ constexpr const char* L = "/catalogs/{catalogId}/layers/{layerId}/keys";
 constexpr const char* U = "/catalogs/{catalogId}/layers/{layerId}/keysMultipart/{multipartToken}";
 constexpr const char* P = "/catalogs/{catalogId}/layers/{layerId}/keysMultipart/{multipartToken}/parts";
 
-std::optional<std::string> param(const Exchange& exchange, const char* name) {
-    if (!exchange.request().has_param(name)) return std::nullopt;
-    return exchange.request().get_param_value(name);
-}
-
 std::optional<std::string> header(const Exchange& exchange, const char* name) {
     if (!exchange.hasHeader(name)) return std::nullopt;
     return exchange.header(name);
@@ -157,11 +152,11 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     // templates the first registered wins; ".../keys/" (an empty key) still reaches the object routes.
     routes.get(L, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
-        const auto parent = param(exchange, "parent");
-        const auto pageToken = param(exchange, "pageToken");
-        const auto limitText = param(exchange, "limit");
+        const auto parent = exchange.query("parent");
+        const auto pageToken = exchange.query("pageToken");
+        const auto limitText = exchange.query("limit");
         const auto limit = limitText ? int32Param(*limitText) : std::nullopt;
-        const auto deepText = param(exchange, "deep");
+        const auto deepText = exchange.query("deep");
         const auto deep = deepText ? std::optional(booleanParam(*deepText)) : std::nullopt;
         jsonAnswer(exchange, 200, toJsonText(api_->listKeys(catalogId, layerId, parent, pageToken, limit, deep)));
     });
@@ -203,7 +198,7 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.put(K, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
         const auto key = exchange.verbatimRest();
-        const auto source = param(exchange, "source");
+        const auto source = exchange.query("source");
         const auto contentType = header(exchange, "Content-Type");
         const auto contentEncoding = header(exchange, "Content-Encoding");
         const auto body = rawBody(exchange);
@@ -219,13 +214,13 @@ void ByKeyApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.post(P, [this, ids](Exchange& exchange) {
         const auto [catalogId, layerId] = ids(exchange);
         const auto token = exchange.pathParam("multipartToken");
-        const auto partText = param(exchange, "partNumber");
+        const auto partText = exchange.query("partNumber");
         const auto partNumber = partText ? int32Param(*partText) : std::nullopt;
         if (!partNumber) {
             emptyAnswer(exchange, 400);
             return;
         }
-        const auto source = param(exchange, "source");
+        const auto source = exchange.query("source");
         const auto range = header(exchange, "Range");
         const auto body = rawBody(exchange);
         jsonAnswer(exchange, 200,

@@ -1,10 +1,10 @@
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+#include "base/json/JsonTokenReader.h"
 
 #include <boost/json/parse.hpp>
 #include <cmath>
 #include <cstdio>
 
-namespace ostrel::platform::cli::commands::catalog::layer::feature {
+namespace base::json {
 
 namespace {
 
@@ -449,4 +449,4 @@ void JsonTokenReader::skipChildren() {
     }
 }
 
-}  // namespace ostrel::platform::cli::commands::catalog::layer::feature
+}  // namespace base::json

@@ -13,7 +13,7 @@
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The realm members of the app listings: users and apps only, their details an app record with the member's roles.
-namespace ostrel::platform::cli::apiclient {
+namespace ostrel::platform::cli::aaa::project::management::model::app {
 
 // The details of a member. Its own `roles` takes the JSON key "roles" over from the app record, whose own roles
 // stay absent.
@@ -68,4 +68,4 @@ struct RealmMemberPageWToken : aaa::project::management::model::PageWToken {
 };
 BOOST_DESCRIBE_STRUCT(RealmMemberPageWToken, (aaa::project::management::model::PageWToken), (data))
 
-}  // namespace ostrel::platform::cli::apiclient
+}  // namespace ostrel::platform::cli::aaa::project::management::model::app

@@ -5,7 +5,7 @@
 
 #include "platform/cli/JsonCommand.h"
 
-namespace ostrel::platform::cli::commands::token {
+namespace ostrel::platform::cli::commands::api::token {
 
 // "api token get": the access token of the run's scope and its expiry.
 class Get final : public JsonCommand {
@@ -26,4 +26,4 @@ protected:
     void declareOptions(CommandOptions& options) override;
 };
 
-}  // namespace ostrel::platform::cli::commands::token
+}  // namespace ostrel::platform::cli::commands::api::token

@@ -13,12 +13,11 @@
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
-// Answers of the project-membership, role-entity and resource-to-project operations of the project commands, and
-// the platform's resource types.
-namespace ostrel::platform::cli::commands::project::model {
+// Answers of the project-membership, role-entity and resource-to-project operations of the project-management
+// service, and the platform's resource types.
+namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
-namespace management = aaa::project::management::model;
 
 // One member of a project.
 struct ProjectMember {
@@ -39,12 +38,12 @@ struct ProjectMember {
 BOOST_DESCRIBE_STRUCT(ProjectMember, (), (project, member, identityType, info))
 
 // One page of project members; without a total when only identities were asked for.
-struct ProjectMemberListWithPageToken : management::PageWithToken {
+struct ProjectMemberListWithPageToken : PageWithToken {
     static constexpr std::string_view className = "ProjectMemberListWithPageToken";
     std::optional<std::vector<ProjectMember>> items;
     bool operator==(const ProjectMemberListWithPageToken&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ProjectMemberListWithPageToken, (management::PageWithToken), (items))
+BOOST_DESCRIBE_STRUCT(ProjectMemberListWithPageToken, (PageWithToken), (items))
 
 // One entity (a user or an app) that holds a role.
 struct RoleEntity {
@@ -64,30 +63,30 @@ struct RoleEntity {
 BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
 
 // One page of role entities.
-struct RoleEntityPageWToken : management::PageWToken {
+struct RoleEntityPageWToken : PageWToken {
     static constexpr std::string_view className = "RoleEntityPageWToken";
     std::optional<std::vector<RoleEntity>> data;
     bool operator==(const RoleEntityPageWToken&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RoleEntityPageWToken, (management::PageWToken), (data))
+BOOST_DESCRIBE_STRUCT(RoleEntityPageWToken, (PageWToken), (data))
 
 // One project that a resource belongs to or is referenced by. Never equal to a plain project record.
-struct ResourceProjectResponse : management::ProjectResponse {
+struct ResourceProjectResponse : ProjectResponse {
     static constexpr std::string_view className = "ResourceProjectResponse";
-    std::optional<management::ResourceRelation> relation;
+    std::optional<ResourceRelation> relation;
     std::optional<std::vector<std::string>> allowedActions;
     bool operator==(const ResourceProjectResponse&) const = default;
-    friend bool operator==(const management::ProjectResponse&, const ResourceProjectResponse&) { return false; }
+    friend bool operator==(const ProjectResponse&, const ResourceProjectResponse&) { return false; }
 };
-BOOST_DESCRIBE_STRUCT(ResourceProjectResponse, (management::ProjectResponse), (relation, allowedActions))
+BOOST_DESCRIBE_STRUCT(ResourceProjectResponse, (ProjectResponse), (relation, allowedActions))
 
 // One page of the projects of a resource.
-struct ResourceProjectListWithPageToken : management::PageWithToken {
+struct ResourceProjectListWithPageToken : PageWithToken {
     static constexpr std::string_view className = "ResourceProjectListWithPageToken";
     std::optional<std::vector<ResourceProjectResponse>> items;
     bool operator==(const ResourceProjectListWithPageToken&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ResourceProjectListWithPageToken, (management::PageWithToken), (items))
+BOOST_DESCRIBE_STRUCT(ResourceProjectListWithPageToken, (PageWithToken), (items))
 
 // The resource types of the platform, by their names. No JSON type.
 enum class Type {
@@ -136,4 +135,4 @@ inline Type typeFromValue(std::string_view text) {
     return records::fromValue<Type>(text, base::text::LetterCase::Ignore);
 }
 
-}  // namespace ostrel::platform::cli::commands::project::model
+}  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -1,4 +1,4 @@
-#include "platform/cli/commands/VersionHelper.h"
+#include "platform/cli/artifact/VersionHelper.h"
 
 #include <algorithm>
 #include <charconv>
@@ -17,7 +17,7 @@
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/credentials/Credentials.h"
 
-namespace ostrel::platform::cli::commands {
+namespace ostrel::platform::cli::artifact {
 
 namespace {
 
@@ -185,4 +185,4 @@ std::optional<SemanticVersion> VersionHelper::findLatestVersion(ExecutionContext
     return release->version;
 }
 
-}  // namespace ostrel::platform::cli::commands
+}  // namespace ostrel::platform::cli::artifact

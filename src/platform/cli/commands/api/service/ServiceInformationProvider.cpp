@@ -1,4 +1,4 @@
-#include "platform/cli/util/ServiceInformationProvider.h"
+#include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 
 #include <stdexcept>
 
@@ -7,7 +7,7 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/util/UUIDUtil.h"
 
-namespace ostrel::platform::cli {
+namespace ostrel::platform::cli::commands::api::service {
 
 namespace model = aaa::project::management::model;
 
@@ -74,4 +74,4 @@ boost::json::object ServiceInformationProvider::toJSON(const model::ServiceInfor
     return ordered;
 }
 
-}  // namespace ostrel::platform::cli
+}  // namespace ostrel::platform::cli::commands::api::service

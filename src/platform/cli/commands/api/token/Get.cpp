@@ -1,4 +1,4 @@
-#include "platform/cli/commands/token/Get.h"
+#include "platform/cli/commands/api/token/Get.h"
 
 #include "base/LineSeparator.h"
 #include "base/json/DateTimeText.h"
@@ -6,7 +6,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
-namespace ostrel::platform::cli::commands::token {
+namespace ostrel::platform::cli::commands::api::token {
 
 void Get::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
@@ -34,4 +34,4 @@ std::string Get::formatJsonAsQuiet(const boost::json::object& result) {
     return ConsoleFormatHelper::optString(result, "accessToken");
 }
 
-}  // namespace ostrel::platform::cli::commands::token
+}  // namespace ostrel::platform::cli::commands::api::token

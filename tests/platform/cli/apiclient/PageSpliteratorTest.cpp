@@ -7,15 +7,15 @@
 
 #include "base/json/JsonRecords.h"
 #include "platform/cli/apiclient/ApiClientHelper.h"
-#include "support/SleepRecordingClock.h"
-#include "platform/cli/util/pagination/PageSpliterator.h"
+#include "platform/cli/apiclient/PageSpliterator.h"
 #include "support/FakePlatform.h"
+#include "support/SleepRecordingClock.h"
 
 namespace {
 
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::apiclient;
-using ostrel::platform::cli::util::pagination::PageSpliterator;
+using ostrel::platform::cli::apiclient::PageSpliterator;
 
 struct RolePage {
     std::optional<std::int32_t> total;

@@ -2,7 +2,7 @@
 
 #include "platform/cli/CommandGroup.h"
 
-namespace ostrel::platform::cli::commands::token {
+namespace ostrel::platform::cli::commands::api::token {
 
 // "api token": the run's OAuth2 access token.
 class TokenCommandGroup final : public CommandGroup {
@@ -11,4 +11,4 @@ public:
     CommandMap createChildCommands() override;
 };
 
-}  // namespace ostrel::platform::cli::commands::token
+}  // namespace ostrel::platform::cli::commands::api::token

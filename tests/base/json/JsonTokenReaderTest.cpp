@@ -1,5 +1,5 @@
-// The token reader behind feature put and feature update: member names of every token kind (the pairing of update
-// depends on them), byte offsets, trees, the detected encodings and the refusals of malformed text.
+// The pull reader of JSON tokens (behind feature put and feature update): member names of every token kind (the pairing
+// of update depends on them), byte offsets, trees, the detected encodings and the refusals of malformed text.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/catalog/layer/feature/JsonTokenReader.h"
+#include "base/json/JsonTokenReader.h"
 
 namespace {
 
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonParseException;
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonToken;
-using ostrel::platform::cli::commands::catalog::layer::feature::JsonTokenReader;
+using base::json::JsonParseException;
+using base::json::JsonToken;
+using base::json::JsonTokenReader;
 
 // Every token as "<kind>:<current name or ->@<offset>".
 std::vector<std::string> tokens(const std::string& text) {
@@ -31,14 +31,14 @@ std::vector<std::string> tokens(const std::string& text) {
     return out;
 }
 
-TEST(FeaturePutTokenReaderTest, EveryTokenKnowsTheMemberItBelongsTo) {
+TEST(JsonTokenReaderTest, EveryTokenKnowsTheMemberItBelongsTo) {
     EXPECT_EQ(tokens(R"({"a":[1,{"b":true}],"c":"x"})"),
               (std::vector<std::string>{"{:-@1", "name:a@5", "[:a@6", "number:-@7", "{:-@9", "name:b@13", "true:b@17",
                                         "}:-@18", "]:a@19", "name:c@24", "string:c@27", "}:-@28"}));
     EXPECT_EQ(tokens(" [ null , false ] "), (std::vector<std::string>{"[:-@2", "null:-@7", "false:-@15", "]:-@17"}));
 }
 
-TEST(FeaturePutTokenReaderTest, AValueReadsAsATreeAndTheReaderStandsOnItsLastToken) {
+TEST(JsonTokenReaderTest, AValueReadsAsATreeAndTheReaderStandsOnItsLastToken) {
     std::istringstream in(R"({"features":[{"type":"Feature","n":-1.5e2,"k":[true,null,"\u00e9\ud83d\ude00"]}],"z":0})");
     JsonTokenReader reader(in);
     reader.nextToken();
@@ -55,7 +55,7 @@ TEST(FeaturePutTokenReaderTest, AValueReadsAsATreeAndTheReaderStandsOnItsLastTok
     EXPECT_EQ(reader.text(), "0");
 }
 
-TEST(FeaturePutTokenReaderTest, AZeroWithAnExponentBeyondTheDoubleRangeIsAZero) {
+TEST(JsonTokenReaderTest, AZeroWithAnExponentBeyondTheDoubleRangeIsAZero) {
     std::istringstream in(R"([0e400,-0E901,0.0e999,1e2])");
     JsonTokenReader reader(in);
     reader.nextToken();
@@ -65,7 +65,7 @@ TEST(FeaturePutTokenReaderTest, AZeroWithAnExponentBeyondTheDoubleRangeIsAZero) 
     EXPECT_FALSE(std::signbit(tree.at(0).get_double()));
 }
 
-TEST(FeaturePutTokenReaderTest, WideEncodingsAreReadAsUtf8) {
+TEST(JsonTokenReaderTest, WideEncodingsAreReadAsUtf8) {
     const std::string ascii = R"({"k":"v"})";
     auto widen = [&](int width, bool big, bool mark) {
         std::string out;
@@ -106,7 +106,7 @@ TEST(FeaturePutTokenReaderTest, WideEncodingsAreReadAsUtf8) {
     EXPECT_EQ(reader.readValueAsTree(), boost::json::parse("[\"\xc3\xbc\"]"));
 }
 
-TEST(FeaturePutTokenReaderTest, MalformedTextIsRefused) {
+TEST(JsonTokenReaderTest, MalformedTextIsRefused) {
     const std::vector<std::string> cases = {
         "{\"a\":}",
         "{\"a\" 1}",

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace ostrel::platform::cli::commands::catalog::layer::feature {
+namespace base::json {
 
 // Malformed JSON text, with the byte offset where it was found.
 class JsonParseException : public std::runtime_error {
@@ -84,4 +84,4 @@ private:
     bool topLevelDone_ = false;
 };
 
-}  // namespace ostrel::platform::cli::commands::catalog::layer::feature
+}  // namespace base::json

@@ -7,7 +7,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
 
-namespace ostrel::platform::cli {
+namespace ostrel::platform::cli::commands::api::service {
 
 // Service information by service identifier or alias, over one services client kept for the provider's life.
 class ServiceInformationProvider {
@@ -31,4 +31,4 @@ private:
     apiclient::RestClient serviceInformationApi_;
 };
 
-}  // namespace ostrel::platform::cli
+}  // namespace ostrel::platform::cli::commands::api::service

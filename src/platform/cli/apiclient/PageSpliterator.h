@@ -12,7 +12,7 @@
 
 #include "platform/cli/apiclient/RestOperation.h"
 
-namespace ostrel::platform::cli::util::pagination {
+namespace ostrel::platform::cli::apiclient {
 
 // The view of one page of a token-paged listing: its continuation token (absent on the last page) and the total the
 // page reports.
@@ -134,4 +134,4 @@ private:
     std::set<std::string> seenTokens_;
 };
 
-}  // namespace ostrel::platform::cli::util::pagination
+}  // namespace ostrel::platform::cli::apiclient

@@ -21,7 +21,7 @@ class RestClient;
 struct InputStreamHolder;
 }  // namespace ostrel::platform::cli::apiclient
 
-namespace ostrel::platform::cli::commands {
+namespace ostrel::platform::cli::artifact {
 
 using base::version::SemanticVersion;
 
@@ -77,4 +77,4 @@ public:
     static std::string sha256Of(const std::filesystem::path& file);
 };
 
-}  // namespace ostrel::platform::cli::commands
+}  // namespace ostrel::platform::cli::artifact
