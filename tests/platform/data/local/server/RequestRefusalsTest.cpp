@@ -99,7 +99,7 @@ TEST_F(RequestRefusalsTest, ErrorTextsAreValidJsonAndIdsHoldNoNul) {
         const auto answer = service.client().Get(path);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 400);
-        EXPECT_NE(answer->body.find("holds a NUL character"), std::string::npos) << answer->body;
+        EXPECT_NE(answer->body.find("must not contain NUL characters"), std::string::npos) << answer->body;
     }
 }
 

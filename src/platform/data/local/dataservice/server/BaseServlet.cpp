@@ -176,7 +176,8 @@ void BaseServlet::handle(base::httpserver::Exchange& exchange, const base::https
         // No id holds a NUL: it would cut the texts that quote it.
         for (const auto& [name, value] : exchange.pathParams()) {
             if (value.find('\0') != std::string::npos) {
-                throw std::invalid_argument("Invalid path parameter " + name + ": it holds a NUL character");
+                throw std::invalid_argument("requirement failed: Path parameter " + name +
+                                            " must not contain NUL characters");
             }
         }
         action(exchange);

@@ -104,7 +104,7 @@ TEST_F(ArtifactApiTest, RefusalsAndAbsentFiles) {
         {"zri:local:artifact:::....:a:1/secret.txt", 404, "None.get"},
         {"zri:local:artifact:::g.%2E%2E:a:1/secret.txt", 404, "None.get"},
         {"zri:local:artifact:::g:a:.%00/secret.txt", 400,
-         "Invalid path parameter artifactZri: it holds a NUL character"},
+         "requirement failed: Path parameter artifactZri must not contain NUL characters"},
         {"zri:ostrel:artifact:::g:a:1/..%2F..%2F..%2F..%2Fsecret.txt", 404, Disabled},
     };
     for (const auto& c : cases) {

@@ -88,7 +88,8 @@ TEST(BlobApiServletTest, PutGetHeadDelete) {
         {"POST", BLOBS + "vol/data/h2/multiparts", 400,
          invalidType + "volatile]. Must be any of [versioned,index,stream]"},
         {"PUT", BLOBS + "ver/data/%FF%FE", 400, "requirement failed: Data handle must be UTF-8 text"},
-        {"PUT", BLOBS + "ver/data/a%00b", 400, "requirement failed: Data handle must not contain NUL characters"},
+        {"PUT", BLOBS + "ver/data/a%00b", 400,
+         "requirement failed: Path parameter dataHandle must not contain NUL characters"},
         {"POST", BLOBS + "ver/data/%FF%FE/multiparts", 400, "requirement failed: Data handle must be UTF-8 text"},
     };
     for (const auto& test : cases) {
