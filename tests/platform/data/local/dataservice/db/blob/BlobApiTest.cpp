@@ -59,7 +59,9 @@ TEST_F(BlobApiTest, EveryIdHandleAndKeyFollowsOneTextRule) {
                                           std::string("h"), std::chrono::system_clock::time_point{}, 0);
          }},
     };
-    for (const auto& [what, write] : writes) {
+    for (const auto& entry : writes) {
+        const auto& what = entry.first;
+        const auto& write = entry.second;
         SCOPED_TRACE(what);
         EXPECT_EQ(failure<std::invalid_argument>([&] { write("bad\xff\xfe"); }),
                   "requirement failed: " + what + " must be UTF-8 text");
