@@ -188,7 +188,11 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
     // The time from one "B" to the next, learnt from the writer: on a slow build a transaction can outlast
     // writeDelay, and kill points must still spread over the whole of it.
     std::chrono::microseconds learntGap{0};
-    while (figures.kills < settings.maxKills && Clock::now() - started < settings.budget) {
+    const auto goOn = [&] {
+        const auto spent = Clock::now() - started;
+        return spent < settings.budget || (figures.kills < settings.minKills && spent < 3 * settings.budget);
+    };
+    while (figures.kills < settings.maxKills && goOn()) {
         const int beginsWanted = std::uniform_int_distribution<int>(0, settings.maxBegins)(random);
         const auto maxDelay = beginsWanted == 0 ? settings.startDelay : std::max(settings.writeDelay, learntGap);
         const auto delay = std::chrono::microseconds(

@@ -45,6 +45,9 @@ struct CrashRunSettings {
     int rowsPerTransaction = 1;
     int maxKills = 300;
     std::chrono::milliseconds budget{20000};  // no new run starts once this is spent
+    // A slow build (a sanitizer, a loaded machine) goes on past the budget, up to three times it, until it has
+    // killed the writer this often.
+    int minKills = 0;
     std::uint64_t seed = 0;
     // Kill points: with probability 1/(maxBegins+1) a delay up to `startDelay` after the start (so that some
     // kills hit the opening of the database), else a delay up to `writeDelay` after the n-th "B" (n random,

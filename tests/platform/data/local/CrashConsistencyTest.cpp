@@ -18,15 +18,18 @@ namespace {
 using qev::test::CrashFigures;
 using qev::test::CrashRunSettings;
 
+constexpr int minimumKills = 20;
+
 // Kills the writer at random points, again and again, on one catalog file.
 CrashFigures runWriter(const CrashWriter& writer, const std::string& path, int maxKills,
-                       std::chrono::milliseconds budget, bool stopOnFault) {
+                       std::chrono::milliseconds budget, bool stopOnFault, int minKills = 0) {
     CrashRunSettings settings;
     settings.writer = QEV_CRASH_WRITER;
     settings.args = {writer.name, path};
     settings.rowsPerTransaction = writer.rowsPerTransaction;
     settings.maxKills = maxKills;
     settings.budget = budget;
+    settings.minKills = minKills;
     settings.stopOnFault = stopOnFault;
     settings.seed = qev::test::crashSeed();
     settings.survey = [&writer, path] { return surveyCatalog(writer, path); };
@@ -60,12 +63,13 @@ TEST_P(CrashConsistencyTest, CommittedTransactionsSurviveKillsWholeAndNoOtherLea
     const auto* writer = findCrashWriter(GetParam());
     ASSERT_NE(writer, nullptr);
     TempFolder folder;
-    const auto figures = runWriter(*writer, folder.file("crash.db"), 300, std::chrono::seconds(20), false);
+    const auto figures =
+        runWriter(*writer, folder.file("crash.db"), 300, std::chrono::seconds(20), false, minimumKills);
 
     EXPECT_TRUE(figures.writerFailure.empty()) << figures.text();
     EXPECT_TRUE(figures.sound()) << figures.text();
     // The run did what it is for: many kills, most of them inside the writing, and committed work to check.
-    EXPECT_GE(figures.kills, 20) << figures.text();
+    EXPECT_GE(figures.kills, minimumKills) << figures.text();
     EXPECT_GT(figures.killsWhileWriting, figures.kills / 2) << figures.text();
     EXPECT_GT(figures.acknowledged, 0) << figures.text();
     EXPECT_GT(figures.rowsChecked, 0) << figures.text();

@@ -467,7 +467,9 @@ CrashSurvey surveyBlobBatches(ds::CatalogDatabase& database) {
 
 // A blob too large for one value, written in pieces through the piece writer and named by its run in one last
 // transaction: after a kill it is whole or absent (pieces named by no blob may stay behind).
-const std::size_t piecedBlobSize = 2 * ds::blob::PieceBytes + ds::blob::PieceBytes / 2 + 3;
+// Two pieces, the second a short one: the survey reads every blob each round, which under the sanitizers bounds
+// how many kills fit in the run.
+const std::size_t piecedBlobSize = ds::blob::PieceBytes + 5;
 const std::string piecedPrefix = "pc";
 
 void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
