@@ -40,8 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     refused([&] { BlobByKeyApi::MultiPartUpload::apply(rest, layer, key); });
     refused([&] { BlobByKeyApi::PageToken::apply(rest, layer, key, (choice & 1) != 0); });
 
-    if (!base::text::isValidUtf8(layer) || !base::text::isValidUtf8(key)) {
-        // Tokens are JSON text: names that are not UTF-8 get no token.
+    const auto nameText = [](const std::string& text) {
+        return base::text::isValidUtf8(text) && text.find('\0') == std::string::npos;
+    };
+    if (!nameText(layer) || !nameText(key)) {
+        // Tokens are JSON text: names that are not UTF-8, or hold a NUL, get no token.
         refused([&] { BlobByIdApi::MultiPartUpload::create(layer, key); });
         return 0;
     }
