@@ -139,6 +139,25 @@ TEST_F(FeatureListTest, QuietOutputPrintsTheIdsAndNothingForNone) {
     EXPECT_THAT(run.out, HasSubstr("ID    geometryType"));
 }
 
+// The exact text of the verbose form through the command, on a terminal and not, and with no features.
+TEST_F(FeatureListTest, ExactTableOnATerminalAndNot) {
+    layer_.features({featureJson("a", kPoint), featureJson("long-id")});
+    const std::string created = localMinute(1600000000000);
+    const std::string updated = localMinute(1600000060000);
+    const std::string header = "ID          geometryType     createdAt           updatedAt";
+    const std::string rows = "a           Point            " + created + "    " + updated + kEol +
+                             "long-id     undefined        " + created + "    " + updated + kEol + kEol;
+    const std::string get = "qev catalog layer feature get <catalog ZRI> <layer ID> --ids=<featureId>";
+    const ConsoleFormatHelper human(true);
+    harness_.terminal(true);
+    EXPECT_EQ(list({}).out, human.bold(header) + kEol + rows + "Use " + human.bold(get) + " to download features\n");
+    harness_.terminal(false);
+    EXPECT_EQ(list({}).out, header + kEol + rows + kHint + "\n");
+    layer_.features({});
+    EXPECT_EQ(list({}).out, "Layer contains no features for the given input criteria\n");
+    EXPECT_EQ(list({"--quiet"}).out, "");
+}
+
 TEST_F(FeatureListTest, ConflictsAndFailuresHaveTheirMessages) {
     CommandRun run = list({"--ids", "a", "--bbox", "1,2,3,4"});
     EXPECT_NE(run.exitCode, 0);
