@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CatalogAdminFixture.h"
 #include "base/json/JsonWriter.h"
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CommandOutput.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/data/client/model/VersionInfo.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace {
@@ -144,9 +147,16 @@ TEST_F(CatalogDependency, LocalFlagNamesTheLocalPrefixAndRunsOffline) {
     auto list = static_cast<ostrel::platform::cli::CommandGroup&>(*children["dependency"]).dispatch("list");
     auto& command = static_cast<ostrel::platform::cli::Command&>(*list);
     EXPECT_EQ(command.getClientConfigurationMode(), ostrel::platform::cli::ClientConfigurationMode::LOCAL_OFFLINE);
-    auto& json = static_cast<ostrel::platform::cli::JsonCommand&>(*list);
-    const auto text = json.formatJson(boost::json::object{{"zri", "zri:local:data:::c1"}, {"version", 1}},
-                                      ostrel::platform::cli::ConsoleFormatHelper(false));
+    using ostrel::platform::data::client::model::VersionDependency;
+    auto& listing = static_cast<ostrel::platform::cli::CsvCommand<VersionDependency>&>(*list);
+    std::ostringstream out;
+    std::ostringstream err;
+    ostrel::platform::cli::CommandOutput output(out, err, ostrel::platform::cli::ConsoleStyles{});
+    ostrel::platform::cli::RowWriter<VersionDependency> rows(output, listing.columns(),
+                                                             ostrel::platform::cli::OutputFormat::VERBOSE,
+                                                             ostrel::platform::cli::ConsoleFormatHelper(false));
+    rows.finish();
+    const std::string text = out.str();
     EXPECT_THAT(text,
                 HasSubstr("Use qev local catalog show <catalog ZRI> to display more information about a catalog"));
 
