@@ -5,11 +5,13 @@
 
 #include <boost/json.hpp>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PartitionFakeData.h"
 #include "base/json/JsonWriter.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionList.h"
@@ -252,9 +254,14 @@ TEST(PartitionListCommand, LocalTreeHintsAndMode) {
     EXPECT_THAT(local.getExtendedHelp(),
                 HasSubstr("Example: qev local catalog layer partition list zri:ostrel:data::realm:catalog-id layer-id "
                           "--filter my-partition"));
-    boost::json::object entry{{"partition", "p"}, {"dataHandle", "h"}};
-    boost::json::object result{{"results", boost::json::object{{"items", boost::json::array{entry}}}}};
-    EXPECT_THAT(local.formatJson(result, ostrel::platform::cli::ConsoleFormatHelper(false)),
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutput output(out, err, ConsoleStyles{});
+    RowWriter<commands::catalog::layer::partition::PartitionRow> rows(output, local.columns(), OutputFormat::VERBOSE,
+                                                                       ConsoleFormatHelper(false));
+    rows.add({"p", "h", std::nullopt, std::nullopt, std::nullopt});
+    rows.finish();
+    EXPECT_THAT(out.str(),
                 HasSubstr("Use qev local catalog layer partition get <catalog ZRI> <layer ID> to download partitions"))
         << "plain text with a plain format helper";
     LayerPartitionList remote;
