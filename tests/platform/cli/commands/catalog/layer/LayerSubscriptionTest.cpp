@@ -187,7 +187,8 @@ TEST_F(LayerSubscription, ListFiltersOnTheClientSideAndPrintsEveryFormat) {
 }
 
 // The exact text of the forms the test above leaves open: JSON of several subscriptions and of one (each as the
-// serializer writes it), and the table without a terminal.
+// serializer writes it, its members in the serializer's order, which orders members of one hash bucket), and the
+// table without a terminal.
 TEST_F(LayerSubscription, ListExactJsonAndTableWithoutATerminal) {
     serveList({subscriptionDoc(kSub1, "one", "zri:ostrel:data:::a", "zri:ostrel:data:::b", "perFeature", "first"),
                subscriptionDoc(kSub2, "two-longer", "zri:ostrel:data:::A", "zri:ostrel:data:::b", "contentChange")});
@@ -196,8 +197,8 @@ TEST_F(LayerSubscription, ListExactJsonAndTableWithoutATerminal) {
         return R"({"subscriptionName":")" + name + R"(","subscriptionZri":")" + zri + R"(",)" +
                (description.empty() ? "" : R"("description":")" + description + R"(",)") + R"("sourceCatalog":")" +
                source + R"(","sourceLayer":"l1","destinationCatalog":"zri:ostrel:data:::b","destinationLayer":"l2",)"
-               R"("owner":{"organisation":{"id":"org-1"},"creator":{"id":"user-1"}},"version":3,)"
-               R"("created":"2023-04-05T06:07:08.120Z","updated":"2023-04-05T06:07Z",)"
+               R"("created":"2023-04-05T06:07:08.120Z","updated":"2023-04-05T06:07Z","version":3,)"
+               R"("owner":{"organisation":{"id":"org-1"},"creator":{"id":"user-1"}},)"
                R"("status":{"state":"active","message":"all good"},"interactiveMapSubscription":{"type":")" +
                type + R"("}})";
     };
