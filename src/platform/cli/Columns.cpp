@@ -1,9 +1,14 @@
 #include "platform/cli/Columns.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "base/LineSeparator.h"
+#include "base/console/Padding.h"
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CommandOutput.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/util/SafeMath.h"
 #include "platform/cli/util/writer/CsvWriter.h"
 #include "platform/cli/util/writer/PrettyPrintWriter.h"
 
@@ -69,9 +74,27 @@ Configuration RowRenderer::quietConfiguration(const ColumnLayout& layout) {
         .build();
 }
 
-RowRenderer::RowRenderer(CommandOutput& output, OutputFormat format, ColumnLayout layout)
-    : output_(output), format_(format), layout_(std::move(layout)), configuration_(configurationFor(layout_, format)) {
+CellStyle zriStyle() {
+    return [](const ConsoleFormatHelper& format, std::string_view text) { return format.formatZri(text); };
+}
+
+std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose) {
+    return "Use " + format.bold(command) + " " + std::string(purpose);
+}
+
+RowRenderer::RowRenderer(CommandOutput& output, OutputFormat format, ColumnLayout layout,
+                         std::optional<ConsoleFormatHelper> style)
+    : output_(output),
+      format_(format),
+      layout_(std::move(layout)),
+      style_(style.value_or(ConsoleFormatHelper(output.stdoutStyled()))),
+      configuration_(configurationFor(layout_, format)) {
     if (layout_.keys.empty()) throw std::invalid_argument("A listing needs at least one column");
+    widths_.assign(layout_.keys.size(), 0);
+    for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
+        const auto width = layout_.widths.find(layout_.keys[i]);
+        if (width != layout_.widths.end()) widths_[i] = width->second;
+    }
 }
 
 void RowRenderer::startCsv() {
@@ -80,40 +103,78 @@ void RowRenderer::startCsv() {
     output_.line(util::writer::CsvWriter::joinLine(configuration_, configuration_.headers()));
 }
 
-void RowRenderer::startPaddedTable() {
+void RowRenderer::writeFrame(const FrameLines& lines) {
+    if (lines) output_.lines(lines(ListingFrame{style_, widths_, count_}));
+}
+
+// The heading, then with rows the title and the header of a padded table.
+void RowRenderer::startVerbose() {
     if (started_) return;
     started_ = true;
+    writeFrame(layout_.heading);
+    if (count_ == 0) return;
+    writeFrame(layout_.title);
+    if (padded()) writeTableHeader();
+}
+
+void RowRenderer::writeTableHeader() {
     std::string header;
     for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
-        const auto width = layout_.widths.find(layout_.keys[i]);
-        header += width == layout_.widths.end() ? layout_.headers[i]
-                                                : ConsoleFormatHelper::padRight(layout_.headers[i], width->second);
+        const std::string title =
+            widths_[i] > 0 ? ConsoleFormatHelper::padRight(layout_.headers[i], widths_[i]) : layout_.headers[i];
+        header += layout_.boldEachTitle ? style_.bold(title) : title;
     }
-    output_.line(ConsoleFormatHelper(output_.stdoutStyled()).bold(header));
+    output_.line(layout_.boldEachTitle ? header : style_.bold(header));
+}
+
+void RowRenderer::writePaddedRow(const std::vector<std::string>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        std::string cell = widths_[i] > 0 ? ConsoleFormatHelper::padRight(cells[i] + " ", widths_[i]) : cells[i];
+        const auto style = layout_.styles.find(layout_.keys[i]);
+        line += style == layout_.styles.end() ? cell : style->second(style_, cell);
+    }
+    output_.line(line);
+}
+
+void RowRenderer::fitWidths() {
+    for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
+        const auto fit = layout_.fits.find(layout_.keys[i]);
+        if (fit == layout_.fits.end()) continue;
+        std::size_t widest = 0;
+        for (const auto& row : table_) widest = std::max(widest, base::console::displayLength(row[i]));
+        widths_[i] = std::max(fit->second.minimum,
+                              SafeMath::addExact(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)),
+                                                 fit->second.margin));
+    }
 }
 
 void RowRenderer::addCells(std::vector<std::string> cells) {
     if (cells.size() != layout_.keys.size()) throw std::invalid_argument("A row needs one cell per column");
+    ++count_;
     if (format_ == OutputFormat::CSV) {
         startCsv();
         output_.line(util::writer::CsvWriter::joinLine(configuration_, cells));
         return;
     }
-    if (!layout_.widths.empty()) {
-        startPaddedTable();
-        std::string line;
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            const auto width = layout_.widths.find(layout_.keys[i]);
-            line +=
-                width == layout_.widths.end() ? cells[i] : ConsoleFormatHelper::padRight(cells[i] + " ", width->second);
-        }
-        output_.line(line);
+    if (padded() && layout_.fits.empty()) {
+        startVerbose();
+        writePaddedRow(cells);
         return;
     }
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells[i] = util::writer::PrettyPrintWriter::formatValue(layout_.keys[i], cells[i], configuration_).value_or("");
+    if (!padded()) {
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            cells[i] =
+                util::writer::PrettyPrintWriter::formatValue(layout_.keys[i], cells[i], configuration_).value_or("");
+        }
     }
     table_.push_back(std::move(cells));
+}
+
+void RowRenderer::addLine(const std::string& line) {
+    ++count_;
+    startVerbose();
+    output_.line(line);
 }
 
 void RowRenderer::addQuiet(const std::string& id) {
@@ -121,17 +182,27 @@ void RowRenderer::addQuiet(const std::string& id) {
     output_.line(util::writer::CsvWriter::joinLine(configuration_, {id}));
 }
 
-// The JSON result is written as base::json::writeIndented writes {"<list>": [rows]}: one member inline, an array of
-// one element inline, else one element per line indented by four blanks. The first row waits for the second, as
-// only the second shows which of the two forms the array takes.
+// The JSON result is written as base::json::writeIndented writes it: one member inline, an array of one element
+// inline, else one element per line indented by four blanks. The first row waits for the second, as only the second
+// shows which of the two forms the array takes. A result with members beside its list waits for the end.
 void RowRenderer::addJson(boost::json::value row) {
     ++count_;
+    if (layout_.jsonMembers) {
+        json_.push_back(std::move(row));
+        return;
+    }
     if (count_ == 1) {
         firstJson_ = std::move(row);
         return;
     }
     if (count_ == 2) {
-        std::string head = "{";
+        std::string head;
+        for (const auto& key : layout_.jsonWithin) {
+            head += "{";
+            base::json::appendQuoted(head, key);
+            head += ": ";
+        }
+        head += "{";
         base::json::appendQuoted(head, layout_.jsonList);
         head += ": [\n";
         output_.text(head);
@@ -146,6 +217,54 @@ void RowRenderer::writeJsonElement(const boost::json::value& row) {
     output_.text("    " + indentedAt(row, 4));
 }
 
+void RowRenderer::finishJson() {
+    if (!layout_.jsonMembers && count_ >= 2) {
+        output_.line("\n]" + std::string(layout_.jsonWithin.size() + 1, '}'));
+        return;
+    }
+    boost::json::array list;
+    if (layout_.jsonMembers) {
+        for (auto& row : json_) list.push_back(std::move(row));
+    } else if (count_ == 1) {
+        list.push_back(*firstJson_);
+    }
+    boost::json::value result = boost::json::object{{layout_.jsonList, std::move(list)}};
+    for (auto key = layout_.jsonWithin.rbegin(); key != layout_.jsonWithin.rend(); ++key) {
+        result = boost::json::object{{*key, std::move(result)}};
+    }
+    if (layout_.jsonMembers) {
+        boost::json::object members = layout_.jsonMembers();
+        for (auto& member : result.as_object()) members[member.key()] = std::move(member.value());
+        result = std::move(members);
+    }
+    output_.line(base::json::writeIndented(result));
+}
+
+void RowRenderer::finishVerbose() {
+    if (count_ == 0) {
+        fitWidths();
+        startVerbose();
+        if (layout_.whenEmpty) {
+            writeFrame(layout_.whenEmpty);
+        } else if (padded()) {
+            writeTableHeader();
+        } else if (!layout_.lines) {
+            output_.lines(util::writer::PrettyPrintWriter::layout(configuration_, table_));
+        }
+        return;
+    }
+    if (!layout_.fits.empty()) {
+        fitWidths();
+        startVerbose();
+        for (const auto& row : table_) writePaddedRow(row);
+    } else if (!padded() && !layout_.lines) {
+        startVerbose();
+        output_.lines(util::writer::PrettyPrintWriter::layout(configuration_, table_));
+    }
+    table_.clear();
+    writeFrame(layout_.footer);
+}
+
 void RowRenderer::finish() {
     if (finished_) return;
     finished_ = true;
@@ -156,23 +275,11 @@ void RowRenderer::finish() {
         case OutputFormat::CSV:
             startCsv();
             break;
-        case OutputFormat::JSON: {
-            if (count_ >= 2) {
-                output_.line("\n]}");
-                break;
-            }
-            boost::json::object result;
-            result[layout_.jsonList] = count_ == 1 ? boost::json::array{*firstJson_} : boost::json::array{};
-            output_.line(base::json::writeIndented(result));
+        case OutputFormat::JSON:
+            finishJson();
             break;
-        }
         default:
-            if (!layout_.widths.empty()) {
-                startPaddedTable();
-                break;
-            }
-            output_.lines(util::writer::PrettyPrintWriter::layout(configuration_, table_));
-            table_.clear();
+            finishVerbose();
             break;
     }
     output_.stream().flush();

@@ -7,12 +7,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "base/json/JsonRecords.h"
 #include "platform/cli/OutputFormat.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/writer/BaseWriter.h"
 #include "platform/cli/util/writer/Configuration.h"
 
@@ -27,34 +29,76 @@ template <class T>
 struct IsOptional<std::optional<T>> : std::true_type {};
 }  // namespace columns_detail
 
+// A column width fitted to the cells of every row: the widest cell (in shown characters) plus the margin, at least
+// the minimum.
+struct FitWidth {
+    int margin = 1;
+    int minimum = 0;
+};
+
+// What the parts around a verbose listing see: the run's format helper, each column's padded width (0 for a column
+// that is not padded) and the number of rows.
+struct ListingFrame {
+    const ConsoleFormatHelper& format;
+    const std::vector<int>& widths;
+    std::size_t rows;
+};
+// Lines around a verbose listing.
+using FrameLines = std::function<std::vector<std::string>(const ListingFrame&)>;
+// The verbose text of a padded cell, styled by the run's format helper (such as ConsoleFormatHelper::formatZri).
+using CellStyle = std::function<std::string(const ConsoleFormatHelper&, std::string_view)>;
+
 // The columns of a listing, whatever the row type.
 struct ColumnLayout {
     std::vector<std::string> headers;  // titles of the verbose table and of the CSV header
     std::vector<std::string> keys;     // names in each row's JSON object (and the writers' field names)
     std::map<std::string, int> maxWidths;
     // Padded columns: with any, the verbose table is the bold header of the titles padded to these widths, then per
-    // row each cell and one blank padded to its width; a column without a width is neither padded nor cut.
+    // row each cell and one blank padded to its width; a column without a width is neither padded nor cut. Fixed
+    // widths let the rows be written as they come; fitted ones need every row first.
     std::map<std::string, int> widths;
+    std::map<std::string, FitWidth> fits;
+    std::map<std::string, CellStyle> styles;  // padded cells shown through a style
+    bool boldEachTitle = false;               // the padded header is bold title by title, not as one text
+    // The verbose form is one line per row (Columns::lines) rather than a table.
+    bool lines = false;
+    // Lines of the verbose form: `heading` first, always; `title` above the table's header, only with rows;
+    // `whenEmpty` instead of the table's header when there are no rows; `footer` after the rows, only with rows.
+    FrameLines heading;
+    FrameLines title;
+    FrameLines whenEmpty;
+    FrameLines footer;
     std::size_t quietColumn = 0;
     bool blankLineAfterQuiet = false;  // quiet output that has lines ends with an empty line
-    std::string jsonList;              // the JSON result is {"<jsonList>": [row objects]}
+    // The JSON result is {"<jsonList>": [row objects]}, inside one-member objects of the `jsonWithin` keys (outermost
+    // first), with the members of `jsonMembers` beside the list in the outermost object.
+    std::string jsonList;
+    std::vector<std::string> jsonWithin;
+    std::function<boost::json::object()> jsonMembers;
 };
 
-// Writes rows in one output format to a run's output as they come: quiet and CSV lines and JSON elements at once,
-// the verbose table (whose column widths need every row) when the rows end. Verbose table, CSV and quiet ids come
+// Writes rows in one output format to a run's output as they come: quiet and CSV lines, JSON elements, verbose lines
+// and rows of a table of fixed widths at once; a table whose widths need every row (the writers' table, fitted
+// widths) and a JSON result with members beside its list when the rows end. Verbose table, CSV and quiet ids come
 // from the writers (PrettyPrintWriter, CsvWriter), JSON from base::json::writeIndented; nothing is written before
 // the first row or the end, so a listing that fails at once leaves standard output empty.
 class RowRenderer {
 public:
-    // `format`: VERBOSE, QUIET, CSV or JSON.
-    RowRenderer(CommandOutput& output, OutputFormat format, ColumnLayout layout);
+    // `format`: VERBOSE, QUIET, CSV or JSON; `style`: the run's format helper (ConsolePrinter::format), else one
+    // styled as the output is (CommandOutput::stdoutStyled).
+    RowRenderer(CommandOutput& output, OutputFormat format, ColumnLayout layout,
+                std::optional<ConsoleFormatHelper> style = std::nullopt);
 
     OutputFormat format() const { return format_; }
-    // One row: its cell texts (VERBOSE, CSV), its quiet id (QUIET) or its JSON object (JSON).
+    const ConsoleFormatHelper& style() const { return style_; }
+    // One row: its cell texts (VERBOSE, CSV), its verbose line (VERBOSE with ColumnLayout::lines), its quiet id
+    // (QUIET) or its JSON object (JSON).
     void addCells(std::vector<std::string> cells);
+    void addLine(const std::string& line);
     void addQuiet(const std::string& id);
     void addJson(boost::json::value row);
-    // Ends the listing: the verbose table, the CSV header of an empty listing, the end of the JSON array.
+    // Ends the listing: the verbose table or the lines around it, the CSV header of an empty listing, the end of
+    // the JSON result.
     void finish();
 
     // The writers' settings of each text format.
@@ -63,25 +107,44 @@ public:
     static util::writer::Configuration quietConfiguration(const ColumnLayout& layout);
 
 private:
+    bool padded() const { return !layout_.widths.empty() || !layout_.fits.empty(); }
     void startCsv();
-    void startPaddedTable();
+    void startVerbose();
+    void writeFrame(const FrameLines& lines);
+    void writeTableHeader();
+    void writePaddedRow(const std::vector<std::string>& cells);
+    void fitWidths();
+    void finishVerbose();
+    void finishJson();
     void writeJsonElement(const boost::json::value& row);
 
     CommandOutput& output_;
     OutputFormat format_;
     ColumnLayout layout_;
+    ConsoleFormatHelper style_;
     util::writer::Configuration configuration_;
+    std::vector<int> widths_;  // each column's padded width, 0 when not padded
     std::vector<std::vector<std::string>> table_;
+    std::vector<boost::json::value> json_;
     bool started_ = false;
     std::size_t count_ = 0;
     std::optional<boost::json::value> firstJson_;
     bool finished_ = false;
 };
 
+// Cells shown as resource names: ConsoleFormatHelper::formatZri of the padded text.
+CellStyle zriStyle();
+// The hint after a listing: "Use ", the command in bold, a blank and what it does.
+std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose);
+
 // The one description of a listing's columns: for each its header, its key, the text of a row's cell and its JSON
 // value; which column holds the quiet id (the first unless one is marked) or how a row's quiet line is made; the
-// greatest width of a cell in the verbose table, or the widths of a padded table; and the JSON of a row when it is
-// the whole record rather than its columns. The verbose table, CSV, quiet lines and JSON of the rows all come from it.
+// greatest width of a cell in the verbose table, or the widths of a padded table (fixed, or fitted to the cells)
+// with the styles of its cells; or, instead of a table, one verbose line per row; the lines around the verbose
+// form (a heading, a title over the table, a text for no rows, a footer); the JSON of a row when it is the whole
+// record rather than its columns, and the objects and members around the JSON list. The verbose table, CSV, quiet
+// lines and JSON of the rows all come from it. Parts that need the run (a command's options, a total of its rows)
+// are functions the command gives, called when the listing is written.
 //
 //     static const Columns<Catalog> columns = Columns<Catalog>("catalogs")
 //                                                 .column("ID", "id", &Catalog::id).quietId()
@@ -141,6 +204,57 @@ public:
         layout_.widths[layout_.keys.at(last())] = width;
         return *this;
     }
+    // The last column added is padded to the width fitted to its cells (FitWidth) in the verbose table, which
+    // becomes a padded table.
+    Columns& fit(int margin, int minimum = 0) {
+        if (margin < 1) throw std::invalid_argument("A fitted column needs a margin of at least one blank");
+        layout_.fits[layout_.keys.at(last())] = FitWidth{margin, minimum};
+        return *this;
+    }
+    // Padded cells of the last column added are shown through the style.
+    Columns& style(CellStyle style) {
+        layout_.styles[layout_.keys.at(last())] = std::move(style);
+        return *this;
+    }
+    // The header of a padded table is bold title by title.
+    Columns& boldEachTitle() {
+        layout_.boldEachTitle = true;
+        return *this;
+    }
+    // The verbose form is this line per row, written as the row comes, instead of a table.
+    Columns& lines(std::function<std::string(const Row&, const ConsoleFormatHelper&)> line) {
+        if (!line) throw std::invalid_argument("A line listing needs the text of its lines");
+        layout_.lines = true;
+        line_ = std::move(line);
+        return *this;
+    }
+    // The lines around the verbose form (ColumnLayout).
+    Columns& heading(FrameLines lines) {
+        layout_.heading = std::move(lines);
+        return *this;
+    }
+    Columns& title(FrameLines lines) {
+        layout_.title = std::move(lines);
+        return *this;
+    }
+    Columns& whenEmpty(FrameLines lines) {
+        layout_.whenEmpty = std::move(lines);
+        return *this;
+    }
+    Columns& footer(FrameLines lines) {
+        layout_.footer = std::move(lines);
+        return *this;
+    }
+    // The JSON list inside one-member objects of these keys, outermost first: {"results": {"items": [...]}}.
+    Columns& jsonWithin(std::vector<std::string> keys) {
+        layout_.jsonWithin = std::move(keys);
+        return *this;
+    }
+    // Members beside the JSON list in the outermost object of the result.
+    Columns& jsonMembers(std::function<boost::json::object()> members) {
+        layout_.jsonMembers = std::move(members);
+        return *this;
+    }
     // A row's quiet line is this text of the row, not its quiet id.
     Columns& quiet(TextOf quiet) {
         quiet_ = std::move(quiet);
@@ -164,6 +278,7 @@ public:
         for (const auto& text : texts_) cells.push_back(text(row));
         return cells;
     }
+    std::string line(const Row& row, const ConsoleFormatHelper& format) const { return line_(row, format); }
     std::string quietId(const Row& row) const { return quiet_ ? quiet_(row) : texts_.at(layout_.quietColumn)(row); }
     boost::json::value json(const Row& row) const {
         if (rowJson_) return rowJson_(row);
@@ -184,6 +299,7 @@ private:
     std::vector<TextOf> texts_;
     std::vector<JsonOf> jsons_;
     TextOf quiet_;
+    std::function<std::string(const Row&, const ConsoleFormatHelper&)> line_;
     std::function<boost::json::value(const Row&)> rowJson_;
 };
 
@@ -191,8 +307,9 @@ private:
 template <class Row>
 class RowWriter {
 public:
-    RowWriter(CommandOutput& output, const Columns<Row>& columns, OutputFormat format)
-        : columns_(columns), renderer_(output, format, columns.layout()) {}
+    RowWriter(CommandOutput& output, const Columns<Row>& columns, OutputFormat format,
+              std::optional<ConsoleFormatHelper> style = std::nullopt)
+        : columns_(columns), renderer_(output, format, columns.layout(), style) {}
 
     void add(const Row& row) {
         switch (renderer_.format()) {
@@ -202,6 +319,12 @@ public:
             case OutputFormat::JSON:
                 renderer_.addJson(columns_.json(row));
                 break;
+            case OutputFormat::VERBOSE:
+                if (columns_.layout().lines) {
+                    renderer_.addLine(columns_.line(row, renderer_.style()));
+                    break;
+                }
+                [[fallthrough]];
             default:
                 renderer_.addCells(columns_.cells(row));
                 break;

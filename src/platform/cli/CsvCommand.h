@@ -5,12 +5,14 @@
 #include "platform/cli/Columns.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/util/ConsolePrinter.h"
 
 namespace ostrel::platform::cli {
 
-// A listing command: listRows hands each row to the writer as it comes, and the rows are written in the run's format
-// through the command's columns: the verbose table, quiet lines, and CSV and JSON when the command's features offer
-// --csv and --json (every other format gives the verbose table).
+// A listing command: prepare does the checks and look-ups that decide the columns, listRows hands each row to the
+// writer as it comes, and the rows are written in the run's format through the command's columns, styled by the run's
+// format helper: the verbose form, quiet lines, and CSV and JSON when the command's features offer --csv and --json
+// (every other format gives the verbose form).
 //
 //     class ListCatalogs : public CsvCommand<Catalog> {
 //     public:
@@ -26,12 +28,16 @@ public:
 
     // Writes the rows to the run's output and gives "".
     std::string execute(ExecutionContext& context) final {
-        RowWriter<Row> rows(context.output(), columns(), renderedFormat(outputFormatIn(context)));
+        const OutputFormat format = renderedFormat(outputFormatIn(context));
+        prepare(context);
+        RowWriter<Row> rows(context.output(), columns(), format, context.console().format());
         listRows(context, rows);
         rows.finish();
         return "";
     }
 
+    // Runs before the columns are asked for: what decides them (a look-up of the kind of the listed thing).
+    virtual void prepare(ExecutionContext&) {}
     // The one description of the result's columns.
     virtual const Columns<Row>& columns() const = 0;
     // Adds the rows of the listing, in order.

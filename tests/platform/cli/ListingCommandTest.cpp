@@ -19,6 +19,7 @@
 #include "platform/cli/CommandOutput.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/exception/ConfigFileException.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/exception/NotFoundException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
 #include "platform/data/client/DataClientException.h"
@@ -106,6 +107,100 @@ TEST(Columns, NothingIsWrittenBeforeTheFirstRowAndEmptyListingsKeepTheirHeaders)
     EXPECT_EQ(rendered({}, OutputFormat::QUIET), "");
     EXPECT_EQ(rendered({}, OutputFormat::JSON), "{\"items\": []}\n");
     EXPECT_THROW(Columns<Item>().column("A", "a", &Item::id).column("B", "a", &Item::id), std::invalid_argument);
+}
+
+std::string styledRendering(const Columns<Item>& columns, const std::vector<Item>& items, OutputFormat format,
+                            bool styled) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutput output(out, err, ConsoleStyles{});
+    RowWriter<Item> rows(output, columns, format, ConsoleFormatHelper(styled));
+    rows.addAll(items);
+    rows.finish();
+    return out.str();
+}
+
+// A verbose form of one line per row, framed: the heading always, the title and footer only with rows, the text for
+// no rows instead; each part sees the format helper, the widths and the count of rows.
+TEST(Columns, LinesWithTheirFrame) {
+    const auto lines = [](std::vector<std::string> texts) { return [texts](const ListingFrame&) { return texts; }; };
+    const Columns<Item> columns =
+        Columns<Item>()
+            .column("ITEM ID", "id", &Item::id)
+            .lines([](const Item& item, const ConsoleFormatHelper& format) { return format.bold(item.id); })
+            .heading(lines({"heading"}))
+            .title(lines({"title"}))
+            .whenEmpty(lines({"none"}))
+            .footer([](const ListingFrame& frame) -> std::vector<std::string> {
+                return {"", std::to_string(frame.rows) + " listed"};
+            });
+    const std::vector<Item> items{{"a", 1}, {"b", 2}};
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::VERBOSE, false), "heading\ntitle\na\nb\n\n2 listed\n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::VERBOSE, true),
+              "heading\ntitle\n" + ConsoleFormatHelper(true).bold("a") + "\n" + ConsoleFormatHelper(true).bold("b") +
+                  "\n\n2 listed\n");
+    EXPECT_EQ(styledRendering(columns, {}, OutputFormat::VERBOSE, false), "heading\nnone\n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::QUIET, false), "a\nb\n");
+    // Without a text for no rows, an empty listing of lines writes nothing.
+    EXPECT_EQ(styledRendering(Columns<Item>().column("ITEM ID", "id", &Item::id).lines([](const Item& item,
+                                                                                          const ConsoleFormatHelper&) {
+        return item.id;
+    }),
+                              {}, OutputFormat::VERBOSE, false),
+              "");
+}
+
+// Fitted widths: the widest cell plus the margin, at least the minimum; styles apply to the padded cells, titles are
+// bold one by one or as one text.
+TEST(Columns, FittedWidthsStylesAndBoldTitles) {
+    const CellStyle bracketed = [](const ConsoleFormatHelper&, std::string_view text) {
+        return "[" + std::string(text) + "]";
+    };
+    const auto fitted = [&bracketed](bool eachTitle) {
+        Columns<Item> columns = Columns<Item>()
+                                    .column("ID", "id", &Item::id)
+                                    .fit(2, 6)
+                                    .style(bracketed)
+                                    .column("SIZE", "size", &Item::size)
+                                    .width(5)
+                                    .column("NOTE", "note", [](const Item& item) { return "of " + item.id; });
+        if (eachTitle) columns.boldEachTitle();
+        return columns;
+    };
+    const std::vector<Item> items{{"alpha-1", 12}, {"b", std::nullopt}};
+    EXPECT_EQ(styledRendering(fitted(false), items, OutputFormat::VERBOSE, false),
+              "ID       SIZE NOTE\n[alpha-1  ]12   of alpha-1\n[b        ]     of b\n");
+    const ConsoleFormatHelper bold(true);
+    EXPECT_EQ(styledRendering(fitted(false), {}, OutputFormat::VERBOSE, true),
+              bold.bold("ID    SIZE NOTE") + "\n");
+    EXPECT_EQ(styledRendering(fitted(true), {}, OutputFormat::VERBOSE, true),
+              bold.bold("ID    ") + bold.bold("SIZE ") + bold.bold("NOTE") + "\n");
+    EXPECT_THROW(Columns<Item>().column("ID", "id", &Item::id).fit(0), std::invalid_argument);
+}
+
+// The JSON list inside further objects is written as the rows come and is still the writer's text of the whole
+// result; members beside the list make it wait for the end.
+TEST(Columns, NestedJsonAndMembersBesideTheList) {
+    const Columns<Item> nested = Columns<Item>().column("ITEM ID", "id", &Item::id).jsonWithin({"results", "page"});
+    const Columns<Item> withMembers = Columns<Item>("rows")
+                                          .column("ITEM ID", "id", &Item::id)
+                                          .jsonMembers([] {
+                                              return boost::json::object{{"zri", "z"}, {"version", 3}};
+                                          });
+    std::vector<Item> items;
+    for (int count = 0; count <= 3; ++count) {
+        boost::json::array all;
+        for (const auto& item : items) all.push_back(boost::json::object{{"id", item.id}});
+        const boost::json::object whole{
+            {"results", boost::json::object{{"page", boost::json::object{{"items", all}}}}}};
+        EXPECT_EQ(styledRendering(nested, items, OutputFormat::JSON, false), base::json::writeIndented(whole) + "\n")
+            << count;
+        const boost::json::object beside{{"zri", "z"}, {"version", 3}, {"rows", all}};
+        EXPECT_EQ(styledRendering(withMembers, items, OutputFormat::JSON, false),
+                  base::json::writeIndented(beside) + "\n")
+            << count;
+        items.push_back({"id-" + std::to_string(count), count});
+    }
 }
 
 void testFamilies(CommandRegistry& registry) {

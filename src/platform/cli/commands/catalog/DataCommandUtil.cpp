@@ -167,4 +167,11 @@ void DataCommandUtil::updateConfigurationWithRetry(
     }
 }
 
+std::vector<std::string> DataCommandUtil::totalSizeFooter(std::int64_t total, std::string hint) {
+    std::vector<std::string> lines{""};
+    if (total >= 1) lines.push_back("Total size: " + ConsoleFormatHelper::formatSize(total));
+    lines.push_back(std::move(hint));
+    return lines;
+}
+
 }  // namespace ostrel::platform::cli::commands::catalog

@@ -104,6 +104,10 @@ public:
 
     // True when a 409 answer of the data client or of a REST client is at the root of the failure.
     static bool isConflict(std::exception_ptr failure);
+
+    // The lines after a listing of stored data: an empty line, "Total size: " and formatSize of the total when it is
+    // at least one byte, then the hint.
+    static std::vector<std::string> totalSizeFooter(std::int64_t total, std::string hint);
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog

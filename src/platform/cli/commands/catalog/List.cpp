@@ -13,6 +13,24 @@
 namespace ostrel::platform::cli::commands::catalog {
 
 namespace model = data::client::model;
+using model::CatalogConfiguration;
+
+List::List(bool local)
+    : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}),
+      local_(local),
+      columns_(Columns<CatalogConfiguration>()
+                   .column("ZRI", "zri", [](const CatalogConfiguration& catalog) { return catalog.zri.toString(); })
+                   .lines([](const CatalogConfiguration& catalog, const ConsoleFormatHelper& format) {
+                       return format.formatZri(catalog.zri.toString());
+                   })
+                   .footer([this](const ListingFrame& frame) -> std::vector<std::string> {
+                       return {"", hintLine(frame.format, prefix() + " catalog show <catalog ZRI>",
+                                            "to display more information about a catalog")};
+                   })
+                   .jsonWithin({"results"})
+                   .rowJson([](const CatalogConfiguration& catalog) -> boost::json::value {
+                       return config::CatalogSerializer::serializeCatalog(catalog);
+                   })) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
@@ -29,10 +47,10 @@ std::string List::getExtendedHelp() const {
            "Example: " + prefix() + " catalog list my-catalog";
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+void List::listRows(ExecutionContext& context, RowWriter<CatalogConfiguration>& rows) {
     model::ListCatalogsParams params;
     if (!filter_.empty()) params.query = filter_;
-    std::vector<model::CatalogConfiguration> catalogs;
+    std::vector<CatalogConfiguration> catalogs;
     try {
         const auto adminApi = DataClientSettingsHelper::adminApi(context);
         const auto source = adminApi->listCatalogs(params).get();
@@ -45,43 +63,10 @@ boost::json::object List::executeJson(ExecutionContext& context) {
         std::throw_with_nested(std::runtime_error("Failed to get list of catalogs. " +
                                                   data::client::ExceptionUtils::getMessage(std::current_exception())));
     }
+    // Sorted by the resource names' texts, so the listing waits for the last page.
     std::stable_sort(catalogs.begin(), catalogs.end(),
                      [](const auto& a, const auto& b) { return a.zri.toString() < b.zri.toString(); });
-    boost::json::array items;
-    for (const auto& catalog : catalogs) items.push_back(config::CatalogSerializer::serializeCatalog(catalog));
-    boost::json::object results;
-    results["items"] = std::move(items);
-    boost::json::object out;
-    out["results"] = std::move(results);
-    return out;
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string out;
-    bool any = false;
-    for (const auto& item : ConsoleFormatHelper::resultItems(result)) {
-        if (!item.is_object()) continue;
-        out += format.formatZri(ConsoleFormatHelper::optString(item.as_object(), "zri")) + base::LINE_SEPARATOR;
-        any = true;
-    }
-    if (any) {
-        out += base::LINE_SEPARATOR;
-        out += "Use " + format.bold(prefix() + " catalog show <catalog ZRI>") +
-               " to display more information about a catalog";
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string out;
-    bool first = true;
-    for (const auto& item : ConsoleFormatHelper::resultItems(result)) {
-        if (!item.is_object()) continue;
-        if (!first) out += base::LINE_SEPARATOR;
-        out += ConsoleFormatHelper::optString(item.as_object(), "zri");
-        first = false;
-    }
-    return out;
+    rows.addAll(catalogs);
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog

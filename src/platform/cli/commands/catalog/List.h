@@ -3,23 +3,23 @@
 #include <optional>
 #include <string>
 
-#include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/data/client/model/CatalogConfiguration.h"
 
 namespace ostrel::platform::cli::commands::catalog {
 
-// "catalog list [filter]": the catalogs the platform gives for the caller and the filter, sorted by ZRI text.
-class List : public JsonCommand {
+// "catalog list [filter]": the catalogs the platform gives for the caller and the filter, sorted by ZRI text; one
+// resource name a line and a hint, or {"results": {"items": [...]}} with each catalog as the serializer writes it.
+class List : public CsvCommand<data::client::model::CatalogConfiguration> {
 public:
-    explicit List(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
+    explicit List(bool local = false);
 
     std::string getDescription() const override { return "Lists available catalogs"; }
     std::string getExtendedHelp() const override;
     ClientConfigurationMode getClientConfigurationMode() const override;
 
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<data::client::model::CatalogConfiguration>& columns() const override { return columns_; }
+    void listRows(ExecutionContext& context, RowWriter<data::client::model::CatalogConfiguration>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -29,6 +29,7 @@ private:
 
     bool local_;
     std::string filter_;
+    Columns<data::client::model::CatalogConfiguration> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog

@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "CatalogAdminFixture.h"
-#include "platform/cli/JsonCommand.h"
+#include "base/json/JsonWriter.h"
+#include "platform/cli/CommandOutput.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/data/client/model/VersionInfo.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace {
@@ -82,6 +86,44 @@ TEST_F(CatalogDependency, WithoutDependenciesAndWithAGivenVersion) {
     EXPECT_EQ(quiet.out, "");
 }
 
+// The exact text of the forms the tests above leave open: JSON with several, one and no dependencies, and the
+// verbose form without a terminal.
+TEST_F(CatalogDependency, ExactJsonAndTextWithoutATerminal) {
+    const std::string first = R"({"zri":"zri:ostrel:data::org1:base","version":7,"direct":true})";
+    const std::string second = R"({"zri":"zri:ostrel:data::org1:roads","version":40,"direct":false})";
+    const auto indented = [](const std::string& dependencies) {
+        return base::json::writeIndented(boost::json::parse(R"({"zri":")" + CATALOG +
+                                                            R"(","version":12,"dependencies":)" + dependencies +
+                                                            "}")) +
+               "\n";
+    };
+    const std::string hint = "Use qev catalog show <catalog ZRI> to display more information about a catalog\n";
+    struct Case {
+        std::vector<std::string> args;
+        bool terminal;
+        std::string out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"--json"}, true, indented("[" + first + "," + second + "]")},
+             {{"--json", "--direct-only"}, true, indented("[" + first + "]")},
+             {{}, false,
+              pad("ZRI", 32) + CATALOG + "\n" + pad("version", 32) + "12\n\nList of dependencies \n" + pad("ZRI", 32) +
+                  pad("version", 10) + "direct\n" + pad("zri:ostrel:data::org1:base", 32) + pad("7", 10) + "true\n" +
+                  pad("zri:ostrel:data::org1:roads", 32) + pad("40", 10) + "false\n\n" + hint},
+         }) {
+        std::vector<std::string> args{"catalog", "dependency", "list", CATALOG};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        harness_.terminal(c.terminal);
+        const auto result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.args);
+    }
+    versions("[]");
+    EXPECT_EQ(run({"catalog", "dependency", "list", CATALOG, "--json"}).out, indented("[]"));
+    EXPECT_EQ(run({"catalog", "dependency", "list", CATALOG}).out,
+              pad("ZRI", 20) + CATALOG + "\n" + pad("version", 20) + "12\nCatalog has no dependencies\n\n" + hint);
+}
+
 TEST_F(CatalogDependency, Failures) {
     platform().on("GET", METADATA + "/versions", support::Reply::json(R"({"versions":[]})"));
     const auto missingVersion = run({"catalog", "dependency", "list", CATALOG, "--version", "5"});
@@ -105,9 +147,16 @@ TEST_F(CatalogDependency, LocalFlagNamesTheLocalPrefixAndRunsOffline) {
     auto list = static_cast<ostrel::platform::cli::CommandGroup&>(*children["dependency"]).dispatch("list");
     auto& command = static_cast<ostrel::platform::cli::Command&>(*list);
     EXPECT_EQ(command.getClientConfigurationMode(), ostrel::platform::cli::ClientConfigurationMode::LOCAL_OFFLINE);
-    auto& json = static_cast<ostrel::platform::cli::JsonCommand&>(*list);
-    const auto text = json.formatJson(boost::json::object{{"zri", "zri:local:data:::c1"}, {"version", 1}},
-                                      ostrel::platform::cli::ConsoleFormatHelper(false));
+    using ostrel::platform::data::client::model::VersionDependency;
+    auto& listing = static_cast<ostrel::platform::cli::CsvCommand<VersionDependency>&>(*list);
+    std::ostringstream out;
+    std::ostringstream err;
+    ostrel::platform::cli::CommandOutput output(out, err, ostrel::platform::cli::ConsoleStyles{});
+    ostrel::platform::cli::RowWriter<VersionDependency> rows(output, listing.columns(),
+                                                             ostrel::platform::cli::OutputFormat::VERBOSE,
+                                                             ostrel::platform::cli::ConsoleFormatHelper(false));
+    rows.finish();
+    const std::string text = out.str();
     EXPECT_THAT(text,
                 HasSubstr("Use qev local catalog show <catalog ZRI> to display more information about a catalog"));
 

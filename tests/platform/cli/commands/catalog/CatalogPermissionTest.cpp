@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CatalogAdminFixture.h"
+#include "base/json/JsonWriter.h"
 #include "base/text/PercentEncoding.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
@@ -388,6 +389,50 @@ TEST_F(CatalogPermissionList, TableJsonAndQuietForms) {
     EXPECT_EQ(permissions[1].as_object().at("action").as_string(), "write");
     EXPECT_EQ(grants[1].as_object().at("permissions").as_array()[0].as_object().at("action").as_string(), "manage");
     EXPECT_EQ(grants[1].as_object().at("entityId").as_object().at("type").as_string(), "group");
+}
+
+// The exact text of the forms the test above leaves open: JSON with two grants and with one (each grant as the
+// record mapper writes it, the actions in their short words), and the table without a terminal.
+TEST_F(CatalogPermissionList, ExactJsonAndTableWithoutATerminal) {
+    const std::string u1 = R"({"entityId":{"id":"u1","zri":"zri:ostrel:account::u1","realmZri":"zri:ostrel:account::r1",)"
+                           R"("type":"user"},"permissions":[{"action":"readResource"},{"action":"writeResource"}]})";
+    const std::string g7 = R"({"entityId":{"id":"g7","zri":"zri:ostrel:account::g7","type":"group"},)"
+                           R"("permissions":[{"action":"manageResource"}]})";
+    const std::string u1Written =
+        R"({"entityId":{"id":"u1","zri":"zri:ostrel:account::u1","realmZri":"zri:ostrel:account::r1","type":"user"},)"
+        R"("permissions":[{"action":"read"},{"action":"write"}]})";
+    const std::string g7Written =
+        R"({"entityId":{"id":"g7","zri":"zri:ostrel:account::g7","type":"group"},"permissions":[{"action":"manage"}]})";
+    const auto indented = [](const std::string& grants) {
+        return base::json::writeIndented(boost::json::parse(R"({"entityGrants":)" + grants + "}")) + "\n";
+    };
+    using ostrel::platform::cli::ConsoleFormatHelper;
+    const auto pad = [](const std::string& text, int width) { return ConsoleFormatHelper::padRight(text, width); };
+    struct Case {
+        std::string data;
+        std::string flag;
+        bool terminal;
+        std::string out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {u1 + "," + g7, "--json", true, indented("[" + u1Written + "," + g7Written + "]")},
+             {g7, "--json", true, indented("[" + g7Written + "]")},
+             {u1 + "," + g7, "", false,
+              pad("entity ZRI", 27) + pad("type", 15) + pad("realm ZRI", 27) + "actions\n" +
+                  pad("zri:ostrel:account::u1", 27) + pad("user", 15) + pad("zri:ostrel:account::r1", 27) +
+                  "read, write\n" + pad("zri:ostrel:account::g7", 27) + pad("group", 15) + pad("", 27) + "manage\n"},
+             {g7, "--quiet", false, "zri:ostrel:account::g7\n"},
+         }) {
+        platform().onPrefix("GET", GRANTS, [data = c.data](const support::RecordedRequest&) {
+            return support::Reply::json(R"({"data":[)" + data + "]}");
+        });
+        harness_.terminal(c.terminal);
+        std::vector<std::string> args{"catalog", "permission", "list", CATALOG};
+        if (!c.flag.empty()) args.push_back(c.flag);
+        const auto result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.flag;
+    }
 }
 
 TEST_F(CatalogPermissionList, QueryAndEdgeCases) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CatalogCommandFixture.h"
+#include "base/json/JsonWriter.h"
 #include "platform/cli/commands/catalog/List.h"
 #include "platform/cli/commands/catalog/Show.h"
 #include "platform/cli/commands/catalog/Update.h"
@@ -152,6 +153,47 @@ TEST_F(CatalogList, SortsByZriTextInEveryForm) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].at("zri").as_string(), c);
     EXPECT_FALSE(items[0].as_object().contains("metadataVersion"));
+}
+
+// The exact text of the forms the tests above leave open: the verbose lines without a terminal, and JSON with one
+// catalog (the list inline) and with several (one per line), each item the catalog as the serializer writes it.
+TEST_F(CatalogList, ExactTextWithoutATerminalAndAsJson) {
+    const std::string a = "zri:ostrel-dev:data:::alpha", b = "zri:ostrel-dev:data:::beta";
+    const auto listed = [](const std::string& zri, const std::string& id) {
+        return R"({"zri":")" + zri + R"(","id":")" + id +
+               R"(","name":"N","summary":"S","description":"D","tags":["t1"],"billingTags":[],)"
+               R"("created":"2021-03-04T05:06:07Z","layers":[],"version":3,"notifications":{"enabled":false},)"
+               R"("replication":{"regions":[]}})";
+    };
+    const auto indented = [](const std::string& json) {
+        return base::json::writeIndented(boost::json::parse(json)) + "\n";
+    };
+    struct Case {
+        std::vector<std::string> served;
+        std::vector<std::string> args;
+        bool terminal;
+        std::string out;
+    };
+    const std::string hint = "Use qev catalog show <catalog ZRI> to display more information about a catalog\n";
+    for (const auto& c : std::vector<Case>{
+             {{catalogDocument(b, "beta"), catalogDocument(a, "alpha")}, {"catalog", "list"}, false,
+              a + "\n" + b + "\n\n" + hint},
+             {{catalogDocument(b, "beta"), catalogDocument(a, "alpha")}, {"catalog", "list", "--quiet"}, false,
+              a + "\n" + b + "\n"},
+             {{catalogDocument(a, "alpha")}, {"catalog", "list", "--json"}, true,
+              indented(R"({"results":{"items":[)" + listed(a, "alpha") + "]}}")},
+             {{catalogDocument(b, "beta"), catalogDocument(a, "alpha")}, {"catalog", "list", "--json"}, true,
+              indented(R"({"results":{"items":[)" + listed(a, "alpha") + "," + listed(b, "beta") + "]}}")},
+             {{}, {"catalog", "list"}, false, ""},
+         }) {
+        std::string items;
+        for (const auto& document : c.served) items += (items.empty() ? "" : ",") + document;
+        platform().on("GET", CONFIG, support::Reply::json(R"({"results":{"items":[)" + items + "]}}"));
+        harness_.terminal(c.terminal);
+        const CommandRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST_F(CatalogList, EmptyAndFailed) {

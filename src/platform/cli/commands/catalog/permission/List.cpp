@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "base/LineSeparator.h"
+#include "base/json/JsonRecords.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -23,33 +23,13 @@ namespace model = aaa::group::management::model;
 
 namespace {
 
-// The object under the key; the JSON reader's not-found failure when it is missing or of another kind.
-const boost::json::object& objectAt(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    if (!value || !value->is_object()) throw std::out_of_range("JSONObject[\"" + std::string(key) + "\"] not found.");
-    return value->as_object();
-}
-
-const boost::json::array& arrayAt(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    if (!value || !value->is_array()) throw std::out_of_range("JSONObject[\"" + std::string(key) + "\"] not found.");
-    return value->as_array();
-}
-
-const boost::json::object& asObject(const boost::json::value& value) {
-    if (!value.is_object()) throw std::out_of_range("JSONArray element is not a JSONObject.");
-    return value.as_object();
-}
-
-std::string stringAt(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    if (!value || !value->is_string()) throw std::out_of_range("JSONObject[\"" + std::string(key) + "\"] not found.");
-    return std::string(value->as_string());
-}
-
-// The text of the key; the empty text when missing.
-std::string optText(const boost::json::object& object, std::string_view key) {
-    return ConsoleFormatHelper::optString(object, key);
+// The field of the row's entity; the JSON reader's not-found failure when the entity or the field is missing.
+const std::string& required(const GrantRow& row, const std::optional<std::string> model::EntityId::*field,
+                            std::string_view name) {
+    if (!row.grant.entityId) throw std::out_of_range("JSONObject[\"entityId\"] not found.");
+    const auto& value = (*row.grant.entityId).*field;
+    if (!value) throw std::out_of_range("JSONObject[\"" + std::string(name) + "\"] not found.");
+    return *value;
 }
 
 }  // namespace
@@ -72,16 +52,54 @@ void List::declareOptions(CommandOptions& options) {
         .description("Specifies the maximum number of entities returned in the result, the default value is 100");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<GrantRow>& List::columns() const {
+    static const Columns<GrantRow> columns =
+        Columns<GrantRow>("entityGrants")
+            .column("entity ZRI", "zri", [](const GrantRow& row) { return required(row, &model::EntityId::zri, "zri"); })
+            .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
+            .style(zriStyle())
+            .column("type", "type", [](const GrantRow& row) { return required(row, &model::EntityId::type, "type"); })
+            .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
+            .column("realm ZRI", "realmZri",
+                    [](const GrantRow& row) {
+                        return row.grant.entityId ? row.grant.entityId->realmZri.value_or("") : "";
+                    })
+            .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
+            .style(zriStyle())
+            .column("actions", "actions", [](const GrantRow& row) { return base::text::join(row.actions, ", "); })
+            .boldEachTitle()
+            .rowJson([](const GrantRow& row) { return base::json::toJson(row.grant); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<GrantRow>& rows) {
     project::ResourceCommandUtil::validateResourceZri(catalogZri_, "catalog");
     const auto client = PermissionCommandGroup::buildGrantsApi(context);
-    boost::json::array grants;
-    for (const auto& grant : getCrossRealmGrants(client, catalogZri_, entityType_, limit_)) {
-        boost::json::object written = JsonCommand::toJSON(grant);
-        formatGrantsJsonWithSimplifiedAction(written);
-        grants.push_back(std::move(written));
+    rows.addAll(rowsOf(getCrossRealmGrants(client, catalogZri_, entityType_, limit_)));
+}
+
+std::vector<GrantRow> List::rowsOf(const std::vector<model::EntityGrant>& grants) {
+    std::vector<GrantRow> rows;
+    std::vector<std::pair<std::string, std::vector<std::string>>> actionsByZri;
+    const auto actionsOf = [&actionsByZri](const std::string& zri) -> std::vector<std::string>& {
+        for (auto& entry : actionsByZri) {
+            if (entry.first == zri) return entry.second;
+        }
+        return actionsByZri.emplace_back(zri, std::vector<std::string>{}).second;
+    };
+    for (const auto& grant : grants) {
+        rows.push_back(GrantRow{withSimplifiedActions(grant), {}});
+        if (!grant.entityId || !grant.entityId->zri) continue;
+        auto& actions = actionsOf(*grant.entityId->zri);
+        for (const auto& permission : *rows.back().grant.permissions) {
+            const std::string& word = *permission.action;
+            if (std::find(actions.begin(), actions.end(), word) == actions.end()) actions.push_back(word);
+        }
     }
-    return boost::json::object{{"entityGrants", std::move(grants)}};
+    for (auto& row : rows) {
+        if (row.grant.entityId && row.grant.entityId->zri) row.actions = actionsOf(*row.grant.entityId->zri);
+    }
+    return rows;
 }
 
 std::vector<model::EntityGrant> List::getCrossRealmGrants(const apiclient::RestClient& client,
@@ -121,75 +139,10 @@ std::string List::getSimplifiedAction(const std::string& word) {
     return word;
 }
 
-void List::formatGrantsJsonWithSimplifiedAction(boost::json::object& grant) {
-    auto* permissions = grant.if_contains("permissions");
-    if (!permissions || !permissions->is_array()) throw std::out_of_range("JSONObject[\"permissions\"] not found.");
-    for (auto& entry : permissions->as_array()) {
-        if (!entry.is_object()) throw std::out_of_range("JSONArray element is not a JSONObject.");
-        auto& permission = entry.as_object();
-        permission["action"] = getSimplifiedAction(optText(permission, "action"));
-    }
-}
-
-std::string List::formatEntityGrantsVerboseOutput(const boost::json::object& result,
-                                                  const ConsoleFormatHelper& format) {
-    std::vector<const boost::json::object*> rows;
-    std::vector<std::pair<std::string, std::vector<std::string>>> actionsByZri;
-    const auto actionsOf = [&](const std::string& zri) -> std::vector<std::string>* {
-        for (auto& entry : actionsByZri) {
-            if (entry.first == zri) return &entry.second;
-        }
-        return nullptr;
-    };
-    for (const auto& value : arrayAt(result, "entityGrants")) {
-        const auto& grant = asObject(value);
-        const auto& entity = objectAt(grant, "entityId");
-        rows.push_back(&entity);
-        const std::string zri = stringAt(entity, "zri");
-        for (const auto& permission : arrayAt(grant, "permissions")) {
-            const std::string word = getSimplifiedAction(optText(asObject(permission), "action"));
-            auto* list = actionsOf(zri);
-            if (!list) list = &actionsByZri.emplace_back(zri, std::vector<std::string>{}).second;
-            if (std::find(list->begin(), list->end(), word) == list->end()) list->push_back(word);
-        }
-    }
-    const auto widthOf = [&](std::string_view key) {
-        int longest = 0;
-        for (const auto* row : rows) longest = std::max(longest, static_cast<int>(optText(*row, key).size()));
-        return std::max(longest + COLUMN_MARGIN, MIN_COLUMN_WIDTH);
-    };
-    const int zriWidth = widthOf("zri");
-    const int typeWidth = widthOf("type");
-    const int realmWidth = widthOf("realmZri");
-    std::string out = format.bold(ConsoleFormatHelper::padRight("entity ZRI", zriWidth)) +
-                      format.bold(ConsoleFormatHelper::padRight("type", typeWidth)) +
-                      format.bold(ConsoleFormatHelper::padRight("realm ZRI", realmWidth)) + format.bold("actions");
-    for (const auto* row : rows) {
-        const std::string zri = stringAt(*row, "zri");
-        const auto* actions = actionsOf(zri);
-        if (!actions) throw std::out_of_range("JSONObject[\"" + zri + "\"] not found.");
-        out += base::LINE_SEPARATOR + format.formatZri(ConsoleFormatHelper::padRight(zri, zriWidth)) +
-               ConsoleFormatHelper::padRight(stringAt(*row, "type"), typeWidth) +
-               format.formatZri(ConsoleFormatHelper::padRight(optText(*row, "realmZri"), realmWidth)) +
-               base::text::join(*actions, ", ");
-    }
-    return out;
-}
-
-std::string List::formatEntityGrantsQuietOutput(const boost::json::object& result) {
-    std::vector<std::string> zris;
-    for (const auto& value : arrayAt(result, "entityGrants")) {
-        zris.push_back(stringAt(objectAt(asObject(value), "entityId"), "zri"));
-    }
-    return base::text::join(zris, base::LINE_SEPARATOR);
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return formatEntityGrantsVerboseOutput(result, format);
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return formatEntityGrantsQuietOutput(result);
+model::EntityGrant List::withSimplifiedActions(model::EntityGrant grant) {
+    if (!grant.permissions) throw std::out_of_range("JSONObject[\"permissions\"] not found.");
+    for (auto& permission : *grant.permissions) permission.action = getSimplifiedAction(permission.action.value_or(""));
+    return grant;
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::permission

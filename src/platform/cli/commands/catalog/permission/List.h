@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
@@ -25,35 +24,43 @@ private:
     ListGrantsQueryParams& put(const std::string& key, const std::optional<std::string>& value);
 };
 
+// One row of a listing of grants: the grant with its actions in their short words, and the short words of the
+// actions of every grant of the same entity, each once, in order.
+struct GrantRow {
+    aaa::group::management::model::EntityGrant grant;
+    std::vector<std::string> actions;
+};
+
 // "catalog permission list <catalog ZRI>": the users, apps and groups (of every realm) that hold grants on a
-// catalog, with their actions; at most --limit of them.
-class List final : public JsonCommand {
+// catalog, with their actions; at most --limit of them. A grant without its entity's ZRI (or, in the table, its type)
+// fails the text forms.
+class List final : public CsvCommand<GrantRow> {
 public:
     static constexpr int DEFAULT_LIMIT = 100;
     static constexpr int COLUMN_MARGIN = 5;
     static constexpr int MIN_COLUMN_WIDTH = 15;
 
-    explicit List(int limit = DEFAULT_LIMIT) : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}), limit_(limit) {}
+    explicit List(int limit = DEFAULT_LIMIT) : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}), limit_(limit) {}
 
     std::string getDescription() const override {
         return "Lists grants across all organizations on users, apps or groups for catalogs";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<GrantRow>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<GrantRow>& rows) override;
 
     // The grants of the first pages, asked for until `limit` are collected or no page token follows; at most
     // `limit` of them, in the order received. A negative limit fails (std::invalid_argument) after the first page.
     static std::vector<aaa::group::management::model::EntityGrant> getCrossRealmGrants(
         const apiclient::RestClient& client, const std::string& resource, const std::optional<std::string>& entityType,
         int limit);
-    // Every permission's "action" replaced by its short word.
-    static void formatGrantsJsonWithSimplifiedAction(boost::json::object& grant);
+    // The grant with every permission's action replaced by its short word (an absent one by the empty text); a grant
+    // without permissions fails.
+    static aaa::group::management::model::EntityGrant withSimplifiedActions(
+        aaa::group::management::model::EntityGrant grant);
     // The value of an action with "Resource" removed ("readResource" gives "read"); any other word unchanged.
     static std::string getSimplifiedAction(const std::string& word);
-    static std::string formatEntityGrantsVerboseOutput(const boost::json::object& result,
-                                                       const ConsoleFormatHelper& format);
-    static std::string formatEntityGrantsQuietOutput(const boost::json::object& result);
+    // The rows of the grants, in order.
+    static std::vector<GrantRow> rowsOf(const std::vector<aaa::group::management::model::EntityGrant>& grants);
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <string>
 #include <vector>
 
+#include "base/json/JsonWriter.h"
 #include "platform/cli/CommandRegistry.h"
 #include "support/CommandHarness.h"
 
@@ -182,6 +184,51 @@ TEST_F(LayerSubscription, ListFiltersOnTheClientSideAndPrintsEveryFormat) {
     const CommandRun badType = run({"list", "--type", "Feature"});
     EXPECT_EQ(badType.exitCode, 1);
     EXPECT_THAT(badType.err, HasSubstr("Unsupported subscription type: Feature"));
+}
+
+// The exact text of the forms the test above leaves open: JSON of several subscriptions and of one (each as the
+// serializer writes it, its members in the serializer's order, which orders members of one hash bucket), and the
+// table without a terminal.
+TEST_F(LayerSubscription, ListExactJsonAndTableWithoutATerminal) {
+    serveList({subscriptionDoc(kSub1, "one", "zri:ostrel:data:::a", "zri:ostrel:data:::b", "perFeature", "first"),
+               subscriptionDoc(kSub2, "two-longer", "zri:ostrel:data:::A", "zri:ostrel:data:::b", "contentChange")});
+    const auto written = [](const std::string& zri, const std::string& name, const std::string& source,
+                            const std::string& type, const std::string& description) {
+        return R"({"subscriptionName":")" + name + R"(","subscriptionZri":")" + zri + R"(",)" +
+               (description.empty() ? "" : R"("description":")" + description + R"(",)") + R"("sourceCatalog":")" +
+               source + R"(","sourceLayer":"l1","destinationCatalog":"zri:ostrel:data:::b","destinationLayer":"l2",)"
+               R"("created":"2023-04-05T06:07:08.120Z","updated":"2023-04-05T06:07Z","version":3,)"
+               R"("owner":{"organisation":{"id":"org-1"},"creator":{"id":"user-1"}},)"
+               R"("status":{"state":"active","message":"all good"},"interactiveMapSubscription":{"type":")" +
+               type + R"("}})";
+    };
+    const std::string one = written(kSub1, "one", "zri:ostrel:data:::a", "perFeature", "first");
+    const std::string two = written(kSub2, "two-longer", "zri:ostrel:data:::A", "contentChange", "");
+    const auto indented = [](const std::string& items) {
+        return base::json::writeIndented(boost::json::parse(R"({"items":)" + items + "}")) + "\n";
+    };
+    auto pad = [](const std::string& text, std::size_t width) { return text + std::string(width - text.size(), ' '); };
+    struct Case {
+        std::vector<std::string> args;
+        bool terminal;
+        std::string out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"--json"}, true, indented("[" + one + "," + two + "]")},
+             {{"--type", "change", "--json"}, true, indented("[" + two + "]")},
+             {{}, false,
+              pad("ZRI ", 45) + pad("name ", 30) + "description\n" + pad(kSub1, 45) + pad("one", 30) + "first\n" +
+                  pad(kSub2, 45) + pad("two-longer", 30) +
+                  "\n\nUse qev catalog layer subscription show <subscription ZRI> to display more information about a "
+                  "subscription\n"},
+         }) {
+        std::vector<std::string> args{"list"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        harness_.terminal(c.terminal);
+        const CommandRun result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST_F(LayerSubscription, ShowPrintsTheDetailsInEveryFormat) {

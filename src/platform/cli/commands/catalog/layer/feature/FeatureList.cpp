@@ -1,12 +1,10 @@
 #include "platform/cli/commands/catalog/layer/feature/FeatureList.h"
 
-#include <algorithm>
 #include <boost/json/value.hpp>
 #include <chrono>
 #include <exception>
 #include <stdexcept>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/data/client/facade/DataClientExt.h"
@@ -19,15 +17,11 @@ namespace geojson = data::client::geojson;
 
 namespace {
 
-const std::string kEol = base::LINE_SEPARATOR;
 const char* const kNoGeometry = "undefined ";
+constexpr int kMargin = 5;
+// The kinds of geometry are at least as wide as their title and the margin.
+constexpr int kGeometryWidth = 17;
 constexpr int kTimeWidth = 20;
-
-// The characters a terminal shows for a UTF-8 text: its code points.
-std::size_t codePoints(std::string_view text) {
-    return static_cast<std::size_t>(
-        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
 
 std::string geometryType(const geojson::Feature& feature) {
     return feature.getGeometry() ? std::string(feature.getGeometry()->type()) : kNoGeometry;
@@ -63,7 +57,27 @@ void FeatureList::declareOptions(CommandOptions& options) {
     selection_.declare(options, "Number of features to be fetched. Default is 200");
 }
 
-std::string FeatureList::executeVerbose(ExecutionContext& context) {
+const Columns<geojson::Feature>& FeatureList::columns() const {
+    using geojson::Feature;
+    static const Columns<Feature> columns =
+        Columns<Feature>()
+            .column("ID", "id", [](const Feature& feature) { return feature.getId().value_or(""); })
+            .fit(kMargin)
+            .column("geometryType", "geometryType", geometryType)
+            .fit(kMargin, kGeometryWidth)
+            .column("createdAt", "createdAt", [](const Feature& feature) { return timeOf(feature, "createdAt"); })
+            .width(kTimeWidth)
+            .column("updatedAt", "updatedAt", [](const Feature& feature) { return timeOf(feature, "updatedAt"); })
+            .whenEmpty([](const ListingFrame&) -> std::vector<std::string> { return {FeatureUtil::NO_FEATURES_MESSAGE}; })
+            .footer([](const ListingFrame& frame) -> std::vector<std::string> {
+                return {"", hintLine(frame.format,
+                                     "qev catalog layer feature get <catalog ZRI> <layer ID> --ids=<featureId>",
+                                     "to download features")};
+            });
+    return columns;
+}
+
+void FeatureList::listRows(ExecutionContext& context, RowWriter<geojson::Feature>& rows) {
     validate();
     const FeatureCommandSetup setup = FeatureUtil::setUp(context, catLayer_);
     const std::shared_ptr<data::client::facade::QueryApi> queryApi =
@@ -77,48 +91,7 @@ std::string FeatureList::executeVerbose(ExecutionContext& context) {
     } catch (...) {
         std::throw_with_nested(std::runtime_error("Failed to read features"));
     }
-    if (outputFormatIn(context) == OutputFormat::QUIET) return formatQuiet(result);
-    return formatVerbose(result, context.console().format());
-}
-
-std::string FeatureList::formatVerbose(const geojson::FeatureCollection& collection,
-                                       const ConsoleFormatHelper& format) const {
-    if (!collection.features || collection.features->empty()) return FeatureUtil::NO_FEATURES_MESSAGE;
-    const std::vector<geojson::Feature>& features = *collection.features;
-    const int idWidth = ConsoleFormatHelper::getFieldLength(
-        features, [](const geojson::Feature& f) { return codePoints(f.getId().value_or("")); }, 5);
-    const int geometryWidth =
-        std::max(ConsoleFormatHelper::getFieldLength(
-                     features,
-                     [](const geojson::Feature& f) { return f.getGeometry() ? f.getGeometry()->type().size() : 9; }, 0),
-                 12) +
-        5;
-
-    std::string out = format.bold(ConsoleFormatHelper::padRight("ID", idWidth) +
-                                  ConsoleFormatHelper::padRight("geometryType", geometryWidth) +
-                                  ConsoleFormatHelper::padRight("createdAt", kTimeWidth) + "updatedAt");
-    for (const geojson::Feature& feature : features) {
-        const std::string created = timeOf(feature, "createdAt");
-        out += kEol;
-        out += ConsoleFormatHelper::padRight(feature.getId().value_or("") + " ", idWidth);
-        out += ConsoleFormatHelper::padRight(geometryType(feature), geometryWidth);
-        out += ConsoleFormatHelper::padRight(created.empty() ? created : created + " ", kTimeWidth);
-        out += timeOf(feature, "updatedAt");
-    }
-    out += kEol + kEol + "Use " +
-           format.bold("qev catalog layer feature get <catalog ZRI> <layer ID> --ids=<featureId>") +
-           " to download features";
-    return out;
-}
-
-std::string FeatureList::formatQuiet(const geojson::FeatureCollection& collection) {
-    std::string out;
-    if (!collection.features) return out;
-    for (std::size_t i = 0; i < collection.features->size(); ++i) {
-        if (i > 0) out += kEol;
-        out += (*collection.features)[i].getId().value_or("");
-    }
-    return out;
+    if (result.features) rows.addAll(*result.features);
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::feature

@@ -1,7 +1,5 @@
 #include "platform/cli/commands/catalog/layer/notification/List.h"
 
-#include "base/LineSeparator.h"
-#include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -11,48 +9,28 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
-namespace {
-
-std::vector<std::string> idsOf(const boost::json::object& result) {
-    std::vector<std::string> ids;
-    if (const auto* array = result.if_contains(List::SUBSCRIPTION_IDS_KEY); array && array->is_array()) {
-        for (const auto& id : array->as_array()) {
-            if (id.is_string()) ids.emplace_back(id.as_string());
-        }
-    }
-    return ids;
-}
-
-}  // namespace
-
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.mainParameter(catLayer_).arity(2).required().description(
         "<notification catalog ZRI> <notification stream layer ID>");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<std::string>& List::columns() const {
+    static const Columns<std::string> columns =
+        Columns<std::string>(SUBSCRIPTION_IDS_KEY)
+            .column("ID", "id", [](const std::string& id) { return id; })
+            .lines([](const std::string& id, const ConsoleFormatHelper&) { return id; })
+            .footer([](const ListingFrame&) -> std::vector<std::string> { return {""}; })
+            .rowJson([](const std::string& id) { return boost::json::value(id); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<std::string>& rows) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const auto api =
         apiclient::restClient<apiclient::NotificationClientFactory,
                               ostrel::platform::cli::notification::NotificationApiV2Api>(context, notificationCatalog);
-    boost::json::array ids;
-    for (const auto& id : api.subscriptionsOf(catLayer_.at(LAYER_ID_INDEX)).value_or(std::vector<std::string>{})) {
-        ids.emplace_back(id);
-    }
-    boost::json::object result;
-    result[SUBSCRIPTION_IDS_KEY] = std::move(ids);
-    return result;
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
-    std::string text;
-    for (const auto& id : idsOf(result)) text += id + base::LINE_SEPARATOR;
-    return text;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return base::text::join(idsOf(result), base::LINE_SEPARATOR);
+    rows.addAll(api.subscriptionsOf(catLayer_.at(LAYER_ID_INDEX)).value_or(std::vector<std::string>{}));
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::notification

@@ -45,16 +45,12 @@ std::string grouped(std::size_t number) {
     return digits;
 }
 
-std::string cell(const json::object& entry, std::string_view key, int width) {
-    return ConsoleFormatHelper::padRight(ConsoleFormatHelper::optString(entry, key) + " ", width);
+std::string textOf(const std::optional<std::string>& value) {
+    return value.value_or("");
 }
 
-std::int64_t sizeOf(const json::object& entry) {
-    const json::value* size = entry.if_contains(kSize);
-    if (!size) return 0;
-    if (size->is_int64()) return size->get_int64();
-    if (size->is_uint64()) return static_cast<std::int64_t>(size->get_uint64());
-    return 0;
+std::string textOf(const std::optional<std::int64_t>& value) {
+    return value ? std::to_string(*value) : "";
 }
 
 void putOptional(json::object& entry, std::string_view key, const std::optional<std::string>& value) {
@@ -63,6 +59,18 @@ void putOptional(json::object& entry, std::string_view key, const std::optional<
 
 void putOptional(json::object& entry, std::string_view key, const std::optional<std::int64_t>& value) {
     if (value) entry[key] = *value;
+}
+
+// The row as it is listed in JSON: the partition name (none for an index row), checksum, size and CRC when known,
+// and the data handle.
+json::value jsonOf(const PartitionRow& row) {
+    json::object entry;
+    putOptional(entry, kPartition, row.partition);
+    putOptional(entry, kChecksum, row.checksum);
+    putOptional(entry, kSize, row.size);
+    putOptional(entry, kCrc, row.crc);
+    entry[kDataHandle] = row.dataHandle;
+    return entry;
 }
 
 // Keeps the pulled partitions whose id starts with the prefix (all of them without one), at most `limit`.
@@ -77,6 +85,48 @@ void collect(S& source, std::size_t limit, Keep keep) {
 }
 
 }  // namespace
+
+LayerPartitionList::LayerPartitionList(bool local)
+    : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}),
+      local_(local),
+      partitionColumns_(columnsOf(false)),
+      indexColumns_(columnsOf(true)) {}
+
+Columns<PartitionRow> LayerPartitionList::columnsOf(bool index) {
+    Columns<PartitionRow> columns;
+    const auto handle = [&columns] {
+        columns.column(kDataHandle, kDataHandle, &PartitionRow::dataHandle).width(DATA_HANDLE_COLUMN_LENGTH);
+    };
+    if (index) {
+        handle();
+    } else {
+        columns.column(kPartition, kPartition, [](const PartitionRow& row) { return textOf(row.partition); })
+            .width(PARTITION_COLUMN_LENGTH);
+    }
+    columns.column(kSize, kSize, [](const PartitionRow& row) { return textOf(row.size); }).width(SIZE_COLUMN_LENGTH);
+    if (!index) handle();
+    columns.column(kChecksum, kChecksum, [](const PartitionRow& row) { return textOf(row.checksum); })
+        .width(CHECKSUM_COLUMN_LENGTH)
+        .column(base::text::toUpper(kCrc), kCrc, [](const PartitionRow& row) { return textOf(row.crc); })
+        .whenEmpty([this](const ListingFrame&) -> std::vector<std::string> {
+            if (modifiedSince_) {
+                return {"No partitions found modified after " + std::to_string(*modifiedSince_) + " timestamp"};
+            }
+            return {"Layer contains no partitions"};
+        })
+        .footer([this](const ListingFrame& frame) {
+            return DataCommandUtil::totalSizeFooter(
+                totalSize_, hintLine(frame.format, commandName() + " catalog layer partition get <catalog ZRI> <layer ID>",
+                                     "to download partitions"));
+        })
+        .jsonWithin({"results"})
+        .rowJson(jsonOf);
+    return columns;
+}
+
+const Columns<PartitionRow>& LayerPartitionList::columns() const {
+    return layerType_ == LayerTypeName::Index ? indexColumns_ : partitionColumns_;
+}
 
 const std::set<model::AdditionalField>& LayerPartitionList::ADDITIONAL_FIELDS() {
     using model::AdditionalField;
@@ -120,27 +170,32 @@ void LayerPartitionList::declareOptions(CommandOptions& options) {
             "layers.\n  Available values: default, extension, super");
 }
 
-json::object LayerPartitionList::executeJson(ExecutionContext& context) {
+void LayerPartitionList::prepare(ExecutionContext& context) {
     const ConsoleFormatHelper format = context.console().format();
-    const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
+    catalog_ = zri::ZRI::fromString(catLayer_.at(0));
     const std::string& layerId = catLayer_.at(1);
     auto& client = DataClientSettingsHelper::getDataClient(context);
     const data::client::Settings settings = DataClientSettingsHelper::getSettings(context, client);
-    DataCommandUtil::checkIfCatalogExists(*client.adminApi(settings), catalog, format);
-    std::shared_ptr<facade::QueryApi> query = client.queryApi(catalog, settings);
-    const LayerTypeName layerType = DataCommandUtil::getLayerType(*query, layerId);
-    LayerPartitionGet::validateParametersApplicability(layerType, modifiedSince_, version_, filter_, std::nullopt,
+    DataCommandUtil::checkIfCatalogExists(*client.adminApi(settings), *catalog_, format);
+    query_ = client.queryApi(*catalog_, settings);
+    layerType_ = DataCommandUtil::getLayerType(*query_, layerId);
+    LayerPartitionGet::validateParametersApplicability(layerType_, modifiedSince_, version_, filter_, std::nullopt,
                                                        change_, versionedLayerContext_);
-    if (layerType == LayerTypeName::Versioned && !versionedLayerContext_) {
+    if (layerType_ == LayerTypeName::Versioned && !versionedLayerContext_) {
         versionedLayerContext_ = VersionedLayerContext::DEFAULT;
     }
+}
 
-    json::array items;
+void LayerPartitionList::listRows(ExecutionContext& context, RowWriter<PartitionRow>& rows) {
+    const std::string& layerId = catLayer_.at(1);
+    facade::QueryApi& query = *query_;
+    // Only the first PARTITIONS_LIST_LIMIT are listed; one more tells that the limit was reached. The warning comes
+    // before the listing, so the rows wait for the last one.
+    std::vector<PartitionRow> listed;
     std::size_t count = 0;
     const std::size_t limit = PARTITIONS_LIST_LIMIT + 1;
-    // Only the first PARTITIONS_LIST_LIMIT go into the listing; one more tells that the limit was reached.
-    const auto add = [&](json::object entry) {
-        if (++count <= PARTITIONS_LIST_LIMIT) items.push_back(std::move(entry));
+    const auto add = [&](PartitionRow row) {
+        if (++count <= PARTITIONS_LIST_LIMIT) listed.push_back(std::move(row));
     };
     const auto awaitQuery = [](auto future) {
         try {
@@ -149,46 +204,36 @@ json::object LayerPartitionList::executeJson(ExecutionContext& context) {
             std::throw_with_nested(std::runtime_error("Failed to download partitions list"));
         }
     };
-    if (layerType == LayerTypeName::Index) {
-        auto rows = awaitQuery(query->queryIndex(layerId, filter_, std::nullopt));
-        collect(*rows, limit, [&](model::IndexPartition row) {
-            json::object entry;
-            putOptional(entry, kChecksum, row.checksum);
-            putOptional(entry, kSize, row.dataSize);
-            putOptional(entry, kCrc, row.crc);
-            entry[kDataHandle] = row.dataHandle;
-            add(std::move(entry));
+    if (layerType_ == LayerTypeName::Index) {
+        auto indexRows = awaitQuery(query.queryIndex(layerId, filter_, std::nullopt));
+        collect(*indexRows, limit, [&](model::IndexPartition row) {
+            add(PartitionRow{std::nullopt, row.dataHandle, row.dataSize, row.checksum, row.crc});
             return true;
         });
     } else {
         std::shared_ptr<model::PartitionSource> source;
-        if (layerType == LayerTypeName::Volatile) {
+        if (layerType_ == LayerTypeName::Volatile) {
             const auto filter = modifiedSince_ ? facade::VolatilePartitionsFilter::since(*modifiedSince_)
                                                : facade::VolatilePartitionsFilter::empty();
-            source = awaitQuery(query->getVolatilePartitions(layerId, filter, ADDITIONAL_FIELDS()));
+            source = awaitQuery(query.getVolatilePartitions(layerId, filter, ADDITIONAL_FIELDS()));
         } else {
-            const std::int64_t version = DataCommandUtil::getCatalogVersionToDownload(*query, catalog, version_);
+            const std::int64_t version = DataCommandUtil::getCatalogVersionToDownload(query, *catalog_, version_);
             if (change_) {
                 const std::vector<std::string> parts = base::text::split(base::text::trim(*change_), ':');
                 const std::int64_t start = std::stoll(parts.at(FROM_VERSION_INDEX));
                 const std::int64_t end = parts.size() == 2 ? std::stoll(parts.at(TO_VERSION_INDEX)) : version;
                 source = awaitQuery(
-                    query->getChanges(start, end, layerId, ADDITIONAL_FIELDS(), std::nullopt, *versionedLayerContext_));
+                    query.getChanges(start, end, layerId, ADDITIONAL_FIELDS(), std::nullopt, *versionedLayerContext_));
             } else {
                 source = awaitQuery(
-                    query->getPartitions(version, layerId, ADDITIONAL_FIELDS(), std::nullopt, *versionedLayerContext_));
+                    query.getPartitions(version, layerId, ADDITIONAL_FIELDS(), std::nullopt, *versionedLayerContext_));
             }
         }
         const bool filtered = filter_ && !filter_->empty();
         collect(*source, limit, [&](model::Partition partition) {
             if (filtered && !partition.partition.starts_with(*filter_)) return false;
-            json::object entry;
-            entry[kPartition] = partition.partition;
-            putOptional(entry, kChecksum, partition.checksum);
-            putOptional(entry, kSize, partition.dataSize);
-            putOptional(entry, kCrc, partition.crc);
-            entry[kDataHandle] = partition.dataHandle;
-            add(std::move(entry));
+            add(PartitionRow{partition.partition, partition.dataHandle, partition.dataSize, partition.checksum,
+                             partition.crc});
             return true;
         });
     }
@@ -197,59 +242,11 @@ json::object LayerPartitionList::executeJson(ExecutionContext& context) {
         warning.replace(warning.find("%,d"), 3, grouped(PARTITIONS_LIST_LIMIT));
         context.console().printWarning(warning);
     }
-    json::object results;
-    results["items"] = std::move(items);
-    json::object document;
-    document["results"] = std::move(results);
-    return document;
-}
-
-std::string LayerPartitionList::formatJson(const json::object& result, const ConsoleFormatHelper& format) {
-    const json::array& items = ConsoleFormatHelper::resultItems(result);
-    if (items.empty()) {
-        if (modifiedSince_)
-            return "No partitions found modified after " + std::to_string(*modifiedSince_) + " timestamp";
-        return "Layer contains no partitions";
+    totalSize_ = 0;
+    for (const auto& row : listed) {
+        totalSize_ += row.size.value_or(0);
+        rows.add(row);
     }
-    const bool index = items.front().is_object() && !items.front().as_object().contains(kPartition);
-    using H = ConsoleFormatHelper;
-    std::string out;
-    if (index) {
-        out +=
-            format.bold(H::padRight(kDataHandle, DATA_HANDLE_COLUMN_LENGTH) + H::padRight(kSize, SIZE_COLUMN_LENGTH) +
-                        H::padRight(kChecksum, CHECKSUM_COLUMN_LENGTH) + base::text::toUpper(kCrc));
-    } else {
-        out += format.bold(H::padRight(kPartition, PARTITION_COLUMN_LENGTH) + H::padRight(kSize, SIZE_COLUMN_LENGTH) +
-                           H::padRight(kDataHandle, DATA_HANDLE_COLUMN_LENGTH) +
-                           H::padRight(kChecksum, CHECKSUM_COLUMN_LENGTH) + base::text::toUpper(kCrc));
-    }
-    std::int64_t total = 0;
-    for (const auto& item : items) {
-        if (!item.is_object()) continue;
-        const json::object& entry = item.as_object();
-        out += kEol;
-        if (!index) out += cell(entry, kPartition, PARTITION_COLUMN_LENGTH);
-        if (index) out += cell(entry, kDataHandle, DATA_HANDLE_COLUMN_LENGTH);
-        out += cell(entry, kSize, SIZE_COLUMN_LENGTH);
-        if (!index) out += cell(entry, kDataHandle, DATA_HANDLE_COLUMN_LENGTH);
-        out += cell(entry, kChecksum, CHECKSUM_COLUMN_LENGTH);
-        out += ConsoleFormatHelper::optString(entry, kCrc);
-        total += sizeOf(entry);
-    }
-    out += total >= 1 ? kEol + kEol + "Total size: " + ConsoleFormatHelper::formatSize(total) : kEol;
-    out += kEol + "Use " + format.bold(commandName() + " catalog layer partition get <catalog ZRI> <layer ID>") +
-           " to download partitions";
-    return out;
-}
-
-std::string LayerPartitionList::formatJsonAsQuiet(const json::object& result) {
-    std::vector<std::string> ids;
-    for (const auto& item : ConsoleFormatHelper::resultItems(result)) {
-        if (!item.is_object()) continue;
-        const json::object& entry = item.as_object();
-        ids.push_back(ConsoleFormatHelper::optString(entry, entry.contains(kPartition) ? kPartition : kDataHandle));
-    }
-    return base::text::join(ids, kEol);
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::partition

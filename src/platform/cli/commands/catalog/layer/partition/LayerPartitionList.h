@@ -2,21 +2,36 @@
 
 #include <boost/json.hpp>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/data/client/model/ByteRange.h"
 #include "platform/data/client/model/LayerType.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::data::client::facade {
+class QueryApi;
+}  // namespace ostrel::platform::data::client::facade
 
 namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
+// One listed partition; an index layer's rows have no partition name.
+struct PartitionRow {
+    std::optional<std::string> partition;
+    std::string dataHandle;
+    std::optional<std::int64_t> size;
+    std::optional<std::string> checksum;
+    std::optional<std::string> crc;
+};
+
 // "catalog layer partition list <catalog ZRI> <layer ID>": the partitions of a versioned (at a version or over a
-// range of versions), volatile or index layer, at most PARTITIONS_LIST_LIMIT of them.
-class LayerPartitionList final : public JsonCommand {
+// range of versions), volatile or index layer, at most PARTITIONS_LIST_LIMIT of them: a table (the data handle first
+// for an index layer, which names no partitions) with the total size and a hint, or {"results": {"items": [...]}}.
+class LayerPartitionList final : public CsvCommand<PartitionRow> {
 public:
     static constexpr std::size_t PARTITIONS_LIST_LIMIT = 100000;
     static constexpr const char* LIST_COMMAND_LIMIT_REACHED = "The limit of %,d partitions has been reached";
@@ -28,20 +43,22 @@ public:
     static constexpr int TO_VERSION_INDEX = 1;
     static const std::set<data::client::model::AdditionalField>& ADDITIONAL_FIELDS();
 
-    explicit LayerPartitionList(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
+    explicit LayerPartitionList(bool local = false);
 
     std::string getDescription() const override { return "Lists partitions in the layer"; }
     std::string getExtendedHelp() const override;
     ClientConfigurationMode getClientConfigurationMode() const override;
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    // Checks the catalog, the layer and the options that apply to its type, which decides the columns.
+    void prepare(ExecutionContext& context) override;
+    const Columns<PartitionRow>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<PartitionRow>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
     std::string commandName() const { return local_ ? "qev local" : "qev"; }
+    Columns<PartitionRow> columnsOf(bool index);
 
     std::vector<std::string> catLayer_;
     std::optional<std::int64_t> version_;
@@ -50,6 +67,12 @@ private:
     std::optional<std::int64_t> modifiedSince_;
     std::optional<data::client::model::VersionedLayerContext> versionedLayerContext_;
     bool local_;
+    std::shared_ptr<data::client::facade::QueryApi> query_;
+    std::optional<zri::ZRI> catalog_;
+    data::client::model::LayerTypeName layerType_ = data::client::model::LayerTypeName::Versioned;
+    std::int64_t totalSize_ = 0;
+    Columns<PartitionRow> partitionColumns_;
+    Columns<PartitionRow> indexColumns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::partition

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
@@ -19,12 +18,6 @@ namespace model = data::client::model;
 namespace {
 
 constexpr int kMargin = 20;
-
-const boost::json::array& itemsOf(const boost::json::object& result) {
-    static const boost::json::array none;
-    const auto* items = result.if_contains("items");
-    return items && items->is_array() ? items->as_array() : none;
-}
 
 }  // namespace
 
@@ -56,47 +49,35 @@ std::function<bool(const model::SubscriptionConfiguration&)> List::filterSubscri
     };
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<model::SubscriptionConfiguration>& List::columns() const {
+    using model::SubscriptionConfiguration;
+    static const Columns<SubscriptionConfiguration> columns =
+        Columns<SubscriptionConfiguration>()
+            .column("ZRI ", "subscriptionZri",
+                    [](const SubscriptionConfiguration& subscription) { return subscription.subscriptionZri.toString(); })
+            .fit(kMargin)
+            .style(zriStyle())
+            .column("name ", "subscriptionName", &SubscriptionConfiguration::subscriptionName)
+            .fit(kMargin)
+            .column("description", "description",
+                    [](const SubscriptionConfiguration& subscription) { return subscription.description.value_or(""); })
+            .footer([](const ListingFrame& frame) -> std::vector<std::string> {
+                return {"", hintLine(frame.format, "qev catalog layer subscription show <subscription ZRI>",
+                                     "to display more information about a subscription")};
+            })
+            .rowJson([](const SubscriptionConfiguration& subscription) -> boost::json::value {
+                return config::SubscriptionSerializer::serializeSubscription(subscription);
+            });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::SubscriptionConfiguration>& rows) {
     auto admin = DataClientSettingsHelper::adminApi(context);
     const auto all = awaitSubscriptionResult(admin->listSubscriptions(std::nullopt), "Failed to list subscriptions");
     const auto keep = filterSubscriptions();
-    std::vector<model::SubscriptionConfiguration> kept;
     for (const auto& subscription : all) {
-        if (keep(subscription)) kept.push_back(subscription);
+        if (keep(subscription)) rows.add(subscription);
     }
-    return config::SubscriptionSerializer::serializeSubscriptions(kept);
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& items = itemsOf(result);
-    const int zriWidth = ConsoleFormatHelper::getFieldLength(items, "subscriptionZri", kMargin);
-    const int nameWidth = ConsoleFormatHelper::getFieldLength(items, "subscriptionName", kMargin);
-    std::string text = format.bold(ConsoleFormatHelper::padRight("ZRI ", zriWidth) +
-                                   ConsoleFormatHelper::padRight("name ", nameWidth) + "description");
-    for (const auto& entry : items) {
-        if (!entry.is_object()) continue;
-        const auto& item = entry.as_object();
-        text += base::LINE_SEPARATOR;
-        text += format.formatZri(ConsoleFormatHelper::formatOutput(item, "subscriptionZri", zriWidth));
-        text += ConsoleFormatHelper::formatOutput(item, "subscriptionName", nameWidth);
-        text += ConsoleFormatHelper::optString(item, "description");
-    }
-    if (!items.empty()) {
-        text += std::string(base::LINE_SEPARATOR) + base::LINE_SEPARATOR + "Use " +
-                format.bold("qev catalog layer subscription show <subscription ZRI>") +
-                " to display more information about a subscription";
-    }
-    return text;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string text;
-    for (const auto& entry : itemsOf(result)) {
-        if (!entry.is_object()) continue;
-        if (!text.empty()) text += base::LINE_SEPARATOR;
-        text += ConsoleFormatHelper::optString(entry.as_object(), "subscriptionZri");
-    }
-    return text;
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

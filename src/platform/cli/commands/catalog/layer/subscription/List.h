@@ -4,20 +4,19 @@
 #include <optional>
 #include <string>
 
-#include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/data/client/model/SubscriptionConfiguration.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
-// "catalog layer subscription list": the subscriptions visible to the caller, filtered on the client side.
-class List final : public JsonCommand {
+// "catalog layer subscription list": the subscriptions visible to the caller, filtered on the client side: a table of
+// their ZRIs, names and descriptions and a hint, or {"items": [...]} with each as the serializer writes it.
+class List final : public CsvCommand<data::client::model::SubscriptionConfiguration> {
 public:
-    List() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    List() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
     std::string getDescription() const override { return "Lists all available subscriptions"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<data::client::model::SubscriptionConfiguration>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<data::client::model::SubscriptionConfiguration>& rows) override;
 
     // Holds when every given filter holds: the type word's interactive-map type, the source and the destination
     // catalog's text exactly as given.

@@ -6,11 +6,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "FeatureFakeLayer.h"
 #include "base/LineSeparator.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/commands/catalog/layer/feature/FeatureList.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
@@ -47,25 +49,42 @@ FeatureCollection collectionOf(const std::vector<std::string>& texts) {
     return collection;
 }
 
+// The text of the features through the command's columns, without the line end of the last line.
+std::string rendered(const FeatureCollection& collection, const ConsoleFormatHelper& format,
+                     OutputFormat outputFormat = OutputFormat::VERBOSE) {
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutput output(out, err, ConsoleStyles{});
+    RowWriter<Feature> rows(output, FeatureList().columns(), outputFormat, format);
+    if (collection.features) rows.addAll(*collection.features);
+    rows.finish();
+    std::string text = out.str();
+    if (text.ends_with(kEol)) text.resize(text.size() - kEol.size());
+    return text;
+}
+
+std::string quietIds(const FeatureCollection& collection) {
+    return rendered(collection, ConsoleFormatHelper(false), OutputFormat::QUIET);
+}
+
 std::string geometry(const std::string& type) {
     return R"({"type":")" + type + R"(","coordinates":[])" + "}";
 }
 
 TEST(FeatureListFormatTest, ColumnsAreAsWideAsTheirLongestValue) {
     const ConsoleFormatHelper plain(false);
-    const FeatureList list;
     const std::string created = localMinute(1600000000000);
     const std::string updated = localMinute(1600000060000);
 
     // One-character ids give a column of 6; kinds no longer than the header give 17.
     std::string table =
-        list.formatVerbose(collectionOf({featureJson("a", kPoint), featureJson("b", geometry("LineString"))}), plain);
+        rendered(collectionOf({featureJson("a", kPoint), featureJson("b", geometry("LineString"))}), plain);
     EXPECT_EQ(table, "ID    geometryType     createdAt           updatedAt" + kEol + "a     Point            " +
                          created + "    " + updated + kEol + "b     LineString       " + created + "    " + updated +
                          kEol + kEol + kHint);
 
     // A MultiLineString (15) widens the kinds to 20; a feature without geometry shows "undefined ".
-    table = list.formatVerbose(collectionOf({featureJson("long-id", geometry("MultiLineString")), featureJson("n")}),
+    table = rendered(collectionOf({featureJson("long-id", geometry("MultiLineString")), featureJson("n")}),
                                plain);
     EXPECT_EQ(table, "ID          geometryType        createdAt           updatedAt" + kEol +
                          "long-id     MultiLineString     " + created + "    " + updated + kEol +
@@ -74,14 +93,13 @@ TEST(FeatureListFormatTest, ColumnsAreAsWideAsTheirLongestValue) {
 
 TEST(FeatureListFormatTest, MissingServiceTimesGiveEmptyCells) {
     const ConsoleFormatHelper plain(false);
-    const FeatureList list;
     const std::string created = localMinute(1600000000000);
     FeatureCollection collection = collectionOf(
         {featureJson("a", kPoint, std::nullopt, std::nullopt), featureJson("b", kPoint, 1600000000000, std::nullopt)});
     collection.features->push_back(Feature::JsonBuilder(R"({"type":"Feature","id":"c"})").build());
     collection.features->push_back(
         Feature::JsonBuilder(R"({"type":"Feature","id":"d","properties":{"@ns:com:ostrel:qfw":"text"}})").build());
-    const std::string table = list.formatVerbose(collection, plain);
+    const std::string table = rendered(collection, plain);
     const std::string blanks(20, ' ');
     EXPECT_THAT(table, HasSubstr(kEol + "a     Point            " + blanks + kEol));
     EXPECT_THAT(table, HasSubstr(kEol + "b     Point            " + created + "    " + kEol));
@@ -91,7 +109,7 @@ TEST(FeatureListFormatTest, MissingServiceTimesGiveEmptyCells) {
 
 TEST(FeatureListFormatTest, TheHeaderAndTheCommandOfTheHintAreBoldForPeople) {
     const ConsoleFormatHelper human(true);
-    const std::string table = FeatureList().formatVerbose(collectionOf({featureJson("a")}), human);
+    const std::string table = rendered(collectionOf({featureJson("a")}), human);
     EXPECT_EQ(table.rfind(human.bold("ID    geometryType     createdAt           updatedAt"), 0), 0u) << table;
     EXPECT_THAT(
         table,
@@ -101,10 +119,10 @@ TEST(FeatureListFormatTest, TheHeaderAndTheCommandOfTheHintAreBoldForPeople) {
 
 TEST(FeatureListFormatTest, EmptyResultsAndTheQuietForm) {
     const ConsoleFormatHelper plain(false);
-    EXPECT_EQ(FeatureList().formatVerbose(collectionOf({}), plain),
+    EXPECT_EQ(rendered(collectionOf({}), plain),
               "Layer contains no features for the given input criteria");
-    EXPECT_EQ(FeatureList::formatQuiet(collectionOf({})), "");
-    EXPECT_EQ(FeatureList::formatQuiet(collectionOf({featureJson("a"), featureJson("b"), featureJson("c")})),
+    EXPECT_EQ(quietIds(collectionOf({})), "");
+    EXPECT_EQ(quietIds(collectionOf({featureJson("a"), featureJson("b"), featureJson("c")})),
               "a" + kEol + "b" + kEol + "c");
 }
 
@@ -137,6 +155,25 @@ TEST_F(FeatureListTest, QuietOutputPrintsTheIdsAndNothingForNone) {
     EXPECT_EQ(run.out, "a" + kEol + "b" + kEol + "c\n");
     run = list({});
     EXPECT_THAT(run.out, HasSubstr("ID    geometryType"));
+}
+
+// The exact text of the verbose form through the command, on a terminal and not, and with no features.
+TEST_F(FeatureListTest, ExactTableOnATerminalAndNot) {
+    layer_.features({featureJson("a", kPoint), featureJson("long-id")});
+    const std::string created = localMinute(1600000000000);
+    const std::string updated = localMinute(1600000060000);
+    const std::string header = "ID          geometryType     createdAt           updatedAt";
+    const std::string rows = "a           Point            " + created + "    " + updated + kEol +
+                             "long-id     undefined        " + created + "    " + updated + kEol + kEol;
+    const std::string get = "qev catalog layer feature get <catalog ZRI> <layer ID> --ids=<featureId>";
+    const ConsoleFormatHelper human(true);
+    harness_.terminal(true);
+    EXPECT_EQ(list({}).out, human.bold(header) + kEol + rows + "Use " + human.bold(get) + " to download features\n");
+    harness_.terminal(false);
+    EXPECT_EQ(list({}).out, header + kEol + rows + kHint + "\n");
+    layer_.features({});
+    EXPECT_EQ(list({}).out, "Layer contains no features for the given input criteria\n");
+    EXPECT_EQ(list({"--quiet"}).out, "");
 }
 
 TEST_F(FeatureListTest, ConflictsAndFailuresHaveTheirMessages) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ObjectFakeData.h"
+#include "base/json/JsonWriter.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/object/ListObjects.h"
@@ -101,6 +102,39 @@ TEST_F(ObjectList, DeepListingUnderAParentInEveryFormat) {
     const boost::json::value shallowParsed = boost::json::parse(shallowJson.out);
     const auto& shallow = shallowParsed.at("results").at("items").as_array();
     EXPECT_EQ(shallow[0], boost::json::parse(R"({"name":"a/","keyType":"CommonPrefix"})"));
+}
+
+// The exact text of the forms the tests above leave open: JSON of several entries and of one, and the table without
+// a terminal.
+TEST_F(ObjectList, ExactJsonAndTableWithoutATerminal) {
+    const auto indented = [](const std::string& items) {
+        return base::json::writeIndented(boost::json::parse(R"({"results":{"items":)" + items + "}}")) + "\n";
+    };
+    const std::string when = "2024-01-02T03:04:05Z";
+    struct Case {
+        std::vector<std::string> flags;
+        bool terminal;
+        std::string out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"--json"}, true,
+              indented(R"([{"name":"a/","keyType":"CommonPrefix"},{"name":"b/","keyType":"CommonPrefix"},)"
+                       R"({"name":"top","keyType":"Object","lastModified":")" +
+                       when + R"(","size":1}])")},
+             {{"--key=b/", "--json"}, true,
+              indented(R"([{"name":"b/three","keyType":"Object","lastModified":")" + when + R"(","size":2000}])")},
+             {{}, false,
+              pad("name", 40) + pad("keyType", 30) + pad("lastModified", 50) + pad("size", 20) +
+                  row("a/", "commonPrefix", "", "") + row("b/", "commonPrefix", "", "") + row("top", "object", when, "1") +
+                  "\n\nTotal size: 1 B\nUse qev catalog layer object get <catalog ZRI> <layer ID> --key=<objectKey> to "
+                  "read BLOBs from the object store layer\n"},
+             {{"--key=nothing/", "--json"}, true, indented("[]")},
+         }) {
+        harness_.terminal(c.terminal);
+        const CommandRun run = list(c.flags);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.flags);
+    }
 }
 
 TEST_F(ObjectList, SizesSumAndOnlyPrefixesHaveNoTotal) {

@@ -5,10 +5,13 @@
 
 #include <boost/json.hpp>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "PartitionFakeData.h"
+#include "base/json/JsonWriter.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionList.h"
@@ -100,6 +103,46 @@ TEST_F(PartitionList, VersionedTableInEveryFormat) {
                             R"({"partition":"a","checksum":"sum-a","size":1024,"crc":"crc-a","dataHandle":"h-a"})"));
     EXPECT_EQ(items[2], boost::json::parse(R"({"partition":"c","dataHandle":"h-c"})")) << "absent values left out";
     EXPECT_THAT(json.out, HasSubstr("\n    {\n        \"partition\": \"a\",")) << "indented by four";
+}
+
+// The exact text of the forms the tests above leave open: JSON of several, one and no partitions and of an index
+// row, and the table without a terminal.
+TEST_F(PartitionList, ExactJsonAndTableWithoutATerminal) {
+    const auto indented = [](const std::string& items) {
+        return base::json::writeIndented(boost::json::parse(R"({"results":{"items":)" + items + "}}")) + "\n";
+    };
+    const std::string a = R"({"partition":"a","checksum":"sum-a","size":1024,"crc":"crc-a","dataHandle":"h-a"})";
+    const std::string b = R"({"partition":"b","size":512,"dataHandle":"h-b"})";
+    FakePartition row;
+    row.dataHandle = "handle-1";
+    row.size = 3;
+    data_.set("index", {row});
+    struct Case {
+        std::vector<FakePartition> partitions;
+        std::string layer;
+        std::vector<std::string> flags;
+        bool terminal;
+        std::string out;
+    };
+    const std::string plainHint = "Use qev catalog layer partition get <catalog ZRI> <layer ID> to download partitions";
+    for (const auto& c : std::vector<Case>{
+             {{sized("a", 1024, "sum-a", "crc-a"), sized("b", 512)}, "versioned", {"--json"}, true,
+              indented("[" + a + "," + b + "]")},
+             {{sized("b", 512)}, "versioned", {"--json"}, true, indented("[" + b + "]")},
+             {{}, "versioned", {"--json"}, true, indented("[]")},
+             {{}, "index", {"--filter", "a=ge=1", "--json"}, true, indented(R"([{"size":3,"dataHandle":"handle-1"}])")},
+             {{sized("a", 1024, "sum-a", "crc-a"), sized("b", 512)}, "versioned", {}, false,
+              pad("partition", 30) + pad("size", 20) + pad("dataHandle", 40) + pad("checksum", 50) + "CRC\n" +
+                  pad("a ", 30) + pad("1024 ", 20) + pad("h-a ", 40) + pad("sum-a ", 50) + "crc-a\n" + pad("b ", 30) +
+                  pad("512 ", 20) + pad("h-b ", 40) + pad(" ", 50) + "\n\nTotal size: 1.5 KB\n" + plainHint + "\n"},
+             {{}, "versioned", {}, false, "Layer contains no partitions\n"},
+         }) {
+        if (c.layer == "versioned") data_.set("versioned", c.partitions);
+        harness_.terminal(c.terminal);
+        const CommandRun run = list(c.layer, c.flags);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, c.out) << ::testing::PrintToString(c.flags);
+    }
 }
 
 TEST_F(PartitionList, IndexListingShowsDataHandles) {
@@ -211,9 +254,14 @@ TEST(PartitionListCommand, LocalTreeHintsAndMode) {
     EXPECT_THAT(local.getExtendedHelp(),
                 HasSubstr("Example: qev local catalog layer partition list zri:ostrel:data::realm:catalog-id layer-id "
                           "--filter my-partition"));
-    boost::json::object entry{{"partition", "p"}, {"dataHandle", "h"}};
-    boost::json::object result{{"results", boost::json::object{{"items", boost::json::array{entry}}}}};
-    EXPECT_THAT(local.formatJson(result, ostrel::platform::cli::ConsoleFormatHelper(false)),
+    std::ostringstream out;
+    std::ostringstream err;
+    CommandOutput output(out, err, ConsoleStyles{});
+    RowWriter<commands::catalog::layer::partition::PartitionRow> rows(output, local.columns(), OutputFormat::VERBOSE,
+                                                                       ConsoleFormatHelper(false));
+    rows.add({"p", "h", std::nullopt, std::nullopt, std::nullopt});
+    rows.finish();
+    EXPECT_THAT(out.str(),
                 HasSubstr("Use qev local catalog layer partition get <catalog ZRI> <layer ID> to download partitions"))
         << "plain text with a plain format helper";
     LayerPartitionList remote;
