@@ -31,6 +31,7 @@ CrashFigures runWriter(const CrashWriter& writer, const std::string& path, int m
     settings.budget = budget;
     settings.minKills = minKills;
     settings.stopOnFault = stopOnFault;
+    settings.concurrent = writer.threads > 1;
     settings.seed = qev::test::crashSeed();
     settings.survey = [&writer, path] { return surveyCatalog(writer, path); };
     std::cout << "[crash] " << writer.name << ": seed " << settings.seed << " (QEV_CRASH_SEED=" << settings.seed
