@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The local catalog through the real binary next to its anchors, measured in the same run: a partition put and get
 # of one large file (anchors `cp` + `sync` and SQLite writing the file in 1 MiB rows / reading it back), a put of
-# many small files and a get of all of them (anchor `cp -r`), and a local command's whole run (anchor `qev --help`).
+# many small files (anchors `cp -r` + `sync` and SQLite inserting them in one transaction) and a get of all of them
+# (anchor `cp -r`), and a local command's whole run (anchor `qev --help`).
 # Wall time and peak RSS (/usr/bin/time); ratio rows go to QEV_BENCH_ROWS. Reported, never asserted.
 # Usage: bench/local_catalog.sh [path/to/qev]   (default: build/src/qev)
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
@@ -27,13 +28,21 @@ catalog=zri:local:data:::bench
 "$qev" local catalog layer add "$catalog" small Small --versioned --summary s --description d \
     --content-type application/octet-stream --partitioning generic >/dev/null
 
-# The SQLite anchor: a file written as rows of 1 MiB in one transaction of a WAL database, and read back into a file.
+# The SQLite anchor: a file written as rows of 1 MiB in one transaction of a WAL database, and read back into a file;
+# or every file of a folder as one row each, in one transaction.
 cat >"$work/anchor.py" <<'PY'
-import sqlite3, sys
+import os, sqlite3, sys
 mode, db, path = sys.argv[1:4]
 c = sqlite3.connect(db, isolation_level=None)
 c.execute("PRAGMA journal_mode=WAL")
-if mode == "put":
+if mode == "files":
+    c.execute("CREATE TABLE IF NOT EXISTS f (name TEXT PRIMARY KEY, d BLOB)")
+    c.execute("BEGIN")
+    for name in sorted(os.listdir(path)):
+        with open(os.path.join(path, name), "rb") as f:
+            c.execute("INSERT INTO f VALUES (?, ?)", (name, f.read()))
+    c.execute("COMMIT")
+elif mode == "put":
     c.execute("CREATE TABLE IF NOT EXISTS p (n INTEGER PRIMARY KEY, d BLOB)")
     c.execute("BEGIN")
     c.execute("DELETE FROM p")
@@ -99,6 +108,9 @@ for i in $(seq "$files"); do head -c 1024 /dev/urandom >"$work/in/small/s$i"; do
 IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" small --input "$work/in/small")
 IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
 row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
+IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
+row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+rm -f "$work/anchor-files.db"*
 IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
     --output "$work/out/small")
 IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")

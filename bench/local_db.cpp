@@ -1,21 +1,24 @@
-// Local catalog database against the bare C API in the same run: batched insert, batched select and a one-row read,
-// the project through the action runner of a catalog database, the anchor through sqlite3_* on one kept connection
-// with one prepared statement, on the same schema and settings (WAL, synchronous=FULL, foreign keys). Every case
-// starts from fresh database files. Reported, never asserted.
+// Local catalog database against the bare C API in the same run: batched insert, blob puts of concurrent writers,
+// batched select and a one-row read, the project through the action runner of a catalog database, the anchor through
+// sqlite3_* on one kept connection with one prepared statement, on the same schema and settings (WAL,
+// synchronous=FULL, foreign keys). Every case starts from fresh database files. Reported, never asserted.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchRatio.h"
 #include "LocalDbBench.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 
 namespace {
 
@@ -68,6 +71,21 @@ void rowsRow(benchmark::State& state, const std::string& path, std::size_t rows,
                        project, anchor, repetitions, sample);
 }
 
+// The anchor's side of an insert case: `rows` blob rows of one layer in one transaction.
+void anchorInsert(Bare& bare, sqlite3_stmt* insert, const std::string& prefix, std::int64_t rows,
+                  const db::Bytes& payload) {
+    bare.exec("BEGIN");
+    for (std::int64_t i = 0; i < rows; ++i) {
+        const std::string handle = prefix + std::to_string(i);
+        sqlite3_bind_text(insert, 1, "layer", 5, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, handle.data(), static_cast<int>(handle.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_STATIC);
+        bare.check(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
+    }
+    bare.exec("COMMIT");
+}
+
 void RatioInsert(benchmark::State& state) {
     Folder folder;
     auto database = open(folder.path / "project.db");
@@ -92,23 +110,75 @@ void RatioInsert(benchmark::State& state) {
                 }
             }));
         },
-        [&] {
-            const std::string prefix = std::to_string(anchorBatch++) + "-";
-            bare.exec("BEGIN");
-            for (std::int64_t i = 0; i < ROWS; ++i) {
-                const std::string handle = prefix + std::to_string(i);
-                sqlite3_bind_text(insert, 1, "layer", 5, SQLITE_STATIC);
-                sqlite3_bind_text(insert, 2, handle.data(), static_cast<int>(handle.size()), SQLITE_STATIC);
-                sqlite3_bind_blob(insert, 3, payload.data(), static_cast<int>(payload.size()), SQLITE_STATIC);
-                bare.check(sqlite3_step(insert), SQLITE_DONE);
-                sqlite3_reset(insert);
-            }
-            bare.exec("COMMIT");
-        },
+        [&] { anchorInsert(bare, insert, std::to_string(anchorBatch++) + "-", ROWS, payload); },
         // fsync-bound: more and longer samples than the reads.
         15, 0.2);
 }
 BENCHMARK(RatioInsert)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Blob puts of 1 KiB, each its own call of the store as the blob route makes it, from WRITERS threads at once; the
+// anchor inserts as many rows in one transaction. Grouped, the puts share commits (the counter groups_per_call is
+// the project's commits, so syncs, per call); ungrouped, each put commits on its own, as the store did before.
+constexpr std::int64_t BLOBS = 1000;
+constexpr int WRITERS = 16;
+
+void concurrentBlobPuts(benchmark::State& state, bool grouped) {
+    Folder folder;
+    auto database = open(folder.path / "project.db");
+    Bare bare(folder.path / "anchor.db");
+    if (!sameSettings(*database)) {
+        state.SkipWithError("the catalog database does not run with WAL, synchronous=FULL and foreign keys");
+        return;
+    }
+    database->run<void>([](db::Connection& c) { c.execute(insertLayer); });
+    bare.exec(insertLayer);
+    auto* insert = bare.prepare(insertBlob);
+    const db::Bytes payload(1024, std::byte{7});
+    std::int64_t projectBatch = 0;
+    std::int64_t anchorBatch = 0;
+    std::int64_t calls = 0;
+    const auto groupsBefore = database->db().groupCommits();
+    ostrel::platform::data::local::dataservice::db::blob::BlobApi blobs(*database);
+    const auto put = [&](const std::string& handle) {
+        if (grouped) {
+            blobs.put("layer", handle, payload);
+        } else {
+            database->run(db::transactionally<bool>(blobs.putAction("layer", handle, payload)));
+        }
+    };
+    qev_bench::rateRow(
+        state,
+        std::string("local db 16 writers, 1,000 blob puts of 1 KiB") + (grouped ? "" : " one commit each") +
+            " vs C API one transaction",
+        static_cast<double>(BLOBS), qev_bench::RateFormat{"per_s", 1, 1000, "k blobs/s"},
+        [&] {
+            const std::string prefix = std::to_string(projectBatch++) + "-";
+            std::atomic<std::int64_t> next{0};
+            std::vector<std::thread> writers;
+            for (int w = 0; w < WRITERS; ++w) {
+                writers.emplace_back([&] {
+                    for (auto i = next++; i < BLOBS; i = next++) put(prefix + std::to_string(i));
+                });
+            }
+            for (auto& writer : writers) writer.join();
+            ++calls;
+        },
+        [&] { anchorInsert(bare, insert, std::to_string(anchorBatch++) + "-", BLOBS, payload); },
+        // fsync-bound, and the ungrouped side slow: few samples.
+        5, 0.2);
+    state.counters["groups_per_call"] = static_cast<double>(database->db().groupCommits() - groupsBefore) /
+                                        static_cast<double>(std::max<std::int64_t>(1, calls));
+}
+
+void RatioConcurrentBlobPuts(benchmark::State& state) {
+    concurrentBlobPuts(state, true);
+}
+BENCHMARK(RatioConcurrentBlobPuts)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void RatioConcurrentBlobPutsOneCommitEach(benchmark::State& state) {
+    concurrentBlobPuts(state, false);
+}
+BENCHMARK(RatioConcurrentBlobPutsOneCommitEach)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Fills both sides with the same rows of one layer.
 void fill(CatalogDatabase& database, Bare& bare) {

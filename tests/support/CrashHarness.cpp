@@ -14,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -132,12 +133,13 @@ struct Acks {
     std::string error;
 };
 
-Acks parseAcks(const std::string& text, std::int64_t firstKey) {
+Acks parseAcks(const std::string& text, std::int64_t firstKey, bool concurrent) {
     Acks acks;
     std::istringstream in(text);
     std::string line;
     std::int64_t expected = firstKey;
     bool open = false;
+    std::set<std::int64_t> opened;
     while (std::getline(in, line)) {
         if (in.eof()) break;  // a line without its end: the kill came in the middle of it
         char kind = 0;
@@ -145,6 +147,20 @@ Acks parseAcks(const std::string& text, std::int64_t firstKey) {
         char rest = 0;
         if (std::sscanf(line.c_str(), "%c %lld%c", &kind, &key, &rest) != 2 || (kind != 'B' && kind != 'C')) {
             acks.error = "unreadable acknowledgement \"" + line + "\"";
+            return acks;
+        }
+        if (concurrent) {
+            if (kind == 'B' && key == expected) {
+                acks.begun.push_back(key);
+                opened.insert(key);
+                ++expected;
+                continue;
+            }
+            if (kind == 'C' && opened.erase(key) == 1) {
+                acks.committed.push_back(key);
+                continue;
+            }
+            acks.error = "acknowledgement \"" + line + "\" out of order, next key to begin " + std::to_string(expected);
             return acks;
         }
         if (kind == 'B' && !open && key == expected) {
@@ -261,19 +277,20 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
             if (!errText.empty()) figures.writerFailure += ": " + errText;
             break;
         }
-        const Acks acks = parseAcks(ackText, nextKey);
+        const Acks acks = parseAcks(ackText, nextKey, settings.concurrent);
         if (!acks.error.empty()) {
             figures.writerFailure = acks.error;
             break;
         }
         if (!acks.begun.empty()) ++figures.killsWhileWriting;
-        std::optional<std::int64_t> inDoubt;
+        std::set<std::int64_t> inDoubt;
         if (!acks.begun.empty()) {
             const std::int64_t last = acks.begun.back();
             states.resize(static_cast<std::size_t>(last) + 1, State::Unknown);
             for (const auto key : acks.committed) states[static_cast<std::size_t>(key)] = State::Committed;
             figures.acknowledged += static_cast<std::int64_t>(acks.committed.size());
-            if (acks.committed.size() < acks.begun.size()) inDoubt = last;
+            inDoubt.insert(acks.begun.begin(), acks.begun.end());
+            for (const auto key : acks.committed) inDoubt.erase(key);
             nextKey = last + 1;
         }
 
@@ -291,7 +308,7 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
             const auto found = survey.intact.find(static_cast<std::int64_t>(key));
             const int present = found == survey.intact.end() ? 0 : found->second;
             const std::string name = "transaction " + std::to_string(key);
-            if (inDoubt && static_cast<std::int64_t>(key) == *inDoubt) {
+            if (inDoubt.count(static_cast<std::int64_t>(key)) > 0) {
                 if (present == 0) {
                     states[key] = State::Absent;
                     ++figures.inDoubtAbsent;

@@ -57,6 +57,9 @@ struct CrashRunSettings {
     int maxBegins = 8;
     std::chrono::milliseconds hungBound{10000};  // a writer that sends nothing for this long fails the run
     bool stopOnFault = false;
+    // Writers that run several transactions at once: "B" lines still come in key order, but a key's "C" may come
+    // after later keys began, and every key begun and not committed at the kill is in doubt.
+    bool concurrent = false;
     // Reopens the database and surveys it; runs between writer runs, never alongside one.
     std::function<CrashSurvey()> survey;
 };

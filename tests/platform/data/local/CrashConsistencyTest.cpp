@@ -31,6 +31,9 @@ CrashFigures runWriter(const CrashWriter& writer, const std::string& path, int m
     settings.budget = budget;
     settings.minKills = minKills;
     settings.stopOnFault = stopOnFault;
+    settings.concurrent = writer.threads > 1;
+    // Threads begin that many keys at once: kill points reach past the first round of commits.
+    if (writer.threads > 1) settings.maxBegins += writer.threads;
     settings.seed = qev::test::crashSeed();
     settings.survey = [&writer, path] { return surveyCatalog(writer, path); };
     std::cout << "[crash] " << writer.name << ": seed " << settings.seed << " (QEV_CRASH_SEED=" << settings.seed

@@ -14,6 +14,7 @@
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/index/IndexApi.h"
+#include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 #include "platform/data/local/dataservice/db/publication/PublicationStateApi.h"
@@ -465,6 +466,28 @@ CrashSurvey surveyBlobBatches(ds::CatalogDatabase& database) {
     });
 }
 
+// Group commit: many threads put blob batches at once, so that their writes share transactions and commits; now and
+// then a thread first sends a write that fails after its insert, in a group with the others, and whose row must
+// never be stored (the survey counts it damaged).
+constexpr int groupWriters = 16;
+const std::string failingWrite = "a writer that fails";
+
+void writeGroupedBlobBatch(ds::CatalogDatabase& database, std::int64_t key) {
+    if (key % 5 == 0) {
+        try {
+            database.write<void>([key](Connection& connection) {
+                connection.execute(
+                    "INSERT INTO \"BLOB_DURABLE_VOLUME\" (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)",
+                    {storeLayer, "failed-" + std::to_string(key), blobOf(key, 0)});
+                throw std::runtime_error(failingWrite);
+            });
+        } catch (const std::runtime_error& failure) {
+            if (failure.what() != failingWrite) throw;
+        }
+    }
+    writeBlobBatch(database, key);
+}
+
 // A blob too large for one value, written in pieces through the piece writer and named by its run in one last
 // transaction: after a kill it is whole or absent (pieces named by no blob may stay behind).
 // Two pieces, the second a short one: the survey reads every blob each round, which under the sanitizers bounds
@@ -485,7 +508,18 @@ void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
     }
 }
 
+// After a kill, the start-time collection of loose pieces takes what the cut-off writer stored, and nothing of a
+// named run: the blobs below must still be whole, and no piece named by no blob stays (counted damaged).
 CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi::collectLoosePieces());
+    const auto loose = database.run<std::int64_t>([](Connection& connection) {
+        std::int64_t pieces = 0;
+        connection.query(
+            "SELECT COUNT(*) FROM \"BLOB_PIECE\" WHERE \"RUN\" NOT IN (SELECT \"RUN\" FROM "
+            "\"BLOB_DURABLE_VOLUME_RUN\")",
+            {}, [&](SQLite::Statement& row) { pieces = row.getColumn(0).getInt64(); });
+        return pieces;
+    });
     const auto handles = database.run<std::vector<std::string>>([](Connection& connection) {
         std::vector<std::string> found;
         connection.query("SELECT \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ?", {storeLayer},
@@ -501,6 +535,7 @@ CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
         const auto stored = ds::blob::BlobApi(database).getOption(storeLayer, handle);
         tally(survey, known && stored && *stored == blobOf(key, 0, piecedBlobSize), key);
     }
+    survey.damaged += loose;
     return survey;
 }
 
@@ -977,6 +1012,9 @@ const std::vector<CrashWriter>& crashWriters() {
         {"configuration", layersPerConfiguration, nothingToPrepare, writeConfiguration, surveyConfiguration},
         {"durable-blob-batch", blobsPerBatch, prepareStoreLayers, writeBlobBatch, surveyBlobBatches},
         {"durable-blob-pieced", 1, prepareStoreLayers, writePiecedBlob, surveyPiecedBlobs},
+        {"group-commit-blob-batches", blobsPerBatch, prepareStoreLayers, writeGroupedBlobBatch, surveyBlobBatches,
+         groupWriters},
+        {"group-commit-pieced-blobs", 1, prepareStoreLayers, writePiecedBlob, surveyPiecedBlobs, 4},
         {"object-put", 2, prepareStoreLayers, writeObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, false); }},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,

@@ -22,6 +22,8 @@ struct CrashWriter {
     std::function<void(ds::CatalogDatabase&, std::int64_t key)> write;
     // The rows per transaction key whose content is what `write` gave them.
     std::function<qev::test::CrashSurvey(ds::CatalogDatabase&)> survey;
+    // Threads that write at once, each taking the next key (their commits are grouped); 1 writes key after key.
+    int threads = 1;
 };
 
 // The writers whose transactions must survive any kill whole or not at all.

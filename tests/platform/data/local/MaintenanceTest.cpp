@@ -4,6 +4,7 @@
 #include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/common/db/Query.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
@@ -169,6 +170,40 @@ TEST(UnnamedBlobCollection, KeepsWhatAPartitionOrTheOpenPublicationNames) {
     metadata.submitPublication(next);
     EXPECT_EQ(maintenance.collectUnnamedBlobs(), 0);
     EXPECT_EQ(blobs(*database, "v"), 2);
+}
+
+TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndLoosePiecesAtStart) {
+    TempFolder folder;
+    auto database = openFile(folder.file("pieces.db"));
+    addLayer(*database, "v", "versioned");
+    ds::blob::BlobApi store(*database);
+    const db::Bytes bytes(5000, std::byte{3});
+    const auto run = [&] {
+        ds::blob::PieceWriter writer(*database);
+        writer.write(bytes.data(), bytes.size());
+        return writer.finish();
+    };
+    ASSERT_TRUE(store.putRuns("v", "named", {run()}));
+    partition(*database, "v", "p", "named");
+    ASSERT_TRUE(store.putRuns("v", "unnamed", {run()}));
+    // A run stored but never named, as a writer killed before its blob became visible leaves it.
+    const auto loose = run();
+    const auto pieces = [&] { return count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"); };
+    EXPECT_EQ(pieces(), 3);
+
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 2);
+    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
+    EXPECT_EQ(pieces(), 1);
+    EXPECT_EQ(store.get("v", "named"), bytes);
+    // A run whose pieces went is never named.
+    EXPECT_ANY_THROW(store.putRuns("v", "late", {loose}));
+    EXPECT_FALSE(store.exists("v", "late"));
+
+    // The garbage collection takes unreferenced blobs kept in pieces too.
+    ASSERT_TRUE(store.putRuns("v", "unreferenced", {run()}));
+    EXPECT_EQ(maintenance(database).garbageCollect(), 1);
+    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
+    EXPECT_EQ(pieces(), 1);
 }
 
 TEST(GarbageCollection, LargeCollectionInBatches) {

@@ -174,15 +174,20 @@ void Connection::busyTimeout(std::chrono::milliseconds timeout) {
     busyTimeout_ = timeout;
 }
 
-bool Connection::clean() {
-    transactionDepth = 0;
-    // A statement left in the middle of its rows keeps a read transaction open. Reset behind the statement object's
-    // back: `prepare` resets a cached statement again before its next use.
+void Connection::resetBusyStatements() {
+    // Reset behind the statement object's back: `prepare` resets a cached statement again before its next use.
     auto* handle = database_->getHandle();
     for (auto* statement = sqlite3_next_stmt(handle, nullptr); statement != nullptr;
          statement = sqlite3_next_stmt(handle, statement)) {
         if (sqlite3_stmt_busy(statement) != 0) sqlite3_reset(statement);
     }
+}
+
+bool Connection::clean() {
+    transactionDepth = 0;
+    // A statement left in the middle of its rows keeps a read transaction open.
+    resetBusyStatements();
+    auto* handle = database_->getHandle();
     if (!autocommit() && sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return false;
     }
@@ -304,6 +309,109 @@ void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work
         throw;
     }
     giveBack(std::move(connection));
+}
+
+struct DatabaseHandle::QueuedWrite {
+    const std::function<void(Connection&)>* work;
+    std::chrono::milliseconds busyTimeout;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
+namespace {
+
+// The handle and connection of the group commit that this thread runs, if any.
+thread_local const DatabaseHandle* groupHandle = nullptr;
+thread_local Connection* groupConnection = nullptr;
+
+}  // namespace
+
+void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>& work,
+                                         std::chrono::milliseconds busyTimeout) {
+    // A write inside a writer's work is part of that writer.
+    if (groupHandle == this && groupConnection != nullptr) {
+        work(*groupConnection);
+        return;
+    }
+    if (!enter()) throw engine::DatabaseClosedException("Catalog database is closed: " + settings_.description);
+    struct Leave {
+        DatabaseHandle* handle;
+        ~Leave() { handle->leave(); }
+    } leave{this};
+    QueuedWrite request{&work, busyTimeout, nullptr};
+    std::unique_lock lock(writeMutex_);
+    writers_.push_back(&request);
+    while (!request.done) {
+        if (committing_) {
+            written_.wait(lock);
+            continue;
+        }
+        committing_ = true;
+        const std::size_t size = std::min(writers_.size(), maxGroup);
+        std::vector<QueuedWrite*> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+        writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+        lock.unlock();
+        commitGroup(group);
+        lock.lock();
+        committing_ = false;
+        ++groupCommits_;
+        for (auto* member : group) member->done = true;
+        written_.notify_all();
+    }
+    if (request.failure) std::rethrow_exception(request.failure);
+}
+
+void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
+    auto busyTimeout = group.front()->busyTimeout;
+    for (const auto* member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
+    std::unique_ptr<Connection> connection;
+    std::exception_ptr whole;
+    try {
+        connection = acquire(busyTimeout);
+        // The write lock is taken at the start, so that no writer of the group meets a busy database halfway.
+        connection->execute("BEGIN IMMEDIATE");
+        connection->transactionDepth = 1;
+        groupHandle = this;
+        groupConnection = connection.get();
+        for (auto* member : group) {
+            connection->execute("SAVEPOINT writer");
+            try {
+                (*member->work)(*connection);
+                connection->execute("RELEASE writer");
+            } catch (...) {
+                member->failure = std::current_exception();
+                // Some failures end the transaction itself: what the group wrote so far is gone with it.
+                if (connection->autocommit()) throw;
+                connection->resetBusyStatements();
+                connection->execute("ROLLBACK TO writer");
+                connection->execute("RELEASE writer");
+            }
+        }
+        groupHandle = nullptr;
+        groupConnection = nullptr;
+        connection->execute("COMMIT");
+        connection->transactionDepth = 0;
+    } catch (...) {
+        groupHandle = nullptr;
+        groupConnection = nullptr;
+        whole = std::current_exception();
+    }
+    if (whole) {
+        for (auto* member : group) {
+            if (!member->failure) member->failure = whole;
+        }
+    }
+    giveBack(std::move(connection), whole);
+}
+
+std::uint64_t DatabaseHandle::groupCommits() const {
+    std::lock_guard lock(writeMutex_);
+    return groupCommits_;
+}
+
+std::size_t DatabaseHandle::queuedWriters() const {
+    std::lock_guard lock(writeMutex_);
+    return writers_.size();
 }
 
 void DatabaseHandle::markSchemaReady() {

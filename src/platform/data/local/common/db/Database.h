@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ public:
     // Rolls back an open transaction and resets every cached statement, so that the connection can serve the next
     // action; false when the connection cannot be brought back to that state.
     bool clean();
+    // Resets the statements left in the middle of their rows.
+    void resetBusyStatements();
     // True when the database file was removed or replaced since the connection opened it.
     bool fileMoved();
     // Folds the write-ahead log into the database file and empties it, without waiting for other connections.
@@ -107,6 +110,13 @@ Action<T> transactionally(Action<T> action) {
 // with its prepared statements, unless it failed badly (corrupt file, I/O error, ...) or the handle is closed. The
 // write-ahead log is folded by SQLite's own automatic checkpoints, and fully at `close`. An in-memory database also
 // keeps one connection open from its first action until it is closed.
+//
+// Writes of `withWriteConnection` are committed in groups: the writers queue, and the first one that finds no group
+// under way runs the queued ones (up to `maxGroup`, oldest first) in one transaction with one commit, each in a
+// savepoint of its own, then wakes them with their own outcomes. A writer whose work fails has only its own changes
+// rolled back and gets its own failure; when the transaction itself fails (its start, its commit, or a failure that
+// ends it), every writer of the group that did not fail by itself gets that failure and nothing of the group is
+// stored. A writer returns only after the commit of its group has returned.
 class DatabaseHandle {
 public:
     explicit DatabaseHandle(engine::ConnectionSettings settings);
@@ -116,6 +126,15 @@ public:
 
     // Runs `work` on a kept connection; `busyTimeout` bounds the engine's lock wait of this action.
     void withConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
+    // Runs `work` as one writer of a group commit (see above); inside the work of a writer of this handle, joins
+    // that writer's transaction.
+    void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
+
+    // The most writers one group commit takes.
+    static constexpr std::size_t maxGroup = 64;
+    // Group commits run so far, and writers waiting for one.
+    std::uint64_t groupCommits() const;
+    std::size_t queuedWriters() const;
 
     // From now on connections open the existing file only, never creating it again, and switch it to the
     // write-ahead log when the settings ask for it; until then no connection changes the journal mode.
@@ -136,8 +155,12 @@ public:
     void leave();
 
 private:
+    struct QueuedWrite;
+
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
+    // Runs one group commit of these writers and sets their outcomes.
+    void commitGroup(const std::vector<QueuedWrite*>& group);
 
     engine::ConnectionSettings settings_;
     mutable std::mutex mutex_;
@@ -147,6 +170,12 @@ private:
     bool schemaReady_ = false;
     std::unique_ptr<Connection> kept_;
     std::vector<std::unique_ptr<Connection>> pool_;
+
+    mutable std::mutex writeMutex_;
+    std::condition_variable written_;
+    std::deque<QueuedWrite*> writers_;
+    bool committing_ = false;
+    std::uint64_t groupCommits_ = 0;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -26,28 +26,14 @@ public:
 
     template <class T>
     T run(const Action<T>& action) const {
-        const auto& settings = profileConfig_->settings();
-        const auto deadline = settings.currentTime() + settings.lockDeadline;
-        auto body = [&]() -> T {
-            const auto remaining =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
-            const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
-            if constexpr (std::is_void_v<T>) {
-                db_.withConnection([&](Connection& connection) { action(connection); }, busyTimeout);
-            } else {
-                std::optional<T> result;
-                db_.withConnection([&](Connection& connection) { result.emplace(action(connection)); }, busyTimeout);
-                return std::move(*result);
-            }
-        };
-        return retry<T>(
-            1,
-            [&](const std::exception_ptr& failure, int attempt) {
-                if (!profileConfig_->onError(attempt, failure)) return false;
-                if (settings.currentTime() >= deadline) giveUp(failure, attempt);
-                return true;
-            },
-            body);
+        return perform(action, false);
+    }
+
+    // Runs a write action as `run` does, in one transaction that concurrent writes of the database share, with one
+    // commit (DatabaseHandle::withWriteConnection); returns once that commit has returned.
+    template <class T>
+    T write(const Action<T>& action) const {
+        return perform(action, true);
     }
 
     template <class T>
@@ -75,6 +61,39 @@ protected:
     const engine::ProfileConfig& profileConfig() const { return *profileConfig_; }
 
 private:
+    template <class T>
+    T perform(const Action<T>& action, bool grouped) const {
+        const auto& settings = profileConfig_->settings();
+        const auto deadline = settings.currentTime() + settings.lockDeadline;
+        auto body = [&]() -> T {
+            const auto remaining =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
+            const auto busyTimeout = std::max(std::chrono::milliseconds(0), std::min(settings.busyTimeout, remaining));
+            const auto on = [&](const std::function<void(Connection&)>& work) {
+                if (grouped) {
+                    db_.withWriteConnection(work, busyTimeout);
+                } else {
+                    db_.withConnection(work, busyTimeout);
+                }
+            };
+            if constexpr (std::is_void_v<T>) {
+                on([&](Connection& connection) { action(connection); });
+            } else {
+                std::optional<T> result;
+                on([&](Connection& connection) { result.emplace(action(connection)); });
+                return std::move(*result);
+            }
+        };
+        return retry<T>(
+            1,
+            [&](const std::exception_ptr& failure, int attempt) {
+                if (!profileConfig_->onError(attempt, failure)) return false;
+                if (settings.currentTime() >= deadline) giveUp(failure, attempt);
+                return true;
+            },
+            body);
+    }
+
     [[noreturn]] void giveUp(const std::exception_ptr& failure, int attempts) const;
 
     std::shared_ptr<const engine::ProfileConfig> profileConfig_;

@@ -449,8 +449,9 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
     if (!descriptions.empty()) {
         progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(descriptions.size()));
     }
-    auto uploads = std::make_shared<OrderedUploads>(std::move(descriptions), std::move(upload), PARALLELISM,
-                                                    runtime.clock(), progress);
+    auto uploads =
+        std::make_shared<OrderedUploads>(std::move(descriptions), std::move(upload),
+                                         local_ ? LOCAL_PARALLELISM : PARALLELISM, runtime.clock(), progress);
 
     try {
         if (layerType == LayerTypeName::Index) {

@@ -22,10 +22,14 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 // "catalog layer partition put <catalog ZRI> <layer ID>": uploads local files (or standard input) as partitions of
 // a layer and commits them, in one batch publication for versioned and volatile layers, as index entries for index
-// layers. At most PARALLELISM uploads (and so inputs open) at a time, committed in the order of the descriptions.
+// layers. At most PARALLELISM uploads (and so inputs open) at a time, LOCAL_PARALLELISM for a local catalog, committed
+// in the order of the descriptions.
 class LayerPartitionPut final : public TextCommand {
 public:
     static constexpr std::size_t PARALLELISM = 4;
+    // As many as the data client keeps connections: the local store commits the blobs that arrive together in one
+    // transaction.
+    static constexpr std::size_t LOCAL_PARALLELISM = 16;
     static constexpr const char* INDEX_PROPERTIES = "index.properties";
 
     using IndexDefinition = config::LayerPartitionPutIndexDefinition;

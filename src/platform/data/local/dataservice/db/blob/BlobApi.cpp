@@ -225,8 +225,17 @@ std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::open(
 
 bool BlobApi::putRuns(const std::string& layer, const std::string& handle, const std::vector<PieceRun>& runs) {
     if (runs.empty()) return put(layer, handle, Bytes{});
-    return database_.run(common::db::transactionally<bool>([&](Connection& connection) {
+    return database_.write(common::db::transactionally<bool>([&](Connection& connection) {
         if (durableExists(connection, layer, handle)) return false;
+        // A run whose loose pieces a start-time collection of another process took is refused, never named.
+        for (const auto& run : runs) {
+            std::uint64_t stored = 0;
+            connection.query(
+                "SELECT COALESCE(SUM(length(\"DATA\")), 0) FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run.id},
+                [&](SQLite::Statement& row) { stored = static_cast<std::uint64_t>(row.getColumn(0).getInt64()); });
+            if (stored != run.size)
+                throw std::runtime_error("The pieces of the blob " + handle + " are not all stored");
+        }
         for (std::size_t i = 0; i < runs.size(); ++i) {
             connection.execute(insertRun, {layer, handle, static_cast<std::int64_t>(i), runs[i].id,
                                            static_cast<std::int64_t>(runs[i].size)});
@@ -236,7 +245,7 @@ bool BlobApi::putRuns(const std::string& layer, const std::string& handle, const
 }
 
 void BlobApi::discardRun(const std::string& run) {
-    database_.run<void>([&](Connection& c) { c.execute(removePieces, {run}); });
+    database_.write<void>([&](Connection& c) { c.execute(removePieces, {run}); });
 }
 
 Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& handle) {
@@ -268,7 +277,7 @@ void PieceWriter::write(const std::byte* data, std::size_t size) {
 
 void PieceWriter::flush() {
     if (buffer_.empty()) return;
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         std::int64_t piece = pieces_;
         for (std::size_t at = 0; at < buffer_.size(); at += PieceBytes, ++piece) {
             const std::size_t size = std::min(PieceBytes, buffer_.size() - at);
@@ -320,12 +329,12 @@ Action<bool> BlobApi::putAction(const std::string& layer, const std::string& han
 
 bool BlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
-    return database_.run(common::db::transactionally<bool>(putAction(layer, handle, bytes)));
+    return database_.write(common::db::transactionally<bool>(putAction(layer, handle, bytes)));
 }
 
 std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
     for (const auto& blob : blobs) model::Validators::validateText(std::get<1>(blob), "Data handle");
-    return database_.run(common::db::transactionally<std::vector<bool>>([&](Connection& connection) {
+    return database_.write(common::db::transactionally<std::vector<bool>>([&](Connection& connection) {
         std::vector<bool> stored;
         stored.reserve(blobs.size());
         for (const auto& [layer, handle, bytes] : blobs) stored.push_back(putAction(layer, handle, bytes)(connection));
@@ -334,7 +343,7 @@ std::vector<bool> BlobApi::put(const std::vector<BlobTriple>& blobs) {
 }
 
 bool BlobApi::remove(const std::string& layer, const std::string& handle) {
-    return database_.run(common::db::transactionally<bool>(removeAction(layer, handle)));
+    return database_.write(common::db::transactionally<bool>(removeAction(layer, handle)));
 }
 
 std::int32_t BlobApi::removeBlobs(Connection& connection, const std::string& layer,
@@ -345,6 +354,18 @@ std::int32_t BlobApi::removeBlobs(Connection& connection, const std::string& lay
         if (removeAction(layer, handle)(connection)) ++deleted;
     }
     return deleted;
+}
+
+void BlobApi::removeBlobsIn(Connection& connection, const std::string& layer, const std::string& handleQuery,
+                            const std::vector<common::db::Value>& params) {
+    std::vector<common::db::Value> bound{layer};
+    bound.insert(bound.end(), params.begin(), params.end());
+    const std::string where = " WHERE \"LAYER\" = ? AND \"HANDLE\" IN (" + handleQuery + ")";
+    connection.execute("DELETE FROM \"" + durable().table + "\"" + where, bound);
+    connection.execute(
+        "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" IN (SELECT \"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\"" + where + ")",
+        bound);
+    connection.execute("DELETE FROM \"BLOB_DURABLE_VOLUME_RUN\"" + where, bound);
 }
 
 bool VolatileBlobApi::exists(const std::string& layer, const std::string& handle) {
@@ -361,12 +382,12 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
-    database_.run<void>([&](Connection& c) { c.execute(volatileVolume().replace, {layer, handle, bytes}); });
+    database_.write<void>([&](Connection& c) { c.execute(volatileVolume().replace, {layer, handle, bytes}); });
 }
 
 void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
     for (const auto& blob : blobs) model::Validators::validateText(std::get<1>(blob), "Data handle");
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& blob : blobs) {
             connection.execute(volatileVolume().replace, {std::get<0>(blob), std::get<1>(blob), std::get<2>(blob)});
         }
@@ -374,7 +395,9 @@ void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
 }
 
 bool VolatileBlobApi::remove(const std::string& layer, const std::string& handle) {
-    return database_.run<bool>([&](Connection& c) { return c.execute(volatileVolume().remove, {layer, handle}) != 0; });
+    return database_.write<bool>([&](Connection& c) {
+        return c.execute(volatileVolume().remove, {layer, handle}) != 0;
+    });
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

@@ -98,6 +98,9 @@ public:
     // handles goes, inside the caller's transaction; the number of blobs deleted.
     static std::int32_t removeBlobs(common::db::Connection& connection, const std::string& layer,
                                     const std::vector<std::string>& handles);
+    // The same for the handles that `handleQuery` (a SELECT of one column, bound to `params`) gives.
+    static void removeBlobsIn(common::db::Connection& connection, const std::string& layer,
+                              const std::string& handleQuery, const std::vector<common::db::Value>& params);
 
     // One plain insert; after a failed insert, false when the row exists, else the insert's failure. The bytes must
     // outlive the action.

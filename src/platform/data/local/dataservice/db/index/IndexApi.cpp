@@ -5,6 +5,7 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/module/IndexModule.h"
 
@@ -141,17 +142,15 @@ void IndexApi::insertIndexes(const std::string& layer, const std::vector<Partiti
 void IndexApi::performUpdate(const std::string& layer, const std::vector<Partition>& additions,
                              const std::vector<std::string>& removals, bool deleteBlobs) {
     auto find = indexTable(layer);
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         const auto query = find(connection);
         const auto& table = query->table();
         const std::string insert = table.insertStatement();
         for (const auto& partition : additions) connection.execute(insert, table.partitionToTuple(partition));
         if (removals.empty()) return;
         forIdChunks(connection, "DELETE FROM " + quoteIdentifier(table.name()) + " WHERE \"ID\" IN", {}, removals);
-        if (deleteBlobs) {
-            forIdChunks(connection, "DELETE FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" IN",
-                        {layer}, removals);
-        }
+        // Blobs kept in pieces go with their pieces.
+        if (deleteBlobs) blob::BlobApi::removeBlobs(connection, layer, removals);
     }));
 }
 
@@ -170,19 +169,14 @@ std::vector<IndexApi::Partition> IndexApi::performQuery(const std::string& layer
 
 std::int32_t IndexApi::performDelete(const std::string& layer, const std::string& deleteQuery) {
     auto find = indexTable(layer);
-    return database_.run<std::int32_t>(common::db::transactionally<std::int32_t>([&](Connection& connection) {
+    return database_.write<std::int32_t>(common::db::transactionally<std::int32_t>([&](Connection& connection) {
         const auto tableQuery = find(connection);
         const common::db::Query rows = tableQuery->rsqlQuery(std::nullopt, deleteQuery);
         const std::string table = quoteIdentifier(tableQuery->table().name());
         const std::string where = whereClause(rows);
-        // The blobs of the matching rows go first, selected by a subquery: no list of ids is bound.
-        std::vector<Value> params{layer};
-        params.insert(params.end(), rows.params.begin(), rows.params.end());
-        connection.execute(
-            "DELETE FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" IN (SELECT \"ID\" "
-            "FROM " +
-                table + where + ")",
-            params);
+        // The blobs of the matching rows go first, selected by a subquery (no list of ids is bound), those kept in
+        // pieces with their pieces.
+        blob::BlobApi::removeBlobsIn(connection, layer, "SELECT \"ID\" FROM " + table + where, rows.params);
         return static_cast<std::int32_t>(connection.execute("DELETE FROM " + table + where, rows.params));
     }));
 }

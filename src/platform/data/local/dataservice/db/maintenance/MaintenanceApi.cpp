@@ -40,8 +40,13 @@ std::int32_t collect(Connection& connection, const std::string& layer, const std
     return blob::BlobApi::removeBlobs(connection, layer, handles);
 }
 
+// Every durable blob by layer and handle, whether kept in one value or in runs of pieces.
+const std::string durableBlobs =
+    "(SELECT \"LAYER\", \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" UNION SELECT \"LAYER\", \"HANDLE\" FROM "
+    "\"BLOB_DURABLE_VOLUME_RUN\")";
+
 std::string unreferencedIn(const std::string& table) {
-    return "SELECT b.\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" b LEFT JOIN \"" + table +
+    return "SELECT b.\"HANDLE\" FROM " + durableBlobs + " b LEFT JOIN \"" + table +
            "\" r ON r.\"LAYER\" = b.\"LAYER\" AND r.\"HANDLE\" = b.\"HANDLE\" WHERE b.\"LAYER\" = ? AND r.\"LAYER\" IS "
            "NULL";
 }
@@ -86,7 +91,8 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOp
         }
         // Named: by a partition of a committed version, or by a partition of the open publication.
         const std::string unnamed =
-            "SELECT b.\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" b WHERE b.\"LAYER\" = ? AND b.\"HANDLE\" NOT IN (SELECT "
+            "SELECT b.\"HANDLE\" FROM " + durableBlobs +
+            " b WHERE b.\"LAYER\" = ? AND b.\"HANDLE\" NOT IN (SELECT "
             "p.\"HANDLE\" FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = ? AND p.\"HANDLE\" IS NOT NULL) AND "
             "b.\"HANDLE\" NOT IN (SELECT c.\"HANDLE\" FROM \"METADATA_CURRENT_PUBLICATION\" c WHERE c.\"LAYER\" = ? "
             "AND c.\"HANDLE\" IS NOT NULL)";
@@ -102,8 +108,23 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOp
     };
 }
 
+common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() {
+    return [](Connection& connection) {
+        std::vector<std::string> runs;
+        connection.query(
+            "SELECT DISTINCT p.\"RUN\" FROM \"BLOB_PIECE\" p WHERE p.\"RUN\" NOT IN (SELECT r.\"RUN\" FROM "
+            "\"BLOB_DURABLE_VOLUME_RUN\" r)",
+            {}, [&](SQLite::Statement& row) { runs.push_back(row.getColumn(0).getString()); });
+        for (const auto& run : runs) connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
+        return static_cast<std::int32_t>(runs.size());
+    };
+}
+
 std::int32_t MaintenanceApi::collectUnnamedBlobs() {
-    return database_.run<std::int32_t>(common::db::transactionally<std::int32_t>(collectUnnamedBlobs(true)));
+    auto blobs = collectUnnamedBlobs(true);
+    auto pieces = collectLoosePieces();
+    return database_.write<std::int32_t>(
+        [&](Connection& connection) { return blobs(connection) + pieces(connection); });
 }
 
 std::int32_t MaintenanceApi::garbageCollect() {
@@ -133,7 +154,7 @@ std::int32_t MaintenanceApi::garbageCollect() {
                         it = known.emplace(layer, std::nullopt).first;
                     }
                     if (!it->second) throw common::NoSuchElementException("next on empty iterator");
-                    const std::string sql = "SELECT b.\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" b LEFT JOIN " +
+                    const std::string sql = "SELECT b.\"HANDLE\" FROM " + durableBlobs + " b LEFT JOIN " +
                                             dialect.quoteIdentifier(*it->second) +
                                             " r ON r.\"ID\" = b.\"HANDLE\" WHERE b.\"LAYER\" = ? AND r.\"ID\" IS NULL";
                     total += collect(c, layer, sql);

@@ -25,8 +25,13 @@ public:
     // publication, deleted within the caller's transaction; the number deleted. With `skipOpenLayers` the layers
     // of the open publication are left alone, as its uploads may still be under way in another process.
     static common::db::Action<std::int32_t> collectUnnamedBlobs(bool skipOpenLayers);
-    // That collection in one transaction of its own, skipping the open publication's layers (at service start).
+    // That collection in one transaction of its own, skipping the open publication's layers, with the loose pieces
+    // (at service start); the number of blobs and runs deleted.
     std::int32_t collectUnnamedBlobs();
+    // Deletes the pieces of runs that no blob names, which a piece writer cut off by a crash leaves behind, within
+    // the caller's transaction; the number of runs deleted. Only for a start: the runs of writers still under way
+    // are named by no blob either.
+    static common::db::Action<std::int32_t> collectLoosePieces();
 
     static constexpr int batchSize = 1000;
 

@@ -358,7 +358,7 @@ std::string MetadataApi::initPublication(const std::vector<std::string>& layers,
     for (const auto& id : ids) guards.push_back(config_.withLayerType(id, {Config::LayerType::Versioned}));
     auto reset = resetCurrentPublication();
     auto collect = maintenance::MaintenanceApi::collectUnnamedBlobs(false);
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& guard : guards) guard(connection);
         // A publication still open was cut off (its command failed or was killed): its blobs go with it, before
         // this one uploads any.
@@ -376,7 +376,7 @@ std::string MetadataApi::initPublication(const std::vector<std::string>& layers,
 }
 
 void MetadataApi::updatePublication(const std::string& token, const std::vector<Metadata::Partition>& partitions) {
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         std::optional<std::string> stored;
         connection.query("SELECT \"LAYERS\" FROM " + newVersions.quoted() + " WHERE \"TOKEN\" = ?", {token},
                          [&](SQLite::Statement& row) { stored = row.getColumn(0).getString(); });
@@ -399,7 +399,7 @@ void MetadataApi::submitPublication(const std::string& token) {
     const Metadata::Instant now = clock_();
     auto check = checkToken(token);
     auto reset = resetCurrentPublication();
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         check(connection);
         connection.execute("INSERT INTO " + versions.quoted() + " (" + versions.columnList() +
                                ") SELECT \"VERSION\", ?, \"STARTED_AT\", \"STARTED_BY\" FROM " + newVersions.quoted(),
@@ -432,7 +432,7 @@ void MetadataApi::cancelPublication(const std::string& token) {
     auto check = checkToken(token);
     auto reset = resetCurrentPublication();
     auto collect = maintenance::MaintenanceApi::collectUnnamedBlobs(false);
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         check(connection);
         reset(connection);
         // Nothing is open any more: the blobs uploaded for it and named by no partition go too.
@@ -507,7 +507,7 @@ void MetadataApi::updateVolatilePartitions(const std::vector<Metadata::Partition
     std::vector<Action<Config::LayerType>> guards;
     for (const auto& layer : layers) guards.push_back(config_.withLayerType(layer, {Config::LayerType::Volatile}));
     const std::string upsert = volatilePartitions.insert("INSERT OR REPLACE");
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         for (std::size_t i = 0; i < layers.size(); ++i) {
             const std::string& layer = layers[i];
             guards[i](connection);
@@ -556,7 +556,7 @@ void MetadataApi::updateVolatilePartitions(const std::vector<Metadata::Partition
 std::int32_t MetadataApi::deleteExpiredVolatilePartitions() {
     const std::int64_t now = Metadata::toMillis(clock_());
     const std::string volatileType(base::text::enumText(Config::LayerType::Volatile));
-    return database_.run<std::int32_t>(common::db::transactionally<std::int32_t>([&](Connection& connection) {
+    return database_.write<std::int32_t>(common::db::transactionally<std::int32_t>([&](Connection& connection) {
         // A TTL that is not positive means no expiry: it would remove every partition at once.
         std::vector<std::pair<std::string, std::int64_t>> layers;
         connection.query(

@@ -252,7 +252,7 @@ void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t par
         throw std::invalid_argument("requirement failed: Invalid part number [" + std::to_string(partNumber) + "]");
     }
     MultiPartUpload::verify(upload);
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         refuseComplete(connection, upload.layer, upload.id);
         connection.execute(
             "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
@@ -285,7 +285,7 @@ Action<void> BlobByIdApi::completeMultiPartUploadAction(const MultiPartUploadImp
 
 void BlobByIdApi::cancelMultiPartUpload(const MultiPartUploadImpl& upload) {
     MultiPartUpload::verify(upload);
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         refuseComplete(connection, upload.layer, upload.id);
         connection.execute("DELETE " + parts, {upload.layer, upload.id});
     }));

@@ -225,7 +225,7 @@ void BlobByKeyApi::put(const std::string& layer, const std::string& key, const B
                                           contentEncoding,
                                           lastModified ? *lastModified : now(),
                                           static_cast<std::int64_t>(content.size())};
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         if (auto old = currentRow(connection, layer, key)) byId_.deleteAction(layer, old->blobId)(connection);
         byId_.putAction(layer, meta.blobId, content)(connection);
         connection.execute(upsert, values(meta));
@@ -233,7 +233,7 @@ void BlobByKeyApi::put(const std::string& layer, const std::string& key, const B
 }
 
 void BlobByKeyApi::remove(const std::string& layer, const std::string& key) {
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         auto old = currentRow(connection, layer, key);
         connection.execute("DELETE FROM \"METADATA_OBJECT\" WHERE \"LAYER\" = ? AND \"KEY\" = ?", {layer, key});
         if (old) byId_.deleteAction(layer, old->blobId)(connection);
@@ -267,7 +267,7 @@ void BlobByKeyApi::completeMultiPartUpload(const MultiPartUploadImpl& upload,
     const auto byId = inner(upload);
     const auto complete = byId_.completeMultiPartUploadAction(byId, keep);
     const auto size = byId_.totalSize(byId.layer, byId.id);
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         // The completion refuses a blob that is complete already, so the row read below never names this upload.
         complete(connection);
         if (auto old = currentRow(connection, upload.layer, upload.key); old && old->blobId != byId.id) {

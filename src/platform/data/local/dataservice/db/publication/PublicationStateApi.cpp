@@ -31,7 +31,7 @@ bool isFinal(const std::string& state) {
 
 void PublicationStateApi::opened(const PublicationRow& row, std::int64_t now, std::int64_t retentionMillis) {
     const std::string layers = database_.stringSeqMapper().toText(row.layers);
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         connection.execute("DELETE FROM " + quotedTable() +
                                " WHERE (\"FINISHED\" IS NOT NULL AND \"FINISHED\" <= ?) OR (\"FINISHED\" IS NULL AND "
                                "\"CREATED\" <= ?)",
@@ -44,7 +44,7 @@ void PublicationStateApi::opened(const PublicationRow& row, std::int64_t now, st
 
 void PublicationStateApi::moved(const std::string& id, const std::string& state, const std::string& details,
                                 std::optional<std::int64_t> finished) {
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         // An ended publication stays as it ended (a late failure report never overwrites a committed outcome);
         // the same end reported again only adds its time.
         connection.execute("UPDATE " + quotedTable() +

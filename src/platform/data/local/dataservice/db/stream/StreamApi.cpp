@@ -70,7 +70,7 @@ std::vector<Stream::Partition> StreamApi::getPartitions(const std::string& layer
 }
 
 void StreamApi::putPartitions(const std::string&, const std::vector<Stream::Partition>& partitions) {
-    database_.run(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& p : partitions) {
             connection.execute(
                 insert,

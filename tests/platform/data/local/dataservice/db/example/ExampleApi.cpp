@@ -30,7 +30,7 @@ std::optional<Property> ExampleApi::get(const std::string& key) {
 }
 
 bool ExampleApi::put(const std::string& key, const std::string& value) {
-    return database_.run<bool>(common::db::transactionally<bool>([&](Connection& connection) {
+    return database_.write<bool>(common::db::transactionally<bool>([&](Connection& connection) {
         const bool updated =
             connection.execute("UPDATE \"CUSTOM_PROPERTIES\" SET \"VALUE\" = ? WHERE \"KEY\" = ?", {value, key}) > 0;
         if (!updated) {

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "IndexTestSupport.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/module/IndexModule.h"
 
@@ -212,6 +213,26 @@ TEST_F(IndexApiTest, DeleteByQueryRemovesRowsAndTheirBlobsOnly) {
     // A translation error deletes nothing.
     EXPECT_ANY_THROW(api->performDelete("idx", "n==x"));
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM INDEX_IDX_INDEXES"), 2);
+}
+
+TEST_F(IndexApiTest, DeletesTakeBlobsKeptInPiecesWithTheirPieces) {
+    api->setIndexDefinitions("idx", {{"n", IndexType::Int()}});
+    std::vector<Partition> rows;
+    for (int i = 1; i <= 4; ++i) rows.push_back(row(i, {{"n", IndexValue::intValue(i)}}));
+    api->insertIndexes("idx", rows);
+    ds::blob::BlobApi blobs(*database);
+    const db::Bytes bytes(3000, std::byte{5});
+    for (int i = 1; i <= 4; ++i) {
+        ds::blob::PieceWriter writer(*database);
+        writer.write(bytes.data(), bytes.size());
+        ASSERT_TRUE(blobs.putRuns("idx", uuid(i), {writer.finish()}));
+    }
+    EXPECT_EQ(api->performDelete("idx", "n=le=2"), 2);
+    api->performUpdate("idx", {}, {uuid(3)}, true);
+    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN ORDER BY HANDLE"),
+              std::vector<std::string>{uuid(4)});
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 1);
+    EXPECT_EQ(blobs.get("idx", uuid(4)), bytes);
 }
 
 TEST_F(IndexApiTest, LargeDeletesAndListsStayWithinTheParameterLimit) {

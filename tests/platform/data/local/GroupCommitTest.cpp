@@ -1,0 +1,194 @@
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include <future>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LocalDbTestSupport.h"
+
+using namespace localdb_test;
+
+namespace {
+
+const std::string insertProperty = "INSERT INTO CUSTOM_PROPERTIES (KEY, VALUE) VALUES (?, ?)";
+
+void insert(db::Connection& connection, const std::string& key) {
+    connection.execute(insertProperty, {key, std::string("v")});
+}
+
+// Whether another connection of the file sees the key: the write behind it was committed.
+bool committed(const std::string& path, const std::string& key) {
+    SQLite::Database raw(path, SQLite::OPEN_READONLY);
+    SQLite::Statement query(raw, "SELECT COUNT(*) FROM CUSTOM_PROPERTIES WHERE KEY = ?");
+    query.bind(1, key);
+    return query.executeStep() && query.getColumn(0).getInt() == 1;
+}
+
+// One writer that holds its group open until `queued` more writers wait behind it, then those writers; each
+// writer's outcome is its failure's message, or "" for success.
+struct HeldGroup {
+    ds::CatalogDatabase& database;
+    std::vector<std::function<void(db::Connection&)>> writers;
+
+    std::vector<std::string> run() {
+        std::promise<void> held;
+        auto holding = held.get_future();
+        std::vector<std::string> outcomes(writers.size() + 1);
+        std::thread first([&] {
+            database.write<void>([&](db::Connection& c) {
+                insert(c, "first");
+                held.set_value();
+                // The others queue while this group runs; they make up the next one.
+                while (database.db().queuedWriters() < writers.size()) std::this_thread::yield();
+            });
+        });
+        holding.wait();
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < writers.size(); ++i) {
+            threads.emplace_back([&, i] {
+                try {
+                    database.write<void>(writers[i]);
+                } catch (const std::exception& failure) {
+                    outcomes[i + 1] = failure.what();
+                    if (outcomes[i + 1].empty()) outcomes[i + 1] = "failed";
+                }
+            });
+        }
+        first.join();
+        for (auto& thread : threads) thread.join();
+        return outcomes;
+    }
+};
+
+}  // namespace
+
+TEST(GroupCommit, WritersQueuedBehindAGroupShareTheNextCommit) {
+    TempFolder folder;
+    const auto path = folder.file("group.db");
+    auto database = openFile(path);
+    const auto before = database->db().groupCommits();
+    constexpr int writers = 16;
+    int unseen = 0;
+    HeldGroup group{*database, {}};
+    for (int i = 0; i < writers; ++i) {
+        group.writers.push_back([i](db::Connection& c) { insert(c, "w" + std::to_string(i)); });
+    }
+    const auto outcomes = group.run();
+    for (const auto& outcome : outcomes) EXPECT_EQ(outcome, "");
+    for (int i = 0; i < writers; ++i) {
+        if (!committed(path, "w" + std::to_string(i))) ++unseen;
+    }
+    EXPECT_EQ(unseen, 0);
+    EXPECT_TRUE(committed(path, "first"));
+    // The held group and one more for all sixteen.
+    EXPECT_EQ(database->db().groupCommits() - before, 2u);
+    database->close();
+}
+
+TEST(GroupCommit, AFailingWriterLosesOnlyItsOwnChangesAndGetsItsOwnFailure) {
+    TempFolder folder;
+    const auto path = folder.file("failing.db");
+    auto database = openFile(path);
+    properties(database).put("taken", "v");
+    HeldGroup group{*database,
+                    {
+                        [](db::Connection& c) { insert(c, "a"); },
+                        [](db::Connection& c) {
+                            insert(c, "b");
+                            throw std::runtime_error("b gives up");
+                        },
+                        [](db::Connection& c) {
+                            insert(c, "c1");
+                            insert(c, "taken");  // a primary-key clash
+                        },
+                        [](db::Connection& c) { insert(c, "d"); },
+                    }};
+    const auto outcomes = group.run();
+    EXPECT_EQ(outcomes[1], "");
+    EXPECT_EQ(outcomes[2], "b gives up");
+    EXPECT_NE(outcomes[3], "");
+    EXPECT_EQ(outcomes[4], "");
+    for (const auto* key : {"first", "a", "d"}) EXPECT_TRUE(committed(path, key)) << key;
+    for (const auto* key : {"b", "c1"}) EXPECT_FALSE(committed(path, key)) << key;
+    // The connection of the group serves the next write.
+    properties(database).put("after", "v");
+    database->write<void>([](db::Connection& c) { insert(c, "later"); });
+    EXPECT_TRUE(committed(path, "later"));
+    database->close();
+}
+
+TEST(GroupCommit, ACommitThatFailsFailsEveryWriterOfTheGroupAndStoresNothing) {
+    TempFolder folder;
+    const auto path = folder.file("commit.db");
+    auto database = openFile(path);
+    // A deferred foreign key is checked by the commit only.
+    exec(*database, "CREATE TABLE PARENT (ID INTEGER PRIMARY KEY)");
+    exec(*database, "CREATE TABLE CHILD (PARENT_ID INTEGER REFERENCES PARENT (ID) DEFERRABLE INITIALLY DEFERRED)");
+    HeldGroup group{*database,
+                    {
+                        [](db::Connection& c) { insert(c, "a"); },
+                        [](db::Connection& c) { c.execute("INSERT INTO CHILD (PARENT_ID) VALUES (42)"); },
+                        [](db::Connection& c) { insert(c, "c"); },
+                    }};
+    const auto outcomes = group.run();
+    for (std::size_t i = 1; i < outcomes.size(); ++i) EXPECT_NE(outcomes[i], "") << i;
+    EXPECT_TRUE(committed(path, "first"));
+    for (const auto* key : {"a", "c"}) EXPECT_FALSE(committed(path, key)) << key;
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CHILD"), 0);
+    database->write<void>([](db::Connection& c) { insert(c, "later"); });
+    EXPECT_TRUE(committed(path, "later"));
+    database->close();
+}
+
+TEST(GroupCommit, AWriteInsideAWriterIsPartOfIt) {
+    TempFolder folder;
+    const auto path = folder.file("nested.db");
+    auto database = openFile(path);
+    database->write<void>([&](db::Connection& c) {
+        insert(c, "outer");
+        database->write<void>([](db::Connection& inner) { insert(inner, "inner"); });
+    });
+    EXPECT_TRUE(committed(path, "outer"));
+    EXPECT_TRUE(committed(path, "inner"));
+    EXPECT_THROW(database->write<void>([&](db::Connection& c) {
+        insert(c, "outer-2");
+        database->write<void>([](db::Connection& inner) { insert(inner, "inner-2"); });
+        throw std::runtime_error("undone");
+    }),
+                 std::runtime_error);
+    EXPECT_FALSE(committed(path, "outer-2"));
+    EXPECT_FALSE(committed(path, "inner-2"));
+    database->close();
+}
+
+TEST(GroupCommit, AGroupThatMeetsABusyDatabaseIsTriedAgainWhole) {
+    TempFolder folder;
+    const auto path = folder.file("busy.db");
+    FakeTime time;
+    auto database = openFile(path, time.settings());
+    // Another process holds the write lock until the runner's second pause.
+    auto other = std::make_unique<SQLite::Database>(path, SQLite::OPEN_READWRITE);
+    other->exec("BEGIN IMMEDIATE");
+    other->exec("INSERT INTO CUSTOM_PROPERTIES (KEY, VALUE) VALUES ('other', 'v')");
+    time.onPause = [&](int pauses) {
+        if (pauses == 2 && other) {
+            other->exec("COMMIT");
+            other.reset();
+        }
+    };
+    database->write<void>([](db::Connection& c) { insert(c, "mine"); });
+    EXPECT_GE(time.pauses.size(), 2u);
+    EXPECT_TRUE(committed(path, "other"));
+    EXPECT_TRUE(committed(path, "mine"));
+    database->close();
+}
+
+TEST(GroupCommit, AClosedDatabaseRefusesWriters) {
+    TempFolder folder;
+    auto database = openFile(folder.file("closed.db"));
+    database->close();
+    EXPECT_THROW(database->write<void>([](db::Connection& c) { insert(c, "late"); }), engine::DatabaseClosedException);
+}
