@@ -6,7 +6,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/notification/NotificationApiV2Api.h"
+#include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
@@ -33,11 +33,12 @@ void List::declareOptions(CommandOptions& options) {
 
 boost::json::object List::executeJson(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
+    using cli::notification::api::NotificationApiV2Api;
     const auto api =
-        apiclient::restClient<apiclient::NotificationClientFactory,
-                              ostrel::platform::cli::notification::NotificationApiV2Api>(context, notificationCatalog);
+        apiclient::restClient<apiclient::NotificationClientFactory, NotificationApiV2Api>(context, notificationCatalog);
     boost::json::array ids;
-    for (const auto& id : api.subscriptionsOf(catLayer_.at(LAYER_ID_INDEX)).value_or(std::vector<std::string>{})) {
+    for (const auto& id : NotificationApiV2Api::getSubscriptions(api, catLayer_.at(LAYER_ID_INDEX))
+                              .value_or(std::vector<std::string>{})) {
         ids.emplace_back(id);
     }
     boost::json::object result;
