@@ -1,6 +1,7 @@
 // The command line's folders keep one direction: the generic REST frame (apiclient/) knows no service and no
-// command, the REST records (any model/ folder) know no command, the presentation helpers (util/) sit below the
-// execution context, and only the commands and the table of command families include the commands.
+// command, the REST records (any model/ folder) know no command and no REST interface, the REST interfaces live in
+// the api/ folders of the services, the presentation helpers (util/) sit below the execution context, and only the
+// commands and the table of command families include the commands.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,13 @@ std::string folderOf(const std::string& relative) {
 bool isRecordFile(const std::string& relative) {
     return relative.starts_with("model/") || relative.find("/model/") != std::string::npos;
 }
+
+// The api/ folder of a service, where its REST interfaces are declared (commands/api/ is a family of commands).
+bool isInterfaceFile(const std::string& relative) {
+    return !relative.starts_with("commands/") && relative.find("/api/") != std::string::npos;
+}
+
+const std::string kDeclarations = "apiclient/RestInterface.h";
 
 // The folders the REST frame builds on: the run's own files, credentials, failures, enums, the helpers and the
 // lookup of the APIs that the frame's factories find their base URLs with.
@@ -71,6 +79,10 @@ TEST(CliLayeringTest, EveryIncludeKeepsTheDirectionOfTheLayers) {
             broken = "the REST frame includes a service or a command";
         } else if (isRecordFile(file) && to == "commands") {
             broken = "a record includes a command";
+        } else if (isRecordFile(file) && isInterfaceFile(target)) {
+            broken = "a record includes a REST interface";
+        } else if (target == kDeclarations && from != "apiclient" && !isInterfaceFile(file)) {
+            broken = "a REST interface is declared outside the api/ folder of a service";
         } else if (from == "util" && to != "util" && to != "(top)") {
             broken = "a presentation helper includes more than helpers and the run's files";
         } else if (to == "commands" && from != "commands" && file != "CommandFamilies.cpp") {
@@ -118,6 +130,12 @@ TEST(CliLayeringTest, TheRulesTellTheFoldersApart) {
     EXPECT_TRUE(isRecordFile("model/Top.h"));
     EXPECT_FALSE(isRecordFile("aaa/project/management/api/RolesApi.h"));
     EXPECT_FALSE(isRecordFile("commands/catalog/layer/Modelling.h"));
+    EXPECT_TRUE(isInterfaceFile("aaa/project/management/api/RolesApi.h"));
+    EXPECT_TRUE(isInterfaceFile("share/api/AuthorizationShareApi.h"));
+    EXPECT_FALSE(isInterfaceFile("commands/api/service/Show.cpp"));
+    EXPECT_FALSE(isInterfaceFile("commands/catalog/layer/stream/IngestionApi.h"));
+    EXPECT_FALSE(isInterfaceFile("aaa/project/management/model/ServiceInformationApi.h"));
+    EXPECT_FALSE(isInterfaceFile("marketplace/MarketplaceApis.h"));
 }
 
 }  // namespace

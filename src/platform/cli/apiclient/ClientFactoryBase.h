@@ -26,16 +26,13 @@ public:
     ClientFactoryBase& operator=(const ClientFactoryBase&) = delete;
 
     template <class Api>
-    auto build() const {
-        if constexpr (std::is_base_of_v<RestInterface, Api>) {
-            return clientFor<Api>();
-        } else {
-            return Api(clientFor<Api>());
-        }
+    RestClient build() const {
+        return clientFor<Api>();
     }
-    // The client of a REST interface, for the interface object or the declarations of `Api`.
+    // The client of the REST interface `Api` (its declarations).
     template <class Api>
     RestClient clientFor() const {
+        static_assert(std::is_base_of_v<RestInterface, Api>, "a REST interface declared over RestInterface");
         std::shared_ptr<const BodyEncoder> encoder;
         if constexpr (requires { Api::bodyEncoder(); }) encoder = Api::bodyEncoder();
         return apiClientHelper().buildClient(getClientBuilder(), logLevel_, std::move(encoder));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <type_traits>
 #include <typeindex>
 #include <typeinfo>
 
@@ -26,18 +25,13 @@ public:
 RestClients& restClientsOf(ExecutionContext& context);
 
 // The client of REST interface `Api` from the service of `Factory`, which production constructs as
-// Factory(context, args...): the declarations' client, or the interface object over it.
+// Factory(context, args...).
 template <class Factory, class Api, class... Args>
-auto restClient(ExecutionContext& context, const Args&... args) {
-    RestClient client = restClientsOf(context).client(context, typeid(Factory), [&] {
+RestClient restClient(ExecutionContext& context, const Args&... args) {
+    return restClientsOf(context).client(context, typeid(Factory), [&] {
         Factory factory(context, args...);
         return factory.template clientFor<Api>();
     });
-    if constexpr (std::is_base_of_v<RestInterface, Api>) {
-        return client;
-    } else {
-        return Api(std::move(client));
-    }
 }
 
 }  // namespace ostrel::platform::cli::apiclient

@@ -95,6 +95,16 @@ struct BodyParam {
     void apply(RestArgs& args, const Arg& value) const { args.json(value); }
 };
 
+// Bytes sent unchanged as the body.
+struct BytesParam {
+    using Arg = std::vector<std::byte>;
+    static constexpr bool IN_QUERY = false;
+    void addTypes(std::vector<std::string>& types) const { types.push_back("byte[]"); }
+    void apply(RestArgs& args, const Arg& value) const {
+        args.bytes(std::string(reinterpret_cast<const char*>(value.data()), value.size()));
+    }
+};
+
 // A file whose bytes are streamed from disk as the body.
 struct FileParam {
     using Arg = std::filesystem::path;
@@ -206,6 +216,7 @@ struct RestInterface {
     static constexpr BodyParam<Record> body(std::string_view recordName) {
         return {recordName};
     }
+    static constexpr BytesParam bytes() { return {}; }
     static constexpr FileParam file() { return {}; }
 
     // Declares the operations of one interface: its name and the headers of its operations unless one names its own.

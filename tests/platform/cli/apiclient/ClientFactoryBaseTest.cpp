@@ -18,17 +18,9 @@ struct Echo {
 BOOST_DESCRIBE_STRUCT(Echo, (), (path))
 
 // A REST interface as later services declare theirs.
-class EchoApi {
-public:
-    static inline const Operation<Echo> getEcho{{"EchoApi", "getEcho", {"String"}, "GET", "/echo/{name}", {}}};
-
-    explicit EchoApi(RestClient client) : client_(std::move(client)) {}
-    std::optional<Echo> echo(const std::string& name) const {
-        return client_.call(getEcho, RestArgs().path("name", name));
-    }
-
-private:
-    RestClient client_;
+struct EchoApi : RestInterface {
+    static inline const Declare declare{"EchoApi", {}};
+    static inline const auto getEcho = declare.get<Echo>("getEcho", "/echo/{name}", path("name"));
 };
 
 class EchoClientFactory final : public ClientFactoryBase {
@@ -62,8 +54,8 @@ TEST(ClientFactoryBaseTest, ConstructionStepsAndBuiltClients) {
     EXPECT_EQ(factory.logLevel(), LogLevel::HEADERS);
     const auto first = factory.build<EchoApi>();
     const auto second = factory.build<EchoApi>();
-    EXPECT_EQ(first.echo("a")->path, "/echo/v1/echo/a");
-    EXPECT_EQ(second.echo("b")->path, "/echo/v1/echo/b");
+    EXPECT_EQ(EchoApi::getEcho(first, "a")->path, "/echo/v1/echo/a");
+    EXPECT_EQ(EchoApi::getEcho(second, "b")->path, "/echo/v1/echo/b");
     for (const auto& request : platform.requests()) {
         if (request.path.rfind("/echo/", 0) != 0) continue;
         EXPECT_EQ(request.header("Authorization"), "Bearer env-token-123");

@@ -42,15 +42,14 @@ void serveEveryApi(support::FakePlatform& platform) {
 }
 
 // Answers what the service was sent as Authorization.
-class WhoApi {
-public:
-    static inline const Operation<boost::json::value> who{{"WhoApi", "who", {}, "GET", "/who", {}}};
-    explicit WhoApi(RestClient client) : client_(std::move(client)) {}
-    std::string authorization() const { return std::string(client_.call(who)->as_object().at("auth").as_string()); }
-
-private:
-    RestClient client_;
+struct WhoApi : RestInterface {
+    static inline const Declare declare{"WhoApi", {}};
+    static inline const auto who = declare.get<boost::json::value>("who", "/who");
 };
+
+std::string authorizationSeenBy(const RestClient& client) {
+    return std::string(WhoApi::who(client)->as_object().at("auth").as_string());
+}
 
 std::vector<std::optional<std::string>> requestedScopes(const support::FakePlatform& platform) {
     std::vector<std::optional<std::string>> scopes;
@@ -252,7 +251,7 @@ TEST(ServiceClientFactories, GivenTokensBaseUrlsAndCatalogs) {
         // The lookup client signed in without scope; the factory asked for no token of its own.
         EXPECT_EQ(requestedScopes(platform), (std::vector<std::optional<std::string>>{std::nullopt}));
         EXPECT_EQ(factory.getEndpoint(), platform.url() + "/artifact/v1");
-        EXPECT_EQ(factory.build<WhoApi>().authorization(), "Bearer given-token");
+        EXPECT_EQ(authorizationSeenBy(factory.build<WhoApi>()), "Bearer given-token");
         EXPECT_EQ(requestedScopes(platform).size(), 1u);
     }
     platform.clearRecords();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/ingestion/model/ResponseOkTraceId.h"
-#include "platform/cli/notification/NotificationApiV2Api.h"
+#include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "platform/cli/notification/model/NotificationRecords.h"
 #include "support/FakePlatform.h"
 
@@ -122,14 +123,18 @@ TEST(NotificationApiV2ApiTest, SubscribesListsAndDeletes) {
     platform.on("POST", "/notification/v2/subscriptions", support::Reply::text("sub-1", 200, "text/plain"));
     platform.on("GET", "/notification/v2/layers/stream%201", support::Reply::json(R"(["sub-1","sub-2"])"));
     platform.on("DELETE", "/notification/v2/layers/stream%201", support::Reply{204, ""});
-    NotificationApiV2Api api(support::restClientOver(platform.url() + "/notification/v2"));
+    using notification::api::NotificationApiV2Api;
+    const auto api = support::restClientOver(platform.url() + "/notification/v2");
 
     SubscribeRequest request;
     request.notificationCatalogZRI = "zri:ostrel:data:::c";
-    EXPECT_EQ(api.createSubscription(request, "", ""), "sub-1");
-    EXPECT_EQ(api.createSubscription(request, "Bearer other", {{"billingTag", "a%20b"}}), "sub-1");
-    EXPECT_EQ(api.subscriptionsOf("stream 1"), (std::vector<std::string>{"sub-1", "sub-2"}));
-    api.deleteSubscriptionsOf("stream 1", DeleteRequest{std::nullopt, std::set<std::string>{"sub-1"}});
+    EXPECT_EQ(NotificationApiV2Api::subscribe(api, request, "", ""), "sub-1");
+    EXPECT_EQ(NotificationApiV2Api::subscribe.withQuery(api, request, "Bearer other",
+                                                        std::map<std::string, std::string>{{"billingTag", "a%20b"}}),
+              "sub-1");
+    EXPECT_EQ(NotificationApiV2Api::getSubscriptions(api, "stream 1"), (std::vector<std::string>{"sub-1", "sub-2"}));
+    NotificationApiV2Api::deleteSubscriptions(api, "stream 1",
+                                              DeleteRequest{std::nullopt, std::set<std::string>{"sub-1"}});
 
     const auto requests = platform.requests();
     ASSERT_EQ(requests.size(), 4u);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,7 @@
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/auth/AuthorizationUtil.h"
-#include "platform/cli/share/AuthorizationShareApi.h"
+#include "platform/cli/share/api/AuthorizationShareApi.h"
 #include "support/FakePlatform.h"
 #include "support/MockConnection.h"
 
@@ -25,6 +26,7 @@ using namespace ostrel::platform::cli::share::model;
 using auth::Action;
 using auth::AuthorizationUtil;
 using credentials::Environment;
+using ostrel::platform::cli::share::api::AuthorizationShareApi;
 using ::testing::_;
 using ::testing::Invoke;
 
@@ -149,7 +151,7 @@ TEST(AuthorizationUtilTest, ServiceIdsAndActionTexts) {
 
 struct AuthorizationShareApiTest : ::testing::Test {
     support::FakePlatform platform;
-    AuthorizationShareApi api{support::restClientOver(platform.url() + "/account/v1")};
+    apiclient::RestClient api{support::restClientOver(platform.url() + "/account/v1")};
 };
 
 TEST_F(AuthorizationShareApiTest, SharesWithEachKindOfPrincipal) {
@@ -161,11 +163,11 @@ TEST_F(AuthorizationShareApiTest, SharesWithEachKindOfPrincipal) {
                 support::Reply::json(R"({"app":{"clientId":"a-1"},"plans":[{"id":"1","planId":"P"}]})"));
     const auto body = AuthorizationUtil::buildPermissions(Environment::PRODUCTION, catalog, {Action::READ});
 
-    const auto user = api.shareWithUser("u/1", body);
+    const auto user = AuthorizationShareApi::shareUserAuthorization(api, "u/1", body);
     ASSERT_TRUE(user);
     EXPECT_EQ(user->status, AuthorizationResponse::StatusEnum::ACTIVE);
-    EXPECT_EQ(api.shareWithGroup("g-1", body)->policies->at(0).policyId, "p");
-    EXPECT_EQ(api.shareWithApp("a-1", body)->plans->at(0).planId, "P");
+    EXPECT_EQ(AuthorizationShareApi::shareGroupAuthorization(api, "g-1", body)->policies->at(0).policyId, "p");
+    EXPECT_EQ(AuthorizationShareApi::shareAppAuthorization(api, "a-1", body)->plans->at(0).planId, "P");
 
     const auto requests = platform.requests();
     ASSERT_EQ(requests.size(), 3u);
@@ -179,10 +181,11 @@ TEST_F(AuthorizationShareApiTest, SharesWithEachKindOfPrincipal) {
 
 TEST_F(AuthorizationShareApiTest, RemovalSendsOnlyTheGivenKeys) {
     platform.on("DELETE", "/account/v1/permissions", support::Reply{204, ""});
-    api.removePermissions(catalog.toString(), "u 1", std::nullopt, std::nullopt);
-    api.removePermissions(catalog.toString() + ":*", std::nullopt, "g-1", std::nullopt);
-    api.removePermissions(std::nullopt, std::nullopt, std::nullopt, "a-1");
-    api.removePermissions({{"zri", "zri%3Ax"}, {"appId", "a"}});
+    const auto& remove = AuthorizationShareApi::removePermissionsByResource;
+    remove(api, catalog.toString(), "u 1", std::nullopt, std::nullopt);
+    remove(api, catalog.toString() + ":*", std::nullopt, "g-1", std::nullopt);
+    remove(api, std::nullopt, std::nullopt, std::nullopt, "a-1");
+    remove.withQuery(api, std::map<std::string, std::string>{{"zri", "zri%3Ax"}, {"appId", "a"}});
     const auto requests = platform.requests();
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests[0].query, "zri=zri%3Aostrel%3Adata%3A%3A%3Amy-catalog&userId=u%201");
@@ -196,7 +199,7 @@ TEST_F(AuthorizationShareApiTest, AFailedAnswerIsTheErrorDecodersFailure) {
     platform.on("POST", "/account/v1/user/u/authorization/share/permissions",
                 support::Reply::json(R"({"error":"Forbidden"})", 403));
     try {
-        api.shareWithUser("u", NewPermissions{});
+        AuthorizationShareApi::shareUserAuthorization(api, "u", NewPermissions{});
         FAIL() << "no failure";
     } catch (const apiclient::CliServiceException& e) {
         EXPECT_EQ(e.status(), 403);
@@ -208,7 +211,8 @@ TEST_F(AuthorizationShareApiTest, AFailedAnswerIsTheErrorDecodersFailure) {
 
 TEST(AuthorizationShareApiLogicTest, AnAnswerThatIsNoRecordFailsTheCall) {
     auto connection = std::make_shared<support::MockConnection>();
-    AuthorizationShareApi api(support::restClientOver("https://share.test/v1", connection));
+    const auto api = support::restClientOver("https://share.test/v1", connection);
+    const auto& shareWithApp = AuthorizationShareApi::shareAppAuthorization;
     EXPECT_CALL(*connection, execute(_))
         .WillOnce(Invoke([](const base::http::Request& request) {
             EXPECT_EQ(request.method, "POST");
@@ -217,9 +221,9 @@ TEST(AuthorizationShareApiLogicTest, AnAnswerThatIsNoRecordFailsTheCall) {
         }))
         .WillOnce(Invoke([](const base::http::Request&) { return support::answer(200, R"({"app":"not a record"})"); }))
         .WillOnce(Invoke([](const base::http::Request&) { return support::answer(204, ""); }));
-    EXPECT_EQ(api.shareWithApp("a b", NewPermissions{})->app->clientId, "c");
-    EXPECT_ANY_THROW(api.shareWithApp("a b", NewPermissions{}));
-    EXPECT_FALSE(api.shareWithApp("a b", NewPermissions{}));
+    EXPECT_EQ(shareWithApp(api, "a b", NewPermissions{})->app->clientId, "c");
+    EXPECT_ANY_THROW(shareWithApp(api, "a b", NewPermissions{}));
+    EXPECT_FALSE(shareWithApp(api, "a b", NewPermissions{}));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
-#include "platform/cli/share/AuthorizationShareApi.h"
+#include "platform/cli/share/api/AuthorizationShareApi.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/AdminApi.h"
@@ -130,8 +130,9 @@ std::vector<model::WritableLayer::Builder> DataCommandUtil::convertLayersToWrita
 
 std::optional<share::model::AuthorizationResponse> DataCommandUtil::grantUserAccess(
     ExecutionContext& context, const std::string& userId, const share::model::NewPermissions& permissions) {
-    return apiclient::restClient<apiclient::ShareClientFactory, share::AuthorizationShareApi>(context).shareWithUser(
-        userId, permissions);
+    using share::api::AuthorizationShareApi;
+    return AuthorizationShareApi::shareUserAuthorization(
+        apiclient::restClient<apiclient::ShareClientFactory, AuthorizationShareApi>(context), userId, permissions);
 }
 
 bool DataCommandUtil::isConflict(std::exception_ptr failure) {

@@ -10,7 +10,9 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/marketplace/MarketplaceApis.h"
+#include "platform/cli/marketplace/MarketplaceTasks.h"
+#include "platform/cli/marketplace/api/DataCatalogApi.h"
+#include "platform/cli/marketplace/api/MarketplacePollingTasksApi.h"
 #include "platform/cli/validators/LongOrKeyWordOffValidator.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -210,10 +212,12 @@ void Update::updateMarketPlaceReady(const zri::ZRI& catalog, ExecutionContext& c
     if (!merged.marketplaceReady || !current.marketplaceReady) return;
     if (*merged.marketplaceReady == *current.marketplaceReady) return;
     using Marketplace = apiclient::MarketplaceClientFactory;
-    const auto task = apiclient::restClient<Marketplace, marketplace::DataCatalogApi>(context).modifyCatalogByZri(
-        catalog.toString(), marketplace::ModifyCatalogRequest{merged.marketplaceReady});
-    apiclient::restClient<Marketplace, marketplace::MarketplacePollingTasksApi>(context).waitForCompletion(
-        task.value_or(marketplace::PollingTaskResponse{}), context.clock());
+    namespace market = marketplace::api;
+    const auto task = market::DataCatalogApi::modifyCatalog(
+        apiclient::restClient<Marketplace, market::DataCatalogApi>(context), catalog.toString(),
+        marketplace::model::ModifyCatalogRequest{merged.marketplaceReady});
+    marketplace::waitForCompletion(apiclient::restClient<Marketplace, market::MarketplacePollingTasksApi>(context),
+                                   task.value_or(marketplace::model::PollingTaskResponse{}), context.clock());
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog

@@ -14,8 +14,8 @@
 #include "platform/cli/commands/catalog/List.h"
 #include "platform/cli/commands/catalog/Show.h"
 #include "platform/cli/commands/catalog/Update.h"
-#include "platform/cli/marketplace/MarketplaceRecords.h"
 #include "platform/cli/marketplace/RFC3339DateFormat.h"
+#include "platform/cli/marketplace/model/MarketplaceRecords.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace {
@@ -375,6 +375,7 @@ TEST_F(CatalogUpdate, MissingCatalogAndValidatorsAndLocal) {
 
 TEST(MarketplaceRecords, TextFormsAndDates) {
     using namespace ostrel::platform::cli::marketplace;
+    using namespace ostrel::platform::cli::marketplace::model;
     EXPECT_EQ(ModifyCatalogRequest{true}.toString(), "class ModifyCatalogRequest {\n    marketplaceReady: true\n}");
     EXPECT_EQ(ModifyCatalogRequest{}.toString(), "class ModifyCatalogRequest {\n    marketplaceReady: null\n}");
     EXPECT_EQ(ModifyCatalogRequest{true}, ModifyCatalogRequest{true});

@@ -10,6 +10,7 @@
 namespace ostrel::platform::cli::commands::api::service {
 
 namespace model = aaa::project::management::model;
+using aaa::project::management::api::ServicesApi;
 
 namespace {
 
@@ -21,7 +22,7 @@ void moveMember(boost::json::object& from, boost::json::object& to, const char* 
 }  // namespace
 
 ServiceInformationProvider::ServiceInformationProvider(ExecutionContext& context)
-    : serviceInformationApi_(apiclient::restClient<apiclient::ProjectsClientFactory, model::ServicesApi>(context)) {}
+    : serviceInformationApi_(apiclient::restClient<apiclient::ProjectsClientFactory, ServicesApi>(context)) {}
 
 ServiceInformationProvider::~ServiceInformationProvider() = default;
 
@@ -36,7 +37,7 @@ boost::json::object ServiceInformationProvider::getServiceInfoByServiceIdAlias(c
 boost::json::object ServiceInformationProvider::byServiceId(const apiclient::RestClient& client,
                                                             const std::string& serviceId) {
     if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
-    auto record = model::ServicesApi::getServiceInfoById(client, serviceId, UUIDUtil::randomUUID());
+    auto record = ServicesApi::getServiceInfoById(client, serviceId, UUIDUtil::randomUUID());
     if (!record) {
         throw std::runtime_error("No service information available for the given service ID: " + serviceId);
     }
@@ -46,8 +47,8 @@ boost::json::object ServiceInformationProvider::byServiceId(const apiclient::Res
 boost::json::object ServiceInformationProvider::byServiceIdAlias(const apiclient::RestClient& client,
                                                                  const std::string& alias) {
     if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
-    auto page = model::ServicesApi::getServiceInfo.withQuery(client, UUIDUtil::randomUUID(),
-                                                             model::GetServiceInfoQueryParams().serviceIdAlias(alias));
+    auto page = ServicesApi::getServiceInfo.withQuery(client, UUIDUtil::randomUUID(),
+                                                      ServicesApi::GetServiceInfoQueryParams().serviceIdAlias(alias));
     if (!page || !page->items || page->items->empty()) {
         throw std::runtime_error("No service information available for the given Service ID Alias: " + alias);
     }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
+#include "platform/cli/aaa/project/management/api/ServicesApi.h"
 
 namespace ostrel::platform::cli::commands::api::service {
 

@@ -6,7 +6,7 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/aaa/project/management/model/ServiceInformationApi.h"
+#include "platform/cli/aaa/project/management/api/ServicesApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/api/service/ServiceInformationProvider.h"
@@ -36,8 +36,7 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
 namespace {
 
 apiclient::RestClient servicesClient(ExecutionContext& context) {
-    return apiclient::restClient<apiclient::ProjectsClientFactory, aaa::project::management::model::ServicesApi>(
-        context);
+    return apiclient::restClient<apiclient::ProjectsClientFactory, aaa::project::management::api::ServicesApi>(context);
 }
 
 }  // namespace

@@ -15,17 +15,18 @@ using aaa::group::management::api::GrantsApi;
 
 namespace {
 
-void share(const share::AuthorizationShareApi& api, zri::PrincipalEnum kind, const std::string& entityId,
+void share(const apiclient::RestClient& api, zri::PrincipalEnum kind, const std::string& entityId,
            const share::model::NewPermissions& body) {
+    using share::api::AuthorizationShareApi;
     switch (kind) {
         case zri::PrincipalEnum::GROUP:
-            api.shareWithGroup(entityId, body);
+            AuthorizationShareApi::shareGroupAuthorization(api, entityId, body);
             break;
         case zri::PrincipalEnum::USER:
-            api.shareWithUser(entityId, body);
+            AuthorizationShareApi::shareUserAuthorization(api, entityId, body);
             break;
         default:
-            api.shareWithApp(entityId, body);
+            AuthorizationShareApi::shareAppAuthorization(api, entityId, body);
             break;
     }
 }

@@ -24,8 +24,8 @@ apiclient::RestClient PermissionCommandGroup::buildGrantsApi(ExecutionContext& c
         context);
 }
 
-share::AuthorizationShareApi PermissionCommandGroup::buildShareApi(ExecutionContext& context) {
-    return apiclient::restClient<apiclient::ShareClientFactory, share::AuthorizationShareApi>(context);
+apiclient::RestClient PermissionCommandGroup::buildShareApi(ExecutionContext& context) {
+    return apiclient::restClient<apiclient::ShareClientFactory, share::api::AuthorizationShareApi>(context);
 }
 
 std::string PermissionCommandGroup::shortWord(auth::Action action) {

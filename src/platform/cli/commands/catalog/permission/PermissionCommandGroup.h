@@ -7,7 +7,7 @@
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
 #include "platform/cli/auth/Action.h"
-#include "platform/cli/share/AuthorizationShareApi.h"
+#include "platform/cli/share/api/AuthorizationShareApi.h"
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
@@ -21,7 +21,7 @@ public:
 
     // The grants interface (account v1.1) and the sharing interface (account v1) of the run.
     static apiclient::RestClient buildGrantsApi(ExecutionContext& context);
-    static share::AuthorizationShareApi buildShareApi(ExecutionContext& context);
+    static apiclient::RestClient buildShareApi(ExecutionContext& context);
 
     // The short words of the actions ("read", "manage", ...), in order, leaving out the excluded ones, joined
     // with ", ".

@@ -14,14 +14,15 @@ using aaa::group::management::api::GrantsApi;
 namespace {
 
 // Removes every permission shared with the entity on the resource, then on everything below it.
-void removeShared(const share::AuthorizationShareApi& api, const std::string& catalog, const std::string& entityId,
+void removeShared(const apiclient::RestClient& api, const std::string& catalog, const std::string& entityId,
                   zri::PrincipalEnum kind) {
     const auto idOf = [&](zri::PrincipalEnum wanted) {
         return kind == wanted ? std::optional<std::string>(entityId) : std::nullopt;
     };
     for (const std::string& resource : {catalog, catalog + ":*"}) {
-        api.removePermissions(resource, idOf(zri::PrincipalEnum::USER), idOf(zri::PrincipalEnum::GROUP),
-                              idOf(zri::PrincipalEnum::APP));
+        share::api::AuthorizationShareApi::removePermissionsByResource(api, resource, idOf(zri::PrincipalEnum::USER),
+                                                                       idOf(zri::PrincipalEnum::GROUP),
+                                                                       idOf(zri::PrincipalEnum::APP));
     }
 }
 

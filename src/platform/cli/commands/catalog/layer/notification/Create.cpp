@@ -10,7 +10,7 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/converters/SubscriptionAreaConverter.h"
 #include "platform/cli/converters/ZriConverter.h"
-#include "platform/cli/notification/NotificationApiV2Api.h"
+#include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 #include "platform/cli/validators/SubscriptionAreaValidator.h"
@@ -64,11 +64,11 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const auto request = buildSubscribeRequest(notificationCatalog.toString(), catLayer_.at(LAYER_ID_INDEX));
     // The notification API serves the source catalog's region.
-    const auto api = apiclient::restClient<apiclient::NotificationClientFactory,
-                                           ostrel::platform::cli::notification::NotificationApiV2Api>(
+    using cli::notification::api::NotificationApiV2Api;
+    const auto api = apiclient::restClient<apiclient::NotificationClientFactory, NotificationApiV2Api>(
         context, sourceCatalog_.value());
     // No Authorization value of its own: the client's bearer token stays the one sent.
-    const std::optional<std::string> id = api.createSubscription(request, "", "");
+    const std::optional<std::string> id = NotificationApiV2Api::subscribe(api, request, "", "");
     boost::json::object result;
     result[SUBSCRIPTION_ID_KEY] = id.value_or("");
     return result;

@@ -8,7 +8,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/notification/NotificationApiV2Api.h"
+#include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 #include "zri/ZRI.h"
 
@@ -56,10 +56,10 @@ model::DeleteRequest Delete::buildDeleteRequest(const std::vector<std::string>& 
 boost::json::object Delete::executeJson(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const std::string& streamLayerId = catLayer_.at(LAYER_ID_INDEX);
+    using cli::notification::api::NotificationApiV2Api;
     const auto api =
-        apiclient::restClient<apiclient::NotificationClientFactory,
-                              ostrel::platform::cli::notification::NotificationApiV2Api>(context, notificationCatalog);
-    api.deleteSubscriptionsOf(streamLayerId, buildDeleteRequest(subscriptionIds_));
+        apiclient::restClient<apiclient::NotificationClientFactory, NotificationApiV2Api>(context, notificationCatalog);
+    NotificationApiV2Api::deleteSubscriptions(api, streamLayerId, buildDeleteRequest(subscriptionIds_));
     boost::json::array ids;
     for (const auto& id : subscriptionIds_) ids.emplace_back(id);
     boost::json::object result;

@@ -4,7 +4,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/notification/NotificationApiV2Api.h"
+#include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
@@ -27,10 +27,11 @@ const Columns<std::string>& List::columns() const {
 
 void List::listRows(ExecutionContext& context, RowWriter<std::string>& rows) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
+    using cli::notification::api::NotificationApiV2Api;
     const auto api =
-        apiclient::restClient<apiclient::NotificationClientFactory,
-                              ostrel::platform::cli::notification::NotificationApiV2Api>(context, notificationCatalog);
-    rows.addAll(api.subscriptionsOf(catLayer_.at(LAYER_ID_INDEX)).value_or(std::vector<std::string>{}));
+        apiclient::restClient<apiclient::NotificationClientFactory, NotificationApiV2Api>(context, notificationCatalog);
+    rows.addAll(NotificationApiV2Api::getSubscriptions(api, catLayer_.at(LAYER_ID_INDEX))
+                    .value_or(std::vector<std::string>{}));
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::notification

@@ -16,10 +16,10 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
-#include "platform/cli/commands/catalog/layer/stream/IngestionApi.h"
 #include "platform/cli/commands/catalog/layer/stream/PartitionData.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamInput.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamOptions.h"
+#include "platform/cli/ingestion/api/IngestionApi.h"
 #include "platform/cli/util/UUIDUtil.h"
 #include "platform/data/client/facade/AdminApi.h"
 #include "platform/data/client/facade/DataClientExt.h"
@@ -140,7 +140,8 @@ std::string Ingest::executeVerbose(ExecutionContext& context) {
     }
 
     const std::string baseUrl = apiclient::LookupUtils::lookup("ingest", "v1", catalog.toString(), context);
-    const IngestionApi api = apiclient::restClient<apiclient::IngestionClientFactory, IngestionApi>(context, baseUrl);
+    using ingestion::api::IngestionApi;
+    const auto api = apiclient::restClient<apiclient::IngestionClientFactory, IngestionApi>(context, baseUrl);
 
     const std::string traceId = xTraceId_ ? *xTraceId_ : UUIDUtil::randomUUID();
     checkHeaderValue("trace id", traceId);
@@ -162,7 +163,8 @@ std::string Ingest::executeVerbose(ExecutionContext& context) {
     }
     while (std::optional<PartitionData> record = records->next()) {
         checkHeaderValue("message key", record->name);
-        api.ingestData(layerId, record->data, getDigest(record->data), traceId, record->name, billingTag_);
+        IngestionApi::ingestData(api, layerId, record->data, getDigest(record->data), traceId, record->name,
+                                 billingTag_);
     }
     return "Publishing of partitions to " + layerId + " layer completed";
 }

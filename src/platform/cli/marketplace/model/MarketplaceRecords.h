@@ -10,7 +10,7 @@
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Bodies and answers of the marketplace service.
-namespace ostrel::platform::cli::marketplace {
+namespace ostrel::platform::cli::marketplace::model {
 
 using records::jsonFormat;
 
@@ -44,4 +44,4 @@ struct PollingTaskResponse {
 };
 BOOST_DESCRIBE_STRUCT(PollingTaskResponse, (), (id, status))
 
-}  // namespace ostrel::platform::cli::marketplace
+}  // namespace ostrel::platform::cli::marketplace::model
