@@ -216,8 +216,7 @@ TEST_F(ApiCommands, ServiceShowIntoAPipeIsPlain) {
               "    \n"
               "    \n"
               "\n");
-    EXPECT_EQ(run({"api", "service", "show", "--service-id", "BARE", "--json"}).out,
-              "{\"serviceId\": \"BARE\"}\n");
+    EXPECT_EQ(run({"api", "service", "show", "--service-id", "BARE", "--json"}).out, "{\"serviceId\": \"BARE\"}\n");
 }
 
 TEST_F(ApiCommands, ServiceShowByAliasTakesTheFirstItem) {

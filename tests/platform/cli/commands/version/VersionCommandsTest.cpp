@@ -380,8 +380,8 @@ TEST_F(VersionCommands, PublishPrintsEveryFormExactly) {
               "{\"artifacts\": [{\n    \"artifact\": \"cli-1.1.0.zip\",\n    \"zri\": \"" + zri + "\"\n}]}\n"},
          }) {
         harness_.terminal(c.terminal);
-        std::vector<std::string> args{"version", "publish", "com.ostrel.platform", "cli", "1.1.0", "--file",
-                                      file.string()};
+        std::vector<std::string> args{"version", "publish", "com.ostrel.platform", "cli",
+                                      "1.1.0",   "--file",  file.string()};
         if (!c.flag.empty()) args.push_back(c.flag);
         const CommandRun result = run(args);
         ASSERT_EQ(result.exitCode, 0) << result.err;

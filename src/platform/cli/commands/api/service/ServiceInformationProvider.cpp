@@ -34,7 +34,7 @@ model::ServiceInformation ServiceInformationProvider::getServiceInfoByServiceIdA
 }
 
 model::ServiceInformation ServiceInformationProvider::byServiceId(const apiclient::RestClient& client,
-                                                            const std::string& serviceId) {
+                                                                  const std::string& serviceId) {
     if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
     auto record = model::ServicesApi::getServiceInfoById(client, serviceId, UUIDUtil::randomUUID());
     if (!record) {
@@ -44,7 +44,7 @@ model::ServiceInformation ServiceInformationProvider::byServiceId(const apiclien
 }
 
 model::ServiceInformation ServiceInformationProvider::byServiceIdAlias(const apiclient::RestClient& client,
-                                                                 const std::string& alias) {
+                                                                       const std::string& alias) {
     if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
     auto page = model::ServicesApi::getServiceInfo.withQuery(client, UUIDUtil::randomUUID(),
                                                              model::GetServiceInfoQueryParams().serviceIdAlias(alias));

@@ -20,8 +20,10 @@ public:
 
     // The lookups on a given client, with their checks and failures: an empty identifier or alias fails before any
     // request; no record, or a page without items, fails naming what was asked.
-    static aaa::project::management::model::ServiceInformation byServiceId(const apiclient::RestClient& client, const std::string& serviceId);
-    static aaa::project::management::model::ServiceInformation byServiceIdAlias(const apiclient::RestClient& client, const std::string& alias);
+    static aaa::project::management::model::ServiceInformation byServiceId(const apiclient::RestClient& client,
+                                                                           const std::string& serviceId);
+    static aaa::project::management::model::ServiceInformation byServiceIdAlias(const apiclient::RestClient& client,
+                                                                                const std::string& alias);
 
     // The record as a JSON object, its keys in the printed order "resourceTypes", "serviceIdAlias",
     // "allowedActions" ("action", "resourceRequired"), "serviceId"; absent values left out.

@@ -62,7 +62,8 @@ std::pair<std::string, std::string> actionsTable(const std::vector<model::Servic
     std::string content;
     for (const auto& action : actions) {
         for (const auto& [column, width] : columns) {
-            content += ConsoleFormatHelper::padRight(format.formatValue(column->text(action).value_or("")) + " ", width);
+            content +=
+                ConsoleFormatHelper::padRight(format.formatValue(column->text(action).value_or("")) + " ", width);
         }
         content += base::LINE_SEPARATOR;
     }
@@ -108,7 +109,8 @@ std::string Show::formatRecord(const ServiceInformation& service, const ConsoleF
     const std::string sep = base::LINE_SEPARATOR;
     auto label = [&format](const char* name) { return format.bold(ConsoleFormatHelper::padRight(name, LABEL_WIDTH)); };
     const std::string id = service.serviceId.value_or("");
-    const auto [header, content] = actionsTable(service.allowedActions.value_or(std::vector<model::ServiceInformationAllowedActions>{}), format);
+    const auto [header, content] =
+        actionsTable(service.allowedActions.value_or(std::vector<model::ServiceInformationAllowedActions>{}), format);
 
     std::string out = "Details of the " + format.bold(id) + " service:" + sep;
     out += label("serviceId") + id + sep;

@@ -229,8 +229,8 @@ TEST_F(LayerSubscription, ShowPrintsTheDetailsInEveryFormat) {
     }
     // Into a pipe: the same text without styles; a subscription without a name and a source layer, with a
     // description.
-    std::string sparseDoc = subscriptionDoc(kSub2, "", "zri:ostrel:data:::a", "zri:ostrel:data:::b", "perFeature",
-                                            "Carries a to b");
+    std::string sparseDoc =
+        subscriptionDoc(kSub2, "", "zri:ostrel:data:::a", "zri:ostrel:data:::b", "perFeature", "Carries a to b");
     sparseDoc.replace(sparseDoc.find(R"("sourceLayer":"l1")"), 18, R"("sourceLayer":"")");
     platform().on("GET", kConfig + "/subscriptions/" + kSub2, support::Reply::json(sparseDoc));
     const std::string tail =

@@ -79,8 +79,8 @@ std::string Show::formatRecord(const SubscriptionConfiguration& subscription, co
                        " subscription:" + base::LINE_SEPARATOR;
     for (const auto& [property, value] : propertyLines(subscription)) {
         if (!value) continue;
-        text += base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight(toString(property), kLabelWidth)) +
-                *value;
+        text +=
+            base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight(toString(property), kLabelWidth)) + *value;
     }
     return text;
 }
