@@ -371,23 +371,32 @@ TEST_F(CatalogShow, EveryFormExactly) {
 }
 
 TEST(CatalogShowFormat, ReplicationAndDeletionValueParts) {
+    namespace model = ostrel::platform::data::client::model;
     const ConsoleFormatHelper plain(false);
     std::string out;
-    Show::formatReplication(out, boost::json::object{}, plain);
-    EXPECT_EQ(out, "");
-    Show::formatReplication(out, boost::json::parse(R"({"regions":[{"id":"eu-west","role":"primary"}]})").as_object(),
-                            plain);
+    // Without regions: the header alone.
+    Show::formatReplication(out, model::Replication{}, plain);
+    EXPECT_EQ(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15));
+    out.clear();
+    model::Replication replication;
+    replication.regions.insert(model::Region{"eu-west", "primary"});
+    Show::formatReplication(out, replication, plain);
     EXPECT_EQ(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15) + "\n" +
                        ConsoleFormatHelper::padRight("primary", 20) + ConsoleFormatHelper::padRight("eu-west", 15));
     out.clear();
-    Show::formatAutomaticVersionDeletion(
-        out, boost::json::parse(R"({"ttlDays":30,"numberOfVersionsToKeep":4})").as_object());
+    model::AutomaticVersionDeletion deletion;
+    deletion.ttlDays = 30;
+    deletion.numberOfVersionsToKeep = 4;
+    Show::formatAutomaticVersionDeletion(out, deletion);
     EXPECT_EQ(out, "\nnumberOfVersionsToKeep: 4");
     out.clear();
-    Show::formatAutomaticVersionDeletion(out, boost::json::parse(R"({"ttlDays":30})").as_object());
+    deletion.numberOfVersionsToKeep.reset();
+    Show::formatAutomaticVersionDeletion(out, deletion);
     EXPECT_EQ(out, "\nttlDays: 30");
     out.clear();
-    Show::formatOwner(out, boost::json::parse(R"({"creator":{"id":"u1"},"organisation":{}})").as_object());
+    model::Owner owner;
+    owner.creator.id = "u1";
+    Show::formatOwner(out, owner);
     EXPECT_EQ(out, "u1, ");
     EXPECT_EQ(Show(true).getClientConfigurationMode(), ClientConfigurationMode::LOCAL_OFFLINE);
 }
