@@ -913,20 +913,22 @@ TEST(LayerShowText, LocalHintAndPartitionings) {
     CommandOptions options;
     local.init(options);
     options.parse({"zri:ostrel:data:::c", "m1"});
-    json::object layer;
-    layer["id"] = "m1";
-    layer["layerType"] = "interactivemap";
-    layer["partitioning"] = json::object{{"scheme", "ostreltile"}, {"tileLevels", json::array{12, 14}}};
-    layer["interactiveMapProperties"] = json::object{};
-    const std::string text = local.formatJson(layer, ostrel::platform::cli::ConsoleFormatHelper(false));
+    namespace model = ostrel::platform::data::client::model;
+    model::Layer layer;
+    layer.id = "m1";
+    layer.layerType = model::InteractiveMapLayerType{model::InteractiveMapProperties{}};
+    layer.partitioning = model::OstrelTilePartitioning{{12, 14}};
+    const std::string text = local.formatRecord(layer, ostrel::platform::cli::ConsoleFormatHelper(false));
     EXPECT_THAT(text, HasSubstr("partitioning        ostreltile, tile levels: 12, 14"));
     EXPECT_THAT(text, HasSubstr("interactiveMapProperties\nsearchableProperties          <empty>\n"));
     EXPECT_THAT(text, HasSubstr("Use qev local catalog layer feature get zri:ostrel:data:::c m1 to download features "
                                 "from the interactive map layer."));
-    layer["partitioning"] = json::object{{"scheme", "ostreltile"}};
-    EXPECT_THAT(local.formatJson(layer, ostrel::platform::cli::ConsoleFormatHelper(false)),
+    layer.partitioning = model::OstrelTilePartitioning{};
+    EXPECT_THAT(local.formatRecord(layer, ostrel::platform::cli::ConsoleFormatHelper(false)),
                 HasSubstr("ostreltile, tile levels: <empty>"));
-    EXPECT_EQ(local.formatJsonAsQuiet(json::object{{"layerType", "versioned"}}), "versioned \n");
+    model::Layer unpartitioned;
+    unpartitioned.partitioning = model::NoPartitioning{};
+    EXPECT_EQ(local.formatRecordAsQuiet(unpartitioned), "versioned \n");
 }
 
 }  // namespace
