@@ -49,8 +49,9 @@ struct OutputFormatParameter {
 
 // The one implementation behind every command: the common options (--profile, --credentials, --quiet and the
 // options of its features: --json, --csv, --scope), the choice of the output format and the scope. How the result is
-// rendered is up to the kind of command, one of three: TextCommand (text), JsonCommand (a JSON object), CsvCommand
-// (rows). A command names its features in its constructor, for example TextCommand({.scope = ScopeFeature::OPTION}).
+// rendered is up to the kind of command, one of three: TextCommand (text), JsonRecordCommand (one record; JsonCommand
+// when the record is a JSON object it assembles), CsvCommand (rows). A command names its features in its
+// constructor, for example TextCommand({.scope = ScopeFeature::OPTION}).
 class Command : public BaseCommand {
 public:
     explicit Command(CommandFeatures features = {}) : features_(features) {}

@@ -6,24 +6,19 @@
 
 namespace ostrel::platform::cli {
 
-std::string JsonCommand::execute(ExecutionContext& context) {
-    OutputFormat format = outputFormatIn(context);
-    boost::json::object result = executeJson(context);
-    switch (format) {
-        case OutputFormat::JSON:
-            return base::json::writeIndented(result);
-        case OutputFormat::QUIET:
-            return formatJsonAsQuiet(result);
-        default:
-            return formatJson(result, context.console().format());
-    }
+std::string JsonCommandBase::writeJson(const boost::json::object& result) {
+    return base::json::writeIndented(result);
+}
+
+ConsoleFormatHelper JsonCommandBase::textFormatOf(ExecutionContext& context) {
+    return context.console().format();
 }
 
 std::string JsonCommand::formatJsonAsQuiet(const boost::json::object&) {
     return "";
 }
 
-boost::json::object JsonCommand::parseObject(const std::string& text, const std::string& typeName) {
+boost::json::object JsonCommandBase::parseObject(const std::string& text, const std::string& typeName) {
     boost::system::error_code error;
     boost::json::value parsed = boost::json::parse(text, error);
     if (error || !parsed.is_object()) throw std::runtime_error("Failed to serialize JSON object " + typeName);

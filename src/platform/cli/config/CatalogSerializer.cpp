@@ -32,13 +32,6 @@ void putCreated(boost::json::object& object, const model::ZonedDateTime& created
     if (created != model::ZonedDateTime{}) object["created"] = base::json::formatZonedDateTime(created);
 }
 
-std::int64_t truncated(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
-    if (value <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(value);
-}
-
 }  // namespace
 
 boost::json::object CatalogSerializer::serializeCatalog(const model::CatalogConfiguration& catalog,
@@ -164,8 +157,8 @@ boost::json::object CatalogSerializer::serializeSchema(const model::LayerSchema&
 
 boost::json::object CatalogSerializer::serializeStreamProperties(const model::StreamProperties& properties) {
     boost::json::object object;
-    object["dataIn"] = truncated(properties.dataInThroughputKbps);
-    object["dataOut"] = truncated(properties.dataOutThroughputKbps);
+    object["dataIn"] = wholeKbps(properties.dataInThroughputKbps);
+    object["dataOut"] = wholeKbps(properties.dataOutThroughputKbps);
     base::json::put(object, "parallelization", properties.parallelization);
     return object;
 }
@@ -196,8 +189,19 @@ boost::json::object CatalogSerializer::serializeVersionedLayerExtension(
     return object;
 }
 
+std::int64_t CatalogSerializer::wholeKbps(double throughput) {
+    if (std::isnan(throughput)) return 0;
+    if (throughput >= 9223372036854775807.0) return std::numeric_limits<std::int64_t>::max();
+    if (throughput <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(throughput);
+}
+
+std::string CatalogSerializer::serializeLayerType(const model::LayerType& type) {
+    return base::text::toLower(base::text::enumName(type.layerType()));
+}
+
 void CatalogSerializer::addLayerType(boost::json::object& layer, const model::LayerType& type) {
-    layer["layerType"] = base::text::toLower(base::text::enumName(type.layerType()));
+    layer["layerType"] = serializeLayerType(type);
     switch (type.layerType()) {
         case model::LayerTypeName::Versioned:
             if (const auto& properties = type.asVersioned().properties) {

@@ -49,6 +49,10 @@ public:
     static boost::json::object serializeVersionedLayerExtension(
         const data::client::model::VersionedLayerProperties& properties);
     static void addLayerType(boost::json::object& layer, const data::client::model::LayerType& type);
+    // The "layerType" text: "versioned", "stream", "volatile", "index", "objectstore" or "interactivemap".
+    static std::string serializeLayerType(const data::client::model::LayerType& type);
+    // A throughput truncated toward zero to a 64-bit integer (saturating; not a number gives 0).
+    static std::int64_t wholeKbps(double throughput);
     static void addIndexProperties(boost::json::object& layer,
                                    const std::vector<data::client::model::IndexDefinition>& definitions,
                                    const data::client::model::Ttl& ttl);

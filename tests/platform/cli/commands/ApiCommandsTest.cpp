@@ -192,6 +192,33 @@ TEST_F(ApiCommands, ServiceShowByIdentifierInEveryFormat) {
     }
 }
 
+TEST_F(ApiCommands, ServiceShowIntoAPipeIsPlain) {
+    platform().on("GET", "/account/v1.1/services/SERVICE-1", support::Reply::json(kService));
+    platform().on("GET", "/account/v1.1/services/BARE", support::Reply::json(R"({"serviceId":"BARE"})"));
+    harness_.terminal(false);
+    EXPECT_EQ(run({"api", "service", "show", "--service-id", "SERVICE-1"}).out,
+              "Details of the SERVICE-1 service:\n"
+              "serviceId                SERVICE-1\n"
+              "serviceIdAlias           catalogs\n"
+              "resourceTypes            catalog, schema\n"
+              "allowedActions           \n"
+              "    action                                resourceRequired              \n"
+              "    readResource1                         true                          \n"
+              "    manage                                false                         \n"
+              "\n");
+    // Without alias, types or actions.
+    EXPECT_EQ(run({"api", "service", "show", "--service-id", "BARE"}).out,
+              "Details of the BARE service:\n"
+              "serviceId                BARE\n"
+              "serviceIdAlias           \n"
+              "resourceTypes            <empty>\n"
+              "allowedActions           \n"
+              "    \n"
+              "    \n"
+              "\n");
+    EXPECT_EQ(run({"api", "service", "show", "--service-id", "BARE", "--json"}).out, "{\"serviceId\": \"BARE\"}\n");
+}
+
 TEST_F(ApiCommands, ServiceShowByAliasTakesTheFirstItem) {
     platform().on("GET", "/account/v1.1/services", [](const support::RecordedRequest& request) {
         if (request.query == "serviceIdAlias=my%20alias") {

@@ -90,7 +90,7 @@ ClientConfigurationMode Create::getClientConfigurationMode() const {
     return local_ ? ClientConfigurationMode::LOCAL_OFFLINE : ClientConfigurationMode::FAST_WARM_UP;
 }
 
-boost::json::object Create::executeJson(ExecutionContext& context) {
+CreatedResource Create::executeRecord(ExecutionContext& context) {
     const std::string& catalogId = catalogIds_.at(CATALOG_ID);
     const std::string& catalogName = catalogIds_.at(CATALOG_NAME);
     const model::WritableCatalogConfiguration configuration = buildCatalogConfiguration(catalogId, catalogName);
@@ -111,17 +111,11 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     }
     const zri::ZRI created = createCatalog(context, catalogId, configuration);
     if (!local_ && !skipSharingPermissions_) sharePermissionsWithUser(created, context);
-    boost::json::object out;
-    out["zri"] = created.toString();
-    return out;
+    return {created.toString()};
 }
 
-std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return "Catalog " + format.formatZri(ConsoleFormatHelper::optString(result, "zri")) + " has been created";
-}
-
-std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, "zri");
+std::string Create::formatRecord(const CreatedResource& created, const ConsoleFormatHelper& format) {
+    return "Catalog " + format.formatZri(created.zri) + " has been created";
 }
 
 model::WritableCatalogConfiguration Create::buildCatalogConfiguration(const std::string& catalogId,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/catalog/CreatedResource.h"
 #include "platform/cli/util/CommandExecutionResult.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/PollAsyncUtil.h"
@@ -17,7 +18,7 @@ namespace ostrel::platform::cli::commands::catalog {
 
 // "catalog create <catalog ID> <catalog name>": creates a catalog from the options laid over an optional definition
 // file, retries on the platform's credentials refusal when asked, shares it with the user and prints its ZRI.
-class Create : public JsonCommand {
+class Create : public JsonRecordCommand<CreatedResource> {
 public:
     static constexpr int CATALOG_ID = 0;
     static constexpr int CATALOG_NAME = 1;
@@ -43,15 +44,18 @@ public:
         "Sharing with user is not supported when a scope is provided. Proceeding with --skip-sharing-with-user=true";
     static const std::string SHARE_FAILURE_WARNING;
 
-    explicit Create(bool local = false) : JsonCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
+    explicit Create(bool local = false) : JsonRecordCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 
     std::string getDescription() const override { return "Creates a new catalog"; }
     std::string getExtendedHelp() const override;
     ClientConfigurationMode getClientConfigurationMode() const override;
 
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    CreatedResource executeRecord(ExecutionContext& context) override;
+    boost::json::object toJson(const CreatedResource& created) const override { return toJSON(created); }
+    // "Catalog <zri> has been created".
+    std::string formatRecord(const CreatedResource& created, const ConsoleFormatHelper& format) override;
+    // The resource name.
+    std::string formatRecordAsQuiet(const CreatedResource& created) override { return created.zri; }
 
     data::client::model::WritableCatalogConfiguration buildCatalogConfiguration(const std::string& catalogId,
                                                                                 const std::string& catalogName);

@@ -1,6 +1,10 @@
 #include "platform/cli/commands/catalog/Show.h"
 
 #include "base/LineSeparator.h"
+#include "base/console/Padding.h"
+#include "base/json/DateTimeText.h"
+#include "base/text/EnumText.h"
+#include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
@@ -14,16 +18,21 @@
 
 namespace ostrel::platform::cli::commands::catalog {
 
+namespace model = data::client::model;
+
 namespace {
 
 constexpr int LABEL_WIDTH = 25;
 constexpr int ROLE_WIDTH = 20;
 constexpr int REGION_ID_WIDTH = 15;
+constexpr int LAYER_COLUMN_MARGIN = 5;
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
+std::string layerTypeText(const model::Layer& layer) {
+    return config::CatalogSerializer::serializeLayerType(layer.layerType);
+}
+
+std::vector<std::string> texts(const std::set<std::string>& set) {
+    return {set.begin(), set.end()};
 }
 
 }  // namespace
@@ -42,7 +51,7 @@ base::runtime::Future<std::int64_t> Show::mapVersion(
     return version.map([](const std::optional<std::int64_t>& v) { return v.value_or(-1); });
 }
 
-boost::json::object Show::executeJson(ExecutionContext& context) {
+ShownCatalog Show::executeRecord(ExecutionContext& context) {
     const ConsoleFormatHelper format = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(catalogIds_.at(0));
     auto& client = DataClientSettingsHelper::getDataClient(context);
@@ -55,19 +64,24 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
         const auto configuration = adminApi->getConfiguration(catalog);
         const auto latest = mapVersion(queryApi->getLatestVersion(std::nullopt));
         const auto minimum = mapVersion(queryApi->getMinimumVersion());
-        const auto& read = configuration.get();
-        const std::int64_t latestVersion = latest.get();
-        const std::int64_t minimumVersion = minimum.get();
-        return config::CatalogSerializer::serializeCatalog(read, latestVersion, minimumVersion);
+        ShownCatalog shown{configuration.get()};
+        shown.metadataVersion = latest.get();
+        shown.metadataMinimumVersion = minimum.get();
+        return shown;
     } catch (...) {
         DataCommandUtil::checkPermissions(failureText, std::current_exception(), catalog);
     }
 }
 
-std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string out = "Details of the " + format.formatZri(ConsoleFormatHelper::optString(result, "zri")) +
-                      " catalog:" + base::LINE_SEPARATOR;
-    out += formatCatalog(result, format);
+boost::json::object Show::toJson(const ShownCatalog& shown) const {
+    return config::CatalogSerializer::serializeCatalog(shown.catalog, shown.metadataVersion,
+                                                       shown.metadataMinimumVersion);
+}
+
+std::string Show::formatRecord(const ShownCatalog& shown, const ConsoleFormatHelper& format) {
+    std::string out =
+        "Details of the " + format.formatZri(shown.catalog.zri.toString()) + " catalog:" + base::LINE_SEPARATOR;
+    out += formatCatalog(shown, format);
     out += base::LINE_SEPARATOR;
     out += base::LINE_SEPARATOR;
     out += "Use " +
@@ -77,59 +91,102 @@ std::string Show::formatJson(const boost::json::object& result, const ConsoleFor
     return out;
 }
 
-std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
+std::string Show::formatRecordAsQuiet(const ShownCatalog& shown) {
     std::string out;
-    const auto* layers = result.if_contains("layers");
-    if (!layers || !layers->is_array()) return out;
-    for (const auto& layer : layers->as_array()) {
-        if (!layer.is_object()) continue;
-        out += ConsoleFormatHelper::optString(layer.as_object(), "layerType") + " " +
-               ConsoleFormatHelper::optString(layer.as_object(), "id") + base::LINE_SEPARATOR;
+    for (const auto& layer : shown.catalog.layers) {
+        out += layerTypeText(layer) + " " + layer.id + base::LINE_SEPARATOR;
     }
     return out;
 }
 
-std::string Show::formatCatalog(const boost::json::object& catalog, const ConsoleFormatHelper& format) {
+std::string Show::formatCatalog(const ShownCatalog& shown, const ConsoleFormatHelper& format) {
+    const model::CatalogConfiguration& catalog = shown.catalog;
     std::string out;
-    for (const CatalogProperties property : ALL_CATALOG_PROPERTIES) {
-        const std::string_view key = toString(property);
-        const auto* value = catalog.if_contains(key);
-        if (!value) continue;
+    // The label of a property the catalog has; the value follows.
+    auto line = [&out, &format](CatalogProperties property) {
         out += base::LINE_SEPARATOR;
-        out += format.bold(ConsoleFormatHelper::padRight(formatKey(key), LABEL_WIDTH));
+        out += format.bold(ConsoleFormatHelper::padRight(formatKey(toString(property)), LABEL_WIDTH));
+    };
+    auto text = [&line, &out](CatalogProperties property, const std::string& value) {
+        if (value.empty()) return;
+        line(property);
+        out += value;
+    };
+    for (const CatalogProperties property : ALL_CATALOG_PROPERTIES) {
         switch (property) {
+            case CatalogProperties::ID:
+                text(property, catalog.id);
+                break;
+            case CatalogProperties::NAME:
+                text(property, catalog.name);
+                break;
             case CatalogProperties::CATALOG_ZRI:
-                out += format.formatZri(ConsoleFormatHelper::valueText(value));
+                line(property);
+                out += format.formatZri(catalog.zri.toString());
                 break;
-            case CatalogProperties::LAYERS:
-                formatLayers(out, value->is_array() ? value->as_array() : boost::json::array(), format);
+            case CatalogProperties::SUMMARY:
+                text(property, catalog.summary);
                 break;
-            case CatalogProperties::OWNER:
-                formatOwner(out, value->is_object() ? value->as_object() : boost::json::object());
+            case CatalogProperties::DESCRIPTION:
+                text(property, catalog.description);
+                break;
+            case CatalogProperties::NOTIFICATIONS:
+                line(property);
+                out += catalog.notificationsEnabled ? "true" : "false";
                 break;
             case CatalogProperties::TAGS:
+                line(property);
+                out += ConsoleFormatHelper::formatStringArray(texts(catalog.tags));
+                break;
             case CatalogProperties::BILLING_TAGS:
-                out += ConsoleFormatHelper::formatStringArray(value->is_array() ? value->as_array()
-                                                                                : boost::json::array());
+                line(property);
+                out += ConsoleFormatHelper::formatStringArray(texts(catalog.billingTags));
+                break;
+            case CatalogProperties::CREATED:
+                if (catalog.created != model::ZonedDateTime{}) {
+                    line(property);
+                    out += base::json::formatZonedDateTime(catalog.created);
+                }
+                break;
+            case CatalogProperties::OWNER:
+                if (catalog.owner) {
+                    line(property);
+                    formatOwner(out, *catalog.owner);
+                }
+                break;
+            case CatalogProperties::VERSION:
+                line(property);
+                out += std::to_string(catalog.version);
+                break;
+            case CatalogProperties::METADATA_VERSION:
+                line(property);
+                out += std::to_string(shown.metadataVersion);
+                break;
+            case CatalogProperties::METADATA_MINIMUM_VERSION:
+                line(property);
+                out += std::to_string(shown.metadataMinimumVersion);
+                break;
+            case CatalogProperties::MARKETPLACE_READY:
+                if (catalog.marketplaceReady) {
+                    line(property);
+                    out += *catalog.marketplaceReady ? "true" : "false";
+                }
+                break;
+            case CatalogProperties::LAYERS:
+                line(property);
+                formatLayers(out, catalog.layers, format);
                 break;
             case CatalogProperties::REPLICATION:
-                formatReplication(out, value->is_object() ? value->as_object() : boost::json::object(), format);
+                line(property);
+                formatReplication(out, catalog.replication, format);
                 break;
             case CatalogProperties::AUTOMATIC_VERSION_DELETION:
-                formatAutomaticVersionDeletion(out, value->is_object() ? value->as_object() : boost::json::object());
-                break;
-            case CatalogProperties::NOTIFICATIONS: {
-                bool enabled = false;
-                if (value->is_object()) {
-                    const auto* flag =
-                        value->as_object().if_contains(toString(CatalogProperties::NOTIFICATIONS_ENABLED));
-                    enabled = flag && flag->is_bool() && flag->as_bool();
+                if (catalog.automaticVersionDeletion) {
+                    line(property);
+                    formatAutomaticVersionDeletion(out, *catalog.automaticVersionDeletion);
                 }
-                out += enabled ? "true" : "false";
                 break;
-            }
-            default:
-                out += ConsoleFormatHelper::valueText(value);
+            default:  // parts of other properties, or no property of a catalog
                 break;
         }
     }
@@ -148,61 +205,48 @@ std::string Show::formatKey(std::string_view key) {
     return std::string(key);
 }
 
-void Show::formatLayers(std::string& out, const boost::json::array& layers, const ConsoleFormatHelper& format) {
-    const int typeWidth = ConsoleFormatHelper::getFieldLength(layers, "layerType", 5);
-    const int idWidth = ConsoleFormatHelper::getFieldLength(layers, "id", 5);
+void Show::formatLayers(std::string& out, const std::vector<model::Layer>& layers, const ConsoleFormatHelper& format) {
+    const int typeWidth = ConsoleFormatHelper::getFieldLength(
+        layers, [](const model::Layer& layer) { return base::console::displayLength(layerTypeText(layer)); },
+        LAYER_COLUMN_MARGIN);
+    const int idWidth = ConsoleFormatHelper::getFieldLength(
+        layers, [](const model::Layer& layer) { return base::console::displayLength(layer.id); }, LAYER_COLUMN_MARGIN);
     out += base::LINE_SEPARATOR;
     out += format.bold(ConsoleFormatHelper::padRight("type", typeWidth));
     out += format.bold(ConsoleFormatHelper::padRight("ID", idWidth));
     out += format.bold("name");
-    for (const auto& entry : layers) {
-        const boost::json::object layer = entry.is_object() ? entry.as_object() : boost::json::object();
+    for (const auto& layer : layers) {
         out += base::LINE_SEPARATOR;
-        out +=
-            format.gray(ConsoleFormatHelper::padRight(ConsoleFormatHelper::optString(layer, "layerType"), typeWidth));
-        out += ConsoleFormatHelper::padRight(ConsoleFormatHelper::optString(layer, "id"), idWidth);
-        out += ConsoleFormatHelper::optString(layer, "name");
+        out += format.gray(ConsoleFormatHelper::padRight(layerTypeText(layer), typeWidth));
+        out += ConsoleFormatHelper::padRight(layer.id, idWidth);
+        out += layer.name;
     }
 }
 
-void Show::formatOwner(std::string& out, const boost::json::object& owner) {
-    auto idOf = [&owner](std::string_view key) {
-        const auto* nested = owner.if_contains(key);
-        return nested && nested->is_object() ? ConsoleFormatHelper::optString(nested->as_object(), "id")
-                                             : std::string();
-    };
-    out += idOf("creator") + ", " + idOf("organisation");
+void Show::formatOwner(std::string& out, const model::Owner& owner) {
+    out += owner.creator.id + ", " + owner.organisation.id;
 }
 
-void Show::formatReplication(std::string& out, const boost::json::object& replication,
+void Show::formatReplication(std::string& out, const model::Replication& replication,
                              const ConsoleFormatHelper& format) {
-    const auto* regions = replication.if_contains(toString(CatalogProperties::REGIONS));
-    if (!regions || !regions->is_array()) return;
-    const std::string_view idKey = toString(RegionProperties::ID);
-    const std::string_view roleKey = toString(RegionProperties::ROLE);
     out += base::LINE_SEPARATOR;
-    out += format.bold(ConsoleFormatHelper::padRight(roleKey, ROLE_WIDTH));
-    out += format.bold(ConsoleFormatHelper::padRight(upper(idKey), REGION_ID_WIDTH));
-    for (const auto& entry : regions->as_array()) {
-        const boost::json::object region = entry.is_object() ? entry.as_object() : boost::json::object();
+    out += format.bold(ConsoleFormatHelper::padRight(toString(RegionProperties::ROLE), ROLE_WIDTH));
+    out += format.bold(ConsoleFormatHelper::padRight(base::text::toUpper(std::string(toString(RegionProperties::ID))),
+                                                     REGION_ID_WIDTH));
+    for (const auto& region : replication.regions) {
         out += base::LINE_SEPARATOR;
-        out += ConsoleFormatHelper::padRight(ConsoleFormatHelper::optString(region, roleKey), ROLE_WIDTH);
-        out += ConsoleFormatHelper::padRight(ConsoleFormatHelper::optString(region, idKey), REGION_ID_WIDTH);
+        out += ConsoleFormatHelper::padRight(region.role.value_or("none"), ROLE_WIDTH);
+        out += ConsoleFormatHelper::padRight(region.id, REGION_ID_WIDTH);
     }
 }
 
-void Show::formatAutomaticVersionDeletion(std::string& out, const boost::json::object& deletion) {
-    auto number = [](const boost::json::value& v) -> std::int64_t {
-        if (v.is_int64()) return v.as_int64();
-        if (v.is_uint64()) return static_cast<std::int64_t>(v.as_uint64());
-        return 0;
-    };
-    if (const auto* keep = deletion.if_contains("numberOfVersionsToKeep")) {
+void Show::formatAutomaticVersionDeletion(std::string& out, const model::AutomaticVersionDeletion& deletion) {
+    if (deletion.numberOfVersionsToKeep) {
         out += base::LINE_SEPARATOR;
-        out += "numberOfVersionsToKeep: " + std::to_string(number(*keep));
-    } else if (const auto* ttl = deletion.if_contains("ttlDays")) {
+        out += "numberOfVersionsToKeep: " + std::to_string(*deletion.numberOfVersionsToKeep);
+    } else if (deletion.ttlDays) {
         out += base::LINE_SEPARATOR;
-        out += "ttlDays: " + std::to_string(number(*ttl));
+        out += "ttlDays: " + std::to_string(*deletion.ttlDays);
     }
 }
 

@@ -36,41 +36,31 @@ std::string Publish::zriPrefix(const apiclient::RestClient& client, const std::s
     return *response->zriPrefix;
 }
 
-boost::json::object Publish::executeJson(ExecutionContext& context) {
+PublishedArtifacts Publish::executeRecord(ExecutionContext& context) {
     const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsApi>(context);
     const auto download =
         apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     const std::string userId = context.getCredentials().userId.value_or("");
     const fs::path file(artifactPath_);
     std::string sha256;
-    std::vector<std::pair<std::string, std::string>> list;
+    PublishedArtifacts published;
     try {
         sha256 = VersionHelper::sha256Of(file);
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error("Cannot publish an artifact"));
     }
-    registerAndPut(file, client, userId, list);
+    registerAndPut(file, client, userId, published.artifacts);
     registerAndPutDescriptor(context, client, download, userId, sha256);
-
-    boost::json::array artifacts;
-    for (const auto& [zri, name] : list) {
-        boost::json::object entry;
-        entry[ARTIFACT] = name;
-        entry[ZRI] = zri;
-        artifacts.push_back(std::move(entry));
-    }
-    boost::json::object result;
-    result[ARTIFACTS] = std::move(artifacts);
-    return result;
+    return published;
 }
 
 void Publish::registerAndPut(const fs::path& path, const apiclient::RestClient& client, const std::string& userId,
-                             std::vector<std::pair<std::string, std::string>>& list) {
+                             std::vector<PublishedArtifact>& list) {
     try {
         const std::string zri = zriPrefix(client, userId) + ":" + params_[2];
         const std::string name = path.filename().string();
         artifact::api::ArtifactsApi::putArtifactFile(client, zri, name, path);
-        list.emplace_back(zri, name);
+        list.push_back({name, zri});
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error("Cannot publish an artifact"));
     }
@@ -145,27 +135,19 @@ std::string Publish::buildArtifactMetadataText(const std::string& groupId, const
     return out.str();
 }
 
-std::string Publish::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+std::string Publish::formatRecord(const PublishedArtifacts& published, const ConsoleFormatHelper& format) {
     std::string out;
-    if (const auto* artifacts = result.if_contains(ARTIFACTS); artifacts && artifacts->is_array()) {
-        for (const auto& entry : artifacts->as_array()) {
-            if (!entry.is_object()) continue;
-            if (!out.empty()) out += base::LINE_SEPARATOR;
-            out += "Artifact " + format.formatZri(ConsoleFormatHelper::optString(entry.as_object(), ZRI)) +
-                   " was successfully published";
-        }
+    for (const auto& artifact : published.artifacts) {
+        if (!out.empty()) out += base::LINE_SEPARATOR;
+        out += "Artifact " + format.formatZri(artifact.zri) + " was successfully published";
     }
     return out;
 }
 
-std::string Publish::formatJsonAsQuiet(const boost::json::object& result) {
+std::string Publish::formatRecordAsQuiet(const PublishedArtifacts& published) {
     std::string out;
-    if (const auto* artifacts = result.if_contains(ARTIFACTS); artifacts && artifacts->is_array()) {
-        for (const auto& entry : artifacts->as_array()) {
-            if (!entry.is_object()) continue;
-            out += ConsoleFormatHelper::optString(entry.as_object(), ARTIFACT) + " " +
-                   ConsoleFormatHelper::optString(entry.as_object(), ZRI) + base::LINE_SEPARATOR;
-        }
+    for (const auto& artifact : published.artifacts) {
+        out += artifact.artifact + " " + artifact.zri + base::LINE_SEPARATOR;
     }
     return out;
 }

@@ -3,11 +3,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::apiclient {
 class RestClient;
@@ -15,16 +13,25 @@ class RestClient;
 
 namespace ostrel::platform::cli::commands::version {
 
+// One uploaded file and the resource name of the version it was uploaded as.
+struct PublishedArtifact {
+    std::string artifact;
+    std::string zri;
+};
+BOOST_DESCRIBE_STRUCT(PublishedArtifact, (), (artifact, zri))
+
+// The files a publish uploaded, in order.
+struct PublishedArtifacts {
+    std::vector<PublishedArtifact> artifacts;
+};
+BOOST_DESCRIBE_STRUCT(PublishedArtifacts, (), (artifacts))
+
 // "version publish <group ID> <artifact ID> <version> --file PATH" (hidden): registers the artifact, uploads the
 // file as that version, then uploads the artifact's metadata document naming the version as the release, with the
 // versions of the document already published kept (each with its SHA-256). The file goes first, so metadata never
 // names a version whose file is missing.
-class Publish final : public JsonCommand {
+class Publish final : public JsonRecordCommand<PublishedArtifacts> {
 public:
-    static constexpr const char* ARTIFACTS = "artifacts";
-    static constexpr const char* ARTIFACT = "artifact";
-    static constexpr const char* ZRI = "zri";
-
     // One listed version and its digest (none when the earlier document gave none).
     struct ListedVersion {
         std::string version;
@@ -33,11 +40,12 @@ public:
 
     std::string getDescription() const override { return "Publishes an artifact"; }
     bool hidden() const override { return true; }
-    boost::json::object executeJson(ExecutionContext& context) override;
+    PublishedArtifacts executeRecord(ExecutionContext& context) override;
+    boost::json::object toJson(const PublishedArtifacts& published) const override { return toJSON(published); }
     // "Artifact <zri> was successfully published" per entry, joined by line ends.
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatRecord(const PublishedArtifacts& published, const ConsoleFormatHelper& format) override;
     // "<file> <zri>" and a line end per entry.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    std::string formatRecordAsQuiet(const PublishedArtifacts& published) override;
 
     // The metadata document text: the given versions, then the new one (replacing a listed one of the same text).
     static std::string buildArtifactMetadataText(const std::string& groupId, const std::string& artifactId,
@@ -52,7 +60,7 @@ private:
                                   const apiclient::RestClient& download, const std::string& userId,
                                   const std::string& sha256);
     void registerAndPut(const std::filesystem::path& path, const apiclient::RestClient& client,
-                        const std::string& userId, std::vector<std::pair<std::string, std::string>>& list);
+                        const std::string& userId, std::vector<PublishedArtifact>& list);
     std::string zriPrefix(const apiclient::RestClient& client, const std::string& userId) const;
 
     std::vector<std::string> params_;

@@ -106,24 +106,298 @@ TEST_F(CatalogShow, MissingCatalogAndRefusedAccess) {
     EXPECT_THAT(r.err, HasSubstr("Failed to get configuration for catalog " + ZRI));
 }
 
+// The exact text of every form, on a terminal and into a pipe: a catalog without versions, and one with every
+// optional part (owner, billing tags, replication regions, a retention rule, the marketplace flag).
+TEST_F(CatalogShow, EveryFormExactly) {
+    const std::string rich =
+        catalogDocument(ZRI, "c1", 4, TWO_LAYERS,
+                        R"(,"owner":{"creator":{"id":"u1"},"organisation":{"id":"o1"}},"billingTags":["b1","b2"],)"
+                        R"("replication":{"regions":[{"id":"eu-west-1","role":"primary"},{"id":"eu-central-1"}]},)"
+                        R"("automaticVersionDeletion":{"ttlDays":30},"marketplaceReady":false)");
+    struct Case {
+        std::string catalog;
+        std::string group;
+        std::string flag;
+        bool terminal;
+        std::string out;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "catalog", "", true,
+         "Details of the \x1B[90mzri:ostrel-dev:data:::\x1B[0mc1 catalog:\n"
+         "\n"
+         "\x1B[1mID                       \x1B[22mc1\n"
+         "\x1B[1mname                     \x1B[22mN\n"
+         "\x1B[1mZRI                      \x1B[22m\x1B[90mzri:ostrel-dev:data:::\x1B[0mc1\n"
+         "\x1B[1msummary                  \x1B[22mS\n"
+         "\x1B[1mdescription              \x1B[22mD\n"
+         "\x1B[1mnotifications enabled?   \x1B[22mfalse\n"
+         "\x1B[1mtags                     \x1B[22mt1\n"
+         "\x1B[1mbilling tags             \x1B[22m<empty>\n"
+         "\x1B[1mcreated                  \x1B[22m2021-03-04T05:06:07Z\n"
+         "\x1B[1mconfig version           \x1B[22m3\n"
+         "\x1B[1mmetadata version         \x1B[22m-1\n"
+         "\x1B[1mmetadata minimum version \x1B[22m-1\n"
+         "\x1B[1mlayers                   \x1B[22m\n"
+         "\x1B[1mtype            \x1B[22m\x1B[1mID          \x1B[22m\x1B[1mname\x1B[22m\n"
+         "\x1B[90mversioned       \x1B[0mlayer-a     Layer A\n"
+         "\x1B[90mobjectstore     \x1B[0mb           Layer B\n"
+         "\x1B[1mreplication              \x1B[22m\n"
+         "\x1B[1mrole                \x1B[22m\x1B[1mID             \x1B[22m\n"
+         "\n"
+         "Use \x1B[1mqev catalog layer show zri:ostrel-dev:data:::c1 <layer ID>\x1B[22m to display more information "
+         "about a layer\n"},
+        {"plain", "catalog", "", false,
+         "Details of the zri:ostrel-dev:data:::c1 catalog:\n"
+         "\n"
+         "ID                       c1\n"
+         "name                     N\n"
+         "ZRI                      zri:ostrel-dev:data:::c1\n"
+         "summary                  S\n"
+         "description              D\n"
+         "notifications enabled?   false\n"
+         "tags                     t1\n"
+         "billing tags             <empty>\n"
+         "created                  2021-03-04T05:06:07Z\n"
+         "config version           3\n"
+         "metadata version         -1\n"
+         "metadata minimum version -1\n"
+         "layers                   \n"
+         "type            ID          name\n"
+         "versioned       layer-a     Layer A\n"
+         "objectstore     b           Layer B\n"
+         "replication              \n"
+         "role                ID             \n"
+         "\n"
+         "Use qev catalog layer show zri:ostrel-dev:data:::c1 <layer ID> to display more information about a layer\n"},
+        {"plain", "catalog", "--quiet", true,
+         "versioned layer-a\n"
+         "objectstore b\n"
+         "\n"},
+        {"plain", "catalog", "--json", true,
+         "{\n"
+         "    \"summary\": \"S\",\n"
+         "    \"replication\": {\"regions\": []},\n"
+         "    \"created\": \"2021-03-04T05:06:07Z\",\n"
+         "    \"description\": \"D\",\n"
+         "    \"metadataMinimumVersion\": -1,\n"
+         "    \"version\": 3,\n"
+         "    \"metadataVersion\": -1,\n"
+         "    \"tags\": [\"t1\"],\n"
+         "    \"zri\": \"zri:ostrel-dev:data:::c1\",\n"
+         "    \"billingTags\": [],\n"
+         "    \"name\": \"N\",\n"
+         "    \"layers\": [\n"
+         "        {\n"
+         "            \"summary\": \"s\",\n"
+         "            \"layerType\": \"versioned\",\n"
+         "            \"created\": \"2021-03-04T05:06:07Z\",\n"
+         "            \"description\": \"d\",\n"
+         "            \"partitioningScheme\": \"generic\",\n"
+         "            \"tags\": [],\n"
+         "            \"volume\": {\"volumeType\": \"durable\"},\n"
+         "            \"billingTags\": [],\n"
+         "            \"crc\": \"crc32c\",\n"
+         "            \"name\": \"Layer A\",\n"
+         "            \"digest\": \"sha256\",\n"
+         "            \"partitioning\": {\"scheme\": \"generic\"},\n"
+         "            \"id\": \"layer-a\",\n"
+         "            \"contentType\": \"application/json\"\n"
+         "        },\n"
+         "        {\n"
+         "            \"summary\": \"s\",\n"
+         "            \"layerType\": \"objectstore\",\n"
+         "            \"created\": \"2021-03-04T05:06:07Z\",\n"
+         "            \"objectStoreProperties\": {\"ttl\": \"unlimited\"},\n"
+         "            \"description\": \"d\",\n"
+         "            \"partitioningScheme\": \"generic\",\n"
+         "            \"tags\": [],\n"
+         "            \"volume\": {\"volumeType\": \"durable\"},\n"
+         "            \"billingTags\": [],\n"
+         "            \"name\": \"Layer B\",\n"
+         "            \"partitioning\": {\"scheme\": \"generic\"},\n"
+         "            \"id\": \"b\",\n"
+         "            \"contentType\": \"application/octet-stream\"\n"
+         "        }\n"
+         "    ],\n"
+         "    \"id\": \"c1\",\n"
+         "    \"notifications\": {\"enabled\": false}\n"
+         "}\n"},
+        {"rich", "catalog", "", true,
+         "Details of the \x1B[90mzri:ostrel-dev:data:::\x1B[0mc1 catalog:\n"
+         "\n"
+         "\x1B[1mID                       \x1B[22mc1\n"
+         "\x1B[1mname                     \x1B[22mN\n"
+         "\x1B[1mZRI                      \x1B[22m\x1B[90mzri:ostrel-dev:data:::\x1B[0mc1\n"
+         "\x1B[1msummary                  \x1B[22mS\n"
+         "\x1B[1mdescription              \x1B[22mD\n"
+         "\x1B[1mnotifications enabled?   \x1B[22mfalse\n"
+         "\x1B[1mtags                     \x1B[22mt1\n"
+         "\x1B[1mbilling tags             \x1B[22mb1, b2\n"
+         "\x1B[1mcreated                  \x1B[22m2021-03-04T05:06:07Z\n"
+         "\x1B[1mowner                    \x1B[22mu1, o1\n"
+         "\x1B[1mconfig version           \x1B[22m4\n"
+         "\x1B[1mmetadata version         \x1B[22m9\n"
+         "\x1B[1mmetadata minimum version \x1B[22m1\n"
+         "\x1B[1mmarketplace ready        \x1B[22mfalse\n"
+         "\x1B[1mlayers                   \x1B[22m\n"
+         "\x1B[1mtype            \x1B[22m\x1B[1mID          \x1B[22m\x1B[1mname\x1B[22m\n"
+         "\x1B[90mversioned       \x1B[0mlayer-a     Layer A\n"
+         "\x1B[90mobjectstore     \x1B[0mb           Layer B\n"
+         "\x1B[1mreplication              \x1B[22m\n"
+         "\x1B[1mrole                \x1B[22m\x1B[1mID             \x1B[22m\n"
+         "none                eu-central-1   \n"
+         "primary             eu-west-1      \n"
+         "\x1B[1mautomaticVersionDeletion \x1B[22m\n"
+         "ttlDays: 30\n"
+         "\n"
+         "Use \x1B[1mqev catalog layer show zri:ostrel-dev:data:::c1 <layer ID>\x1B[22m to display more information "
+         "about a layer\n"},
+        {"rich", "catalog", "", false,
+         "Details of the zri:ostrel-dev:data:::c1 catalog:\n"
+         "\n"
+         "ID                       c1\n"
+         "name                     N\n"
+         "ZRI                      zri:ostrel-dev:data:::c1\n"
+         "summary                  S\n"
+         "description              D\n"
+         "notifications enabled?   false\n"
+         "tags                     t1\n"
+         "billing tags             b1, b2\n"
+         "created                  2021-03-04T05:06:07Z\n"
+         "owner                    u1, o1\n"
+         "config version           4\n"
+         "metadata version         9\n"
+         "metadata minimum version 1\n"
+         "marketplace ready        false\n"
+         "layers                   \n"
+         "type            ID          name\n"
+         "versioned       layer-a     Layer A\n"
+         "objectstore     b           Layer B\n"
+         "replication              \n"
+         "role                ID             \n"
+         "none                eu-central-1   \n"
+         "primary             eu-west-1      \n"
+         "automaticVersionDeletion \n"
+         "ttlDays: 30\n"
+         "\n"
+         "Use qev catalog layer show zri:ostrel-dev:data:::c1 <layer ID> to display more information about a layer\n"},
+        {"rich", "catalog", "--quiet", true,
+         "versioned layer-a\n"
+         "objectstore b\n"
+         "\n"},
+        {"rich", "catalog", "--json", true,
+         "{\n"
+         "    \"summary\": \"S\",\n"
+         "    \"owner\": {\n"
+         "        \"creator\": {\"id\": \"u1\"},\n"
+         "        \"organisation\": {\"id\": \"o1\"}\n"
+         "    },\n"
+         "    \"replication\": {\"regions\": [\n"
+         "        {\n"
+         "            \"role\": \"none\",\n"
+         "            \"id\": \"eu-central-1\"\n"
+         "        },\n"
+         "        {\n"
+         "            \"role\": \"primary\",\n"
+         "            \"id\": \"eu-west-1\"\n"
+         "        }\n"
+         "    ]},\n"
+         "    \"created\": \"2021-03-04T05:06:07Z\",\n"
+         "    \"automaticVersionDeletion\": {\"ttlDays\": 30},\n"
+         "    \"description\": \"D\",\n"
+         "    \"metadataMinimumVersion\": 1,\n"
+         "    \"version\": 4,\n"
+         "    \"metadataVersion\": 9,\n"
+         "    \"tags\": [\"t1\"],\n"
+         "    \"zri\": \"zri:ostrel-dev:data:::c1\",\n"
+         "    \"billingTags\": [\n"
+         "        \"b1\",\n"
+         "        \"b2\"\n"
+         "    ],\n"
+         "    \"name\": \"N\",\n"
+         "    \"layers\": [\n"
+         "        {\n"
+         "            \"summary\": \"s\",\n"
+         "            \"layerType\": \"versioned\",\n"
+         "            \"created\": \"2021-03-04T05:06:07Z\",\n"
+         "            \"description\": \"d\",\n"
+         "            \"partitioningScheme\": \"generic\",\n"
+         "            \"tags\": [],\n"
+         "            \"volume\": {\"volumeType\": \"durable\"},\n"
+         "            \"billingTags\": [],\n"
+         "            \"crc\": \"crc32c\",\n"
+         "            \"name\": \"Layer A\",\n"
+         "            \"digest\": \"sha256\",\n"
+         "            \"partitioning\": {\"scheme\": \"generic\"},\n"
+         "            \"id\": \"layer-a\",\n"
+         "            \"contentType\": \"application/json\"\n"
+         "        },\n"
+         "        {\n"
+         "            \"summary\": \"s\",\n"
+         "            \"layerType\": \"objectstore\",\n"
+         "            \"created\": \"2021-03-04T05:06:07Z\",\n"
+         "            \"objectStoreProperties\": {\"ttl\": \"unlimited\"},\n"
+         "            \"description\": \"d\",\n"
+         "            \"partitioningScheme\": \"generic\",\n"
+         "            \"tags\": [],\n"
+         "            \"volume\": {\"volumeType\": \"durable\"},\n"
+         "            \"billingTags\": [],\n"
+         "            \"name\": \"Layer B\",\n"
+         "            \"partitioning\": {\"scheme\": \"generic\"},\n"
+         "            \"id\": \"b\",\n"
+         "            \"contentType\": \"application/octet-stream\"\n"
+         "        }\n"
+         "    ],\n"
+         "    \"id\": \"c1\",\n"
+         "    \"marketplaceReady\": false,\n"
+         "    \"notifications\": {\"enabled\": false}\n"
+         "}\n"},
+    };
+    catalogExists(true);
+    for (const auto& c : cases) {
+        const bool isRich = c.catalog == "rich";
+        platform().on("GET", CATALOG_PATH,
+                      support::Reply::json(isRich ? rich : catalogDocument(ZRI, "c1", 3, TWO_LAYERS)));
+        platform().on("GET", "/metadata/v1/versions/latest",
+                      isRich ? support::Reply::json(R"({"version":9})") : support::Reply::json("{}", 404));
+        platform().on("GET", "/metadata/v1/versions/minimum",
+                      isRich ? support::Reply::json(R"({"version":1})") : support::Reply::json("{}", 404));
+        harness_.terminal(c.terminal);
+        std::vector<std::string> args{c.group, "show", ZRI};
+        if (!c.flag.empty()) args.push_back(c.flag);
+        const CommandRun r = run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.out, c.out) << c.catalog << " " << c.group << " " << c.flag << " " << c.terminal;
+    }
+}
+
 TEST(CatalogShowFormat, ReplicationAndDeletionValueParts) {
+    namespace model = ostrel::platform::data::client::model;
     const ConsoleFormatHelper plain(false);
     std::string out;
-    Show::formatReplication(out, boost::json::object{}, plain);
-    EXPECT_EQ(out, "");
-    Show::formatReplication(out, boost::json::parse(R"({"regions":[{"id":"eu-west","role":"primary"}]})").as_object(),
-                            plain);
+    // Without regions: the header alone.
+    Show::formatReplication(out, model::Replication{}, plain);
+    EXPECT_EQ(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15));
+    out.clear();
+    model::Replication replication;
+    replication.regions.insert(model::Region{"eu-west", "primary"});
+    Show::formatReplication(out, replication, plain);
     EXPECT_EQ(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15) + "\n" +
                        ConsoleFormatHelper::padRight("primary", 20) + ConsoleFormatHelper::padRight("eu-west", 15));
     out.clear();
-    Show::formatAutomaticVersionDeletion(
-        out, boost::json::parse(R"({"ttlDays":30,"numberOfVersionsToKeep":4})").as_object());
+    model::AutomaticVersionDeletion deletion;
+    deletion.ttlDays = 30;
+    deletion.numberOfVersionsToKeep = 4;
+    Show::formatAutomaticVersionDeletion(out, deletion);
     EXPECT_EQ(out, "\nnumberOfVersionsToKeep: 4");
     out.clear();
-    Show::formatAutomaticVersionDeletion(out, boost::json::parse(R"({"ttlDays":30})").as_object());
+    deletion.numberOfVersionsToKeep.reset();
+    Show::formatAutomaticVersionDeletion(out, deletion);
     EXPECT_EQ(out, "\nttlDays: 30");
     out.clear();
-    Show::formatOwner(out, boost::json::parse(R"({"creator":{"id":"u1"},"organisation":{}})").as_object());
+    model::Owner owner;
+    owner.creator.id = "u1";
+    Show::formatOwner(out, owner);
     EXPECT_EQ(out, "u1, ");
     EXPECT_EQ(Show(true).getClientConfigurationMode(), ClientConfigurationMode::LOCAL_OFFLINE);
 }

@@ -362,6 +362,33 @@ TEST_F(VersionCommands, PublishUploadsTheFileFirstAndKeepsEarlierVersions) {
     EXPECT_THAT(json.out, HasSubstr("\"artifact\": \"cli-1.1.0.zip\""));
 }
 
+TEST_F(VersionCommands, PublishPrintsEveryFormExactly) {
+    const fs::path file = install_.path() / "cli-1.1.0.zip";
+    std::ofstream(file) << "archive 1.1.0";
+    const std::string zri = kCli + "1.1.0";
+    const std::string coloured = "\x1b[90m" + zri.substr(0, zri.rfind(':') + 1) + "\x1b[0m1.1.0";
+    struct Case {
+        std::string flag;
+        bool terminal;
+        std::string out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"", true, "Artifact " + coloured + " was successfully published\n"},
+             {"", false, "Artifact " + zri + " was successfully published\n"},
+             {"--quiet", true, "cli-1.1.0.zip " + zri + "\n\n"},
+             {"--json", true,
+              "{\"artifacts\": [{\n    \"artifact\": \"cli-1.1.0.zip\",\n    \"zri\": \"" + zri + "\"\n}]}\n"},
+         }) {
+        harness_.terminal(c.terminal);
+        std::vector<std::string> args{"version", "publish", "com.ostrel.platform", "cli",
+                                      "1.1.0",   "--file",  file.string()};
+        if (!c.flag.empty()) args.push_back(c.flag);
+        const CommandRun result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.flag << " " << c.terminal;
+    }
+}
+
 TEST_F(VersionCommands, AFailedFileUploadLeavesTheMetadataAlone) {
     const std::string before = metadataXml("1.0.0", {{"1.0.0", sha256Hex("x")}});
     artifacts_.serve(kMetadata, before);

@@ -26,33 +26,33 @@ ServiceInformationProvider::ServiceInformationProvider(ExecutionContext& context
 
 ServiceInformationProvider::~ServiceInformationProvider() = default;
 
-boost::json::object ServiceInformationProvider::getServiceInfoByServiceId(const std::string& serviceId) const {
+model::ServiceInformation ServiceInformationProvider::getServiceInfoByServiceId(const std::string& serviceId) const {
     return byServiceId(serviceInformationApi_, serviceId);
 }
 
-boost::json::object ServiceInformationProvider::getServiceInfoByServiceIdAlias(const std::string& alias) const {
+model::ServiceInformation ServiceInformationProvider::getServiceInfoByServiceIdAlias(const std::string& alias) const {
     return byServiceIdAlias(serviceInformationApi_, alias);
 }
 
-boost::json::object ServiceInformationProvider::byServiceId(const apiclient::RestClient& client,
-                                                            const std::string& serviceId) {
+model::ServiceInformation ServiceInformationProvider::byServiceId(const apiclient::RestClient& client,
+                                                                  const std::string& serviceId) {
     if (serviceId.empty()) throw std::runtime_error("Service ID cannot be empty.");
     auto record = ServicesApi::getServiceInfoById(client, serviceId, UUIDUtil::randomUUID());
     if (!record) {
         throw std::runtime_error("No service information available for the given service ID: " + serviceId);
     }
-    return toJSON(*record);
+    return *record;
 }
 
-boost::json::object ServiceInformationProvider::byServiceIdAlias(const apiclient::RestClient& client,
-                                                                 const std::string& alias) {
+model::ServiceInformation ServiceInformationProvider::byServiceIdAlias(const apiclient::RestClient& client,
+                                                                       const std::string& alias) {
     if (alias.empty()) throw std::runtime_error("Service ID Alias cannot be empty.");
     auto page = ServicesApi::getServiceInfo.withQuery(client, UUIDUtil::randomUUID(),
                                                       ServicesApi::GetServiceInfoQueryParams().serviceIdAlias(alias));
     if (!page || !page->items || page->items->empty()) {
         throw std::runtime_error("No service information available for the given Service ID Alias: " + alias);
     }
-    return toJSON(page->items->front());
+    return page->items->front();
 }
 
 boost::json::object ServiceInformationProvider::toJSON(const model::ServiceInformation& record) {

@@ -15,13 +15,15 @@ public:
     explicit ServiceInformationProvider(ExecutionContext& context);
     ~ServiceInformationProvider();
 
-    boost::json::object getServiceInfoByServiceId(const std::string& serviceId) const;
-    boost::json::object getServiceInfoByServiceIdAlias(const std::string& alias) const;
+    aaa::project::management::model::ServiceInformation getServiceInfoByServiceId(const std::string& serviceId) const;
+    aaa::project::management::model::ServiceInformation getServiceInfoByServiceIdAlias(const std::string& alias) const;
 
     // The lookups on a given client, with their checks and failures: an empty identifier or alias fails before any
     // request; no record, or a page without items, fails naming what was asked.
-    static boost::json::object byServiceId(const apiclient::RestClient& client, const std::string& serviceId);
-    static boost::json::object byServiceIdAlias(const apiclient::RestClient& client, const std::string& alias);
+    static aaa::project::management::model::ServiceInformation byServiceId(const apiclient::RestClient& client,
+                                                                           const std::string& serviceId);
+    static aaa::project::management::model::ServiceInformation byServiceIdAlias(const apiclient::RestClient& client,
+                                                                                const std::string& alias);
 
     // The record as a JSON object, its keys in the printed order "resourceTypes", "serviceIdAlias",
     // "allowedActions" ("action", "resourceRequired"), "serviceId"; absent values left out.

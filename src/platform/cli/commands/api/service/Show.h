@@ -4,25 +4,27 @@
 #include <string>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/cli/aaa/project/management/model/ServiceInformation.h"
 
 namespace ostrel::platform::cli::commands::api::service {
 
 // "api service show --service-id ID | --service-id-alias ALIAS": one service of the project-management service's
 // catalogue. The identifier wins when both are given.
-class Show final : public JsonCommand {
+class Show final : public JsonRecordCommand<aaa::project::management::model::ServiceInformation> {
 public:
-    Show() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    using ServiceInformation = aaa::project::management::model::ServiceInformation;
+
+    Show() : JsonRecordCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Shows service information"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
+    ServiceInformation executeRecord(ExecutionContext& context) override;
+    // The keys in the printed order (ServiceInformationProvider::toJSON).
+    boost::json::object toJson(const ServiceInformation& service) const override;
     // "Details of the <id> service:", then the labelled values (labels 25 wide) and the table of allowed actions.
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // Nothing.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    std::string formatRecord(const ServiceInformation& service, const ConsoleFormatHelper& format) override;
 
     // Each lookup makes its own client factory and client.
-    boost::json::object getServiceInfoByServiceId(ExecutionContext& context, const std::string& serviceId) const;
-    boost::json::object getServiceInfoByServiceIdAlias(ExecutionContext& context, const std::string& alias) const;
+    ServiceInformation getServiceInfoByServiceId(ExecutionContext& context, const std::string& serviceId) const;
+    ServiceInformation getServiceInfoByServiceIdAlias(ExecutionContext& context, const std::string& alias) const;
 
     // The text cut at each line end (empty pieces at the end dropped), each piece after n blanks and followed by a
     // line end; a text without line end is one piece.

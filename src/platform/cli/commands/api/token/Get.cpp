@@ -4,7 +4,6 @@
 #include "base/json/DateTimeText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::commands::api::token {
 
@@ -17,21 +16,17 @@ std::string Get::expiresAtText(std::chrono::system_clock::time_point expiry) {
     return base::json::formatInstant(expiry);
 }
 
-boost::json::object Get::executeJson(ExecutionContext& context) {
+IssuedToken Get::executeRecord(ExecutionContext& context) {
     const Token token = context.getToken(true);
-    boost::json::object result;
-    result["accessToken"] = token.tokenString;
-    result["expiresAt"] = expiresAtText(token.tokenExpiration);
-    return result;
+    return {token.tokenString, expiresAtText(token.tokenExpiration)};
 }
 
-std::string Get::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
-    return "Token: " + ConsoleFormatHelper::optString(result, "accessToken") + base::LINE_SEPARATOR +
-           "Token Expires at: " + ConsoleFormatHelper::optString(result, "expiresAt");
+std::string Get::formatRecord(const IssuedToken& token, const ConsoleFormatHelper&) {
+    return "Token: " + token.accessToken + base::LINE_SEPARATOR + "Token Expires at: " + token.expiresAt;
 }
 
-std::string Get::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, "accessToken");
+std::string Get::formatRecordAsQuiet(const IssuedToken& token) {
+    return token.accessToken;
 }
 
 }  // namespace ostrel::platform::cli::commands::api::token

@@ -3,10 +3,14 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/json/DateTimeText.h"
+#include "base/json/JsonWriter.h"
 #include "base/text/EnumText.h"
+#include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
@@ -17,11 +21,12 @@
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/facade/AdminApi.h"
 #include "platform/data/client/facade/QueryApi.h"
+#include "platform/data/client/model/WritableCatalogConfiguration.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer {
 
-namespace json = boost::json;
 namespace model = data::client::model;
+using config::CatalogSerializer;
 
 namespace {
 
@@ -30,118 +35,190 @@ constexpr int kNestedLabelWidth = 30;
 constexpr int kIndexColumnWidth = 15;
 const std::string kEol = base::LINE_SEPARATOR;
 
-const json::object* objectAt(const json::object& object, std::string_view key) {
-    const json::value* value = object.if_contains(key);
-    return value && value->is_object() ? &value->get_object() : nullptr;
+template <class Texts>
+std::string joined(const Texts& texts) {
+    std::vector<std::string> list;
+    for (const auto& text : texts) {
+        if constexpr (std::is_arithmetic_v<std::decay_t<decltype(text)>>) {
+            list.push_back(std::to_string(text));
+        } else {
+            list.emplace_back(text);
+        }
+    }
+    return ConsoleFormatHelper::formatStringArray(list);
 }
 
-const json::array* arrayAt(const json::object& object, std::string_view key) {
-    const json::value* value = object.if_contains(key);
-    return value && value->is_array() ? &value->get_array() : nullptr;
+// The scheme of the layer's partitioning object: "ostreltile", "generic", or none.
+std::string partitioningText(const model::PartitioningType& partitioning) {
+    if (std::holds_alternative<model::OstrelTilePartitioning>(partitioning.value())) return "ostreltile";
+    return partitioning.scheme() == model::PartitioningScheme::Generic ? "generic" : "";
 }
 
-std::string textAt(const json::object* object, std::string_view key) {
-    return object ? ConsoleFormatHelper::optString(*object, key) : "";
-}
-
-std::string joined(const json::array* array) {
-    return array ? ConsoleFormatHelper::formatStringArray(*array)
-                 : ConsoleFormatHelper::formatStringArray(json::array());
-}
-
-long long wholeNumberAt(const json::object& object, std::string_view key) {
-    const json::value* value = object.if_contains(key);
-    if (!value) return 0;
-    if (value->is_int64()) return value->get_int64();
-    if (value->is_uint64()) return static_cast<long long>(value->get_uint64());
-    if (value->is_double()) return static_cast<long long>(value->get_double());
-    return 0;
-}
-
-// The verbose block of one layer JSON object.
+// The verbose block of one layer.
 class LayerText {
 public:
-    explicit LayerText(const ConsoleFormatHelper& format) : format_(format) {}
+    LayerText(const ConsoleFormatHelper& format, std::string& out) : format_(format), out_(out) {}
 
     std::string label(std::string_view text, int width = kLabelWidth) const {
         return format_.bold(ConsoleFormatHelper::padRight(text, width));
     }
 
-    void stringifyLayerItem(const json::object& layer, std::string& out, const std::string& key) const {
-        out += kEol;
-        if (key == "id" || key == "ttl" || key == "crc") {
-            out += label(base::text::toUpper(key));
-        } else if (key != "indexProperties") {
-            out += label(key);
-        }
-        const json::object* value = objectAt(layer, key);
-        if (key == "volume") {
-            out += textAt(value, "volumeType");
-        } else if (key == "partitioning") {
-            const std::string scheme = textAt(value, "scheme");
-            out += scheme;
-            if (scheme == "ostreltile")
-                out += ", tile levels: " + joined(value ? arrayAt(*value, "tileLevels") : nullptr);
-        } else if (key == "schema") {
-            out += textAt(value, "zri");
-        } else if (key == "tags" || key == "billingTags") {
-            out += joined(arrayAt(layer, key));
-        } else if (key == "coverage") {
-            if (value && arrayAt(*value, "adminAreas")) out += joined(arrayAt(*value, "adminAreas"));
-        } else if (key == "indexProperties") {
-            formatIndexProperties(value, out);
-        } else if (key == "streamProperties") {
-            formatStreamProperties(value, out);
-        } else if (key == "objectStoreProperties") {
-            out += kEol + label("TTL") + textAt(value, "ttl") + kEol;
-        } else if (key == "interactiveMapProperties") {
-            out += kEol + label("searchableProperties", kNestedLabelWidth);
-            const json::array* names = value ? arrayAt(*value, "searchableProperties") : nullptr;
-            out += names ? joined(names) : "<empty>";
-            out += kEol;
-        } else if (key == "versionedLayerProperties") {
-            formatVersionedLayerProperties(value, out);
-        } else {
-            out += ConsoleFormatHelper::optString(layer, key);
+    // The line of a property the layer has; nothing for one it lacks.
+    void item(const model::Layer& layer, LayerProperties property) const {
+        const model::LayerType& type = layer.layerType;
+        switch (property) {
+            case LayerProperties::ID:
+                textLine(property, layer.id);
+                break;
+            case LayerProperties::NAME:
+                textLine(property, layer.name);
+                break;
+            case LayerProperties::SUMMARY:
+                textLine(property, layer.summary);
+                break;
+            case LayerProperties::DESCRIPTION:
+                textLine(property, layer.description);
+                break;
+            case LayerProperties::LAYER_TYPE:
+                line(property, CatalogSerializer::serializeLayerType(type));
+                break;
+            case LayerProperties::PARTITIONING: {
+                const std::string scheme = partitioningText(layer.partitioning);
+                line(property, scheme);
+                if (const auto* tiles = std::get_if<model::OstrelTilePartitioning>(&layer.partitioning.value())) {
+                    out_ += ", tile levels: " + joined(tiles->tileLevels);
+                }
+                break;
+            }
+            case LayerProperties::PARTITIONING_SCHEMA:
+                line(property, CatalogSerializer::serializePartitioningSchema(layer.partitioning));
+                break;
+            case LayerProperties::VOLUME:
+                line(property, base::text::toLower(base::text::enumName(layer.volume.volumeType())));
+                break;
+            case LayerProperties::CONTENT_TYPE:
+                if (layer.contentType != model::WritableLayer::unsupportedContentType)
+                    textLine(property, layer.contentType);
+                break;
+            case LayerProperties::CONTENT_ENCODING:
+                if (layer.contentEncoding) line(property, base::text::enumName(*layer.contentEncoding));
+                break;
+            case LayerProperties::SCHEMA:
+                if (layer.schema) line(property, layer.schema->zri.toString());
+                break;
+            case LayerProperties::TAGS:
+                line(property, joined(layer.tags));
+                break;
+            case LayerProperties::BILLING_TAGS:
+                line(property, joined(layer.billingTags));
+                break;
+            case LayerProperties::COVERAGE:
+                if (layer.coverage) line(property, joined(layer.coverage->adminAreas));
+                break;
+            case LayerProperties::CREATED:
+                if (layer.created != model::ZonedDateTime{}) {
+                    line(property, base::json::formatZonedDateTime(layer.created));
+                }
+                break;
+            case LayerProperties::STREAM_PROPERTIES:
+                if (type.isStream() && type.asStream().streamProperties) {
+                    line(property, "");
+                    streamProperties(*type.asStream().streamProperties);
+                }
+                break;
+            case LayerProperties::VOLATILE_PROPERTIES:
+                if (type.isVolatile() && type.asVolatile().volatileProperties) {
+                    line(property, base::json::writeCompact(CatalogSerializer::serializeVolatileProperties(
+                                       *type.asVolatile().volatileProperties)));
+                }
+                break;
+            case LayerProperties::INTERACTIVE_MAP_PROPERTIES:
+                if (type.isInteractive() && type.asInteractiveMap().interactiveMapProperties) {
+                    const auto& names = type.asInteractiveMap().interactiveMapProperties->searchableProperties;
+                    line(property, "");
+                    out_ += kEol + label("searchableProperties", kNestedLabelWidth) +
+                            joined(names.value_or(std::vector<std::string>{})) + kEol;
+                }
+                break;
+            case LayerProperties::TTL: {
+                std::optional<std::int64_t> ttl;
+                if (type.isStream()) ttl = type.asStream().ttl;
+                if (type.isVolatile()) ttl = type.asVolatile().ttl;
+                if (ttl) line(property, std::to_string(*ttl));
+                break;
+            }
+            case LayerProperties::DIGEST:
+                if (layer.digest) line(property, layer.digest->name);
+                break;
+            case LayerProperties::INDEX_PROPERTIES:
+                if (type.isIndex()) indexProperties(type.asIndex());
+                break;
+            case LayerProperties::OBJECT_STORE_PROPERTIES:
+                if (type.isObjectstore()) {
+                    line(property, "");
+                    out_ += kEol + label("TTL") + type.asObjectStore().ttl.text() + kEol;
+                }
+                break;
+            case LayerProperties::VERSIONED_LAYER_PROPERTIES:
+                if (type.isVersioned() && type.asVersioned().properties) {
+                    line(property, "");
+                    versionedLayerProperties(*type.asVersioned().properties);
+                }
+                break;
+            case LayerProperties::CRC:
+                if (layer.crc) line(property, layer.crc->name);
+                break;
+            default:  // parts of other properties
+                break;
         }
     }
 
 private:
-    void formatIndexProperties(const json::object* index, std::string& out) const {
-        const json::array* definitions = index ? arrayAt(*index, "indexDefinitions") : nullptr;
-        if (!definitions) return;
-        out += label("TTL") + textAt(index, "ttl") + kEol;
-        out += label("indexDefinitions") + kEol;
-        out += format_.bold(ConsoleFormatHelper::padRight("type", kIndexColumnWidth)) + format_.bold("name");
-        for (const auto& element : *definitions) {
-            const json::object* definition = element.is_object() ? &element.get_object() : nullptr;
-            out += kEol + format_.gray(ConsoleFormatHelper::padRight(textAt(definition, "type"), kIndexColumnWidth)) +
-                   textAt(definition, "name");
+    // A line end, the label of the property (its key; ID, TTL and CRC in capitals) and the value.
+    void line(LayerProperties property, std::string_view value) const {
+        const std::string key(base::text::enumText(property));
+        const bool capitals = key == "id" || key == "ttl" || key == "crc";
+        out_ += kEol + label(capitals ? base::text::toUpper(key) : key);
+        out_ += value;
+    }
+    void textLine(LayerProperties property, const std::string& value) const {
+        if (!value.empty()) line(property, value);
+    }
+
+    void indexProperties(const model::IndexLayerType& index) const {
+        out_ += kEol + label("TTL") + index.ttl.text() + kEol;
+        out_ += label("indexDefinitions") + kEol;
+        out_ += format_.bold(ConsoleFormatHelper::padRight("type", kIndexColumnWidth)) + format_.bold("name");
+        for (const auto& definition : index.indexDefinitions) {
+            out_ += kEol +
+                    format_.gray(
+                        ConsoleFormatHelper::padRight(base::text::enumName(definition.indexType), kIndexColumnWidth)) +
+                    definition.name;
         }
     }
 
-    void formatStreamProperties(const json::object* stream, std::string& out) const {
-        const json::object empty;
-        const json::object& properties = stream ? *stream : empty;
+    void streamProperties(const model::StreamProperties& stream) const {
         const std::string indent(kLabelWidth, ' ');
-        out += kEol + indent + kEol + indent + kEol + indent + label("dataOut", kNestedLabelWidth) +
-               Show::getDataInOutValueWithUnit(wholeNumberAt(properties, "dataOut"));
-        out += kEol + indent + label("dataIn", kNestedLabelWidth) +
-               Show::getDataInOutValueWithUnit(wholeNumberAt(properties, "dataIn"));
-        out += kEol + indent + label("parallelization", kNestedLabelWidth) +
-               ConsoleFormatHelper::optString(properties, "parallelization");
+        out_ += kEol + indent + kEol + indent + kEol + indent + label("dataOut", kNestedLabelWidth) +
+                Show::getDataInOutValueWithUnit(CatalogSerializer::wholeKbps(stream.dataOutThroughputKbps));
+        out_ += kEol + indent + label("dataIn", kNestedLabelWidth) +
+                Show::getDataInOutValueWithUnit(CatalogSerializer::wholeKbps(stream.dataInThroughputKbps));
+        out_ += kEol + indent + label("parallelization", kNestedLabelWidth) +
+                (stream.parallelization ? std::to_string(*stream.parallelization) : "");
     }
 
-    void formatVersionedLayerProperties(const json::object* versioned, std::string& out) const {
-        const json::object* extension = versioned ? objectAt(*versioned, "extends") : nullptr;
-        if (!extension) return;
-        out += kEol + "    " + format_.bold("extends") + kEol + "        ";
-        out += format_.formatOutputWithFront(*extension, "catalogZri", "catalogZri", kLabelWidth, true);
+    void versionedLayerProperties(const model::VersionedLayerProperties& versioned) const {
+        out_ += kEol + "    " + format_.bold("extends") + kEol + "        ";
+        if (versioned.extends) {
+            out_ += label("catalogZri") + format_.formatValue(versioned.extends->catalogZri.toString()) + kEol;
+        }
         // Without an extended layer the line ends after its label.
-        out += "        " + label("layerId") + format_.formatValue(*extension, "layerId");
+        out_ +=
+            "        " + label("layerId") + format_.formatValue(versioned.extends ? versioned.extends->layerId : "");
     }
 
     const ConsoleFormatHelper& format_;
+    std::string& out_;
 };
 
 }  // namespace
@@ -154,7 +231,7 @@ void Show::declareOptions(CommandOptions& options) {
     declareCatalogAndLayer(options, catLayer_).validateWith<RequiredFieldValidator>();
 }
 
-json::object Show::executeJson(ExecutionContext& context) {
+Show::Layer Show::executeRecord(ExecutionContext& context) {
     const ConsoleFormatHelper format = context.console().format();
     const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
     const std::string& layerId = catLayer_.at(1);
@@ -170,7 +247,7 @@ json::object Show::executeJson(ExecutionContext& context) {
     } catch (...) {
         DataCommandUtil::checkPermissions(failure, std::current_exception(), catalog);
     }
-    return config::CatalogSerializer::serializeLayer(getLayer(*query, layerId, failure, catalog));
+    return getLayer(*query, layerId, failure, catalog);
 }
 
 model::Layer Show::getLayer(data::client::facade::QueryApi& query, const std::string& layerId) {
@@ -195,16 +272,17 @@ model::Layer Show::getLayer(data::client::facade::QueryApi& query, const std::st
     throw std::runtime_error("A layer " + layerId + " doesn't exist");
 }
 
-std::string Show::formatJson(const json::object& layer, const ConsoleFormatHelper& format) {
-    const LayerText text(format);
-    std::string out = "Details of the " + ConsoleFormatHelper::optString(layer, "id") + " layer:" + kEol;
-    for (const LayerProperties property : base::text::enumValues<LayerProperties>()) {
-        const std::string key(base::text::enumText(property));
-        if (layer.contains(key)) text.stringifyLayerItem(layer, out, key);
-    }
+boost::json::object Show::toJson(const Layer& layer) const {
+    return CatalogSerializer::serializeLayer(layer);
+}
+
+std::string Show::formatRecord(const Layer& layer, const ConsoleFormatHelper& format) {
+    std::string out = "Details of the " + layer.id + " layer:" + kEol;
+    const LayerText text(format, out);
+    for (const LayerProperties property : base::text::enumValues<LayerProperties>()) text.item(layer, property);
     out += kEol + kEol;
 
-    const std::string layerType = ConsoleFormatHelper::optString(layer, "layerType");
+    const std::string layerType = CatalogSerializer::serializeLayerType(layer.layerType);
     std::string command = " catalog layer partition list ";
     std::string closing = " to display information about partitions";
     if (layerType == "interactivemap") {
@@ -219,9 +297,8 @@ std::string Show::formatJson(const json::object& layer, const ConsoleFormatHelpe
     return out;
 }
 
-std::string Show::formatJsonAsQuiet(const json::object& layer) {
-    const json::object* partitioning = objectAt(layer, "partitioning");
-    return ConsoleFormatHelper::optString(layer, "layerType") + " " + textAt(partitioning, "scheme") + kEol;
+std::string Show::formatRecordAsQuiet(const Layer& layer) {
+    return CatalogSerializer::serializeLayerType(layer.layerType) + " " + partitioningText(layer.partitioning) + kEol;
 }
 
 std::string Show::getDataInOutValueWithUnit(long long kbps) {

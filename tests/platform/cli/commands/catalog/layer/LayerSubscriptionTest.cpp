@@ -274,6 +274,47 @@ TEST_F(LayerSubscription, ShowPrintsTheDetailsInEveryFormat) {
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, c.out) << c.flag;
     }
+    // Into a pipe: the same text without styles; a subscription without a name and a source layer, with a
+    // description.
+    std::string sparseDoc =
+        subscriptionDoc(kSub2, "", "zri:ostrel:data:::a", "zri:ostrel:data:::b", "perFeature", "Carries a to b");
+    sparseDoc.replace(sparseDoc.find(R"("sourceLayer":"l1")"), 18, R"("sourceLayer":"")");
+    platform().on("GET", kConfig + "/subscriptions/" + kSub2, support::Reply::json(sparseDoc));
+    const std::string tail =
+        "\ndestinationLayer    l2"
+        "\ncreated             2023-04-05T06:07:08.120Z"
+        "\nupdated             2023-04-05T06:07Z"
+        "\nowner               user-1, org-1"
+        "\nversion             3";
+    struct Piped {
+        std::string zri;
+        std::string out;
+    };
+    harness_.terminal(false);
+    for (const auto& c : std::vector<Piped>{
+             {kSub1,
+              "Details of the zri:ostrel:data:::sub-one subscription:\n"
+              "\nsubscriptionName    one"
+              "\nsubscriptionZri     zri:ostrel:data:::sub-one"
+              "\nsourceCatalog       zri:ostrel:data:::a"
+              "\nsourceLayer         l1"
+              "\ndestinationCatalog  zri:ostrel:data:::b" +
+                  tail + "\ntype                perTransaction\nstatus              active\n"},
+             {kSub2,
+              "Details of the zri:ostrel:data:::sub-two subscription:\n"
+              "\nsubscriptionZri     zri:ostrel:data:::sub-two"
+              "\ndescription         Carries a to b"
+              "\nsourceCatalog       zri:ostrel:data:::a"
+              "\ndestinationCatalog  zri:ostrel:data:::b" +
+                  tail + "\ntype                perFeature\nstatus              active\n"},
+         }) {
+        const CommandRun piped = run({"show", c.zri});
+        ASSERT_EQ(piped.exitCode, 0) << piped.err;
+        EXPECT_EQ(piped.out, c.out) << c.zri;
+    }
+    EXPECT_EQ(run({"show", kSub2, "--quiet"}).out, "");
+    harness_.terminal(true);
+
     platform().on("GET", kConfig + "/subscriptions/" + kSub2, support::Reply::json("nope", 400));
     const CommandRun missing = run({"show", kSub2});
     EXPECT_EQ(missing.exitCode, 3);

@@ -60,7 +60,7 @@ model::SubscribeRequest Create::buildSubscribeRequest(const std::string& notific
     return request;
 }
 
-boost::json::object Create::executeJson(ExecutionContext& context) {
+CreatedSubscription Create::executeRecord(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const auto request = buildSubscribeRequest(notificationCatalog.toString(), catLayer_.at(LAYER_ID_INDEX));
     // The notification API serves the source catalog's region.
@@ -69,17 +69,11 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
         context, sourceCatalog_.value());
     // No Authorization value of its own: the client's bearer token stays the one sent.
     const std::optional<std::string> id = NotificationApiV2Api::subscribe(api, request, "", "");
-    boost::json::object result;
-    result[SUBSCRIPTION_ID_KEY] = id.value_or("");
-    return result;
+    return {id.value_or("")};
 }
 
-std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
-    return "Subscription " + ConsoleFormatHelper::optString(result, SUBSCRIPTION_ID_KEY) + " has been created";
-}
-
-std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, SUBSCRIPTION_ID_KEY);
+std::string Create::formatRecord(const CreatedSubscription& created, const ConsoleFormatHelper&) {
+    return "Subscription " + created.subscriptionId + " has been created";
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::notification

@@ -10,19 +10,27 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
+// The identifier of a created notification subscription.
+struct CreatedSubscription {
+    std::string subscriptionId;
+};
+BOOST_DESCRIBE_STRUCT(CreatedSubscription, (), (subscriptionId))
+
 // "catalog layer notification create <notification catalog ZRI> <notification stream layer ID>": subscribes the
 // stream layer to the changes of the source layers; the notification API is looked up for the source catalog.
-class Create final : public JsonCommand {
+class Create final : public JsonRecordCommand<CreatedSubscription> {
 public:
-    Create() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     static constexpr std::size_t CATALOG_ZRI_INDEX = 0;
     static constexpr std::size_t LAYER_ID_INDEX = 1;
-    static constexpr const char* SUBSCRIPTION_ID_KEY = "subscriptionId";
 
     std::string getDescription() const override { return "Creates a subscription to layer changes notifications"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    CreatedSubscription executeRecord(ExecutionContext& context) override;
+    boost::json::object toJson(const CreatedSubscription& created) const override { return toJSON(created); }
+    // "Subscription <id> has been created".
+    std::string formatRecord(const CreatedSubscription& created, const ConsoleFormatHelper& format) override;
+    // The identifier.
+    std::string formatRecordAsQuiet(const CreatedSubscription& created) override { return created.subscriptionId; }
 
     ostrel::platform::cli::notification::model::SubscribeRequest buildSubscribeRequest(
         const std::string& notificationCatalogZri, const std::string& streamLayerId) const;

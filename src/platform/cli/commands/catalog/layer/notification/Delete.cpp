@@ -16,20 +16,6 @@ namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
 namespace model = ostrel::platform::cli::notification::model;
 
-namespace {
-
-std::vector<std::string> idsOf(const boost::json::object& result) {
-    std::vector<std::string> ids;
-    if (const auto* array = result.if_contains(Delete::SUBSCRIPTION_IDS_KEY); array && array->is_array()) {
-        for (const auto& id : array->as_array()) {
-            if (id.is_string()) ids.emplace_back(id.as_string());
-        }
-    }
-    return ids;
-}
-
-}  // namespace
-
 void Delete::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.mainParameter(catLayer_).arity(2).required().description(
@@ -53,22 +39,18 @@ model::DeleteRequest Delete::buildDeleteRequest(const std::vector<std::string>& 
     return request;
 }
 
-boost::json::object Delete::executeJson(ExecutionContext& context) {
+DeletedSubscriptions Delete::executeRecord(ExecutionContext& context) {
     const zri::ZRI notificationCatalog = zri::ZRI::fromString(catLayer_.at(CATALOG_ZRI_INDEX));
     const std::string& streamLayerId = catLayer_.at(LAYER_ID_INDEX);
     using cli::notification::api::NotificationApiV2Api;
     const auto api =
         apiclient::restClient<apiclient::NotificationClientFactory, NotificationApiV2Api>(context, notificationCatalog);
     NotificationApiV2Api::deleteSubscriptions(api, streamLayerId, buildDeleteRequest(subscriptionIds_));
-    boost::json::array ids;
-    for (const auto& id : subscriptionIds_) ids.emplace_back(id);
-    boost::json::object result;
-    result[SUBSCRIPTION_IDS_KEY] = std::move(ids);
-    return result;
+    return {subscriptionIds_};
 }
 
-std::string Delete::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
-    const auto ids = idsOf(result);
+std::string Delete::formatRecord(const DeletedSubscriptions& deleted, const ConsoleFormatHelper&) {
+    const auto& ids = deleted.subscriptionIds;
     if (std::find(ids.begin(), ids.end(), DEFAULT_DELETION_TYPE) != ids.end()) {
         return "All subscriptions have been deleted";
     }
@@ -76,8 +58,8 @@ std::string Delete::formatJson(const boost::json::object& result, const ConsoleF
     return "Subscriptions " + base::text::join(ids, " ") + " have been deleted";
 }
 
-std::string Delete::formatJsonAsQuiet(const boost::json::object& result) {
-    return base::text::join(idsOf(result), " ");
+std::string Delete::formatRecordAsQuiet(const DeletedSubscriptions& deleted) {
+    return base::text::join(deleted.subscriptionIds, " ");
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::notification

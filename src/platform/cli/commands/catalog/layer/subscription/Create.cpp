@@ -45,7 +45,7 @@ model::WritableSubscriptionConfiguration Create::prepareSubscriptionConfiguratio
     return builder.build();
 }
 
-boost::json::object Create::executeJson(ExecutionContext& context) {
+CreatedResource Create::executeRecord(ExecutionContext& context) {
     auto admin = DataClientSettingsHelper::adminApi(context);
     // The type word is checked here, while the command runs (exit 3), not while the command line is read.
     SubscriptionTypeValidator().validate("", subscriptionParams_.at(1));
@@ -53,17 +53,11 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     // A name that breaks the identifier rule fails inside subscribe, before any request, and travels unwrapped.
     auto pending = admin->subscribe(configuration);
     const zri::ZRI created = awaitSubscriptionResult(pending, "Failed to create subscription");
-    boost::json::object result;
-    result["zri"] = created.toString();
-    return result;
+    return {created.toString()};
 }
 
-std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return "Subscription " + format.formatZri(ConsoleFormatHelper::optString(result, "zri")) + " has been created";
-}
-
-std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, "zri");
+std::string Create::formatRecord(const CreatedResource& created, const ConsoleFormatHelper& format) {
+    return "Subscription " + format.formatZri(created.zri) + " has been created";
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

@@ -1,6 +1,11 @@
 #include "platform/cli/commands/catalog/layer/subscription/Show.h"
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "base/LineSeparator.h"
+#include "base/json/DateTimeText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
@@ -12,14 +17,40 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
+namespace model = data::client::model;
+
 namespace {
 
 constexpr int kLabelWidth = 20;
 
-const boost::json::object& objectAt(const boost::json::object& object, std::string_view key) {
-    static const boost::json::object none;
-    const auto* value = object.if_contains(key);
-    return value && value->is_object() ? value->as_object() : none;
+std::optional<std::string> textUnlessEmpty(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional(text);
+}
+
+std::optional<std::string> timeUnlessEmpty(const model::ZonedDateTime& time) {
+    if (time == model::ZonedDateTime{}) return std::nullopt;
+    return base::json::formatZonedDateTime(time);
+}
+
+// The labelled values in the printed order; a property the subscription lacks has none and gives no line.
+std::vector<std::pair<SubscriptionProperties, std::optional<std::string>>> propertyLines(
+    const model::SubscriptionConfiguration& subscription) {
+    using P = SubscriptionProperties;
+    return {
+        {P::SUBSCRIPTION_NAME, textUnlessEmpty(subscription.subscriptionName)},
+        {P::SUBSCRIPTION_ZRI, subscription.subscriptionZri.toString()},
+        {P::SUBSCRIPTION_DESCRIPTION, subscription.description},
+        {P::SOURCE_CATALOG, subscription.sourceCatalog.toString()},
+        {P::SOURCE_LAYER, textUnlessEmpty(subscription.sourceLayer)},
+        {P::DESTINATION_CATALOG, subscription.destinationCatalog.toString()},
+        {P::DESTINATION_LAYER, textUnlessEmpty(subscription.destinationLayer)},
+        {P::CREATED, timeUnlessEmpty(subscription.created)},
+        {P::UPDATED, timeUnlessEmpty(subscription.updated)},
+        {P::OWNER, subscription.owner.creator.id + ", " + subscription.owner.organisation.id},
+        {P::VERSION, std::to_string(subscription.version)},
+        {P::SUBSCRIPTION_TYPE, subscription.interactiveMapSubscription.interactiveMapSubscriptionType.type},
+        {P::STATUS, subscription.status.state},
+    };
 }
 
 }  // namespace
@@ -33,52 +64,29 @@ void Show::declareOptions(CommandOptions& options) {
         .placeholder("subscription ZRI");
 }
 
-boost::json::object Show::executeJson(ExecutionContext& context) {
+Show::SubscriptionConfiguration Show::executeRecord(ExecutionContext& context) {
     auto admin = DataClientSettingsHelper::adminApi(context);
     const zri::ZRI subscription = zri::ZRI::fromString(subscriptionZri_);
-    const auto configuration =
-        awaitSubscriptionResult(admin->getSubscriptionConfiguration(subscription), "Failed to show subscription");
-    return config::SubscriptionSerializer::serializeSubscription(configuration);
+    return awaitSubscriptionResult(admin->getSubscriptionConfiguration(subscription), "Failed to show subscription");
 }
 
-std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string text = "Details of the " + format.formatZri(ConsoleFormatHelper::optString(result, "subscriptionZri")) +
+boost::json::object Show::toJson(const SubscriptionConfiguration& subscription) const {
+    return config::SubscriptionSerializer::serializeSubscription(subscription);
+}
+
+std::string Show::formatRecord(const SubscriptionConfiguration& subscription, const ConsoleFormatHelper& format) {
+    std::string text = "Details of the " + format.formatZri(subscription.subscriptionZri.toString()) +
                        " subscription:" + base::LINE_SEPARATOR;
-    for (const auto key : SUBSCRIPTION_PROPERTY_KEYS) formatSubscription(text, result, key, format);
+    for (const auto& [property, value] : propertyLines(subscription)) {
+        if (!value) continue;
+        text +=
+            base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight(toString(property), kLabelWidth)) + *value;
+    }
     return text;
 }
 
-void Show::formatSubscription(std::string& text, const boost::json::object& subscription, std::string_view key,
-                              const ConsoleFormatHelper& format) {
-    const auto* value = subscription.if_contains(key);
-    if (!value) return;
-    if (key != toString(SubscriptionProperties::INTERACTIVE_MAP_SUBSCRIPTION)) {
-        text += base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight(key, kLabelWidth));
-    }
-    if (key == toString(SubscriptionProperties::STATUS)) {
-        text += ConsoleFormatHelper::optString(objectAt(subscription, key), "state");
-    } else if (key == toString(SubscriptionProperties::INTERACTIVE_MAP_SUBSCRIPTION)) {
-        formatInteractiveMapSubscriptionType(text, objectAt(subscription, key), kLabelWidth, format);
-    } else if (key == toString(SubscriptionProperties::OWNER)) {
-        formatOwner(text, objectAt(subscription, key));
-    } else {
-        text += ConsoleFormatHelper::valueText(value);
-    }
-}
-
-void Show::formatOwner(std::string& text, const boost::json::object& owner) {
-    text += ConsoleFormatHelper::optString(objectAt(owner, "creator"), "id") + ", " +
-            ConsoleFormatHelper::optString(objectAt(owner, "organisation"), "id");
-}
-
-void Show::formatInteractiveMapSubscriptionType(std::string& text, const boost::json::object& interactiveMap, int width,
-                                                const ConsoleFormatHelper& format) {
-    text += base::LINE_SEPARATOR + format.bold(ConsoleFormatHelper::padRight("type", width)) +
-            ConsoleFormatHelper::optString(interactiveMap, "type");
-}
-
-std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, "subscriptionName");
+std::string Show::formatRecordAsQuiet(const SubscriptionConfiguration& subscription) {
+    return subscription.subscriptionName;
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

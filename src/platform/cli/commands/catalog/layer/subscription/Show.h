@@ -1,33 +1,31 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
+#include "platform/data/client/model/SubscriptionConfiguration.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 // "catalog layer subscription show <subscription ZRI>".
-class Show final : public JsonCommand {
+class Show final : public JsonRecordCommand<data::client::model::SubscriptionConfiguration> {
 public:
-    Show() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    using SubscriptionConfiguration = data::client::model::SubscriptionConfiguration;
+
+    Show() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the subscription details"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    SubscriptionConfiguration executeRecord(ExecutionContext& context) override;
+    // The subscription as SubscriptionSerializer writes it.
+    boost::json::object toJson(const SubscriptionConfiguration& subscription) const override;
+    // "Details of the <ZRI> subscription:", then a labelled line per property the subscription has.
+    std::string formatRecord(const SubscriptionConfiguration& subscription, const ConsoleFormatHelper& format) override;
     // The subscription's name.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    std::string formatRecordAsQuiet(const SubscriptionConfiguration& subscription) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    static void formatSubscription(std::string& text, const boost::json::object& subscription, std::string_view key,
-                                   const ConsoleFormatHelper& format);
-    static void formatOwner(std::string& text, const boost::json::object& owner);
-    static void formatInteractiveMapSubscriptionType(std::string& text, const boost::json::object& interactiveMap,
-                                                     int width, const ConsoleFormatHelper& format);
-
     std::string subscriptionZri_;
 };
 
