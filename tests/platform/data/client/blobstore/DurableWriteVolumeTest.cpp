@@ -264,7 +264,9 @@ TEST_F(DurableWriteVolumeTest, ChecksumsAreThoseOfTheWholeBlobAtEveryParallelism
             EXPECT_EQ(f.get().crc, crcText) << bytes << " at " << parallelism;
             std::string sent;
             for (const auto& [number, body] : parts) sent += body;
-            if (bytes >= 12) EXPECT_EQ(sent, data) << bytes << " at " << parallelism;
+            if (bytes >= 12) {
+                EXPECT_EQ(sent, data) << bytes << " at " << parallelism;
+            }
         }
     }
 }
