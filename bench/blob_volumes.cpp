@@ -3,7 +3,7 @@
 // against bare zlib, and the durable multipart upload (10 MiB parts at parallelism 1, 2, 8 and 32, 1 MiB parts at
 // parallelism 1 and 8) against a bare base::http PUT loop of the same parts at the same parallelism, on one loopback
 // server that drains the bodies, with the peak of payload bytes held by the volume (given out by the source, not yet
-// taken in by the server). Reported, never asserted.
+// taken in by the server); with MD5 and CRC-32C also against bare EVP and CRC loops. Reported, never asserted.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <nmmintrin.h>
@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -71,14 +72,33 @@ __attribute__((target("sse4.2"))) std::uint64_t bareThreeStreamCrc(const std::by
     return a ^ b ^ c;
 }
 
-std::optional<std::string> runFlow(const DigestFlow& flow, const Chunk& data) {
-    auto run = flow.run(std::make_unique<base::runtime::MemorySource>(std::vector<Chunk>{data}));
-    while (auto c = run.source->next()) benchmark::DoNotOptimize(c->data());
+// Hands out one buffer it was lent, without copying it: a stage's run over it costs what the stage costs.
+class LentSource final : public base::runtime::Source {
+public:
+    explicit LentSource(Chunk& lent) : lent_(lent) {}
+    std::optional<Chunk> next() override {
+        if (given_) return std::nullopt;
+        given_ = true;
+        return std::move(lent_);
+    }
+
+private:
+    Chunk& lent_;
+    bool given_ = false;
+};
+
+// Runs the flow over `data` and gives the buffer back to it.
+std::optional<std::string> runFlow(const DigestFlow& flow, Chunk& data) {
+    auto run = flow.run(std::make_unique<LentSource>(data));
+    while (auto c = run.source->next()) {
+        benchmark::DoNotOptimize(c->data());
+        data = std::move(*c);
+    }
     return run.value.get();
 }
 
 void BM_Crc32cStage(benchmark::State& state) {
-    const auto& data = payload();
+    Chunk data = payload();
     const auto flow = DigestCalculationStage::crc("CRC-32C");
     qev_bench::throughputRow(
         state, "blob CRC-32C stage vs bare 3-stream _mm_crc32_u64", data.size(),
@@ -93,7 +113,7 @@ void BM_Crc32cStage(benchmark::State& state) {
 BENCHMARK(BM_Crc32cStage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void digestRow(benchmark::State& state, const std::string& name, const EVP_MD* md) {
-    const auto& data = payload();
+    Chunk data = payload();
     const auto flow = DigestCalculationStage::digest(name);
     qev_bench::throughputRow(
         state, "blob digest stage " + name + " vs bare EVP", data.size(),
@@ -279,7 +299,8 @@ struct UploadPipeline {
     std::shared_ptr<RequestResponseHandler> handler;
     std::shared_ptr<blobstore::durable::DurableWriteVolume> volume;
 
-    UploadPipeline(int parallelism, std::size_t partSize) {
+    UploadPipeline(int parallelism, std::size_t partSize, std::optional<std::string> digest = std::nullopt,
+                   std::optional<std::string> crc = std::nullopt) {
         const auto& base = blobServer().base;
         auto section =
             base::config::Config::parseString(
@@ -301,7 +322,7 @@ struct UploadPipeline {
             catalog, HandlerSettings{locator, std::make_shared<Bearer>(), std::nullopt}, handler, ctx);
         volume = std::make_shared<blobstore::durable::DurableWriteVolume>(
             blobstore::durable::DurableWriteVolumeConfiguration{
-                catalog, "demo", "l1", "application/octet-stream", false, std::nullopt, std::nullopt, {}},
+                catalog, "demo", "l1", "application/octet-stream", false, std::move(digest), std::move(crc), {}},
             std::nullopt, ext, service);
     }
     ~UploadPipeline() {
@@ -398,6 +419,63 @@ BENCHMARK(BM_MultipartUpload)
     ->Args({32, 10})
     ->Args({1, 1})
     ->Args({8, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The bare MD5 and CRC-32C of one upload's bytes on one thread: EVP and the instruction loop.
+void bareDigests() {
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(ctx, EVP_md5(), nullptr);
+    std::uint64_t crc = 0;
+    for (std::size_t i = 0; i < UploadParts; ++i) {
+        EVP_DigestUpdate(ctx, payload().data(), payload().size());
+        crc ^= bareThreeStreamCrc(payload().data(), payload().size());
+    }
+    EVP_DigestFinal_ex(ctx, out, &len);
+    EVP_MD_CTX_free(ctx);
+    benchmark::DoNotOptimize(out[0]);
+    benchmark::DoNotOptimize(crc);
+}
+
+// The upload of 10 MiB parts with the layer's MD5 checksum and CRC-32C, against the bare PUT loop (anchor 0) or
+// against bare digests of the same bytes (anchor 1).
+void BM_MultipartUploadWithDigests(benchmark::State& state) {
+    const int parallelism = static_cast<int>(state.range(0));
+    const bool againstDigests = state.range(1) == 1;
+    UploadPipeline pipeline(parallelism, TenMiB, std::string("MD5"), std::string("CRC-32C"));
+    qev_bench::throughputRow(
+        state,
+        "durable multipart upload with MD5 and CRC-32C, 10 MiB parts, parallelism " + std::to_string(parallelism) +
+            (againstDigests ? " vs bare EVP MD5 + CRC-32C loop" : " vs bare base::http PUT loop"),
+        UploadParts * TenMiB,
+        [&] {
+            auto f = pipeline.volume->putBlob("h", std::make_unique<CountedPayload>(), false);
+            try {
+                f.get();
+            } catch (const std::exception& e) {
+                state.SkipWithError(e.what());
+            }
+        },
+        [&] {
+            if (againstDigests) {
+                bareDigests();
+            } else {
+                bareUpload(parallelism, TenMiB);
+            }
+        },
+        3, 0);
+    if (auto failure = std::exchange(anchorFailure, std::string()); !failure.empty()) {
+        state.SkipWithError(("anchor: " + failure).c_str());
+    }
+}
+BENCHMARK(BM_MultipartUploadWithDigests)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({32, 0})
+    ->Args({1, 1})
+    ->Args({32, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

@@ -476,6 +476,26 @@ bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
     return true;
 }
 
+void detail::ConnectionServer::stopListening() {
+    std::lock_guard lock(listeningMutex_);
+    if (listeningClosed_) return;
+    const socket_t sock = svr_sock_.exchange(INVALID_SOCKET);
+    if (sock == INVALID_SOCKET) return;
+    ::shutdown(sock, SHUT_RDWR);
+    stoppedSocket_ = sock;
+}
+
+void detail::ConnectionServer::closeListening() {
+    std::lock_guard lock(listeningMutex_);
+    listeningClosed_ = true;
+    if (stoppedSocket_ != INVALID_SOCKET) {
+        ::close(stoppedSocket_);
+        stoppedSocket_ = INVALID_SOCKET;
+    }
+    // A loop that ended on a failure of its own has closed the socket already.
+    svr_sock_.exchange(INVALID_SOCKET);
+}
+
 void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
     const auto connection = std::static_pointer_cast<Connection>(held);
     auto& stream = connection->stream;
@@ -589,7 +609,9 @@ HttpServer::~HttpServer() {
         boundOnly = port_ != 0 && !started_;
     }
     if (boundOnly) {
-        start();  // the library closes a bound socket only when its accept loop ends
+        server_.stopListening();
+        server_.closeListening();
+        return;
     }
     stop();
     join();
@@ -729,6 +751,7 @@ void HttpServer::start() {
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
         server_.listen_after_bind();
+        server_.closeListening();
         // The workers have ended: the connections that wait for a next request end too.
         server_.parker->stop();
         std::lock_guard ended(mutex_);
@@ -745,11 +768,7 @@ void HttpServer::stop() {
         }
         stopped_ = true;
     }
-    // The listener may not have entered its loop yet; a stop before that would be lost.
-    while (!server_.is_running() && !listenerEnded_) {
-        std::this_thread::yield();
-    }
-    server_.stop();
+    server_.stopListening();
 }
 
 void HttpServer::join() {

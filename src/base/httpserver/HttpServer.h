@@ -62,7 +62,18 @@ public:
     std::chrono::milliseconds bodyGrace{10000};
     std::shared_ptr<ConnectionParker> parker;  // set while the server runs
 
+    // Shuts the listening socket down: an accept loop under way ends at once, and one that has yet to begin ends as
+    // it begins. Idempotent.
+    void stopListening();
+    // After the accept loop has ended (or when it never began): closes the listening socket. The socket is closed
+    // only here, so that a loop about to accept never sees its number given to another file.
+    void closeListening();
+
 private:
+    std::mutex listeningMutex_;
+    socket_t stoppedSocket_ = INVALID_SOCKET;  // shut down, closed by closeListening
+    bool listeningClosed_ = false;
+
     bool process_and_close_socket(socket_t sock) override;
     // Answers the requests of a connection until it must wait (then it is parked) or ends.
     void serve(const std::shared_ptr<void>& connection);

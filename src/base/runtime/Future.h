@@ -17,7 +17,6 @@
 #include "base/runtime/Clock.h"
 #include "base/runtime/Executor.h"
 #include "base/runtime/Scheduler.h"
-#include "base/runtime/Spin.h"
 #include "base/runtime/WaitClaim.h"
 
 namespace base::runtime {
@@ -117,11 +116,6 @@ struct State : Waitable {
             }
         }
         callback();
-    }
-
-    // Watches `finished` for a moment before a blocking wait parks.
-    void spinUntilDone() const {
-        watchBeforePark([this] { return finished.load(std::memory_order_acquire); });
     }
 };
 
@@ -241,7 +235,6 @@ public:
     // Blocks until the future completes; returns its value or throws its failure.
     const T& get() const {
         beforeBlocking(std::nullopt);
-        state_->spinUntilDone();
         std::unique_lock lock(state_->mutex);
         state_->cv.wait(lock, [&] { return state_->done; });
         return result();

@@ -529,4 +529,46 @@ TEST(HttpServerFramingTest, WholeBodiesAreBounded) {
     server.join();
 }
 
+TEST(HttpServerStopTest, AStopEndsTheServerWhereverItsListenerIs) {
+    // Stopped before its listener has begun, or while it waits for a connection: the server ends either way.
+    for (int i = 0; i < 40; ++i) {
+        HttpServer server;
+        server.start();
+        if (i % 2 == 1) {
+            EXPECT_TRUE(sendOnOneConnection(server.port(), "GET /none HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n")
+                            .starts_with("HTTP/1.1 404 "));
+        }
+        server.stop();
+        server.join();
+        EXPECT_TRUE(server.awaitEnd(std::chrono::milliseconds(0))) << i;
+    }
+}
+
+TEST(HttpServerStopTest, AStopClosesTheConnectionsThatWaitForANextRequest) {
+    HttpServer server;
+    server.router().add("GET", "/text", [](Exchange& e) { e.response().set_content("hello", "text/plain"); });
+    server.start();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string request = "GET /text HTTP/1.1\r\nHost: h\r\n\r\n";
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string answer;
+    char buffer[4096];
+    while (answer.find("hello") == std::string::npos) {
+        const auto n = ::recv(fd, buffer, sizeof buffer, 0);
+        ASSERT_GT(n, 0);
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+    // The connection is kept for a next request; the stop ends it and the server.
+    server.stop();
+    server.join();
+    EXPECT_TRUE(server.awaitEnd(std::chrono::milliseconds(0)));
+    EXPECT_EQ(::recv(fd, buffer, sizeof buffer, 0), 0);
+    ::close(fd);
+}
+
 }  // namespace

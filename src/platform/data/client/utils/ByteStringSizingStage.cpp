@@ -1,5 +1,6 @@
 #include "platform/data/client/utils/ByteStringSizingStage.h"
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -28,6 +29,11 @@ public:
             if (buffer_.empty()) {
                 buffer_ = std::move(*c);
             } else {
+                // Grown once to a whole chunk: growing by doubling would copy the bytes gathered so far again at
+                // every step, into memory new each time.
+                if (buffer_.capacity() < buffer_.size() + c->size()) {
+                    buffer_.reserve(std::max(maximum_, buffer_.size() + c->size()));
+                }
                 buffer_.insert(buffer_.end(), c->begin(), c->end());
             }
             if (buffer_.size() < minimum_) continue;

@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -124,6 +125,38 @@ StageRun<std::optional<std::string>> DigestFlow::run(base::runtime::SourcePtr up
     base::runtime::Promise<std::optional<std::string>> promise;
     auto value = promise.future();
     return {std::make_unique<DigestSource>(std::move(upstream), std::move(algorithm), std::move(promise)), value};
+}
+
+PartDigest::PartDigest(const DigestFlow& flow, base::runtime::Executor& executor, std::size_t backlog)
+    : algorithm_(flow.algorithm()), executor_(executor), backlog_(std::max<std::size_t>(backlog, 1)) {}
+
+void PartDigest::add(std::shared_ptr<const std::string> part) {
+    if (!algorithm_) return;
+    last_ = last_.map(
+        [algorithm = algorithm_, part = std::move(part)](const base::runtime::Unit&) {
+            algorithm->update(std::as_bytes(std::span<const char>(part->data(), part->size())));
+            return base::runtime::Unit{};
+        },
+        executor_);
+    folding_.push_back(last_);
+    while (folding_.size() > backlog_) {
+        folding_.front().get();
+        folding_.pop_front();
+    }
+}
+
+void PartDigest::addHere(std::string_view part) {
+    if (!algorithm_) return;
+    last_.get();
+    folding_.clear();
+    algorithm_->update(std::as_bytes(std::span<const char>(part.data(), part.size())));
+}
+
+std::optional<std::string> PartDigest::result() {
+    if (!algorithm_) return std::nullopt;
+    last_.get();
+    folding_.clear();
+    return algorithm_->digest();
 }
 
 DigestFlow DigestCalculationStage::digest(const std::optional<std::string>& algorithmName) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
+#include "base/runtime/Executor.h"
 #include "platform/data/client/utils/StageRun.h"
 
 namespace ostrel::platform::data::client {
@@ -68,9 +71,31 @@ public:
     explicit DigestFlow(std::function<std::unique_ptr<Algorithm>()> algorithmProvider)
         : algorithmProvider_(std::move(algorithmProvider)) {}
     StageRun<std::optional<std::string>> run(base::runtime::SourcePtr upstream) const;
+    // A fresh algorithm; null for a flow without one.
+    std::unique_ptr<Algorithm> algorithm() const { return algorithmProvider_ ? algorithmProvider_() : nullptr; }
 
 private:
     std::function<std::unique_ptr<Algorithm>()> algorithmProvider_;  // empty: identity flow
+};
+
+// The checksum of bytes that come as parts, folded in on `executor` while the caller goes on: one part at a time, in
+// the order added. A part is held until it has been folded in; `add` waits while more than `backlog` parts wait.
+class PartDigest {
+public:
+    PartDigest(const DigestFlow& flow, base::runtime::Executor& executor, std::size_t backlog);
+    void add(std::shared_ptr<const std::string> part);
+    // Folds `part` in on this thread, after the parts before it.
+    void addHere(std::string_view part);
+    // The checksum of every part added (nothing for a flow without an algorithm), once the last is folded in; throws
+    // the failure of the algorithm.
+    std::optional<std::string> result();
+
+private:
+    std::shared_ptr<Algorithm> algorithm_;
+    base::runtime::Executor& executor_;
+    std::size_t backlog_;
+    std::deque<base::runtime::Future<base::runtime::Unit>> folding_;
+    base::runtime::Future<base::runtime::Unit> last_ = base::runtime::Future<base::runtime::Unit>::ready({});
 };
 
 namespace DigestCalculationStage {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+#include <span>
 
 #include "platform/data/client/blobstore/durable/DurableWriteVolume.h"
 #include "platform/data/client/service/blobstore/BlobServiceFixture.h"
@@ -242,6 +244,56 @@ TEST_F(DurableWriteVolumeTest, PayloadHeldStaysWithinTheBound) {
     EXPECT_EQ(parts.size(), 40u);
     EXPECT_LE(peakHeld, 12u + (2 + 2) * 4u);
     EXPECT_GT(peakHeld, 0u);
+}
+
+TEST_F(DurableWriteVolumeTest, ChecksumsAreThoseOfTheWholeBlobAtEveryParallelism) {
+    // Folded in from the parts while they are sent, or from the single upload's bytes.
+    for (const std::size_t bytes : {0u, 11u, 12u, 161u}) {
+        const std::string data = letters(bytes);
+        MessageDigestAlgorithm md5("MD5");
+        md5.update(std::as_bytes(std::span<const char>(data.data(), data.size())));
+        CrcDigestAlgorithm crc("CRC-32C");
+        crc.update(std::as_bytes(std::span<const char>(data.data(), data.size())));
+        const auto checksum = md5.digest();
+        const auto crcText = crc.digest();
+        for (const int parallelism : {1, 2, 8}) {
+            parts.clear();
+            auto f = put(*volume(4, 12, parallelism), bytes, 3);
+            ASSERT_FALSE(f.error()) << bytes << ": " << failureText(f.error());
+            EXPECT_EQ(f.get().checksum, checksum) << bytes << " at " << parallelism;
+            EXPECT_EQ(f.get().crc, crcText) << bytes << " at " << parallelism;
+            std::string sent;
+            for (const auto& [number, body] : parts) sent += body;
+            if (bytes >= 12) {
+                EXPECT_EQ(sent, data) << bytes << " at " << parallelism;
+            }
+        }
+    }
+}
+
+TEST_F(DurableWriteVolumeTest, ASlowPartDoesNotHoldTheNextParts) {
+    // At parallelism 3 the first part is answered only once the fourth has arrived: the fourth goes out as soon as
+    // the second or third has ended, not after the first.
+    std::condition_variable arrived;
+    bool fourthSeen = false;
+    bool firstTimedOut = false;
+    fake.on("PUT", "/up/1", [&](const RecordedRequest& r) {
+        const int n = std::stoi(queryParam(r.query, "partNumber"));
+        std::unique_lock lock(mutex);
+        if (n == 7) {
+            fourthSeen = true;
+            arrived.notify_all();
+        }
+        if (n == 1) firstTimedOut = !arrived.wait_for(lock, std::chrono::seconds(20), [&] { return fourthSeen; });
+        parts[n] = r.body;
+        Reply p = Reply::json("", 200);
+        p.headers = {{"ETag", "\"e" + std::to_string(n) + "\""}};
+        return p;
+    });
+    auto f = put(*volume(4, 4, 3), 20, 4);
+    ASSERT_FALSE(f.error()) << failureText(f.error());
+    EXPECT_FALSE(firstTimedOut);
+    EXPECT_EQ(parts.size(), 5u);
 }
 
 TEST_F(DurableWriteVolumeTest, PartIndex5000IsRefusedBeforeAnyRequest) {

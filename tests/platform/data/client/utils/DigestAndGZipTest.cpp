@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/checksum/Crc32c.h"
+#include "base/runtime/ThreadPool.h"
 #include "platform/data/client/utils/DigestCalculationStage.h"
 #include "platform/data/client/utils/GZip.h"
 
@@ -120,6 +121,39 @@ TEST(DigestTest, ConcurrentRunsAreIndependent) {
     }
     EXPECT_EQ(r1.value.get(), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(r2.value.get(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(PartDigestTest, PartsFoldedOnAPoolGiveTheDigestOfTheWhole) {
+    // Parts given on a pool (some folded here) make the digest of their bytes in order, whatever the backlog; a flow
+    // without an algorithm gives nothing.
+    base::runtime::ThreadPool pool("digests", 3);
+    std::string whole;
+    std::vector<std::shared_ptr<const std::string>> parts;
+    for (int i = 0; i < 40; ++i) {
+        parts.push_back(
+            std::make_shared<const std::string>(std::string(static_cast<std::size_t>(i * 97), 'a' + i % 26)));
+        whole += *parts.back();
+    }
+    std::vector<Chunk> all{toChunk(whole)};
+    for (const std::size_t backlog : {1u, 2u, 64u}) {
+        for (const auto& [name, flow] : {std::pair{"SHA-256", DigestCalculationStage::digest("SHA-256")},
+                                         std::pair{"CRC-32C", DigestCalculationStage::crc("CRC-32C")}}) {
+            PartDigest digest(flow, pool, backlog);
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                if (i % 7 == 3) {
+                    digest.addHere(*parts[i]);
+                } else {
+                    digest.add(parts[i]);
+                }
+            }
+            EXPECT_EQ(digest.result(), runFlow(flow, all)) << name << ", backlog " << backlog;
+        }
+    }
+    PartDigest none(DigestCalculationStage::digest(std::nullopt), pool, 2);
+    none.add(parts[1]);
+    EXPECT_EQ(none.result(), std::nullopt);
+    PartDigest empty(DigestCalculationStage::digest("MD5"), pool, 2);
+    EXPECT_EQ(empty.result(), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 GZip::Bytes bytes(const std::string& s) {

@@ -1,7 +1,9 @@
 #include "platform/data/client/blobstore/durable/DurableWriteVolume.h"
 
-#include <deque>
+#include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <vector>
 
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/blobstore/PartUploads.h"
@@ -14,6 +16,56 @@ namespace ostrel::platform::data::client::blobstore::durable {
 using base::runtime::Chunk;
 using base::runtime::Future;
 using namespace service::blobstore;
+
+namespace {
+
+// The parts of an upload under way: a next part waits for room, whichever part ends first, and the first failure
+// ends the wait; the results are taken in part order at the end.
+class PartsInFlight {
+public:
+    void awaitRoom(std::size_t parallelism) {
+        std::exception_ptr failure;
+        {
+            std::unique_lock lock(gate_->mutex);
+            gate_->changed.wait(lock, [&] { return gate_->running < parallelism || gate_->failure; });
+            failure = gate_->failure;
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    void add(Future<UploadPart> part) {
+        {
+            std::lock_guard lock(gate_->mutex);
+            ++gate_->running;
+        }
+        part.onComplete([gate = gate_](const Future<UploadPart>& done) {
+            {
+                std::lock_guard lock(gate->mutex);
+                --gate->running;
+                if (!gate->failure) gate->failure = done.error();
+            }
+            gate->changed.notify_all();
+        });
+        parts_.push_back(std::move(part));
+    }
+
+    const std::vector<Future<UploadPart>>& all() const { return parts_; }
+
+private:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::size_t running = 0;
+        std::exception_ptr failure;
+    };
+    std::shared_ptr<Gate> gate_ = std::make_shared<Gate>();
+    std::vector<Future<UploadPart>> parts_;
+};
+
+// Parts whose digests may wait to be folded in while the next part is cut.
+constexpr std::size_t DigestBacklog = 2;
+
+}  // namespace
 
 struct DurableWriteVolume::State {
     DurableWriteVolumeConfiguration config;
@@ -98,19 +150,33 @@ struct DurableWriteVolume::State {
     }
 
     BlobMetadata run(const std::string& dataHandle, base::runtime::SourcePtr data, bool applyCompression) {
+        const std::size_t parallelism = static_cast<std::size_t>(std::max(1, ext->multiPartUploadParallelism()));
+        // The checksum and CRC are of the bytes before compression: of bytes compressed here they are taken as the
+        // bytes stream by, else they are folded in from the parts sent, on other threads while the parts go out.
+        const bool compressing = applyCompression && config.useCompression;
         auto sizeRun = ext->countBytes().apply(std::move(data));
-        auto checksumRun = checksumStage.run(std::move(sizeRun.source));
-        auto crcRun = crcStage.run(std::move(checksumRun.source));
-        auto compressed = ext->compressIfNeeded(applyCompression && config.useCompression, std::move(crcRun.source));
-        auto storedRun = ext->countBytes().apply(std::move(compressed));
+        auto bytes = std::move(sizeRun.source);
+        std::optional<StageRun<std::optional<std::string>>> checksumRun;
+        std::optional<StageRun<std::optional<std::string>>> crcRun;
+        if (compressing) {
+            checksumRun = checksumStage.run(std::move(bytes));
+            crcRun = crcStage.run(std::move(checksumRun->source));
+            bytes = ext->compressIfNeeded(true, std::move(crcRun->source));
+        }
+        auto& digests = ext->clientExecutionContext().executionContext();
+        const DigestFlow none({});
+        PartDigest checksumParts(compressing ? none : checksumStage, digests, DigestBacklog);
+        PartDigest crcParts(compressing ? none : crcStage, digests, DigestBacklog);
+        auto storedRun = ext->countBytes().apply(std::move(bytes));
         auto elements = singleMultiData.apply(ext->dataChunker().apply(std::move(storedRun.source)));
 
         auto fold = UploadDataResult::apply();
         std::optional<UploadLinks> links;
-        std::deque<Future<UploadPart>> inFlight;
-        const std::size_t parallelism = static_cast<std::size_t>(std::max(1, ext->multiPartUploadParallelism()));
+        PartsInFlight inFlight;
         std::int32_t index = 0;
         auto putSingle = [&](std::string bytes) {
+            checksumParts.addHere(bytes);
+            crcParts.addHere(bytes);
             auto length = static_cast<std::int64_t>(bytes.size());
             conflictAware(dataHandle, service->putBlob(config.catalogId, config.layerId, dataHandle, std::move(bytes),
                                                        config.contentType, contentEncoding, length));
@@ -128,18 +194,14 @@ struct DurableWriteVolume::State {
                 links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
                                                                        config.contentType, contentEncoding));
             }
-            while (inFlight.size() >= parallelism) {
-                fold = fold.add(inFlight.front().get());
-                inFlight.pop_front();
-            }
-            auto bytes = std::make_shared<const std::string>(reinterpret_cast<const char*>(part.data()), part.size());
+            inFlight.awaitRoom(parallelism);
+            auto sent = std::make_shared<const std::string>(reinterpret_cast<const char*>(part.data()), part.size());
             part = Chunk();
-            inFlight.push_back(uploadPart(links->uploadPart, index++, std::move(bytes)));
+            inFlight.add(uploadPart(links->uploadPart, index++, sent));
+            checksumParts.add(sent);
+            crcParts.add(std::move(sent));
         }
-        while (!inFlight.empty()) {
-            fold = fold.add(inFlight.front().get());
-            inFlight.pop_front();
-        }
+        for (const auto& uploaded : inFlight.all()) fold = fold.add(uploaded.get());
         // No element at all (empty data in a catalog of two or more regions): store an empty blob rather than
         // report a blob that a later read would not find.
         if (!fold.isSingle() && !fold.isMulti()) putSingle(std::string());
@@ -148,8 +210,8 @@ struct DurableWriteVolume::State {
         metadata.size = sizeRun.value.get();
         auto stored = storedRun.value.get();
         if (config.useCompression) metadata.compressedSize = stored;
-        metadata.checksum = checksumRun.value.get();
-        metadata.crc = crcRun.value.get();
+        metadata.checksum = checksumRun ? checksumRun->value.get() : checksumParts.result();
+        metadata.crc = crcRun ? crcRun->value.get() : crcParts.result();
         if (fold.isMulti()) {
             auto parts = fold.parts();  // in index order, so in part-number order
             service
