@@ -296,7 +296,8 @@ public:
         if (pulled == total_) return std::nullopt;
         ++pulled;
         changed.notify_all();
-        return partitionOf("p" + std::to_string(pulled), "str", streamBlob("x"));
+        // The first partition's bytes tell its upload from the others'.
+        return partitionOf("p" + std::to_string(pulled), "str", streamBlob(pulled == 1 ? "first" : "x"));
     }
     std::mutex mutex;
     std::condition_variable changed;
@@ -310,8 +311,10 @@ TEST_F(WriteEngineTest, AtMostTwentyPartitionsAreInPreparation) {
     auto input = std::make_shared<CountingInput>(45);
     std::atomic<int> pulledWhileTheFirstWasHeld{-1};
     std::atomic<bool> held{false};
-    fake.onPrefix("PUT", "/blob/v1/layers/str/data/", [&](const RecordedRequest&) {
-        if (!held.exchange(true)) {
+    // The first partition's upload is held (the uploads run side by side, so it need not be the first to arrive):
+    // while it is, the window ends at the twentieth partition.
+    fake.onPrefix("PUT", "/blob/v1/layers/str/data/", [&](const RecordedRequest& request) {
+        if (request.body == "first" && !held.exchange(true)) {
             std::unique_lock lock(input->mutex);
             input->changed.wait_for(lock, std::chrono::seconds(30), [&] { return input->pulled >= 20; });
             pulledWhileTheFirstWasHeld = input->pulled;
