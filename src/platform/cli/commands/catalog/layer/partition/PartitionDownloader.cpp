@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/cli/commands/catalog/layer/Utils.h"
 #include "platform/cli/exception/PartitionDownloadException.h"
@@ -30,6 +31,7 @@ struct Write {
 // A payload being opened: its future, or the failure of the call that should have given it.
 struct Opening {
     StoredPartition partition;
+    fs::path path;
     std::optional<Future<std::shared_ptr<Source>>> opened;
     std::exception_ptr failure;
 };
@@ -95,13 +97,19 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
                                                    const fs::path& folder, const std::string& suffix,
                                                    const OnFileWritten& onFileWritten) const {
     DownloadedPartitions result;
+    // Every file name is checked before the first request, so that an unsafe name stops the download with
+    // nothing requested or written.
+    std::vector<fs::path> paths;
+    paths.reserve(partitions.size());
+    for (const auto& partition : partitions) paths.push_back(Utils::outputPathOf(folder, fileNameOf(partition, suffix)));
     std::deque<Opening> opening;
     std::deque<Write> inFlight;
     std::size_t next = 0;
     // Up to `parallelism` payloads are being opened ahead of the one handed on next.
     const auto openAhead = [&] {
         while (next < partitions.size() && opening.size() < parallelism_) {
-            Opening pending{partitions[next++], std::nullopt, nullptr};
+            Opening pending{partitions[next], paths[next], std::nullopt, nullptr};
+            ++next;
             try {
                 pending.opened.emplace(open_(pending.partition));
             } catch (...) {
@@ -123,7 +131,7 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
             Opening current = std::move(opening.front());
             opening.pop_front();
             const auto& partition = current.partition;
-            const fs::path path = Utils::outputPathOf(folder, fileNameOf(partition, suffix));
+            const fs::path& path = current.path;
             std::shared_ptr<Source> source;
             std::optional<Chunk> first;
             try {

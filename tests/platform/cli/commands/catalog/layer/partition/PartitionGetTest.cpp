@@ -477,6 +477,12 @@ TEST_F(PartitionGet, UnsafeNamesFromTheServiceAreNeverWritten) {
         EXPECT_THAT(run.err, HasSubstr("Failed to download partitions")) << id;
         EXPECT_THAT(run.err, HasSubstr("Invalid output file name")) << id;
     }
+    // Names are checked before any payload is asked for, so no request outlives the command.
+    for (const auto& r : harness_.platform().apiRequests()) EXPECT_THAT(r.path, Not(HasSubstr("/data/"))) << r.path;
+    data_.set("versioned", {part("a", "alpha"), part("..", "x")});
+    const CommandRun mixed = get("versioned", {"--all", "--output", "safe"});
+    EXPECT_EQ(mixed.exitCode, 3);
+    EXPECT_THAT(mixed.err, HasSubstr("Invalid output file name .."));
     EXPECT_FALSE(fs::exists(work() / "escape"));
     EXPECT_TRUE(fs::is_empty(work() / "safe"));
 }
