@@ -104,6 +104,12 @@ TEST(FlowRecordsTest, AnswersReadBack) {
          },
          R"({"name":null,"zri":"zri:o:flow:r:a:f","versionId":"latest","creator":null,)"
          R"("created":"2024-01-02T03:04:05.678+02:00"})"},
+        {"date-times are RFC 3339 with their offset, the seconds always written",
+         [] {
+             return readBack<FlowDeploymentSummary>(
+                 R"({"created":"2024-01-02T03:04+01:00","started":"2024-01-02T03:04:05.5Z[UTC]"})");
+         },
+         R"({"deploymentId":null,"created":"2024-01-02T03:04:00+01:00","started":"2024-01-02T03:04:05.500Z","state":null})"},
         {"policies read from an empty object", [] { return readBack<FlowResourcePolicies>("{}"); },
          R"({"deletionPolicy":"deleteOnUndeploy"})"},
         {"a deletion policy null is absent",

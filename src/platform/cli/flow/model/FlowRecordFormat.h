@@ -7,17 +7,24 @@
 #include <string_view>
 #include <type_traits>
 
+#include "base/json/DateTimeText.h"
 #include "base/json/JsonRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/flow/model/FlowEnums.h"
 
 // The JSON form that every record of the flow service shares, over the record conventions of the command line:
-// keys in declared order; a field listed in `jsonAlwaysWritten` is written as null when absent, any other absent
-// field is left out; a field listed in `jsonDefaults` keeps its starting value when its key is missing (null makes
-// it absent). Inside a field holding any JSON value, and inside a map of JSON values, a member whose value is null
-// is left out at every depth (null list elements stay); a map listed in `jsonEntriesAlways` keeps its own null
-// entries.
+// keys in declared order; date-times as RFC 3339 text; a field listed in `jsonAlwaysWritten` is written as null when
+// absent, any other absent field is left out; a field listed in `jsonDefaults` keeps its starting value when its key
+// is missing (null makes it absent). Inside a field holding any JSON value, and inside a map of JSON values, a member
+// whose value is null is left out at every depth (null list elements stay); a map listed in `jsonEntriesAlways` keeps
+// its own null entries.
 namespace ostrel::platform::cli::flow::model {
+
+// The date-times of the service: RFC 3339 text with its offset, the seconds always written
+// (2024-05-06T07:08:00+02:00); a zone id read after the offset is not written.
+struct RFC3339DateFormat {
+    static std::string format(const base::json::ZonedDateTime& dateTime);
+};
 
 // The value without the null members of its objects, at every depth.
 boost::json::value withoutNullMembers(const boost::json::value& value);
@@ -52,7 +59,9 @@ struct FlowRecordFormat {
         boost::mp11::mp_for_each<records::detail::AllMembers<T>>([&](auto D) {
             const auto& field = record.*D.pointer;
             using Field = std::remove_cvref_t<decltype(field)>;
-            if constexpr (std::is_same_v<Field, std::optional<boost::json::value>>) {
+            if constexpr (std::is_same_v<Field, std::optional<base::json::ZonedDateTime>>) {
+                if (field) object[records::RecordFormat<T>::wireName(D)] = RFC3339DateFormat::format(*field);
+            } else if constexpr (std::is_same_v<Field, std::optional<boost::json::value>>) {
                 if (field) object[records::RecordFormat<T>::wireName(D)] = withoutNullMembers(*field);
             } else if constexpr (std::is_same_v<Field, std::optional<std::map<std::string, boost::json::value>>>) {
                 if (field) {

@@ -4,6 +4,16 @@
 
 namespace ostrel::platform::cli::flow::model {
 
+std::string RFC3339DateFormat::format(const base::json::ZonedDateTime& dateTime) {
+    base::json::ZonedDateTime withoutZone = dateTime;
+    withoutZone.zone.reset();
+    std::string text = base::json::formatZonedDateTime(withoutZone);
+    // "yyyy-MM-ddTHH:mm" is followed by ":ss" only when the seconds or their fraction are not zero.
+    const std::size_t minutesEnd = text.find('T') + 6;
+    if (minutesEnd < text.size() && text[minutesEnd] != ':') text.insert(minutesEnd, ":00");
+    return text;
+}
+
 boost::json::value withoutNullMembers(const boost::json::value& value) {
     if (const auto* object = value.if_object()) {
         boost::json::object out;
