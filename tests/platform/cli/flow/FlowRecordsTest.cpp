@@ -68,7 +68,7 @@ TEST(FlowRecordsTest, NewRecordsAndTheirJson) {
         {"conversion options once one is put",
          [] {
              FromFlowUpdateContent source;
-             source.conversionOptions.emplace()["a"] = "b";
+             putItem(source.conversionOptions, "a", "b");
              source.conversionStrategy = ConversionStrategy::REPLACE;
              return ordered(source);
          },
@@ -328,6 +328,13 @@ TEST(FlowRecordsTest, EqualityHashesAndTextForms) {
     Flow withList, withoutList;
     withoutList.resources.reset();
     EXPECT_NE(withList, withoutList);
+    FlowResource resource;
+    resource.resourceId = "r";
+    addItem(withoutList.resources, resource);
+    addItem(withList.resources, resource);
+    EXPECT_EQ(withList, withoutList);
+    addItem(withList.resources, FlowResource{});
+    EXPECT_EQ(withList.resources->size(), 2u);
 
     RuntimeConfigurationJson json, other;
     json.type = RuntimeConfigurationType::JSON;

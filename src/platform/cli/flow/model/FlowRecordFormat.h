@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "base/json/DateTimeText.h"
 #include "base/json/JsonRecords.h"
@@ -44,6 +46,20 @@ constexpr bool entriesAlways(std::string_view name) {
 }
 
 }  // namespace detail
+
+// Appends an element to a list field, creating the list when the field is unset.
+template <class T, class U>
+void addItem(std::optional<std::vector<T>>& list, U&& element) {
+    if (!list) list.emplace();
+    list->push_back(std::forward<U>(element));
+}
+
+// Stores an entry of a map field, creating the map when the field is unset.
+template <class V, class U>
+void putItem(std::optional<std::map<std::string, V>>& map, std::string key, U&& value) {
+    if (!map) map.emplace();
+    map->insert_or_assign(std::move(key), std::forward<U>(value));
+}
 
 // A record of this service: described, and named in its `className`.
 template <class T>
