@@ -1,0 +1,193 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/apiclient/PageRecords.h"
+#include "platform/cli/flow/model/FlowEnums.h"
+#include "platform/cli/flow/model/FlowRecordFormat.h"
+#include "platform/cli/flow/model/FlowResourceRecords.h"
+
+// Deployments and undeployments of a flow version: the plan that the service computes from the settings, its
+// entries with their changes, the platform object of every resource, the list entries and the status. An
+// undeployment record mirrors its deployment twin; the twins are distinct types that never compare equal.
+namespace ostrel::platform::cli::flow::model {
+
+// How the service keeps a plan: its store keeps it `ttl` seconds after its last update (one day in a new record;
+// the client applies no bound), and the environment it goes into ("dev", "int", "sit", "cit", "prd").
+template <records::RecordName Name>
+struct PlanSettings {
+    static constexpr std::string_view className = Name.view();
+    std::optional<std::map<std::string, std::string>> conversionOptions;
+    std::optional<ConversionStrategy> conversionStrategy;
+    std::optional<std::int32_t> ttl = 86400;
+    std::optional<std::string> deploymentEnvironment;
+    bool operator==(const PlanSettings&) const = default;
+    BOOST_DESCRIBE_CLASS(PlanSettings, (), (conversionOptions, conversionStrategy, ttl, deploymentEnvironment), (), ())
+};
+using FlowDeploymentSettings = PlanSettings<"FlowDeploymentSettings">;
+using FlowUndeploymentSettings = PlanSettings<"FlowUndeploymentSettings">;
+
+// One change of one quantity in a plan entry: `oldValue` goes with an update or a delete, `newValue` with an update
+// or a create.
+template <records::RecordName Name>
+struct PlanDelta {
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name", "operation", "state"};
+    std::optional<std::string> name;
+    std::optional<std::string> oldValue;
+    std::optional<std::string> newValue;
+    std::optional<Operation> operation;
+    std::optional<DeltaState> state;
+    std::optional<std::string> errorMessage;
+    bool operator==(const PlanDelta&) const = default;
+    BOOST_DESCRIBE_CLASS(PlanDelta, (), (name, oldValue, newValue, operation, state, errorMessage), (), ())
+};
+using FlowDeploymentPlanDelta = PlanDelta<"FlowDeploymentPlanDelta">;
+using FlowUndeploymentPlanDelta = PlanDelta<"FlowUndeploymentPlanDelta">;
+
+// One entry of a plan: one resource of the flow, the state of all its changes and its platform object once there.
+template <class Delta, records::RecordName Name>
+struct PlanEntry {
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId", "aggregateState", "deltas"};
+    static constexpr std::string_view jsonDefaults[] = {"deltas"};
+    std::optional<Category> category;
+    std::optional<std::string> resourceId;
+    std::optional<std::string> physicalId;
+    std::optional<std::string> physicalVersion;
+    std::optional<DeltaState> aggregateState;
+    std::optional<std::string> errorMessage;
+    std::optional<std::vector<Delta>> deltas = std::vector<Delta>{};
+    bool operator==(const PlanEntry&) const = default;
+    BOOST_DESCRIBE_CLASS(PlanEntry, (),
+                         (category, resourceId, physicalId, physicalVersion, aggregateState, errorMessage, deltas), (),
+                         ())
+};
+using FlowDeploymentPlan = PlanEntry<FlowDeploymentPlanDelta, "FlowDeploymentPlan">;
+using FlowUndeploymentPlan = PlanEntry<FlowUndeploymentPlanDelta, "FlowUndeploymentPlan">;
+
+// The platform object of one resource of the flow.
+template <records::RecordName Name>
+struct PlatformState {
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId"};
+    std::optional<Category> category;
+    std::optional<std::string> resourceId;
+    std::optional<std::string> physicalId;
+    std::optional<std::string> physicalVersion;
+    bool operator==(const PlatformState&) const = default;
+    BOOST_DESCRIBE_CLASS(PlatformState, (), (category, resourceId, physicalId, physicalVersion), (), ())
+};
+using FlowDeploymentPlatformState = PlatformState<"FlowDeploymentPlatformState">;
+using FlowUndeploymentPlatformState = PlatformState<"FlowUndeploymentPlatformState">;
+
+// The progress counters and the entries that both kinds of plan carry after their identifiers.
+#define QEV_FLOW_PLAN_FIELDS(Settings, Entry, State)                                                    \
+    std::optional<Settings> settings;                                                                   \
+    std::optional<std::string> creator;                                                                 \
+    std::optional<DateTime> created;                                                                    \
+    std::optional<DateTime> started;                                                                    \
+    /* Seconds spent executing; absent in inReview, failed, deployingRetired and undeployingRetired. */ \
+    std::optional<std::int32_t> duration;                                                               \
+    std::optional<std::int64_t> progress;                                                               \
+    std::optional<std::int64_t> estimatedTimeRemaining;                                                 \
+    std::optional<std::int64_t> totalResources;                                                         \
+    std::optional<std::int64_t> createdResources;                                                       \
+    std::optional<std::int64_t> failedResources;                                                        \
+    std::optional<std::int64_t> updatedResources;                                                       \
+    std::optional<std::int64_t> deletedResources;                                                       \
+    std::optional<PlanState> planState;                                                                 \
+    std::optional<std::vector<Entry>> plans = std::vector<Entry>{};                                     \
+    std::optional<std::vector<State>> platformStates = std::vector<State>{};
+#define QEV_FLOW_PLAN_FIELD_NAMES                                                                                      \
+    settings, creator, created, started, duration, progress, estimatedTimeRemaining, totalResources, createdResources, \
+        failedResources, updatedResources, deletedResources, planState, plans, platformStates
+
+// One deployment of a flow version: its plan (`plans`, one entry per resource it touches) and the platform object of
+// every resource of the flow (`platformStates`); followed by `planState`.
+struct FlowDeployment {
+    static constexpr std::string_view className = "FlowDeployment";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"zri",     "versionId", "deploymentId", "creator",
+                                                             "created", "planState", "plans",        "platformStates"};
+    static constexpr std::string_view jsonDefaults[] = {"plans", "platformStates"};
+    std::optional<std::string> zri;
+    std::optional<std::string> versionId;
+    std::optional<std::string> deploymentId;
+    QEV_FLOW_PLAN_FIELDS(FlowDeploymentSettings, FlowDeploymentPlan, FlowDeploymentPlatformState)
+    bool operator==(const FlowDeployment&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowDeployment, (), (zri, versionId, deploymentId, QEV_FLOW_PLAN_FIELD_NAMES))
+
+// One undeployment of a flow version; an entry keeps its `physicalId` until its resource is undeployed.
+struct FlowUndeployment {
+    static constexpr std::string_view className = "FlowUndeployment";
+    static constexpr std::string_view jsonAlwaysWritten[] = {
+        "zri", "versionId", "undeploymentId", "creator", "created", "planState", "plans", "platformStates"};
+    static constexpr std::string_view jsonDefaults[] = {"plans", "platformStates"};
+    std::optional<std::string> zri;
+    std::optional<std::string> versionId;
+    std::optional<std::string> undeploymentId;
+    QEV_FLOW_PLAN_FIELDS(FlowUndeploymentSettings, FlowUndeploymentPlan, FlowUndeploymentPlatformState)
+    bool operator==(const FlowUndeployment&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowUndeployment, (), (zri, versionId, undeploymentId, QEV_FLOW_PLAN_FIELD_NAMES))
+
+#undef QEV_FLOW_PLAN_FIELDS
+#undef QEV_FLOW_PLAN_FIELD_NAMES
+
+// A deployment in a list.
+struct FlowDeploymentSummary {
+    static constexpr std::string_view className = "FlowDeploymentSummary";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"deploymentId", "created", "state"};
+    std::optional<std::string> deploymentId;
+    std::optional<std::string> creator;
+    std::optional<DateTime> created;
+    std::optional<DateTime> started;
+    std::optional<std::int32_t> duration;
+    std::optional<PlanState> state;
+    bool operator==(const FlowDeploymentSummary&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowDeploymentSummary, (), (deploymentId, creator, created, started, duration, state))
+
+// An undeployment in a list; its `creator` is always written.
+struct FlowUndeploymentSummary {
+    static constexpr std::string_view className = "FlowUndeploymentSummary";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"undeploymentId", "creator", "created", "state"};
+    std::optional<std::string> undeploymentId;
+    std::optional<std::string> creator;
+    std::optional<DateTime> created;
+    std::optional<DateTime> started;
+    std::optional<std::int32_t> duration;
+    std::optional<PlanState> state;
+    bool operator==(const FlowUndeploymentSummary&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowUndeploymentSummary, (), (undeploymentId, creator, created, started, duration, state))
+
+// The status of a deployment; while it is "processing" the flow cannot be undeployed.
+struct FlowDeploymentStatus {
+    static constexpr std::string_view className = "FlowDeploymentStatus";
+    std::optional<std::string> zri;
+    std::optional<std::string> versionId;
+    std::optional<std::string> deploymentId;
+    std::optional<std::string> status;
+    bool operator==(const FlowDeploymentStatus&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowDeploymentStatus, (), (zri, versionId, deploymentId, status))
+
+struct FlowUndeploymentStatus {
+    static constexpr std::string_view className = "FlowUndeploymentStatus";
+    std::optional<std::string> zri;
+    std::optional<std::string> versionId;
+    std::optional<std::string> undeploymentId;
+    std::optional<std::string> status;
+    bool operator==(const FlowUndeploymentStatus&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowUndeploymentStatus, (), (zri, versionId, undeploymentId, status))
+
+}  // namespace ostrel::platform::cli::flow::model
