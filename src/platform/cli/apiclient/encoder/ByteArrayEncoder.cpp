@@ -15,17 +15,11 @@ namespace ostrel::platform::cli::apiclient {
 
 namespace {
 
-// A piece of a streamed body: text in memory, or a file read as it is sent.
-struct Segment {
-    std::string text;
-    std::optional<std::filesystem::path> file;
-};
-
 // A pull source over the segments, in order; a file is opened when its turn comes. Reading failures end the body
 // early, which the HTTP client reports as a failed exchange.
-base::http::BodySource segmentSource(std::vector<Segment> segments) {
+base::http::BodySource segmentSource(std::vector<BodySegment> segments) {
     struct State {
-        std::vector<Segment> segments;
+        std::vector<BodySegment> segments;
         std::size_t index = 0;
         std::size_t offset = 0;
         std::unique_ptr<std::ifstream> in;
@@ -34,7 +28,7 @@ base::http::BodySource segmentSource(std::vector<Segment> segments) {
     state->segments = std::move(segments);
     return [state](char* buffer, std::size_t size) -> std::size_t {
         while (state->index < state->segments.size()) {
-            const Segment& segment = state->segments[state->index];
+            const BodySegment& segment = state->segments[state->index];
             if (segment.file) {
                 if (!state->in) state->in = std::make_unique<std::ifstream>(*segment.file, std::ios::binary);
                 state->in->read(buffer, static_cast<std::streamsize>(size));
@@ -54,7 +48,9 @@ base::http::BodySource segmentSource(std::vector<Segment> segments) {
     };
 }
 
-void streamSegments(std::vector<Segment> segments, base::http::Request& request) {
+}  // namespace
+
+void streamSegments(std::vector<BodySegment> segments, base::http::Request& request) {
     std::int64_t length = 0;
     for (const auto& segment : segments) {
         length += segment.file ? static_cast<std::int64_t>(ByteArrayEncoder::checkFile(*segment.file))
@@ -63,6 +59,8 @@ void streamSegments(std::vector<Segment> segments, base::http::Request& request)
     request.bodyLength = length;
     request.bodySource = segmentSource(std::move(segments));
 }
+
+namespace {
 
 bool declaresContentType(const base::http::Request& request, std::string_view type) {
     const auto declared = request.headers.get("Content-Type");
@@ -99,7 +97,7 @@ void FormEncoder::encode(const RequestBody& body, base::http::Request& request) 
     }
     if (declaresContentType(request, "multipart/form-data")) {
         const std::string boundary = "----qev" + UUIDUtil::randomUUID();
-        std::vector<Segment> segments;
+        std::vector<BodySegment> segments;
         for (const auto& part : form->parts) {
             std::string head =
                 "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quotedParameter(part.name);
