@@ -12,12 +12,15 @@
 #include "base/http/Connection.h"
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/aaa/WireCases.h"
+#include "platform/cli/apiclient/LookupUtils.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
 #include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/pipeline/v3/api/ResourceProfilesApi.h"
 #include "platform/cli/pipeline/v3/api/RuntimeEnvironmentsApi.h"
 #include "platform/cli/pipeline/v3/api/SnapshotsApi.h"
+#include "support/CommandHarness.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 
@@ -462,6 +465,29 @@ TEST_F(PipelineV3ApiTest, AnswersAreReadAndErrorStatusesFail) {
 
     EXPECT_THROW(ResourceProfilesApi::listResourceProfiles(client, "r-1"), std::exception);
     EXPECT_EQ(service.count("GET", base + "/resourceProfiles"), 1u);
+}
+
+// The run's factory signs in, reaches the service at its fixed address, and its clients write the multipart bodies of
+// this service.
+TEST(PipelineV3ClientFactoryTest, TheClientsOfTheFactoryWriteThisServicesMultipartBodies) {
+    qev::test::CommandHarness harness([](CommandRegistry&) {});
+    harness.platform();
+    const auto package = harness.home().write("p.jar", "JAR");
+    auto context = harness.context();
+    const apiclient::PipelineV3ClientFactory factory(*context);
+    const auto templates = factory.clientFor<PipelineTemplatesApi>();
+    EXPECT_EQ(templates.basePath(), *apiclient::LookupUtils::fixedBaseUrl("pipelines", "v3", context->getPartition()));
+
+    base::http::Request request;
+    templates.parts().encoder->encode(apiclient::FormBody{{{"_package", "", package}}}, request);
+    const std::string type = request.headers.get("Content-Type").value_or("");
+    const std::string boundary = type.substr(type.find('=') + 1);
+    EXPECT_EQ(type, "multipart/form-data; boundary=" + boundary);
+    EXPECT_EQ(boundary.size(), 32u);
+    std::string body;
+    char buffer[64];
+    while (const std::size_t got = request.bodySource(buffer, sizeof buffer)) body.append(buffer, got);
+    EXPECT_EQ(body, packagePart(boundary, "p.jar", "JAR") + "--" + boundary + "--\r\n");
 }
 
 }  // namespace
