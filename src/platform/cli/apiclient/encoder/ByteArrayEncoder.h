@@ -29,8 +29,8 @@ struct BodySegment {
 };
 
 // Streams the segments, in order, as the request's body of known length (a file's size taken now through
-// ByteArrayEncoder::checkFile); a file is opened when its turn comes, and one that gives fewer bytes than its size
-// ends the body early, which the HTTP client reports as a failed exchange.
+// ByteArrayEncoder::checkFile); a file is opened when its turn comes and sends that many bytes: one that gives fewer
+// fails the exchange with FileReadException instead of sending a short body.
 void streamSegments(std::vector<BodySegment> segments, base::http::Request& request);
 
 // Writes a call's body into the request; an encoder hands the kinds it does not handle to the one it wraps.

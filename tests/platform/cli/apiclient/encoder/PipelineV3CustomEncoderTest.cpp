@@ -146,6 +146,29 @@ TEST_F(PipelineV3CustomEncoderTest, FilesAndFileNamesThatAreRefused) {
     }
 }
 
+TEST_F(PipelineV3CustomEncoderTest, APackageThatChangesAfterItWasMeasuredSendsNoOtherLength) {
+    const auto file = dir.write("p.jar", "0123456789");
+    const FormBody form{{{"_package", "", file}}};
+
+    // Shorter when it is sent: the body fails instead of ending short.
+    auto request = encoded(encoderWith({"b"}), form);
+    std::filesystem::resize_file(file, 4);
+    try {
+        drain(request);
+        ADD_FAILURE() << "no failure";
+    } catch (const FileReadException& e) {
+        EXPECT_EQ(std::string(e.what()), "Can't read file " + file.string() + ": it ended after 4 of 10 bytes");
+    }
+
+    // Longer: the length measured is sent.
+    dir.write("p.jar", "0123");
+    request = encoded(encoderWith({"b"}), form);
+    dir.write("p.jar", "0123456789");
+    const std::string body = drain(request);
+    EXPECT_EQ(body, filePartHead("b", "p.jar") + "0123\r\n--b--\r\n");
+    EXPECT_EQ(request.bodyLength, static_cast<std::int64_t>(body.size()));
+}
+
 TEST_F(PipelineV3CustomEncoderTest, OtherBodiesGoToTheDelegate) {
     base::http::Request request;
     encoderWith({"b"}).encode(JsonBody{R"({"a":1})"}, request);

@@ -448,6 +448,29 @@ TEST_F(PipelineV3ApiTest, AMissingPackageFailsBeforeAnythingIsSent) {
     EXPECT_TRUE(platform.requests().empty());
 }
 
+// A loopback connection that cuts the package short just before the request goes out.
+class ShortensThePackage final : public base::http::Connection {
+public:
+    explicit ShortensThePackage(std::filesystem::path package) : package_(std::move(package)) {}
+    base::http::Response execute(const base::http::Request& request) override {
+        std::filesystem::resize_file(package_, 2);
+        return connection_.execute(request);
+    }
+
+private:
+    std::filesystem::path package_;
+    base::http::HttpConnection connection_;
+};
+
+TEST_F(PipelineV3ApiTest, APackageCutShortWhileItIsSentFailsTheCall) {
+    const auto package = dir.write("p.jar", std::string(100000, 'j'));
+    const auto client = support::restClientOver(platform.url() + base, std::make_shared<ShortensThePackage>(package),
+                                                ApiClient::Api::bodyEncoder());
+    EXPECT_THROW(PipelineTemplatesApi::createPipelineTemplate(client, package, std::nullopt, std::nullopt, "r-1"),
+                 apiclient::FileReadException);
+    EXPECT_EQ(platform.count("POST", base + "/templates"), 0u);
+}
+
 TEST_F(PipelineV3ApiTest, AnswersAreReadAndErrorStatusesFail) {
     support::FakePlatform service;
     service.on("GET", base + "/pipelines/" + pipelineSegment + "/versions/1",
