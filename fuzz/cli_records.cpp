@@ -13,6 +13,8 @@
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
 #include "platform/cli/ingestion/model/ResponseOkTraceId.h"
 #include "platform/cli/notification/model/NotificationRecords.h"
+#include "platform/cli/pipeline/v3/model/PipelineRecords.h"
+#include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 #include "platform/cli/share/model/ShareRecords.h"
 
 using namespace ostrel::platform::cli;
@@ -48,6 +50,17 @@ const Check checks[] = {
     &check<share::model::AppAuthorizationResponse>,
     &check<ingestion::model::ResponseOkTraceId>,
     &check<notification::model::SubscribeRequest>,
+    &check<pipeline::v3::model::PipelineVersionsList>,
+    &check<pipeline::v3::model::PipelinesList>,
+    &check<pipeline::v3::model::PipelineOperationsList>,
+    &check<pipeline::v3::model::JobsList>,
+    &check<pipeline::v3::model::PipelineTemplatesList>,
+    &check<pipeline::v3::model::PipelineTemplateVersionsList>,
+    &check<pipeline::v3::model::SnapshotList>,
+    &check<pipeline::v3::model::RuntimeEnvironmentList>,
+    &check<pipeline::v3::model::ResourceProfileList>,
+    &check<pipeline::v3::model::LoggingConfiguration>,
+    &check<pipeline::v3::model::SchedulerConfiguration>,
 };
 
 }  // namespace

@@ -45,9 +45,11 @@ inline void checkCases(const std::vector<RecordCase>& cases) {
 }
 
 // A REST client as the factories assemble it, with the bearer token "the-token", over the given connection (a
-// loopback HTTP connection when none is given) and a clock that never sleeps for real.
+// loopback HTTP connection when none is given) and a clock that never sleeps for real; `encoder` replaces the form and
+// JSON encoders, as an interface's own body encoder does.
 inline ostrel::platform::cli::apiclient::RestClient restClientOver(
-    const std::string& basePath, std::shared_ptr<base::http::Connection> connection = nullptr) {
+    const std::string& basePath, std::shared_ptr<base::http::Connection> connection = nullptr,
+    std::shared_ptr<const ostrel::platform::cli::apiclient::BodyEncoder> encoder = nullptr) {
     using namespace ostrel::platform::cli;
     using namespace ostrel::platform::cli::apiclient;
     ApiClientHelper::Services services;
@@ -60,7 +62,7 @@ inline ostrel::platform::cli::apiclient::RestClient restClientOver(
     services.logSink = [](const std::string&) {};
     ApiClientHelper helper(basePath, std::make_shared<AuthorizationTokenInterceptor>("the-token"),
                            std::make_shared<UserAgentInterceptor>(AppInfo::getUserAgent()), std::nullopt, services);
-    return helper.buildClient({}, LogLevel::OFF);
+    return helper.buildClient({}, LogLevel::OFF, std::move(encoder));
 }
 
 }  // namespace support

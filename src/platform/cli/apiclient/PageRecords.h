@@ -65,4 +65,14 @@ struct LimitedPage : detail::LimitedPageRules<Absent> {
     BOOST_DESCRIBE_CLASS(LimitedPage, (), (limit, pageToken, total, items), (), ())
 };
 
+// A page with "nextPageToken" (the token of the page that follows) and its items under "results".
+template <class Item, RecordName Name>
+struct ResultsPage {
+    static constexpr std::string_view className = Name.view();
+    std::optional<std::string> nextPageToken;
+    std::optional<std::vector<Item>> results;
+    bool operator==(const ResultsPage&) const = default;
+    BOOST_DESCRIBE_CLASS(ResultsPage, (), (nextPageToken, results), (), ())
+};
+
 }  // namespace ostrel::platform::cli::records

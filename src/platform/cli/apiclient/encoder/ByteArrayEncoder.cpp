@@ -15,38 +15,43 @@ namespace ostrel::platform::cli::apiclient {
 
 namespace {
 
-// A piece of a streamed body: text in memory, or a file read as it is sent.
-struct Segment {
-    std::string text;
-    std::optional<std::filesystem::path> file;
-};
-
-// A pull source over the segments, in order; a file is opened when its turn comes. Reading failures end the body
-// early, which the HTTP client reports as a failed exchange.
-base::http::BodySource segmentSource(std::vector<Segment> segments) {
+// A pull source over the segments, in order; a file is opened when its turn comes and sends exactly the size it had
+// when the body was measured: one that cannot be opened or ends sooner fails the exchange with FileReadException
+// instead of sending a short body, and bytes added since are not sent.
+base::http::BodySource segmentSource(std::vector<BodySegment> segments, std::vector<std::uintmax_t> sizes) {
     struct State {
-        std::vector<Segment> segments;
+        std::vector<BodySegment> segments;
+        std::vector<std::uintmax_t> sizes;
         std::size_t index = 0;
-        std::size_t offset = 0;
+        std::uintmax_t offset = 0;
         std::unique_ptr<std::ifstream> in;
     };
     auto state = std::make_shared<State>();
     state->segments = std::move(segments);
+    state->sizes = std::move(sizes);
     return [state](char* buffer, std::size_t size) -> std::size_t {
         while (state->index < state->segments.size()) {
-            const Segment& segment = state->segments[state->index];
-            if (segment.file) {
-                if (!state->in) state->in = std::make_unique<std::ifstream>(*segment.file, std::ios::binary);
-                state->in->read(buffer, static_cast<std::streamsize>(size));
-                const auto got = static_cast<std::size_t>(state->in->gcount());
-                if (got > 0) return got;
-                state->in.reset();
-            } else if (state->offset < segment.text.size()) {
-                const std::size_t n = std::min(size, segment.text.size() - state->offset);
+            const BodySegment& segment = state->segments[state->index];
+            const std::uintmax_t length = state->sizes[state->index];
+            if (state->offset < length) {
+                const auto n = static_cast<std::size_t>(std::min<std::uintmax_t>(size, length - state->offset));
+                if (segment.file) {
+                    if (!state->in) state->in = std::make_unique<std::ifstream>(*segment.file, std::ios::binary);
+                    state->in->read(buffer, static_cast<std::streamsize>(n));
+                    const auto got = static_cast<std::size_t>(state->in->gcount());
+                    if (got == 0) {
+                        throw FileReadException("Can't read file " + segment.file->string() + ": it ended after " +
+                                                std::to_string(state->offset) + " of " + std::to_string(length) +
+                                                " bytes");
+                    }
+                    state->offset += got;
+                    return got;
+                }
                 std::copy_n(segment.text.data() + state->offset, n, buffer);
                 state->offset += n;
                 return n;
             }
+            state->in.reset();
             ++state->index;
             state->offset = 0;
         }
@@ -54,15 +59,20 @@ base::http::BodySource segmentSource(std::vector<Segment> segments) {
     };
 }
 
-void streamSegments(std::vector<Segment> segments, base::http::Request& request) {
+}  // namespace
+
+void streamSegments(std::vector<BodySegment> segments, base::http::Request& request) {
+    std::vector<std::uintmax_t> sizes;
     std::int64_t length = 0;
     for (const auto& segment : segments) {
-        length += segment.file ? static_cast<std::int64_t>(ByteArrayEncoder::checkFile(*segment.file))
-                               : static_cast<std::int64_t>(segment.text.size());
+        sizes.push_back(segment.file ? ByteArrayEncoder::checkFile(*segment.file) : segment.text.size());
+        length += static_cast<std::int64_t>(sizes.back());
     }
     request.bodyLength = length;
-    request.bodySource = segmentSource(std::move(segments));
+    request.bodySource = segmentSource(std::move(segments), std::move(sizes));
 }
+
+namespace {
 
 bool declaresContentType(const base::http::Request& request, std::string_view type) {
     const auto declared = request.headers.get("Content-Type");
@@ -99,7 +109,7 @@ void FormEncoder::encode(const RequestBody& body, base::http::Request& request) 
     }
     if (declaresContentType(request, "multipart/form-data")) {
         const std::string boundary = "----qev" + UUIDUtil::randomUUID();
-        std::vector<Segment> segments;
+        std::vector<BodySegment> segments;
         for (const auto& part : form->parts) {
             std::string head =
                 "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quotedParameter(part.name);

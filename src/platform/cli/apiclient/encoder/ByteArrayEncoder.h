@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "base/http/HttpClient.h"
 #include "platform/cli/apiclient/RestOperation.h"
@@ -20,6 +21,17 @@ class FileNotFoundException : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+// A piece of a streamed body: text in memory, or a file read as it is sent.
+struct BodySegment {
+    std::string text;
+    std::optional<std::filesystem::path> file;
+};
+
+// Streams the segments, in order, as the request's body of known length (a file's size taken now through
+// ByteArrayEncoder::checkFile); a file is opened when its turn comes and sends that many bytes: one that gives fewer
+// fails the exchange with FileReadException instead of sending a short body.
+void streamSegments(std::vector<BodySegment> segments, base::http::Request& request);
 
 // Writes a call's body into the request; an encoder hands the kinds it does not handle to the one it wraps.
 class BodyEncoder {

@@ -1,0 +1,291 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <boost/json.hpp>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+#include "platform/cli/pipeline/v3/model/OffsetDateTime.h"
+#include "platform/cli/pipeline/v3/model/PolymorphicFormat.h"
+
+// The jobs that a pipeline version ran, the operations that change its state and the requests that ask for them.
+namespace ostrel::platform::cli::pipeline::v3::model {
+
+using records::jsonFormat;
+using records::ReadOnly;
+
+enum class JobStateEnum { CLUSTERREADY, STARTING, RUNNING, COMPLETED, FAILED, CANCELED };
+BOOST_DESCRIBE_ENUM(JobStateEnum, CLUSTERREADY, STARTING, RUNNING, COMPLETED, FAILED, CANCELED)
+constexpr auto enumWireTexts(JobStateEnum) {
+    using E = JobStateEnum;
+    return base::text::wireTexts<E>({{E::CLUSTERREADY, "clusterReady"},
+                                     {E::STARTING, "starting"},
+                                     {E::RUNNING, "running"},
+                                     {E::COMPLETED, "completed"},
+                                     {E::FAILED, "failed"},
+                                     {E::CANCELED, "canceled"}});
+}
+
+enum class JobExecutionModeEnum { ONDEMAND, SCHEDULED, TIMESCHEDULE };
+BOOST_DESCRIBE_ENUM(JobExecutionModeEnum, ONDEMAND, SCHEDULED, TIMESCHEDULE)
+constexpr auto enumWireTexts(JobExecutionModeEnum) {
+    using E = JobExecutionModeEnum;
+    return base::text::wireTexts<E>(
+        {{E::ONDEMAND, "onDemand"}, {E::SCHEDULED, "scheduled"}, {E::TIMESCHEDULE, "timeSchedule"}});
+}
+
+// One processing job that an active pipeline version submitted; every field is the service's.
+struct Job {
+    using StateEnum = JobStateEnum;
+    using ExecutionModeEnum = JobExecutionModeEnum;
+    static constexpr std::string_view className = "Job";
+
+    ReadOnly<std::string> id;
+    ReadOnly<StateEnum> state;
+    // The version's configuration as handed to the job, null entries kept.
+    ReadOnly<std::map<std::string, boost::json::value>> jobConfiguration;
+    ReadOnly<OffsetDateTime> created;
+    ReadOnly<OffsetDateTime> modified;
+    ReadOnly<std::string> runAsId;
+    ReadOnly<std::string> loggingUrl;
+    ReadOnly<std::string> pipelineUIUrl;
+    ReadOnly<ExecutionModeEnum> executionMode;
+    ReadOnly<bool> highAvailability;
+    ReadOnly<std::string> actualRegionId;
+
+    bool operator==(const Job&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Job, (),
+                      (id, state, jobConfiguration, created, modified, runAsId, loggingUrl, pipelineUIUrl,
+                       executionMode, highAvailability, actualRegionId))
+
+using JobsList = records::ResultsPage<Job, "JobsList">;
+
+enum class InputCatalogVersionProcessingTypeEnum { CHANGES, REPROCESS, NOCHANGES };
+BOOST_DESCRIBE_ENUM(InputCatalogVersionProcessingTypeEnum, CHANGES, REPROCESS, NOCHANGES)
+constexpr auto enumWireTexts(InputCatalogVersionProcessingTypeEnum) {
+    using E = InputCatalogVersionProcessingTypeEnum;
+    return base::text::wireTexts<E>(
+        {{E::CHANGES, "changes"}, {E::REPROCESS, "reprocess"}, {E::NOCHANGES, "noChanges"}});
+}
+
+// The version of one input catalog that a job processes.
+struct InputCatalogVersion {
+    using ProcessingTypeEnum = InputCatalogVersionProcessingTypeEnum;
+    static constexpr std::string_view className = "InputCatalogVersion";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"processingType", "version"};
+
+    std::optional<ProcessingTypeEnum> processingType;
+    std::optional<std::int64_t> version;
+    std::optional<std::int64_t> sinceVersion;
+
+    bool operator==(const InputCatalogVersion&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(InputCatalogVersion, (), (processingType, version, sinceVersion))
+
+// The output catalog version that a submitted job commits on top of.
+struct OperationOptionsOutputCatalog {
+    static constexpr std::string_view className = "OperationOptionsOutputCatalog";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"baseVersion"};
+
+    std::optional<std::int64_t> baseVersion;
+
+    bool operator==(const OperationOptionsOutputCatalog&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationOptionsOutputCatalog, (), (baseVersion))
+
+// The options an operation was submitted with; highAvailability starts as false.
+struct OperationOptions {
+    static constexpr std::string_view className = "OperationOptions";
+    static constexpr std::string_view jsonDefaults[] = {"highAvailability"};
+    static constexpr std::string_view jsonNullEntriesDropped[] = {"inputCatalogs"};
+
+    std::optional<bool> highAvailability = false;
+    std::optional<std::string> runAsId;
+    std::optional<std::map<std::string, std::optional<InputCatalogVersion>>> inputCatalogs;
+    std::optional<OperationOptionsOutputCatalog> outputCatalog;
+    std::optional<std::string> toVersionId;
+
+    bool operator==(const OperationOptions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationOptions, (), (highAvailability, runAsId, inputCatalogs, outputCatalog, toVersionId))
+
+enum class PipelineOperationRequestTypeEnum {
+    ACTIVATE,
+    DEACTIVATE,
+    PAUSE,
+    RESUME,
+    CANCEL,
+    UPGRADE,
+    RESTART,
+    RUN,
+    JOBTERMINATE,
+    JOBTERMINATETOREADY,
+    MAINTENANCE
+};
+BOOST_DESCRIBE_ENUM(PipelineOperationRequestTypeEnum, ACTIVATE, DEACTIVATE, PAUSE, RESUME, CANCEL, UPGRADE, RESTART,
+                    RUN, JOBTERMINATE, JOBTERMINATETOREADY, MAINTENANCE)
+constexpr auto enumWireTexts(PipelineOperationRequestTypeEnum) {
+    using E = PipelineOperationRequestTypeEnum;
+    return base::text::wireTexts<E>({{E::ACTIVATE, "activate"},
+                                     {E::DEACTIVATE, "deactivate"},
+                                     {E::PAUSE, "pause"},
+                                     {E::RESUME, "resume"},
+                                     {E::CANCEL, "cancel"},
+                                     {E::UPGRADE, "upgrade"},
+                                     {E::RESTART, "restart"},
+                                     {E::RUN, "run"},
+                                     {E::JOBTERMINATE, "jobTerminate"},
+                                     {E::JOBTERMINATETOREADY, "jobTerminateToReady"},
+                                     {E::MAINTENANCE, "maintenance"}});
+}
+
+enum class PipelineOperationStateEnum { ACCEPTED, BEINGPROCESSED, SUCCEEDED, FAILED };
+BOOST_DESCRIBE_ENUM(PipelineOperationStateEnum, ACCEPTED, BEINGPROCESSED, SUCCEEDED, FAILED)
+constexpr auto enumWireTexts(PipelineOperationStateEnum) {
+    using E = PipelineOperationStateEnum;
+    return base::text::wireTexts<E>({{E::ACCEPTED, "accepted"},
+                                     {E::BEINGPROCESSED, "beingProcessed"},
+                                     {E::SUCCEEDED, "succeeded"},
+                                     {E::FAILED, "failed"}});
+}
+
+// A request to control a pipeline version, submitted by a user or started by the service.
+struct PipelineOperation {
+    using RequestTypeEnum = PipelineOperationRequestTypeEnum;
+    using StateEnum = PipelineOperationStateEnum;
+    static constexpr std::string_view className = "PipelineOperation";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"requestType"};
+
+    ReadOnly<std::string> id;
+    ReadOnly<RequestTypeEnum> requestType;
+    ReadOnly<StateEnum> state;
+    ReadOnly<std::string> message;
+    ReadOnly<std::string> userId;
+    ReadOnly<std::string> clientId;
+    ReadOnly<std::string> runAsId;
+    ReadOnly<OffsetDateTime> created;
+    std::optional<OperationOptions> options;
+
+    bool operator==(const PipelineOperation&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PipelineOperation, (),
+                      (id, requestType, state, message, userId, clientId, runAsId, created, options))
+
+using PipelineOperationsList = records::ResultsPage<PipelineOperation, "PipelineOperationsList">;
+
+// The operations that a client can request.
+enum class OperationType { ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE };
+BOOST_DESCRIBE_ENUM(OperationType, ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE)
+constexpr auto enumWireTexts(OperationType) {
+    using E = OperationType;
+    return base::text::wireTexts<E>({{E::ACTIVATE, "activate"},
+                                     {E::CANCEL, "cancel"},
+                                     {E::DEACTIVATE, "deactivate"},
+                                     {E::PAUSE, "pause"},
+                                     {E::RESUME, "resume"},
+                                     {E::UPGRADE, "upgrade"}});
+}
+
+// The base of the operation request bodies; the sender sets requestType to the subtype's operation.
+struct OperationRequestBase {
+    static constexpr std::string_view className = "OperationRequest";
+    static constexpr std::string_view kindProperty = "requestType";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"requestType"};
+
+    std::optional<OperationType> requestType;
+
+    bool operator==(const OperationRequestBase&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestBase, (), (requestType))
+
+// The version of the output catalog that an activated job builds on.
+struct OutputCatalogVersion {
+    static constexpr std::string_view className = "OutputCatalogVersion";
+
+    std::optional<std::int64_t> baseVersion;
+
+    bool operator==(const OutputCatalogVersion&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OutputCatalogVersion, (), (baseVersion))
+
+struct OperationRequestActivate : OperationRequestBase {
+    using Base = OperationRequestBase;
+    static constexpr std::string_view className = "OperationRequestActivate";
+    static constexpr std::string_view kinds[] = {"activate", "OperationRequestActivate"};
+    static constexpr std::string_view jsonNullEntriesDropped[] = {"inputCatalogs"};
+
+    std::optional<bool> highAvailability;
+    std::optional<std::string> runAsId;
+    std::optional<std::string> snapshotId;
+    std::optional<bool> useLatestCheckpoint;
+    std::optional<std::map<std::string, std::optional<InputCatalogVersion>>> inputCatalogs;
+    std::optional<OutputCatalogVersion> outputCatalog;
+
+    bool operator==(const OperationRequestActivate&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestActivate, (OperationRequestBase),
+                      (highAvailability, runAsId, snapshotId, useLatestCheckpoint, inputCatalogs, outputCatalog))
+
+struct OperationRequestCancel : OperationRequestBase {
+    using Base = OperationRequestBase;
+    static constexpr std::string_view className = "OperationRequestCancel";
+    static constexpr std::string_view kinds[] = {"cancel", "OperationRequestCancel"};
+    bool operator==(const OperationRequestCancel&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestCancel, (OperationRequestBase), ())
+
+struct OperationRequestDeactivate : OperationRequestBase {
+    using Base = OperationRequestBase;
+    static constexpr std::string_view className = "OperationRequestDeactivate";
+    static constexpr std::string_view kinds[] = {"deactivate", "OperationRequestDeactivate"};
+    bool operator==(const OperationRequestDeactivate&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestDeactivate, (OperationRequestBase), ())
+
+struct OperationRequestPause : OperationRequestBase {
+    using Base = OperationRequestBase;
+    static constexpr std::string_view className = "OperationRequestPause";
+    static constexpr std::string_view kinds[] = {"pause", "OperationRequestPause"};
+    bool operator==(const OperationRequestPause&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestPause, (OperationRequestBase), ())
+
+struct OperationRequestResume : OperationRequestBase {
+    using Base = OperationRequestBase;
+    static constexpr std::string_view className = "OperationRequestResume";
+    static constexpr std::string_view kinds[] = {"resume", "OperationRequestResume"};
+
+    std::optional<bool> highAvailability;
+    std::optional<std::string> runAsId;
+
+    bool operator==(const OperationRequestResume&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestResume, (OperationRequestBase), (highAvailability, runAsId))
+
+struct OperationRequestUpgrade : OperationRequestBase {
+    using Base = OperationRequestBase;
+    static constexpr std::string_view className = "OperationRequestUpgrade";
+    static constexpr std::string_view kinds[] = {"upgrade", "OperationRequestUpgrade"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"toVersionId", "requestType"};
+
+    std::optional<bool> highAvailability;
+    std::optional<std::string> runAsId;
+    std::optional<std::string> toVersionId;
+
+    bool operator==(const OperationRequestUpgrade&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OperationRequestUpgrade, (OperationRequestBase), (highAvailability, runAsId, toVersionId))
+
+// An operation request body: one of the six subtypes, told apart by requestType.
+using OperationRequest = std::variant<OperationRequestActivate, OperationRequestCancel, OperationRequestDeactivate,
+                                      OperationRequestPause, OperationRequestResume, OperationRequestUpgrade>;
+
+}  // namespace ostrel::platform::cli::pipeline::v3::model
