@@ -63,10 +63,10 @@ boost::json::object Get::executeJson(ExecutionContext& context) {
     const auto downloads = apiclient::restClient<apiclient::ArtifactClientFactory, ArtifactsDownloadApi>(context);
     const auto answer = SchemasApi::getSchema(schemas, params_.at(0));
     const fs::path folder = artifact::outputFolder(outputPath_);
-    const auto [zri, fileName] = dsBundleLocation(answer ? answer->variants : std::nullopt);
-    const fs::path target = folder / fileName;
+    const auto location = dsBundleLocation(answer ? answer->variants : std::nullopt);
+    const fs::path target = folder / location.second;
     artifact::downloadTo(target, [&](const fs::path& file) {
-        ArtifactsDownloadApi::getArtifactFile.download(downloads, file, zri, fileName);
+        ArtifactsDownloadApi::getArtifactFile.download(downloads, file, location.first, location.second);
     });
     return {{"absolutePath", fs::absolute(target).string()}};
 }
