@@ -2,12 +2,12 @@
 
 #include <re2/re2.h>
 
-#include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
-ResourceFilter::ResourceFilter(std::string filter, std::string_view service)
-    : filter_(std::move(filter)), fullName_(isFullName(filter_, service)) {}
+ResourceFilter::ResourceFilter(std::string filter, std::string_view service) : filter_(std::move(filter)) {
+    if (isFullName(filter_, service)) fullName_ = zri::ZRI::fromString(filter_);
+}
 
 bool ResourceFilter::isFullName(std::string_view text, std::string_view service) {
     const RE2 pattern("^zri:(.+):" + RE2::QuoteMeta(service) + "::(.*):(.+):(.+):(.+)$");
@@ -18,7 +18,7 @@ bool ResourceFilter::keeps(const std::optional<std::string>& zri,
                            const std::vector<const std::optional<std::string>*>& texts) const {
     if (filter_.empty()) return true;
     if (fullName_ && zri) {
-        const auto wanted = zri::ZRI::fromString(filter_);
+        const auto& wanted = *fullName_;
         const auto given = zri::ZRI::fromString(*zri);
         if (wanted.partition() == given.partition() && wanted.service() == given.service() &&
             wanted.region() == given.region() && wanted.resource() == given.resource()) {

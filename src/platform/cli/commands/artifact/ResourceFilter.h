@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "zri/ZRI.h"
+
 namespace ostrel::platform::cli::commands::artifact {
 
 // The filter of the artifact and schema listings.
@@ -27,7 +29,7 @@ public:
 
 private:
     std::string filter_;
-    bool fullName_ = false;
+    std::optional<zri::ZRI> fullName_;  // the filter parsed, when it is a full resource name
 };
 
 }  // namespace ostrel::platform::cli::commands::artifact
