@@ -74,11 +74,17 @@ TEST_F(ArtifactServiceApi, RequestLines) {
          "GET /artifact/v1/artifact/" + ENCODED + " | " + json + " | -"},
         {"a listing by its query map",
          [](const RestClient& c) {
-             api::ListArtifactsQueryParams query;
-             query.limit(10000).offset(0);
+             const std::map<std::string, std::string> query = {{"limit", "10000"}, {"offset", "0"}};
              ArtifactsApi::listArtifacts.withQuery(c, query);
          },
          "GET /artifact/v1/artifact?limit=10000&offset=0 | " + json + " | -"},
+        {"a listing by its query class: only the keys set, values encoded",
+         [](const RestClient& c) {
+             api::ListArtifactsQueryParams query;
+             query.limit(1).groupId("my group");
+             ArtifactsApi::listArtifacts.withQuery(c, query);
+         },
+         "GET /artifact/v1/artifact?groupId=my%20group&limit=1 | " + json + " | -"},
         {"a listing by its parameters, a 64-bit offset",
          [](const RestClient& c) {
              ArtifactsApi::listArtifacts(c, {}, std::string("name"), {}, {}, std::string("my group"), {},
@@ -122,6 +128,9 @@ TEST_F(ArtifactServiceApi, RequestLines) {
          },
          "POST /artifact/v1/schema/zri%3As/linkable | " + json + " | " + json +
              R"( | {"project":null,"realmZri":"zri:r"})"},
+        {"a path value encoded as a form value, blanks as %20",
+         [](const RestClient& c) { SchemasApi::getSchemaDocument(c, "a b+c/d~e*f", "doc.md"); },
+         "GET /artifact/v1/schema/a%20b%2Bc%2Fd%7Ee*f/doc/doc.md | " + json + " | -"},
         {"a schema unlinked from a project",
          [](const RestClient& c) { SchemasApi::unlinkSchemaFromProject(c, "zri:s", "zri:p/q"); },
          "DELETE /artifact/v1/schema/zri%3As/links/zri%3Ap%2Fq | " + json + " | -"},

@@ -55,7 +55,6 @@ public:
     ListArtifactsQueryParams& groupId(const std::optional<std::string>& value) { return put("groupId", value); }
     ListArtifactsQueryParams& artifactId(const std::optional<std::string>& value) { return put("artifactId", value); }
     ListArtifactsQueryParams& limit(std::int32_t value) { return put("limit", std::to_string(value)); }
-    ListArtifactsQueryParams& offset(std::int64_t value) { return put("offset", std::to_string(value)); }
 
 private:
     ListArtifactsQueryParams& put(const std::string& key, const std::optional<std::string>& value);

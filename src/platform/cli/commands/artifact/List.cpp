@@ -1,5 +1,7 @@
 #include "platform/cli/commands/artifact/List.h"
 
+#include <map>
+
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -13,7 +15,6 @@
 namespace ostrel::platform::cli::commands::artifact {
 
 using cli::artifact::api::ArtifactsApi;
-using cli::artifact::api::ListArtifactsQueryParams;
 namespace model = cli::artifact::model;
 
 void List::declareOptions(CommandOptions& options) {
@@ -41,8 +42,8 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     const OffsetPaging<model::Artifact, model::ListArtifactsResponse> paging("Error while getting artifacts list");
     const auto artifacts = paging.collect(
         [&client](std::int64_t offset) {
-            ListArtifactsQueryParams query;
-            query.limit(PAGE_SIZE).offset(offset);
+            const std::map<std::string, std::string> query = {{"limit", std::to_string(PAGE_SIZE)},
+                                                              {"offset", std::to_string(offset)}};
             return ArtifactsApi::listArtifacts.withQuery(client, query);
         },
         [&filter](const model::Artifact& artifact) { return filter.keeps(artifact.zri, {&artifact.artifactId}); },

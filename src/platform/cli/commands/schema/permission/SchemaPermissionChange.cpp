@@ -68,7 +68,7 @@ std::string SchemaPermissionChange::getCommaSeparatedPermissions(const std::vect
 std::string SchemaPermissionChange::executeVerbose(ExecutionContext& context) {
     validate();
     const std::string& schema = params_.at(0);
-    const zri::ZRI parsed = zri::ZRI::fromString(schema);
+    (void)zri::ZRI::fromString(schema);  // a malformed name ends the command before any request
     const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
     const auto permissions = selectedPermissions();
     const std::string words = getCommaSeparatedPermissions(permissions);
@@ -87,7 +87,7 @@ std::string SchemaPermissionChange::executeVerbose(ExecutionContext& context) {
             request.principal = model::Principal{id, type};
             const std::string who = zri::getValueWithArticle(kind) + " " + id;
             try {
-                SchemasApi::updateSchemaPermission(client, parsed.toString(), request);
+                SchemasApi::updateSchemaPermission(client, schema, request);
             } catch (const std::exception&) {
                 const std::string message = std::string(permitted_ ? "Cannot grant " : "Cannot revoke ") + words +
                                             " access for " + who + " to the schema " + schema;
