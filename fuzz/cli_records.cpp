@@ -11,6 +11,9 @@
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
+#include "platform/cli/artifact/model/ArtifactRecords.h"
+#include "platform/cli/artifact/model/SchemaProjectRecords.h"
+#include "platform/cli/artifact/model/SchemaRecords.h"
 #include "platform/cli/ingestion/model/ResponseOkTraceId.h"
 #include "platform/cli/notification/model/NotificationRecords.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
@@ -61,6 +64,17 @@ const Check checks[] = {
     &check<pipeline::v3::model::ResourceProfileList>,
     &check<pipeline::v3::model::LoggingConfiguration>,
     &check<pipeline::v3::model::SchedulerConfiguration>,
+    &check<artifact::model::GetArtifactResponse>,
+    &check<artifact::model::ListArtifactsResponse>,
+    &check<artifact::model::GetRegistrationResponse>,
+    &check<artifact::model::DeleteFileResponse>,
+    &check<artifact::model::UpdatePermissionResponse>,
+    &check<artifact::model::GetSchemaResponse>,
+    &check<artifact::model::ListSchemasResponse>,
+    &check<artifact::model::GetProjectSchemaResponse>,
+    &check<artifact::model::LinkSchemaToProjectResponse>,
+    &check<artifact::model::MakeSchemaLinkableResponse>,
+    &check<artifact::model::RemoveLinkabilityResponse>,
 };
 
 }  // namespace

@@ -41,7 +41,7 @@ struct PathParam {
     void apply(RestArgs& args, const Arg& value) const { args.path(std::string(name), value); }
 };
 
-// A query value: text, a 32-bit number or a boolean, percent-encoded; an absent value leaves its key out.
+// A query value: text, a 32-bit or 64-bit number or a boolean, percent-encoded; an absent value leaves its key out.
 template <class T>
 struct QueryParam {
     using Arg = std::optional<T>;
@@ -52,8 +52,10 @@ struct QueryParam {
             types.push_back("String");
         } else if constexpr (std::is_same_v<T, bool>) {
             types.push_back("Boolean");
+        } else if constexpr (std::is_same_v<T, std::int64_t>) {
+            types.push_back("Long");
         } else {
-            static_assert(std::is_same_v<T, std::int32_t>, "text, a 32-bit number or a boolean");
+            static_assert(std::is_same_v<T, std::int32_t>, "text, a 32-bit or 64-bit number or a boolean");
             types.push_back("Integer");
         }
     }
@@ -209,6 +211,7 @@ struct RestInterface {
     static constexpr PathParam path(std::string_view name) { return {name}; }
     static constexpr QueryParam<std::string> text(std::string_view name) { return {name}; }
     static constexpr QueryParam<std::int32_t> number(std::string_view name) { return {name}; }
+    static constexpr QueryParam<std::int64_t> longNumber(std::string_view name) { return {name}; }
     static constexpr QueryParam<bool> flag(std::string_view name) { return {name}; }
     static constexpr QueryValuesParam queryValues() { return {}; }
     static constexpr HeaderParam header(std::string_view name) { return {name}; }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/console/ProgressBar.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -73,6 +74,32 @@ void streamSegments(std::vector<BodySegment> segments, base::http::Request& requ
 }
 
 namespace {
+
+// The source with a progress bar of the upload (drawn only when standard error is a terminal), made when the first
+// bytes are read and closed at the end of the body.
+base::http::BodySource withUploadProgress(base::http::BodySource source, const std::filesystem::path& file,
+                                          std::int64_t length) {
+    struct State {
+        base::http::BodySource source;
+        std::string name;
+        std::int64_t length;
+        std::shared_ptr<base::console::ProgressBar> bar;
+    };
+    auto state = std::make_shared<State>(State{std::move(source), file.filename().string(), length, nullptr});
+    return [state](char* buffer, std::size_t size) -> std::size_t {
+        if (!state->bar) {
+            state->bar =
+                base::console::ProgressBar::newProgressBar("Uploading " + state->name, state->length, "MiB", 1024 * 1024);
+        }
+        const std::size_t got = state->source(buffer, size);
+        if (got == 0) {
+            state->bar->close();
+        } else {
+            state->bar->stepBy(static_cast<std::int64_t>(got));
+        }
+        return got;
+    };
+}
 
 bool declaresContentType(const base::http::Request& request, std::string_view type) {
     const auto declared = request.headers.get("Content-Type");
@@ -169,6 +196,7 @@ void ByteArrayEncoder::encode(const RequestBody& body, base::http::Request& requ
         request.body = bytes->bytes;
     } else if (const auto* file = std::get_if<FileBody>(&body)) {
         streamSegments({{"", file->path}}, request);
+        request.bodySource = withUploadProgress(std::move(request.bodySource), file->path, request.bodyLength.value_or(0));
     } else {
         delegate_->encode(body, request);
     }

@@ -121,7 +121,9 @@ std::vector<model::EntityGrant> List::getCrossRealmGrants(const apiclient::RestC
         return collected;
     }
     collected = *page->data;
-    while (static_cast<long long>(collected.size()) < limit && page && page->pageToken) {
+    // A page without grants ends the paging, so that a service repeating its page token cannot keep it going.
+    while (static_cast<long long>(collected.size()) < limit && page && page->pageToken && page->data &&
+           !page->data->empty()) {
         ListGrantsQueryParams next = query;
         next.pageToken(page->pageToken);
         page = GrantsApi::listGrants.withQuery(client, resource, next);

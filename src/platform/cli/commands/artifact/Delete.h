@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::artifact {
+
+// "artifact delete <artifact ZRI>": deletes the artifact (force=true with --force), or with --file one of its files.
+class Delete final : public TextCommand {
+public:
+    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Deletes an artifact"; }
+    bool hidden() const override { return true; }
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::optional<std::string> fileName_;
+    bool force_ = false;
+};
+
+}  // namespace ostrel::platform::cli::commands::artifact

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::artifact {
+
+// "artifact get <artifact ZRI> <file name>": downloads one file of an artifact into --output (the current folder
+// when not given), replacing a file of that name; the file is complete or not there.
+class Get final : public JsonCommand {
+public:
+    Get() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Downloads an artifact file"; }
+    bool hidden() const override { return true; }
+
+    // {"absolutePath": ...}.
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+    // The file of the relative name inside the folder; std::invalid_argument for a name that is empty, absolute or
+    // leads out of the folder.
+    static std::filesystem::path targetIn(const std::filesystem::path& folder, const std::string& fileName);
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::optional<std::string> outputPath_;
+};
+
+}  // namespace ostrel::platform::cli::commands::artifact

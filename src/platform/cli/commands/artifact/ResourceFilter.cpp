@@ -1,0 +1,35 @@
+#include "platform/cli/commands/artifact/ResourceFilter.h"
+
+#include <re2/re2.h>
+
+
+namespace ostrel::platform::cli::commands::artifact {
+
+ResourceFilter::ResourceFilter(std::string filter, std::string_view service) : filter_(std::move(filter)) {
+    if (isFullName(filter_, service)) fullName_ = zri::ZRI::fromString(filter_);
+}
+
+bool ResourceFilter::isFullName(std::string_view text, std::string_view service) {
+    const RE2 pattern("^zri:(.+):" + RE2::QuoteMeta(service) + "::(.*):(.+):(.+):(.+)$");
+    return RE2::FullMatch(text, pattern);
+}
+
+bool ResourceFilter::keeps(const std::optional<std::string>& zri,
+                           const std::vector<const std::optional<std::string>*>& texts) const {
+    if (filter_.empty()) return true;
+    if (fullName_ && zri) {
+        const auto& wanted = *fullName_;
+        const auto given = zri::ZRI::fromString(*zri);
+        if (wanted.partition() == given.partition() && wanted.service() == given.service() &&
+            wanted.region() == given.region() && wanted.resource() == given.resource()) {
+            return true;
+        }
+    }
+    if (zri && zri->find(filter_) != std::string::npos) return true;
+    for (const auto* text : texts) {
+        if (*text && (*text)->find(filter_) != std::string::npos) return true;
+    }
+    return false;
+}
+
+}  // namespace ostrel::platform::cli::commands::artifact

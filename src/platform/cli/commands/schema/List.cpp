@@ -1,0 +1,94 @@
+#include "platform/cli/commands/schema/List.h"
+
+#include "base/LineSeparator.h"
+#include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/artifact/OffsetPaging.h"
+#include "platform/cli/commands/artifact/ResourceFilter.h"
+#include "platform/cli/commands/schema/SchemaSerializer.h"
+#include "platform/cli/validators/NonNegativeNumberValidator.h"
+
+namespace ostrel::platform::cli::commands::schema {
+
+using cli::artifact::api::ListSchemasQueryParams;
+using cli::artifact::api::SchemasApi;
+namespace model = cli::artifact::model;
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    options.option("--limit", limit_)
+        .description(
+            "Specifies the maximum number of schemas returned. If not provided, all available schemas are returned")
+        .validateWith<NonNegativeNumberValidator>();
+    options.option("--type", schemaType_)
+        .description(
+            "Specifies the type of schema to list. If not provided, all types are shown. Supported types: "
+            "<proto|json>");
+    options.option("--only-layer-schema", onlyLayerSchema_)
+        .description(
+            "Indicates if the response should only return a list of layer schemas. If the value is set to false, the "
+            "response will also include non-layer schemas, the default value is true");
+}
+
+std::string List::getExtendedHelp() const {
+    return std::string("Lists available schemas ") + base::LINE_SEPARATOR +
+           "[filter] is an optional case-sensitive argument that allows to display only schemas with a matching ZRI, "
+           "name or summary field " +
+           base::LINE_SEPARATOR + "Example: qev schema list my-schema" + base::LINE_SEPARATOR +
+           ConsoleFormatHelper(true).formatNoteMessage(
+               "If the [filter] contains an ZRI without a realm, CLI will add it automatically");
+}
+
+bool List::layerSchemaOf(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return true;
+    return base::text::toLower(*text) == "true";
+}
+
+boost::json::object List::executeJson(ExecutionContext& context) {
+    const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
+    ListSchemasQueryParams query;
+    if (schemaType_) query.type(*schemaType_);
+    query.layerSchema(layerSchemaOf(onlyLayerSchema_)).limit(PAGE_SIZE);
+    const artifact::ResourceFilter filter(filter_, "schema");
+    const artifact::OffsetPaging<model::Schema, model::ListSchemasResponse> paging("Error while getting schemas list");
+    const auto schemas = paging.collect(
+        [&client, &query](std::int64_t offset) {
+            query.offset(offset);
+            return SchemasApi::listSchemas.withQuery(client, query);
+        },
+        [&filter](const model::Schema& schema) { return filter.keeps(schema.zri, {&schema.name, &schema.summary}); },
+        limit_);
+    boost::json::array list;
+    for (const auto& schema : schemas) list.push_back(SchemaSerializer::schemaObject(schema));
+    return {{SCHEMAS, std::move(list)}};
+}
+
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    const auto& schemas = result.at(SCHEMAS).as_array();
+    std::string out;
+    for (const auto& schema : schemas) {
+        out += format.formatZri(ConsoleFormatHelper::optString(schema.as_object(), "zri")) + base::LINE_SEPARATOR;
+    }
+    if (!schemas.empty()) {
+        out += std::string(base::LINE_SEPARATOR) + "Use " + format.bold("qev schema show <schema ZRI>") +
+               " to display more information about a schema";
+    }
+    return out;
+}
+
+std::string List::formatJsonAsQuiet(const boost::json::object& result) {
+    std::string out;
+    bool first = true;
+    for (const auto& schema : result.at(SCHEMAS).as_array()) {
+        if (!first) out += base::LINE_SEPARATOR;
+        first = false;
+        out += ConsoleFormatHelper::optString(schema.as_object(), "zri");
+    }
+    return out;
+}
+
+}  // namespace ostrel::platform::cli::commands::schema

@@ -1,0 +1,104 @@
+#include "platform/cli/commands/schema/permission/SchemaPermissionChange.h"
+
+#include <utility>
+
+#include "base/text/EnumText.h"
+#include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "zri/PrincipalEnum.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::cli::commands::schema::permission {
+
+using cli::artifact::api::SchemasApi;
+namespace model = cli::artifact::model;
+
+void SchemaPermissionChange::declareOptions(CommandOptions& options) {
+    const std::string verb = permitted_ ? "Grants" : "Revokes";
+    options.valueSeparator("=");
+    options.mainParameter(params_).arity(1).required().placeholder("schema ZRI").description("<schema ZRI>");
+    options.flag("--read", read_).description(verb + " read access to the schema for a user, group or app");
+    options.flag("--modify", modify_).description(verb + " modify access to the schema for a user, group or app");
+    options.flag("--share", share_).description(verb + " share access to the schema for a user, group or app");
+    const auto principals = [&](const char* name, std::vector<std::string>& target, const std::string& kind) {
+        options.option(name, target)
+            .variableArity()
+            .noSplit()
+            .description("Space-separated list of " + kind + " IDs " +
+                         (permitted_ ? "that will be granted schema access" : "whose schema access will be revoked"))
+            .validateWith<RequiredFieldValidator>()
+            .validateWith<ParameterValueNotSupportedValidator>();
+    };
+    principals("--user", users_, "user");
+    principals("--group", groups_, "group");
+    principals("--app", apps_, "app");
+}
+
+void SchemaPermissionChange::validate() const {
+    if (users_.empty() && groups_.empty() && apps_.empty()) {
+        throw ParameterException("You must specify at least one of the parameters --user, --group or --app");
+    }
+    if (!read_ && !modify_ && !share_) {
+        throw ParameterException("You must specify at least one of the permissions --read, --modify, --share");
+    }
+}
+
+std::vector<SchemaPermissionChange::Permission> SchemaPermissionChange::selectedPermissions() const {
+    std::vector<Permission> permissions;
+    if (read_) permissions.push_back(Permission::READ);
+    if (modify_) permissions.push_back(Permission::MODIFY);
+    if (share_) permissions.push_back(Permission::SHARE);
+    return permissions;
+}
+
+std::string SchemaPermissionChange::getCommaSeparatedPermissions(const std::vector<Permission>& permissions) {
+    std::vector<std::string> words;
+    for (const auto permission : permissions) words.push_back(base::text::toLower(base::text::enumText(permission)));
+    return base::text::join(words, ", ");
+}
+
+std::string SchemaPermissionChange::executeVerbose(ExecutionContext& context) {
+    validate();
+    const std::string& schema = params_.at(0);
+    (void)zri::ZRI::fromString(schema);  // a malformed name ends the command before any request
+    const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
+    const auto permissions = selectedPermissions();
+    const std::string words = getCommaSeparatedPermissions(permissions);
+    using Type = model::Principal::TypeEnum;
+    const std::tuple<const std::vector<std::string>*, Type, zri::PrincipalEnum> principals[] = {
+        {&groups_, Type::GROUP, zri::PrincipalEnum::GROUP},
+        {&users_, Type::USER, zri::PrincipalEnum::USER},
+        {&apps_, Type::APP, zri::PrincipalEnum::APP}};
+    for (const auto& entry : principals) {
+        const Type type = std::get<1>(entry);
+        const zri::PrincipalEnum kind = std::get<2>(entry);
+        for (const auto& id : *std::get<0>(entry)) {
+            model::UpdatePermissionRequest request;
+            request.permissions = permissions;
+            request.permitted = permitted_;
+            request.principal = model::Principal{id, type};
+            const std::string who = zri::getValueWithArticle(kind) + " " + id;
+            try {
+                SchemasApi::updateSchemaPermission(client, schema, request);
+            } catch (const std::exception&) {
+                const std::string message = std::string(permitted_ ? "Cannot grant " : "Cannot revoke ") + words +
+                                            " access for " + who + " to the schema " + schema;
+                catalog::DataCommandUtil::checkPermissions(message, std::current_exception(), schema);
+            }
+            context.console().printDefault(std::string(permitted_ ? "Granted " : "Revoked ") + words +
+                                           " access for " + who + " to the schema " +
+                                           context.console().format().formatZri(schema));
+        }
+    }
+    return "";
+}
+
+}  // namespace ostrel::platform::cli::commands::schema::permission
