@@ -1,9 +1,11 @@
 #pragma once
 
+#include <bit>
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <boost/mp11/algorithm.hpp>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -32,7 +34,10 @@
 //   after (text) or before (hash) the described base record. Each record names itself in `className`; a record that
 //   carries a secret in plain text lists its field in `textMasked`, whose value the text form shows as the mask;
 // - a field that only an answer fills is a `ReadOnly<T>`: it reads and writes like std::optional<T>, but the client
-//   cannot give it a value.
+//   cannot give it a value;
+// - a record whose maps leave out their null entries when written lists those maps in `jsonNullEntriesDropped`;
+// - a value type of a record's own (not described) gives its text form and hash code by `toString()` and
+//   `hashCode()` members.
 namespace ostrel::platform::cli::records {
 
 // What the text form shows instead of a secret's value.
@@ -73,9 +78,12 @@ struct ReadOnlyFormat {
         if (!field) return nullptr;
         return base::json::toJson(*field);
     }
+    // Read as std::optional<T> is, so that an enumeration text that names no constant gives no value.
     ReadOnly<T> read(const boost::json::value& json) const {
         if (json.is_null()) return {};
-        return ReadOnly<T>(base::json::fromJson<T>(json));
+        auto value = base::json::fromJson<std::optional<T>>(json);
+        if (!value) return {};
+        return ReadOnly<T>(std::move(*value));
     }
     ReadOnly<T> absent() const { return {}; }
 };
@@ -173,6 +181,15 @@ constexpr bool masked(std::string_view name) {
 }
 
 template <class T>
+constexpr bool nullEntriesDropped(std::string_view name) {
+    if constexpr (requires { T::jsonNullEntriesDropped; }) {
+        return listed(T::jsonNullEntriesDropped, name);
+    } else {
+        return false;
+    }
+}
+
+template <class T>
 constexpr bool alwaysWritten(std::string_view name) {
     if constexpr (requires { T::jsonAlwaysWritten; }) {
         return listed(T::jsonAlwaysWritten, name);
@@ -217,6 +234,10 @@ std::string valueText(const T& value) {
         return value ? "true" : "false";
     } else if constexpr (std::is_integral_v<T>) {
         return std::to_string(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return base::json::doubleText(base::json::detail::floatAsDouble(value));
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return base::json::doubleText(static_cast<double>(value));
     } else if constexpr (base::text::TextEnum<T>) {
         return std::string(base::text::enumText(value));
     } else if constexpr (std::is_same_v<T, base::json::ZonedDateTime>) {
@@ -245,13 +266,16 @@ std::string valueText(const T& value) {
         return std::visit([](const auto& alternative) { return valueText(alternative); }, value);
     } else if constexpr (Described<T>) {
         return text(value);
+    } else if constexpr (requires { value.toString(); }) {
+        return std::string(value.toString());
     } else {
         static_assert(sizeof(T) == 0, "no text form for this type");
     }
 }
 
 // The hash code of one value: 0 when absent, the 31-polynomial hash of a text's UTF-16 units, an integer's value
-// (a 64-bit one folded), 1231 and 1237 for true and false, 31-polynomial over a list from 1, the sum over a set.
+// (a 64-bit one folded), a float's bits (a double's folded), 1231 and 1237 for true and false, 31-polynomial over a
+// list from 1, the sum over a set.
 template <class T>
 std::uint32_t valueHash(const T& value) {
     using namespace detail;
@@ -268,6 +292,12 @@ std::uint32_t valueHash(const T& value) {
         return static_cast<std::uint32_t>(bits ^ (bits >> 32));
     } else if constexpr (std::is_integral_v<T>) {
         return static_cast<std::uint32_t>(value);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<std::uint32_t>(value != value ? std::numeric_limits<float>::quiet_NaN() : value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        const auto bits =
+            std::bit_cast<std::uint64_t>(value != value ? std::numeric_limits<double>::quiet_NaN() : value);
+        return static_cast<std::uint32_t>(bits ^ (bits >> 32));
     } else if constexpr (base::text::TextEnum<T>) {
         return base::json::keyHash(base::text::enumName(value));
     } else if constexpr (std::is_same_v<T, base::json::ZonedDateTime>) {
@@ -290,6 +320,8 @@ std::uint32_t valueHash(const T& value) {
         return std::visit([](const auto& alternative) { return valueHash(alternative); }, value);
     } else if constexpr (Described<T>) {
         return static_cast<std::uint32_t>(hashCode(value));
+    } else if constexpr (requires { value.hashCode(); }) {
+        return static_cast<std::uint32_t>(value.hashCode());
     } else {
         static_assert(sizeof(T) == 0, "no hash code for this type");
     }
@@ -356,7 +388,15 @@ struct RecordFormat {
                 if (detail::alwaysWritten<T>(D.name)) object.insert_or_assign(name, nullptr);
                 return;
             }
-            object.insert_or_assign(name, base::json::toJson(field));
+            boost::json::value json = base::json::toJson(field);
+            if (detail::nullEntriesDropped<T>(D.name) && json.is_object()) {
+                boost::json::object kept;
+                for (const auto& entry : json.get_object()) {
+                    if (!entry.value().is_null()) kept.insert_or_assign(entry.key(), entry.value());
+                }
+                json = std::move(kept);
+            }
+            object.insert_or_assign(name, std::move(json));
         });
         return object;
     }
@@ -397,6 +437,9 @@ concept HasRecordRules = requires {
 }
 || requires {
     T::jsonAlwaysWritten;
+}
+|| requires {
+    T::jsonNullEntriesDropped;
 };
 
 template <HasRecordRules T>

@@ -68,6 +68,11 @@ RestArgs& RestArgs::header(std::string name, std::optional<std::string> value) {
     return *this;
 }
 
+RestArgs& RestArgs::jsonText(std::string text) {
+    body_ = JsonBody{std::move(text)};
+    return *this;
+}
+
 RestArgs& RestArgs::bytes(std::string data) {
     body_ = BytesBody{std::move(data)};
     return *this;
@@ -80,6 +85,12 @@ RestArgs& RestArgs::file(std::filesystem::path file) {
 
 RestArgs& RestArgs::form(std::vector<FormPart> parts) {
     body_ = FormBody{std::move(parts)};
+    return *this;
+}
+
+RestArgs& RestArgs::formPart(FormPart part) {
+    if (!std::holds_alternative<FormBody>(body_)) body_ = FormBody{};
+    std::get<FormBody>(body_).parts.push_back(std::move(part));
     return *this;
 }
 

@@ -76,9 +76,13 @@ public:
         body_ = JsonBody{base::json::writeRecord(record, false)};
         return *this;
     }
+    // A JSON body already written.
+    RestArgs& jsonText(std::string text);
     RestArgs& bytes(std::string data);
     RestArgs& file(std::filesystem::path file);
     RestArgs& form(std::vector<FormPart> parts);
+    // One more part of a form body.
+    RestArgs& formPart(FormPart part);
 
     struct Query {
         std::string name;
