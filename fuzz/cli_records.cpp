@@ -13,6 +13,10 @@
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
 #include "platform/cli/ingestion/model/ResponseOkTraceId.h"
 #include "platform/cli/notification/model/NotificationRecords.h"
+#include "platform/cli/pipeline/model/PipelineRecords.h"
+#include "platform/cli/pipeline/model/PipelineVersion.h"
+#include "platform/cli/pipeline/model/RuntimeRecords.h"
+#include "platform/cli/pipeline_migration/model/MigrationRecords.h"
 #include "platform/cli/share/model/ShareRecords.h"
 
 using namespace ostrel::platform::cli;
@@ -48,6 +52,17 @@ const Check checks[] = {
     &check<share::model::AppAuthorizationResponse>,
     &check<ingestion::model::ResponseOkTraceId>,
     &check<notification::model::SubscribeRequest>,
+    &check<pipeline::model::Pipeline>,
+    &check<pipeline::model::PipelineTemplate>,
+    &check<pipeline::model::ModelPackage>,
+    &check<pipeline::model::ZriResponse>,
+    &check<pipeline::model::PipelineVersion>,
+    &check<pipeline::model::LoggingConfiguration>,
+    &check<pipeline::model::RuntimeEnvironments>,
+    &check<pipeline::model::ResourceProfiles>,
+    &check<pipeline::model::Snapshot>,
+    &check<pipeline_migration::model::MigrationDetails>,
+    &check<pipeline_migration::model::MigrationReportResponse>,
 };
 
 }  // namespace
