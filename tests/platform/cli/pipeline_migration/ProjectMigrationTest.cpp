@@ -5,8 +5,12 @@
 #include "base/json/JsonRecords.h"
 #include "platform/cli/CliRecordSupport.h"
 #include "platform/cli/aaa/WireCases.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/pipeline/api/PipelinesApi.h"
 #include "platform/cli/pipeline_migration/api/ProjectMigrationApi.h"
 #include "platform/cli/pipeline_migration/model/MigrationRecords.h"
+#include "support/CommandHarness.h"
 #include "support/FakePlatform.h"
 
 namespace {
@@ -65,6 +69,30 @@ TEST(ProjectMigrationTest, RequestLines) {
             {"revert", [&] { ProjectMigrationApi::revertPipelineMigration(client, "p-1", "q-1"); },
              "POST /pipelines/p-1/migration/revert", "", requestId},
         });
+}
+
+// The run's factories: the version-2 request lines below the looked-up base as it comes, the migration's below that
+// base with "/v2" joined on; both signed in.
+TEST(ProjectMigrationTest, ThroughTheRunsFactories) {
+    qev::test::CommandHarness harness([](ostrel::platform::cli::CommandRegistry&) {});
+    auto& platform = harness.platform({{"pipelines", "v2"}});
+    platform.on("GET", "/lookup/v1/platform/apis/pipelines/v2",
+                support::Reply::json(platform.apiListing({{"pipelines", "v2"}})));
+    support::answerEverything(platform, "/pipelines/v2");
+    auto context = harness.context();
+    pipeline::api::PipelinesApi::getPipeline(
+        apiclient::restClient<apiclient::PipelineClientFactory, pipeline::api::PipelinesApi>(*context), "p-1", "r-1",
+        "c-1");
+    ProjectMigrationApi::revertPipelineMigration(
+        apiclient::restClient<apiclient::ProjectMigrationClientFactory, ProjectMigrationApi>(*context), "p-1", "q-1");
+    std::vector<std::string> lines;
+    for (const auto& request : platform.requests()) {
+        if (!request.path.starts_with("/pipelines/")) continue;
+        lines.push_back(request.method + " " + request.path);
+        EXPECT_TRUE(request.header("Authorization").value_or("").starts_with("Bearer ")) << request.path;
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"GET /pipelines/v2/v2/pipelines/p-1",
+                                               "POST /pipelines/v2/v2/pipelines/p-1/migration/revert"}));
 }
 
 TEST(ProjectMigrationTest, AnswersReadAndWriteBack) {
