@@ -18,6 +18,10 @@
 #include "platform/cli/notification/model/NotificationRecords.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
+#include "platform/cli/pipeline/model/PipelineRecords.h"
+#include "platform/cli/pipeline/model/PipelineVersion.h"
+#include "platform/cli/pipeline/model/RuntimeRecords.h"
+#include "platform/cli/pipeline_migration/model/MigrationRecords.h"
 #include "platform/cli/share/model/ShareRecords.h"
 
 using namespace ostrel::platform::cli;
@@ -75,6 +79,17 @@ const Check checks[] = {
     &check<artifact::model::LinkSchemaToProjectResponse>,
     &check<artifact::model::MakeSchemaLinkableResponse>,
     &check<artifact::model::RemoveLinkabilityResponse>,
+    &check<pipeline::model::Pipeline>,
+    &check<pipeline::model::PipelineTemplate>,
+    &check<pipeline::model::ModelPackage>,
+    &check<pipeline::model::ZriResponse>,
+    &check<pipeline::model::PipelineVersion>,
+    &check<pipeline::model::LoggingConfiguration>,
+    &check<pipeline::model::RuntimeEnvironments>,
+    &check<pipeline::model::ResourceProfiles>,
+    &check<pipeline::model::Snapshot>,
+    &check<pipeline_migration::model::MigrationDetails>,
+    &check<pipeline_migration::model::MigrationReportResponse>,
 };
 
 }  // namespace

@@ -383,7 +383,7 @@ TEST_F(RestClientTest, FormBodiesAndContentTypes) {
     const std::string boundary = contentType.substr(contentType.find("boundary=") + 9);
     EXPECT_EQ(body, "--" + boundary +
                         "\r\nContent-Disposition: form-data; name=\"package\"; filename=\"p.jar\"\r\nContent-Type: "
-                        "application/octet-stream\r\n\r\nJAR\r\n--" +
+                        "application/octet-stream\r\nContent-Transfer-Encoding: binary\r\n\r\nJAR\r\n--" +
                         boundary + "\r\nContent-Disposition: form-data; name=\"name\"\r\n\r\nv\r\n--" + boundary +
                         "--\r\n");
     EXPECT_EQ(CustomFileNameMap::getContentTypeFor("P.JAR"), std::nullopt);

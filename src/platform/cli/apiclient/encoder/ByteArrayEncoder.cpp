@@ -144,7 +144,7 @@ void FormEncoder::encode(const RequestBody& body, base::http::Request& request) 
                 const std::string fileName = part.file->filename().string();
                 head += "; filename=" + quotedParameter(fileName) + "\r\nContent-Type: " +
                         CustomFileNameMap::getContentTypeFor(fileName).value_or("application/octet-stream") +
-                        "\r\n\r\n";
+                        "\r\nContent-Transfer-Encoding: binary\r\n\r\n";
                 segments.push_back({std::move(head), std::nullopt});
                 segments.push_back({"", *part.file});
                 segments.push_back({"\r\n", std::nullopt});

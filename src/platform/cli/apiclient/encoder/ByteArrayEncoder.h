@@ -48,7 +48,8 @@ public:
 };
 
 // Form bodies: "application/x-www-form-urlencoded", or "multipart/form-data" when the operation declares that content
-// type; file parts are streamed from disk and labelled by CustomFileNameMap. Every other body goes to the delegate.
+// type; file parts are streamed from disk, labelled by CustomFileNameMap and "Content-Transfer-Encoding: binary".
+// Every other body goes to the delegate.
 class FormEncoder final : public BodyEncoder {
 public:
     explicit FormEncoder(std::shared_ptr<const BodyEncoder> delegate) : delegate_(std::move(delegate)) {}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+#include "platform/cli/apiclient/RecordValueTypes.h"
+
+// The bodies of the activation, upgrade and resume of a pipeline version, and the catalog versions of a job.
+namespace ostrel::platform::cli::pipeline::model {
+
+using records::jsonFormat;
+using records::Uuid;
+
+// How one input catalog is processed, and which of its versions.
+struct InputCatalogVersion {
+    static constexpr std::string_view className = "InputCatalogVersion";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"processingType", "version"};
+
+    enum class ProcessingTypeEnum { CHANGES, REPROCESS, NO_CHANGES };
+    BOOST_DESCRIBE_NESTED_ENUM(ProcessingTypeEnum, CHANGES, REPROCESS, NO_CHANGES)
+    friend constexpr auto enumWireTexts(ProcessingTypeEnum) {
+        using E = ProcessingTypeEnum;
+        return base::text::wireTexts<E>(
+            {{E::CHANGES, "changes"}, {E::REPROCESS, "reprocess"}, {E::NO_CHANGES, "no_changes"}});
+    }
+
+    std::optional<ProcessingTypeEnum> processingType;
+    std::optional<std::int64_t> version;
+    std::optional<std::int64_t> sinceVersion;
+    bool operator==(const InputCatalogVersion&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(InputCatalogVersion, (), (processingType, version, sinceVersion))
+
+// The output catalog version on top of which a job commits.
+struct OutputCatalogVersion {
+    static constexpr std::string_view className = "OutputCatalogVersion";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"baseVersion"};
+    std::optional<std::int64_t> baseVersion;
+    bool operator==(const OutputCatalogVersion&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(OutputCatalogVersion, (), (baseVersion))
+
+// The body of an activation, and what a job reports it was given.
+struct JobCatalogVersions {
+    static constexpr std::string_view className = "JobCatalogVersions";
+    std::optional<bool> highAvailability;
+    std::optional<std::map<std::string, InputCatalogVersion>> inputCatalogs;  // by symbolic catalog id
+    std::optional<OutputCatalogVersion> outputCatalog;
+    std::optional<std::string> runAsId;
+    std::optional<Uuid> snapshotId;
+    std::optional<bool> useLatestCheckpoint;
+    bool operator==(const JobCatalogVersions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(JobCatalogVersions, (),
+                      (highAvailability, inputCatalogs, outputCatalog, runAsId, snapshotId, useLatestCheckpoint))
+
+// The body of an upgrade: the version upgraded to (the request names the one upgraded from).
+struct UpgradeRequest {
+    static constexpr std::string_view className = "UpgradeRequest";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"toVersionId"};
+    std::optional<bool> highAvailability;
+    std::optional<std::string> runAsId;
+    std::optional<Uuid> toVersionId;
+    bool operator==(const UpgradeRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(UpgradeRequest, (), (highAvailability, runAsId, toVersionId))
+
+// The body of a resume.
+struct ResumeRequest {
+    static constexpr std::string_view className = "ResumeRequest";
+    std::optional<bool> highAvailability;
+    bool operator==(const ResumeRequest&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResumeRequest, (), (highAvailability))
+
+}  // namespace ostrel::platform::cli::pipeline::model

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <boost/describe.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json/JsonRecords.h"
+#include "base/text/EnumText.h"
+#include "platform/cli/apiclient/RecordConventions.h"
+
+// The logging configuration of a pipeline version (a root level and one level per named logger) and its scheduler
+// configuration (when the service starts its jobs).
+namespace ostrel::platform::cli::pipeline::model {
+
+using records::jsonFormat;
+
+#define QEV_PIPELINE_LOG_LEVELS                                                                \
+    enum class LevelEnum { ERROR, WARN, INFO, DEBUG };                                         \
+    BOOST_DESCRIBE_NESTED_ENUM(LevelEnum, ERROR, WARN, INFO, DEBUG)                            \
+    friend constexpr auto enumWireTexts(LevelEnum) {                                           \
+        using E = LevelEnum;                                                                   \
+        return base::text::wireTexts<E>(                                                       \
+            {{E::ERROR, "error"}, {E::WARN, "warn"}, {E::INFO, "info"}, {E::DEBUG, "debug"}}); \
+    }
+
+// A named logger and its level.
+struct Logger {
+    static constexpr std::string_view className = "Logger";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"level", "name"};
+    QEV_PIPELINE_LOG_LEVELS
+    std::optional<LevelEnum> level;
+    std::optional<std::string> name;  // as the pipeline's code names it
+    bool operator==(const Logger&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Logger, (), (level, name))
+
+// The level of every logger that has none of its own.
+struct RootLogger {
+    static constexpr std::string_view className = "RootLogger";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"level"};
+    QEV_PIPELINE_LOG_LEVELS
+    std::optional<LevelEnum> level;
+    bool operator==(const RootLogger&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RootLogger, (), (level))
+
+#undef QEV_PIPELINE_LOG_LEVELS
+
+struct Loggers {
+    static constexpr std::string_view className = "Loggers";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"root"};
+    std::optional<std::vector<Logger>> logger;
+    std::optional<RootLogger> root;
+    bool operator==(const Loggers&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(Loggers, (), (logger, root))
+
+struct LoggingConfigurationWrapper {
+    static constexpr std::string_view className = "LoggingConfigurationWrapper";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"loggers"};
+    std::optional<Loggers> loggers;
+    bool operator==(const LoggingConfigurationWrapper&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LoggingConfigurationWrapper, (), (loggers))
+
+// The logging configuration of a version, read and replaced as a whole; its one member travels as "configuration".
+struct LoggingConfiguration {
+    static constexpr std::string_view className = "LoggingConfiguration";
+    static constexpr base::json::Rename jsonNames[] = {{"_configuration", "configuration"}};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"_configuration"};
+    std::optional<LoggingConfigurationWrapper> _configuration;
+    bool operator==(const LoggingConfiguration&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LoggingConfiguration, (), (_configuration))
+
+// A time schedule in crontab form, and whether a run waits for changes of the input catalogs.
+struct SchedulerConfigurationTimeTriggerOptions {
+    static constexpr std::string_view className = "SchedulerConfigurationTimeTriggerOptions";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"cronJobExpression", "processingType"};
+
+    enum class ProcessingTypeEnum { CHANGES, FORCE };
+    BOOST_DESCRIBE_NESTED_ENUM(ProcessingTypeEnum, CHANGES, FORCE)
+    friend constexpr auto enumWireTexts(ProcessingTypeEnum) {
+        using E = ProcessingTypeEnum;
+        return base::text::wireTexts<E>({{E::CHANGES, "changes"}, {E::FORCE, "force"}});
+    }
+
+    std::optional<std::string> cronJobExpression;  // sent unchanged
+    std::optional<ProcessingTypeEnum> processingType;
+    bool operator==(const SchedulerConfigurationTimeTriggerOptions&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SchedulerConfigurationTimeTriggerOptions, (), (cronJobExpression, processingType))
+
+// When the service starts jobs of a version: on changes of its input catalogs, on a time schedule, or both; the
+// service judges a configuration with neither.
+struct SchedulerConfiguration {
+    static constexpr std::string_view className = "SchedulerConfiguration";
+
+    enum class CatalogTriggerOptionsEnum { VERSION_RESOLVER };
+    BOOST_DESCRIBE_NESTED_ENUM(CatalogTriggerOptionsEnum, VERSION_RESOLVER)
+    friend constexpr auto enumWireTexts(CatalogTriggerOptionsEnum) {
+        using E = CatalogTriggerOptionsEnum;
+        return base::text::wireTexts<E>({{E::VERSION_RESOLVER, "version_resolver"}});
+    }
+
+    std::optional<CatalogTriggerOptionsEnum> catalogTriggerOptions;
+    std::optional<SchedulerConfigurationTimeTriggerOptions> timeTriggerOptions;
+    bool operator==(const SchedulerConfiguration&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SchedulerConfiguration, (), (catalogTriggerOptions, timeTriggerOptions))
+
+}  // namespace ostrel::platform::cli::pipeline::model
