@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/json/JsonRecords.h"
+#include "base/json/JsonWriter.h"
 #include "platform/cli/apiclient/RestClient.h"
 #include "platform/cli/apiclient/RestOperation.h"
 
@@ -95,6 +97,18 @@ struct BodyParam {
     std::string_view recordName;
     void addTypes(std::vector<std::string>& types) const { types.emplace_back(recordName); }
     void apply(RestArgs& args, const Arg& value) const { args.json(value); }
+};
+
+// A record sent as the JSON body with its members in declared order, for services whose bodies keep that order.
+template <class Record>
+struct OrderedBodyParam {
+    using Arg = Record;
+    static constexpr bool IN_QUERY = false;
+    std::string_view recordName;
+    void addTypes(std::vector<std::string>& types) const { types.emplace_back(recordName); }
+    void apply(RestArgs& args, const Arg& value) const {
+        args.jsonText(base::json::writeCompactInOrder(base::json::toJson(value)));
+    }
 };
 
 // Bytes sent unchanged as the body.
@@ -217,6 +231,10 @@ struct RestInterface {
     static constexpr HeaderParam header(std::string_view name) { return {name}; }
     template <class Record>
     static constexpr BodyParam<Record> body(std::string_view recordName) {
+        return {recordName};
+    }
+    template <class Record>
+    static constexpr OrderedBodyParam<Record> orderedBody(std::string_view recordName) {
         return {recordName};
     }
     static constexpr BytesParam bytes() { return {}; }

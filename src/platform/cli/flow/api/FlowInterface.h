@@ -11,18 +11,6 @@
 
 namespace ostrel::platform::cli::flow::api {
 
-// A record sent as the JSON body, its keys in the record's declared order.
-template <class Record>
-struct OrderedBodyParam {
-    using Arg = Record;
-    static constexpr bool IN_QUERY = false;
-    std::string_view recordName;
-    void addTypes(std::vector<std::string>& types) const { types.emplace_back(recordName); }
-    void apply(apiclient::RestArgs& args, const Arg& value) const {
-        args.bytes(base::json::writeCompactInOrder(base::json::toJson(value)));
-    }
-};
-
 // What the interfaces of the flow service share: every request names the caller's correlation and request
 // identifiers in "X-Correlation-ID" and "X-Request-ID" (an absent one leaves its header out); a path value is sent
 // as one percent-encoded segment, so that a resource name can never reach another path.
@@ -37,8 +25,8 @@ struct FlowInterface : apiclient::RestInterface {
     static constexpr apiclient::HeaderParam xCorrelationID() { return header("xCorrelationID"); }
     static constexpr apiclient::HeaderParam xRequestID() { return header("xRequestID"); }
     template <class Record>
-    static constexpr OrderedBodyParam<Record> body(std::string_view recordName) {
-        return {recordName};
+    static constexpr apiclient::OrderedBodyParam<Record> body(std::string_view recordName) {
+        return orderedBody<Record>(recordName);
     }
 };
 

@@ -26,16 +26,6 @@ std::string jsonBody(const Record& record) {
     return base::json::writeCompactInOrder(base::json::toJson(record));
 }
 
-// A record sent as the JSON body, its members in declared order.
-template <class Record>
-struct OrderedBodyParam {
-    using Arg = Record;
-    static constexpr bool IN_QUERY = false;
-    std::string_view recordName;
-    void addTypes(std::vector<std::string>& types) const { types.emplace_back(recordName); }
-    void apply(apiclient::RestArgs& args, const Arg& value) const { args.jsonText(jsonBody(value)); }
-};
-
 // A local file sent as the one file part, named `name`, of a multipart form body.
 struct FilePartParam {
     using Arg = std::filesystem::path;
@@ -64,8 +54,8 @@ struct PipelineInterface : apiclient::RestInterface {
     static constexpr UuidPathParam uuidPath(std::string_view name) { return {name}; }
     static constexpr FilePartParam filePart(std::string_view name) { return {name}; }
     template <class Record>
-    static constexpr OrderedBodyParam<Record> body(std::string_view recordName) {
-        return {recordName};
+    static constexpr apiclient::OrderedBodyParam<Record> body(std::string_view recordName) {
+        return orderedBody<Record>(recordName);
     }
 };
 

@@ -19,18 +19,6 @@
 namespace ostrel::platform::cli::pipeline::v3 {
 
 struct ApiClient {
-    // A record sent as the JSON body, its properties in declared order.
-    template <class Record>
-    struct OrderedBodyParam {
-        using Arg = Record;
-        static constexpr bool IN_QUERY = false;
-        std::string_view recordName;
-        void addTypes(std::vector<std::string>& types) const { types.emplace_back(recordName); }
-        void apply(apiclient::RestArgs& args, const Arg& value) const {
-            args.jsonText(base::json::writeCompactInOrder(base::json::toJson(value)));
-        }
-    };
-
     // A form part holding a record's JSON text; an absent record sends no part.
     template <class Record>
     struct JsonPartParam {
@@ -63,10 +51,6 @@ struct ApiClient {
             {"Content-Type", "multipart/form-data"}, {"Accept", "application/json"}, {"X-Request-ID", "{xRequestID}"}};
 
         static constexpr apiclient::HeaderParam requestId() { return {"xRequestID"}; }
-        template <class Record>
-        static constexpr OrderedBodyParam<Record> orderedBody(std::string_view recordName) {
-            return {recordName};
-        }
         template <class Record>
         static constexpr JsonPartParam<Record> jsonPart(std::string_view name, std::string_view recordName) {
             return {name, recordName};
