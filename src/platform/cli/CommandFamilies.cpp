@@ -1,6 +1,7 @@
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/ApiCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
+#include "platform/cli/commands/flow/FlowCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
@@ -11,6 +12,7 @@ namespace ostrel::platform::cli {
 void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("api", [] { return std::make_unique<commands::api::ApiCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
+    registry.add("flow", [] { return std::make_unique<commands::flow::FlowCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }
