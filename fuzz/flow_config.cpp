@@ -59,7 +59,7 @@ void render(std::string_view text) {
 
 using Check = void (*)(std::string_view);
 const Check checks[] = {
-    &check<model::FlowCreateContent>,      &check<model::FlowUpdateContent>, &check<model::FlowDetail>,
+    &check<model::FlowCreateContent>,      &check<model::FlowUpdateContent>,        &check<model::FlowDetail>,
     &check<model::FlowDeploymentSettings>, &check<model::FlowUndeploymentSettings>, &render,
 };
 

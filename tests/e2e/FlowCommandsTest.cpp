@@ -73,11 +73,11 @@ TEST_F(FlowCommandsE2e, CreateListDeployAndDelete) {
             support::Reply::json(R"({"count":1,"total":1,"items":[{"name":"my flow","zri":"zri:ostrel:flow:::f1"}]})"));
     RunResult listed = qev({"flow", "list"});
     EXPECT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(listed.out,
-              "ZRI" + std::string(27, ' ') + "name" + std::string(13, ' ') + "created\n" +
-                  "zri:ostrel:flow:::f1" + std::string(10, ' ') + "my flow" + std::string(10, ' ') + "\n"
-              "\n"
-              "Use qev flow show <flow ZRI> to display more information about a flow\n");
+    EXPECT_EQ(listed.out, "ZRI" + std::string(27, ' ') + "name" + std::string(13, ' ') + "created\n" +
+                              "zri:ostrel:flow:::f1" + std::string(10, ' ') + "my flow" + std::string(10, ' ') +
+                              "\n"
+                              "\n"
+                              "Use qev flow show <flow ZRI> to display more information about a flow\n");
     EXPECT_EQ(flowRequests(), std::vector<std::string>{"GET /flows?offset=0"});
 
     fake.on("POST", FLOW_PATH + "/versions/latest/deployments",

@@ -7,8 +7,7 @@
 
 namespace ostrel::platform::cli::config {
 
-std::string FlowParser::readFile(const std::string& path, const std::string& missing,
-                                 const std::string& unreadable) {
+std::string FlowParser::readFile(const std::string& path, const std::string& missing, const std::string& unreadable) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) throw std::runtime_error(missing);

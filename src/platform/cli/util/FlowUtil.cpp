@@ -70,7 +70,8 @@ void appendFields(const ConsoleFormatHelper& format, const boost::json::object& 
         const auto& value = member.value();
         if (value.is_null() || value.is_array() || value.is_object()) continue;
         if (std::find(skip.begin(), skip.end(), std::string_view(member.key())) != skip.end()) continue;
-        buffer += std::string(INDENT, ' ') + format.bold(ConsoleFormatHelper::padRight(member.key(), FlowUtil::LABEL_WIDTH)) +
+        buffer += std::string(INDENT, ' ') +
+                  format.bold(ConsoleFormatHelper::padRight(member.key(), FlowUtil::LABEL_WIDTH)) +
                   format.formatValue(ConsoleFormatHelper::valueText(&value)) + LS;
     }
 }
@@ -108,7 +109,7 @@ std::string FlowUtil::getFlowDetailsInVerboseMode(const ConsoleFormatHelper& for
 
 std::string FlowUtil::formatMainPatternParameters(const ConsoleFormatHelper& format, const boost::json::object& flow) {
     static const std::pair<const char*, const char*> fields[] = {
-        {"id", "ID"},           {"zri", "ZRI"},           {"name", "name"},          {"created", "created"},
+        {"id", "ID"},           {"zri", "ZRI"},           {"name", "name"},           {"created", "created"},
         {"creator", "creator"}, {"comments", "comments"}, {"versionId", "versionId"},
     };
     std::string text;
@@ -136,8 +137,9 @@ std::string FlowUtil::formatResources(const ConsoleFormatHelper& format, const b
         const auto& resource = element.as_object();
         const auto* settings = present(resource, "resourceSettings");
         if (settings == nullptr) continue;
-        text += LS + formatCategory(format, ConsoleFormatHelper::optString(settings->as_object(), "category"),
-                                    resource, catalog) +
+        text += LS +
+                formatCategory(format, ConsoleFormatHelper::optString(settings->as_object(), "category"), resource,
+                               catalog) +
                 LS;
     }
     return text;
@@ -174,19 +176,19 @@ std::string FlowUtil::formatPipelineInformation(const ConsoleFormatHelper& forma
     if (const auto* configuration = present(pipeline, "customRuntimeConfiguration")) {
         const std::string lines = ConsoleFormatHelper::valueText(configuration);
         if (!lines.empty()) {
-            text += format.formatResult("Runtime configurations:",
-                                        formatRuntimeConfiguration(format, lines, MARGIN, true));
+            text +=
+                format.formatResult("Runtime configurations:", formatRuntimeConfiguration(format, lines, MARGIN, true));
         }
     }
-    if (const auto* bindings = present(pipeline, "bindings"); bindings && present(bindings->as_object(), "catalogBindings")) {
+    if (const auto* bindings = present(pipeline, "bindings");
+        bindings && present(bindings->as_object(), "catalogBindings")) {
         text += getInOutCatalogs(format, pipeline, CatalogType::INPUT) + LS +
                 getInOutCatalogs(format, pipeline, CatalogType::OUTPUT);
     }
     return text;
 }
 
-std::string FlowUtil::formatServiceInformation(const ConsoleFormatHelper& format,
-                                               const boost::json::object& settings) {
+std::string FlowUtil::formatServiceInformation(const ConsoleFormatHelper& format, const boost::json::object& settings) {
     if (present(settings, "resource") == nullptr || ConsoleFormatHelper::optString(settings, "category") != "service") {
         return "";
     }
@@ -286,9 +288,9 @@ void FlowUtil::formatDeploymentPlanDetails(const ConsoleFormatHelper& format, co
                                            std::string& buffer) {
     const bool undeployment = plan.contains("undeploymentId") && !plan.contains("deploymentId");
     const char* idKey = undeployment ? "undeploymentId" : "deploymentId";
-    std::string text = format.bold(undeployment ? "Details of the flow undeployment plan:"
-                                                : "Details of the flow deployment plan:") +
-                       LS;
+    std::string text =
+        format.bold(undeployment ? "Details of the flow undeployment plan:" : "Details of the flow deployment plan:") +
+        LS;
     const std::string idLine = format.formatOutputWithFront(plan, idKey, idKey, LABEL_WIDTH, true);
     if (!idLine.empty()) text += std::string(INDENT, ' ') + idLine;
     const std::string state = ConsoleFormatHelper::optString(plan, "planState");

@@ -59,8 +59,7 @@ public:
     static std::string getFlowDetailsInVerboseMode(const ConsoleFormatHelper& format, const boost::json::object& flow,
                                                    const CatalogFormatter& catalog);
     // One bold label line per present key of id, zri, name, created, creator, comments, versionId.
-    static std::string formatMainPatternParameters(const ConsoleFormatHelper& format,
-                                                   const boost::json::object& flow);
+    static std::string formatMainPatternParameters(const ConsoleFormatHelper& format, const boost::json::object& flow);
     // Per key of the topology: a line end, then for a non-empty array its title and table (margin 5).
     static std::string formatTopology(const ConsoleFormatHelper& format, const boost::json::object& topology);
     static std::string formatResources(const ConsoleFormatHelper& format, const boost::json::array& resources,
@@ -70,14 +69,13 @@ public:
     static std::string formatCatalogInformation(const boost::json::object& settings, const CatalogFormatter& catalog);
     static std::string formatPipelineInformation(const ConsoleFormatHelper& format,
                                                  const boost::json::object& settings);
-    static std::string formatServiceInformation(const ConsoleFormatHelper& format,
-                                                const boost::json::object& settings);
+    static std::string formatServiceInformation(const ConsoleFormatHelper& format, const boost::json::object& settings);
     static std::string formatReferenceResourceInformation(const ConsoleFormatHelper& format,
                                                           const boost::json::object& settings);
     // The "key=value" lines of the text (lines that split into exactly two parts at "=") with the keys padded to
     // the longest key plus the margin.
-    static std::string formatRuntimeConfiguration(const ConsoleFormatHelper& format, std::string_view text,
-                                                  int margin, bool bold);
+    static std::string formatRuntimeConfiguration(const ConsoleFormatHelper& format, std::string_view text, int margin,
+                                                  bool bold);
     // "Input catalogs:" (or "Output catalogs:") and the catalogs' resource names on one line; "" when the pipeline's
     // bindings hold none of that direction.
     static std::string getInOutCatalogs(const ConsoleFormatHelper& format, const boost::json::object& pipeline,

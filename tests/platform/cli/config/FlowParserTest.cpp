@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/cli/config/FlowParser.h"
 #include "platform/cli/CliRecordSupport.h"
+#include "platform/cli/config/FlowParser.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,17 +18,17 @@ using qev::test::TempDir;
 TEST(FlowParserTest, FilesBecomeRecordsAsTheyAre) {
     TempDir dir;
     const auto read = [&dir](const std::string& content) { return dir.write("f.json", content).string(); };
-    EXPECT_EQ(support::ordered(FlowParser::getFlowResourceFromConfig<model::FlowDeploymentSettings>(
-                  read(R"({"ttl":60})"))),
-              R"({"ttl":60})");
+    EXPECT_EQ(
+        support::ordered(FlowParser::getFlowResourceFromConfig<model::FlowDeploymentSettings>(read(R"({"ttl":60})"))),
+        R"({"ttl":60})");
     EXPECT_EQ(support::ordered(FlowParser::getFlowResourceFromConfig<model::FlowDeploymentSettings>(
                   read(R"({"deploymentEnvironment":"dev","conversionStrategy":"merge"})"))),
               R"({"deploymentEnvironment":"dev"})");
     EXPECT_EQ(support::ordered(FlowParser::getFlowResourceFromConfig<model::FlowCreateContent>(
                   read(R"({"name":"n","extra":{"a":1},"description":"d","topology":{}})"))),
               R"({"resources":[],"topology":{},"name":"n","description":"d"})");
-    EXPECT_EQ(support::ordered(FlowParser::getFlowResourceFromConfig<model::FlowDetail>(
-                  read(R"({"name":"n","comments":"c"})"))),
+    EXPECT_EQ(support::ordered(
+                  FlowParser::getFlowResourceFromConfig<model::FlowDetail>(read(R"({"name":"n","comments":"c"})"))),
               R"({"name":"n"})");
     EXPECT_EQ(support::ordered(FlowParser::getPatternSourcePackageFromConfig(read(R"({"name":"p","comments":"c"})"))),
               R"({"flow":{"comments":"c","resources":[],"name":"p"}})");

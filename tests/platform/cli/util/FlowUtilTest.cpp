@@ -65,10 +65,17 @@ TEST(FlowUtilTest, ListingsReadEveryPageAndEndAlsoWhenTheyChange) {
     std::vector<Case> cases{
         {"an empty listing is one request", {{0}, {0}}, {}, {"0"}, 0},
         {"45 items in pages of 20", {{20, 20, 5}, {45}}, {}, {"0", "1", "2"}, 45},
-        {"extra keys travel, a given offset is replaced", {{3}, {3}}, {{"offset", "7"}, {"linkable", "false"}}, {"0"}, 3},
+        {"extra keys travel, a given offset is replaced",
+         {{3}, {3}},
+         {{"offset", "7"}, {"linkable", "false"}},
+         {"0"},
+         3},
         {"a listing that shrinks: the later pages are empty", {{20, 0}, {45, 20}}, {}, {"0", "1"}, 20},
-        {"a listing that grows: no page beyond the first total's last", {{20, 20, 20, 20}, {45, 80}}, {},
-         {"0", "1", "2"}, 60},
+        {"a listing that grows: no page beyond the first total's last",
+         {{20, 20, 20, 20}, {45, 80}},
+         {},
+         {"0", "1", "2"},
+         60},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -141,7 +148,8 @@ TEST(FlowUtilTest, DetailViewOfAFlowVersion) {
     // A catalog resource is shown by the given formatter.
     const auto catalog = object(R"({"resources":[{"resourceSettings":{"category":"catalog","resource":{"id":"c"}}}]})");
     EXPECT_EQ(FlowUtil::getFlowDetailsInVerboseMode(
-                  plain, catalog, [](const boost::json::object& c) { return "catalog " + ConsoleFormatHelper::optString(c, "id"); }),
+                  plain, catalog,
+                  [](const boost::json::object& c) { return "catalog " + ConsoleFormatHelper::optString(c, "id"); }),
               "Resources:\n\ncategory                 catalogcatalog c");
     // Keys of the wrong kind fail.
     EXPECT_ANY_THROW(FlowUtil::getFlowDetailsInVerboseMode(plain, object(R"({"topology":[]})"), nullptr));

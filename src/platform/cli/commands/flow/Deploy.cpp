@@ -1,8 +1,8 @@
 #include "platform/cli/commands/flow/Deploy.h"
 
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/config/FlowParser.h"
 #include "platform/cli/commands/flow/version/PlanCommands.h"
+#include "platform/cli/config/FlowParser.h"
 #include "platform/cli/flow/api/FlowVersionsApi.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -86,7 +86,8 @@ model::FlowUndeployment Undeploy::executeRecord(ExecutionContext& context) {
     {
         const auto versions = flowClient<api::FlowVersionsApi>(context);
         const RequestIds ids;
-        const auto latest = answered(api::FlowVersionsApi::getFlowVersion(versions, flow, LATEST, ids.correlation, ids.request));
+        const auto latest =
+            answered(api::FlowVersionsApi::getFlowVersion(versions, flow, LATEST, ids.correlation, ids.request));
         if (!latest.versionId) throw std::runtime_error("The flow service answered the newest version without its id");
         newest = *latest.versionId;
     }

@@ -4,8 +4,8 @@
 #include <boost/json.hpp>
 #include <optional>
 #include <stdexcept>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/json/JsonRecords.h"

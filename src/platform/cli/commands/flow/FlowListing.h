@@ -48,16 +48,15 @@ template <class Row>
 Columns<Row> summaryColumns(int margin, std::string hintCommand, std::string hintPurpose,
                             bool blankLineAfterQuiet = false) {
     return flowColumns<Row>({listed<Row>("ZRI", "zri", true), listed<Row>("name", "name")},
-                            listed<Row>("created", "created"), margin, std::move(hintCommand),
-                            std::move(hintPurpose), blankLineAfterQuiet);
+                            listed<Row>("created", "created"), margin, std::move(hintCommand), std::move(hintPurpose),
+                            blankLineAfterQuiet);
 }
 
 // versionId, created and comments of flow and pattern versions.
 template <class Row>
 Columns<Row> versionColumns(std::string hintCommand, std::string hintPurpose) {
     return flowColumns<Row>({listed<Row>("versionId", "versionId"), listed<Row>("created", "created")},
-                            listed<Row>("comments", "comments"), 10, std::move(hintCommand),
-                            std::move(hintPurpose));
+                            listed<Row>("comments", "comments"), 10, std::move(hintCommand), std::move(hintPurpose));
 }
 
 }  // namespace ostrel::platform::cli::commands::flow

@@ -21,8 +21,8 @@ std::string List::getExtendedHelp() const {
 }
 
 const Columns<model::FlowSummary>& List::columns() const {
-    static const auto columns = summaryColumns<model::FlowSummary>(
-        10, "qev flow show <flow ZRI>", "to display more information about a flow");
+    static const auto columns =
+        summaryColumns<model::FlowSummary>(10, "qev flow show <flow ZRI>", "to display more information about a flow");
     return columns;
 }
 

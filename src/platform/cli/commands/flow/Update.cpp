@@ -29,7 +29,8 @@ model::Flow Update::executeRecord(ExecutionContext& context) {
     }
     const auto versions = flowClient<api::FlowVersionsApi>(context);
     const RequestIds ids;
-    return answered(api::FlowVersionsApi::updateLatestFlowVersion(versions, flowZri, ids.correlation, ids.request, body));
+    return answered(
+        api::FlowVersionsApi::updateLatestFlowVersion(versions, flowZri, ids.correlation, ids.request, body));
 }
 
 std::string Update::formatRecord(const model::Flow& flow, const ConsoleFormatHelper& format) {

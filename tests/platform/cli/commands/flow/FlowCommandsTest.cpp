@@ -31,14 +31,15 @@ TEST_F(FlowCommands, CreateSendsOneBodyPerSource) {
         std::vector<std::string> args;
         std::string body;
     };
-    for (const auto& c : std::vector<Case>{
-             {{}, R"({"flow":{"resources":[],"topology":{},"name":"n","description":"Empty description"}})"},
-             {{"--config", config}, R"({"flow":{"comments":"c","resources":[],"name":"n"}})"},
-             {{"--pattern", PATTERN},
-              R"({"fromPattern":{"zri":"zri:ostrel:flow-pattern:::p1","versionId":"latest","name":"n","description":" "}})"},
-             {{"--pattern=" + std::string(PATTERN), "--pattern-version", "3"},
-              R"({"fromPattern":{"zri":"zri:ostrel:flow-pattern:::p1","versionId":"3","name":"n","description":" "}})"},
-         }) {
+    for (
+        const auto& c : std::vector<Case>{
+            {{}, R"({"flow":{"resources":[],"topology":{},"name":"n","description":"Empty description"}})"},
+            {{"--config", config}, R"({"flow":{"comments":"c","resources":[],"name":"n"}})"},
+            {{"--pattern", PATTERN},
+             R"({"fromPattern":{"zri":"zri:ostrel:flow-pattern:::p1","versionId":"latest","name":"n","description":" "}})"},
+            {{"--pattern=" + std::string(PATTERN), "--pattern-version", "3"},
+             R"({"fromPattern":{"zri":"zri:ostrel:flow-pattern:::p1","versionId":"3","name":"n","description":" "}})"},
+        }) {
         std::vector<std::string> args{"flow", "create", "n"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CommandRun result = run(args);
@@ -68,9 +69,11 @@ TEST_F(FlowCommands, RefusalsComeBeforeAnyRequest) {
         std::string message;
     };
     for (const auto& c : std::vector<Case>{
-             {{"flow", "create", "n", "--config", config, "--pattern", PATTERN}, 3,
+             {{"flow", "create", "n", "--config", config, "--pattern", PATTERN},
+              3,
               "Only one option --config or --pattern must be specified"},
-             {{"flow", "create", "n", "--pattern-version", "2"}, 3,
+             {{"flow", "create", "n", "--pattern-version", "2"},
+              3,
               "The --pattern must be specified if the --pattern-version is provided"},
              {{"flow", "create", "n", "--config", notJson}, 3, "Cannot parse " + notJson + " configuration file"},
              {{"flow", "create", "n", "--config", dir.path().string() + "/none.json"}, 1, "does not exist"},
@@ -78,11 +81,14 @@ TEST_F(FlowCommands, RefusalsComeBeforeAnyRequest) {
              {{"flow", "create"}, 1, ""},
              {{"flow", "update", "no-zri", "--config", config}, 3, ""},
              {{"flow", "update", FLOW}, 3, "One of --config, --pattern, --flow must be provided"},
-             {{"flow", "update", FLOW, "--config", config, "--flow", FLOW}, 3,
+             {{"flow", "update", FLOW, "--config", config, "--flow", FLOW},
+              3,
               "Only one of --config, --pattern, --flow is allowed"},
-             {{"flow", "update", FLOW, "--config", config, "--flow-version", "2"}, 3,
+             {{"flow", "update", FLOW, "--config", config, "--flow-version", "2"},
+              3,
               "The --flow must be specified if the --flow-version is provided"},
-             {{"flow", "update", FLOW, "--flow", FLOW, "--pattern-version", "2"}, 3,
+             {{"flow", "update", FLOW, "--flow", FLOW, "--pattern-version", "2"},
+              3,
               "The --pattern must be specified if the --pattern-version is provided"},
              {{"flow", "delete", "no-zri"}, 1, ""},
              {{"flow", "show", "no-zri"}, 1, ""},
@@ -231,7 +237,8 @@ void scriptPlan(support::FakePlatform& platform, const std::string& path, const 
 
 TEST_F(FlowCommands, DeployCreatesExecutesAndWaitsForThePlan) {
     const std::string versions = std::string(FLOW_PATH) + "/versions";
-    answer("POST", versions + "/latest/deployments", R"({"versionId":"4","deploymentId":"d-1","planState":"inReview"})");
+    answer("POST", versions + "/latest/deployments",
+           R"({"versionId":"4","deploymentId":"d-1","planState":"inReview"})");
     platform().on("POST", versions + "/4/deployments/d-1/operations/execute", support::Reply{204, ""});
     scriptPlan(platform(), versions + "/4/deployments/d-1", "deploymentId", {"inReview", "deploying", "deployed"});
     const CommandRun result = run({"flow", "deploy", FLOW});
@@ -245,12 +252,12 @@ TEST_F(FlowCommands, DeployCreatesExecutesAndWaitsForThePlan) {
               "  zri                      zri:ostrel:flow:::f1\n"
               "  versionId                4\n");
     const std::string plan = "/flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/4/deployments/d-1";
-    EXPECT_THAT(sent(), ElementsAre("POST /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/latest/deployments "
-                                    R"({"ttl":86400})",
-                                    "POST " + plan + "/operations/execute", "GET " + plan, "GET " + plan,
-                                    "GET " + plan));
-    EXPECT_EQ(clock_->sleeps(), (std::vector<std::chrono::milliseconds>{std::chrono::seconds(10),
-                                                                        std::chrono::seconds(10)}));
+    EXPECT_THAT(sent(),
+                ElementsAre("POST /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/latest/deployments "
+                            R"({"ttl":86400})",
+                            "POST " + plan + "/operations/execute", "GET " + plan, "GET " + plan, "GET " + plan));
+    EXPECT_EQ(clock_->sleeps(),
+              (std::vector<std::chrono::milliseconds>{std::chrono::seconds(10), std::chrono::seconds(10)}));
     // Settings of a file as they are; quiet and JSON forms.
     TempDir dir;
     const std::string config = dir.write("settings.json", R"({"deploymentEnvironment":"dev"})").string();
@@ -272,7 +279,8 @@ TEST_F(FlowCommands, DeployFailsOnAFailedStateAndAtItsTimeOut) {
              {{"deployingWithErrors"}, {}, "Flow deployment has failed\n\nDetails of the flow deployment plan:"},
              {{"undeployed"}, {}, "Flow deployment has failed"},
              {{"somethingNew"}, {}, "planState                <none>"},
-             {{"deploying"}, {"--timeout", "30"},
+             {{"deploying"},
+              {"--timeout", "30"},
               "The flow deployment plan has not finished within 30 seconds; its last state is deploying"},
          }) {
         scriptPlan(platform(), versions + "/4/deployments/d-1", "deploymentId", c.states);
@@ -295,9 +303,10 @@ TEST_F(FlowCommands, UndeployPlansTheNewestVersionAndWaitsThroughDeployed) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "undeployed\n");
     const std::string plan = "/flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/5/undeployments/d-1";
-    EXPECT_THAT(sent(), ElementsAre("GET /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/latest",
-                                    R"(POST /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/5/undeployments {"ttl":86400})",
-                                    "POST " + plan + "/operations/execute", "GET " + plan, "GET " + plan));
+    EXPECT_THAT(sent(),
+                ElementsAre("GET /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/latest",
+                            R"(POST /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/5/undeployments {"ttl":86400})",
+                            "POST " + plan + "/operations/execute", "GET " + plan, "GET " + plan));
     EXPECT_THAT(run({"flow", "undeploy", FLOW}).out, HasSubstr("Flow deployment plan has been undeployed\n\n"));
     scriptPlan(platform(), versions + "/5/undeployments/d-1", "undeploymentId", {"deploying"});
     const CommandRun failed = run({"flow", "undeploy", FLOW});

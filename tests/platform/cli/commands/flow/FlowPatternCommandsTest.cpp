@@ -33,14 +33,16 @@ TEST_F(FlowPatternCommands, CreateFromAFileOrAFlowVersion) {
         std::vector<std::string> args;
         std::vector<std::string> requests;
     };
-    for (const auto& c : std::vector<Case>{
-             {{"--config", noDescription},
-              {R"(POST /patterns {"flow":{"comments":"c","resources":[],"name":"P","description":" "}})"}},
-             {{"--config", emptyDescription}, {R"(POST /patterns {"flow":{"resources":[],"name":"P","description":""}})"}},
-             {{"--flow-zri", FLOW, "--flow-version", "3"},
-              {"GET /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/3",
-               R"(POST /patterns {"fromFlow":{"zri":"zri:ostrel:flow:::f1","versionId":"3","name":"P","description":"flow d"}})"}},
-         }) {
+    for (
+        const auto& c : std::vector<Case>{
+            {{"--config", noDescription},
+             {R"(POST /patterns {"flow":{"comments":"c","resources":[],"name":"P","description":" "}})"}},
+            {{"--config", emptyDescription},
+             {R"(POST /patterns {"flow":{"resources":[],"name":"P","description":""}})"}},
+            {{"--flow-zri", FLOW, "--flow-version", "3"},
+             {"GET /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/3",
+              R"(POST /patterns {"fromFlow":{"zri":"zri:ostrel:flow:::f1","versionId":"3","name":"P","description":"flow d"}})"}},
+        }) {
         std::vector<std::string> args{"flow", "pattern", "create", "P"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const CommandRun result = run(args);
@@ -62,17 +64,23 @@ TEST_F(FlowPatternCommands, RefusalsComeBeforeAnyRequest) {
         std::string message;
     };
     for (const auto& c : std::vector<Case>{
-             {{"create", "P", "--config", config, "--flow-zri", FLOW}, 3,
+             {{"create", "P", "--config", config, "--flow-zri", FLOW},
+              3,
               "Only one option --config or --flow-zri must be specified"},
              {{"create", "P"}, 3, "Either --config or --flow-zri must be specified"},
-             {{"create", "P", "--flow-zri", FLOW}, 3,
+             {{"create", "P", "--flow-zri", FLOW},
+              3,
               "The --flow-version must be specified if the --flow-zri is provided"},
-             {{"create", "P", "--flow-zri", FLOW, "--flow-version", "-1"}, 1,
+             {{"create", "P", "--flow-zri", FLOW, "--flow-version", "-1"},
+              1,
               "Parameter --flow-version should be positive (found -1)"},
              {{"create", "P", "--config", array}, 3, "Cannot parse " + array + " pattern configuration file"},
              {{"update", PATTERN}, 3, "One of --config, --pattern, --flow must be provided"},
-             {{"update", PATTERN, "--config", config, "--flow", FLOW}, 3, "Only one of --config, --pattern, --flow is allowed"},
-             {{"update", PATTERN, "--flow", FLOW, "--pattern-version", "1"}, 3,
+             {{"update", PATTERN, "--config", config, "--flow", FLOW},
+              3,
+              "Only one of --config, --pattern, --flow is allowed"},
+             {{"update", PATTERN, "--flow", FLOW, "--pattern-version", "1"},
+              3,
               "The --pattern must be specified if the --pattern-version is provided"},
              {{"update", "nope", "--config", config}, 3, ""},
              {{"delete", "nope"}, 1, ""},
@@ -103,10 +111,13 @@ TEST_F(FlowPatternCommands, UpdateFromAPatternOrAFlow) {
     const std::string target = "/patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Ap1";
     EXPECT_EQ(run({"flow", "pattern", "update", PATTERN, "--pattern", "zri:ostrel:flow-pattern:::source"}).out,
               "Version 2 of flow pattern zri:ostrel:flow-pattern:::p1 has been created\n");
-    EXPECT_THAT(sent(), ElementsAre("GET /patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Asource?withLatestVersion=false",
-                                    "POST " + target + R"( {"name":"source","description":"sd"})",
-                                    "POST " + target +
-                                        R"(/versions {"fromPattern":{"zri":"zri:ostrel:flow-pattern:::source","versionId":"latest"}})"));
+    EXPECT_THAT(
+        sent(),
+        ElementsAre(
+            "GET /patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Asource?withLatestVersion=false",
+            "POST " + target + R"( {"name":"source","description":"sd"})",
+            "POST " + target +
+                R"(/versions {"fromPattern":{"zri":"zri:ostrel:flow-pattern:::source","versionId":"latest"}})"));
     EXPECT_EQ(run({"flow", "pattern", "update", PATTERN, "--flow", FLOW, "--quiet"}).out, "2\n");
     EXPECT_THAT(sent(), ElementsAre("GET /flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions/latest",
                                     "POST " + target + R"( {"name":"f","description":"fd"})",
@@ -148,7 +159,8 @@ TEST_F(FlowPatternCommands, DeleteShowAndList) {
     EXPECT_EQ(run({"flow", "pattern", "list"}).out, "ZRI  name created\n");
     EXPECT_EQ(run({"flow", "pattern", "list", "--quiet"}).out, "");
     EXPECT_EQ(run({"flow", "pattern", "list", "--json"}).out, "{\"items\": []}\n");
-    EXPECT_THAT(run({"flow", "pattern", "list", "--help"}).out, HasSubstr("Example: qev flow pattern list my-flow-pattern"));
+    EXPECT_THAT(run({"flow", "pattern", "list", "--help"}).out,
+                HasSubstr("Example: qev flow pattern list my-flow-pattern"));
 }
 
 TEST_F(FlowPatternCommands, Versions) {
@@ -165,8 +177,10 @@ TEST_F(FlowPatternCommands, Versions) {
               "Use qev flow pattern version show <pattern ZRI> <pattern version ID> to display more information about "
               "a flow pattern version\n");
     EXPECT_EQ(run({"flow", "pattern", "version", "list", PATTERN, "--quiet"}).out, "3\n2\n1\n");
-    EXPECT_THAT(sent(), ElementsAre("GET /patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Ap1/versions?offset=0&sort=version%3Adesc",
-                                    "GET /patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Ap1/versions?offset=0&sort=version%3Adesc"));
+    EXPECT_THAT(
+        sent(),
+        ElementsAre("GET /patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Ap1/versions?offset=0&sort=version%3Adesc",
+                    "GET /patterns/zri%3Aostrel%3Aflow-pattern%3A%3A%3Ap1/versions?offset=0&sort=version%3Adesc"));
 
     answer("GET", versions + "/3", R"({"name":"p","versionId":"3"})");
     EXPECT_EQ(run({"flow", "pattern", "version", "show", PATTERN, "3"}).out,
@@ -175,7 +189,8 @@ TEST_F(FlowPatternCommands, Versions) {
               "versionId                3\n");
     EXPECT_EQ(run({"flow", "pattern", "version", "show", PATTERN, "3", "--quiet"}).out, "");
 
-    for (const std::string version : {"latest", "3", "all"}) platform().on("DELETE", versions + "/" + version, support::Reply{204, ""});
+    for (const std::string version : {"latest", "3", "all"})
+        platform().on("DELETE", versions + "/" + version, support::Reply{204, ""});
     sent();
     EXPECT_EQ(run({"flow", "pattern", "version", "delete", PATTERN, "latest"}).out,
               "Latest version of flow pattern zri:ostrel:flow-pattern:::p1 has been deleted\n");

@@ -26,13 +26,14 @@ const std::string VERSIONS = "/flows/zri%3Aostrel%3Aflow%3A%3A%3Af1/versions";
 TEST_F(FlowVersionCommands, ListShowAndDeleteVersions) {
     answer("GET", std::string(FLOW_PATH) + "/versions",
            R"({"count":3,"total":3,"items":[{"versionId":"3","comments":"c3"},{"versionId":"2"},{"versionId":"1"}]})");
-    EXPECT_EQ(run({"flow", "version", "list", FLOW}).out,
-              "versionId  created   comments\n"
-              "3                    c3\n"
-              "2                    \n"
-              "1                    \n"
-              "\n"
-              "Use qev flow version show <flow ZRI> <flow version ID> to display more information about a flow version\n");
+    EXPECT_EQ(
+        run({"flow", "version", "list", FLOW}).out,
+        "versionId  created   comments\n"
+        "3                    c3\n"
+        "2                    \n"
+        "1                    \n"
+        "\n"
+        "Use qev flow version show <flow ZRI> <flow version ID> to display more information about a flow version\n");
     EXPECT_EQ(run({"flow", "version", "list", FLOW, "--quiet", "--deployed", "false"}).out, "3\n2\n1\n");
     EXPECT_EQ(run({"flow", "version", "list", FLOW, "--deployed=TRUE", "--json"}).exitCode, 0);
     EXPECT_THAT(sent(), ElementsAre("GET " + VERSIONS + "?offset=0&sort=version:desc",
@@ -88,14 +89,16 @@ TEST_F(FlowVersionCommands, PlansOfAVersion) {
     for (const auto& kind : KINDS) {
         SCOPED_TRACE(kind.group);
         const std::string plans = std::string(FLOW_PATH) + "/versions/3/" + kind.group + "s";
-        const std::string plan = R"({"zri":"zri:ostrel:flow:::f1","versionId":"3",")" + kind.idKey +
-                                 R"(":"d-1","planState":"inReview"})";
+        const std::string plan =
+            R"({"zri":"zri:ostrel:flow:::f1","versionId":"3",")" + kind.idKey + R"(":"d-1","planState":"inReview"})";
         answer("POST", plans, plan);
         const CommandRun created = run({"flow", "version", kind.group, "create", FLOW, "3"});
         EXPECT_EQ(created.exitCode, 0) << created.err;
-        EXPECT_EQ(created.out, kind.created +
-                                   "\n\nDetails of the flow " + kind.group + " plan:\n"
-                                   "  " + kind.idKey + std::string(25 - kind.idKey.size(), ' ') + "d-1\n"
+        EXPECT_EQ(created.out, kind.created + "\n\nDetails of the flow " + kind.group +
+                                   " plan:\n"
+                                   "  " +
+                                   kind.idKey + std::string(25 - kind.idKey.size(), ' ') +
+                                   "d-1\n"
                                    "  planState                inReview\n"
                                    "  zri                      zri:ostrel:flow:::f1\n"
                                    "  versionId                3\n");
@@ -112,9 +115,11 @@ TEST_F(FlowVersionCommands, PlansOfAVersion) {
         EXPECT_EQ(run({"flow", "version", kind.group, "list", FLOW, "3"}).out,
                   idTitle + "state" + std::string(18, ' ') + "created" + std::string(28, ' ') + "started" +
                       std::string(8, ' ') + "duration\n" + "d-1" + std::string(15, ' ') + "deployed" +
-                      std::string(15, ' ') + "2024-01-01T00:00:00Z" + std::string(15 + 15, ' ') + "12\n"
+                      std::string(15, ' ') + "2024-01-01T00:00:00Z" + std::string(15 + 15, ' ') +
+                      "12\n"
                       "\n"
-                      "Use qev flow version " + kind.group + " show <flow ZRI> <flow version> <" + kind.group +
+                      "Use qev flow version " +
+                      kind.group + " show <flow ZRI> <flow version> <" + kind.group +
                       " ID> to display more information about flow version " + kind.group + " plan\n");
         EXPECT_EQ(run({"flow", "version", kind.group, "list", FLOW, "3", "--state", "deployed,failed", "--quiet"}).out,
                   "d-1\n");
@@ -141,8 +146,8 @@ TEST_F(FlowVersionCommands, PlansOfAVersion) {
         EXPECT_EQ(run({"flow", "version", kind.group, "delete", FLOW, "3", "all"}).out,
                   "All " + kind.group + "s for the 3 version of the zri:ostrel:flow:::f1 flow have been deleted\n");
         EXPECT_EQ(run({"flow", "version", kind.group, "delete", FLOW, "3", "all", "--quiet"}).out, "");
-        EXPECT_THAT(sent(), ElementsAre("DELETE " + path + "/d-1", "DELETE " + path + "/latest", "DELETE " + path + "/ALL",
-                                        "DELETE " + path, "DELETE " + path));
+        EXPECT_THAT(sent(), ElementsAre("DELETE " + path + "/d-1", "DELETE " + path + "/latest",
+                                        "DELETE " + path + "/ALL", "DELETE " + path, "DELETE " + path));
 
         // Execute runs an existing plan and waits for it.
         platform().on("POST", plans + "/d-1/operations/execute", support::Reply{204, ""});

@@ -34,7 +34,9 @@ void Create::declareOptions(CommandOptions& options) {
     options.option("--config", patternJsonPath_)
         .description("The path to the configuration file to create flow pattern with")
         .validateWith<PathToFileValidator>();
-    options.option("--flow-zri", flowZri_).description("Flow ZRI to create flow pattern from").validateWith<ZriValidator>();
+    options.option("--flow-zri", flowZri_)
+        .description("Flow ZRI to create flow pattern from")
+        .validateWith<ZriValidator>();
     options.option("--flow-version", flowVersion_)
         .description("Flow version to create flow pattern from")
         .validateWith<NonNegativeNumberValidator>();
@@ -97,7 +99,7 @@ model::FlowPattern Update::executeRecord(ExecutionContext& context) {
     const auto versions = flowClient<api::FlowPatternVersionsApi>(context);
     const RequestIds ids;
     return answered(api::FlowPatternVersionsApi::updateLatestFlowPatternVersion(versions, target, body, ids.correlation,
-                                                                       ids.request));
+                                                                                ids.request));
 }
 
 std::string Update::formatRecord(const model::FlowPattern& pattern, const ConsoleFormatHelper& format) {
@@ -155,7 +157,8 @@ void List::listRows(ExecutionContext& context, RowWriter<model::FlowPatternSumma
     auto summaries = FlowUtil::getAllItems<model::FlowPatternQueryResults>(
         [&patterns](const FlowUtil::QueryMap& query) {
             const RequestIds ids;
-            return answered(api::FlowPatternsApi::getFlowPatterns.withQuery(patterns, ids.correlation, ids.request, query));
+            return answered(
+                api::FlowPatternsApi::getFlowPatterns.withQuery(patterns, ids.correlation, ids.request, query));
         },
         {{"linkable", linkable_ ? "true" : "false"}});
     sortNewestFirst(summaries);

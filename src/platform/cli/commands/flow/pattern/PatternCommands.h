@@ -9,7 +9,6 @@
 
 namespace ostrel::platform::cli::commands::flow::pattern {
 
-
 // "flow pattern create <flow pattern name>": from the flow content of a --config file or from a flow version.
 class Create final : public FlowRecordCommand<model::FlowPattern> {
 public:

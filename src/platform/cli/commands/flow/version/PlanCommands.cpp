@@ -129,7 +129,9 @@ std::string PlanCreate<Kind>::getDescription() const {
 template <class Kind>
 void PlanCreate<Kind>::declareOptions(CommandOptions& options) {
     declarePlan(options, params_, 2, "flow ZRI> <flow version");
-    options.option("--config", configPath_).description(Words<Kind>::CONFIG).template validateWith<PathToFileValidator>();
+    options.option("--config", configPath_)
+        .description(Words<Kind>::CONFIG)
+        .template validateWith<PathToFileValidator>();
 }
 
 template <class Kind>
@@ -164,11 +166,12 @@ void PlanList<Kind>::declareOptions(CommandOptions& options) {
 template <class Kind>
 const Columns<typename Kind::Summary>& PlanList<Kind>::columns() const {
     using Row = typename Kind::Summary;
-    static const auto columns = flowColumns<Row>(
-        {listed<Row>(Kind::ID_KEY, Kind::ID_KEY), listed<Row>("state", "state"), listed<Row>("created", "created"),
-         listed<Row>("started", "started")},
-        listed<Row>("duration", "duration"), 15, "qev flow version " + std::string(Kind::NOUN) + " show " + "<" + planPlaceholder<Kind>() + ">",
-        "to display more information about flow version " + std::string(Kind::NOUN) + " plan");
+    static const auto columns =
+        flowColumns<Row>({listed<Row>(Kind::ID_KEY, Kind::ID_KEY), listed<Row>("state", "state"),
+                          listed<Row>("created", "created"), listed<Row>("started", "started")},
+                         listed<Row>("duration", "duration"), 15,
+                         "qev flow version " + std::string(Kind::NOUN) + " show " + "<" + planPlaceholder<Kind>() + ">",
+                         "to display more information about flow version " + std::string(Kind::NOUN) + " plan");
     return columns;
 }
 
@@ -253,8 +256,8 @@ typename Kind::Record PlanExecute<Kind>::executeRecord(ExecutionContext& context
     const std::string& id = params_.at(2);
     Kind::execute(context, flow, version, id);
     const auto client = flowClient<typename Kind::Api>(context);
-    return waitForPlan<Kind>(context, client, flow, version, id,
-                             {Words<Kind>::EXECUTED, Words<Kind>::EXECUTE_FAILED}, timeout_);
+    return waitForPlan<Kind>(context, client, flow, version, id, {Words<Kind>::EXECUTED, Words<Kind>::EXECUTE_FAILED},
+                             timeout_);
 }
 
 template <class Kind>
@@ -278,12 +281,11 @@ template class PlanDelete<UndeploymentPlan>;
 template class PlanExecute<DeploymentPlan>;
 template class PlanExecute<UndeploymentPlan>;
 template model::FlowDeployment waitForPlan<DeploymentPlan>(ExecutionContext&, const RestClient&, const std::string&,
-                                                           const std::string&, const std::string&,
-                                                           const PlanRunWords&, std::int64_t);
-template model::FlowUndeployment waitForPlan<UndeploymentPlan>(ExecutionContext&, const RestClient&,
+                                                           const std::string&, const std::string&, const PlanRunWords&,
+                                                           std::int64_t);
+template model::FlowUndeployment waitForPlan<UndeploymentPlan>(ExecutionContext&, const RestClient&, const std::string&,
                                                                const std::string&, const std::string&,
-                                                               const std::string&, const PlanRunWords&,
-                                                               std::int64_t);
+                                                               const PlanRunWords&, std::int64_t);
 template std::string planRunText(const std::string&, const model::FlowDeployment&, const ConsoleFormatHelper&);
 template std::string planRunText(const std::string&, const model::FlowUndeployment&, const ConsoleFormatHelper&);
 

@@ -33,7 +33,8 @@ struct DeploymentPlan {
     static Record create(const RestClient& client, const std::string& flow, const std::string& version,
                          const Settings& settings) {
         const RequestIds ids;
-        return answered(Api::createFlowVersionDeployment(client, flow, version, settings, ids.correlation, ids.request));
+        return answered(
+            Api::createFlowVersionDeployment(client, flow, version, settings, ids.correlation, ids.request));
     }
     static Record get(const RestClient& client, const std::string& flow, const std::string& version,
                       const std::string& id) {
@@ -43,7 +44,8 @@ struct DeploymentPlan {
     static Page list(const RestClient& client, const std::string& flow, const std::string& version,
                      const FlowUtil::QueryMap& query) {
         const RequestIds ids;
-        return answered(Api::getFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
+        return answered(
+            Api::getFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
     }
     static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
                           const std::string& id) {
@@ -61,7 +63,7 @@ struct DeploymentPlan {
         const auto plans = flowClient<api::FlowVersionDeploymentPlansApi>(context);
         const RequestIds ids;
         api::FlowVersionDeploymentPlansApi::executeFlowVersionDeployment(plans, flow, version, id, ids.correlation,
-                                                                          ids.request);
+                                                                         ids.request);
     }
     static bool done(const Record& plan) { return plan.planState == model::PlanState::DEPLOYED; }
     static bool failed(const Record& plan) {
@@ -85,7 +87,8 @@ struct UndeploymentPlan {
     static Record create(const RestClient& client, const std::string& flow, const std::string& version,
                          const Settings& settings) {
         const RequestIds ids;
-        return answered(Api::createFlowVersionUndeployment(client, flow, version, settings, ids.correlation, ids.request));
+        return answered(
+            Api::createFlowVersionUndeployment(client, flow, version, settings, ids.correlation, ids.request));
     }
     static Record get(const RestClient& client, const std::string& flow, const std::string& version,
                       const std::string& id) {
@@ -95,7 +98,8 @@ struct UndeploymentPlan {
     static Page list(const RestClient& client, const std::string& flow, const std::string& version,
                      const FlowUtil::QueryMap& query) {
         const RequestIds ids;
-        return answered(Api::getFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
+        return answered(
+            Api::getFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
     }
     static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
                           const std::string& id) {
@@ -112,8 +116,8 @@ struct UndeploymentPlan {
                         const std::string& id) {
         const auto plans = flowClient<api::FlowVersionUndeploymentPlansApi>(context);
         const RequestIds ids;
-        api::FlowVersionUndeploymentPlansApi::executeFlowVersionUndeployment(plans, flow, version, id,
-                                                                              ids.correlation, ids.request);
+        api::FlowVersionUndeploymentPlansApi::executeFlowVersionUndeployment(plans, flow, version, id, ids.correlation,
+                                                                             ids.request);
     }
     static bool done(const Record& plan) { return plan.planState == model::PlanState::UNDEPLOYED; }
     static bool failed(const Record& plan) {
@@ -255,9 +259,7 @@ extern template model::FlowUndeployment waitForPlan<UndeploymentPlan>(ExecutionC
                                                                       const std::string&, const std::string&,
                                                                       const std::string&, const PlanRunWords&,
                                                                       std::int64_t);
-extern template std::string planRunText(const std::string&, const model::FlowDeployment&,
-                                        const ConsoleFormatHelper&);
-extern template std::string planRunText(const std::string&, const model::FlowUndeployment&,
-                                        const ConsoleFormatHelper&);
+extern template std::string planRunText(const std::string&, const model::FlowDeployment&, const ConsoleFormatHelper&);
+extern template std::string planRunText(const std::string&, const model::FlowUndeployment&, const ConsoleFormatHelper&);
 
 }  // namespace ostrel::platform::cli::commands::flow::version

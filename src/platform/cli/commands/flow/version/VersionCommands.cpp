@@ -49,7 +49,8 @@ void List::listRows(ExecutionContext& context, RowWriter<model::FlowVersionSumma
     rows.addAll(FlowUtil::getAllItems<model::FlowVersionQueryResults>(
         [&](const FlowUtil::QueryMap& page) {
             const RequestIds ids;
-            return answered(api::FlowVersionsApi::getFlowVersions.withQuery(client, flow, ids.correlation, ids.request, page));
+            return answered(
+                api::FlowVersionsApi::getFlowVersions.withQuery(client, flow, ids.correlation, ids.request, page));
         },
         query));
 }
@@ -66,8 +67,8 @@ model::Flow Show::executeRecord(ExecutionContext& context) {
 }
 
 std::string Show::formatRecord(const model::Flow& flow, const ConsoleFormatHelper& format) {
-    return flow::Show::versionDetails("Details of the " + flow.versionId.value_or("") + " flow version:",
-                                      recordJson(flow), format);
+    return flow::Show::versionDetails(
+        "Details of the " + flow.versionId.value_or("") + " flow version:", recordJson(flow), format);
 }
 
 void Delete::declareOptions(CommandOptions& options) {

@@ -47,7 +47,7 @@ void List::listRows(ExecutionContext& context, RowWriter<model::FlowPatternVersi
         [&](const FlowUtil::QueryMap& page) {
             const RequestIds ids;
             return answered(FlowPatternVersionsApi::getFlowPatternVersions.withQuery(client, pattern, ids.correlation,
-                                                                            ids.request, page));
+                                                                                     ids.request, page));
         },
         query));
 }
@@ -60,13 +60,13 @@ model::FlowPattern Show::executeRecord(ExecutionContext& context) {
     const std::string pattern = parsedZri(params_.at(0));
     const auto client = flowClient<FlowPatternVersionsApi>(context);
     const RequestIds ids;
-    return answered(FlowPatternVersionsApi::getFlowPatternVersion(client, pattern, params_.at(1), ids.correlation,
-                                                         ids.request));
+    return answered(
+        FlowPatternVersionsApi::getFlowPatternVersion(client, pattern, params_.at(1), ids.correlation, ids.request));
 }
 
 std::string Show::formatRecord(const model::FlowPattern& pattern, const ConsoleFormatHelper& format) {
-    return flow::Show::versionDetails("Details of the " + pattern.versionId.value_or("") + " flow pattern version:",
-                                      recordJson(pattern), format);
+    return flow::Show::versionDetails(
+        "Details of the " + pattern.versionId.value_or("") + " flow pattern version:", recordJson(pattern), format);
 }
 
 void Delete::declareOptions(CommandOptions& options) {
