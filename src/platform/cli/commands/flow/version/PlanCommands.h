@@ -229,7 +229,7 @@ protected:
 
 private:
     std::vector<std::string> params_;
-    std::int64_t timeout_;
+    std::int64_t timeout_ = 0;
 };
 
 // The --timeout option of the commands that wait for a plan.
