@@ -1,5 +1,6 @@
 #include "platform/cli/commands/flow/FlowCommands.h"
 
+#include "base/LineSeparator.h"
 #include "base/log/Log.h"
 #include "base/text/Text.h"
 #include "platform/cli/commands/catalog/Show.h"
@@ -28,10 +29,13 @@ std::string flowDetails(const ConsoleFormatHelper& format, const boost::json::ob
             shown.emplace(catalog::ShownCatalog{
                 data::client::service::config::DefaultConfigService::unmarshalConfig(resource, log)});
         } catch (const std::exception&) {
-            // A catalog definition without the fields of a created catalog: its plain fields.
+            // A catalog definition without the fields of a created catalog: its plain fields, each on a line of
+            // its own as the catalog lines are.
             std::string lines;
             format.generateContentInListFormat(resource, FlowUtil::LABEL_WIDTH, 0, lines, false, true);
-            return lines;
+            const std::string_view separator = base::LINE_SEPARATOR;
+            if (lines.ends_with(separator)) lines.resize(lines.size() - separator.size());
+            return lines.empty() ? lines : std::string(separator) + lines;
         }
         return catalog::Show::formatCatalog(*shown, format);
     };

@@ -162,6 +162,40 @@ TEST_F(FlowCommands, DeleteAndShow) {
               "versionId                7\n");
     EXPECT_EQ(run({"flow", "show", FLOW, "--quiet"}).out, "");
     EXPECT_THAT(run({"flow", "show", FLOW, "--json"}).out, HasSubstr("\"versionId\": \"7\""));
+    // Catalog resources as the catalog commands show catalogs; a definition that is no created catalog by its
+    // plain fields.
+    answer("GET", std::string(FLOW_PATH) + "/versions/latest",
+           R"({"versionId":"7","resources":[
+               {"resourceSettings":{"category":"catalog","resource":{"id":"draft"}}},
+               {"resourceSettings":{"category":"catalog","resource":{"id":"c1","zri":"zri:ostrel:data:::c1",
+                "name":"C","summary":"S","description":"D","tags":[],"version":1,
+                "created":"2024-01-01T00:00:00Z","layers":[]}}}]})");
+    EXPECT_EQ(run({"flow", "show", FLOW}).out,
+              "Details of the 7 flow version:\n"
+              "versionId                7\n"
+              "\n"
+              "Resources:\n"
+              "\n"
+              "category                 catalog\n"
+              "id                       draft\n"
+              "\n"
+              "category                 catalog\n"
+              "ID                       c1\n"
+              "name                     C\n"
+              "ZRI                      zri:ostrel:data:::c1\n"
+              "summary                  S\n"
+              "description              D\n"
+              "notifications enabled?   false\n"
+              "tags                     <empty>\n"
+              "billing tags             <empty>\n"
+              "created                  2024-01-01T00:00Z\n"
+              "config version           1\n"
+              "metadata version         -1\n"
+              "metadata minimum version -1\n"
+              "layers                   \n"
+              "type ID   name\n"
+              "replication              \n"
+              "role                ID\n");
     // Styled on a terminal: bold labels, the resource name's leading pieces in grey.
     harness_.terminal(true);
     EXPECT_THAT(run({"flow", "show", FLOW}).out, HasSubstr("\x1B[1mZRI                      \x1B[22m"));
