@@ -32,7 +32,7 @@ std::string lowerCase(std::string_view text) {
     return result;
 }
 
-// The pieces of a text split at every "=", without the empty pieces at the end.
+// The parts of a text split at every "=", without the empty parts at the end.
 std::vector<std::string_view> splitAtEquals(std::string_view line) {
     std::vector<std::string_view> parts;
     std::size_t start = 0;

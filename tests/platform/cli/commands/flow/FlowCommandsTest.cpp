@@ -196,7 +196,7 @@ TEST_F(FlowCommands, DeleteAndShow) {
               "type ID   name\n"
               "replication              \n"
               "role                ID\n");
-    // Styled on a terminal: bold labels, the resource name's leading pieces in grey.
+    // Styled on a terminal: bold labels, the resource name's leading parts in grey.
     harness_.terminal(true);
     EXPECT_THAT(run({"flow", "show", FLOW}).out, HasSubstr("\x1B[1mZRI                      \x1B[22m"));
 }
