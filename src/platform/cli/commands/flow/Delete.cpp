@@ -1,0 +1,27 @@
+#include "platform/cli/commands/flow/Delete.h"
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/flow/api/FlowsApi.h"
+#include "platform/cli/validators/ZriValidator.h"
+
+namespace ostrel::platform::cli::commands::flow {
+
+void Delete::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_)
+        .arity(1)
+        .required()
+        .placeholder("flow ZRI")
+        .description("<flow ZRI>")
+        .validateWith<ZriValidator>();
+}
+
+std::string Delete::executeVerbose(ExecutionContext& context) {
+    const auto client = flowClient<api::FlowsApi>(context);
+    const RequestIds ids;
+    api::FlowsApi::deleteFlow.withQuery(client, params_.at(0), ids.correlation, ids.request, FlowUtil::QueryMap{});
+    return "Flow " + context.console().format().formatZri(params_.at(0)) + " has been deleted";
+}
+
+}  // namespace ostrel::platform::cli::commands::flow

@@ -1,0 +1,41 @@
+#include "platform/cli/commands/flow/List.h"
+
+#include "base/LineSeparator.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/FlowListing.h"
+#include "platform/cli/flow/api/FlowsApi.h"
+#include "platform/cli/util/FilterUtil.h"
+
+namespace ostrel::platform::cli::commands::flow {
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+}
+
+std::string List::getExtendedHelp() const {
+    return std::string("Gets a list of available flows ") + base::LINE_SEPARATOR +
+           "[filter] is an optional case-sensitive argument that allows to display only flows with a matching name "
+           "or ZRI field " +
+           base::LINE_SEPARATOR + "Example: qev flow list my-flow";
+}
+
+const Columns<model::FlowSummary>& List::columns() const {
+    static const auto columns =
+        summaryColumns<model::FlowSummary>(10, "qev flow show <flow ZRI>", "to display more information about a flow");
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::FlowSummary>& rows) {
+    const auto client = flowClient<api::FlowsApi>(context);
+    auto summaries = FlowUtil::getAllItems<model::FlowQueryResults>([&client](const FlowUtil::QueryMap& query) {
+        const RequestIds ids;
+        return answered(api::FlowsApi::getFlows.withQuery(client, ids.correlation, ids.request, query));
+    });
+    sortNewestFirst(summaries);
+    for (const auto& summary : summaries) {
+        if (FilterUtil::applyFilter(filter_, summary.name, summary.zri)) rows.add(summary);
+    }
+}
+
+}  // namespace ostrel::platform::cli::commands::flow

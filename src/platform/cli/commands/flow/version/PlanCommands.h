@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/commands/flow/FlowCommands.h"
+#include "platform/cli/flow/api/FlowVersionDeploymentPlansApi.h"
+#include "platform/cli/flow/api/FlowVersionDeploymentsApi.h"
+#include "platform/cli/flow/api/FlowVersionUndeploymentPlansApi.h"
+#include "platform/cli/flow/api/FlowVersionUndeploymentsApi.h"
+#include "platform/cli/flow/model/FlowQueryResults.h"
+
+// The commands of the deployment plans and of the undeployment plans of a flow version: one program for both kinds,
+// told apart by a kind (DeploymentPlan, UndeploymentPlan) that gives its REST operations, records and words.
+namespace ostrel::platform::cli::commands::flow::version {
+
+using apiclient::RestClient;
+
+struct DeploymentPlan {
+    using Api = api::FlowVersionDeploymentsApi;
+    using Record = model::FlowDeployment;
+    using Settings = model::FlowDeploymentSettings;
+    using Summary = model::FlowDeploymentSummary;
+    using Page = model::FlowDeploymentQueryResults;
+    static constexpr const char* ID_KEY = "deploymentId";
+    static constexpr const char* NOUN = "deployment";
+    static constexpr const char* CAPITALISED = "Deployment";
+    static constexpr const char* ID_PLACEHOLDER = "deployment ID";
+
+    static const std::optional<std::string>& idOf(const Record& plan) { return plan.deploymentId; }
+    static Record create(const RestClient& client, const std::string& flow, const std::string& version,
+                         const Settings& settings) {
+        const RequestIds ids;
+        return answered(
+            Api::createFlowVersionDeployment(client, flow, version, settings, ids.correlation, ids.request));
+    }
+    static Record get(const RestClient& client, const std::string& flow, const std::string& version,
+                      const std::string& id) {
+        const RequestIds ids;
+        return answered(Api::getFlowVersionDeployment(client, flow, version, id, ids.correlation, ids.request));
+    }
+    static Page list(const RestClient& client, const std::string& flow, const std::string& version,
+                     const FlowUtil::QueryMap& query) {
+        const RequestIds ids;
+        return answered(
+            Api::getFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
+    }
+    static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
+                          const std::string& id) {
+        const RequestIds ids;
+        Api::deleteFlowVersionDeployment.withQuery(client, flow, version, id, ids.correlation, ids.request,
+                                                   FlowUtil::QueryMap{});
+    }
+    static void deleteAll(const RestClient& client, const std::string& flow, const std::string& version) {
+        const RequestIds ids;
+        Api::deleteFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request,
+                                                    FlowUtil::QueryMap{});
+    }
+    static void execute(ExecutionContext& context, const std::string& flow, const std::string& version,
+                        const std::string& id) {
+        const auto plans = flowClient<api::FlowVersionDeploymentPlansApi>(context);
+        const RequestIds ids;
+        api::FlowVersionDeploymentPlansApi::executeFlowVersionDeployment(plans, flow, version, id, ids.correlation,
+                                                                         ids.request);
+    }
+    static bool done(const Record& plan) { return plan.planState == model::PlanState::DEPLOYED; }
+    static bool failed(const Record& plan) {
+        using S = model::PlanState;
+        return !(plan.planState == S::INREVIEW || plan.planState == S::DEPLOYING || plan.planState == S::DEPLOYED);
+    }
+};
+
+struct UndeploymentPlan {
+    using Api = api::FlowVersionUndeploymentsApi;
+    using Record = model::FlowUndeployment;
+    using Settings = model::FlowUndeploymentSettings;
+    using Summary = model::FlowUndeploymentSummary;
+    using Page = model::FlowUndeploymentQueryResults;
+    static constexpr const char* ID_KEY = "undeploymentId";
+    static constexpr const char* NOUN = "undeployment";
+    static constexpr const char* CAPITALISED = "Undeployment";
+    static constexpr const char* ID_PLACEHOLDER = "undeployment ID";
+
+    static const std::optional<std::string>& idOf(const Record& plan) { return plan.undeploymentId; }
+    static Record create(const RestClient& client, const std::string& flow, const std::string& version,
+                         const Settings& settings) {
+        const RequestIds ids;
+        return answered(
+            Api::createFlowVersionUndeployment(client, flow, version, settings, ids.correlation, ids.request));
+    }
+    static Record get(const RestClient& client, const std::string& flow, const std::string& version,
+                      const std::string& id) {
+        const RequestIds ids;
+        return answered(Api::getFlowVersionUndeployment(client, flow, version, id, ids.correlation, ids.request));
+    }
+    static Page list(const RestClient& client, const std::string& flow, const std::string& version,
+                     const FlowUtil::QueryMap& query) {
+        const RequestIds ids;
+        return answered(
+            Api::getFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
+    }
+    static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
+                          const std::string& id) {
+        const RequestIds ids;
+        Api::deleteFlowVersionUndeployment.withQuery(client, flow, version, id, ids.correlation, ids.request,
+                                                     FlowUtil::QueryMap{});
+    }
+    static void deleteAll(const RestClient& client, const std::string& flow, const std::string& version) {
+        const RequestIds ids;
+        Api::deleteFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request,
+                                                      FlowUtil::QueryMap{});
+    }
+    static void execute(ExecutionContext& context, const std::string& flow, const std::string& version,
+                        const std::string& id) {
+        const auto plans = flowClient<api::FlowVersionUndeploymentPlansApi>(context);
+        const RequestIds ids;
+        api::FlowVersionUndeploymentPlansApi::executeFlowVersionUndeployment(plans, flow, version, id, ids.correlation,
+                                                                             ids.request);
+    }
+    static bool done(const Record& plan) { return plan.planState == model::PlanState::UNDEPLOYED; }
+    static bool failed(const Record& plan) {
+        using S = model::PlanState;
+        return !(plan.planState == S::INREVIEW || plan.planState == S::DEPLOYED || plan.planState == S::UNDEPLOYING ||
+                 plan.planState == S::UNDEPLOYED);
+    }
+};
+
+// The plan's text (FlowUtil::formatDeploymentPlanDetails) of a record.
+template <class Record>
+std::string planDetails(const Record& plan, const ConsoleFormatHelper& format) {
+    std::string text;
+    FlowUtil::formatDeploymentPlanDetails(format, recordJson(plan), text);
+    return text;
+}
+
+// "<Kind> plan ... has been created": the new plan, not executed.
+template <class Kind>
+class PlanCreate final : public FlowRecordCommand<typename Kind::Record> {
+public:
+    std::string getDescription() const override;
+    typename Kind::Record executeRecord(ExecutionContext& context) override;
+    std::string formatRecord(const typename Kind::Record& plan, const ConsoleFormatHelper& format) override;
+    std::string formatRecordAsQuiet(const typename Kind::Record& plan) override {
+        return Kind::idOf(plan).value_or("");
+    }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::optional<std::string> configPath_;
+};
+
+// The plans of a flow version, as the service orders them (newest first).
+template <class Kind>
+class PlanList final : public FlowListCommand<typename Kind::Summary> {
+public:
+    std::string getDescription() const override;
+    const Columns<typename Kind::Summary>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<typename Kind::Summary>& rows) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::optional<std::string> states_;
+};
+
+// One plan in its text form.
+template <class Kind>
+class PlanShow final : public FlowRecordCommand<typename Kind::Record> {
+public:
+    std::string getDescription() const override;
+    typename Kind::Record executeRecord(ExecutionContext& context) override;
+    std::string formatRecord(const typename Kind::Record& plan, const ConsoleFormatHelper& format) override {
+        return planDetails(plan, format);
+    }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+// One plan, or with the id "all" every plan of the version.
+template <class Kind>
+class PlanDelete final : public FlowTextCommand {
+public:
+    std::string getDescription() const override;
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+// How a plan is run to its end: which plan, and the words of its messages.
+struct PlanRunWords {
+    std::string succeeded;  // first line of the text output
+    std::string failed;     // message of a plan that failed
+};
+
+// Waits until the plan is done, polling every 10 seconds of the run's clock for at most `timeoutSeconds`; a plan
+// in a failed state fails with `words.failed` and the plan's text, one still unsettled at the time-out with a
+// message naming its last state.
+template <class Kind>
+typename Kind::Record waitForPlan(ExecutionContext& context, const RestClient& client, const std::string& flow,
+                                  const std::string& version, const std::string& id, const PlanRunWords& words,
+                                  std::int64_t timeoutSeconds);
+
+// "execute <flow ZRI> <flow version> <plan ID>": executes an existing plan and waits for it.
+template <class Kind>
+class PlanExecute final : public FlowRecordCommand<typename Kind::Record> {
+public:
+    std::string getDescription() const override;
+    typename Kind::Record executeRecord(ExecutionContext& context) override;
+    std::string formatRecord(const typename Kind::Record& plan, const ConsoleFormatHelper& format) override;
+    std::string formatRecordAsQuiet(const typename Kind::Record& plan) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::int64_t timeout_ = 0;
+};
+
+// The --timeout option of the commands that wait for a plan.
+void declareTimeout(CommandOptions& options, std::int64_t& seconds);
+inline constexpr std::int64_t DEFAULT_TIMEOUT_SECONDS = 7200;
+// The text of a finished run: the first line, an empty line, the plan's text.
+template <class Record>
+std::string planRunText(const std::string& first, const Record& plan, const ConsoleFormatHelper& format);
+// The plan state's text ("" when absent).
+std::string stateText(const std::optional<model::PlanState>& state);
+
+extern template class PlanCreate<DeploymentPlan>;
+extern template class PlanCreate<UndeploymentPlan>;
+extern template class PlanList<DeploymentPlan>;
+extern template class PlanList<UndeploymentPlan>;
+extern template class PlanShow<DeploymentPlan>;
+extern template class PlanShow<UndeploymentPlan>;
+extern template class PlanDelete<DeploymentPlan>;
+extern template class PlanDelete<UndeploymentPlan>;
+extern template class PlanExecute<DeploymentPlan>;
+extern template class PlanExecute<UndeploymentPlan>;
+extern template model::FlowDeployment waitForPlan<DeploymentPlan>(ExecutionContext&, const RestClient&,
+                                                                  const std::string&, const std::string&,
+                                                                  const std::string&, const PlanRunWords&,
+                                                                  std::int64_t);
+extern template model::FlowUndeployment waitForPlan<UndeploymentPlan>(ExecutionContext&, const RestClient&,
+                                                                      const std::string&, const std::string&,
+                                                                      const std::string&, const PlanRunWords&,
+                                                                      std::int64_t);
+extern template std::string planRunText(const std::string&, const model::FlowDeployment&, const ConsoleFormatHelper&);
+extern template std::string planRunText(const std::string&, const model::FlowUndeployment&, const ConsoleFormatHelper&);
+
+}  // namespace ostrel::platform::cli::commands::flow::version
