@@ -53,7 +53,7 @@ void restrictToOwner(const fs::path& folder) {
 // that still reads an older script keeps reading the old one whole).
 void moveInto(const fs::path& from, const fs::path& to) {
     for (const auto& entry : fs::recursive_directory_iterator(from)) {
-        const fs::path target = to / fs::relative(entry.path(), from);
+        const fs::path target = to / entry.path().lexically_relative(from);
         if (entry.is_directory()) {
             if (!fs::is_directory(fs::symlink_status(target))) {
                 removeQuietly(target);

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using namespace ostrel::platform::cli::mvnw;
 using qev::test::mvnw::slurp;
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 // What "/bin/sh" makes of a quoted value: printf of the value as the shell reads it back.
 std::string throughShell(const std::string& value) {
