@@ -34,6 +34,13 @@ std::string describe(const std::exception& failure) {
     return text;
 }
 
+// The names the runner keeps in the wrapper folder, which no archive entry may replace.
+bool isRunnersOwn(const fs::path& first) {
+    const std::string name = first.string();
+    return name == MVNWContext::ARCHIVE || name.starts_with(std::string(MVNWContext::ARCHIVE) + ".") ||
+           name == ".lock" || name.starts_with(".unpack.") || name == "m2_repo";
+}
+
 std::string uniqueSuffix() { return base::crypto::randomHex(8); }
 
 void removeQuietly(const fs::path& path) {
@@ -173,12 +180,13 @@ void MVNWContext::fetchVerified(const fs::path& partial) {
     }
 }
 
-void MVNWContext::unzipMVNW(const fs::path& archive) const {
+void MVNWContext::unzipMVNW(const fs::path& archive) {
     const fs::path folder = archive.parent_path();
     try {
         for (const auto& entry : base::zip::listEntries(archive)) {
-            base::zip::checkedEntryPath(entry.name);
+            const fs::path path = base::zip::checkedEntryPath(entry.name);
             if (entry.symlink) throw base::zip::ZipEntryException("A symbolic link entry: " + entry.name);
+            if (isRunnersOwn(*path.begin())) throw base::zip::ZipEntryException("A reserved name: " + entry.name);
         }
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error(kExtractFailed));

@@ -70,6 +70,11 @@ public:
 
     // The lower-case hexadecimal SHA-256 of a file.
     static std::string sha256Of(const std::filesystem::path& file);
+    // Unpacks the archive into the folder that holds it through a private staging folder, replacing files of the
+    // same names; every file owner-only. An archive with an entry outside the folder, a link entry, or that is no
+    // zip fails with "Failed to extract MVNW zip archive" before anything is written; a failure while copying
+    // with "Schema generation failed. Error while copying MVNW files" (causes attached).
+    static void unzipMVNW(const std::filesystem::path& archive);
 
 private:
     void checkSettingsXml() const;
@@ -77,7 +82,6 @@ private:
     std::filesystem::path downloadOrGetMVNW(const std::filesystem::path& folder, bool refetch);
     void fetchVerified(const std::filesystem::path& partial);
     bool isPinned(const std::filesystem::path& archive) const;
-    void unzipMVNW(const std::filesystem::path& archive) const;
     void createMavenWrapperProperties(const std::filesystem::path& folder) const;
 
     MVNWCommand& command_;

@@ -263,6 +263,9 @@ TEST_F(MvnwContextTest, ArchivesThatLeaveTheFolderOrAreBrokenAreRefusedAndNotKep
         {{{"../escaped", "x", std::nullopt}}, "Failed to extract MVNW zip archive"},
         {{{"/abs", "x", std::nullopt}}, "Failed to extract MVNW zip archive"},
         {{{"mvnw", "/etc/passwd", 0120777u}}, "Failed to extract MVNW zip archive"},
+        // The runner's own files are not the archive's to replace.
+        {{{"mvnw", "x", std::nullopt}, {"mvnw.zip", "x", std::nullopt}}, "Failed to extract MVNW zip archive"},
+        {{{".lock", "x", std::nullopt}}, "Failed to extract MVNW zip archive"},
     };
     for (const auto& c : cases) {
         const fs::path archive = dir_.path() / "bad.zip";
