@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::remove_all(root);
     fs::create_directories(folder);
     const fs::path archive = folder / MVNWContext::ARCHIVE;
-    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(archive, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
         MVNWContext::unzipMVNW(archive);
         for (const auto& entry : fs::recursive_directory_iterator(folder)) {

@@ -22,7 +22,8 @@ using qev::test::TempDir;
 using qev::test::mvnw::slurp;
 using ::testing::HasSubstr;
 
-const std::string WRAPPER = "zri:ostrel:artifact:::com.ostrel.platform.schema.dependency:maven-wrapper-distribution:1.0";
+const std::string WRAPPER =
+    "zri:ostrel:artifact:::com.ostrel.platform.schema.dependency:maven-wrapper-distribution:1.0";
 
 class SchemaProjectCommandsE2e : public ::testing::Test {
 protected:
@@ -83,7 +84,8 @@ TEST_F(SchemaProjectCommandsE2e, GeneratePackageAndPutAProject) {
     const auto put = qev({"schema", "put", "--input=" + project.string(), "--quiet"});
     ASSERT_EQ(put.exitCode, 0) << put.err;
     EXPECT_EQ(put.out, "zri:ostrel:schema:::com.example:my-schema:1.0.0\n");
-    const auto registration = service_.platform().requestsTo("GET", "/artifact/v1/artifact/register/com.example/my-schema");
+    const auto registration =
+        service_.platform().requestsTo("GET", "/artifact/v1/artifact/register/com.example/my-schema");
     EXPECT_EQ(registration.size(), 1u);
     // One download: later runs reuse the verified archive.
     int downloads = 0;
@@ -101,7 +103,8 @@ TEST_F(SchemaProjectCommandsE2e, RefusalsAndFailedRuns) {
     fs::remove(home_.path() / ".m2/settings.xml");
     const auto missing = qev({"schema", "package"});
     EXPECT_EQ(missing.exitCode, 3);
-    EXPECT_THAT(missing.err, HasSubstr("settings.xml does not exist. Please create it with the content from the page: "));
+    EXPECT_THAT(missing.err,
+                HasSubstr("settings.xml does not exist. Please create it with the content from the page: "));
     EXPECT_TRUE(service_.platform().requestsTo("GET", "/artifact/v1/artifact").empty());
 }
 

@@ -64,7 +64,8 @@ int runAndWait(const ChildProcessSpec& spec) {
     if (started != 0) throw std::runtime_error("Cannot start " + args.front() + ": " + std::strerror(started));
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) throw std::runtime_error(std::string("Cannot wait for a child process: ") + std::strerror(errno));
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("Cannot wait for a child process: ") + std::strerror(errno));
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);

@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isBlank(const std::optional<std::string>& value) { return !value || base::text::trim(*value).empty(); }
+bool isBlank(const std::optional<std::string>& value) {
+    return !value || base::text::trim(*value).empty();
+}
 
 // The two ids name folders of the project: only plain ids are taken.
 class IdValidator final : public IParameterValidator {
@@ -90,7 +92,8 @@ void Generate::declareOptions(CommandOptions& options) {
             "The path to the store with the generated schema source code. The current directory is used by default")
         .validateWith<PathToDirectoryValidator>();
     options.option("--type", schemaType_)
-        .description("Specifies the type of schema to generate. Supported types: <proto|json>. `json` is set by default")
+        .description(
+            "Specifies the type of schema to generate. Supported types: <proto|json>. `json` is set by default")
         .validateWith<SchemaTypeValidator>();
     options.option("--version", version_)
         .description("Specifies the version of schema to generate. The `1.0.0` version is set by default");
@@ -103,7 +106,8 @@ void Generate::declareOptions(CommandOptions& options) {
         .description(
             "The version of the schema archetype to be used to generate the schema. The latest version is set by "
             "default");
-    options.option("--name", schemaName_).description("Name of a schema. The value from the archetype is set by default");
+    options.option("--name", schemaName_)
+        .description("Name of a schema. The value from the archetype is set by default");
     options.option("--description", schemaDescription_)
         .description("Summary description of a schema. Value from the archetype is set by default");
     options.option("--layer-schema", layerSchema_)
@@ -118,9 +122,13 @@ void Generate::declareOptions(CommandOptions& options) {
         .validateWith<PathIsExistsValidator>();
 }
 
-fs::path Generate::projectFolder() const { return fs::path(*outputPath_) / params_.at(1); }
+fs::path Generate::projectFolder() const {
+    return fs::path(*outputPath_) / params_.at(1);
+}
 
-fs::path Generate::typeFolder() const { return projectFolder() / base::text::toLower(schemaType_); }
+fs::path Generate::typeFolder() const {
+    return projectFolder() / base::text::toLower(schemaType_);
+}
 
 std::string Generate::executeVerbose(ExecutionContext& context) {
     if (!outputPath_) outputPath_ = fs::current_path().string();
@@ -137,7 +145,9 @@ std::string Generate::executeVerbose(ExecutionContext& context) {
     return "Schema has been successfully generated in " + projectFolder().string();
 }
 
-std::string Generate::formatVerboseAsQuiet(const std::string&) { return projectFolder().string(); }
+std::string Generate::formatVerboseAsQuiet(const std::string&) {
+    return projectFolder().string();
+}
 
 void Generate::updateSchemaYml() {
     const fs::path file = projectFolder() / "schema.yml";

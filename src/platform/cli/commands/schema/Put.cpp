@@ -1,8 +1,7 @@
 #include "platform/cli/commands/schema/Put.h"
 
-#include <pugixml.hpp>
-
 #include <fstream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -47,9 +46,8 @@ Put::ProjectCoordinates Put::parsePom(const std::string& text) {
                                        {"version", &out.version}}) {
         const auto value = getNodeTextValue(root, name);
         if (!value || value->empty()) {
-            throw std::invalid_argument(
-                std::string("The project has no ") + name +
-                " element of its own (values inherited from a parent project are not read)");
+            throw std::invalid_argument(std::string("The project has no ") + name +
+                                        " element of its own (values inherited from a parent project are not read)");
         }
         *target = *value;
     }
@@ -108,6 +106,8 @@ std::string Put::executeVerbose(ExecutionContext& context) {
            "Please use 'qev schema show' command to get more information";
 }
 
-std::string Put::formatVerboseAsQuiet(const std::string&) { return schemaZRI_; }
+std::string Put::formatVerboseAsQuiet(const std::string&) {
+    return schemaZRI_;
+}
 
 }  // namespace ostrel::platform::cli::commands::schema

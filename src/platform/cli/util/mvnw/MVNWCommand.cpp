@@ -135,15 +135,13 @@ int MVNWCommand::executeInternal(MVNWContext& context, const std::vector<std::st
 }
 
 int MVNWCleanInstall::execute(MVNWContext& context) {
-    return mapStartFailure(
-        [&] { return executeInternal(context, withProjectFolder("install", rootSchemaDir())); },
-        "Schema installing failed");
+    return mapStartFailure([&] { return executeInternal(context, withProjectFolder("install", rootSchemaDir())); },
+                           "Schema installing failed");
 }
 
 int MVNWCleanDeploy::execute(MVNWContext& context) {
-    return mapStartFailure(
-        [&] { return executeInternal(context, withProjectFolder("deploy", rootSchemaDir())); },
-        "Schema upload failed");
+    return mapStartFailure([&] { return executeInternal(context, withProjectFolder("deploy", rootSchemaDir())); },
+                           "Schema upload failed");
 }
 
 }  // namespace ostrel::platform::cli::mvnw

@@ -41,7 +41,9 @@ bool isRunnersOwn(const fs::path& first) {
            name == ".lock" || name.starts_with(".unpack.") || name == "m2_repo";
 }
 
-std::string uniqueSuffix() { return base::crypto::randomHex(8); }
+std::string uniqueSuffix() {
+    return base::crypto::randomHex(8);
+}
 
 void removeQuietly(const fs::path& path) {
     std::error_code ignored;

@@ -12,7 +12,8 @@ bool isPlain(char c) {
 }
 
 std::invalid_argument refused(const std::string& value) {
-    return std::invalid_argument("The value \"" + value + "\" holds characters that cannot be passed to the shell safely");
+    return std::invalid_argument("The value \"" + value +
+                                 "\" holds characters that cannot be passed to the shell safely");
 }
 
 }  // namespace

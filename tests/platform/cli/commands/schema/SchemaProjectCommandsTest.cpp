@@ -11,9 +11,9 @@
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/commands/schema/Generate.h"
 #include "platform/cli/commands/schema/Put.h"
+#include "platform/cli/util/mvnw/FakeWrapperDistribution.h"
 #include "platform/cli/util/mvnw/MVNWContext.h"
 #include "platform/cli/util/mvnw/SchemaDoc.h"
-#include "platform/cli/util/mvnw/FakeWrapperDistribution.h"
 #include "support/ScopedEnv.h"
 
 namespace {
@@ -24,10 +24,11 @@ using ostrel::platform::cli::commands::schema::Put;
 using ostrel::platform::cli::mvnw::MVNWContext;
 using ostrel::platform::cli::mvnw::SchemaDoc;
 using qev::test::mvnw::slurp;
-using ::testing::HasSubstr;
 using qev::test::schema::ARTIFACT;
+using ::testing::HasSubstr;
 
-const std::string WRAPPER_ZRI = "zri:ostrel:artifact:::com.ostrel.platform.schema.dependency:maven-wrapper-distribution:3.2.0";
+const std::string WRAPPER_ZRI =
+    "zri:ostrel:artifact:::com.ostrel.platform.schema.dependency:maven-wrapper-distribution:3.2.0";
 const std::string WAIT = "WARNING: Please wait while the command is completed. This may take several minutes\n";
 
 class SchemaProjectCommandsTest : public qev::test::schema::SchemaCommandsFixture {
@@ -39,11 +40,10 @@ protected:
         qev::test::mvnw::writeFakeWrapper(scratch_.path() / "wrapper.zip");
         wrapperZip_ = slurp(scratch_.path() / "wrapper.zip");
         base::config::ReferenceConfig::add(
-            "qev-test-mvnw.conf", "qev.mvnw {\n  central-url = \"" + platform().url() +
-                                      "/central\"\n  wrapper-distribution-sha256 = [\"" +
-                                      MVNWContext::sha256Of(scratch_.path() / "wrapper.zip") +
-                                      "\"]\n  distribution-sha256 = \"" + qev::test::mvnw::DISTRIBUTION_SHA256 +
-                                      "\"\n}\n");
+            "qev-test-mvnw.conf",
+            "qev.mvnw {\n  central-url = \"" + platform().url() + "/central\"\n  wrapper-distribution-sha256 = [\"" +
+                MVNWContext::sha256Of(scratch_.path() / "wrapper.zip") + "\"]\n  distribution-sha256 = \"" +
+                qev::test::mvnw::DISTRIBUTION_SHA256 + "\"\n}\n");
         platform().on("GET", ARTIFACT + "/artifact",
                       support::Reply::json(R"({"items":[{"zri":")" + WRAPPER_ZRI +
                                            R"(","artifactId":"maven-wrapper-distribution","version":"3.2.0"},)"
@@ -68,15 +68,16 @@ protected:
     std::string recordedArgs() const { return slurp(wrapperFolder() / "args.txt"); }
     fs::path out() const { return scratch_.path() / "out"; }
     std::vector<std::string> generate(std::vector<std::string> extra) const {
-        std::vector<std::string> args = {"schema", "generate", "com.example.schemas", "my-schema", "--output",
-                                         out().string()};
+        std::vector<std::string> args = {"schema",    "generate", "com.example.schemas",
+                                         "my-schema", "--output", out().string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }
     std::string requestsTo(const std::string& prefix) const {
         std::string text;
         for (const auto& request : apiRequests()) {
-            if (request.path.starts_with(prefix)) text += request.method + " " + request.path + "?" + request.query + "\n";
+            if (request.path.starts_with(prefix))
+                text += request.method + " " + request.path + "?" + request.query + "\n";
         }
         return text;
     }
@@ -92,21 +93,26 @@ TEST_F(SchemaProjectCommandsTest, GenerateRunsTheJsonArchetypeAndRewritesSchemaY
     EXPECT_EQ(result.exitCode, 0) << result.err;
     const fs::path project = out() / "my-schema";
     EXPECT_EQ(result.out, WAIT + "\nSchema has been successfully generated in " + project.string() + "\n");
-    EXPECT_EQ(recordedArgs(), "archetype:generate\n-B\n-DarchetypeGroupId=com.ostrel.platform.schema\n"
-                              "-DarchetypeArtifactId=json_archetype\n-DarchetypeVersion=RELEASE\n"
-                              "-DgroupId=com.example.schemas\n-DartifactId=my-schema\n"
-                              "-Dpackage=com.example.schemas.my-schema\n-Dversion=1.0.0\n-DmajorVersion=1\n"
-                              "-DoutputDirectory=" + out().string() + "\n-Dmaven.repo.local=" +
-                                  (wrapperFolder() / "m2_repo").string() + "\n");
-    EXPECT_EQ(slurp(project / "schema.yml"), "name: \"archetype name\"\nsummary: \"archetype summary\"\n"
-                                             "docUrl: \"https://docs.example/schema\"\nlayerSchema: true\n"
-                                             "type: \"json\"\n");
+    EXPECT_EQ(recordedArgs(),
+              "archetype:generate\n-B\n-DarchetypeGroupId=com.ostrel.platform.schema\n"
+              "-DarchetypeArtifactId=json_archetype\n-DarchetypeVersion=RELEASE\n"
+              "-DgroupId=com.example.schemas\n-DartifactId=my-schema\n"
+              "-Dpackage=com.example.schemas.my-schema\n-Dversion=1.0.0\n-DmajorVersion=1\n"
+              "-DoutputDirectory=" +
+                  out().string() + "\n-Dmaven.repo.local=" + (wrapperFolder() / "m2_repo").string() + "\n");
+    EXPECT_EQ(slurp(project / "schema.yml"),
+              "name: \"archetype name\"\nsummary: \"archetype summary\"\n"
+              "docUrl: \"https://docs.example/schema\"\nlayerSchema: true\n"
+              "type: \"json\"\n");
     // The newest distribution of the service was listed with the one large page and downloaded by its name.
     EXPECT_EQ(requestsTo(ARTIFACT + "/artifact"),
-              "GET " + ARTIFACT + "/artifact?artifactId=maven-wrapper-distribution&groupId=com.ostrel.platform."
-              "schema.dependency&limit=2147483647&order=DESC&sort=version\n"
-              "GET " + ARTIFACT + "/artifact/" + "zri%3Aostrel%3Aartifact%3A%3A%3Acom.ostrel.platform.schema."
-              "dependency%3Amaven-wrapper-distribution%3A3.2.0/maven-wrapper-distribution-3.2.0.zip?\n");
+              "GET " + ARTIFACT +
+                  "/artifact?artifactId=maven-wrapper-distribution&groupId=com.ostrel.platform."
+                  "schema.dependency&limit=2147483647&order=DESC&sort=version\n"
+                  "GET " +
+                  ARTIFACT + "/artifact/" +
+                  "zri%3Aostrel%3Aartifact%3A%3A%3Acom.ostrel.platform.schema."
+                  "dependency%3Amaven-wrapper-distribution%3A3.2.0/maven-wrapper-distribution-3.2.0.zip?\n");
     // The child got the run's credentials, the wrapper folder stays private.
     EXPECT_THAT(slurp(wrapperFolder() / "credentials.txt"), HasSubstr("ostrel.access.key.secret="));
     EXPECT_EQ(fs::status(wrapperFolder()).permissions(), fs::perms::owner_all);
@@ -124,14 +130,15 @@ TEST_F(SchemaProjectCommandsTest, GenerateFitsTheProjectToTheOptions) {
     const fs::path message = scratch_.write("anything.txt", "syntax = \"proto3\";");
     fs::last_write_time(message, fs::file_time_type::clock::now() - std::chrono::hours(48));
     const auto result = run(generate({"--type=PROTO", "--name", "N", "--description", "D", "--layer-schema", "false",
-                                      "--documentation", doc.string(), "--source", message.string(),
-                                      "--major-version", "2", "--archetype-version", "1.4", "--version", "2.0.0"}));
+                                      "--documentation", doc.string(), "--source", message.string(), "--major-version",
+                                      "2", "--archetype-version", "1.4", "--version", "2.0.0"}));
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const fs::path project = out() / "my-schema";
     EXPECT_THAT(recordedArgs(), HasSubstr("-DarchetypeArtifactId=project_archetype\n-DarchetypeVersion=1.4\n"));
     EXPECT_THAT(recordedArgs(), HasSubstr("-Dversion=2.0.0\n-DmajorVersion=2\n"));
-    EXPECT_EQ(slurp(project / "schema.yml"), "name: \"N\"\nsummary: \"D\"\ndocUrl: \"https://docs.example/schema\"\n"
-                                             "layerSchema: false\ntype: \"proto\"\n");
+    EXPECT_EQ(slurp(project / "schema.yml"),
+              "name: \"N\"\nsummary: \"D\"\ndocUrl: \"https://docs.example/schema\"\n"
+              "layerSchema: false\ntype: \"proto\"\n");
     EXPECT_EQ(slurp(project / "proto/src/main/resources/description.md"), "# docs");
     const fs::path copied = project / "proto/src/main/proto/com/example/schemas/my-schema/v2/my-schema.proto";
     EXPECT_EQ(slurp(copied), "syntax = \"proto3\";");
@@ -141,8 +148,8 @@ TEST_F(SchemaProjectCommandsTest, GenerateFitsTheProjectToTheOptions) {
     fs::create_directories(scratch_.path() / "src/nested");
     scratch_.write("src/nested/a.json", "{}");
     fs::create_symlink("nested/a.json", scratch_.path() / "src/link.json");
-    const auto second = run(generate({"--documentation", "https://docs.test/page", "--source",
-                                      (scratch_.path() / "src").string()}));
+    const auto second =
+        run(generate({"--documentation", "https://docs.test/page", "--source", (scratch_.path() / "src").string()}));
     ASSERT_EQ(second.exitCode, 0) << second.err;
     EXPECT_EQ(SchemaDoc::read(project / "schema.yml").docUrl, "https://docs.test/page");
     const fs::path target = project / "json/src/main/json/com/example/schemas/my-schema/v1";
@@ -160,6 +167,7 @@ TEST_F(SchemaProjectCommandsTest, GenerateRefusesBadOptionsBeforeAnythingRuns) {
         {{"schema", "generate", "g", "a/b"}, "Invalid ID 'a/b'"},
         {generate({"--type", "xml"}), "Unsupported value 'xml' for the parameter '--type'"},
         {generate({"--major-version", "../../x"}), "Invalid ID '../../x'"},
+        {generate({"--layer-schema", "maybe"}), "--layer-schema"},
         {{"schema", "generate", "g", "a", "--output", "/no/such/folder"}, "Given path: /no/such/folder is invalid"},
         {generate({"--source", "/no/such/file"}), "Path /no/such/file does not exist"},
         {generate({"--documentation", "no-such.md"}), "Value no-such.md is neither a valid file nor URL"},
@@ -210,9 +218,12 @@ TEST_F(SchemaProjectCommandsTest, PackageAndPutBuildTheProjectFolder) {
     const auto packaged = run({"schema", "package", "--input=" + project.string()});
     EXPECT_EQ(packaged.exitCode, 0) << packaged.err;
     EXPECT_EQ(packaged.out, WAIT + "\nSchema has been packaged successfully\n");
-    EXPECT_EQ(recordedArgs(), "clean\ninstall\n-f\n" + project.string() + "\n-Dmaven.repo.local=" +
-                                  (wrapperFolder() / "m2_repo").string() + "\n");
+    EXPECT_EQ(recordedArgs(), "clean\ninstall\n-f\n" + project.string() +
+                                  "\n-Dmaven.repo.local=" + (wrapperFolder() / "m2_repo").string() + "\n");
     EXPECT_EQ(run({"schema", "package", "--input", project.string(), "--quiet"}).out, "");
+    // Outside verbose output the runner's messages stay off the console.
+    EXPECT_EQ(run({"schema", "package", "--input", project.string()}, {{"QEV_OUTPUT", "json"}}).out,
+              "Schema has been packaged successfully\n");
 
     const std::string zri = "zri:ostrel:schema::realm:com.example:my-schema:2.3.0";
     const auto put = run({"schema", "put", "--input", project.string()});

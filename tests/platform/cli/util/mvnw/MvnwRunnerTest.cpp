@@ -42,7 +42,8 @@ TEST(ShellLine, EveryValueReachesTheShellAsOneArgumentUnchanged) {
     EXPECT_EQ(quoteArgument("clean", Shell::POSIX_SH), "clean");
     EXPECT_EQ(quoteArgument("/tmp/a b", Shell::POSIX_SH), "'/tmp/a b'");
     EXPECT_EQ(quoteArgument("C:\\Users\\a b (x86)", Shell::WINDOWS_CMD), "\"C:\\Users\\a b (x86)\"");
-    for (const std::string& value : std::vector<std::string>{"100%PATH%", "a!b", "say \"hi\"", "a^b", "a\nb", std::string("a\0b", 3)}) {
+    for (const std::string& value :
+         std::vector<std::string>{"100%PATH%", "a!b", "say \"hi\"", "a^b", "a\nb", std::string("a\0b", 3)}) {
         EXPECT_THROW(quoteArgument(value, Shell::WINDOWS_CMD), std::invalid_argument) << value;
     }
     EXPECT_THROW(quoteArgument("a\nb", Shell::POSIX_SH), std::invalid_argument);
@@ -70,13 +71,13 @@ TEST(MVNWGenerate, ArchetypeArgumentsFollowTheTypeAndDefaults) {
     for (const auto& c : cases) {
         const MVNWGenerate generate("com.example.schemas", "my-schema", "relative/out", "", c.type, "1.0.0", "1",
                                     MVNWCommand::OUTPUT_TYPE::DEFAULT, c.archetypeVersion);
-        EXPECT_EQ(generate.arguments(),
-                  (std::vector<std::string>{
-                      "archetype:generate", "-B", "-DarchetypeGroupId=com.ostrel.platform.schema",
-                      "-DarchetypeArtifactId=" + c.archetype, "-DarchetypeVersion=" + c.version,
-                      "-DgroupId=com.example.schemas", "-DartifactId=my-schema",
-                      "-Dpackage=com.example.schemas.my-schema", "-Dversion=1.0.0", "-DmajorVersion=1",
-                      "-DoutputDirectory=" + (fs::current_path() / "relative/out").string()}));
+        EXPECT_EQ(
+            generate.arguments(),
+            (std::vector<std::string>{"archetype:generate", "-B", "-DarchetypeGroupId=com.ostrel.platform.schema",
+                                      "-DarchetypeArtifactId=" + c.archetype, "-DarchetypeVersion=" + c.version,
+                                      "-DgroupId=com.example.schemas", "-DartifactId=my-schema",
+                                      "-Dpackage=com.example.schemas.my-schema", "-Dversion=1.0.0", "-DmajorVersion=1",
+                                      "-DoutputDirectory=" + (fs::current_path() / "relative/out").string()}));
     }
 }
 
@@ -96,7 +97,8 @@ TEST(SchemaDoc, RewritesTheFiveKeysInOrderAndDropsTheRest) {
         EXPECT_EQ(doc.toYaml(), c.out) << c.in;
         EXPECT_EQ(SchemaDoc::parse(doc.toYaml()).toYaml(), c.out);
     }
-    for (const std::string& bad : std::vector<std::string>{"- a\n- b\n", "name: [1, 2]\n", "layerSchema: maybe\n", "a: [\n",
+    for (const std::string& bad :
+         std::vector<std::string>{"- a\n- b\n", "name: [1, 2]\n", "layerSchema: maybe\n", "a: [\n",
                                   std::string(100, '[') + std::string(100, ']'), std::string(300, '-') + " x"}) {
         EXPECT_THROW(SchemaDoc::parse(bad), std::runtime_error) << bad;
     }
