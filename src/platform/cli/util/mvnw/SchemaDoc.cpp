@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/crypto/SecureRandom.h"
+#include "base/text/Text.h"
 
 namespace ostrel::platform::cli::mvnw {
 
@@ -69,9 +70,10 @@ SchemaDoc SchemaDoc::parse(const std::string& text) {
     doc.docUrl = scalar(root, "docUrl");
     doc.type = scalar(root, "type");
     if (const auto layer = scalar(root, "layerSchema")) {
-        if (*layer == "true") {
+        const std::string value = base::text::toLower(*layer);
+        if (value == "true") {
             doc.layerSchema = true;
-        } else if (*layer != "false") {
+        } else if (value != "false") {
             throw std::runtime_error("layerSchema is neither true nor false");
         }
     }

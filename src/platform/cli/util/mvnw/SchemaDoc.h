@@ -16,7 +16,7 @@ struct SchemaDoc {
     std::optional<std::string> type;
 
     // std::runtime_error "Cannot read <file>: <reason>" when the file is missing, not YAML or not a mapping, or a
-    // value of the five keys is not a plain value ("true"/"false" for layerSchema).
+    // value of the five keys is not a plain value (true or false, in any letter case, for layerSchema).
     static SchemaDoc read(const std::filesystem::path& file);
     static SchemaDoc parse(const std::string& text);
     std::string toYaml() const;

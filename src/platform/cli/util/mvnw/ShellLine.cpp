@@ -30,7 +30,7 @@ std::string quoteArgument(const std::string& value, Shell shell) {
     bool plain = !value.empty();
     for (const char c : value) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0 || c == '\n' || c == '\r') throw refused(value);
+        if (byte == 0) throw refused(value);
         if (shell == Shell::WINDOWS_CMD &&
             (byte < 0x20 || byte == 0x7f || c == '%' || c == '!' || c == '"' || c == '^')) {
             throw refused(value);

@@ -15,7 +15,7 @@ Shell hostShell();
 // One argument as the shell reads it back unchanged: plain words stay as they are; for "/bin/sh" anything else is
 // put in single quotes, for "cmd.exe" in double quotes. Characters that "cmd.exe" expands or reads even inside
 // double quotes (%, !, ", ^, line ends and other control characters) are refused with std::invalid_argument naming
-// the value, and so is a NUL or a line end for "/bin/sh".
+// the value, and so is a NUL for "/bin/sh".
 std::string quoteArgument(const std::string& value, Shell shell);
 
 // The child's argument vector: "/bin/sh" "-c" <line> or "cmd.exe" "/c" <line>, where <line> is the quoted script,

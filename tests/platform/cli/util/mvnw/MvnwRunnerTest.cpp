@@ -46,7 +46,8 @@ TEST(ShellLine, EveryValueReachesTheShellAsOneArgumentUnchanged) {
          std::vector<std::string>{"100%PATH%", "a!b", "say \"hi\"", "a^b", "a\nb", std::string("a\0b", 3)}) {
         EXPECT_THROW(quoteArgument(value, Shell::WINDOWS_CMD), std::invalid_argument) << value;
     }
-    EXPECT_THROW(quoteArgument("a\nb", Shell::POSIX_SH), std::invalid_argument);
+    EXPECT_EQ(throughShell("line\nend"), "line\nend");
+    EXPECT_THROW(quoteArgument(std::string("a\0b", 3), Shell::POSIX_SH), std::invalid_argument);
 }
 
 TEST(ShellLine, TheLineKeepsTheUsersOptionsUnquotedBetweenTwoSpaces) {
@@ -89,6 +90,7 @@ TEST(SchemaDoc, RewritesTheFiveKeysInOrderAndDropsTheRest) {
         {"type: proto\nextra: 1\nname: N\nlayerSchema: true\nsummary: 'S: x'\ndocUrl: https://d\n",
          "name: \"N\"\nsummary: \"S: x\"\ndocUrl: \"https://d\"\nlayerSchema: true\ntype: \"proto\"\n"},
         {"name: N\nlayerSchema: false\n", "name: \"N\"\nlayerSchema: false\n"},
+        {"layerSchema: True\n", "layerSchema: true\n"},
         {"{}", "layerSchema: false\n"},
         {"name: \"quote \\\" and\\nline\"\n", "name: \"quote \\\" and\\nline\"\nlayerSchema: false\n"},
     };
