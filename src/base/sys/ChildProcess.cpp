@@ -41,19 +41,19 @@ struct SpawnSetup {
 
 }  // namespace
 
-int runAndWait(const ChildProcessSpec& spec) {
-    if (spec.argv.empty()) throw std::invalid_argument("A child process needs a program");
-    std::vector<std::string> args(spec.argv);
+int runAndWait(const ChildLaunch& launch) {
+    if (launch.argv.empty()) throw std::invalid_argument("A child process needs a program");
+    std::vector<std::string> args(launch.argv);
     std::vector<char*> argPointers;
     for (auto& text : args) argPointers.push_back(text.data());
     argPointers.push_back(nullptr);
-    std::vector<std::string> env = childEnvironment(spec.extraEnvironment);
+    std::vector<std::string> env = childEnvironment(launch.extraEnvironment);
     std::vector<char*> envPointers;
     for (auto& text : env) envPointers.push_back(text.data());
     envPointers.push_back(nullptr);
 
-    const std::string outFile = spec.standardOutputFile.string();
-    const std::string folder = spec.workingFolder.string();
+    const std::string outFile = launch.standardOutputFile.string();
+    const std::string folder = launch.workingFolder.string();
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&setup.actions, 1, outFile.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW, 0);

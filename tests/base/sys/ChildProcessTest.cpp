@@ -23,20 +23,20 @@ TEST(ChildProcess, RunsInItsFolderWithItsVariableAndReturnsTheStatus) {
     qev::test::TempDir dir;
     const fs::path out = dir.write("out.txt", "old content that is replaced");
     fs::create_directory(dir.path() / "work");
-    base::sys::ChildProcessSpec spec;
-    spec.argv = {"/bin/sh", "-c", "pwd; printf '%s|' \"$QEV_CHILD_VALUE\" \"$1\"; exit 7", "sh", "a b;c"};
-    spec.workingFolder = dir.path() / "work";
-    spec.extraEnvironment = {{"QEV_CHILD_VALUE", "x=y z"}};
-    spec.standardOutputFile = out;
-    EXPECT_EQ(base::sys::runAndWait(spec), 7);
+    base::sys::ChildLaunch launch;
+    launch.argv = {"/bin/sh", "-c", "pwd; printf '%s|' \"$QEV_CHILD_VALUE\" \"$1\"; exit 7", "sh", "a b;c"};
+    launch.workingFolder = dir.path() / "work";
+    launch.extraEnvironment = {{"QEV_CHILD_VALUE", "x=y z"}};
+    launch.standardOutputFile = out;
+    EXPECT_EQ(base::sys::runAndWait(launch), 7);
     EXPECT_EQ(slurp(out), fs::canonical(dir.path() / "work").string() + "\nx=y z|a b;c|");
 
-    spec.argv = {"/bin/sh", "-c", "kill -TERM $$"};
-    EXPECT_EQ(base::sys::runAndWait(spec), 128 + 15);
-    spec.argv = {(dir.path() / "missing").string()};
-    EXPECT_THROW(base::sys::runAndWait(spec), std::runtime_error);
-    spec.argv.clear();
-    EXPECT_THROW(base::sys::runAndWait(spec), std::invalid_argument);
+    launch.argv = {"/bin/sh", "-c", "kill -TERM $$"};
+    EXPECT_EQ(base::sys::runAndWait(launch), 128 + 15);
+    launch.argv = {(dir.path() / "missing").string()};
+    EXPECT_THROW(base::sys::runAndWait(launch), std::runtime_error);
+    launch.argv.clear();
+    EXPECT_THROW(base::sys::runAndWait(launch), std::invalid_argument);
 }
 
 }  // namespace

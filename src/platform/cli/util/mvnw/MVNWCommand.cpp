@@ -100,33 +100,33 @@ int MVNWCommand::executeInternal(MVNWContext& context, const std::vector<std::st
     std::vector<std::string> line(arguments);
     line.push_back("-Dmaven.repo.local=" + (location / "m2_repo").string());
     const fs::path script = location / (services.shell == Shell::WINDOWS_CMD ? "mvnw.cmd" : "mvnw");
-    base::sys::ChildProcessSpec spec;
-    spec.argv = shellArguments(services.shell, script, mvnOptions_, line);
-    spec.workingFolder = location;
+    base::sys::ChildLaunch launch;
+    launch.argv = shellArguments(services.shell, script, mvnOptions_, line);
+    launch.workingFolder = location;
     // Never logged: the child's environment holds the credentials' secret.
-    spec.extraEnvironment = {{"OSTREL_CREDENTIALS_STRING", services.credentialsString()}};
+    launch.extraEnvironment = {{"OSTREL_CREDENTIALS_STRING", services.credentialsString()}};
     try {
-        spec.standardOutputFile = base::fs::createPrivateTempFile("qevcli", ".log");
+        launch.standardOutputFile = base::fs::createPrivateTempFile("qevcli", ".log");
     } catch (const std::exception&) {
         std::throw_with_nested(MvnwIoException("Cannot create the log file of the build run"));
     }
     const ConsolePrinter* console = services.console;
     std::optional<LogFollower> follower;
     if (outputType_ == OUTPUT_TYPE::INHERIT_MVN_OUTPUT) {
-        follower.emplace(spec.standardOutputFile, console);
+        follower.emplace(launch.standardOutputFile, console);
     } else if (outputType_ == OUTPUT_TYPE::DEFAULT && console) {
         console->printWarning(kWait);
     }
     int status = 0;
     try {
-        status = base::sys::runAndWait(spec);
+        status = base::sys::runAndWait(launch);
     } catch (const std::exception&) {
         std::throw_with_nested(MvnwIoException("Cannot run " + script.string()));
     }
     if (follower) follower->stop();
     if (console) console->printDefault("");
     if (status != 0 && services.atExit) {
-        const fs::path log = spec.standardOutputFile;
+        const fs::path log = launch.standardOutputFile;
         services.atExit([console, log] {
             if (console) console->printDefault("Log file path: " + log.string());
         });

@@ -27,11 +27,11 @@ using ::testing::HasSubstr;
 // What "/bin/sh" makes of a quoted value: printf of the value as the shell reads it back.
 std::string throughShell(const std::string& value) {
     qev::test::TempDir dir;
-    base::sys::ChildProcessSpec spec;
-    spec.argv = {"/bin/sh", "-c", "printf '%s' " + quoteArgument(value, Shell::POSIX_SH)};
-    spec.standardOutputFile = dir.write("out", "");
-    EXPECT_EQ(base::sys::runAndWait(spec), 0);
-    return slurp(spec.standardOutputFile);
+    base::sys::ChildLaunch launch;
+    launch.argv = {"/bin/sh", "-c", "printf '%s' " + quoteArgument(value, Shell::POSIX_SH)};
+    launch.standardOutputFile = dir.write("out", "");
+    EXPECT_EQ(base::sys::runAndWait(launch), 0);
+    return slurp(launch.standardOutputFile);
 }
 
 TEST(ShellLine, EveryValueReachesTheShellAsOneArgumentUnchanged) {
