@@ -330,6 +330,10 @@ const std::vector<CommandRow>& commandTable() {
          3,
          "no route",
          true},
+        // Without the build tool's settings file the project commands stop before they sign in or run anything.
+        {"schema-generate", "QEV_BINARY", {"schema", "generate", "g", "a"}, 3, "settings.xml does not exist", false},
+        {"schema-package", "QEV_BINARY", {"schema", "package"}, 3, "settings.xml does not exist", false},
+        {"schema-put", "QEV_BINARY", {"schema", "put"}, 3, "settings.xml does not exist", false},
         {"artifact-list", "QEV_BINARY", {"artifact", "list"}, 3, "no route", true},
         {"artifact-show", "QEV_BINARY", {"artifact", "show", "zri:ostrel:artifact:::g:a:1.0"}, 3, "no route", true},
         {"artifact-get", "QEV_BINARY", {"artifact", "get", "zri:ostrel:artifact:::g:a:1.0", "a.zip"}, 3, "no route", true},

@@ -3,12 +3,11 @@
 #include <string>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/util/mvnw/MVNWCommand.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
-// How the output of a build-tool run is shown: a warning and the log file (DEFAULT), on the console
-// (INHERIT_MVN_OUTPUT), or not at all (OMIT_ALL).
-enum class MvnwOutputType { DEFAULT, INHERIT_MVN_OUTPUT, OMIT_ALL };
+using MvnwOutputType = mvnw::MVNWCommand::OUTPUT_TYPE;
 
 // What the schema project commands share: the options of the build-tool run.
 class CommonMVNWParams : public TextCommand {

@@ -42,7 +42,7 @@ TEST(SchemaGroupTest, ChildrenAndPropertyNames) {
     SchemaCommandGroup group;
     std::vector<std::string> names;
     for (const auto& [name, command] : group.createChildCommands()) names.push_back(name);
-    EXPECT_THAT(names, ElementsAre("delete", "get", "list", "permission", "show"));
+    EXPECT_THAT(names, ElementsAre("delete", "generate", "get", "list", "package", "permission", "put", "show"));
     EXPECT_EQ(toString(SchemaProperties::SCHEMA_VALIDATION_RESULTS), "schemaValidationResults");
     EXPECT_EQ(toString(SchemaProperties::ARTIFACT_ID), "artifactId");
 }

@@ -1,0 +1,75 @@
+#include "base/sys/ChildProcess.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace base::sys {
+
+namespace {
+
+// This process's environment without the names that the child gets anew, then those.
+std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& extra) {
+    std::vector<std::string> out;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        const std::string text(*entry);
+        const std::string name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const auto& [key, value] : extra) replaced = replaced || key == name;
+        if (!replaced) out.push_back(text);
+    }
+    for (const auto& [key, value] : extra) out.push_back(key + "=" + value);
+    return out;
+}
+
+struct SpawnSetup {
+    posix_spawn_file_actions_t actions;
+    SpawnSetup() {
+        if (posix_spawn_file_actions_init(&actions) != 0) throw std::runtime_error("Cannot prepare a child process");
+    }
+    ~SpawnSetup() { posix_spawn_file_actions_destroy(&actions); }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+};
+
+}  // namespace
+
+int runAndWait(const ChildLaunch& launch) {
+    if (launch.argv.empty()) throw std::invalid_argument("A child process needs a program");
+    std::vector<std::string> args(launch.argv);
+    std::vector<char*> argPointers;
+    for (auto& text : args) argPointers.push_back(text.data());
+    argPointers.push_back(nullptr);
+    std::vector<std::string> env = childEnvironment(launch.extraEnvironment);
+    std::vector<char*> envPointers;
+    for (auto& text : env) envPointers.push_back(text.data());
+    envPointers.push_back(nullptr);
+
+    const std::string outFile = launch.standardOutputFile.string();
+    const std::string folder = launch.workingFolder.string();
+    SpawnSetup setup;
+    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, 1, outFile.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW, 0);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, folder.c_str());
+    pid_t pid = 0;
+    const int started =
+        posix_spawnp(&pid, args.front().c_str(), &setup.actions, nullptr, argPointers.data(), envPointers.data());
+    if (started != 0) throw std::runtime_error("Cannot start " + args.front() + ": " + std::strerror(started));
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            throw std::runtime_error(std::string("Cannot wait for a child process: ") + std::strerror(errno));
+    }
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return 1;
+}
+
+}  // namespace base::sys

@@ -1,0 +1,66 @@
+#include "platform/cli/util/mvnw/ShellLine.h"
+
+#include <stdexcept>
+
+namespace ostrel::platform::cli::mvnw {
+
+namespace {
+
+bool isPlain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == '/' || c == ',' || c == ':' || c == '=' || c == '+' || c == '@';
+}
+
+std::invalid_argument refused(const std::string& value) {
+    return std::invalid_argument("The value \"" + value +
+                                 "\" holds characters that cannot be passed to the shell safely");
+}
+
+}  // namespace
+
+Shell hostShell() {
+#ifdef _WIN32
+    return Shell::WINDOWS_CMD;
+#else
+    return Shell::POSIX_SH;
+#endif
+}
+
+std::string quoteArgument(const std::string& value, Shell shell) {
+    bool plain = !value.empty();
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0) throw refused(value);
+        if (shell == Shell::WINDOWS_CMD &&
+            (byte < 0x20 || byte == 0x7f || c == '%' || c == '!' || c == '"' || c == '^')) {
+            throw refused(value);
+        }
+        plain = plain && isPlain(c);
+    }
+    if (plain) return value;
+    if (shell == Shell::WINDOWS_CMD) return "\"" + value + "\"";
+    std::string out = "'";
+    for (const char c : value) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+std::vector<std::string> shellArguments(Shell shell, const std::filesystem::path& script, const std::string& options,
+                                        const std::vector<std::string>& arguments) {
+    std::string line = quoteArgument(script.string(), shell) + " " + options + " ";
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i > 0) line += " ";
+        line += quoteArgument(arguments[i], shell);
+    }
+    // cmd.exe drops the first and the last quote of a line that holds more than two: a pair around the whole line
+    // keeps the quotes of its arguments.
+    if (shell == Shell::WINDOWS_CMD) return {"cmd.exe", "/c", "\"" + line + "\""};
+    return {"/bin/sh", "-c", line};
+}
+
+}  // namespace ostrel::platform::cli::mvnw

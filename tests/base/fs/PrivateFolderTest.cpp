@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "base/fs/FileLock.h"
+#include "base/fs/PrivateFolder.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+unsigned modeOf(const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+TEST(PrivateFolder, CreatesOwnerOnlyFoldersAndTightensOrRefusesExistingOnes) {
+    qev::test::TempDir dir;
+    const fs::path made = dir.path() / "a" / "b";
+    base::fs::ensurePrivateFolder(made);
+    EXPECT_EQ(modeOf(made), 0700u);
+
+    const fs::path open = dir.path() / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    base::fs::ensurePrivateFolder(open);
+    EXPECT_EQ(modeOf(open), 0700u);
+
+    fs::create_directory_symlink(open, dir.path() / "link");
+    EXPECT_THROW(base::fs::ensurePrivateFolder(dir.path() / "link"), std::runtime_error);
+    dir.write("file", "x");
+    EXPECT_THROW(base::fs::ensurePrivateFolder(dir.path() / "file"), std::runtime_error);
+}
+
+// A second holder waits until the first lets go.
+TEST(FileLock, IsExclusiveBetweenHolders) {
+    qev::test::TempDir dir;
+    const fs::path lockFile = dir.path() / ".lock";
+    auto first = std::make_unique<base::fs::FileLock>(lockFile);
+    EXPECT_EQ(modeOf(lockFile), 0600u);
+    auto second = std::async(std::launch::async, [lockFile] { base::fs::FileLock lock(lockFile); });
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    first.reset();
+    second.get();
+}
+
+}  // namespace
