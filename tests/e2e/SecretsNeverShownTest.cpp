@@ -580,11 +580,21 @@ struct RunCase {
     const std::optional<std::string>* format;
 };
 
-std::vector<RunCase> everyCase() {
+// The table runs in shards of consecutive rows, so that the test runner spreads them over its jobs.
+constexpr std::size_t ROWS_PER_SHARD = 12;
+
+std::size_t shardCount() {
+    return (commandTable().size() + ROWS_PER_SHARD - 1) / ROWS_PER_SHARD;
+}
+
+// Every verbosity and output format of the rows of one shard.
+std::vector<RunCase> shardCases(std::size_t shard) {
     std::vector<RunCase> cases;
-    for (const auto& row : commandTable()) {
+    const auto& rows = commandTable();
+    const std::size_t end = std::min(rows.size(), (shard + 1) * ROWS_PER_SHARD);
+    for (std::size_t at = shard * ROWS_PER_SHARD; at < end; ++at) {
         for (const auto& verbosity : VERBOSITIES) {
-            for (const auto& format : OUTPUT_FORMATS) cases.push_back({&row, &verbosity, &format});
+            for (const auto& format : OUTPUT_FORMATS) cases.push_back({&rows[at], &verbosity, &format});
         }
     }
     return cases;
@@ -592,18 +602,18 @@ std::vector<RunCase> everyCase() {
 
 // Each case runs the binary as a child process and waits for it: a few rigs run cases side by side.
 std::size_t rigCount() {
-    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 2);
 }
 
-class SecretsNeverShown : public ::testing::Test {
+class SecretsNeverShown : public ::testing::TestWithParam<std::size_t> {
 protected:
     void SetUp() override {
         for (std::size_t i = 0; i < rigCount(); ++i) rigs_.push_back(std::make_unique<Rig>());
     }
 
-    // Runs every case on one rig of its own at a time; the cases are taken in table order.
-    void runEveryCase(const std::function<void(Rig&, const RunCase&)>& check) {
-        const std::vector<RunCase> cases = everyCase();
+    // Runs every case of the shard on one rig of its own at a time; the cases are taken in table order.
+    void runShard(const std::function<void(Rig&, const RunCase&)>& check) {
+        const std::vector<RunCase> cases = shardCases(GetParam());
         std::atomic<std::size_t> next{0};
         std::vector<std::thread> workers;
         for (auto& rig : rigs_) {
@@ -655,8 +665,8 @@ void checkCase(Rig& rig, const RunCase& runCase) {
     EXPECT_THAT(folders.leakingFiles(forbidden), IsEmpty()) << label;
 }
 
-TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
-    runEveryCase(checkCase);
+TEST_P(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
+    runShard(checkCase);
     // Every request went through a proxy, which wanted the password: the sign-in and the command clients send it
     // only once the proxy asks for it.
     std::vector<std::string> lines;
@@ -666,7 +676,16 @@ TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
         const auto rigLines = rig->proxy().requestLines();
         lines.insert(lines.end(), rigLines.begin(), rigLines.end());
     }
-    EXPECT_GT(challenges, 0);
+    const auto& rows = commandTable();
+    const std::size_t end = std::min(rows.size(), (GetParam() + 1) * ROWS_PER_SHARD);
+    const bool signsIn = std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(GetParam() * ROWS_PER_SHARD),
+                                     rows.begin() + static_cast<std::ptrdiff_t>(end),
+                                     [](const CommandRow& row) { return row.signsIn; });
+    if (signsIn) {
+        EXPECT_GT(challenges, 0);
+    }
+    if (GetParam() != 0) return;
+    // The first rows of the table reach each of these.
     for (const std::string path : {"/oauth2/token", "/lookup/v1/platform/apis", "/config/v1/moved",
                                    "/config/v1/catalogs", "/config/v1/denied", "/config/v1/broken"}) {
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&path](const std::string& line) {
@@ -674,5 +693,7 @@ TEST_F(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
         })) << path;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, SecretsNeverShown, ::testing::Range<std::size_t>(0, shardCount()));
 
 }  // namespace
