@@ -29,9 +29,10 @@ using cli::artifact::api::ListArtifactsQueryParams;
 namespace {
 
 const char* const kReference = R"(
-# The build-tool wrapper runs of the schema project commands. The wrapper distribution archive (from the artifact
-# service, else <central-url> and the fixed release path) runs only when its SHA-256 is one of
-# wrapper-distribution-sha256; the wrapper checks the build tool's distribution against distribution-sha256.
+# The build-tool wrapper runs of the schema project commands. The wrapper distribution archive comes from the
+# artifact service, else from <central-url> and the fixed release path; when wrapper-distribution-sha256 lists
+# digests, only an archive with one of them runs. When distribution-sha256 is set, the wrapper checks the build
+# tool's distribution against it.
 qev.mvnw {
     central-url = "https://central.repository.example"
     wrapper-distribution-sha256 = []

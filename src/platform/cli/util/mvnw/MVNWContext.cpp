@@ -130,31 +130,40 @@ fs::path MVNWContext::getOrCreateMVNWTempFolder() const {
     return folder;
 }
 
+// With pins in the configuration only a pinned archive runs; without them an archive runs as it was fetched (from
+// the signed-in artifact service, else the public release).
 bool MVNWContext::isPinned(const fs::path& archive) const {
     const auto& pinned = services_.settings.wrapperDistributionSha256;
-    return std::find(pinned.begin(), pinned.end(), sha256Of(archive)) != pinned.end();
+    return pinned.empty() || std::find(pinned.begin(), pinned.end(), sha256Of(archive)) != pinned.end();
 }
 
 fs::path MVNWContext::downloadOrGetMVNW(const fs::path& folder, bool refetch) {
     const fs::path archive = folder / ARCHIVE;
-    if (services_.settings.wrapperDistributionSha256.empty()) {
-        throw std::runtime_error(
-            "No SHA-256 digest of the MVNW archive is pinned: set qev.mvnw.wrapper-distribution-sha256 in the "
-            "configuration");
-    }
+    // The digest of the archive as it was fetched: a cached archive runs only while it is that file.
+    const fs::path fetched = folder / (std::string(ARCHIVE) + ".sha256");
     if (!refetch && fs::is_regular_file(fs::symlink_status(archive))) {
-        if (isPinned(archive)) return archive;
-        removeQuietly(archive);  // a partial or foreign file is never run
-    } else {
-        removeQuietly(archive);
+        std::string recorded;
+        std::ifstream(fetched) >> recorded;
+        if (isPinned(archive) && !recorded.empty() && recorded == sha256Of(archive)) return archive;
     }
+    removeQuietly(archive);  // a partial or foreign file is never run
+    removeQuietly(fetched);
     // Beside the archive, so that the rename stays inside one file system.
     const fs::path partial = folder / (std::string(ARCHIVE) + "." + uniqueSuffix() + ".part");
+    const fs::path partialDigest = folder / (std::string(ARCHIVE) + "." + uniqueSuffix() + ".part");
     try {
         fetchVerified(partial);
+        {
+            std::ofstream out(partialDigest, std::ios::binary | std::ios::trunc);
+            out << sha256Of(partial);
+            out.close();
+            if (!out) throw std::runtime_error("Cannot write " + fetched.string());
+        }
         fs::rename(partial, archive);
+        fs::rename(partialDigest, fetched);
     } catch (...) {
         removeQuietly(partial);
+        removeQuietly(partialDigest);
         throw;
     }
     return archive;
@@ -218,18 +227,16 @@ void MVNWContext::unzipMVNW(const fs::path& archive) {
 }
 
 void MVNWContext::createMavenWrapperProperties(const fs::path& folder) const {
-    if (services_.settings.distributionSha256.empty()) {
-        throw std::runtime_error(
-            "No SHA-256 digest of the build tool's distribution is pinned: set qev.mvnw.distribution-sha256 in the "
-            "configuration");
-    }
     const fs::path target = folder / PROPERTIES;
     fs::create_directories(target.parent_path());
     const fs::path partial = target.string() + "." + uniqueSuffix() + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << "distributionUrl=" << services_.settings.centralUrl << MvnwSettings::DISTRIBUTION_PATH
-            << "\ndistributionSha256Sum=" << services_.settings.distributionSha256;
+        out << "distributionUrl=" << services_.settings.centralUrl << MvnwSettings::DISTRIBUTION_PATH;
+        // The wrapper checks the build tool's distribution against a digest given in the configuration.
+        if (!services_.settings.distributionSha256.empty()) {
+            out << "\ndistributionSha256Sum=" << services_.settings.distributionSha256;
+        }
         out.close();
         if (!out) {
             removeQuietly(partial);

@@ -251,12 +251,17 @@ TEST_F(MvnwContextTest, UnpinnedArchivesNeverRunAndAPlantedOneIsReplaced) {
     EXPECT_EQ(publicUrls_.size(), 2u);
     EXPECT_EQ(MVNWContext::sha256Of(folder() / MVNWContext::ARCHIVE),
               services_.settings.wrapperDistributionSha256.front());
-    // Without pins nothing is fetched or run.
+    // Without pins the archive runs as fetched from the service, and the cached one only while it is that file.
     services_.settings.wrapperDistributionSha256.clear();
-    EXPECT_THROW(run(), std::runtime_error);
-    services_.settings.wrapperDistributionSha256 = {MVNWContext::sha256Of(dir_.path() / "wrapper.zip")};
     services_.settings.distributionSha256.clear();
-    EXPECT_THROW(run(), std::runtime_error);
+    const std::string cached = MVNWContext::sha256Of(folder() / MVNWContext::ARCHIVE);
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(MVNWContext::sha256Of(folder() / MVNWContext::ARCHIVE), cached) << "the cached archive is used";
+    EXPECT_EQ(qev::test::readFile(folder() / MVNWContext::PROPERTIES).find("distributionSha256Sum"), std::string::npos);
+    std::ofstream(folder() / MVNWContext::ARCHIVE, std::ios::app) << "planted";
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(MVNWContext::sha256Of(folder() / MVNWContext::ARCHIVE), MVNWContext::sha256Of(*serviceArchive_));
+    EXPECT_EQ(publicUrls_.size(), 2u);
 }
 
 TEST_F(MvnwContextTest, ArchivesThatLeaveTheFolderOrAreBrokenAreRefusedAndNotKept) {
