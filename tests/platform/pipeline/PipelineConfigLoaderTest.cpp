@@ -60,9 +60,8 @@ TEST(PipelineConfigLoader, ReadsPipelineConfigurationFiles) {
 TEST(PipelineConfigLoader, IncludedFilesAreRead) {
     const qev::test::TempDir dir;
     dir.write("catalogs.conf", "pipeline.config.input-catalogs.a.zri = \"" + in1 + "\"");
-    const auto file =
-        dir.write("pipeline-config.conf", "include \"catalogs.conf\"\npipeline.config.output-catalog.zri = \"" + out +
-                                              "\"");
+    const auto file = dir.write("pipeline-config.conf",
+                                "include \"catalogs.conf\"\npipeline.config.output-catalog.zri = \"" + out + "\"");
     EXPECT_EQ(PipelineConfigUtil::getPipelineConfig(file.string()).inputCatalogs.at("a"), ZRI::fromString(in1));
 }
 
@@ -117,8 +116,8 @@ TEST(PipelineConfigLoader, RefusesBadFilesWithTheLoaderMessage) {
          "Invalid processing-type: noChanges"},
         {"changes without since-version", job + ".input-catalogs.a { processing-type = changes, version = 1 }", true,
          "since-version"},
-        {"a version that is no number", job + ".input-catalogs.a { processing-type = reprocess, version = one }",
-         true, ""},
+        {"a version that is no number", job + ".input-catalogs.a { processing-type = reprocess, version = one }", true,
+         ""},
         {"an unquoted dotted identifier nests",
          job + ".input-catalogs { x.y { processing-type = reprocess, version = 1 } }", true, "processing-type"},
     };
@@ -144,8 +143,8 @@ TEST(PipelineConfigLoader, MissingFilesAndFolders) {
     const qev::test::TempDir dir;
     const auto relative = "no-such-dir/pipeline-config.conf";
     EXPECT_EQ(failureLines([&] { PipelineConfigUtil::getPipelineConfig(relative); }),
-              std::vector<std::string>{"Pipeline configuration file " +
-                                       std::filesystem::absolute(relative).string() + " doesn't exist"});
+              std::vector<std::string>{"Pipeline configuration file " + std::filesystem::absolute(relative).string() +
+                                       " doesn't exist"});
     EXPECT_EQ(failureLines([&] { PipelineConfigUtil::readJobConfig(relative); }),
               std::vector<std::string>{"Cannot load pipeline-job from file no-such-dir/pipeline-config.conf: the "
                                        "file does not exist"});
