@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <boost/json.hpp>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,12 @@ TEST_F(RuntimeListings, SnapshotsNewestFirstAndShown) {
                   "\n\n" +
                   "Use qev pipeline snapshot show <pipeline ID> <snapshot ID> to display more information about a "
                   "snapshot\n");
+    const auto json = boost::json::parse(run({"pipeline", "snapshot", "list", P1, "--json"}).out);
+    std::vector<std::string> order;
+    for (const auto& snapshot : json.at("snapshots").as_array()) {
+        order.emplace_back(snapshot.at("id").as_string());
+    }
+    EXPECT_THAT(order, ElementsAre(V2, OP, V1, V3));
     EXPECT_EQ(run({"pipeline", "snapshot", "list", P1, "--quiet"}).out,
               std::string(V2) + "\n" + OP + "\n" + V1 + "\n" + V3 + "\n");
     const auto lists = platform().requestsTo("GET", path);
@@ -96,6 +103,18 @@ TEST_F(RuntimeListings, SnapshotsNewestFirstAndShown) {
     EXPECT_TRUE(pipelineCalls().empty());
     EXPECT_EQ(run({"pipeline", "snapshot", "show", P1}).exitCode, 1);
     EXPECT_EQ(run({"pipeline", "snapshot", "list"}).exitCode, 1);
+}
+
+TEST_F(RuntimeListings, HeadersAreBoldOnATerminal) {
+    harness_.terminal(true);
+    platform().on("GET", v2(std::string("/pipelines/") + P1 + "/snapshots"), support::Reply::json("[]"));
+    platform().on("GET", v2("/resourceProfiles"), support::Reply::json("{}"));
+    const auto bold = [](const std::string& text) { return "\x1B[1m" + text + "\x1B[22m"; };
+    EXPECT_EQ(run({"pipeline", "snapshot", "list", P1}).out,
+              bold(pad("ID", 40)) + bold(pad("created", 30)) + bold(pad("job ID", 40)) +
+                  bold(pad("pipeline version ID", 40)) + bold(pad("template ID", 40)) + "\n");
+    EXPECT_EQ(run({"pipeline", "profile", "list"}).out,
+              bold(pad("ID", 10) + pad("name", 10) + pad("CPU", 10) + pad("memory", 10) + "disc") + "\n");
 }
 
 }  // namespace
