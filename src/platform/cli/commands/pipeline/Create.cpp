@@ -18,10 +18,7 @@ void Create::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.mainParameter(parameters_).placeholder("pipeline name").description("<pipeline name> [group ID]");
     options.option("--description", description_).description("A detailed description of the pipeline");
-    options.option("--email", email_)
-        .description(
-            "A single contact e-mail address for the pipeline\n  We strongly recommend using a 'distribution list' or "
-            "'group' e-mail address rather than a personal e-mail address");
+    options.option("--email", email_).description(EMAIL_DESCRIPTION);
 }
 
 std::string Create::getExtendedHelp() const {
@@ -38,10 +35,7 @@ Pipeline Create::executeRecord(ExecutionContext& context) {
     const std::string& name = parameters_[0];
     const std::optional<std::string> group =
         parameters_.size() > 1 ? std::optional<std::string>(parameters_[1]) : std::nullopt;
-    const std::optional<std::string> scope = context.getScope();
-    const std::optional<std::string> defaultScope =
-        PipelineCommandUtil::hasDefaultProject(context) ? std::optional<std::string>("defaultScope") : std::nullopt;
-    PipelineCommandUtil::validateScope(group, scope, defaultScope);
+    PipelineCommandUtil::checkScope(context, group);
 
     Pipeline pipeline;
     pipeline.name = name;

@@ -203,6 +203,13 @@ void PipelineCommandUtil::validateScope(const std::optional<std::string>& group,
     }
 }
 
+void PipelineCommandUtil::checkScope(ExecutionContext& context, const std::optional<std::string>& group) {
+    const auto scope = context.getScope();
+    const std::optional<std::string> defaultScope =
+        hasDefaultProject(context) ? std::optional<std::string>("defaultScope") : std::nullopt;
+    validateScope(group, scope, defaultScope);
+}
+
 void PipelineCommandUtil::waitAfterCreation(ExecutionContext& context) {
     Wait::sleep(context.clock(), CREATION_WAIT_SECONDS);
 }

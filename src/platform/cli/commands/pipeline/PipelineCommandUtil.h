@@ -76,6 +76,8 @@ public:
     // The scope check of the creating commands: exactly one of a group id and a scope (or default scope).
     static void validateScope(const std::optional<std::string>& group, const std::optional<std::string>& scope,
                               const std::optional<std::string>& defaultScope);
+    // validateScope of the group, the run's scope and the app's default project (asked of the account service).
+    static void checkScope(ExecutionContext& context, const std::optional<std::string>& group);
     // The 20 seconds after a creation, so that the new object is visible to the next command.
     static void waitAfterCreation(ExecutionContext& context);
 };

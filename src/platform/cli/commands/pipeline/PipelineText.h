@@ -9,6 +9,11 @@
 
 namespace ostrel::platform::cli::commands::pipeline {
 
+// The description of the --email option of the commands that create and change pipelines.
+inline constexpr const char* EMAIL_DESCRIPTION =
+    "A single contact e-mail address for the pipeline\n  We strongly recommend using a 'distribution list' or 'group' "
+    "e-mail address rather than a personal e-mail address";
+
 // The text of an optional value, the empty text when absent.
 inline std::string textOf(const std::optional<std::string>& value) {
     return value.value_or("");

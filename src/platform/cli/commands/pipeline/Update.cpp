@@ -16,10 +16,7 @@ void Update::declareOptions(CommandOptions& options) {
     options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
     options.option("--name", name_).description("Pipeline name");
     options.option("--description", description_).description("Pipeline description");
-    options.option("--email", email_)
-        .description(
-            "A single contact e-mail address for the pipeline\n  We strongly recommend using a 'distribution list' or "
-            "'group' e-mail address rather than a personal e-mail address");
+    options.option("--email", email_).description(EMAIL_DESCRIPTION);
 }
 
 Pipeline Update::executeRecord(ExecutionContext& context) {

@@ -119,9 +119,7 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
         throw PipelineParameterException(INDEX_PARAMETERS_ERROR_MESSAGE);
     }
     const auto group = getIndexParameter(GROUP_ID);
-    const std::optional<std::string> defaultScope =
-        PipelineCommandUtil::hasDefaultProject(context) ? std::optional<std::string>("defaultScope") : std::nullopt;
-    PipelineCommandUtil::validateScope(group, context.getScope(), defaultScope);
+    PipelineCommandUtil::checkScope(context, group);
     const std::string environment = base::text::toLower(parameters_[RUNTIME_ENVIRONMENT]);
     PipelineCommandUtil::printDeprecationMessageWhenVerbose(context, environment);
 
