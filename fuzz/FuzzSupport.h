@@ -1,10 +1,15 @@
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <typeinfo>
@@ -28,6 +33,20 @@ namespace qev::fuzz {
     } catch (...) {
         fail(file, line, "unexpected exception of a type that is not a std::exception");
     }
+}
+
+// A fresh folder under the system's temporary folder, made once per process, with the given subfolders.
+inline std::filesystem::path scratchFolder(const std::string& prefix, std::initializer_list<const char*> subfolders) {
+    std::string name = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(name.data()) == nullptr) std::abort();
+    for (const char* sub : subfolders) std::filesystem::create_directories(std::filesystem::path(name) / sub);
+    return name;
+}
+
+// Writes the text as the whole file.
+inline void writeFile(const std::filesystem::path& file, std::string_view text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
 inline std::string_view asText(const std::uint8_t* data, std::size_t size) {

@@ -4,10 +4,7 @@
 // (std::invalid_argument from the two value parsers, as they promise).
 #include "base/config/Config.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "FuzzSupport.h"
@@ -18,18 +15,12 @@ using base::config::Config;
 using base::config::ConfigException;
 
 const std::filesystem::path& folder() {
-    static const std::filesystem::path path = [] {
-        std::string name = (std::filesystem::temp_directory_path() / "qev-fuzz-config-XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) std::abort();
-        std::filesystem::create_directories(std::filesystem::path(name) / "sub");
-        return std::filesystem::path(name);
-    }();
+    static const std::filesystem::path path = qev::fuzz::scratchFolder("qev-fuzz-config", {"sub"});
     return path;
 }
 
 void write(const std::filesystem::path& file, std::string_view text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    qev::fuzz::writeFile(file, text);
 }
 
 // A path element quoted so that dots and blanks in it stay part of the key.

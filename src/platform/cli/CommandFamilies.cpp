@@ -4,6 +4,7 @@
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/flow/FlowCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
+#include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
@@ -17,6 +18,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
     registry.add("flow", [] { return std::make_unique<commands::flow::FlowCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
+    registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }

@@ -1,0 +1,56 @@
+#include "platform/cli/commands/pipeline/List.h"
+
+#include "base/LineSeparator.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineText.h"
+#include "platform/cli/pipeline/api/PipelinesApi.h"
+#include "platform/cli/util/FilterUtil.h"
+
+namespace ostrel::platform::cli::commands::pipeline {
+
+namespace api = cli::pipeline::api;
+using cli::pipeline::model::Pipeline;
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+}
+
+std::string List::getExtendedHelp() const {
+    return std::string("Displays list of available pipelines ") + base::LINE_SEPARATOR +
+           "[filter] is an optional case-sensitive argument that allows to display only pipelines with a matching "
+           "name or description field " +
+           base::LINE_SEPARATOR + "Example: qev pipeline list my-pipeline";
+}
+
+const Columns<Pipeline>& List::columns() const {
+    static const Columns<Pipeline> columns =
+        Columns<Pipeline>("pipelines")
+            .column("name", "name", [](const Pipeline& p) { return textOf(p.name); })
+            .width(40)
+            .column("ID", "id", [](const Pipeline& p) { return textOf(p.id); })
+            .width(40)
+            .quietId()
+            .column("description", "description", [](const Pipeline& p) { return textOf(p.description); })
+            .footer([](const ListingFrame& frame) {
+                return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline show <pipeline ID>",
+                                                             "to display more information about a pipeline")};
+            })
+            .rowJson([](const Pipeline& p) { return boost::json::value(JsonCommandBase::toJSON(p)); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<Pipeline>& rows) {
+    const auto client = PipelineCommandUtil::client<api::PipelinesApi>(context);
+    const auto ids = requestIds();
+    const auto pipelines =
+        api::PipelinesApi::listPipelines(client, ids.requestId, ids.correlationId).value_or(std::vector<Pipeline>{});
+    for (const auto& pipeline : pipelines) {
+        const std::optional<std::string> id = pipeline.id ? std::optional(pipeline.id->toString()) : std::nullopt;
+        if (FilterUtil::applyFilter(filter_, pipeline.name, pipeline.description, id)) rows.add(pipeline);
+    }
+}
+
+}  // namespace ostrel::platform::cli::commands::pipeline

@@ -1,0 +1,63 @@
+#include "platform/cli/commands/pipeline/snapshot/List.h"
+
+#include <algorithm>
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineText.h"
+#include "platform/cli/pipeline/api/SnapshotsApi.h"
+
+namespace ostrel::platform::cli::commands::pipeline::snapshot {
+
+namespace api = cli::pipeline::api;
+using cli::pipeline::model::Snapshot;
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+}
+
+const Columns<Snapshot>& List::columns() const {
+    static const Columns<Snapshot> columns =
+        Columns<Snapshot>("snapshots")
+            .column("ID", "id", [](const Snapshot& s) { return textOf(s.id); })
+            .width(40)
+            .quietId()
+            .column("created", "created", [](const Snapshot& s) { return dateText(s.created); })
+            .width(30)
+            .column("job ID", "jobId", [](const Snapshot& s) { return textOf(s.jobId); })
+            .width(40)
+            .column("pipeline version ID", "pipelineVersionId",
+                    [](const Snapshot& s) { return textOf(s.pipelineVersionId); })
+            .width(40)
+            .column("template ID", "templateId", [](const Snapshot& s) { return textOf(s.templateId); })
+            .width(40)
+            .boldEachTitle()
+            .footer([](const ListingFrame& frame) {
+                return std::vector<std::string>{
+                    "", hintLine(frame.format, "qev pipeline snapshot show <pipeline ID> <snapshot ID>",
+                                 "to display more information about a snapshot")};
+            })
+            .rowJson([](const Snapshot& s) { return boost::json::value(JsonCommandBase::toJSON(s)); });
+    return columns;
+}
+
+void List::sortNewestFirst(std::vector<Snapshot>& snapshots) {
+    std::stable_sort(snapshots.begin(), snapshots.end(), [](const Snapshot& a, const Snapshot& b) {
+        if (!a.created || !b.created) return a.created.has_value() && !b.created.has_value();
+        return a.created->instant > b.created->instant;
+    });
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<Snapshot>& rows) {
+    const auto client = PipelineCommandUtil::client<api::SnapshotsApi>(context);
+    const auto ids = requestIds();
+    auto snapshots = api::SnapshotsApi::listSnapshots(client, pipelineId_, ids.requestId, ids.correlationId,
+                                                      std::nullopt, std::nullopt)
+                         .value_or(std::vector<Snapshot>{});
+    sortNewestFirst(snapshots);
+    rows.addAll(snapshots);
+}
+
+}  // namespace ostrel::platform::cli::commands::pipeline::snapshot
