@@ -4,6 +4,7 @@
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
+#include "platform/cli/commands/service/ServiceCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
 namespace ostrel::platform::cli {
@@ -16,6 +17,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
+    registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }
 
