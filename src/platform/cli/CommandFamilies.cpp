@@ -6,6 +6,7 @@
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
+#include "platform/cli/commands/service/ServiceCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
 namespace ostrel::platform::cli {
@@ -20,6 +21,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
+    registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::service {
+
+// "service delete <service ZRI>" (hidden): deletes a service; the registry's answer is not shown.
+class Delete final : public TextCommand {
+public:
+    static constexpr std::size_t SERVICE_ZRI = 0;
+
+    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Deletes a service"; }
+    bool hidden() const override { return true; }
+    // "Service <ZRI as typed> has been deleted".
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+}  // namespace ostrel::platform::cli::commands::service

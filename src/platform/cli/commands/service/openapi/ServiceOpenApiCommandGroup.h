@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/cli/CommandGroup.h"
+
+namespace ostrel::platform::cli::commands::service::openapi {
+
+// "service openapi": its API specification.
+class ServiceOpenApiCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Displays service openApi"; }
+    CommandMap createChildCommands() override;
+};
+
+}  // namespace ostrel::platform::cli::commands::service::openapi

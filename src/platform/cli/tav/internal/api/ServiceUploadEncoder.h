@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/http/HttpClient.h"
+#include "platform/cli/apiclient/RestOperation.h"
+#include "platform/cli/apiclient/encoder/ByteArrayEncoder.h"
+
+namespace ostrel::platform::cli::tav::internal::api {
+
+// The multipart bodies of the service uploads: one part per form part, in order. A file part is streamed from disk
+// with `filename="null"`, "Content-Type: application/octet-stream" and "Content-Transfer-Encoding: binary"; a text
+// part is sent as "text/plain; charset=UTF-8". The boundary is the current time in milliseconds in lower-case
+// hexadecimal, named by the request's Content-Type. Every other body goes to the delegate.
+class ServiceUploadEncoder final : public apiclient::BodyEncoder {
+public:
+    using Boundary = std::function<std::string()>;
+
+    explicit ServiceUploadEncoder(std::shared_ptr<const apiclient::BodyEncoder> delegate);
+    ServiceUploadEncoder(std::shared_ptr<const apiclient::BodyEncoder> delegate, Boundary boundary);
+
+    void encode(const apiclient::RequestBody& body, base::http::Request& request) const override;
+
+    // The current time in milliseconds since 1970 in lower-case hexadecimal.
+    static std::string timeBoundary();
+
+private:
+    std::shared_ptr<const apiclient::BodyEncoder> delegate_;
+    Boundary boundary_;
+};
+
+}  // namespace ostrel::platform::cli::tav::internal::api
