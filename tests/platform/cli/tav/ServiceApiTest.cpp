@@ -1,5 +1,6 @@
 // The service registry REST interfaces against the fake platform: the request line and headers of every operation,
 // the resource name kept as one path segment, the multipart uploads byte for byte, and the answers read.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +14,7 @@
 #include "platform/cli/aaa/WireCases.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/tav/internal/api/ServiceApi.h"
+#include "platform/cli/tav/internal/api/ServiceUploadEncoder.h"
 #include "support/FakePlatform.h"
 #include "support/TempDir.h"
 
@@ -195,10 +197,22 @@ TEST_F(ServiceApiTest, UploadsAreMultipartBodies) {
     EXPECT_EQ(sent->bodies.back(), "");
 }
 
-TEST(ServiceUploadEncoderTest, TimeBoundaryIsLowerCaseHexOfMilliseconds) {
-    const std::string boundary = tav::internal::api::ServiceUploadEncoder::timeBoundary();
-    EXPECT_GE(boundary.size(), 11u);
-    EXPECT_EQ(boundary.find_first_not_of("0123456789abcdef"), std::string::npos) << boundary;
+TEST(ServiceUploadEncoderTest, TheBoundaryIsOneThatNoPartHolds) {
+    qev::test::TempDir dir;
+    const auto manifest = dir.write("manifest.yaml", "first\r\n--first");
+    const std::vector<std::string> candidates{"first", "second"};
+    std::size_t next = 0;
+    const tav::internal::api::ServiceUploadEncoder encoder(std::make_shared<apiclient::JsonEncoder>(),
+                                                           [&] { return candidates.at(next++); });
+    apiclient::FormBody form;
+    form.parts.push_back(apiclient::FormPart{"manifest", "", manifest});
+    base::http::Request request;
+    encoder.encode(form, request);
+    EXPECT_EQ(request.headers.get("Content-Type").value_or(""), "multipart/form-data; boundary=second");
+    // By default the boundary is random.
+    base::http::Request other;
+    tav::internal::api::ServiceUploadEncoder(std::make_shared<apiclient::JsonEncoder>()).encode(form, other);
+    EXPECT_THAT(other.headers.get("Content-Type").value_or(""), ::testing::MatchesRegex(".*boundary=[0-9a-f]{32}"));
 }
 
 }  // namespace

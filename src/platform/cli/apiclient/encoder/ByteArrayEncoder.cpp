@@ -1,5 +1,7 @@
 #include "platform/cli/apiclient/encoder/ByteArrayEncoder.h"
 
+#include "base/crypto/SecureRandom.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -60,7 +62,44 @@ base::http::BodySource segmentSource(std::vector<BodySegment> segments, std::vec
     };
 }
 
+// Whether the file holds `text`, read in bounded chunks.
+bool fileHolds(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw EncodeException("Specified file " + file.string() + " doesn't exist");
+    constexpr std::size_t CHUNK = 64 * 1024;
+    std::string window;
+    std::vector<char> buffer(CHUNK);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got == 0) break;
+        window.append(buffer.data(), got);
+        if (window.find(text) != std::string::npos) return true;
+        if (window.size() >= text.size()) window.erase(0, window.size() - (text.size() - 1));
+    }
+    return false;
+}
+
+bool partsHold(const FormBody& form, const std::string& boundary) {
+    for (const auto& part : form.parts) {
+        if (part.file ? fileHolds(*part.file, boundary) : part.value.find(boundary) != std::string::npos) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+std::string randomBoundary() {
+    return base::crypto::randomHex(32);
+}
+
+std::string formBoundary(const FormBody& form, const std::function<std::string()>& candidates) {
+    for (int attempt = 0; attempt < MULTIPART_BOUNDARY_ATTEMPTS; ++attempt) {
+        std::string candidate = candidates();
+        if (!candidate.empty() && !partsHold(form, candidate)) return candidate;
+    }
+    throw EncodeException("No multipart boundary could be found for the body");
+}
 
 void streamSegments(std::vector<BodySegment> segments, base::http::Request& request) {
     std::vector<std::uintmax_t> sizes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,20 @@ struct BodySegment {
 // Streams the segments, in order, as the request's body of known length (a file's size taken now through
 // ByteArrayEncoder::checkFile); a file is opened when its turn comes and sends that many bytes: one that gives fewer
 // fails the exchange with FileReadException instead of sending a short body.
+// A body that cannot be written as asked.
+class EncodeException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// 32 random hexadecimal digits.
+std::string randomBoundary();
+
+// The first of the `candidates` that none of the form's parts holds (files read in bounded chunks); after
+// MULTIPART_BOUNDARY_ATTEMPTS candidates the body is refused with an EncodeException.
+constexpr int MULTIPART_BOUNDARY_ATTEMPTS = 8;
+std::string formBoundary(const FormBody& form, const std::function<std::string()>& candidates);
+
 void streamSegments(std::vector<BodySegment> segments, base::http::Request& request);
 
 // Writes a call's body into the request; an encoder hands the kinds it does not handle to the one it wraps.

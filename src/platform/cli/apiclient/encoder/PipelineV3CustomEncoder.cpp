@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "base/crypto/SecureRandom.h"
 
 namespace ostrel::platform::cli::apiclient {
 
@@ -45,35 +44,10 @@ std::string quotedFileName(const std::filesystem::path& file) {
     return out + "\"";
 }
 
-// Whether the file holds `text`, read in bounded chunks.
-bool fileHolds(const std::filesystem::path& file, const std::string& text) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw EncodeException("Specified file " + absoluteText(file) + " doesn't exist");
-    constexpr std::size_t CHUNK = 64 * 1024;
-    std::string window;
-    std::vector<char> buffer(CHUNK);
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
-        if (got == 0) break;
-        window.append(buffer.data(), got);
-        if (window.find(text) != std::string::npos) return true;
-        if (window.size() >= text.size()) window.erase(0, window.size() - (text.size() - 1));
-    }
-    return false;
-}
-
-bool partsHold(const FormBody& form, const std::string& boundary) {
-    for (const auto& part : form.parts) {
-        if (part.file ? fileHolds(*part.file, boundary) : part.value.find(boundary) != std::string::npos) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 PipelineV3CustomEncoder::PipelineV3CustomEncoder(std::shared_ptr<const BodyEncoder> delegate)
-    : PipelineV3CustomEncoder(std::move(delegate), [] { return base::crypto::randomHex(32); }) {}
+    : PipelineV3CustomEncoder(std::move(delegate), &randomBoundary) {}
 
 PipelineV3CustomEncoder::PipelineV3CustomEncoder(std::shared_ptr<const BodyEncoder> delegate, Boundaries boundaries)
     : delegate_(std::move(delegate)), boundaries_(std::move(boundaries)) {}
@@ -93,12 +67,7 @@ void PipelineV3CustomEncoder::process(const FormBody& form, base::http::Request&
         checkReadable(*part.file);
         fileNames.push_back(quotedFileName(*part.file));
     }
-    std::string boundary;
-    for (int attempt = 0; boundary.empty(); ++attempt) {
-        if (attempt == BOUNDARY_ATTEMPTS) throw EncodeException("No multipart boundary could be found for the body");
-        std::string candidate = boundaries_();
-        if (!candidate.empty() && !partsHold(form, candidate)) boundary = std::move(candidate);
-    }
+    const std::string boundary = formBoundary(form, boundaries_);
     std::vector<BodySegment> segments;
     std::size_t nextFile = 0;
     for (const auto& part : form.parts) {

@@ -12,11 +12,6 @@
 namespace ostrel::platform::cli::apiclient {
 
 // A body that could not be encoded: a missing file, a file name that would break the part headers.
-class EncodeException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The request bodies of the pipeline service, version 3. A form body becomes a multipart/form-data body with one part
 // per form part, in order: a file part ("_package" is named "package") streamed from disk, or a JSON part holding the
 // part's value, the JSON text of a record. The boundary is random (32 hexadecimal digits) and held by none of the
@@ -32,7 +27,7 @@ public:
     void encode(const RequestBody& body, base::http::Request& request) const override;
 
     // At most this many boundaries are tried before the body is refused.
-    static constexpr int BOUNDARY_ATTEMPTS = 8;
+    static constexpr int BOUNDARY_ATTEMPTS = MULTIPART_BOUNDARY_ATTEMPTS;
 
 private:
     void process(const FormBody& form, base::http::Request& request) const;

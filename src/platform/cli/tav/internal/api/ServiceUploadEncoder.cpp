@@ -1,7 +1,5 @@
 #include "platform/cli/tav/internal/api/ServiceUploadEncoder.h"
 
-#include <chrono>
-#include <cstdio>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -13,19 +11,10 @@ constexpr std::string_view CRLF = "\r\n";
 }
 
 ServiceUploadEncoder::ServiceUploadEncoder(std::shared_ptr<const apiclient::BodyEncoder> delegate)
-    : ServiceUploadEncoder(std::move(delegate), &ServiceUploadEncoder::timeBoundary) {}
+    : ServiceUploadEncoder(std::move(delegate), &apiclient::randomBoundary) {}
 
 ServiceUploadEncoder::ServiceUploadEncoder(std::shared_ptr<const apiclient::BodyEncoder> delegate, Boundary boundary)
     : delegate_(std::move(delegate)), boundary_(std::move(boundary)) {}
-
-std::string ServiceUploadEncoder::timeBoundary() {
-    const auto millis =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    char text[32];
-    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(millis));
-    return text;
-}
 
 void ServiceUploadEncoder::encode(const apiclient::RequestBody& body, base::http::Request& request) const {
     const auto* form = std::get_if<apiclient::FormBody>(&body);
@@ -33,7 +22,7 @@ void ServiceUploadEncoder::encode(const apiclient::RequestBody& body, base::http
         delegate_->encode(body, request);
         return;
     }
-    const std::string boundary = boundary_();
+    const std::string boundary = apiclient::formBoundary(*form, boundary_);
     const std::string crlf(CRLF);
     std::vector<apiclient::BodySegment> segments;
     for (const auto& part : form->parts) {

@@ -19,12 +19,10 @@ public:
     using Boundary = std::function<std::string()>;
 
     explicit ServiceUploadEncoder(std::shared_ptr<const apiclient::BodyEncoder> delegate);
+    // The boundaries tried, in order, instead of random ones; the first that no part holds is taken.
     ServiceUploadEncoder(std::shared_ptr<const apiclient::BodyEncoder> delegate, Boundary boundary);
 
     void encode(const apiclient::RequestBody& body, base::http::Request& request) const override;
-
-    // The current time in milliseconds since 1970 in lower-case hexadecimal.
-    static std::string timeBoundary();
 
 private:
     std::shared_ptr<const apiclient::BodyEncoder> delegate_;
