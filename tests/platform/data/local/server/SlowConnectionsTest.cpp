@@ -33,8 +33,9 @@ TEST(SlowConnectionsTest, ManyIdleAndSlowConnectionsLeaveTheServiceServing) {
         const auto took = std::chrono::steady_clock::now() - start;
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 200);
-        // Before, such a request waited until a held connection timed out (90 s for an idle one).
-        EXPECT_LT(took, std::chrono::seconds(1)) << round;
+        // Before, such a request waited until a held connection timed out (10 s for a partial head, 90 s for an
+        // idle one); the bound stays well below both, with room for a loaded machine.
+        EXPECT_LT(took, std::chrono::seconds(5)) << round;
         held[static_cast<std::size_t>(round) * 2 + 1]->send("X-Slow: ");  // a byte now and then
     }
     // A partial head ends with 408 within its time (10 s), an idle connection within the keep-alive time (5 s).
