@@ -2,6 +2,7 @@
 #include "platform/cli/commands/api/ApiCommandGroup.h"
 #include "platform/cli/commands/artifact/ArtifactCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
+#include "platform/cli/commands/group/GroupCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
@@ -14,6 +15,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("api", [] { return std::make_unique<commands::api::ApiCommandGroup>(); });
     registry.add("artifact", [] { return std::make_unique<commands::artifact::ArtifactCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
+    registry.add("group", [] { return std::make_unique<commands::group::GroupCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
