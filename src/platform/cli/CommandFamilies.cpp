@@ -3,6 +3,7 @@
 #include "platform/cli/commands/artifact/ArtifactCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/group/GroupCommandGroup.h"
+#include "platform/cli/commands/identity/IdentityCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
@@ -16,6 +17,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("artifact", [] { return std::make_unique<commands::artifact::ArtifactCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
     registry.add("group", [] { return std::make_unique<commands::group::GroupCommandGroup>(); });
+    registry.add("identity", [] { return std::make_unique<commands::identity::IdentityCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
