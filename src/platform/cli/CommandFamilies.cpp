@@ -5,6 +5,7 @@
 #include "platform/cli/commands/group/GroupCommandGroup.h"
 #include "platform/cli/commands/identity/IdentityCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
+#include "platform/cli/commands/org/OrgCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
@@ -19,6 +20,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("group", [] { return std::make_unique<commands::group::GroupCommandGroup>(); });
     registry.add("identity", [] { return std::make_unique<commands::identity::IdentityCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
+    registry.add("org", [] { return std::make_unique<commands::org::OrgCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }
