@@ -4,11 +4,11 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupText.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 
 namespace ostrel::platform::cli::commands::group {
 
-using api::GroupApi;
+using aaa::group::management::api::GroupApi;
 
 void Create::declareOptions(CommandOptions& options) {
     options.mainParameter(params_).arity(1).required().placeholder("group name").description("<group name>");

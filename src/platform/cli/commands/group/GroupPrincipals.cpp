@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "zri/ZriUtil.h"
 
 namespace ostrel::platform::cli::commands::group {

@@ -8,8 +8,11 @@
 namespace ostrel::platform::cli {
 class ExecutionContext;
 }
+namespace ostrel::platform::cli::aaa::group::management::api {}
 
 namespace ostrel::platform::cli::commands::group {
+
+namespace api = aaa::group::management::api;
 
 // The resource names of a group and of its users and apps in the caller's realm, on the run's partition; the realm
 // is asked for once, when the names are made.

@@ -7,12 +7,12 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupText.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "platform/cli/util/FilterUtil.h"
 
 namespace ostrel::platform::cli::commands::group {
 
-using api::GroupApi;
+using aaa::group::management::api::GroupApi;
 
 namespace {
 constexpr const char* GROUPS = "groups";

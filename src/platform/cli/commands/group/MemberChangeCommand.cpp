@@ -6,7 +6,7 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupCommandGroup.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 

@@ -3,7 +3,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
-#include "platform/cli/commands/group/api/RolesApi.h"
+#include "platform/cli/aaa/group/management/api/RolesApi.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 

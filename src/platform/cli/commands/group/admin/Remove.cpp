@@ -2,8 +2,8 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
-#include "platform/cli/commands/group/api/RolesApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/RolesApi.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 

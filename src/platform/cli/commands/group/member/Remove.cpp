@@ -1,7 +1,7 @@
 #include "platform/cli/commands/group/member/Remove.h"
 
 #include "platform/cli/commands/group/GroupPrincipals.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 

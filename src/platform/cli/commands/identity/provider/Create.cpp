@@ -6,11 +6,11 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/identity/IdentityCommandUtil.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
-#include "platform/cli/commands/identity/provider/api/ManageSamlIdentityProvidersApiExt.h"
+#include "platform/cli/aaa/authentication/api/ManageSamlIdentityProvidersApiExt.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
-using api::ManageSamlIdentityProvidersApiExt;
+using aaa::authentication::api::ManageSamlIdentityProvidersApiExt;
 
 void Create::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

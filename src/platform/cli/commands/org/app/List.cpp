@@ -15,13 +15,13 @@
 #include "platform/cli/commands/org/ApiCallUtil.h"
 #include "platform/cli/commands/org/OrderedTasks.h"
 #include "platform/cli/commands/org/OrgSupport.h"
-#include "platform/cli/commands/org/api/ReamMemberApi.h"
+#include "platform/cli/aaa/project/management/api/ReamMemberApi.h"
 #include "platform/cli/util/writer/CsvFormatter.h"
 
 namespace ostrel::platform::cli::commands::org::app {
 
 using aaa::group::management::api::GrantsApi;
-using api::ReamMemberApi;
+using aaa::project::management::api::ReamMemberApi;
 namespace grants = aaa::group::management::model;
 using RealmMemberInfo = aaa::project::management::model::RealmMemberInfo;
 

@@ -10,8 +10,8 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/group/api/GroupApi.h"
-#include "platform/cli/commands/group/api/RolesApi.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/RolesApi.h"
 #include "platform/cli/commands/org/ApiCallUtil.h"
 #include "platform/cli/commands/org/OrderedTasks.h"
 #include "platform/cli/commands/org/OrgSupport.h"
@@ -20,8 +20,8 @@
 
 namespace ostrel::platform::cli::commands::org::group {
 
-using commands::group::api::GroupApi;
-using commands::group::api::RolesApi;
+using aaa::group::management::api::GroupApi;
+using aaa::group::management::api::RolesApi;
 namespace model = aaa::group::management::model;
 
 namespace {

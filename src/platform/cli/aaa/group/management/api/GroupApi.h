@@ -3,17 +3,17 @@
 #include "platform/cli/aaa/group/management/model/GroupRecords.h"
 #include "platform/cli/apiclient/RestInterface.h"
 
-namespace ostrel::platform::cli::commands::group::api {
+namespace ostrel::platform::cli::aaa::group::management::api {
 
 // The groups of the group-management service (built with GroupManagementClientFactory): groups, their members and
 // their roles. Every path value travels as one percent-encoded segment, so a resource name keeps its "/" as "%2F".
 struct GroupApi : apiclient::RestInterface {
     static inline const Declare declare{"GroupApi", ACCEPT_JSON};
     static inline const Declare sending = declare.with(SEND_JSON);
-    using Group = aaa::group::management::model::Group;
-    using GroupPageWToken = aaa::group::management::model::GroupPageWToken;
-    using GroupMemberPageWToken = aaa::group::management::model::GroupMemberPageWToken;
-    using RolePageWToken = aaa::group::management::model::RolePageWToken;
+    using Group = model::Group;
+    using GroupPageWToken = model::GroupPageWToken;
+    using GroupMemberPageWToken = model::GroupMemberPageWToken;
+    using RolePageWToken = model::RolePageWToken;
 
     static inline const auto createGroup = sending.post<Group>("createGroup", "/groups", body<Group>("Group"));
     static inline const auto deleteGroup = declare.del("deleteGroup", "/groups/{group}", path("group"));
@@ -33,4 +33,4 @@ struct GroupApi : apiclient::RestInterface {
         "getGroupRoles", "/groups/{group}/roles", path("group"), text("pageToken"), number("count"));
 };
 
-}  // namespace ostrel::platform::cli::commands::group::api
+}  // namespace ostrel::platform::cli::aaa::group::management::api
