@@ -3,7 +3,10 @@
 #include "platform/cli/commands/artifact/ArtifactCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/flow/FlowCommandGroup.h"
+#include "platform/cli/commands/group/GroupCommandGroup.h"
+#include "platform/cli/commands/identity/IdentityCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
+#include "platform/cli/commands/org/OrgCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/service/ServiceCommandGroup.h"
@@ -18,7 +21,10 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("artifact", [] { return std::make_unique<commands::artifact::ArtifactCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
     registry.add("flow", [] { return std::make_unique<commands::flow::FlowCommandGroup>(); });
+    registry.add("group", [] { return std::make_unique<commands::group::GroupCommandGroup>(); });
+    registry.add("identity", [] { return std::make_unique<commands::identity::IdentityCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
+    registry.add("org", [] { return std::make_unique<commands::org::OrgCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });

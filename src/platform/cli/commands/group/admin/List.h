@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/group/member/MemberType.h"
+
+namespace ostrel::platform::cli::commands::group::admin {
+
+// "group admin list <group ID> [--type]": the holders of the group's administrator role on the first answer page,
+// of the given type only when --type is given.
+class List final : public JsonCommand {
+public:
+    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Lists administrators in a group"; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::optional<member::MemberType> type_;
+};
+
+}  // namespace ostrel::platform::cli::commands::group::admin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::identity::provider {
+
+// "identity provider enable|disable|delete <provider ZRI>": one call on the provider, then "SAML identity provider
+// <ZRI> has been <verb>" (nothing in quiet output).
+class ProviderStateCommand : public TextCommand {
+public:
+    enum class Action { ENABLE, DISABLE, DELETE };
+    explicit ProviderStateCommand(Action action) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), action_(action) {}
+    std::string executeVerbose(ExecutionContext& context) final;
+
+protected:
+    void declareOptions(CommandOptions& options) final;
+
+private:
+    Action action_;
+    std::vector<std::string> params_;
+};
+
+class Enable final : public ProviderStateCommand {
+public:
+    Enable() : ProviderStateCommand(Action::ENABLE) {}
+    std::string getDescription() const override { return "Enables a SAML identity provider"; }
+};
+
+class Disable final : public ProviderStateCommand {
+public:
+    Disable() : ProviderStateCommand(Action::DISABLE) {}
+    std::string getDescription() const override { return "Disables a SAML identity provider"; }
+};
+
+class Delete final : public ProviderStateCommand {
+public:
+    Delete() : ProviderStateCommand(Action::DELETE) {}
+    std::string getDescription() const override { return "Deletes a SAML identity provider"; }
+};
+
+}  // namespace ostrel::platform::cli::commands::identity::provider

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
+
+namespace ostrel::platform::cli::commands::org::invitation {
+
+// One pending invitation as listed.
+struct InvitesOutput {
+    std::string zri;
+    std::string name;      // first name, a blank, last name ("null" for a missing part)
+    std::string email;
+    std::string dateSent;  // UTC, "yyyy-MM-ddTHH:mm:ss.SSS"; empty without a creation time
+};
+
+// "org invitation".
+class InvitationCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Lists invitations"; }
+    CommandMap createChildCommands() override;
+};
+
+// "org invitation list": every pending invitation to the caller's realm, all pages.
+class List final : public CsvCommand<InvitesOutput> {
+public:
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .csv = true}) {}
+    std::string getDescription() const override { return "Lists pending invitations to the organization"; }
+    const Columns<InvitesOutput>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<InvitesOutput>& rows) override;
+};
+
+}  // namespace ostrel::platform::cli::commands::org::invitation

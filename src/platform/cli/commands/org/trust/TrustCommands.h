@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::org::trust {
+
+// "org trust": cross-realm trusts from a source realm or project to a target realm or project.
+class TrustCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Manages cross-realm trusts"; }
+    CommandMap createChildCommands() override;
+};
+
+// "<source ZRI>,<target ZRI>" of a trust's JSON: each the project when there is one, else the realm.
+std::string getQuietOutput(const boost::json::object& trust);
+
+// "org trust create <source ZRI> <target ZRI> [--target-project-required]".
+class Create final : public JsonCommand {
+public:
+    Create() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Creates a cross-realm trust"; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> zris_;
+    bool targetProjectRequired_ = false;
+};
+
+// "org trust delete <source ZRI> <target ZRI>".
+class Delete final : public TextCommand {
+public:
+    Delete() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Deletes a cross-realm trust"; }
+    std::string executeVerbose(ExecutionContext& context) override;
+    std::string formatVerboseAsQuiet(const std::string& text) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> zris_;
+};
+
+// "org trust show <source ZRI> <target ZRI>".
+class Show final : public JsonCommand {
+public:
+    Show() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override {
+        return "Gets a single cross-realm trust object identified by source and target realms or projects";
+    }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& result) override { return getQuietOutput(result); }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> zris_;
+};
+
+// "org trust list": every trust of the caller's realm, read in pages of --limit.
+class List final : public JsonCommand {
+public:
+    static constexpr std::int32_t DEFAULT_LIMIT = 100;
+    static constexpr int PAD_FACTOR = 60;
+
+    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override {
+        return "Lists cross-realm trusts established for the realm of the requesting app, where the realm is either a "
+               "source or target within the cross-realm trust";
+    }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::optional<std::string> sourceRealmZri_;
+    std::optional<std::string> targetRealmZri_;
+    std::optional<std::string> sourceProjectZri_;
+    std::optional<std::string> targetProjectZri_;
+    std::int32_t limit_ = DEFAULT_LIMIT;
+};
+
+}  // namespace ostrel::platform::cli::commands::org::trust
