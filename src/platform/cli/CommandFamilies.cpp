@@ -3,6 +3,7 @@
 #include "platform/cli/commands/artifact/ArtifactCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
+#include "platform/cli/commands/project/ProjectCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
@@ -15,6 +16,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("artifact", [] { return std::make_unique<commands::artifact::ArtifactCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
+    registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }

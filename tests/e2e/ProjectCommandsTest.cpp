@@ -1,0 +1,103 @@
+// The "project" commands of the shipped binary against the fake account service: requests, outputs in each format,
+// refusals with their exit codes, and verbose logging without the bearer token.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/E2eHome.h"
+#include "support/FakeAccountService.h"
+#include "support/QevRunner.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using qev::test::QevRunner;
+using qev::test::RunResult;
+using qev::test::TempDir;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::string PROJECT = "zri:ostrel:authorization::myrealm:project/p1";
+const std::string PROJECT_PATH = "/account/v1.1/projects/zri%3Aostrel%3Aauthorization%3A%3Amyrealm%3Aproject%2Fp1";
+
+class ProjectCommandsE2e : public ::testing::Test {
+protected:
+    void SetUp() override {
+        support::FakePlatform& fake = service_.platform();
+        const std::string url = fake.url();
+        service_.setTokenPrefix("bearer-e2e-");
+        fake.on(
+            "GET", "/lookup/v1/platform/apis/account/v1.1",
+            support::Reply::json(R"([{"api":"account","version":"v1.1","baseURL":")" + url + R"(/account/v1.1"}])"));
+        fake.on("POST", "/account/v1.1/projects",
+                support::Reply::json(R"({"id":"p1","zri":")" + PROJECT + R"(","name":"One"})", 201));
+        fake.on("GET", "/account/v1.1/projects/me",
+                support::Reply::json(R"({"items":[{"id":"p1","zri":")" + PROJECT + R"(","name":"One"}]})"));
+        fake.on("PATCH", PROJECT_PATH, support::Reply::json(R"({"id":"p1","zri":")" + PROJECT + R"("})"));
+        fake.on("GET", PROJECT_PATH + "/resources", support::Reply::json(R"({"items":[]})"));
+        fake.on("DELETE", PROJECT_PATH, support::Reply::text("", 204));
+        config_ = qev::test::writeE2eHome(home_, service_, url);
+    }
+
+    RunResult qev(const std::vector<std::string>& args, bool verbose = false) const {
+        QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+        runner.isolatedIn(home_.path().string()).env("QEV_CONFIG", config_);
+        if (verbose) runner.env("QEV_VERBOSE", "headers");
+        return runner.run(args);
+    }
+
+    support::FakeAccountService service_{"e2e-key", "e2e-secret"};
+    TempDir home_;
+    std::string config_;
+};
+
+TEST_F(ProjectCommandsE2e, CreateListUpdateAndDelete) {
+    const auto created = qev({"project", "create", "p1", "One", "--skip-sharing-with-user", "--json"});
+    ASSERT_EQ(created.exitCode, 0) << created.err;
+    EXPECT_EQ(boost::json::parse(created.out),
+              boost::json::parse(R"({"id":"p1","zri":")" + PROJECT + R"(","name":"One"})"));
+    const auto creation = service_.platform().requestsTo("POST", "/account/v1.1/projects");
+    ASSERT_EQ(creation.size(), 1u);
+    EXPECT_EQ(boost::json::parse(creation[0].body), boost::json::parse(R"({"id":"p1","name":"One"})"));
+
+    const auto listed = qev({"project", "list", "One", "--quiet"});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, PROJECT + "\n");
+    EXPECT_EQ(service_.platform().requestsTo("GET", "/account/v1.1/projects/me").at(0).query, "limit=100");
+
+    const auto updated = qev({"project", "update", PROJECT, "--name", "Two"}, true);
+    ASSERT_EQ(updated.exitCode, 0) << updated.err;
+    EXPECT_THAT(updated.out, HasSubstr(" has been updated"));
+    EXPECT_EQ(service_.platform().count("PATCH", PROJECT_PATH + "/settings"), 0u) << "no setting was given";
+    EXPECT_THAT(updated.err, HasSubstr("Authorization"));
+    EXPECT_THAT(updated.err + updated.out, Not(HasSubstr("bearer-e2e-")));
+
+    const auto deleted = qev({"project", "delete", PROJECT, "--quiet"});
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "");
+    EXPECT_EQ(service_.platform().count("DELETE", PROJECT_PATH), 1u);
+}
+
+TEST_F(ProjectCommandsE2e, RefusesBadOptionsAndReportsServiceFailures) {
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string message;
+    } cases[] = {
+        {{"project", "create", "p1"}, 1, ""},
+        {{"project", "update", PROJECT, "--scope-access", "all"}, 1, "thisProjectOnly"},
+        {{"project", "show", PROJECT}, 3, ""},
+    };
+    for (const auto& c : cases) {
+        const auto result = qev(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back() << result.err;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.back();
+    }
+    EXPECT_EQ(service_.platform().count("PATCH", PROJECT_PATH), 0u);
+}
+
+}  // namespace
