@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,25 @@ namespace ostrel::platform::cli::commands::project {
 
 class ProjectCommandUtil {
 public:
+    // The items of a token-paged listing in order, at most `cap`: `fetch(pageToken)` gives one page (no token for the
+    // first); pages are asked for while fewer than `cap` items are collected and the last page names a next one.
+    template <class Page, class Fetch>
+    static auto collectItems(const Fetch& fetch, std::size_t cap) {
+        std::vector<typename decltype(Page::items)::value_type::value_type> items;
+        std::optional<std::string> pageToken;
+        std::set<std::string> seenTokens;
+        do {
+            const std::optional<Page> page = fetch(pageToken);
+            if (!page) break;
+            if (page->items) items.insert(items.end(), page->items->begin(), page->items->end());
+            pageToken = page->pageToken;
+            // A token handed back twice would page forever.
+            if (pageToken && !seenTokens.insert(*pageToken).second) break;
+        } while (pageToken && items.size() < cap);
+        if (items.size() > cap) items.resize(cap);
+        return items;
+    }
+
     // The resources of the project (a ProjectsApi client), in the service's order, at most `limit` of them: pages are
     // asked for (at the service's page size) until `limit` are collected or a page carries no token.
     static std::vector<aaa::project::management::model::ResourceInProjectResponse> getProjectResources(
