@@ -7,6 +7,7 @@
 #include "platform/cli/commands/project/Update.h"
 #include "platform/cli/commands/project/access/AccessCommandGroup.h"
 #include "platform/cli/commands/project/admin/AdminProject.h"
+#include "platform/cli/commands/project/policy/PolicyCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::project {
 
@@ -19,6 +20,7 @@ CommandMap ProjectCommandGroup::createChildCommands() {
     children["access"] = std::make_unique<access::AccessCommandGroup>();
     children["delete"] = std::make_unique<Delete>();
     children["admin"] = std::make_unique<admin::AdminProject>();
+    children["policy"] = std::make_unique<policy::PolicyCommandGroup>();
     return children;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -8,6 +10,9 @@
 
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 
+namespace ostrel::platform::cli {
+class ConsoleFormatHelper;
+}
 namespace ostrel::platform::cli::apiclient {
 class RestClient;
 }
@@ -40,6 +45,16 @@ public:
     static std::vector<aaa::project::management::model::ResourceInProjectResponse> getProjectResources(
         const apiclient::RestClient& api, const std::string& project, const std::optional<std::string>& type,
         const std::optional<std::string>& relation, std::int32_t limit);
+
+    // The array under the key of a result object (empty when there is none).
+    static const boost::json::array& arrayAt(const boost::json::object& result, const char* key);
+    // The bold header "ZRI" (as wide as the longest "zri" plus 5) and "type", then one row per policy, each after a
+    // line end; a policy without "zri" or "type" fails.
+    static std::string policyTable(const boost::json::array& policies, const ConsoleFormatHelper& format);
+    // The "zri" of each policy, one a line; a policy without one fails.
+    static std::string policyZris(const boost::json::array& policies);
+    // The hint that follows a policy table.
+    static std::string policyShowHint(const ConsoleFormatHelper& format);
 };
 
 }  // namespace ostrel::platform::cli::commands::project

@@ -1,7 +1,5 @@
 #include "platform/cli/commands/project/access/Show.h"
 
-#include <stdexcept>
-
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -18,22 +16,6 @@ namespace ostrel::platform::cli::commands::project::access {
 
 using aaa::project::management::api::ProjectAccessManagementApi;
 using aaa::project::management::model::ProjectPolicyListResponse;
-
-namespace {
-
-const boost::json::array& policiesOf(const boost::json::object& result) {
-    static const boost::json::array none;
-    const auto* policies = result.if_contains("policies");
-    return policies && policies->is_array() ? policies->as_array() : none;
-}
-
-std::string requiredText(const boost::json::value& policy, const char* key) {
-    const auto* value = policy.is_object() ? policy.as_object().if_contains(key) : nullptr;
-    if (!value || !value->is_string()) throw std::runtime_error("Missing required key '" + std::string(key) + "'");
-    return std::string(value->as_string());
-}
-
-}  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
@@ -88,28 +70,13 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
 }
 
 std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    using H = ConsoleFormatHelper;
-    const auto& policies = policiesOf(result);
-    const int width = H::getFieldLength(policies, "zri", 5);
-    std::string text = base::LINE_SEPARATOR + format.bold(H::padRight("ZRI", width)) + format.bold("type");
-    for (const auto& policy : policies) {
-        text += base::LINE_SEPARATOR + format.formatZri(H::padRight(requiredText(policy, "zri"), width)) +
-                requiredText(policy, "type");
-    }
-    return text + base::LINE_SEPARATOR + base::LINE_SEPARATOR + "Use " +
-           format.bold("qev project policy show <project ZRI> <policy ZRI>") +
-           " to display more information about a project policy";
+    const std::string ls = base::LINE_SEPARATOR;
+    return ls + ProjectCommandUtil::policyTable(ProjectCommandUtil::arrayAt(result, "policies"), format) + ls + ls +
+           ProjectCommandUtil::policyShowHint(format);
 }
 
 std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string text;
-    bool first = true;
-    for (const auto& policy : policiesOf(result)) {
-        if (!first) text += base::LINE_SEPARATOR;
-        first = false;
-        text += requiredText(policy, "zri");
-    }
-    return text;
+    return ProjectCommandUtil::policyZris(ProjectCommandUtil::arrayAt(result, "policies"));
 }
 
 }  // namespace ostrel::platform::cli::commands::project::access
