@@ -24,6 +24,8 @@ using ::testing::Not;
 const std::string PROJECT = "zri:ostrel:authorization::myrealm:project/p1";
 const std::string PROJECT_PATH = "/account/v1.1/projects/zri%3Aostrel%3Aauthorization%3A%3Amyrealm%3Aproject%2Fp1";
 
+const std::string POLICY_SEGMENT = "zri%3Aostrel%3Aauthorization%3A%3Amyrealm%3Apolicy%2Fq1";
+
 class ProjectCommandsE2e : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +42,14 @@ protected:
         fake.on("PATCH", PROJECT_PATH, support::Reply::json(R"({"id":"p1","zri":")" + PROJECT + R"("})"));
         fake.on("GET", PROJECT_PATH + "/resources", support::Reply::json(R"({"items":[]})"));
         fake.on("DELETE", PROJECT_PATH, support::Reply::text("", 204));
+        fake.on("GET", "/lookup/v1/platform/apis/account/v1",
+                support::Reply::json(R"([{"api":"account","version":"v1","baseURL":")" + url + R"(/account/v1"}])"));
+        fake.on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":"myrealm"})"));
+        fake.onPrefix("POST", PROJECT_PATH + "/members/",
+                      [](const support::RecordedRequest&) { return support::Reply::text("", 204); });
+        fake.on("GET", PROJECT_PATH + "/policies/" + POLICY_SEGMENT + "/members",
+                support::Reply::json(
+                    R"({"items":[{"member":"zri:ostrel-dev:account::myrealm:user/u1","identityType":"user"}]})"));
         config_ = qev::test::writeE2eHome(home_, service_, url);
     }
 
@@ -98,6 +108,26 @@ TEST_F(ProjectCommandsE2e, RefusesBadOptionsAndReportsServiceFailures) {
         EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.back();
     }
     EXPECT_EQ(service_.platform().count("PATCH", PROJECT_PATH), 0u);
+}
+
+TEST_F(ProjectCommandsE2e, AccessGrantAndARefusedPolicyDeletion) {
+    const auto granted = qev({"project", "access", "grant", PROJECT, "--user", "u1", "--group", "g1"});
+    ASSERT_EQ(granted.exitCode, 0) << granted.err;
+    EXPECT_THAT(granted.out, HasSubstr("User u1 has been granted access to the project "));
+    EXPECT_THAT(granted.out, HasSubstr("Group g1 has been granted access to the project "));
+    EXPECT_EQ(service_.platform().count(
+                  "POST", PROJECT_PATH + "/members/zri%3Aostrel-dev%3Aauthorization%3A%3Amyrealm%3Agroup%2Fg1"),
+              1u);
+
+    const auto refused =
+        qev({"project", "policy", "delete", PROJECT, "zri:ostrel:authorization::myrealm:policy/q1", "--quiet"});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_THAT(refused.err, HasSubstr("qev project access list <project ZRI>"));
+    EXPECT_EQ(service_.platform().count("DELETE", PROJECT_PATH + "/policies/" + POLICY_SEGMENT), 0u);
+
+    const auto noIdentity = qev({"project", "access", "grant", PROJECT, "--project"});
+    EXPECT_NE(noIdentity.exitCode, 0);
+    EXPECT_THAT(noIdentity.err, HasSubstr("The --project option requires at least one --policy to be specified"));
 }
 
 }  // namespace
