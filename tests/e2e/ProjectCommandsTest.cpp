@@ -130,4 +130,28 @@ TEST_F(ProjectCommandsE2e, AccessGrantAndARefusedPolicyDeletion) {
     EXPECT_THAT(noIdentity.err, HasSubstr("The --project option requires at least one --policy to be specified"));
 }
 
+TEST_F(ProjectCommandsE2e, DeletesTheProjectsOwnArtifactsWithoutLoggingItsToken) {
+    support::FakePlatform& fake = service_.platform();
+    const std::string artifactPath = "/artifact/v1/artifact/zri%3Aostrel%3Aartifact%3A%3A%3Ag%3Aa1%3A1";
+    fake.on(
+        "GET", "/lookup/v1/platform/apis/artifact/v1",
+        support::Reply::json(R"([{"api":"artifact","version":"v1","baseURL":")" + fake.url() + R"(/artifact/v1"}])"));
+    fake.on("GET", PROJECT_PATH + "/resources",
+            support::Reply::json(
+                R"({"items":[{"resource":"zri:ostrel:artifact:::g:a1:1","type":"artifact","relation":"home"},)"
+                R"({"resource":"zri:ostrel:artifact:::g:other:1","type":"artifact","relation":"reference"}]})"));
+    fake.on("DELETE", artifactPath, support::Reply::json("{}"));
+
+    const auto deleted = qev({"project", "delete", PROJECT}, true);
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_THAT(deleted.out, HasSubstr(" has been deleted"));
+    const auto artifactDeletions = fake.requestsTo("DELETE", artifactPath);
+    ASSERT_EQ(artifactDeletions.size(), 1u);
+    EXPECT_EQ(artifactDeletions[0].query, "force=false");
+    EXPECT_EQ(fake.count("DELETE", "/artifact/v1/artifact/zri%3Aostrel%3Aartifact%3A%3A%3Ag%3Aother%3A1"), 0u);
+    EXPECT_EQ(fake.count("DELETE", PROJECT_PATH), 1u);
+    EXPECT_THAT(deleted.err, HasSubstr("Authorization"));
+    EXPECT_THAT(deleted.err + deleted.out, Not(HasSubstr("bearer-e2e-")));
+}
+
 }  // namespace
