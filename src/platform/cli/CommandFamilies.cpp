@@ -8,6 +8,7 @@
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/org/OrgCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
+#include "platform/cli/commands/project/ProjectCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/service/ServiceCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
@@ -26,6 +27,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("org", [] { return std::make_unique<commands::org::OrgCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
+    registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });

@@ -35,7 +35,18 @@ std::optional<std::string> optionalText(const boost::json::object& object, std::
 ProjectPolicyParser::ProjectPolicyRequestBody ProjectPolicyParser::getProjectPolicyFromConfig(
     const std::optional<std::string>& path) {
     if (!path) throw ParameterException("Config file path is mandatory");
-    const auto stream = InputStreamHelper::open(*path);
+    return readConfig(*path, InputStreamHelper::open(*path));
+}
+
+ProjectPolicyParser::ProjectPolicyRequestBody ProjectPolicyParser::getProjectPolicyFromConfig(
+    const std::optional<std::string>& path, std::istream& in) {
+    if (!path) throw ParameterException("Config file path is mandatory");
+    return readConfig(*path, InputStreamHelper::open(*path, in));
+}
+
+ProjectPolicyParser::ProjectPolicyRequestBody ProjectPolicyParser::readConfig(const std::string& configPath,
+                                                                              std::unique_ptr<std::istream> stream) {
+    const std::optional<std::string> path = configPath;
     const auto wrapped = [&path](const std::exception& e) {
         return std::runtime_error("Couldn't parse the project policy configuration " + EchoedInput::of(*path) + "\r\n" +
                                   e.what());

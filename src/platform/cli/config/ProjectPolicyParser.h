@@ -2,6 +2,7 @@
 
 #include <boost/json.hpp>
 #include <istream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ public:
     // a missing file; a JSON reading fault becomes "Couldn't parse the project policy configuration " + path +
     // "\r\n" + its message (a std::runtime_error).
     static ProjectPolicyRequestBody getProjectPolicyFromConfig(const std::optional<std::string>& path);
+    // The same, "-" reading `in` (the run's standard input).
+    static ProjectPolicyRequestBody getProjectPolicyFromConfig(const std::optional<std::string>& path,
+                                                               std::istream& in);
     // Reads one JSON object from the stream (a key given twice refused): JsonReadException.
     static ProjectPolicyParser fromStream(std::istream& stream);
 
@@ -33,6 +37,8 @@ public:
     const boost::json::object& document() const { return document_; }
 
 private:
+    static ProjectPolicyRequestBody readConfig(const std::string& path, std::unique_ptr<std::istream> stream);
+
     boost::json::object document_;
 };
 

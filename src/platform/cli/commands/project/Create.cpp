@@ -1,0 +1,63 @@
+#include "platform/cli/commands/project/Create.h"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/ProjectsApi.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/credentials/Credentials.h"
+#include "platform/cli/util/Wait.h"
+#include "zri/ZriUtil.h"
+
+namespace ostrel::platform::cli::commands::project {
+
+using aaa::project::management::api::ProjectsApi;
+using aaa::project::management::model::ProjectRequest;
+
+void Create::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_)
+        .arity(2)
+        .required()
+        .placeholder("project ID> <project name")
+        .description("<project ID> <project name>");
+    options.option("--description", description_).description("A detailed description of the project and its contents");
+    options.flag("--skip-sharing-with-user", skipSharingWithUser_)
+        .description("Does not share permissions with the associated user account");
+}
+
+Create::ProjectResponse Create::executeRecord(ExecutionContext& context) {
+    const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectsApi>(context);
+    ProjectRequest request;
+    request.id = params_.at(0);
+    request.name = params_.at(1);
+    const bool blank =
+        std::all_of(description_.begin(), description_.end(), [](unsigned char c) { return std::isspace(c) != 0; });
+    if (!blank) request.description = description_;
+    const ProjectResponse project = ProjectsApi::createProject(client, request).value_or(ProjectResponse{});
+
+    if (!skipSharingWithUser_) {
+        const auto& userId = context.getCredentials().userId;
+        if (!userId || userId->empty()) {
+            context.console().printWarning(SHARE_FAILURE_WARNING);
+        } else {
+            const std::string user =
+                zri::ZriUtil::buildZRI(zri::PrincipalEnum::USER, context.getPartition(), context.getRealm(), *userId)
+                    .toString();
+            Wait::sleep(context.clock(), SHARE_WAIT_SECONDS);
+            if (!project.zri) throw std::runtime_error("The service named no ZRI for the created project");
+            ProjectsApi::addProjectMember(client, *project.zri, user);
+        }
+    }
+    return project;
+}
+
+std::string Create::formatRecord(const ProjectResponse& project, const ConsoleFormatHelper& format) {
+    return "Project " + format.formatZri(project.zri.value_or("")) + " has been created";
+}
+
+}  // namespace ostrel::platform::cli::commands::project
