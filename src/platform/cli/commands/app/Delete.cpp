@@ -1,0 +1,21 @@
+#include "platform/cli/commands/app/Delete.h"
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/app/AppCommandGroup.h"
+#include "platform/cli/commands/app/ApplicationManagementApi.h"
+
+namespace ostrel::platform::cli::commands::app {
+
+void Delete::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+}
+
+std::string Delete::executeVerbose(ExecutionContext& context) {
+    const auto client = AppCommandGroup::buildApplicationManagementApi(context);
+    ApplicationManagementApi::deleteApplication(client, params_.at(0));
+    return "Application " + context.console().format().formatZri(params_.at(0)) + " has been deleted";
+}
+
+}  // namespace ostrel::platform::cli::commands::app
