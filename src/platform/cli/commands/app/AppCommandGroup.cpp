@@ -10,6 +10,7 @@
 #include "platform/cli/commands/app/Show.h"
 #include "platform/cli/commands/app/Update.h"
 #include "platform/cli/commands/app/domain/DomainCommandGroup.h"
+#include "platform/cli/commands/app/key/KeyCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::app {
 
@@ -20,6 +21,7 @@ CommandMap AppCommandGroup::createChildCommands() {
     children["delete"] = std::make_unique<Delete>();
     children["show"] = std::make_unique<Show>();
     children["list"] = std::make_unique<List>();
+    children["key"] = std::make_unique<key::KeyCommandGroup>();
     children["domain"] = std::make_unique<domain::DomainCommandGroup>();
     return children;
 }
