@@ -3,6 +3,7 @@
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/artifact/ArtifactCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
+#include "platform/cli/commands/device/DeviceCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/secret/SecretCommandGroup.h"
@@ -17,6 +18,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("app", [] { return std::make_unique<commands::app::AppCommandGroup>(); });
     registry.add("artifact", [] { return std::make_unique<commands::artifact::ArtifactCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
+    registry.add("device", [] { return std::make_unique<commands::device::DeviceCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("secret", [] { return std::make_unique<commands::secret::SecretCommandGroup>(); });
