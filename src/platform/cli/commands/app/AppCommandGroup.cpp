@@ -11,6 +11,7 @@
 #include "platform/cli/commands/app/Update.h"
 #include "platform/cli/commands/app/domain/DomainCommandGroup.h"
 #include "platform/cli/commands/app/key/KeyCommandGroup.h"
+#include "platform/cli/commands/app/manager/ManagerCommandGroup.h"
 #include "platform/cli/commands/app/scope/ScopeCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::app {
@@ -22,6 +23,7 @@ CommandMap AppCommandGroup::createChildCommands() {
     children["delete"] = std::make_unique<Delete>();
     children["show"] = std::make_unique<Show>();
     children["list"] = std::make_unique<List>();
+    children["manager"] = std::make_unique<manager::ManagerCommandGroup>();
     children["key"] = std::make_unique<key::KeyCommandGroup>();
     children["scope"] = std::make_unique<scope::ScopeCommandGroup>();
     children["domain"] = std::make_unique<domain::DomainCommandGroup>();
