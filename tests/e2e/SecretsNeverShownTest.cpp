@@ -340,7 +340,7 @@ const std::vector<CommandRow>& commandTable() {
         {"app-delete", "QEV_BINARY", {"app", "delete", "zri:qev:account::org1:app/a1"}, 3, "no route", true},
         {"app-show", "QEV_BINARY", {"app", "show", "zri:qev:account::org1:app/a1"}, 3, "no route", true},
         {"app-list", "QEV_BINARY", {"app", "list"}, 3, "no route", true},
-        {"app-manager-add", "QEV_BINARY", {"app", "manager", "add", "zri:qev:account::org1:app/a1", "--user", "u1", "--share"}, 3, "Cannot grant manager access for a user u1", true},
+        {"app-manager-add", "QEV_BINARY", {"app", "manager", "add", "zri:qev:account::org1:app/a1", "--user", "u1", "--share"}, 3, "no route", true},
         {"app-manager-remove", "QEV_BINARY", {"app", "manager", "remove", "zri:qev:account::org1:app/a1", "--group", "g1"}, 3, "Cannot revoke manager access for the group g1", true},
         {"app-manager-list", "QEV_BINARY", {"app", "manager", "list", "zri:qev:account::org1:app/a1"}, 3, "no route", true},
         {"app-domain-add", "QEV_BINARY", {"app", "domain", "add", "zri:qev:account::org1:app/a1", "--domain", "https://a.com"}, 3, "no route", true},

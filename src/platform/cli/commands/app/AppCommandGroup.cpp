@@ -3,7 +3,7 @@
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/commands/app/Create.h"
 #include "platform/cli/commands/app/Delete.h"
 #include "platform/cli/commands/app/List.h"
@@ -15,6 +15,8 @@
 #include "platform/cli/commands/app/scope/ScopeCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::app {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 CommandMap AppCommandGroup::createChildCommands() {
     CommandMap children;

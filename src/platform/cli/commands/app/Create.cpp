@@ -1,12 +1,16 @@
 #include "platform/cli/commands/app/Create.h"
 
+#include <stdexcept>
+
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 
 namespace ostrel::platform::cli::commands::app {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 namespace model = aaa::authentication::model;
 
@@ -33,7 +37,8 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     request.description = description_;
     auto app = ApplicationManagementApi::createApplication(client, request).value_or(model::App{});
     if (appCreationEnabled_) {
-        ApplicationManagementApi::enableAppCreation(client, app.zri.value_or(""));
+        if (!app.zri) throw std::runtime_error("The service's answer holds no resource name of the new app");
+        ApplicationManagementApi::enableAppCreation(client, *app.zri);
         app.appCreationEnabled = true;
     }
     return AppSerializer::serializeApp(app);

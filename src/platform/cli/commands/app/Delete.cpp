@@ -3,9 +3,11 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 
 namespace ostrel::platform::cli::commands::app {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 void Delete::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

@@ -7,10 +7,12 @@
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/util/FilterUtil.h"
 
 namespace ostrel::platform::cli::commands::app {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 namespace model = aaa::authentication::model;
 

@@ -9,11 +9,13 @@
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "zri/ZRI.h"
 #include "zri/ZriUtil.h"
 
 namespace ostrel::platform::cli::commands::app {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 namespace model = aaa::authentication::model;
 using aaa::authentication::api::TrustedDomainManagementApi;

@@ -4,10 +4,12 @@
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppSerializer.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/validators/EnableDisableValidator.h"
 
 namespace ostrel::platform::cli::commands::app {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 namespace model = aaa::authentication::model;
 using aaa::authentication::api::TrustedDomainManagementApi;

@@ -7,11 +7,13 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/secret/SecretContent.h"
-#include "platform/cli/commands/secret/SecretManagementApi.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::secret {
+
+using aaa::authentication::api::SecretManagementApi;
 
 namespace model = aaa::authentication::model;
 

@@ -5,10 +5,12 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/secret/SecretManagementApi.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/validators/BooleanValidator.h"
 
 namespace ostrel::platform::cli::commands::secret {
+
+using aaa::authentication::api::SecretManagementApi;
 
 namespace model = aaa::authentication::model;
 

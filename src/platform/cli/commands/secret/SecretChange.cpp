@@ -4,11 +4,13 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/secret/SecretManagementApi.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::secret {
+
+using aaa::authentication::api::SecretManagementApi;
 
 std::string SecretChange::getDescription() const {
     switch (kind_) {

@@ -9,14 +9,15 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/app/key/access/ApplicationAccessKeyManagementApi.h"
-#include "platform/cli/commands/app/key/api/ApiKeyManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationAccessKeyManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApiKeyManagementApi.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::app::key {
 
-using access::ApplicationAccessKeyManagementApi;
-using api::ApiKeyManagementApi;
+using aaa::authentication::api::ApplicationAccessKeyManagementApi;
+using aaa::authentication::api::ApiKeyManagementApi;
+
 
 std::string KeyListing::localTime(std::int64_t millis, bool withSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);

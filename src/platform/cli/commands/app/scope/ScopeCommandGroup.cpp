@@ -6,10 +6,12 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
-#include "platform/cli/commands/app/ApplicationManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::app::scope {
+
+using aaa::authentication::api::ApplicationManagementApi;
 
 namespace model = aaa::authentication::model;
 

@@ -6,11 +6,13 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/app/key/KeyListing.h"
-#include "platform/cli/commands/app/key/access/ApplicationAccessKeyManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationAccessKeyManagementApi.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::app::key::access {
+
+using aaa::authentication::api::ApplicationAccessKeyManagementApi;
 
 namespace model = aaa::authentication::model;
 

@@ -7,12 +7,14 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/app/key/KeyListing.h"
-#include "platform/cli/commands/app/key/api/ApiKeyManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApiKeyManagementApi.h"
 #include "platform/cli/converters/DateTimeToMillisConverter.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::app::key::api {
+
+using aaa::authentication::api::ApiKeyManagementApi;
 
 namespace model = aaa::authentication::model;
 

@@ -8,7 +8,7 @@
 #include "platform/cli/aaa/authentication/model/AppRecords.h"
 #include "platform/cli/apiclient/RestInterface.h"
 
-namespace ostrel::platform::cli::commands::app {
+namespace ostrel::platform::cli::aaa::authentication::api {
 
 // The apps of the authentication service (built with AuthenticationClientFactory): creation, change, removal,
 // listing, the app-creation switch and the default scope. {app} is an app's resource name, sent as one segment.
@@ -19,7 +19,7 @@ struct ApplicationManagementApi : apiclient::RestInterface {
     static constexpr const char* DEFAULT_SCOPE_PATH = "/apps/{app}/defaultScope";
 
     // The query of the map form of listApplications: values are stored percent-encoded.
-    class ListApplicationsQueryParams : public aaa::authentication::api::QueryParams {
+    class ListApplicationsQueryParams : public QueryParams {
     public:
         ListApplicationsQueryParams& limit(std::int32_t value) {
             store("limit", std::optional<std::int32_t>(value));
@@ -35,28 +35,28 @@ struct ApplicationManagementApi : apiclient::RestInterface {
         }
     };
 
-    static inline const auto createApplication = declare.with(SEND_JSON).post<aaa::authentication::model::App>(
-        "createApplication", "/apps", body<aaa::authentication::model::CreateAppRequest>("CreateAppRequest"));
+    static inline const auto createApplication = declare.with(SEND_JSON).post<model::App>(
+        "createApplication", "/apps", body<model::CreateAppRequest>("CreateAppRequest"));
     static inline const auto getApplication =
-        declare.get<aaa::authentication::model::App>("getApplication", APP_PATH, path("app"));
-    static inline const auto updateApplication = declare.with(SEND_JSON).patch<aaa::authentication::model::App>(
+        declare.get<model::App>("getApplication", APP_PATH, path("app"));
+    static inline const auto updateApplication = declare.with(SEND_JSON).patch<model::App>(
         "updateApplication", APP_PATH, path("app"),
-        body<aaa::authentication::model::PatchAppRequest>("PatchAppRequest"));
+        body<model::PatchAppRequest>("PatchAppRequest"));
     static inline const auto deleteApplication = declare.del("deleteApplication", APP_PATH, path("app"));
-    static inline const auto listApplications = declare.get<aaa::authentication::model::AppPageWithToken>(
+    static inline const auto listApplications = declare.get<model::AppPageWithToken>(
         "listApplications", "/apps", number("limit"), text("pageToken"), text("action"));
     static inline const auto getAppCreationEnabled =
         declare.get("getAppCreationEnabled", APP_CREATION_PATH, path("app"));
     static inline const auto enableAppCreation = declare.put("enableAppCreation", APP_CREATION_PATH, path("app"));
     static inline const auto disableAppCreation = declare.del("disableAppCreation", APP_CREATION_PATH, path("app"));
-    static inline const auto getApplicationDefaultScope = declare.get<aaa::authentication::model::AppDefaultScope>(
+    static inline const auto getApplicationDefaultScope = declare.get<model::AppDefaultScope>(
         "getApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"));
     static inline const auto setApplicationDefaultScope =
-        declare.with(SEND_JSON).put<aaa::authentication::model::AppDefaultScope>(
+        declare.with(SEND_JSON).put<model::AppDefaultScope>(
             "setApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"),
-            body<aaa::authentication::model::AppDefaultScope>("AppDefaultScope"));
+            body<model::AppDefaultScope>("AppDefaultScope"));
     static inline const auto deleteApplicationDefaultScope =
         declare.del("deleteApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"));
 };
 
-}  // namespace ostrel::platform::cli::commands::app
+}  // namespace ostrel::platform::cli::aaa::authentication::api

@@ -3,7 +3,7 @@
 #include "platform/cli/aaa/authentication/model/KeyRecords.h"
 #include "platform/cli/apiclient/RestInterface.h"
 
-namespace ostrel::platform::cli::commands::app::key::access {
+namespace ostrel::platform::cli::aaa::authentication::api {
 
 // The access keys of an app (built with AuthenticationClientFactory). {app} and {accessKey} are resource names,
 // each sent as one segment; the identifier headers are sent only when given.
@@ -11,7 +11,7 @@ struct ApplicationAccessKeyManagementApi : apiclient::RestInterface {
     static inline const Declare declare{"ApplicationAccessKeyManagementApi", ACCEPT_JSON};
     static constexpr const char* KEY_PATH = "/apps/{app}/accessKeys/{accessKey}";
 
-    static inline const auto createAccessKey = declare.post<aaa::authentication::model::CreateAccessKeyResponse>(
+    static inline const auto createAccessKey = declare.post<model::CreateAccessKeyResponse>(
         "createAccessKey", "/apps/{app}/accessKeys", path("app"), header("X-Correlation-ID"), header("X-Request-ID"));
     static inline const auto deleteAccessKey = declare.del("deleteAccessKey", KEY_PATH, path("app"), path("accessKey"),
                                                            header("X-Correlation-ID"), header("X-Request-ID"));
@@ -21,9 +21,9 @@ struct ApplicationAccessKeyManagementApi : apiclient::RestInterface {
     static inline const auto enableAccessKey =
         declare.post("enableAccessKey", "/apps/{app}/accessKeys/{accessKey}/enable", path("app"), path("accessKey"),
                      header("X-Correlation-ID"), header("X-Request-ID"));
-    static inline const auto getAccessKeys = declare.get<aaa::authentication::model::AccessKeyPageWithToken>(
+    static inline const auto getAccessKeys = declare.get<model::AccessKeyPageWithToken>(
         "getAccessKeys", "/apps/{app}/accessKeys", path("app"), header("X-Correlation-ID"), header("X-Request-ID"),
         number("limit"), text("pageToken"));
 };
 
-}  // namespace ostrel::platform::cli::commands::app::key::access
+}  // namespace ostrel::platform::cli::aaa::authentication::api
