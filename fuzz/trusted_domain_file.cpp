@@ -1,5 +1,5 @@
 // The reader of trusted-domain files: any text gives the domains or one of its two refusals (std::invalid_argument);
-// what it gives is at most 3000 pieces, none holding a comma or a line end, and cleaning them keeps each text once.
+// what it gives is at most 3000 fields, none holding a comma or a line end, and cleaning them keeps each text once.
 #include <set>
 #include <sstream>
 #include <stdexcept>

@@ -23,17 +23,17 @@ std::vector<std::string> DomainFileValidator::parseDomains(std::istream& in) {
     while (std::getline(in, line)) {
         const std::string trimmed(base::text::trim(line));
         if (trimmed.empty()) continue;
-        std::vector<std::string> pieces;
+        std::vector<std::string> fields;
         std::size_t start = 0;
         while (true) {
             const std::size_t comma = trimmed.find(',', start);
-            pieces.push_back(trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+            fields.push_back(trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
-        while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
-        for (auto& piece : pieces) {
-            domains.push_back(std::move(piece));
+        while (!fields.empty() && fields.back().empty()) fields.pop_back();
+        for (auto& field : fields) {
+            domains.push_back(std::move(field));
             if (domains.size() > MAX_DOMAINS) {
                 throw std::invalid_argument("The CSV file may contain a maximum of " + std::to_string(MAX_DOMAINS) +
                                             " trusted domains");

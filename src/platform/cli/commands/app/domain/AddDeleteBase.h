@@ -10,7 +10,7 @@
 
 namespace ostrel::platform::cli::commands::app::domain {
 
-// The domains of a domain-list file: lines trimmed and split at commas (empty pieces at a line's end dropped).
+// The domains of a domain-list file: lines trimmed and split at commas (empty fields at a line's end dropped).
 // Fails with "The CSV file may contain a maximum of 3000 trusted domains" once more are read, and with "The CSV file
 // must contain at least one trusted domain" for none.
 class DomainFileValidator {
