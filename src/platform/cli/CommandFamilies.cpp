@@ -1,7 +1,9 @@
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/ApiCommandGroup.h"
+#include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/artifact/ArtifactCommandGroup.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
+#include "platform/cli/commands/device/DeviceCommandGroup.h"
 #include "platform/cli/commands/flow/FlowCommandGroup.h"
 #include "platform/cli/commands/group/GroupCommandGroup.h"
 #include "platform/cli/commands/identity/IdentityCommandGroup.h"
@@ -10,6 +12,7 @@
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/project/ProjectCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
+#include "platform/cli/commands/secret/SecretCommandGroup.h"
 #include "platform/cli/commands/service/ServiceCommandGroup.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 
@@ -19,8 +22,10 @@ namespace ostrel::platform::cli {
 //   registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
 void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("api", [] { return std::make_unique<commands::api::ApiCommandGroup>(); });
+    registry.add("app", [] { return std::make_unique<commands::app::AppCommandGroup>(); });
     registry.add("artifact", [] { return std::make_unique<commands::artifact::ArtifactCommandGroup>(); });
     registry.add("catalog", [] { return std::make_unique<commands::catalog::CatalogCommandGroup>(); });
+    registry.add("device", [] { return std::make_unique<commands::device::DeviceCommandGroup>(); });
     registry.add("flow", [] { return std::make_unique<commands::flow::FlowCommandGroup>(); });
     registry.add("group", [] { return std::make_unique<commands::group::GroupCommandGroup>(); });
     registry.add("identity", [] { return std::make_unique<commands::identity::IdentityCommandGroup>(); });
@@ -29,6 +34,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
+    registry.add("secret", [] { return std::make_unique<commands::secret::SecretCommandGroup>(); });
     registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });
     registry.add("version", [] { return std::make_unique<commands::version::VersionCommandGroup>(); });
 }

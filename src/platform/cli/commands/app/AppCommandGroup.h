@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/apiclient/RestClient.h"
+
+namespace ostrel::platform::cli::commands::app {
+
+// "app": apps, their keys, managers, default scope and trusted domains.
+class AppCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Manages apps"; }
+    CommandMap createChildCommands() override;
+
+    // The clients of the authentication service (API "authentication", version "v1.1").
+    static apiclient::RestClient buildApplicationManagementApi(ExecutionContext& context);
+    static apiclient::RestClient buildTrustedDomainManagementApi(ExecutionContext& context);
+};
+
+}  // namespace ostrel::platform::cli::commands::app

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::app::key {
+
+// Helpers of the key listings and key answers.
+class KeyListing {
+public:
+    static constexpr int PAD = 5;
+
+    // The instant in the local time zone: "yyyy-MM-dd HH:mm" (withSeconds false) or "yyyy-MM-dd'T'HH:mm:ss".
+    static std::string localTime(std::int64_t millis, bool withSeconds);
+    // The text, number or boolean of a member that a text output prints; fails when the answer lacks it.
+    static std::string required(const boost::json::object& object, std::string_view key);
+    // The "keys" array of a listing result.
+    static const boost::json::array& keysOf(const boost::json::object& result);
+    // The values of `key` of the listed keys, joined by line ends.
+    static std::string quietList(const boost::json::object& result, std::string_view key);
+};
+
+// "app key access|api delete|disable|enable <app ZRI> <key ZRI>": checks both names, sends one request and reports
+// "<Access key|API key> <key> has been <verb>".
+class KeyChange final : public TextCommand {
+public:
+    enum class Kind { ACCESS_DELETE, ACCESS_DISABLE, ACCESS_ENABLE, API_DELETE, API_DISABLE, API_ENABLE };
+
+    explicit KeyChange(Kind kind) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), kind_(kind) {}
+    std::string getDescription() const override;
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    Kind kind_;
+    std::vector<std::string> params_;
+};
+
+}  // namespace ostrel::platform::cli::commands::app::key

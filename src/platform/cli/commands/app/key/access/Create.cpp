@@ -1,0 +1,104 @@
+#include "platform/cli/commands/app/key/access/Create.h"
+
+#include "base/LineSeparator.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/app/key/KeyListing.h"
+#include "platform/cli/aaa/authentication/api/ApplicationAccessKeyManagementApi.h"
+#include "platform/cli/credentials/Credentials.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::cli::commands::app::key::access {
+
+using aaa::authentication::api::ApplicationAccessKeyManagementApi;
+
+namespace model = aaa::authentication::model;
+
+namespace {
+std::string property(const char* key, const std::string& value) {
+    return std::string(key) + " = " + value;
+}
+}  // namespace
+
+void Create::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+}
+
+boost::json::object Create::executeJson(ExecutionContext& context) {
+    userId_ = context.getCredentials().userId;
+    const auto client =
+        apiclient::restClient<apiclient::AuthenticationClientFactory, ApplicationAccessKeyManagementApi>(context);
+    zri::ZRI::fromString(params_.at(0));
+    const auto answer = ApplicationAccessKeyManagementApi::createAccessKey(client, params_.at(0), std::nullopt,
+                                                                           std::nullopt)
+                            .value_or(model::CreateAccessKeyResponse{});
+    if (!userId_ && outputFormatIn(context) == OutputFormat::VERBOSE) {
+        context.console().printWarning(SHARING_FAILURE_WARNING);
+    }
+    return toJSON(answer);
+}
+
+std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
+    const std::string nl = base::LINE_SEPARATOR;
+    return property("ostrel.user.id", userId_.value_or("null")) + nl +
+           property("ostrel.client.id", KeyListing::required(result, "clientId")) + nl +
+           property("ostrel.access.key.id", KeyListing::required(result, "accessKeyId")) + nl +
+           property("ostrel.access.key.secret", KeyListing::required(result, "accessKeySecret")) + nl +
+           property("ostrel.token.endpoint.url", KeyListing::required(result, "tokenEndpointUrl"));
+}
+
+std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
+    return property("ostrel.access.key.id", KeyListing::required(result, "accessKeyId")) + base::LINE_SEPARATOR +
+           property("ostrel.access.key.secret", KeyListing::required(result, "accessKeySecret"));
+}
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    options.option("--enabled", enabled_)
+        .placeholder("true|false")
+        .description(
+            "Boolean option. If set to true - filters by enabled access keys. If not specified all keys are returned");
+}
+
+boost::json::object List::executeJson(ExecutionContext& context) {
+    zri::ZRI::fromString(params_.at(0));
+    const auto client =
+        apiclient::restClient<apiclient::AuthenticationClientFactory, ApplicationAccessKeyManagementApi>(context);
+    const auto page = ApplicationAccessKeyManagementApi::getAccessKeys.withQuery(
+        client, params_.at(0), std::optional<std::string>(), std::optional<std::string>(),
+        std::map<std::string, std::string>{});
+    boost::json::array keys;
+    if (page && page->items) {
+        for (const auto& item : *page->items) {
+            if (enabled_ && item.enabled != enabled_) continue;
+            maxKeyLength_ = std::max(maxKeyLength_, static_cast<int>(item.accessKeyZri.value_or("").size()));
+            keys.emplace_back(toJSON(item));
+        }
+    }
+    return {{"keys", std::move(keys)}};
+}
+
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    const int width = maxKeyLength_ + KeyListing::PAD;
+    std::string out = format.bold(ConsoleFormatHelper::padRight("key", width)) +
+                      format.bold(ConsoleFormatHelper::padRight("enabled", 10)) + format.bold("created");
+    for (const auto& entry : KeyListing::keysOf(result)) {
+        const auto& key = entry.as_object();
+        const std::string created = KeyListing::required(key, "createdTime");
+        out += base::LINE_SEPARATOR;
+        out += format.formatZri(ConsoleFormatHelper::padRight(KeyListing::required(key, "accessKeyZri"), width));
+        out += ConsoleFormatHelper::padRight(KeyListing::required(key, "enabled"), 10);
+        out += KeyListing::localTime(std::stoll(created), false);
+    }
+    return out;
+}
+
+std::string List::formatJsonAsQuiet(const boost::json::object& result) {
+    return KeyListing::quietList(result, "accessKeyZri");
+}
+
+}  // namespace ostrel::platform::cli::commands::app::key::access

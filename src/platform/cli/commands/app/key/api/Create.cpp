@@ -1,0 +1,153 @@
+#include "platform/cli/commands/app/key/api/Create.h"
+
+#include <stdexcept>
+
+#include "base/LineSeparator.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/app/key/KeyListing.h"
+#include "platform/cli/aaa/authentication/api/ApiKeyManagementApi.h"
+#include "platform/cli/converters/DateTimeToMillisConverter.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "zri/ZRI.h"
+
+namespace ostrel::platform::cli::commands::app::key::api {
+
+using aaa::authentication::api::ApiKeyManagementApi;
+
+namespace model = aaa::authentication::model;
+
+namespace {
+
+const char* const EXPIRES_AT =
+    "The expiration date of a key. The timestamp must match the ISO-8601 format YYYY-MM-DDThh:mm:ss,but only YYYY is "
+    "mandatory. ";
+
+apiclient::RestClient client(ExecutionContext& context) {
+    return apiclient::restClient<apiclient::AuthenticationClientFactory, ApiKeyManagementApi>(context);
+}
+
+std::vector<model::ApiKey> firstPage(const apiclient::RestClient& client, const std::string& app) {
+    const auto page = ApiKeyManagementApi::getAPIKeys.withQuery(client, app, std::optional<std::string>(),
+                                                                std::optional<std::string>(),
+                                                                std::map<std::string, std::string>{});
+    return page && page->items ? *page->items : std::vector<model::ApiKey>{};
+}
+
+void declareKeyParams(CommandOptions& options, std::vector<std::string>& params, const std::string& second) {
+    options.valueSeparator("=");
+    const std::string usage = "<app ZRI> <" + second + ">";
+    options.mainParameter(params).arity(2).required().placeholder(usage.substr(1, usage.size() - 2)).description(usage);
+}
+
+}  // namespace
+
+void Create::declareOptions(CommandOptions& options) {
+    declareKeyParams(options, params_, "key name");
+    options.option("--expires-at", expiresAt_, std::make_shared<DateTimeToMillisWithNoneConverter>())
+        .description(std::string(EXPIRES_AT) + "If not specified, the key doesn't expire");
+}
+
+boost::json::object Create::executeJson(ExecutionContext& context) {
+    const auto api = client(context);
+    zri::ZRI::fromString(params_.at(0));
+    model::APIKeyGenerateRequest request;
+    request.name = params_.at(1);
+    request.expiresAt = expiresAt_;
+    request.enabled = true;
+    const auto key = ApiKeyManagementApi::generateAPIKey(api, params_.at(0), request, std::nullopt, std::nullopt);
+    return toJSON(key.value_or(model::ApiKey{}));
+}
+
+std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    return "API key " + format.formatZri(KeyListing::required(result, "apiKey")) + " has been created";
+}
+
+std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
+    return KeyListing::required(result, "apiKey");
+}
+
+void Update::declareOptions(CommandOptions& options) {
+    declareKeyParams(options, params_, "API key ZRI");
+    options.option("--name", name_).validateWith<RequiredFieldValidator>().description(
+        "The name of the application API key");
+    options.option("--expires-at", expiresAt_, std::make_shared<DateTimeToMillisWithNoneConverter>())
+        .description(std::string(EXPIRES_AT) + "If none is specified the key doesn't expire");
+}
+
+boost::json::object Update::executeJson(ExecutionContext& context) {
+    const auto api = client(context);
+    const std::string& app = params_.at(0);
+    const std::string& keyText = params_.at(1);
+    if (!name_ && !expiresAt_) {
+        throw std::invalid_argument("You must specify at least one of the parameters --name or --expires-at");
+    }
+    zri::ZRI::fromString(app);
+    zri::ZRI::fromString(keyText);
+    const auto keys = firstPage(api, app);
+    const auto found = std::find_if(keys.begin(), keys.end(), [&](const model::ApiKey& key) {
+        return key.apiKey && *key.apiKey == keyText;
+    });
+    if (found == keys.end()) {
+        throw std::runtime_error("API key " + context.console().format().formatZri(keyText) + " not found");
+    }
+    model::APIKeyUpdateRequest request;
+    request.name = name_ ? name_ : found->name;
+    request.expiresAt = expiresAt_ ? expiresAt_ : found->expiresAt;
+    const auto key = ApiKeyManagementApi::updateAPIKey(api, app, keyText, request, std::nullopt, std::nullopt);
+    return toJSON(key.value_or(model::ApiKey{}));
+}
+
+std::string Update::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    return "API key " + format.formatZri(KeyListing::required(result, "apiKey")) + " has been updated";
+}
+
+std::string Update::formatJsonAsQuiet(const boost::json::object&) {
+    return "";
+}
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    options.option("--enabled", enabled_)
+        .placeholder("true|false")
+        .description(
+            "Boolean option. If set to true - filters by enabled API keys. If not specified all keys are returned");
+}
+
+boost::json::object List::executeJson(ExecutionContext& context) {
+    zri::ZRI::fromString(params_.at(0));
+    const auto api = client(context);
+    boost::json::array keys;
+    for (const auto& key : firstPage(api, params_.at(0))) {
+        if (enabled_ && key.enabled != enabled_) continue;
+        maxKeyLength_ = std::max(maxKeyLength_, static_cast<int>(key.apiKey.value_or("").size()));
+        keys.emplace_back(toJSON(key));
+    }
+    return {{"keys", std::move(keys)}};
+}
+
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    const int width = maxKeyLength_ + KeyListing::PAD;
+    const int idWidth = maxKeyLength_ / 2 + KeyListing::PAD;
+    std::string out = format.bold(ConsoleFormatHelper::padRight("key", width)) +
+                      format.bold(ConsoleFormatHelper::padRight("ID", idWidth)) +
+                      format.bold(ConsoleFormatHelper::padRight("enabled", 10)) + format.bold("expires");
+    for (const auto& entry : KeyListing::keysOf(result)) {
+        const auto& key = entry.as_object();
+        const long long expiresAt = std::stoll(KeyListing::required(key, "expiresAt"));
+        out += base::LINE_SEPARATOR;
+        out += format.formatZri(ConsoleFormatHelper::padRight(KeyListing::required(key, "apiKey"), width));
+        out += ConsoleFormatHelper::padRight(KeyListing::required(key, "apiKeyId"), idWidth);
+        out += ConsoleFormatHelper::padRight(KeyListing::required(key, "enabled"), 10);
+        if (expiresAt != -1) out += KeyListing::localTime(expiresAt, true);
+    }
+    return out;
+}
+
+std::string List::formatJsonAsQuiet(const boost::json::object& result) {
+    return KeyListing::quietList(result, "apiKey");
+}
+
+}  // namespace ostrel::platform::cli::commands::app::key::api

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::app::manager {
+
+// "app manager": the users, groups and apps that hold read, write and manage on an app.
+class ManagerCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Configures manager access"; }
+    CommandMap createChildCommands() override;
+};
+
+// "app manager add|remove <app ZRI> --group ... --user ... --app ... [--share]": grants or revokes the manager
+// actions, groups first, then users, then apps; the first failure ends the command.
+class ManagerChange final : public TextCommand {
+public:
+    explicit ManagerChange(bool remove) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), remove_(remove) {}
+    std::string getDescription() const override {
+        return remove_ ? "Revokes manager permissions to an application" : "Adds manager permissions to an application";
+    }
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    bool remove_;
+    std::vector<std::string> applicationZri_;
+    std::vector<std::string> users_;
+    std::vector<std::string> groups_;
+    std::vector<std::string> apps_;
+    bool share_ = false;
+};
+
+// "app manager list <app ZRI>": the entities of the first page of grants that hold manage on the app.
+class List final : public JsonCommand {
+public:
+    static constexpr int LIMIT = 100;
+    static constexpr int PAD = 5;
+
+    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override {
+        return "Displays list of permissions (granted to the current app)";
+    }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> applicationZri_;
+    std::optional<std::string> type_;
+    int limit_ = LIMIT;
+    int maxZriLength_ = 0;
+    int maxTypeLength_ = 0;
+};
+
+}  // namespace ostrel::platform::cli::commands::app::manager

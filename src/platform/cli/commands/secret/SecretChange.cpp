@@ -1,0 +1,58 @@
+#include "platform/cli/commands/secret/SecretChange.h"
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "platform/cli/validators/ZriValidator.h"
+
+namespace ostrel::platform::cli::commands::secret {
+
+using aaa::authentication::api::SecretManagementApi;
+
+std::string SecretChange::getDescription() const {
+    switch (kind_) {
+        case Kind::DELETE:
+            return "Deletes a secret";
+        case Kind::ENABLE:
+            return "Enables a secret";
+        default:
+            return "Disables a secret";
+    }
+}
+
+void SecretChange::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_)
+        .arity(1)
+        .required()
+        .placeholder("secret ZRI")
+        .description("<secret ZRI>")
+        .validateWith<RequiredFieldValidator>()
+        .validateWith<ZriValidator>();
+}
+
+std::string SecretChange::executeVerbose(ExecutionContext& context) {
+    const auto client = apiclient::restClient<apiclient::AuthenticationClientFactory, SecretManagementApi>(context);
+    const std::string& zri = params_.at(0);
+    std::string verb;
+    switch (kind_) {
+        case Kind::DELETE:
+            SecretManagementApi::deleteSecret(client, zri);
+            verb = "deleted";
+            break;
+        case Kind::ENABLE:
+            SecretManagementApi::enableSecret(client, zri);
+            verb = "enabled";
+            break;
+        case Kind::DISABLE:
+            SecretManagementApi::disableSecret(client, zri);
+            verb = "disabled";
+            break;
+    }
+    return "Secret " + context.console().format().formatZri(zri) + " has been " + verb;
+}
+
+}  // namespace ostrel::platform::cli::commands::secret

@@ -1,0 +1,53 @@
+#include "platform/cli/commands/secret/Update.h"
+
+#include "base/text/EnumText.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/secret/SecretContent.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
+#include "platform/cli/validators/PathToFileValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "platform/cli/validators/ZriValidator.h"
+
+namespace ostrel::platform::cli::commands::secret {
+
+using aaa::authentication::api::SecretManagementApi;
+
+namespace model = aaa::authentication::model;
+
+void Update::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_)
+        .arity(1)
+        .required()
+        .placeholder("secret ZRI")
+        .description("<secret ZRI>")
+        .validateWith<RequiredFieldValidator>()
+        .validateWith<ZriValidator>();
+    options.option("--name", name_).description("The name of the external secret");
+    options.option("--type", type_).description("The type of the external secret. Must be either 'custom' or 'aws'");
+    options.option("--filename", filename_)
+        .description(
+            "A relative file name for the platform to use to write the secret in plaintext on the filesystem\n  The "
+            "file will be placed in the directory as specified by the 'type' property. Defaults to \"credentials\"");
+    options.option("--secret-content", secretContent_)
+        .validateWith<PathToFileValidator>()
+        .description("Path to the config file with the secret");
+    options.option("--expires", expires_)
+        .description("The expiration date of a secret. The timestamp must match the\n  ISO-8601 format "
+                     "yyyy-MM-ddTHH:mm:ss");
+}
+
+model::Secret Update::executeRecord(ExecutionContext& context) {
+    model::UpdateSecretRequest request;
+    if (type_) request.type = base::text::findEnum<model::UpdateSecretRequest::TypeEnum>(SecretTypeValidator::validate(*type_));
+    if (secretContent_) request.secret = SecretContent::validateAndGetSecret(*secretContent_);
+    const auto client = apiclient::restClient<apiclient::AuthenticationClientFactory, SecretManagementApi>(context);
+    request.name = name_;
+    request.filename = filename_;
+    request.expires = expires_;
+    return SecretManagementApi::updateSecret(client, params_.at(0), request).value_or(model::Secret{});
+}
+
+}  // namespace ostrel::platform::cli::commands::secret
