@@ -805,17 +805,86 @@ struct RunCase {
     const std::optional<std::string>* format;
 };
 
+// The `flow pipeline` commands: they sign in and then fail at the service's fixed address, which no test reaches.
+const std::vector<CommandRow>& flowPipelineRows() {
+    static const std::vector<CommandRow> rows = [] {
+        const std::string p = "zri:ostrel-dev:pipeline:::p-1";
+        const std::string t = "zri:ostrel-dev:pipeline:::t-1";
+        std::vector<std::vector<std::string>> lines{
+            {"list"},
+            {"show", p},
+            {"create", "p"},
+            {"update", p, "--name", "n"},
+            {"delete", p},
+            {"environment", "list"},
+            {"profile", "list"},
+            {"snapshot", "list", p},
+            {"snapshot", "show", p, "s-1"},
+            {"version", "wait", p, "1", "--timeout", "0"},
+            {"version", "activate", p, "1"},
+            {"version", "cancel", p, "1"},
+            {"version", "deactivate", p, "1"},
+            {"version", "pause", p, "1"},
+            {"version", "resume", p, "1"},
+            {"version", "upgrade", p, "--from", "1", "--to", "2"},
+            {"version", "job", "list", p, "1"},
+            {"version", "job", "show", p, "1", "j-1"},
+            {"version", "operation", "list", p, "1"},
+            {"version", "operation", "show", p, "1", "o-1"},
+            {"version", "list", p},
+            {"version", "show", p, "1"},
+            {"version", "delete", p, "1"},
+            {"version", "log", "level", "get", p, "1"},
+            {"version", "log", "level", "set", p, "1", "--root", "info"},
+            {"version", "scheduler", "get", p, "1"},
+            {"version", "scheduler", "set", p, "1", "--schedule", "none"},
+            {"template", "list"},
+            {"template", "show", t},
+            {"template", "update", t, "n"},
+            {"template", "delete", t},
+            {"template", "create", "t", "batch-2", "p.jar", "Main", "--ports", "a:b"},
+            {"template", "version", "list", t},
+            {"template", "version", "show", t, "1"},
+            {"template", "version", "delete", t, "1"},
+            {"template", "version", "create", t, "batch-2", "--source-version", "1", "--ports", "a:b"},
+        };
+        std::vector<CommandRow> out;
+        for (auto& line : lines) {
+            std::string name = "flow-pipeline";
+            for (const auto& word : line) {
+                if (word.empty() || !std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) break;
+                name += "-" + word;
+            }
+            line.insert(line.begin(), {"flow", "pipeline"});
+            out.push_back({name, "QEV_BINARY", line, 3, "", true});
+        }
+        return out;
+    }();
+    return rows;
+}
+
+// Every row: the table above and the flow pipeline lines.
+const std::vector<CommandRow>& allRows() {
+    static const std::vector<CommandRow> rows = [] {
+        std::vector<CommandRow> out = commandTable();
+        const auto& more = flowPipelineRows();
+        out.insert(out.end(), more.begin(), more.end());
+        return out;
+    }();
+    return rows;
+}
+
 // The table runs in shards of consecutive rows, so that the test runner spreads them over its jobs.
 constexpr std::size_t ROWS_PER_SHARD = 12;
 
 std::size_t shardCount() {
-    return (commandTable().size() + ROWS_PER_SHARD - 1) / ROWS_PER_SHARD;
+    return (allRows().size() + ROWS_PER_SHARD - 1) / ROWS_PER_SHARD;
 }
 
 // Every verbosity and output format of the rows of one shard.
 std::vector<RunCase> shardCases(std::size_t shard) {
     std::vector<RunCase> cases;
-    const auto& rows = commandTable();
+    const auto& rows = allRows();
     const std::size_t end = std::min(rows.size(), (shard + 1) * ROWS_PER_SHARD);
     for (std::size_t at = shard * ROWS_PER_SHARD; at < end; ++at) {
         for (const auto& verbosity : VERBOSITIES) {
@@ -901,7 +970,7 @@ TEST_P(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
         const auto rigLines = rig->proxy().requestLines();
         lines.insert(lines.end(), rigLines.begin(), rigLines.end());
     }
-    const auto& rows = commandTable();
+    const auto& rows = allRows();
     const std::size_t end = std::min(rows.size(), (GetParam() + 1) * ROWS_PER_SHARD);
     const bool signsIn = std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(GetParam() * ROWS_PER_SHARD),
                                      rows.begin() + static_cast<std::ptrdiff_t>(end),

@@ -78,10 +78,13 @@ public:
     CommandHarness& clock(std::shared_ptr<base::runtime::Clock> clock);
     // The REST clients of the service of `Factory` in every run go to `connection` (such as a
     // support::ScriptedConnection): no token endpoint, no API lookup, no HTTP.
+    // `bodyEncoder`: the service's own body encoder, where its bodies differ from the frame's.
     template <class Factory>
-    CommandHarness& restClient(std::shared_ptr<base::http::Connection> connection) {
+    CommandHarness& restClient(
+        std::shared_ptr<base::http::Connection> connection,
+        std::shared_ptr<const ostrel::platform::cli::apiclient::BodyEncoder> bodyEncoder = nullptr) {
         if (!restClients_) restClients_ = std::make_shared<support::InMemoryClients>();
-        restClients_->install<Factory>(std::move(connection));
+        restClients_->install<Factory>(std::move(connection), std::move(bodyEncoder));
         return *this;
     }
     // Whether standard output and standard error of every run are terminals (true and false unless set).

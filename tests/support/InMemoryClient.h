@@ -93,10 +93,12 @@ inline ostrel::platform::cli::apiclient::RestClient inMemoryClient(std::shared_p
 // but without API lookup or sign-in; a factory not installed is made the production way.
 class InMemoryClients : public ostrel::platform::cli::apiclient::RestClients {
 public:
+    // `bodyEncoder`: the service's own body encoder (its interfaces' bodyEncoder()), none for the frame's.
     template <class Factory>
-    InMemoryClients& install(std::shared_ptr<base::http::Connection> connection) {
+    InMemoryClients& install(std::shared_ptr<base::http::Connection> connection,
+                             std::shared_ptr<const ostrel::platform::cli::apiclient::BodyEncoder> bodyEncoder = nullptr) {
         const std::lock_guard lock(mutex_);
-        connections_.insert_or_assign(std::type_index(typeid(Factory)), std::move(connection));
+        connections_.insert_or_assign(std::type_index(typeid(Factory)), Installed{std::move(connection), std::move(bodyEncoder)});
         return *this;
     }
 
@@ -105,11 +107,13 @@ public:
         const std::function<ostrel::platform::cli::apiclient::RestClient()>& make) override {
         using namespace ostrel::platform::cli;
         std::shared_ptr<base::http::Connection> connection;
+        std::shared_ptr<const apiclient::BodyEncoder> bodyEncoder;
         {
             const std::lock_guard lock(mutex_);
             auto found = connections_.find(factory);
             if (found == connections_.end()) return make();
-            connection = found->second;
+            connection = found->second.connection;
+            bodyEncoder = found->second.bodyEncoder;
         }
         auto services = apiclient::runServicesOf(context);
         services.connection = [connection](const base::http::ClientSettings&) { return connection; };
@@ -117,12 +121,16 @@ public:
                                           std::make_shared<apiclient::AuthorizationTokenInterceptor>("in-memory-token"),
                                           std::make_shared<apiclient::UserAgentInterceptor>("qev-tests"), std::nullopt,
                                           services)
-            .buildClient({}, LoggerUtils::getLogLevelBySystemEnv(context.environment()));
+            .buildClient({}, LoggerUtils::getLogLevelBySystemEnv(context.environment()), bodyEncoder);
     }
 
 private:
     std::mutex mutex_;
-    std::map<std::type_index, std::shared_ptr<base::http::Connection>> connections_;
+    struct Installed {
+        std::shared_ptr<base::http::Connection> connection;
+        std::shared_ptr<const ostrel::platform::cli::apiclient::BodyEncoder> bodyEncoder;
+    };
+    std::map<std::type_index, Installed> connections_;
 };
 
 }  // namespace support

@@ -7,6 +7,7 @@
 #include "platform/cli/commands/flow/Show.h"
 #include "platform/cli/commands/flow/Update.h"
 #include "platform/cli/commands/flow/pattern/FlowPatternCommandGroup.h"
+#include "platform/cli/commands/flow/pipeline/FlowPipelineCommandGroup.h"
 #include "platform/cli/commands/flow/version/FlowVersionCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::flow {
@@ -21,6 +22,7 @@ CommandMap FlowCommandGroup::createChildCommands() {
     children["deploy"] = std::make_unique<Deploy>();
     children["undeploy"] = std::make_unique<Undeploy>();
     children["pattern"] = std::make_unique<pattern::FlowPatternCommandGroup>();
+    children["pipeline"] = std::make_unique<pipeline::FlowPipelineCommandGroup>();
     children["version"] = std::make_unique<version::FlowVersionCommandGroup>();
     return children;
 }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/cli/Command.h"
+
+namespace ostrel::platform::cli::commands::flow::pipeline {
+
+// "flow pipeline delete": deletes a pipeline, or with --force cancels, deactivates and schedules it for deletion.
+class Delete final : public TextCommand {
+public:
+    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Deletes a flow pipeline"; }
+    bool hidden() const override { return true; }
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::string pipelineZri_;
+    bool force_ = false;
+};
+
+}  // namespace ostrel::platform::cli::commands::flow::pipeline

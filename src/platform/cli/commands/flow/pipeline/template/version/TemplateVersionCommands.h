@@ -1,0 +1,93 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
+#include "platform/cli/pipeline/v3/model/TemplateRecords.h"
+
+namespace ostrel::platform::cli::commands::flow::pipeline::template_::version {
+
+using VersionRecord = cli::pipeline::v3::model::PipelineTemplateVersion;
+
+// "flow pipeline template version create": a new version from a package or a source version, awaited (bounded).
+class Create final : public JsonRecordCommand<VersionRecord> {
+public:
+    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Creates a flow pipeline template version"; }
+    std::string getExtendedHelp() const override {
+        return "You must define a runtime environment. To list available runtime environments, use the qev pipeline "
+               "environment list command";
+    }
+    bool hidden() const override { return true; }
+    VersionRecord executeRecord(ExecutionContext& context) override;
+    boost::json::object toJson(const VersionRecord& record) const override { return toJSON(record); }
+    std::string formatRecord(const VersionRecord& record, const ConsoleFormatHelper& format) override;
+    std::string formatRecordAsQuiet(const VersionRecord& record) override { return record.versionId.value_or(""); }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::optional<std::string> sourceJar_;
+    std::optional<std::string> sourceVersion_;
+    std::optional<std::string> versionNote_;
+    TemplateVersionOptions version_;
+};
+
+// "flow pipeline template version list".
+class List final : public CsvCommand<VersionRecord> {
+public:
+    List() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
+    std::string getDescription() const override { return "Lists available flow pipeline template versions"; }
+    std::string getExtendedHelp() const override;
+    bool hidden() const override { return true; }
+    const Columns<VersionRecord>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<VersionRecord>& rows) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+// "flow pipeline template version show".
+class Show final : public JsonRecordCommand<VersionRecord> {
+public:
+    Show() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Shows the details of a flow pipeline template version"; }
+    bool hidden() const override { return true; }
+    VersionRecord executeRecord(ExecutionContext& context) override;
+    boost::json::object toJson(const VersionRecord& record) const override { return toJSON(record); }
+    std::string formatRecord(const VersionRecord& record, const ConsoleFormatHelper& format) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+// "flow pipeline template version delete".
+class Delete final : public TextCommand {
+public:
+    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Deletes a flow pipeline template version"; }
+    bool hidden() const override { return true; }
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    bool force_ = false;
+};
+
+}  // namespace ostrel::platform::cli::commands::flow::pipeline::template_::version

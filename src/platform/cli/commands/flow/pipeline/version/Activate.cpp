@@ -1,0 +1,219 @@
+#include "platform/cli/commands/flow/pipeline/version/Activate.h"
+
+#include <charconv>
+#include <filesystem>
+#include <set>
+
+#include "base/LineSeparator.h"
+#include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
+#include "platform/cli/commands/flow/pipeline/version/ScheduleOptions.h"
+#include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
+#include "platform/cli/pipeline/v3/api/PipelinesApi.h"
+#include "platform/cli/util/ConsolePrinter.h"
+#include "platform/cli/util/PollAsyncUtil.h"
+#include "platform/cli/validators/IParameterValidator.h"
+
+namespace ostrel::platform::cli::commands::flow::pipeline::version {
+
+namespace model = cli::pipeline::v3::model;
+using cli::pipeline::v3::api::PipelinesApi;
+using cli::pipeline::v3::api::PipelineTemplatesApi;
+using Util = FlowPipelineCommandUtil;
+
+namespace {
+
+const std::string EOL = base::LINE_SEPARATOR;
+
+std::optional<std::int64_t> integerOf(const std::string& text) {
+    std::int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || at != end) return std::nullopt;
+    return value;
+}
+
+// catalog_id:<changes|reprocess|noChanges>:version[:since_version], or an existing pipeline job file.
+class InputCatalogVersionValidatorV3 final : public IParameterValidator {
+public:
+    void validate(const std::string& name, const std::string& value) const override {
+        if (value.empty()) throw ParameterException(name + " parameter cannot be empty");
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(value, ignored)) return;
+        const auto parts = base::text::split(value, ':');
+        if (parts.size() != 3 && parts.size() != 4) {
+            throw ParameterException(
+                "Catalog version parameters should have the format: "
+                "catalog_id:<changes|reprocess|noChanges>:version[:since_version]" +
+                EOL + "Found: " + value);
+        }
+        if (parts[1] != "changes" && parts[1] != "reprocess" && parts[1] != "noChanges") {
+            throw ParameterException("Cannot parse " + name + " parameter processing type " + EOL +
+                                     "Possible processing types are changes, reprocess or noChanges, found " +
+                                     std::string(parts[1]) + " instead");
+        }
+        for (std::size_t i = 2; i < parts.size(); ++i) {
+            if (!integerOf(std::string(parts[i]))) throw ParameterException("Cannot parse " + name + " parameter. ");
+        }
+    }
+};
+
+// A template version's state with the text form the polling routine needs.
+struct PolledState {
+    std::optional<model::PipelineTemplateVersion::StateEnum> state;
+    std::string toString() const { return state ? std::string(base::text::enumText(*state)) : "null"; }
+};
+
+}  // namespace
+
+void Activate::declareOptions(CommandOptions& options) {
+    VersionOperationCommand::declareOptions(options);
+    options.option("--input-catalogs", inputCatalogs_)
+        .variableArity()
+        .noSplit()
+        .description(
+            "Input catalog versions passed to the job in format "
+            "catalog_id:<changes|reprocess|noChanges>:version[:since_version] or path to pipeline-job.conf file")
+        .validateWith<InputCatalogVersionValidatorV3>();
+    options.flag("--high-availability", highAvailability_)
+        .description(
+            "Defines if Stream Pipeline is able automatically recover after the fail and log the event of the failure. "
+            "If not present false is used");
+    options.option("--schedule", schedule_)
+        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
+        .validateWith<ScheduleValidator>();
+    options.option("--processing", timeBasedScheduleProcessingType_)
+        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
+        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
+    options.flag("--with-latest-checkpoint", useLatestCheckpoint_)
+        .description(
+            "Activates pipeline version from the latest checkpoint\n"
+            "  If no checkpoint is found, activate operation fails");
+    options.option("--snapshot-id", snapshotId_)
+        .description(
+            "Activates pipeline version from a specific snapshot-id\n"
+            "  ID of the snapshot to activate a pipeline version from");
+}
+
+boost::json::object Activate::executeJson(ExecutionContext& context) {
+    ScheduleOptions::validateAndSetDefaultProcessingType(schedule_, timeBasedScheduleProcessingType_);
+    const bool snapshot = snapshotId_ && !snapshotId_->empty();
+    if (snapshot && useLatestCheckpoint_) {
+        throw ParameterException("Cannot use both \"--snapshot-id\" and \"--with-latest-checkpoint\" at the same time");
+    }
+    const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
+    const auto pipelines = Util::client<PipelinesApi>(context);
+    const auto templates = Util::client<PipelineTemplatesApi>(context);
+    const auto version = PipelinesApi::getPipelineVersion(pipelines, pipelineZri, params_.at(1), Util::requestId())
+                             .value_or(model::PipelineVersion{});
+    const std::string versionId = version.versionId.value_or(params_.at(1));
+    const auto found =
+        PipelineTemplatesApi::getPipelineTemplate(templates, version.templateZri.value_or(""), Util::requestId(), true);
+    if (!found || !found->latestVersion) throw std::runtime_error("No pipeline template versions available");
+    const model::PipelineTemplateVersion& latest = *found->latestVersion;
+    if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) {
+        Util::printDeprecationMessage(context, latest.runtimeEnvironment);
+    }
+    if (highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING);
+    waitForPipelineTemplateReady(context, latest);
+    const bool stream = ScheduleOptions::isStream(latest.runtimeEnvironment.value_or(""));
+    if ((snapshot || highAvailability_ || useLatestCheckpoint_) && !stream) {
+        throw std::runtime_error("Cannot be used for Batch");
+    }
+    if (schedule_ && stream) {
+        throw std::runtime_error("Cannot change pipeline version scheduler configuration for streaming environment");
+    }
+    // Every check of the request passes before anything is written.
+    request_ = getOperationRequest(latest);
+    if (schedule_) {
+        context.console().printWarning(
+            "By using '--schedule' flag you may override the initial schedule configuration of the pipeline version");
+        PipelinesApi::updateSchedulerConfiguration(
+            pipelines, pipelineZri, versionId, Util::requestId(),
+            ScheduleOptions::configurationOf(*schedule_, timeBasedScheduleProcessingType_));
+    }
+    return runOperation(context, pipelineZri, versionId, request_, versionId);
+}
+
+void Activate::waitForPipelineTemplateReady(ExecutionContext& context,
+                                            const model::PipelineTemplateVersion& templateVersion) const {
+    using State = model::PipelineTemplateVersion::StateEnum;
+    if (templateVersion.state != State::CREATED) {
+        context.console().printWarning("Waiting for pipeline template to be ready. This may take several minutes");
+    }
+    const auto templates = Util::client<PipelineTemplatesApi>(context);
+    try {
+        PollAsyncUtil::pollAsyncAPI<PolledState>(
+            context.clock(), PolledState{templateVersion.state.get()},
+            [&](const PolledState&) {
+                const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
+                    templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
+                    Util::requestId());
+                return PolledState{read ? read->state.get() : std::nullopt};
+            },
+            [](const PolledState& polled) { return polled.state == State::CREATED; },
+            [](const PolledState& polled) { return polled.state == State::CREATIONFAILED; }, TEMPLATE_POLLS,
+            Util::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+    } catch (const AsynchronousPollTimeoutException&) {
+        throw std::runtime_error(
+            "The pipeline was not activated because the creation of the pipeline template hasn't finished yet. Please "
+            "try again");
+    } catch (const std::runtime_error&) {
+        throw std::runtime_error(
+            "The pipeline template failed to initialize. Please check the pipeline template details" + EOL +
+            "Pipeline template ID: " + templateVersion.templateZri.value_or(""));
+    }
+}
+
+model::OperationRequest Activate::getOperationRequest(const model::PipelineTemplateVersion& templateVersion) const {
+    model::OperationRequestActivate request;
+    request.requestType = model::OperationType::ACTIVATE;
+    request.highAvailability = highAvailability_;
+    request.useLatestCheckpoint = useLatestCheckpoint_;
+    if (snapshotId_ && !snapshotId_->empty()) request.snapshotId = snapshotId_;
+    if (inputCatalogs_.empty()) return request;
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(inputCatalogs_.front(), ignored)) {
+        throw ParameterException("Input catalogs from a pipeline job file are not supported: " +
+                                 inputCatalogs_.front());
+    }
+    std::set<std::string> declared;
+    if (templateVersion.ports && templateVersion.ports->catalogPorts && templateVersion.ports->catalogPorts->inputs) {
+        declared.insert(templateVersion.ports->catalogPorts->inputs->begin(),
+                        templateVersion.ports->catalogPorts->inputs->end());
+    }
+    std::map<std::string, std::optional<model::InputCatalogVersion>> catalogs;
+    for (const auto& value : inputCatalogs_) {
+        const auto parts = base::text::split(value, ':');
+        const std::string id(parts.at(0));
+        if (!declared.count(id)) {
+            throw ParameterException(
+                "Catalogs are different: Pipeline template latest version config does not contain " + id);
+        }
+        model::InputCatalogVersion version;
+        version.processingType = base::text::findEnum<model::InputCatalogVersion::ProcessingTypeEnum>(parts.at(1));
+        version.version = integerOf(std::string(parts.at(2)));
+        if (parts.size() == 4) version.sinceVersion = integerOf(std::string(parts.at(3)));
+        if (!catalogs.emplace(id, version).second) {
+            throw ParameterException("The input catalog " + id + " is given more than once");
+        }
+    }
+    request.inputCatalogs = std::move(catalogs);
+    return request;
+}
+
+std::string Activate::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    std::string text = VersionOperationCommand::formatJson(result, format);
+    const auto* operation = result.if_contains("latestOperation");
+    if (operation && operation->is_object()) {
+        const std::string message = ConsoleFormatHelper::optString(operation->as_object(), "message");
+        if (!message.empty() && base::text::toLower(message) != "null") text += EOL + "Message: " + message;
+    }
+    return text;
+}
+
+}  // namespace ostrel::platform::cli::commands::flow::pipeline::version

@@ -1,0 +1,67 @@
+#include "platform/cli/commands/flow/pipeline/version/scheduler/SchedulerCommands.h"
+
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/FlowPipelineVersionCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
+#include "platform/cli/commands/flow/pipeline/version/ScheduleOptions.h"
+#include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
+#include "platform/cli/pipeline/v3/api/PipelinesApi.h"
+
+namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler {
+
+namespace model = cli::pipeline::v3::model;
+using cli::pipeline::v3::api::PipelinesApi;
+using cli::pipeline::v3::api::PipelineTemplatesApi;
+using Util = FlowPipelineCommandUtil;
+
+void SchedulerCommand::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
+}
+
+std::string SchedulerCommand::formatRecord(const Record& record, const ConsoleFormatHelper& format) {
+    return FlowPipelineVersionCommandUtil::formatScheduleTypes(toJson(record), format);
+}
+
+std::string SchedulerCommand::formatRecordAsQuiet(const Record& record) {
+    return FlowPipelineVersionCommandUtil::formatScheduleTypesAsQuiet(toJson(record));
+}
+
+SchedulerCommand::Record Get::executeRecord(ExecutionContext& context) {
+    const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
+    return PipelinesApi::getSchedulerConfiguration(Util::client<PipelinesApi>(context), pipelineZri, params_.at(1),
+                                                   Util::requestId())
+        .value_or(Record{});
+}
+
+void Set::declareOptions(CommandOptions& options) {
+    SchedulerCommand::declareOptions(options);
+    options.option("--schedule", schedule_)
+        .required()
+        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
+        .validateWith<ScheduleValidator>();
+    options.option("--processing", timeBasedScheduleProcessingType_)
+        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
+        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
+}
+
+SchedulerCommand::Record Set::executeRecord(ExecutionContext& context) {
+    ScheduleOptions::validateAndSetDefaultProcessingType(schedule_, timeBasedScheduleProcessingType_);
+    const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
+    const auto pipelines = Util::client<PipelinesApi>(context);
+    const auto version = PipelinesApi::getPipelineVersion(pipelines, pipelineZri, params_.at(1), Util::requestId());
+    const auto found = PipelineTemplatesApi::getPipelineTemplate(Util::client<PipelineTemplatesApi>(context),
+                                                                 version ? version->templateZri.value_or("") : "",
+                                                                 Util::requestId(), true);
+    if (!found || !found->latestVersion) throw std::runtime_error("No pipeline template versions available");
+    if (ScheduleOptions::isStream(found->latestVersion->runtimeEnvironment.value_or(""))) {
+        throw std::runtime_error("Cannot change pipeline version scheduler configuration for streaming environment");
+    }
+    return PipelinesApi::updateSchedulerConfiguration(
+               pipelines, pipelineZri, params_.at(1), Util::requestId(),
+               ScheduleOptions::configurationOf(schedule_.value_or("none"), timeBasedScheduleProcessingType_))
+        .value_or(Record{});
+}
+
+}  // namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler

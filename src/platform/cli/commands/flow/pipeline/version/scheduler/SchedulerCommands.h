@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
+
+namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler {
+
+// The scheduler configuration of a version, as "scheduler get" and "scheduler set" print it.
+class SchedulerCommand : public JsonRecordCommand<cli::pipeline::v3::model::SchedulerConfiguration> {
+public:
+    using Record = cli::pipeline::v3::model::SchedulerConfiguration;
+    SchedulerCommand() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
+    bool hidden() const override { return true; }
+    boost::json::object toJson(const Record& record) const override { return toJSON(record); }
+    std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override;
+    std::string formatRecordAsQuiet(const Record& record) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+    std::vector<std::string> params_;
+};
+
+// "flow pipeline version scheduler get".
+class Get final : public SchedulerCommand {
+public:
+    std::string getDescription() const override { return "Shows the flow pipeline version scheduler configuration"; }
+    Record executeRecord(ExecutionContext& context) override;
+};
+
+// "flow pipeline version scheduler set": only for versions whose template runs in a batch environment.
+class Set final : public SchedulerCommand {
+public:
+    std::string getDescription() const override { return "Updates the flow pipeline version scheduler configuration"; }
+    Record executeRecord(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::optional<std::string> schedule_;
+    std::optional<std::string> timeBasedScheduleProcessingType_;
+};
+
+}  // namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler
