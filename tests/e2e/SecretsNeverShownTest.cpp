@@ -874,19 +874,33 @@ const std::vector<CommandRow>& allRows() {
     return rows;
 }
 
-// The table runs in shards of consecutive rows, so that the test runner spreads them over its jobs.
-constexpr std::size_t ROWS_PER_SHARD = 12;
+// The rows run in shards of consecutive rows, so that the test runner spreads them over its jobs: twelve rows of the
+// table a shard, three of the flow pipeline rows, which each wait out the client's retries (about 3 s a run).
+struct Shard {
+    std::size_t begin;
+    std::size_t end;
+};
+
+const std::vector<Shard>& shards() {
+    static const std::vector<Shard> all = [] {
+        std::vector<Shard> out;
+        const std::size_t table = commandTable().size();
+        for (std::size_t at = 0; at < table; at += 12) out.push_back({at, std::min(table, at + 12)});
+        for (std::size_t at = table; at < allRows().size(); at += 3) out.push_back({at, std::min(allRows().size(), at + 3)});
+        return out;
+    }();
+    return all;
+}
 
 std::size_t shardCount() {
-    return (allRows().size() + ROWS_PER_SHARD - 1) / ROWS_PER_SHARD;
+    return shards().size();
 }
 
 // Every verbosity and output format of the rows of one shard.
 std::vector<RunCase> shardCases(std::size_t shard) {
     std::vector<RunCase> cases;
     const auto& rows = allRows();
-    const std::size_t end = std::min(rows.size(), (shard + 1) * ROWS_PER_SHARD);
-    for (std::size_t at = shard * ROWS_PER_SHARD; at < end; ++at) {
+    for (std::size_t at = shards().at(shard).begin; at < shards().at(shard).end; ++at) {
         for (const auto& verbosity : VERBOSITIES) {
             for (const auto& format : OUTPUT_FORMATS) cases.push_back({&rows[at], &verbosity, &format});
         }
@@ -971,9 +985,9 @@ TEST_P(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
         lines.insert(lines.end(), rigLines.begin(), rigLines.end());
     }
     const auto& rows = allRows();
-    const std::size_t end = std::min(rows.size(), (GetParam() + 1) * ROWS_PER_SHARD);
-    const bool signsIn = std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(GetParam() * ROWS_PER_SHARD),
-                                     rows.begin() + static_cast<std::ptrdiff_t>(end),
+    const Shard& shard = shards().at(GetParam());
+    const bool signsIn = std::any_of(rows.begin() + static_cast<std::ptrdiff_t>(shard.begin),
+                                     rows.begin() + static_cast<std::ptrdiff_t>(shard.end),
                                      [](const CommandRow& row) { return row.signsIn; });
     if (signsIn) {
         EXPECT_GT(challenges, 0);

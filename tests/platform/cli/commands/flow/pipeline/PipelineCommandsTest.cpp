@@ -16,12 +16,12 @@ const char* const PIPELINE =
     R"({"contactEmail":"team@example.com","created":"2024-01-02T03:04:05Z","description":"nightly roads",)"
     R"("zri":"zri:ostrel:pipeline::org:p-1","name":"roads","realm":"org","unknown":1})";
 
-struct PipelineCommands : ::testing::Test {
+struct FlowPipelineCommands : ::testing::Test {
     FlowPipelineHarness flow;
     support::FakePlatform& platform() { return flow.platform(); }
 };
 
-TEST_F(PipelineCommands, TheTreeIsHiddenButCallable) {
+TEST_F(FlowPipelineCommands, TheTreeIsHiddenButCallable) {
     const CommandRun help = flow.run({"--help"});
     EXPECT_EQ(help.exitCode, 0) << help.err;
     for (const char* child : {"create", "delete", "list", "show", "update", "template", "version"}) {
@@ -31,7 +31,7 @@ TEST_F(PipelineCommands, TheTreeIsHiddenButCallable) {
     EXPECT_EQ(flow.run({"list", "--quiet"}).exitCode, 0);
 }
 
-TEST_F(PipelineCommands, CreateSendsOnlyTheGivenFields) {
+TEST_F(FlowPipelineCommands, CreateSendsOnlyTheGivenFields) {
     platform().on("POST", BASE + "/pipelines", support::Reply::json(PIPELINE));
     struct Case {
         std::vector<std::string> args;
@@ -65,7 +65,7 @@ TEST_F(PipelineCommands, CreateSendsOnlyTheGivenFields) {
     EXPECT_EQ(json.out.substr(0, 6), "{\n    ");
 }
 
-TEST_F(PipelineCommands, RequestIdsAreFreshForEveryRequest) {
+TEST_F(FlowPipelineCommands, RequestIdsAreFreshForEveryRequest) {
     platform().on("POST", BASE + "/pipelines", support::Reply::json(PIPELINE));
     flow.run({"create", "a"});
     flow.run({"create", "b"});
@@ -74,7 +74,7 @@ TEST_F(PipelineCommands, RequestIdsAreFreshForEveryRequest) {
     EXPECT_NE(sent[0].header("X-Request-ID"), sent[1].header("X-Request-ID"));
 }
 
-TEST_F(PipelineCommands, DeleteAlwaysSendsForce) {
+TEST_F(FlowPipelineCommands, DeleteAlwaysSendsForce) {
     platform().on("DELETE", PIPELINE_PATH, support::Reply::json("", 204));
     struct Case {
         std::vector<std::string> args;
@@ -96,7 +96,7 @@ TEST_F(PipelineCommands, DeleteAlwaysSendsForce) {
     EXPECT_NE(flow.run({"delete", PIPELINE_ZRI, "--json"}).exitCode, 0);
 }
 
-TEST_F(PipelineCommands, ListFiltersAndPrintsEveryFormat) {
+TEST_F(FlowPipelineCommands, ListFiltersAndPrintsEveryFormat) {
     platform().on("GET", BASE + "/pipelines",
                   support::Reply::json(R"({"nextPageToken":"n","results":[)"
                                        R"({"zri":"zri:ostrel:pipeline::org:p-1","name":"Alpha","description":"first"},)"
@@ -126,14 +126,14 @@ TEST_F(PipelineCommands, ListFiltersAndPrintsEveryFormat) {
                           " to display more information about a flow pipeline\n");
 }
 
-TEST_F(PipelineCommands, ListWithoutResultsIsTheHeaderAlone) {
+TEST_F(FlowPipelineCommands, ListWithoutResultsIsTheHeaderAlone) {
     platform().on("GET", BASE + "/pipelines", support::Reply::json("{}"));
     EXPECT_EQ(flow.run({"list"}).out, "ZRI  name description\n");
     EXPECT_EQ(flow.run({"list", "--quiet"}).out, "");
     EXPECT_EQ(parsed(flow.run({"list", "--json"}).out), parsed(R"({"pipelines":[]})"));
 }
 
-TEST_F(PipelineCommands, ShowPrintsTheKeyList) {
+TEST_F(FlowPipelineCommands, ShowPrintsTheKeyList) {
     platform().on("GET", PIPELINE_PATH, support::Reply::json(PIPELINE));
     const CommandRun run = flow.run({"show", PIPELINE_ZRI});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -148,7 +148,7 @@ TEST_F(PipelineCommands, ShowPrintsTheKeyList) {
     EXPECT_EQ(flow.run({"show", PIPELINE_ZRI, "--quiet"}).out, "roads\n");
 }
 
-TEST_F(PipelineCommands, UpdateChangesTheRecordReadAndSendsItWhole) {
+TEST_F(FlowPipelineCommands, UpdateChangesTheRecordReadAndSendsItWhole) {
     platform().on("GET", PIPELINE_PATH, support::Reply::json(PIPELINE));
     platform().on("PUT", PIPELINE_PATH,
                   [](const support::RecordedRequest& request) { return support::Reply::json(request.body); });
@@ -176,7 +176,7 @@ TEST_F(PipelineCommands, UpdateChangesTheRecordReadAndSendsItWhole) {
     }
 }
 
-TEST_F(PipelineCommands, UpdateOfAPipelineThatCannotBeReadSendsNoPut) {
+TEST_F(FlowPipelineCommands, UpdateOfAPipelineThatCannotBeReadSendsNoPut) {
     platform().on("GET", PIPELINE_PATH, support::Reply::json(R"({"title":"Not Found","status":404})", 404));
     const CommandRun run = flow.run({"update", PIPELINE_ZRI, "--name", "x"});
     EXPECT_EQ(run.exitCode, 3) << run.err;
@@ -184,7 +184,7 @@ TEST_F(PipelineCommands, UpdateOfAPipelineThatCannotBeReadSendsNoPut) {
     EXPECT_EQ(platform().count("PUT", PIPELINE_PATH), 0u);
 }
 
-TEST_F(PipelineCommands, RefusalsComeBeforeAnyRequest) {
+TEST_F(FlowPipelineCommands, RefusalsComeBeforeAnyRequest) {
     struct Case {
         std::vector<std::string> args;
         std::string message;

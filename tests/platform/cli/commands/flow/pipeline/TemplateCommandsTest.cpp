@@ -17,7 +17,7 @@ std::string templateIn(const std::string& state) {
     return R"({"name":"t","zri":"zri:ostrel:pipeline::org:t-1","latestVersion":{"state":")" + state + R"("}})";
 }
 
-struct TemplateCommands : ::testing::Test {
+struct FlowPipelineTemplateCommands : ::testing::Test {
     FlowPipelineHarness flow;
     support::FakePlatform& platform() { return flow.platform(); }
     CommandRun run(std::vector<std::string> args, const std::map<std::string, std::optional<std::string>>& env = {}) {
@@ -30,7 +30,7 @@ struct TemplateCommands : ::testing::Test {
     }
 };
 
-TEST_F(TemplateCommands, CreateUploadsThePackageAndTheVersion) {
+TEST_F(FlowPipelineTemplateCommands, CreateUploadsThePackageAndTheVersion) {
     platform().on("POST", BASE + "/templates", support::Reply::json(templateIn("creating")));
     platform().on("GET", TEMPLATE_PATH, inTurn({templateIn("creating"), templateIn("created")}));
     const auto config = flow_home("config.json", R"({"ports":{"catalogPorts":{"inputs":["in"],"outputs":["out"]}},)"
@@ -59,7 +59,7 @@ TEST_F(TemplateCommands, CreateUploadsThePackageAndTheVersion) {
     EXPECT_EQ(platform().count("GET", BASE + "/runtimeEnvironments"), 0u);
 }
 
-TEST_F(TemplateCommands, CreateEnds) {
+TEST_F(FlowPipelineTemplateCommands, CreateEnds) {
     struct Case {
         const char* name;
         std::vector<std::string> polls;
@@ -104,7 +104,7 @@ TEST_F(TemplateCommands, CreateEnds) {
     }
 }
 
-TEST_F(TemplateCommands, CreateRefusals) {
+TEST_F(FlowPipelineTemplateCommands, CreateRefusals) {
     const std::string jarFile = jar();
     struct Case {
         std::vector<std::string> args;
@@ -133,7 +133,7 @@ TEST_F(TemplateCommands, CreateRefusals) {
     EXPECT_EQ(platform().count("POST", BASE + "/templates"), 0u);
 }
 
-TEST_F(TemplateCommands, ListShowUpdateDelete) {
+TEST_F(FlowPipelineTemplateCommands, ListShowUpdateDelete) {
     platform().on(
         "GET", BASE + "/templates",
         support::Reply::json(R"({"results":[{"zri":"zri:ostrel:pipeline::org:t-1","name":"abc-roads"},)"
