@@ -3,6 +3,7 @@
 #include "platform/cli/commands/pipeline/Create.h"
 #include "platform/cli/commands/pipeline/Delete.h"
 #include "platform/cli/commands/pipeline/List.h"
+#include "platform/cli/commands/pipeline/Move.h"
 #include "platform/cli/commands/pipeline/Show.h"
 #include "platform/cli/commands/pipeline/Update.h"
 #include "platform/cli/commands/pipeline/environment/PipelineEnvironmentCommandGroup.h"
@@ -19,6 +20,7 @@ CommandMap PipelineCommandGroup::createChildCommands() {
     children["show"] = std::make_unique<Show>();
     children["update"] = std::make_unique<Update>();
     children["delete"] = std::make_unique<Delete>();
+    children["move"] = std::make_unique<Move>();
     children["template"] = std::make_unique<templates::PipelineTemplateCommandGroup>();
     children["environment"] = std::make_unique<environment::PipelineEnvironmentCommandGroup>();
     children["profile"] = std::make_unique<profile::PipelineProfileCommandGroup>();
