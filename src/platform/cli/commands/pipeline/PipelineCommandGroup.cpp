@@ -10,6 +10,7 @@
 #include "platform/cli/commands/pipeline/profile/PipelineProfileCommandGroup.h"
 #include "platform/cli/commands/pipeline/snapshot/SnapshotCommandGroup.h"
 #include "platform/cli/commands/pipeline/template/PipelineTemplateCommandGroup.h"
+#include "platform/cli/commands/pipeline/version/PipelineVersionCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::pipeline {
 
@@ -25,6 +26,7 @@ CommandMap PipelineCommandGroup::createChildCommands() {
     children["environment"] = std::make_unique<environment::PipelineEnvironmentCommandGroup>();
     children["profile"] = std::make_unique<profile::PipelineProfileCommandGroup>();
     children["snapshot"] = std::make_unique<snapshot::SnapshotCommandGroup>();
+    children["version"] = std::make_unique<version::PipelineVersionCommandGroup>();
     return children;
 }
 

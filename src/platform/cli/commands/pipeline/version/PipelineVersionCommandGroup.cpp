@@ -1,0 +1,15 @@
+#include "platform/cli/commands/pipeline/version/PipelineVersionCommandGroup.h"
+
+#include "platform/cli/commands/pipeline/version/Delete.h"
+#include "platform/cli/commands/pipeline/version/List.h"
+
+namespace ostrel::platform::cli::commands::pipeline::version {
+
+CommandMap PipelineVersionCommandGroup::createChildCommands() {
+    CommandMap children;
+    children["list"] = std::make_unique<List>();
+    children["delete"] = std::make_unique<Delete>();
+    return children;
+}
+
+}  // namespace ostrel::platform::cli::commands::pipeline::version
