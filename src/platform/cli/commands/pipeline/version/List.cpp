@@ -13,19 +13,23 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineVersion;
-using cli::pipeline::model::SchedulerConfiguration;
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
 }
 
-std::string List::getScheduleValue(const PipelineVersion& version) {
-    if (!version.schedulerConfiguration) return "none";
-    const SchedulerConfiguration& scheduler = *version.schedulerConfiguration;
-    if (scheduler.timeTriggerOptions) return scheduler.timeTriggerOptions->cronJobExpression.value_or("");
-    // The catalog trigger has the one value "version_resolver"; an unknown one reads as absent.
-    return scheduler.catalogTriggerOptions ? "data-change" : "none";
+std::string List::getScheduleValue(const boost::json::object& version) {
+    const auto* scheduler = version.if_contains("schedulerConfiguration");
+    if (!scheduler || !scheduler->is_object()) return "none";
+    const auto* time = scheduler->as_object().if_contains("timeTriggerOptions");
+    if (time && !time->is_null()) {
+        const auto* cron = time->is_object() ? time->as_object().if_contains("cronJobExpression") : nullptr;
+        return cron && cron->is_string() ? std::string(cron->as_string()) : "";
+    }
+    const auto* catalog = scheduler->as_object().if_contains("catalogTriggerOptions");
+    if (!catalog || !catalog->is_string()) return "none";
+    return catalog->as_string() == "version_resolver" ? "data-change" : std::string(catalog->as_string());
 }
 
 const Columns<PipelineVersion>& List::columns() const {
@@ -46,7 +50,8 @@ const Columns<PipelineVersion>& List::columns() const {
                         return v.state ? std::string(base::text::enumText(*v.state)) : std::string();
                     })
             .width(18)
-            .column("schedule", "schedule", [](const PipelineVersion& v) { return getScheduleValue(v); })
+            .column("schedule", "schedule",
+                    [](const PipelineVersion& v) { return getScheduleValue(JsonCommandBase::toJSON(v)); })
             .width(18)
             .column("multi-region enabled", "multiRegionEnabled",
                     [](const PipelineVersion& v) { return v.multiRegionEnabled.value_or(false) ? "true" : "false"; })

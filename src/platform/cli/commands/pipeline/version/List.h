@@ -16,9 +16,9 @@ public:
     const Columns<cli::pipeline::model::PipelineVersion>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<cli::pipeline::model::PipelineVersion>& rows) override;
 
-    // The schedule of a version as one text: the cron expression of a time trigger, "data-change" for the
-    // catalog trigger, "none" without either.
-    static std::string getScheduleValue(const cli::pipeline::model::PipelineVersion& version);
+    // The schedule of a version's JSON object as one text: the cron expression of a time trigger, "data-change"
+    // for the catalog trigger, "none" without either.
+    static std::string getScheduleValue(const boost::json::object& version);
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -2,12 +2,14 @@
 
 #include "platform/cli/commands/pipeline/version/Delete.h"
 #include "platform/cli/commands/pipeline/version/List.h"
+#include "platform/cli/commands/pipeline/version/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
 
 CommandMap PipelineVersionCommandGroup::createChildCommands() {
     CommandMap children;
     children["list"] = std::make_unique<List>();
+    children["show"] = std::make_unique<Show>();
     children["delete"] = std::make_unique<Delete>();
     return children;
 }
