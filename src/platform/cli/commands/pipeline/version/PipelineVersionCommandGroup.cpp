@@ -3,6 +3,8 @@
 #include "platform/cli/commands/pipeline/version/Delete.h"
 #include "platform/cli/commands/pipeline/version/List.h"
 #include "platform/cli/commands/pipeline/version/Show.h"
+#include "platform/cli/commands/pipeline/version/job/VersionJobCommandGroup.h"
+#include "platform/cli/commands/pipeline/version/operation/OperationCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
 
@@ -11,6 +13,8 @@ CommandMap PipelineVersionCommandGroup::createChildCommands() {
     children["list"] = std::make_unique<List>();
     children["show"] = std::make_unique<Show>();
     children["delete"] = std::make_unique<Delete>();
+    children["job"] = std::make_unique<job::VersionJobCommandGroup>();
+    children["operation"] = std::make_unique<operation::OperationCommandGroup>();
     return children;
 }
 
