@@ -4,6 +4,7 @@
 #include "platform/cli/commands/pipeline/version/List.h"
 #include "platform/cli/commands/pipeline/version/Show.h"
 #include "platform/cli/commands/pipeline/version/job/VersionJobCommandGroup.h"
+#include "platform/cli/commands/pipeline/version/log/LogCommandGroup.h"
 #include "platform/cli/commands/pipeline/version/operation/OperationCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
@@ -15,6 +16,7 @@ CommandMap PipelineVersionCommandGroup::createChildCommands() {
     children["delete"] = std::make_unique<Delete>();
     children["job"] = std::make_unique<job::VersionJobCommandGroup>();
     children["operation"] = std::make_unique<operation::OperationCommandGroup>();
+    children["log"] = std::make_unique<log::LogCommandGroup>();
     return children;
 }
 
