@@ -3,6 +3,7 @@
 #include "platform/cli/commands/pipeline/version/Delete.h"
 #include "platform/cli/commands/pipeline/version/List.h"
 #include "platform/cli/commands/pipeline/version/Show.h"
+#include "platform/cli/commands/pipeline/version/Wait.h"
 #include "platform/cli/commands/pipeline/version/job/VersionJobCommandGroup.h"
 #include "platform/cli/commands/pipeline/version/log/LogCommandGroup.h"
 #include "platform/cli/commands/pipeline/version/operation/OperationCommandGroup.h"
@@ -14,6 +15,7 @@ CommandMap PipelineVersionCommandGroup::createChildCommands() {
     children["list"] = std::make_unique<List>();
     children["show"] = std::make_unique<Show>();
     children["delete"] = std::make_unique<Delete>();
+    children["wait"] = std::make_unique<Wait>();
     children["job"] = std::make_unique<job::VersionJobCommandGroup>();
     children["operation"] = std::make_unique<operation::OperationCommandGroup>();
     children["log"] = std::make_unique<log::LogCommandGroup>();
