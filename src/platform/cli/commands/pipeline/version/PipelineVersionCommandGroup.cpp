@@ -3,6 +3,7 @@
 #include "platform/cli/commands/pipeline/version/Delete.h"
 #include "platform/cli/commands/pipeline/version/List.h"
 #include "platform/cli/commands/pipeline/version/Show.h"
+#include "platform/cli/commands/pipeline/version/VersionOperations.h"
 #include "platform/cli/commands/pipeline/version/Wait.h"
 #include "platform/cli/commands/pipeline/version/job/VersionJobCommandGroup.h"
 #include "platform/cli/commands/pipeline/version/log/LogCommandGroup.h"
@@ -15,6 +16,11 @@ CommandMap PipelineVersionCommandGroup::createChildCommands() {
     children["list"] = std::make_unique<List>();
     children["show"] = std::make_unique<Show>();
     children["delete"] = std::make_unique<Delete>();
+    children["cancel"] = std::make_unique<Cancel>();
+    children["deactivate"] = std::make_unique<Deactivate>();
+    children["pause"] = std::make_unique<Pause>();
+    children["resume"] = std::make_unique<Resume>();
+    children["upgrade"] = std::make_unique<Upgrade>();
     children["wait"] = std::make_unique<Wait>();
     children["job"] = std::make_unique<job::VersionJobCommandGroup>();
     children["operation"] = std::make_unique<operation::OperationCommandGroup>();
