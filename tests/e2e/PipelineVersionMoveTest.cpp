@@ -91,4 +91,29 @@ TEST_F(PipelineVersionMoveE2e, VersionListAndDelete) {
     EXPECT_EQ(qev({"pipeline", "version", "delete", P1}).exitCode, 1);
 }
 
+TEST_F(PipelineVersionMoveE2e, PauseAndLogLevels) {
+    const std::string version = "/pipelines/v2/pipelines/" + P1 + "/versions/" + V1;
+    fake().on("GET", version,
+              support::Reply::json(R"({"id":")" + V1 + R"(","state":"paused","pipelineTemplateId":")" + V2 + R"("})"));
+    // The deprecation check of a verbose default format reads the template and the runtime environments.
+    fake().on("GET", "/pipelines/v2/templates/" + V2, support::Reply::json(R"({"runtimeEnvironment":"stream-5"})"));
+    fake().on("GET", "/pipelines/v2/runtimeEnvironments", support::Reply::json(R"({"availableRuntimes":[]})"));
+    fake().on("POST", version + "/operations/pause",
+              support::Reply::json(R"({"id":")" + V2 + R"(","state":"succeeded"})"));
+    const auto paused = qev({"pipeline", "version", "pause", P1, V1, "--quiet"});
+    ASSERT_EQ(paused.exitCode, 0) << paused.err;
+    EXPECT_EQ(paused.out, "paused\n");
+
+    fake().on("GET", version + "/logging-configuration",
+              support::Reply::json(R"({"configuration":{"loggers":{"root":{"level":"warn"}}}})"));
+    fake().on("PUT", version + "/logging-configuration",
+              [](const support::RecordedRequest& request) { return support::Reply::json(request.body); });
+    EXPECT_EQ(qev({"pipeline", "version", "log", "level", "get", P1, V1, "--quiet"}).out, "root warn\n");
+    const auto set = qev({"pipeline", "version", "log", "level", "set", P1, V1, "--root=Error", "--quiet"});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "root error\n");
+    EXPECT_EQ(qev({"pipeline", "version", "log", "level", "set", P1, V1, "--root=trace"}).exitCode, 3);
+    EXPECT_EQ(fake().count("PUT", version + "/logging-configuration"), 1u);
+}
+
 }  // namespace
