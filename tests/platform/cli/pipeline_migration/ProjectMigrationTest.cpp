@@ -119,6 +119,9 @@ TEST(ProjectMigrationTest, AnswersReadAndWriteBack) {
          R"({"readinessReport":{"remainingResourceSlotsInProject":4,"versionReadinessReports":[{"pipelineVersionId":"v-1",)"
          R"("runAsId":{"zri":"zri:app","alreadyInProject":false},"inputCatalogs":[{"zri":"zri:c","alreadyInProject":true}]}],)"
          R"("warnings":[{"severity":"HIGH"},{"additionalDetails":[{"message":"m"}]}]}})"},
+        {"the readiness report keeps its status",
+         [] { return readBack<model::MigrationReportResponse>(R"({"readinessReport":{"status":"ready"}})"); },
+         R"({"readinessReport":{"status":"ready"}})"},
         {"a report with a last action",
          [] {
              return readBack<model::MigrationReportResponse>(

@@ -103,6 +103,7 @@ BOOST_DESCRIBE_STRUCT(MigrationWarning, (),
 // What a move of the pipeline into the target project would take along, and what stands in its way.
 struct MigrationReadinessReport {
     static constexpr std::string_view className = "MigrationReadinessReport";
+    std::optional<std::string> status;  // the readiness as the service words it
     std::optional<std::int64_t> remainingResourceSlotsInProject;
     std::optional<std::string> pipelineContactEmail;
     std::optional<std::vector<VersionReadinessReport>> versionReadinessReports;
@@ -110,7 +111,7 @@ struct MigrationReadinessReport {
     bool operator==(const MigrationReadinessReport&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(MigrationReadinessReport, (),
-                      (remainingResourceSlotsInProject, pipelineContactEmail, versionReadinessReports, warnings))
+                      (status, remainingResourceSlotsInProject, pipelineContactEmail, versionReadinessReports, warnings))
 
 // The readiness report, and the latest migration or reversal (absent when none was asked for).
 struct MigrationReportResponse {

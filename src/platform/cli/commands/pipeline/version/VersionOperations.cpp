@@ -1,0 +1,159 @@
+#include "platform/cli/commands/pipeline/version/VersionOperations.h"
+
+#include "base/LineSeparator.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/OutputFormat.h"
+#include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
+#include "platform/cli/pipeline/api/PipelineVersionsApi.h"
+#include "platform/cli/pipeline/model/ActivationRecords.h"
+#include "platform/cli/util/ConsolePrinter.h"
+#include "platform/cli/util/PipelineUtil.h"
+
+namespace ostrel::platform::cli::commands::pipeline::version {
+
+namespace api = cli::pipeline::api;
+using cli::pipeline::model::Operation;
+using cli::pipeline::model::PipelineTemplate;
+using cli::pipeline::model::PipelineVersion;
+
+namespace {
+
+PipelineVersion readVersion(const apiclient::RestClient& versions, const std::string& pipelineId,
+                            const std::string& versionId) {
+    const auto ids = requestIds();
+    return api::PipelineVersionsApi::getPipelineVersion(versions, pipelineId, versionId, ids.requestId,
+                                                        ids.correlationId, std::nullopt)
+        .value_or(PipelineVersion{});
+}
+
+}  // namespace
+
+std::string VersionOperation::getDescription() const {
+    switch (kind_) {
+        case Kind::CANCEL:
+            return "Immediately terminates a pipeline";
+        case Kind::DEACTIVATE:
+            return "Deactivates a pipeline version";
+        case Kind::PAUSE:
+            return "Pauses a pipeline version";
+        case Kind::RESUME:
+            return "Resumes a pipeline version";
+    }
+    return "";
+}
+
+void VersionOperation::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(parameters_)
+        .arity(2)
+        .required()
+        .placeholder("pipeline ID> <pipeline version ID")
+        .description("<pipeline ID> <pipeline version ID>");
+    if (kind_ == Kind::RESUME) {
+        options.flag("--high-availability", highAvailability_)
+            .description(
+                "Defines if Stream Pipeline is able automatically recover after the fail and log the event "
+                "of the failure <true|false>. If not specified false is used");
+    }
+}
+
+boost::json::object VersionOperation::executeJson(ExecutionContext& context) {
+    const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
+    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
+    const PipelineVersion resolved =
+        PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
+    const std::string versionId = resolved.id ? resolved.id->toString() : "";
+    if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) {
+        const auto templates = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
+        const auto ids = requestIds();
+        const std::string templateId = resolved.pipelineTemplateId ? resolved.pipelineTemplateId->toString() : "";
+        const auto used =
+            api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId, ids.correlationId)
+                .value_or(PipelineTemplate{});
+        PipelineCommandUtil::printDeprecationMessage(context, used.runtimeEnvironment);
+    }
+    if (kind_ == Kind::RESUME && highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
+    const auto ids = requestIds();
+    std::optional<Operation> operation;
+    using Api = api::PipelineVersionsApi;
+    switch (kind_) {
+        case Kind::CANCEL:
+            operation = Api::cancelPipelineVersion(versions, pipelineId, versionId, ids.requestId, ids.correlationId);
+            break;
+        case Kind::DEACTIVATE:
+            operation =
+                Api::deactivatePipelineVersion(versions, pipelineId, versionId, ids.requestId, ids.correlationId);
+            break;
+        case Kind::PAUSE:
+            operation = Api::pausePipelineVersion(versions, pipelineId, versionId, ids.requestId, ids.correlationId);
+            break;
+        case Kind::RESUME: {
+            cli::pipeline::model::ResumeRequest request;
+            request.highAvailability = highAvailability_;
+            operation = Api::resumePipeline(versions, pipelineId, versionId, ids.requestId, ids.correlationId, request);
+            break;
+        }
+    }
+    PipelineCommandUtil::waitForOperationCompleted(context, pipelineId, versionId, versions,
+                                                   operation.value_or(Operation{}));
+    return toJSON(readVersion(versions, pipelineId, versionId));
+}
+
+std::string VersionOperation::stateOf(const boost::json::object& version) {
+    const auto* state = version.if_contains("state");
+    return state && state->is_string() ? std::string(state->as_string()) : "";
+}
+
+std::string VersionOperation::doneText(std::string_view done, const boost::json::object& version) {
+    return std::string(done) + base::LINE_SEPARATOR + "State: " + stateOf(version);
+}
+
+std::string VersionOperation::formatJson(const boost::json::object& version, const ConsoleFormatHelper&) {
+    switch (kind_) {
+        case Kind::CANCEL:
+            return doneText("Pipeline version has been canceled", version);
+        case Kind::DEACTIVATE:
+            return doneText("Pipeline version has been deactivated", version);
+        case Kind::PAUSE:
+            return doneText("Pipeline version has been paused", version);
+        case Kind::RESUME:
+            return doneText("Pipeline version has been resumed", version);
+    }
+    return "";
+}
+
+std::string VersionOperation::formatJsonAsQuiet(const boost::json::object& version) {
+    return stateOf(version);
+}
+
+void Upgrade::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    options.option("--to", to_).required().description("ID of the pipeline version to upgrade to");
+    options.option("--from", from_).required().description("ID of the pipeline version to upgrade from");
+    options.flag("--high-availability", highAvailability_)
+        .description(
+            "Defines if Stream Pipeline is able automatically recover after the fail and log the event of "
+            "the failure. If not specified false is used");
+}
+
+boost::json::object Upgrade::executeJson(ExecutionContext& context) {
+    if (highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
+    const std::string pipelineId = PipelineUtil::parseUuid(pipelineId_);
+    const std::string to = PipelineUtil::parseUuid(to_);
+    const std::string from = PipelineUtil::parseUuid(from_);
+    const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
+    cli::pipeline::model::UpgradeRequest request;
+    request.highAvailability = highAvailability_;
+    request.toVersionId = cli::pipeline::model::Uuid::fromString(to);
+    const auto ids = requestIds();
+    const auto operation = api::PipelineVersionsApi::upgradePipelineVersion(versions, pipelineId, from, request,
+                                                                            ids.requestId, ids.correlationId);
+    PipelineCommandUtil::waitForOperationCompleted(context, pipelineId, from, versions,
+                                                   operation.value_or(Operation{}));
+    return toJSON(readVersion(versions, pipelineId, to));
+}
+
+}  // namespace ostrel::platform::cli::commands::pipeline::version

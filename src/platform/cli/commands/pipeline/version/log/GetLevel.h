@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::pipeline::version::log {
+
+// "pipeline version log level get <pipeline ID> <pipeline version ID>": the logging configuration of a version.
+class GetLevel final : public JsonCommand {
+public:
+    static constexpr std::size_t PIPELINE_ID = 0;
+    static constexpr std::size_t PIPELINE_VERSION_ID = 1;
+
+    GetLevel() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override { return "Shows the pipeline version logging configuration"; }
+
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override {
+        return formatLevels(result, format);
+    }
+    std::string formatJsonAsQuiet(const boost::json::object& result) override { return formatLevelsAsQuiet(result); }
+
+    // The root level and the named loggers' levels of a logging configuration's JSON object.
+    static std::string formatLevels(const boost::json::object& configuration, const ConsoleFormatHelper& format);
+    // "root <level>", then "<name> <level>" per named logger, one per line.
+    static std::string formatLevelsAsQuiet(const boost::json::object& configuration);
+    // The declaration of the two ids, shared with SetLevel.
+    static void declareIds(CommandOptions& options, std::vector<std::string>& ids);
+
+protected:
+    void declareOptions(CommandOptions& options) override { declareIds(options, parameters_); }
+
+private:
+    std::vector<std::string> parameters_;
+};
+
+}  // namespace ostrel::platform::cli::commands::pipeline::version::log

@@ -1,0 +1,65 @@
+#include "platform/cli/commands/pipeline/version/operation/List.h"
+
+#include <algorithm>
+
+#include "base/text/EnumText.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineText.h"
+#include "platform/cli/pipeline/api/PipelineVersionsApi.h"
+
+namespace ostrel::platform::cli::commands::pipeline::version::operation {
+
+namespace api = cli::pipeline::api;
+using cli::pipeline::model::Operation;
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(parameters_)
+        .arity(2)
+        .required()
+        .placeholder("pipeline ID> <pipeline version ID")
+        .description("<pipeline ID> <pipeline version ID>");
+}
+
+const Columns<Operation>& List::columns() const {
+    static const Columns<Operation> columns =
+        Columns<Operation>("operations")
+            .column("ID", "id", [](const Operation& o) { return textOf(o.id); })
+            .width(40)
+            .quietId()
+            .column("request type", "requestType",
+                    [](const Operation& o) {
+                        return o.requestType ? std::string(base::text::enumText(*o.requestType)) : std::string();
+                    })
+            .width(20)
+            .column("state", "state",
+                    [](const Operation& o) {
+                        return o.state ? std::string(base::text::enumText(*o.state)) : std::string();
+                    })
+            .width(20)
+            .column("created", "created", [](const Operation& o) { return dateText(o.created); })
+            .width(30)
+            .heading([](const ListingFrame&) {
+                return std::vector<std::string>{"Pipeline version operations:", ""};
+            })
+            .rowJson([](const Operation& o) { return boost::json::value(JsonCommandBase::toJSON(o)); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<Operation>& rows) {
+    const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
+    const auto ids = requestIds();
+    auto operations = api::PipelineVersionsApi::listOperations(versions, parameters_.at(0), parameters_.at(1),
+                                                               ids.requestId, ids.correlationId)
+                          .value_or(std::vector<Operation>{});
+    // Newest first; equal times keep the service's order, operations without a time come last.
+    std::stable_sort(operations.begin(), operations.end(), [](const Operation& a, const Operation& b) {
+        if (!a.created || !b.created) return a.created && !b.created;
+        return a.created->instant > b.created->instant;
+    });
+    for (const auto& operation : operations) rows.add(operation);
+}
+
+}  // namespace ostrel::platform::cli::commands::pipeline::version::operation
