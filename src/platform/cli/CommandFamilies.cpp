@@ -9,6 +9,7 @@
 #include "platform/cli/commands/identity/IdentityCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/org/OrgCommandGroup.h"
+#include "platform/cli/commands/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/project/ProjectCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
@@ -31,6 +32,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("identity", [] { return std::make_unique<commands::identity::IdentityCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
     registry.add("org", [] { return std::make_unique<commands::org::OrgCommandGroup>(); });
+    registry.add("permission", [] { return std::make_unique<commands::permission::PermissionCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });

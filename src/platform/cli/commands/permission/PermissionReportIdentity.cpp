@@ -1,0 +1,320 @@
+// The report of an identity: its own permissions, roles, groups, policies and plans, and those of its realm.
+
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/GroupsApi.h"
+#include "platform/cli/aaa/project/management/api/RealmsApi.h"
+#include "platform/cli/aaa/project/management/api/RolesApi.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/permission/PermissionReportListing.h"
+#include "platform/cli/util/ConsolePrinter.h"
+#include "platform/cli/util/UUIDUtil.h"
+#include "zri/ZriUtil.h"
+
+namespace ostrel::platform::cli::commands::permission {
+
+namespace model = aaa::project::management::model;
+using aaa::project::management::api::GroupsApi;
+using aaa::project::management::api::RealmsApi;
+using aaa::project::management::api::RolesApi;
+
+namespace {
+
+// The template with its "{}" placeholders filled in order.
+std::string filled(std::string text, const std::vector<std::string>& values) {
+    std::size_t from = 0;
+    for (const auto& value : values) {
+        const auto at = text.find("{}", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+void PermissionReport::warn(const Caught& caught, const std::string& status) {
+    std::string message = filled(caught.warning, {status, caught.subject});
+    if (context_) context_->console().printWarningToStderr(message);
+    incomplete_.push_back(std::move(message));
+}
+
+PermissionReport::QueryMap PermissionReport::with(QueryMap query, const std::string& key,
+                                                  const std::optional<std::string>& value) {
+    if (value) query[key] = apiclient::encodeQueryValue(value).value_or("");
+    return query;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::generateReport(ExecutionContext& context,
+                                                                     const zri::ZRI& identity,
+                                                                     zri::PrincipalEnum kind) {
+    using zri::PrincipalEnum;
+    realms_.emplace(apiclient::restClient<apiclient::ProjectsClientFactory, RealmsApi>(context));
+    roles_.emplace(apiclient::restClient<apiclient::ProjectsClientFactory, RolesApi>(context));
+    groups_.emplace(apiclient::restClient<apiclient::ProjectsClientFactory, GroupsApi>(context));
+    correlationId_ = UUIDUtil::randomUUID();
+    const std::string& member = zri_.at(0);
+    if (kind == PrincipalEnum::REALM) return std::move(*getAllRealmData(member).children);
+    if (kind != PrincipalEnum::USER && kind != PrincipalEnum::APP && kind != PrincipalEnum::GROUP) return {};
+
+    const std::string realm =
+        zri::ZriUtil::buildZRI(PrincipalEnum::REALM, context.getPartition(), identity.account(), identity.account())
+            .toString();
+    Trie realmNode = getAllRealmData(realm);
+    std::vector<Trie> nodes;
+    const auto append = [&nodes](std::vector<Trie> more) {
+        for (auto& node : more) nodes.push_back(std::move(node));
+    };
+    if (kind == PrincipalEnum::GROUP) {
+        append(getAllGroupData(member));
+    } else {
+        append(getEntityPermissionData(realm, member));
+        append(getEntityRoleData(realm, member));
+        append(getEntityGroupData(realm, member));
+        if (kind == PrincipalEnum::APP) {
+            append(getEntityPolicyData(realm, member));
+            append(getEntityPlanData(realm, member));
+        }
+    }
+    nodes.push_back(std::move(realmNode));
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getEntityPermissionData(const std::string& realm,
+                                                                              const std::string& member) {
+    return leaves<model::PermissionPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getEntityPermissions.withQuery(*realms_, realm, member,
+                                                             with(query, "serviceId", serviceId_));
+        },
+        Caught{PERMISSIONS_WARNING, member});
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getEntityRoleData(const std::string& realm,
+                                                                        const std::string& member) {
+    std::vector<Trie> nodes;
+    list<model::RolePageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getEntityRoleAssignments.withQuery(*realms_, realm, member, query);
+        },
+        Caught{ROLES_WARNING, member},
+        [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
+    return nodes;
+}
+
+PermissionReport::Trie PermissionReport::parseRole(const std::string& role) {
+    return Trie::node(
+        role, leaves<model::PermissionPageWToken>(
+                  [&](const QueryMap& query) { return RolesApi::getRolePermissions.withQuery(*roles_, role, query); },
+                  Caught{PERMISSIONS_WARNING, role}));
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getEntityGroupData(const std::string& realm,
+                                                                         const std::string& member) {
+    std::vector<Trie> nodes;
+    list<model::GroupPageWToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getEntityGroupMembership.withQuery(*realms_, realm, member, query);
+        },
+        std::nullopt,
+        [&](const model::Group& group) {
+            const std::string zri = group.zri.value_or("");
+            nodes.push_back(Trie::node(zri, getAllGroupData(zri)));
+        });
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getAllGroupData(const std::string& group) {
+    std::vector<Trie> nodes = getGroupPermissionData(group);
+    for (auto& node : getGroupRoleData(group)) nodes.push_back(std::move(node));
+    for (auto& node : getGroupPolicyData(group)) nodes.push_back(std::move(node));
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getGroupPermissionData(const std::string& group) {
+    return leaves<model::PermissionPageWithToken>(
+        [&](const QueryMap& query) {
+            return GroupsApi::getGroupPermissions.withQuery(*groups_, group, with(query, "serviceId", serviceId_));
+        },
+        Caught{PERMISSIONS_WARNING, group});
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getGroupRoleData(const std::string& group) {
+    std::vector<Trie> nodes;
+    list<model::RolePageWToken>(
+        [&](const QueryMap& query) { return GroupsApi::getGroupRoles.withQuery(*groups_, group, query); },
+        Caught{ROLES_WARNING, group},
+        [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getGroupPolicyData(const std::string& group) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPolicyPageWithToken>(
+        [&](const QueryMap& query) {
+            return GroupsApi::getGroupPolicies.withQuery(*groups_, group, correlationId_, query);
+        },
+        Caught{POLICIES_WARNING, group},
+        [&](const model::AttachedUnscopedPolicy& policy) {
+            const std::string zri = policy.zri.value_or("");
+            nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
+                                                [&](const QueryMap& query) {
+                                                    return GroupsApi::getGroupPolicyPermissions.withQuery(
+                                                        *groups_, group, zri, correlationId_, query);
+                                                },
+                                                Caught{PERMISSIONS_WARNING, zri})));
+        });
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getEntityPolicyData(const std::string& realm,
+                                                                          const std::string& member) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPolicyPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getEntityPolicies.withQuery(*realms_, realm, member, correlationId_, query);
+        },
+        Caught{POLICIES_WARNING, member},
+        [&](const model::AttachedUnscopedPolicy& policy) {
+            const std::string zri = policy.zri.value_or("");
+            nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
+                                                [&](const QueryMap& query) {
+                                                    return RealmsApi::getEntityPolicyPermissions.withQuery(
+                                                        *realms_, realm, member, zri, correlationId_, query);
+                                                },
+                                                Caught{PERMISSIONS_WARNING, zri})));
+        });
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getEntityPlanData(const std::string& realm,
+                                                                        const std::string& member) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPlanPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getEntityPlans.withQuery(*realms_, realm, member, correlationId_, query);
+        },
+        Caught{PLANS_WARNING, member},
+        [&](const model::AttachedUnscopedPlan& plan) {
+            const std::string planZri = plan.zri.value_or("");
+            std::vector<Trie> policies;
+            list<model::AttachedUnscopedPolicyPageWithToken>(
+                [&](const QueryMap& query) {
+                    return RealmsApi::getEntityPlanPolicies.withQuery(*realms_, realm, member, planZri, correlationId_,
+                                                                      query);
+                },
+                std::nullopt,
+                [&](const model::AttachedUnscopedPolicy& policy) {
+                    const std::string zri = policy.zri.value_or("");
+                    policies.push_back(
+                        Trie::node(zri, leaves<model::PermissionPageWithToken>(
+                                            [&](const QueryMap& query) {
+                                                return RealmsApi::getEntityPlanPolicyPermissions.withQuery(
+                                                    *realms_, realm, member, planZri, zri, correlationId_, query);
+                                            },
+                                            Caught{PERMISSIONS_WARNING, zri})));
+                });
+            nodes.push_back(Trie::node(planZri, std::move(policies)));
+        });
+    return nodes;
+}
+
+PermissionReport::Trie PermissionReport::getAllRealmData(const std::string& realm) {
+    std::vector<Trie> children = getRealmPolicyData(realm);
+    for (auto& node : getRealmPlanData(realm)) children.push_back(std::move(node));
+    return Trie::node(realm, std::move(children));
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getRealmPolicyData(const std::string& realm) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPolicyPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getRealmPolicies.withQuery(*realms_, realm, correlationId_,
+                                                         with(query, "serviceId", serviceId_));
+        },
+        Caught{POLICIES_WARNING, realm},
+        [&](const model::AttachedUnscopedPolicy& policy) {
+            const std::string zri = policy.zri.value_or("");
+            nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
+                                                [&](const QueryMap& query) {
+                                                    return RealmsApi::getPolicyPermissions.withQuery(
+                                                        *realms_, realm, zri, correlationId_, query);
+                                                },
+                                                Caught{PERMISSIONS_WARNING, zri})));
+        });
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getRealmPlanData(const std::string& realm) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPlanPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getRealmPlans.withQuery(*realms_, realm, correlationId_,
+                                                      with(query, "serviceId", serviceId_));
+        },
+        Caught{PLANS_WARNING, realm},
+        [&](const model::AttachedUnscopedPlan& plan) {
+            const std::string planZri = plan.zri.value_or("");
+            std::vector<Trie> policies;
+            list<model::AttachedUnscopedPolicyPageWithToken>(
+                [&](const QueryMap& query) {
+                    return RealmsApi::getRealmPlanPolicies.withQuery(*realms_, realm, planZri, correlationId_, query);
+                },
+                std::nullopt,
+                [&](const model::AttachedUnscopedPolicy& policy) {
+                    const std::string zri = policy.zri.value_or("");
+                    policies.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
+                                                           [&](const QueryMap& query) {
+                                                               return RealmsApi::getRealmPlanPolicyPolicies.withQuery(
+                                                                   *realms_, realm, planZri, zri, correlationId_,
+                                                                   query);
+                                                           },
+                                                           Caught{PERMISSIONS_WARNING, zri})));
+                });
+            nodes.push_back(Trie::node(planZri, std::move(policies)));
+        });
+    return nodes;
+}
+
+std::vector<PermissionReport::Trie> PermissionReport::getRealmResourcePlanPolicyPermissions(const std::string& realm) {
+    std::vector<Trie> nodes;
+    list<model::AttachedResourcePlanPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getRealmResourcePlans.withQuery(*realms_, realm, correlationId_, query);
+        },
+        Caught{RESOURCE_PLANS_WARNING, realm},
+        [&](const model::AttachedResourcePlan& plan) {
+            nodes.push_back(fetchResourcePoliciesFromResourcePlan(realm, plan.zri.value_or(""), plan.externalId));
+        });
+    return nodes;
+}
+
+PermissionReport::Trie PermissionReport::fetchResourcePoliciesFromResourcePlan(
+    const std::string& realm, const std::string& plan, const std::optional<std::string>& externalId) {
+    std::vector<Trie> policies;
+    list<model::AttachedResourcePolicyPageWithToken>(
+        [&](const QueryMap& query) {
+            return RealmsApi::getRealmResourcePlanResourcePolicies.withQuery(*realms_, realm, plan, correlationId_,
+                                                                             with(query, "externalId", externalId));
+        },
+        Caught{RESOURCE_POLICIES_WARNING, realm},
+        [&](const model::AttachedResourcePolicy& policy) {
+            policies.push_back(fetchPermissionsFromResourcePolicy(realm, plan, policy.zri.value_or(""), externalId));
+        });
+    return Trie::node(plan, std::move(policies));
+}
+
+PermissionReport::Trie PermissionReport::fetchPermissionsFromResourcePolicy(
+    const std::string& realm, const std::string& plan, const std::string& policy,
+    const std::optional<std::string>& externalId) {
+    return Trie::node(policy, leaves<model::PermissionWithSubresourcesPageWithToken>(
+                                  [&](const QueryMap& query) {
+                                      return RealmsApi::getRealmResourcePlanResourcePolicyPermissions.withQuery(
+                                          *realms_, realm, plan, policy, correlationId_,
+                                          with(query, "externalId", externalId));
+                                  },
+                                  Caught{RESOURCE_POLICIES_PERMISSIONS_WARNING, realm}));
+}
+
+}  // namespace ostrel::platform::cli::commands::permission
