@@ -15,10 +15,6 @@
 #include "zri/PrincipalEnum.h"
 #include "zri/ZRI.h"
 
-namespace ostrel::platform::cli {
-class ConsolePrinter;
-}
-
 namespace ostrel::platform::cli::commands::api::service {
 class ServiceInformationProvider;
 }

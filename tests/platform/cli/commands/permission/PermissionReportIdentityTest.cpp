@@ -232,6 +232,23 @@ TEST_F(PermissionReportIdentity, WarnsOfEveryFailedListingAndEndsWithAFailure) {
     EXPECT_EQ(run({"permission", "report", USER, "--quiet"}).exitCode, 3);
 }
 
+TEST_F(PermissionReportIdentity, KeepsThePagesReadBeforeAListingFailed) {
+    scriptUser();
+    platform().on("GET", memberPath(realmName(), USER) + "/permissions", [](const support::RecordedRequest& request) {
+        if (request.query.find("pageToken=") == std::string::npos) {
+            return support::Reply::json(
+                items(perm("p-1", "allow", "read", "zri:ostrel:data:::cat-a", "svc-data"), "2"));
+        }
+        return support::Reply::json(R"({"message":"unavailable"})", 403);
+    });
+    const auto quiet = run({"permission", "report", USER, "--match-action=read", "--quiet"});
+    EXPECT_EQ(quiet.exitCode, 3);
+    EXPECT_EQ(quiet.out,
+              "allow read                zri:ostrel:data:::cat-a                      svc-data\n"
+              "null  read                zri:ostrel:data:::cat-f                      svc-y\n");
+    EXPECT_THAT(quiet.err, HasSubstr("403 response received while trying to get permissions of " + USER));
+}
+
 TEST_F(PermissionReportIdentity, EndsWithoutAReportWhenTheGroupsOrPlanPoliciesCannotBeListed) {
     scriptUser();
     on(memberPath(realmName(), USER) + "/groups", R"({"message":"forbidden"})", 403);
