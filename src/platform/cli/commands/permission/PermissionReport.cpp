@@ -6,12 +6,18 @@
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/ServicesApi.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsolePrinter.h"
+#include "platform/cli/util/UUIDUtil.h"
 
 namespace ostrel::platform::cli::commands::permission {
+
+using aaa::project::management::api::ServicesApi;
 
 namespace {
 
@@ -99,24 +105,23 @@ std::string PermissionReport::executeVerbose(ExecutionContext& context) {
 }
 
 std::string PermissionReport::serviceIdOfAlias(const std::string& alias) {
+    // Only an alias that names no service is reported as unknown; any other failure of the lookup (sign-in,
+    // transport, an error status) reaches the user as it is.
     const std::string unknown = "Unknown service ID alias: " + alias;
+    if (alias.empty()) throw std::runtime_error(unknown);
+    const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, ServicesApi>(*context_);
+    std::optional<aaa::project::management::model::ServiceInformationWithPageToken> page;
     try {
-        const auto service = serviceInformationProvider(*context_).getServiceInfoByServiceIdAlias(alias);
-        if (!service.serviceId) throw std::runtime_error(unknown);
-        return *service.serviceId;
+        page = ServicesApi::getServiceInfo.withQuery(client, UUIDUtil::randomUUID(),
+                                                     ServicesApi::GetServiceInfoQueryParams().serviceIdAlias(alias));
     } catch (const apiclient::CliServiceException& e) {
         if (e.status() == 404) std::throw_with_nested(std::runtime_error(unknown));
         throw;
-    } catch (const apiclient::RetryableException&) {
-        throw;
-    } catch (const apiclient::RestIoException&) {
-        throw;
-    } catch (const apiclient::RestDecodeException&) {
-        throw;
-    } catch (const std::runtime_error&) {
-        // No such alias (or an empty one): the lookup's own wording gives way to the alias as typed.
+    }
+    if (!page || !page->items || page->items->empty() || !page->items->front().serviceId) {
         throw std::runtime_error(unknown);
     }
+    return *page->items->front().serviceId;
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::executeTrie(ExecutionContext& context) {
