@@ -22,9 +22,12 @@ void check(std::string_view answer) {
 
 using Check = void (*)(std::string_view);
 const Check checks[] = {
-    &check<model::BaseMapsListResponse>, &check<model::ProjectListResponse>,
-    &check<model::ProjectStatus>,        &check<model::OperationsResponse>,
-    &check<model::OperationsMetadataResponse>, &check<model::ProjectSetupRequestBody>,
+    &check<model::BaseMapsListResponse>,
+    &check<model::ProjectListResponse>,
+    &check<model::ProjectStatus>,
+    &check<model::OperationsResponse>,
+    &check<model::OperationsMetadataResponse>,
+    &check<model::ProjectSetupRequestBody>,
 };
 
 }  // namespace

@@ -47,9 +47,8 @@ TEST(MapCatalogRecords, ReadAndWrittenBack) {
          R"("owner":{"creator":{"id":"u"}},"replication":null,"summary":null,"tags":[],"version":null})"},
         {"replication regions: an unknown or differently cased role reads as absent",
          [] {
-             return readBack<Replication>(
-                 R"({"regions":[{"id":"us-oregon"},{"id":"eu-ireland","role":"Primary"},)"
-                 R"({"id":"mars","role":"secondary"}]})");
+             return readBack<Replication>(R"({"regions":[{"id":"us-oregon"},{"id":"eu-ireland","role":"Primary"},)"
+                                          R"({"id":"mars","role":"secondary"}]})");
          },
          R"({"regions":[{"id":"us-oregon"},{"id":"eu-ireland"},{"id":null,"role":"secondary"}]})"},
         {"tile levels of the ostreltile scheme",

@@ -52,17 +52,18 @@ TEST_F(MapMakingApiTest, BaseMapsAndProjects) {
         platform, base,
         {
             {"listBaseMaps with the sources already encoded, commas kept",
-             [&] { BaseMapCatalogsApi::listBaseMaps.withQuery(client, Query{{"source", "ostrel,osm"}}); },
+             [&] {
+                 BaseMapCatalogsApi::listBaseMaps.withQuery(client, Query{{"source", "ostrel,osm"}});
+             },
              "GET /baseMaps?source=ostrel,osm"},
             {"listBaseMaps with its parameters",
              [&] {
-                 BaseMapCatalogsApi::listBaseMaps(client, std::vector{model::Source::OSTREL, model::Source::KELVOR},
-                                                  10, "t/1");
+                 BaseMapCatalogsApi::listBaseMaps(client, std::vector{model::Source::OSTREL, model::Source::KELVOR}, 10,
+                                                  "t/1");
              },
              "GET /baseMaps?source=ostrel&source=kelvor&limit=10&pageToken=t%2F1"},
             {"listBaseMaps without parameters",
-             [&] { BaseMapCatalogsApi::listBaseMaps(client, noSources, std::nullopt, std::nullopt); },
-             "GET /baseMaps"},
+             [&] { BaseMapCatalogsApi::listBaseMaps(client, noSources, std::nullopt, std::nullopt); }, "GET /baseMaps"},
             {"listProjects with an empty map sends no query",
              [&] { MapProjectsApi::listProjects.withQuery(client, Query{}); }, "GET /mapProjects"},
             {"listProjects with verbose false", [&] { MapProjectsApi::listProjects(client, false); },
@@ -70,12 +71,13 @@ TEST_F(MapMakingApiTest, BaseMapsAndProjects) {
             {"getProject keeps the resource name one segment",
              [&] { MapProjectsApi::getProject(client, "zri:a/../b"); }, "GET /mapProjects/zri%3Aa%2F..%2Fb"},
             {"setupProject with profiles in the query map",
-             [&] { MapProjectsApi::setupProject.withQuery(client, setupBody(), Query{{"profiles", "p1"}}); },
+             [&] {
+                 MapProjectsApi::setupProject.withQuery(client, setupBody(), Query{{"profiles", "p1"}});
+             },
              "POST /mapProjects?profiles=p1", setup},
-            {"setupProject without profiles",
-             [&] { MapProjectsApi::setupProject(client, setupBody(), std::nullopt); }, "POST /mapProjects", setup},
-            {"setupBranchProject",
-             [&] { MapProjectsApi::setupBranchProject(client, projectZri, branch); },
+            {"setupProject without profiles", [&] { MapProjectsApi::setupProject(client, setupBody(), std::nullopt); },
+             "POST /mapProjects", setup},
+            {"setupBranchProject", [&] { MapProjectsApi::setupBranchProject(client, projectZri, branch); },
              "POST /mapProjects/" + projectSegment + "/branch/setup", R"({"configuration":{"name":"b"}})"},
             {"updateProject", [&] { MapProjectsApi::updateProject(client, projectZri, protect); },
              "PATCH /mapProjects/" + projectSegment, R"({"isProtected":true})"},
@@ -95,9 +97,9 @@ TEST_F(MapMakingApiTest, ProcessingOperations) {
     support::checkWire(
         platform, base,
         {
-            {"listOperations", [&] { MapProcessingOperationsApi::listOperations(client, projectZri); }, "GET " + operations},
-            {"getAvailableOperations",
-             [&] { MapProcessingOperationsApi::getAvailableOperations(client, projectZri); },
+            {"listOperations", [&] { MapProcessingOperationsApi::listOperations(client, projectZri); },
+             "GET " + operations},
+            {"getAvailableOperations", [&] { MapProcessingOperationsApi::getAvailableOperations(client, projectZri); },
              "GET /mapProjects/" + projectSegment + "/operationsMetadata"},
             {"getOperation", [&] { MapProcessingOperationsApi::getOperation(client, projectZri, "a/b"); },
              "GET " + operations + "/a%2Fb"},
@@ -117,18 +119,15 @@ TEST_F(MapMakingApiTest, ProcessingOperations) {
              [&] { MapProcessingOperationsApi::getOperationRunDetails(client, projectZri, "build", "r 1"); },
              "GET " + operations + "/build/runDetails?runId=r%201"},
             {"getOperationsHistory",
-             [&] {
-                 MapProcessingOperationsApi::getOperationsHistory(client, projectZri, std::nullopt, "t", "build");
-             },
+             [&] { MapProcessingOperationsApi::getOperationsHistory(client, projectZri, std::nullopt, "t", "build"); },
              "GET /mapProjects/" + projectSegment + "/operationsHistory?pageToken=t&operation=build"},
         });
 }
 
 TEST_F(MapMakingApiTest, AnswersAreReadWithTheRecordRules) {
     platform.on("GET", base + "/mapProjects/p/operations", [](const support::RecordedRequest&) {
-        return support::Reply::json(
-            R"({"items":[{"operation":"o","state":"frozen","mode":"onDemand","extra":1},)"
-            R"({"operation":"p","state":"running","nextActions":["deactivate"]}]})");
+        return support::Reply::json(R"({"items":[{"operation":"o","state":"frozen","mode":"onDemand","extra":1},)"
+                                    R"({"operation":"p","state":"running","nextActions":["deactivate"]}]})");
     });
     platform.on("GET", base + "/baseMaps", [](const support::RecordedRequest&) {
         return support::Reply::json(
