@@ -73,6 +73,18 @@ TEST_F(FlowPipelineCommandsE2e, RefusalsBeforeAnyRequest) {
               1,
               "Possible processing types are changes, reprocess or noChanges"},
              {{"snapshot", "list", "nope"}, 3, "requirement failed"},
+             {{"version", "create", "v", "zri:ostrel:pipeline::org:p-1", "zri:ostrel:pipeline::org:t-1", "1", "a=c",
+               "--workers", "0"},
+              1,
+              "Parameter --workers should be a positive integer (found 0)"},
+             {{"version", "create", "v", "zri:ostrel:pipeline::org:p-1", "zri:ostrel:pipeline::org:t-1", "1", "a=c",
+               "--schedule", "weekly"},
+              1,
+              "Parameter --schedule should be one of the following values: data-change, time:cron-expression, or none"},
+             {{"version", "create", "v", "zri:ostrel:pipeline::org:p-1", "zri:ostrel:pipeline::org:t-1", "1", "a=c",
+               "--stream-config", "slots"},
+              1,
+              "\"slots\" is not valid key value data"},
          }) {
         std::vector<std::string> args{"flow", "pipeline"};
         args.insert(args.end(), c.args.begin(), c.args.end());
