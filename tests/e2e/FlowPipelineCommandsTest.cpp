@@ -45,7 +45,7 @@ TEST_F(FlowPipelineCommandsE2e, TheTreeIsHiddenButItsCommandsRun) {
     EXPECT_THAT(flow.out, ::testing::Not(HasSubstr("Manages flow pipelines")));
     const RunResult version = qev({"flow", "pipeline", "version", "--help"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    for (const char* hidden : {"activate", "cancel", "wait", "job", "operation"}) {
+    for (const char* hidden : {"activate", "cancel", "create", "wait", "job", "operation"}) {
         EXPECT_THAT(version.out, ::testing::Not(HasSubstr("  " + std::string(hidden) + " "))) << hidden;
     }
     const RunResult list = qev({"flow", "pipeline", "list", "--help"});
