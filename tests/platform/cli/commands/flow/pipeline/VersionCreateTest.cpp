@@ -138,6 +138,9 @@ TEST_F(VersionCreate, Schedules) {
 TEST_F(VersionCreate, RuntimeConfigurationFiles) {
     const std::string json = file("conf.json", R"({"k":"v","n":[1,null]})");
     const std::string properties = file("app.properties", "# comment\nb = 2\na:1\nlong=x\\\n  y\n");
+    // Values that need escapes in a properties text keep them, so that the service reads what the file holds.
+    const std::string escapes =
+        file("escapes.properties", "dir=C:\\\\data\\\\in\nurl=http://x\nmy\\ key=v\ntwo=a\\nb\n");
     struct Case {
         std::vector<std::string> args;
         std::string expected;
@@ -147,6 +150,8 @@ TEST_F(VersionCreate, RuntimeConfigurationFiles) {
              {{"--runtime-config", properties},
               R"("runtimeConfiguration":{"value":"b=2\na=1\nlong=xy\n","type":"properties"})"},
              {{"--runtime-config", "x=1"}, R"("runtimeConfiguration":{"value":"x=1\n","type":"properties"})"},
+             {{"--custom-runtime-config", escapes},
+              R"("customRuntimeConfiguration":"dir=C:\\\\data\\\\in\nurl=http://x\nmy\\ key=v\ntwo=a\\nb\n")"},
              {{"--custom-runtime-config", properties}, R"("customRuntimeConfiguration":"b=2\na=1\nlong=xy\n")"},
              {{"--custom-runtime-config", json}, R"("customRuntimeConfiguration":"{\"k\"=\"v\",\"n\":[1,null]}\n")"},
          }) {

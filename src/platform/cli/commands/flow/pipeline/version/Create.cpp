@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "base/config/Properties.h"
 #include "platform/cli/CommandOptions.h"
@@ -39,6 +40,31 @@ std::string pairText(const std::vector<std::string>& items) {
     return text;
 }
 
+// The text as it stands in a "key=value" line of a properties text and reads back the same: backslashes and line
+// breaks escaped, and a leading blank; in a key also the separators and a leading comment mark. Other characters
+// (a ":" in a value) stay as they are.
+std::string lineText(std::string_view text, bool key) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if ((i == 0 || key) && (c == ' ' || c == '\t' || c == '\f')) {
+            out += c == ' ' ? "\\ " : c == '\t' ? "\\t" : "\\f";
+        } else if (key && (c == '=' || c == ':' || (i == 0 && (c == '#' || c == '!')))) {
+            out += '\\';
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // The properties of the file as "key=value" lines, each ended by a line feed.
 std::string propertiesFileText(const std::string& file) {
     base::config::Properties properties;
@@ -48,7 +74,9 @@ std::string propertiesFileText(const std::string& file) {
         std::throw_with_nested(std::runtime_error("Error parsing runtime configuration option(s)"));
     }
     std::string text;
-    for (const auto& key : properties.keys()) text += key + "=" + properties.get(key).value_or("") + "\n";
+    for (const auto& key : properties.keys()) {
+        text += lineText(key, true) + "=" + lineText(properties.get(key).value_or(""), false) + "\n";
+    }
     return text;
 }
 
