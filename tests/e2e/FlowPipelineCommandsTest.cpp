@@ -45,7 +45,7 @@ TEST_F(FlowPipelineCommandsE2e, TheTreeIsHiddenButItsCommandsRun) {
     EXPECT_THAT(flow.out, ::testing::Not(HasSubstr("Manages flow pipelines")));
     const RunResult version = qev({"flow", "pipeline", "version", "--help"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
-    for (const char* hidden : {"activate", "cancel", "wait", "job", "operation"}) {
+    for (const char* hidden : {"activate", "cancel", "create", "wait", "job", "operation"}) {
         EXPECT_THAT(version.out, ::testing::Not(HasSubstr("  " + std::string(hidden) + " "))) << hidden;
     }
     const RunResult list = qev({"flow", "pipeline", "list", "--help"});
@@ -73,6 +73,18 @@ TEST_F(FlowPipelineCommandsE2e, RefusalsBeforeAnyRequest) {
               1,
               "Possible processing types are changes, reprocess or noChanges"},
              {{"snapshot", "list", "nope"}, 3, "requirement failed"},
+             {{"version", "create", "v", "zri:ostrel:pipeline::org:p-1", "zri:ostrel:pipeline::org:t-1", "1", "a=c",
+               "--workers", "0"},
+              1,
+              "Parameter --workers should be a positive integer (found 0)"},
+             {{"version", "create", "v", "zri:ostrel:pipeline::org:p-1", "zri:ostrel:pipeline::org:t-1", "1", "a=c",
+               "--schedule", "weekly"},
+              1,
+              "Parameter --schedule should be one of the following values: data-change, time:cron-expression, or none"},
+             {{"version", "create", "v", "zri:ostrel:pipeline::org:p-1", "zri:ostrel:pipeline::org:t-1", "1", "a=c",
+               "--stream-config", "slots"},
+              1,
+              "\"slots\" is not valid key value data"},
          }) {
         std::vector<std::string> args{"flow", "pipeline"};
         args.insert(args.end(), c.args.begin(), c.args.end());

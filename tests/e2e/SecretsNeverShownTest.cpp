@@ -956,6 +956,7 @@ const std::vector<CommandRow>& flowPipelineRows() {
             {"template", "version", "show", t, "1"},
             {"template", "version", "delete", t, "1"},
             {"template", "version", "create", t, "batch-2", "--source-version", "1", "--ports", "a:b"},
+            {"version", "create", "v", p, t, "1", "in=zri:ostrel-dev:catalog:::c-1"},
         };
         std::vector<CommandRow> out;
         for (auto& line : lines) {

@@ -48,17 +48,19 @@ model::PipelineOperation FlowPipelineCommandUtil::waitForOperationCompleted(Exec
     using State = model::PipelineOperation::StateEnum;
     PolledOperation last{std::move(operation)};
     try {
-        last = PollAsyncUtil::pollAsyncAPI<PolledOperation>(
-            context.clock(), last,
-            [&](const PolledOperation& held) {
-                auto next = api::JobsAndOperationsApi::getOperation(client, pipelineZri, versionId,
-                                                                    held.operation.id.value_or(""), requestId());
-                last = PolledOperation{next ? *next : model::PipelineOperation{}};
-                return last;
-            },
-            [](const PolledOperation& held) { return hasState(held, State::SUCCEEDED); },
-            [](const PolledOperation& held) { return hasState(held, State::FAILED); }, OPERATION_POLLS, POLL_SECONDS,
-            PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+        last = pollInterruptibly(context, [&](base::runtime::Clock& clock) {
+            return PollAsyncUtil::pollAsyncAPI<PolledOperation>(
+                clock, last,
+                [&](const PolledOperation& held) {
+                    auto next = api::JobsAndOperationsApi::getOperation(client, pipelineZri, versionId,
+                                                                        held.operation.id.value_or(""), requestId());
+                    last = PolledOperation{next ? *next : model::PipelineOperation{}};
+                    return last;
+                },
+                [](const PolledOperation& held) { return hasState(held, State::SUCCEEDED); },
+                [](const PolledOperation& held) { return hasState(held, State::FAILED); }, OPERATION_POLLS,
+                POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+        });
     } catch (const AsynchronousPollTimeoutException&) {
         throw std::runtime_error("Pipeline operation didn't complete in 3600s. Operation timed out");
     } catch (const AsynchronousPollFailedException&) {

@@ -15,7 +15,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline::template_ {
 
 // Polls every 10 s, at most 360 times, until the state of the built version is "created"; "creationFailed" fails
 // with "Flow pipeline template creation has failed", and a state that never ends (or that the client does not know)
-// fails with a time-out instead of waiting for ever.
+// fails with a time-out instead of waiting for ever; an interrupt during a sleep fails the wait.
 template <class Record>
 Record waitUntilBuilt(
     ExecutionContext& context, Record answer, const std::function<Record(const Record&)>& poll,
@@ -28,12 +28,17 @@ Record waitUntilBuilt(
         std::string toString() const { return records::text(record); }
     };
     try {
-        return PollAsyncUtil::pollAsyncAPI<Polled>(
-                   context.clock(), Polled{std::move(answer)},
-                   [&](const Polled& held) { return Polled{poll(held.record)}; },
-                   [&](const Polled& polled) { return stateOf(polled.record) == State::CREATED; },
-                   [&](const Polled& polled) { return stateOf(polled.record) == State::CREATIONFAILED; }, BUILD_POLLS,
-                   FlowPipelineCommandUtil::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME)
+        return FlowPipelineCommandUtil::pollInterruptibly(
+                   context,
+                   [&](base::runtime::Clock& clock) {
+                       return PollAsyncUtil::pollAsyncAPI<Polled>(
+                           clock, Polled{std::move(answer)},
+                           [&](const Polled& held) { return Polled{poll(held.record)}; },
+                           [&](const Polled& polled) { return stateOf(polled.record) == State::CREATED; },
+                           [&](const Polled& polled) { return stateOf(polled.record) == State::CREATIONFAILED; },
+                           BUILD_POLLS, FlowPipelineCommandUtil::POLL_SECONDS,
+                           PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+                   })
             .record;
     } catch (const AsynchronousPollFailedException&) {
         throw std::runtime_error("Flow pipeline template creation has failed");

@@ -7,7 +7,6 @@
 #include "platform/cli/converters/KeyValueMapConverter.h"
 #include "platform/cli/converters/NotQuotedSpaceSplitter.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/NonNegativeFloatNumberValidator.h"
 #include "platform/cli/validators/OneLineKeyValueMapValidator.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 
@@ -35,17 +34,6 @@ public:
     }
 };
 
-class PositiveIntegerValidator final : public IParameterValidator {
-public:
-    void validate(const std::string& name, const std::string& value) const override {
-        std::int32_t number = 0;
-        const auto [at, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-        if (error != std::errc() || at != value.data() + value.size() || number <= 0) {
-            throw ParameterException("Parameter " + name + " should be a positive integer (found " + value + ")");
-        }
-    }
-};
-
 bool blank(const std::optional<std::string>& text) {
     return !text || base::text::isBlank(*text);
 }
@@ -55,15 +43,7 @@ bool blank(const std::optional<std::string>& text) {
 void TemplateVersionOptions::declare(CommandOptions& options, const std::string& subject) {
     options.option("--ports", ports, std::make_shared<PortsConverter>())
         .description("Input and output port identifiers (input1,output2:output1)");
-    options.option("--workers", workers)
-        .description("Default number of workers")
-        .validateWith<PositiveIntegerValidator>();
-    options.option("--worker-units", workerUnits)
-        .description("Size of a worker node in units described in service documentation (1-15)")
-        .validateWith<PositiveIntegerValidator>();
-    options.option("--supervisor-units", supervisorUnits)
-        .description("Size of a supervisor node in units described in service documentation (1-15)")
-        .validateWith<PositiveIntegerValidator>();
+    cluster.declare(options, "Default number of workers", subject);
     options.option("--port-compatibility", portCompatibility)
         .description("The JSON configuration for port compatibility")
         .validateWith<PathToFileValidator>();
@@ -78,24 +58,6 @@ void TemplateVersionOptions::declare(CommandOptions& options, const std::string&
         .splitter(std::make_shared<NotQuotedSpaceSplitter>())
         .validateWith<OneLineKeyValueMapValidator>()
         .description("Default config (key1=val1 key2=val2...)");
-    options.option("--supervisor-units-profile", supervisorUnitsProfile)
-        .description("ID of the resource profile requested for the supervisor units");
-    options.option("--worker-units-profile", workerUnitsProfile)
-        .description("ID of the resource profile requested for the worker units");
-    options.option("--garbage-collector-profile", garbageCollectorProfile)
-        .description("ID of the garbage collector profile to create " + subject +
-                     " with\n"
-                     "  It is used to configure the garbage collection strategy for the pipeline execution");
-    options.option("--supervisor-additional-overhead-memory", supervisorAdditionalOverheadMemory)
-        .description(
-            "Factor of proportionality of additional overhead memory per supervisor unit in fraction, can be greater "
-            "than or equal to zero")
-        .validateWith<NonNegativeFloatNumberValidator>();
-    options.option("--worker-additional-overhead-memory", workerAdditionalOverheadMemory)
-        .description(
-            "Factor of proportionality of additional overhead memory per worker unit in fraction, can be greater than "
-            "or equal to zero")
-        .validateWith<NonNegativeFloatNumberValidator>();
 }
 
 void TemplateVersionOptions::requirePortsOrConfig() const {
@@ -146,7 +108,7 @@ std::string TemplateVersionOptions::detailsText(const boost::json::object& versi
 
 model::DefaultClusterConfiguration TemplateVersionOptions::clusterOf(
     std::optional<model::DefaultClusterConfiguration> configured) const {
-    model::DefaultClusterConfiguration cluster = configured.value_or(model::DefaultClusterConfiguration{});
+    model::DefaultClusterConfiguration result = configured.value_or(model::DefaultClusterConfiguration{});
     const auto count = [](std::optional<std::int32_t>& field, const std::optional<std::int32_t>& option) {
         if (option) {
             field = option;
@@ -154,16 +116,19 @@ model::DefaultClusterConfiguration TemplateVersionOptions::clusterOf(
             field = DEFAULT_CLUSTER_CONFIGURATION_VALUE;
         }
     };
-    count(cluster.supervisorUnits, supervisorUnits);
-    count(cluster.workerUnits, workerUnits);
-    count(cluster.workers, workers);
-    if (!supervisorUnitsProfile.empty()) cluster.supervisorResourceProfileId = supervisorUnitsProfile;
-    if (!workerUnitsProfile.empty()) cluster.workerResourceProfileId = workerUnitsProfile;
-    if (!garbageCollectorProfile.empty()) cluster.gcProfile = garbageCollectorProfile;
-    if (supervisorAdditionalOverheadMemory)
-        cluster.supervisorAdditionalOverheadMemory = supervisorAdditionalOverheadMemory;
-    if (workerAdditionalOverheadMemory) cluster.workerAdditionalOverheadMemory = workerAdditionalOverheadMemory;
-    return cluster;
+    count(result.supervisorUnits, cluster.supervisorUnits);
+    count(result.workerUnits, cluster.workerUnits);
+    count(result.workers, cluster.workers);
+    if (!cluster.supervisorUnitsProfile.empty()) result.supervisorResourceProfileId = cluster.supervisorUnitsProfile;
+    if (!cluster.workerUnitsProfile.empty()) result.workerResourceProfileId = cluster.workerUnitsProfile;
+    if (!cluster.garbageCollectorProfile.empty()) result.gcProfile = cluster.garbageCollectorProfile;
+    if (cluster.supervisorAdditionalOverheadMemory) {
+        result.supervisorAdditionalOverheadMemory = cluster.supervisorAdditionalOverheadMemory;
+    }
+    if (cluster.workerAdditionalOverheadMemory) {
+        result.workerAdditionalOverheadMemory = cluster.workerAdditionalOverheadMemory;
+    }
+    return result;
 }
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_

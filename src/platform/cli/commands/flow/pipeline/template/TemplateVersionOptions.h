@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cli/commands/flow/pipeline/ClusterOptions.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
@@ -31,18 +32,11 @@ struct TemplateVersionOptions {
         std::optional<cli::pipeline::v3::model::DefaultClusterConfiguration> configured) const;
 
     std::optional<cli::pipeline::v3::model::Ports> ports;
-    std::optional<std::int32_t> workers;
-    std::optional<std::int32_t> workerUnits;
-    std::optional<std::int32_t> supervisorUnits;
+    ClusterOptions cluster;
     std::optional<std::string> portCompatibility;
     std::optional<std::string> runtimeConfigSchema;
     std::optional<std::string> config;
     std::vector<std::pair<std::string, std::string>> defaultConfig;
-    std::string supervisorUnitsProfile;
-    std::string workerUnitsProfile;
-    std::string garbageCollectorProfile;
-    std::optional<float> supervisorAdditionalOverheadMemory;
-    std::optional<float> workerAdditionalOverheadMemory;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_

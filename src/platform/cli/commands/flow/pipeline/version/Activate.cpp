@@ -147,17 +147,21 @@ void Activate::waitForPipelineTemplateReady(ExecutionContext& context,
     }
     const auto templates = Util::client<PipelineTemplatesApi>(context);
     try {
-        PollAsyncUtil::pollAsyncAPI<PolledState>(
-            context.clock(), PolledState{templateVersion.state.get()},
-            [&](const PolledState&) {
-                const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
-                    templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
-                    Util::requestId());
-                return PolledState{read ? read->state.get() : std::nullopt};
-            },
-            [](const PolledState& polled) { return polled.state == State::CREATED; },
-            [](const PolledState& polled) { return polled.state == State::CREATIONFAILED; }, TEMPLATE_POLLS,
-            Util::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+        Util::pollInterruptibly(context, [&](base::runtime::Clock& clock) {
+            return PollAsyncUtil::pollAsyncAPI<PolledState>(
+                clock, PolledState{templateVersion.state.get()},
+                [&](const PolledState&) {
+                    const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
+                        templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
+                        Util::requestId());
+                    return PolledState{read ? read->state.get() : std::nullopt};
+                },
+                [](const PolledState& polled) { return polled.state == State::CREATED; },
+                [](const PolledState& polled) { return polled.state == State::CREATIONFAILED; }, TEMPLATE_POLLS,
+                Util::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+        });
+    } catch (const PollingInterruptedException&) {
+        throw;
     } catch (const AsynchronousPollTimeoutException&) {
         throw std::runtime_error(
             "The pipeline was not activated because the creation of the pipeline template hasn't finished yet. Please "

@@ -1,6 +1,7 @@
 #include "platform/cli/commands/flow/pipeline/version/FlowPipelineVersionCommandGroup.h"
 
 #include "platform/cli/commands/flow/pipeline/version/Activate.h"
+#include "platform/cli/commands/flow/pipeline/version/Create.h"
 #include "platform/cli/commands/flow/pipeline/version/Delete.h"
 #include "platform/cli/commands/flow/pipeline/version/List.h"
 #include "platform/cli/commands/flow/pipeline/version/Show.h"
@@ -22,6 +23,7 @@ CommandMap FlowPipelineVersionCommandGroup::createChildCommands() {
     children["resume"] = std::make_unique<Resume>();
     children["upgrade"] = std::make_unique<Upgrade>();
     children["show"] = std::make_unique<Show>();
+    children["create"] = std::make_unique<Create>();
     children["delete"] = std::make_unique<Delete>();
     children["list"] = std::make_unique<List>();
     children["wait"] = std::make_unique<Wait>();

@@ -9,6 +9,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/InterruptibleClock.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/converters/IStringConverter.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -116,7 +117,13 @@ boost::json::object Wait::executeJson(ExecutionContext& context) {
         }
         context.console().printDefault(progress);
         const std::int32_t pause = attempt == tries ? remainder : POLLING_INTERVAL_SECONDS;
-        if (pause > 0) context.clock().sleepFor(std::chrono::seconds(pause));
+        if (pause > 0) {
+            try {
+                InterruptibleClock(context.clock()).sleepFor(std::chrono::seconds(pause));
+            } catch (const SleepInterruptedException&) {
+                throw std::runtime_error("Operation was interrupted");
+            }
+        }
         previous = last;
         scheduledAfterRunning = false;
     }
