@@ -140,7 +140,9 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
                           .value_or(model::PipelineTemplate{});
     PipelineCommandUtil::printDeprecationMessageWhenVerbose(context, used.runtimeEnvironment);
     if (highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
-    waitForPipelineTemplateReady(context, templates, used);
+    // The template's own id, else the one the version names.
+    waitForPipelineTemplateReady(context, templates,
+                                 used.id ? used.id->toString() : textOf(resolved.pipelineTemplateId), used);
 
     const bool stream = templates::runtimeEnvironmentTypeFromValue(used.runtimeEnvironment.value_or("")) ==
                         RuntimeEnvironmentType::STREAM;
@@ -172,12 +174,11 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
 }
 
 void Activate::waitForPipelineTemplateReady(ExecutionContext& context, const apiclient::RestClient& templates,
-                                            const model::PipelineTemplate& used) const {
+                                            const std::string& templateId, const model::PipelineTemplate& used) const {
     using State = model::PipelineTemplate::StateEnum;
     if (used.state != State::CREATED) {
         context.console().printWarning("Waiting for pipeline template to be ready. This may take several minutes");
     }
-    const std::string templateId = textOf(used.id);
     try {
         PollAsyncUtil::pollAsyncAPI<TemplateState>(
             context.clock(), TemplateState{used.state},

@@ -49,6 +49,7 @@ protected:
 
 private:
     void waitForPipelineTemplateReady(ExecutionContext& context, const apiclient::RestClient& templates,
+                                      const std::string& templateId,
                                       const cli::pipeline::model::PipelineTemplate& used) const;
     cli::pipeline::model::JobCatalogVersions getJobCatalogVersions(
         const cli::pipeline::model::PipelineTemplate& used) const;
