@@ -15,7 +15,6 @@
 #include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/pipeline/api/PackagesApi.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
-#include "platform/cli/validators/NonNegativeFloatNumberValidator.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/OneLineKeyValueMapValidator.h"
 
@@ -59,24 +58,7 @@ void Create::declareOptions(CommandOptions& options) {
         .splitter(std::make_shared<NotQuotedSpaceSplitter>())
         .validateWith<OneLineKeyValueMapValidator>()
         .description("Default config (key1=val1 key2=val2...)");
-    options.option("--supervisor-units-profile", supervisorUnitsProfile_)
-        .description("ID of the resource profile requested for the supervisor units");
-    options.option("--worker-units-profile", workerUnitsProfile_)
-        .description("ID of the resource profile requested for the worker units");
-    options.option("--garbage-collector-profile", garbageCollectorProfile_)
-        .description(
-            "ID of the garbage collector profile to create pipeline template with\n  It is used to configure the "
-            "garbage collection strategy for the pipeline execution");
-    options.option("--supervisor-additional-overhead-memory", supervisorAdditionalOverheadMemory_)
-        .description(
-            "Factor of proportionality of additional overhead memory per supervisor unit in fraction, can be greater "
-            "than or equal to zero")
-        .validateWith<NonNegativeFloatNumberValidator>();
-    options.option("--worker-additional-overhead-memory", workerAdditionalOverheadMemory_)
-        .description(
-            "Factor of proportionality of additional overhead memory per worker unit in fraction, can be greater than "
-            "or equal to zero")
-        .validateWith<NonNegativeFloatNumberValidator>();
+    profiles_.declare(options, "create pipeline template");
 }
 
 std::string Create::getExtendedHelp() const {
@@ -137,12 +119,12 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
     ClusterConfiguration cluster;
     cluster.workers = workers_;
     cluster.workerUnits = workerUnits_;
-    cluster.workerResourceProfileId = unlessEmpty(workerUnitsProfile_);
-    cluster.workerAdditionalOverheadMemory = workerAdditionalOverheadMemory_;
+    cluster.workerResourceProfileId = unlessEmpty(profiles_.workerUnitsProfile);
+    cluster.workerAdditionalOverheadMemory = profiles_.workerAdditionalOverheadMemory;
     cluster.supervisorUnits = supervisorUnits_;
-    cluster.supervisorResourceProfileId = unlessEmpty(supervisorUnitsProfile_);
-    cluster.supervisorAdditionalOverheadMemory = supervisorAdditionalOverheadMemory_;
-    cluster.gcProfile = unlessEmpty(garbageCollectorProfile_);
+    cluster.supervisorResourceProfileId = unlessEmpty(profiles_.supervisorUnitsProfile);
+    cluster.supervisorAdditionalOverheadMemory = profiles_.supervisorAdditionalOverheadMemory;
+    cluster.gcProfile = unlessEmpty(profiles_.garbageCollectorProfile);
     request.defaultClusterConfiguration = cluster;
     request.defaultRuntimeConfiguration = runtimeConfigurationOf(defaultRuntimeConfig_);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/ClusterOptions.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline::templates {
@@ -58,11 +59,7 @@ private:
     std::int32_t supervisorUnits_ = 1;
     std::vector<std::string> inputCatalogIds_;
     std::vector<std::pair<std::string, std::string>> defaultRuntimeConfig_;
-    std::string supervisorUnitsProfile_;
-    std::string workerUnitsProfile_;
-    std::string garbageCollectorProfile_;
-    std::optional<float> supervisorAdditionalOverheadMemory_;
-    std::optional<float> workerAdditionalOverheadMemory_;
+    ClusterProfileOptions profiles_;
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::templates

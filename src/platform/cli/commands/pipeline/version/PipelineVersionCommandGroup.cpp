@@ -1,5 +1,8 @@
 #include "platform/cli/commands/pipeline/version/PipelineVersionCommandGroup.h"
 
+#include "platform/cli/commands/pipeline/version/Activate.h"
+#include "platform/cli/commands/pipeline/version/Copy.h"
+#include "platform/cli/commands/pipeline/version/Create.h"
 #include "platform/cli/commands/pipeline/version/Delete.h"
 #include "platform/cli/commands/pipeline/version/List.h"
 #include "platform/cli/commands/pipeline/version/Show.h"
@@ -13,9 +16,12 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 
 CommandMap PipelineVersionCommandGroup::createChildCommands() {
     CommandMap children;
+    children["create"] = std::make_unique<Create>();
+    children["copy"] = std::make_unique<Copy>();
     children["list"] = std::make_unique<List>();
     children["show"] = std::make_unique<Show>();
     children["delete"] = std::make_unique<Delete>();
+    children["activate"] = std::make_unique<Activate>();
     children["cancel"] = std::make_unique<Cancel>();
     children["deactivate"] = std::make_unique<Deactivate>();
     children["pause"] = std::make_unique<Pause>();
