@@ -27,14 +27,7 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 const Columns<List::Role>& List::columns() const {
-    static const Columns<Role> columns = Columns<Role>("roles")
-                                             .column("ZRI", "zri", &Role::zri)
-                                             .fit(10)
-                                             .style(zriStyle())
-                                             .column("name", "name", &Role::name)
-                                             .boldEachTitle()
-                                             .footer(roleShowHint)
-                                             .rowJson([](const Role& role) { return base::json::toJson(role); });
+    static const Columns<Role> columns = roleColumns(false);
     return columns;
 }
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "platform/cli/Columns.h"
+#include "platform/cli/aaa/project/management/model/RoleRecords.h"
 #include "zri/PrincipalEnum.h"
 #include "zri/ZRI.h"
 
-// Pieces the role commands share.
+// Helpers the role commands share.
 namespace ostrel::platform::cli::commands::role {
 
 // The page size of the role listings.
@@ -18,7 +19,9 @@ inline constexpr int DEFAULT_LIMIT = 100;
 // parser's error, one of another kind with "Unexpected ZRI entity type for requested resource : <name>".
 zri::ZRI parseOfKind(const std::string& text, const std::set<zri::PrincipalEnum>& kinds);
 
-// After a listing of roles: an empty line and the hint naming "qev role show".
-std::vector<std::string> roleShowHint(const ListingFrame& frame);
+// The columns of a listing of roles: the resource name (padded to the longest plus 10, styled), for the roles of an
+// entity their resource padded the same way, and the name; after the rows an empty line and the hint naming
+// "qev role show". Without rows the roles of a resource show the header, those of an entity nothing.
+Columns<aaa::project::management::model::Role> roleColumns(bool ofAnEntity);
 
 }  // namespace ostrel::platform::cli::commands::role

@@ -79,6 +79,15 @@ TEST_F(OrgUserList, RolesAreCutAfterFiftyCharactersOnlyInTheTable) {
     EXPECT_THAT(run({"org", "user", "list", "--csv"}).out, HasSubstr("U2,Solo,," + fifty + "x,\n"));
 }
 
+TEST_F(OrgUserList, AStateTheClientDoesNotKnowIsLeftEmptyAndAMissingNamePartLeftOut) {
+    platform().on("GET", MEMBERS,
+                  support::Reply::json(R"({"data":[{"info":{"userId":"U1","lastname":"Lee","state":"archived"}},)"
+                                       R"({"info":{"userId":"U2","firstname":"Bo","state":"deleted"}}]})"));
+    const auto csv = run({"org", "user", "list", "--csv"});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    EXPECT_EQ(csv.out, "user ID,name,email,org roles,account state\nU1,Lee,,,\nU2,Bo,,,deleted\n");
+}
+
 TEST_F(OrgUserList, AnEmptyRealmAndAFailure) {
     platform().on("GET", MEMBERS, support::Reply::json(R"({"data":[]})"));
     EXPECT_EQ(run({"org", "user", "list"}).out, "user ID|name|email|org roles\n----------------------------\n");

@@ -25,17 +25,7 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 const Columns<List::Role>& List::columns() const {
-    static const Columns<Role> columns = Columns<Role>("roles")
-                                             .column("ZRI", "zri", &Role::zri)
-                                             .fit(10)
-                                             .style(zriStyle())
-                                             .column("resource", "resource", &Role::resource)
-                                             .fit(10)
-                                             .column("name", "name", &Role::name)
-                                             .boldEachTitle()
-                                             .whenEmpty([](const ListingFrame&) { return std::vector<std::string>{}; })
-                                             .footer(roleShowHint)
-                                             .rowJson([](const Role& role) { return base::json::toJson(role); });
+    static const Columns<Role> columns = roleColumns(true);
     return columns;
 }
 
