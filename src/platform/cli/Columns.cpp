@@ -47,7 +47,7 @@ Configuration RowRenderer::tableConfiguration(const ColumnLayout& layout) {
     return Configuration::builder()
         .headers(layout.headers)
         .fieldNames(layout.keys)
-        .separator(' ')
+        .separator(layout.tableSeparator)
         .quoteChar('"')
         .escapeChar('"')
         .widthConstraints(layout.maxWidths)

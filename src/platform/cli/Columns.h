@@ -53,6 +53,7 @@ struct ColumnLayout {
     std::vector<std::string> headers;  // titles of the verbose table and of the CSV header
     std::vector<std::string> keys;     // names in each row's JSON object (and the writers' field names)
     std::map<std::string, int> maxWidths;
+    char tableSeparator = ' ';  // between the cells of the writers' table
     // Padded columns: with any, the verbose table is the bold header of the titles padded to these widths, then per
     // row each cell and one blank padded to its width; a column without a width is neither padded nor cut. Fixed
     // widths let the rows be written as they come; fitted ones need every row first.
@@ -197,6 +198,11 @@ public:
     // Cells of the last column added are cut to this many characters (and "...") in the verbose table.
     Columns& maxWidth(int width) {
         layout_.maxWidths[layout_.keys.at(last())] = width;
+        return *this;
+    }
+    // The cells of the writers' table are joined by this character (a blank unless given).
+    Columns& tableSeparator(char separator) {
+        layout_.tableSeparator = separator;
         return *this;
     }
     // The last column added is padded to this width in the verbose table, which becomes a padded table.

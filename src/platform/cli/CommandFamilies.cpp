@@ -12,6 +12,7 @@
 #include "platform/cli/commands/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/project/ProjectCommandGroup.h"
+#include "platform/cli/commands/role/RoleCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/secret/SecretCommandGroup.h"
 #include "platform/cli/commands/service/ServiceCommandGroup.h"
@@ -35,6 +36,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("permission", [] { return std::make_unique<commands::permission::PermissionCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
+    registry.add("role", [] { return std::make_unique<commands::role::RoleCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("secret", [] { return std::make_unique<commands::secret::SecretCommandGroup>(); });
     registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });

@@ -14,7 +14,7 @@ public:
     // the kind is none of the allowed ones (or names no kind).
     static void validateZriResource(const zri::ZRI& zri, const std::set<zri::PrincipalEnum>& kinds);
     // True when the name's kind is that kind; never fails.
-    static bool validateZriResource(const zri::ZRI& zri, zri::PrincipalEnum kind);
+    [[nodiscard]] static bool validateZriResource(const zri::ZRI& zri, zri::PrincipalEnum kind);
 };
 
 }  // namespace ostrel::platform::cli

@@ -6,6 +6,7 @@
 #include "platform/cli/commands/org/group/List.h"
 #include "platform/cli/commands/org/invitation/List.h"
 #include "platform/cli/commands/org/trust/TrustCommands.h"
+#include "platform/cli/commands/org/user/List.h"
 
 namespace ostrel::platform::cli::commands::org {
 
@@ -15,6 +16,7 @@ CommandMap OrgCommandGroup::createChildCommands() {
     children["app"] = std::make_unique<app::AppCommandGroup>();
     children["group"] = std::make_unique<group::GroupCommandGroup>();
     children["trust"] = std::make_unique<trust::TrustCommandGroup>();
+    children["user"] = std::make_unique<user::UserCommandGroup>();
     return children;
 }
 

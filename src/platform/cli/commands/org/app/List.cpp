@@ -15,13 +15,13 @@
 #include "platform/cli/commands/org/ApiCallUtil.h"
 #include "platform/cli/commands/org/OrderedTasks.h"
 #include "platform/cli/commands/org/OrgSupport.h"
-#include "platform/cli/aaa/project/management/api/ReamMemberApi.h"
+#include "platform/cli/aaa/project/management/api/RealmMemberApi.h"
 #include "platform/cli/util/writer/CsvFormatter.h"
 
 namespace ostrel::platform::cli::commands::org::app {
 
 using aaa::group::management::api::GrantsApi;
-using aaa::project::management::api::ReamMemberApi;
+using aaa::project::management::api::RealmMemberApi;
 namespace grants = aaa::group::management::model;
 using RealmMemberInfo = aaa::project::management::model::RealmMemberInfo;
 
@@ -150,7 +150,7 @@ const Columns<AppListOutput>& List::columns() const {
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<AppListOutput>& rows) {
-    const auto members = apiclient::restClient<apiclient::ProjectsClientFactory, ReamMemberApi>(context);
+    const auto members = apiclient::restClient<apiclient::ProjectsClientFactory, RealmMemberApi>(context);
     const std::string realm = realmZri(context);
     const bool withManagers = manager_ && csv_;
     std::optional<apiclient::RestClient> grantsClient;
@@ -162,7 +162,7 @@ void List::listRows(ExecutionContext& context, RowWriter<AppListOutput>& rows) {
     OrderedTasks<AppListOutput> tasks("Cannot get application managers");
     std::optional<std::string> pageToken;
     do {
-        const auto page = ReamMemberApi::getRealmApps(members, realm, std::string("app"), pageToken);
+        const auto page = RealmMemberApi::getRealmApps(members, realm, std::string("app"), pageToken);
         if (!page) break;
         if (page->data) {
             for (const auto& member : *page->data) {
