@@ -16,18 +16,18 @@ struct MapProcessingOperationsApi : apiclient::RestInterface {
         "listOperations", "/mapProjects/{mapProjectZri}/operations", path("mapProjectZri"));
     static inline const auto getAvailableOperations = declare.get<model::OperationsMetadataResponse>(
         "getAvailableOperations", "/mapProjects/{mapProjectZri}/operationsMetadata", path("mapProjectZri"));
-    static inline const auto getOperation = declare.get<model::OperationStatus>(
-        "getOperation", "/mapProjects/{mapProjectZri}/operations/{operation}", path("mapProjectZri"),
-        path("operation"));
+    static inline const auto getOperation =
+        declare.get<model::OperationStatus>("getOperation", "/mapProjects/{mapProjectZri}/operations/{operation}",
+                                            path("mapProjectZri"), path("operation"));
     static inline const auto activateOperation = declareBody.post<model::OperationStatus>(
         "activateOperation", "/mapProjects/{mapProjectZri}/operations/{operation}/activate", path("mapProjectZri"),
         path("operation"), orderedBody<model::ActivationRequestBody>("ActivationRequestBody"));
     static inline const auto deactivateOperation = declare.post<model::OperationStatus>(
-        "deactivateOperation", "/mapProjects/{mapProjectZri}/operations/{operation}/deactivate",
-        path("mapProjectZri"), path("operation"));
+        "deactivateOperation", "/mapProjects/{mapProjectZri}/operations/{operation}/deactivate", path("mapProjectZri"),
+        path("operation"));
     static inline const auto getLogs = declare.get<model::InlineResponse200>(
-        "getLogs", "/mapProjects/{mapProjectZri}/operations/{operation}/logs", path("mapProjectZri"),
-        path("operation"), text("runId"), number("offset"), number("limit"), flag("verbose"));
+        "getLogs", "/mapProjects/{mapProjectZri}/operations/{operation}/logs", path("mapProjectZri"), path("operation"),
+        text("runId"), number("offset"), number("limit"), flag("verbose"));
     static inline const auto getOperationRunDetails = declare.get<model::OperationRunDetails>(
         "getOperationRunDetails", "/mapProjects/{mapProjectZri}/operations/{operation}/runDetails",
         path("mapProjectZri"), path("operation"), text("runId"));

@@ -17,8 +17,8 @@ struct MapProjectsApi : apiclient::RestInterface {
     static inline const auto listProjects =
         declare.get<model::ProjectListResponse>("listProjects", "/mapProjects", flag("verbose"));
     // Answers a list, also for one project.
-    static inline const auto getProject = declare.get<model::ProjectListResponse>(
-        "getProject", "/mapProjects/{mapProjectZri}", path("mapProjectZri"));
+    static inline const auto getProject =
+        declare.get<model::ProjectListResponse>("getProject", "/mapProjects/{mapProjectZri}", path("mapProjectZri"));
     static inline const auto setupProject = declareBody.post<model::ProjectStatus>(
         "setupProject", "/mapProjects", orderedBody<model::ProjectSetupRequestBody>("ProjectSetupRequestBody"),
         text("profiles"));

@@ -200,9 +200,8 @@ struct StreamLayer : GetBaseLayer {
     static constexpr std::string_view kinds[] = {"stream", "StreamLayer"};
     static constexpr std::string_view jsonDefaults[] = {"billingTags", "tags"};
     static constexpr std::string_view jsonAlwaysWritten[] = {
-        "billingTags", "contentType", "created",          "description", "zri",  "id",  "layerType",
-        "name",        "partitioning", "partitioningScheme", "streamProperties", "summary", "tags", "ttl",
-        "ttlHours",    "volume"};
+        "billingTags",  "contentType",        "created",          "description", "zri",  "id",  "layerType", "name",
+        "partitioning", "partitioningScheme", "streamProperties", "summary",     "tags", "ttl", "ttlHours",  "volume"};
     std::optional<std::vector<std::string>> billingTags = std::vector<std::string>{};
     std::optional<ContentEncoding> contentEncoding;
     std::optional<std::string> contentType;
@@ -358,12 +357,12 @@ struct VolatileLayer : GetBaseLayer {
 };
 BOOST_DESCRIBE_STRUCT(VolatileLayer, (GetBaseLayer),
                       (billingTags, contentEncoding, contentType, coverage, crc, created, description, digest, zri, id,
-                       name, partitioning, partitioningScheme, schema, summary, tags, ttl, ttlHours,
-                       volatileProperties, volume))
+                       name, partitioning, partitioningScheme, schema, summary, tags, ttl, ttlHours, volatileProperties,
+                       volume))
 
 // One layer of a catalog, of the kind its `layerType` names; a list element of no known kind is an empty optional.
-using Layer = std::variant<IndexLayer, InteractiveMapsLayer, ObjectstoreLayer, StreamLayer, VersionedLayer,
-                           VolatileLayer>;
+using Layer =
+    std::variant<IndexLayer, InteractiveMapsLayer, ObjectstoreLayer, StreamLayer, VersionedLayer, VolatileLayer>;
 
 // One catalog; here a base map that the map-making service offers.
 struct Catalog {

@@ -97,7 +97,7 @@ BOOST_DESCRIBE_STRUCT(OperationProgress, (), (itemType, itemsPerMinute, modified
 // The details of the error that stopped an operation.
 struct ErrorResponse {
     static constexpr std::string_view className = "ErrorResponse";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"title",  "status", "code",
+    static constexpr std::string_view jsonAlwaysWritten[] = {"title", "status", "code",
                                                              "cause", "action", "correlationId"};
     std::optional<std::string> title;
     std::optional<std::int32_t> status;

@@ -168,9 +168,8 @@ struct ProjectStatus {
     bool operator==(const ProjectStatus&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(ProjectStatus, (),
-                      (state, supportUrl, _configuration, created, stateStarted, userId, clientId, progress,
-                       projectZri, mapProjectZri, rootProjectZri, baseMapZri, resources, projectId, isActive,
-                       isProtected))
+                      (state, supportUrl, _configuration, created, stateStarted, userId, clientId, progress, projectZri,
+                       mapProjectZri, rootProjectZri, baseMapZri, resources, projectId, isActive, isProtected))
 
 // The answer of the project listing, and of the request for one project.
 struct ProjectListResponse {

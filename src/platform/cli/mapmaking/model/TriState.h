@@ -54,12 +54,8 @@ public:
         value_ = T{};
     }
 
-    std::string toString() const {
-        return isPresent() ? records::valueText(value_) : std::string("null");
-    }
-    std::int32_t hashCode() const {
-        return isPresent() ? static_cast<std::int32_t>(records::valueHash(value_)) : 0;
-    }
+    std::string toString() const { return isPresent() ? records::valueText(value_) : std::string("null"); }
+    std::int32_t hashCode() const { return isPresent() ? static_cast<std::int32_t>(records::valueHash(value_)) : 0; }
 
     bool operator==(const TriState& other) const { return state_ == other.state_ && value_ == other.value_; }
     // True when no value is held, null or absent: the mapper's test for a member to leave out.
