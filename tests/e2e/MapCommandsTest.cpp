@@ -91,10 +91,11 @@ TEST_F(MapCommandsE2e, CommandsInTheirFormats) {
         EXPECT_EQ(request.header("Accept"), "application/json");
         EXPECT_EQ(request.header("Authorization").value_or("").rfind("Bearer ", 0), 0u);
     }
-    EXPECT_EQ(lines, (std::vector<std::string>{"GET /baseMaps?source=ostrel,osm,japan,korea,private",
-                                               "GET /mapProjects", "GET /mapProjects", "POST /mapProjects",
-                                               "GET " + MAP_PROJECT + "/operations", "GET " + MAP_PROJECT + "/operations",
-                                               "GET " + MAP_PROJECT + "/operationsMetadata", "GET /mapProjects"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"GET /baseMaps?source=ostrel,osm,japan,korea,private", "GET /mapProjects",
+                                        "GET /mapProjects", "POST /mapProjects", "GET " + MAP_PROJECT + "/operations",
+                                        "GET " + MAP_PROJECT + "/operations",
+                                        "GET " + MAP_PROJECT + "/operationsMetadata", "GET /mapProjects"}));
 }
 
 TEST_F(MapCommandsE2e, TheGroupIsLeftOutOfTheHelp) {

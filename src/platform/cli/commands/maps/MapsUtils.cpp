@@ -30,7 +30,8 @@ std::vector<std::string> splitAtSlashes(const std::string& text) {
 }
 
 std::string withoutAll(std::string text, std::string_view part) {
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
     return text;
 }
 

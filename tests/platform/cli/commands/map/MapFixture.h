@@ -22,8 +22,8 @@ protected:
 
     MapCommands() {
         auto& fake = harness_.platform();
-        fake.on("GET", "/lookup/v1/platform/apis/flow/v0", support::Reply::json(R"([{"api":"flow","version":"v0","baseURL":")" +
-                                                                                 fake.url() + SERVICE + R"("}])"));
+        fake.on("GET", "/lookup/v1/platform/apis/flow/v0",
+                support::Reply::json(R"([{"api":"flow","version":"v0","baseURL":")" + fake.url() + SERVICE + R"("}])"));
         harness_.terminal(false);
         harness_.clock(clock_);
     }

@@ -56,11 +56,11 @@ TEST_F(MapListCommands, ProjectListShowsTheProjectsWithTheHint) {
     platform().on("GET", "/flow/v0/mapProjects", support::Reply::json(PROJECTS));
     const auto listed = run({"map", "project", "list"});
     ASSERT_EQ(listed.exitCode, 0) << listed.err;
-    EXPECT_EQ(listed.out,
-              "ZRI                                              name      description" + nl +
-                  "zri:ostrel:authorization::acme:project/other     other     Other project" + nl +
-                  "zri:ostrel:authorization::acme:project/roads     roads     " + nl + nl +
-                  "Use qev map project show <project ZRI> to display more information about a map project" + nl);
+    EXPECT_EQ(listed.out, "ZRI                                              name      description" + nl +
+                              "zri:ostrel:authorization::acme:project/other     other     Other project" + nl +
+                              "zri:ostrel:authorization::acme:project/roads     roads     " + nl + nl +
+                              "Use qev map project show <project ZRI> to display more information about a map project" +
+                              nl);
     EXPECT_EQ(run({"map", "project", "list", "roads", "--quiet"}).out,
               "zri:ostrel:authorization::acme:project/roads" + nl);
     EXPECT_THAT(calls(), ElementsAre("GET /mapProjects", "GET /mapProjects"));
@@ -74,15 +74,14 @@ TEST_F(MapListCommands, ProjectShowPicksTheProjectAskedForUnderItsScope) {
     platform().on("GET", "/flow/v0/mapProjects", support::Reply::json(PROJECTS));
     const auto shown = run({"map", "project", "show", PROJECT});
     ASSERT_EQ(shown.exitCode, 0) << shown.err;
-    EXPECT_EQ(shown.out,
-              "Details of the zri:ostrel:authorization::acme:project/roads map project:" + nl +
-                  "name                     roads" + nl + "projectId                roads" + nl +
-                  "projectZri               zri:ostrel:authorization::acme:project/roads" + nl +
-                  "mapProjectZri            zri:ostrel:map-project::acme:roads" + nl +
-                  "state                    mapReady" + nl + "baseMapSource            osm" + nl + nl +
-                  "Resources: " + nl + "format           zri                                       phases" + nl +
-                  "livemap          zri:ostrel:data::acme:roads-live          build,publish" + nl +
-                  "routing                                                    " + nl);
+    EXPECT_EQ(shown.out, "Details of the zri:ostrel:authorization::acme:project/roads map project:" + nl +
+                             "name                     roads" + nl + "projectId                roads" + nl +
+                             "projectZri               zri:ostrel:authorization::acme:project/roads" + nl +
+                             "mapProjectZri            zri:ostrel:map-project::acme:roads" + nl +
+                             "state                    mapReady" + nl + "baseMapSource            osm" + nl + nl +
+                             "Resources: " + nl + "format           zri                                       phases" +
+                             nl + "livemap          zri:ostrel:data::acme:roads-live          build,publish" + nl +
+                             "routing                                                    " + nl);
     EXPECT_EQ(tokenScopes().back(), PROJECT);
     EXPECT_EQ(run({"map", "project", "show", PROJECT, "--quiet"}).out, "roads" + nl);
     const auto json = boost::json::parse(run({"map", "project", "show", PROJECT, "--json"}).out).as_object();
@@ -94,8 +93,9 @@ TEST_F(MapListCommands, ProjectShowOfAnUnlistedProjectIsNotFound) {
     platform().on("GET", "/flow/v0/mapProjects", support::Reply::json(PROJECTS));
     const auto missing = run({"map", "project", "show", "zri:ostrel:authorization::acme:project/rails"});
     EXPECT_EQ(missing.exitCode, 4);
-    EXPECT_THAT(missing.err, ::testing::HasSubstr(
-                                 "No map project found for the given ZRI: zri:ostrel:authorization::acme:project/rails"));
+    EXPECT_THAT(
+        missing.err,
+        ::testing::HasSubstr("No map project found for the given ZRI: zri:ostrel:authorization::acme:project/rails"));
     const auto none = run({"map", "project", "show"});
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_THAT(calls(), ElementsAre("GET /mapProjects"));

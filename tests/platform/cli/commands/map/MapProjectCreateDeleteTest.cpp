@@ -35,9 +35,11 @@ TEST_F(MapProjectCreate, OptionChecksRefuseBeforeAnyRequest) {
         {{"map", "project", "create", "roads"}, 1, "The --base-map-source parameter is required"},
         {{"map", "project", "create", "roads", "--base-map-source=OSM"}, 3, "Unexpected value 'OSM'"},
         {{"map", "project", "create", "roads", "--base-map-source=osm", "--custom-base-map-zri=roads"}, 3, ""},
-        {{"map", "project", "create", "roads", "--config=" + unknownKey.string()}, 3,
+        {{"map", "project", "create", "roads", "--config=" + unknownKey.string()},
+         3,
          "Can not parse the provided configuration file"},
-        {{"map", "project", "create", "roads", "--base-map-source=osm", "--config=" + badType.string()}, 3,
+        {{"map", "project", "create", "roads", "--base-map-source=osm", "--config=" + badType.string()},
+         3,
          "Unexpected value 'Build'"},
         {{"map", "project", "create", "roads", "--config=" + configDir}, 1, "is a directory. A file was expected"},
         {{"map", "project", "create", "roads", "--base-map-source=osm", "--timeout=-1"}, 1, "--timeout"},
@@ -62,13 +64,14 @@ TEST_F(MapProjectCreate, SendsTheSetupBodyThenWaitsForTheCreatedProjectOnly) {
               listing({status(OTHER, "operationsReady"), status(PROJECT, "operationsReady")})});
     const auto created = run({"map", "project", "create", "roads", "--base-map-source=osm", "--tags", "a", "b", "a"});
     ASSERT_EQ(created.exitCode, 0) << created.err;
-    EXPECT_EQ(created.out, "WARNING: Please wait while the map project is created. This may take several minutes" +
-                               nl + "Map project " + PROJECT + " has been created" + nl);
-    EXPECT_THAT(calls(), ElementsAre("POST /mapProjects", "GET /mapProjects?verbose=false",
-                                     "GET /mapProjects?verbose=false"));
+    EXPECT_EQ(created.out, "WARNING: Please wait while the map project is created. This may take several minutes" + nl +
+                               "Map project " + PROJECT + " has been created" + nl);
+    EXPECT_THAT(calls(),
+                ElementsAre("POST /mapProjects", "GET /mapProjects?verbose=false", "GET /mapProjects?verbose=false"));
     const auto setup = platform().requestsTo("POST", "/flow/v0/mapProjects").at(0);
-    EXPECT_EQ(setup.body,
-              R"({"configuration":{"name":"roads","description":"","tags":["a","b"],"types":[],"baseMapSource":"osm"}})");
+    EXPECT_EQ(
+        setup.body,
+        R"({"configuration":{"name":"roads","description":"","tags":["a","b"],"types":[],"baseMapSource":"osm"}})");
     EXPECT_EQ(setup.header("Content-Type"), "application/json");
     EXPECT_THAT(clock_->sleeps(), ElementsAre(std::chrono::seconds(10), std::chrono::seconds(10)));
     // The setup runs without the credentials' scope; the polls under the new project's.
@@ -120,12 +123,13 @@ class MapProjectDelete : public MapCommands {};
 
 TEST_F(MapProjectDelete, DeletesThenWaitsUntilTheProjectLeavesTheListing) {
     platform().on("DELETE", MAP_PROJECT_PATH, support::Reply::json(""));
-    sequence("GET", "/flow/v0/mapProjects",
-             {listing({status(OTHER, "initializing"), status(PROJECT, "deleting")}), listing({status(OTHER, "mapReady")})});
+    sequence(
+        "GET", "/flow/v0/mapProjects",
+        {listing({status(OTHER, "initializing"), status(PROJECT, "deleting")}), listing({status(OTHER, "mapReady")})});
     const auto deleted = run({"map", "project", "delete", PROJECT});
     ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
-    EXPECT_EQ(deleted.out, "WARNING: Please wait while the map project is deleted. This may take several minutes" +
-                               nl + "Map project " + PROJECT + " has been deleted" + nl);
+    EXPECT_EQ(deleted.out, "WARNING: Please wait while the map project is deleted. This may take several minutes" + nl +
+                               "Map project " + PROJECT + " has been deleted" + nl);
     EXPECT_THAT(calls(), ElementsAre(std::string("DELETE ") + (MAP_PROJECT_PATH + std::string(SERVICE).size()),
                                      "GET /mapProjects", "GET /mapProjects"));
     EXPECT_THAT(clock_->sleeps(), ElementsAre(std::chrono::seconds(30)));

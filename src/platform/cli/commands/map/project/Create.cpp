@@ -70,11 +70,13 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     if (!base::text::isBlank(baseMapSource_)) {
         configuration.baseMapSource = records::fromValue<BaseMapSource>(baseMapSource_);
     }
-    if (!base::text::isBlank(baseMapZri_)) configuration.customBaseMapZri = zri::ZRI::fromString(baseMapZri_).toString();
+    if (!base::text::isBlank(baseMapZri_))
+        configuration.customBaseMapZri = zri::ZRI::fromString(baseMapZri_).toString();
     if (!base::text::isBlank(projectDescription_) || !configuration.description.isPresent()) {
         configuration.description.set(boost::json::value(projectDescription_));
     }
-    if (!billingTags_.empty()) configuration.billingTags = std::vector<std::string>(billingTags_.begin(), billingTags_.end());
+    if (!billingTags_.empty())
+        configuration.billingTags = std::vector<std::string>(billingTags_.begin(), billingTags_.end());
     if (!tags_.empty()) configuration.tags = std::vector<std::string>(tags_.begin(), tags_.end());
 
     context.console().printWarning("Please wait while the map project is created. This may take several minutes");
@@ -89,8 +91,9 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     MapsUtils::updateProjectScope(context, projectZri);
     const auto projects = MapProjects::client(context);
 
-    const ProjectWait wait{"operationsReady", "bootstrapFailed", "Map project creation has failed:",
-                           POLLING_INTERVAL_SECONDS, std::chrono::seconds(timeout_)};
+    const ProjectWait wait{"operationsReady", "bootstrapFailed",
+                           "Map project creation has failed:", POLLING_INTERVAL_SECONDS,
+                           std::chrono::seconds(timeout_)};
     return wait.run(context, toJSON(status), [&]() {
         auto listed = MapProjects::find(MapProjects::list(projects, false), projectZri);
         if (!listed) throw std::runtime_error("Map project " + projectZri + " is missing from the project listing");

@@ -32,7 +32,8 @@ void requireText(const boost::json::value& value, std::string_view key) {
 }
 
 template <std::size_t N>
-void requireEnumText(const boost::json::value& value, std::string_view key, const std::array<std::string_view, N>& texts) {
+void requireEnumText(const boost::json::value& value, std::string_view key,
+                     const std::array<std::string_view, N>& texts) {
     requireText(value, key);
     if (value.is_string() && !isOneOf(value.get_string(), texts)) {
         throw std::invalid_argument("Unexpected value '" + std::string(value.get_string()) + "'");

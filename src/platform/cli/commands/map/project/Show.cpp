@@ -25,16 +25,16 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
 }
 
 std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return "Details of the " + format.formatZri(textOf(result, "projectZri").value_or("")) + " map project:" +
-           base::LINE_SEPARATOR + formatProjectDetails(result, format);
+    return "Details of the " + format.formatZri(textOf(result, "projectZri").value_or("")) +
+           " map project:" + base::LINE_SEPARATOR + formatProjectDetails(result, format);
 }
 
 std::string Show::formatProjectDetails(const boost::json::object& status, const ConsoleFormatHelper& format) {
     const auto& configuration = objectOf(status, "configuration");
     const std::pair<const boost::json::object*, const char*> details[] = {
-        {&configuration, "name"},     {&status, "projectId"},     {&configuration, "description"},
-        {&status, "projectZri"},      {&status, "mapProjectZri"}, {&status, "state"},
-        {&configuration, "baseMapSource"}, {&status, "baseMapZri"}, {&status, "rootProjectZri"},
+        {&configuration, "name"},          {&status, "projectId"},     {&configuration, "description"},
+        {&status, "projectZri"},           {&status, "mapProjectZri"}, {&status, "state"},
+        {&configuration, "baseMapSource"}, {&status, "baseMapZri"},    {&status, "rootProjectZri"},
     };
     std::string out;
     for (const auto& [source, key] : details) out += format.formatOutputWithFront(*source, key, key, 25, true);

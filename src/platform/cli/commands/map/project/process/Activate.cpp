@@ -42,13 +42,14 @@ void Activate::declareOptions(CommandOptions& options) {
     declareProcessParameters(options, params_);
     options.option("--mode", mode_)
         .variableArity()
-        .description("The processing mode of the operation. Available values: onDemand, onTheFly. The default mode: "
-                     "onDemand");
+        .description(
+            "The processing mode of the operation. Available values: onDemand, onTheFly. The default mode: "
+            "onDemand");
     options.option("--config", configPath_)
         .validateWith<PathToFileValidator>()
         .description("The path to the configuration file to activate map project process with");
-    options.option("--wait", wait_).description(std::string("State for the map project process activation (") +
-                                                PROCESS_STATES + ")");
+    options.option("--wait", wait_)
+        .description(std::string("State for the map project process activation (") + PROCESS_STATES + ")");
 }
 
 model::OperatingModeEnum Activate::getDefaultProcessMode(const std::string& processId) {
@@ -66,8 +67,8 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
     const auto activated =
         MapProcessingOperationsApi::activateOperation(project.client, project.mapProjectZri, processId, body);
     if (!wait_) return toJSON(activated.value_or(model::OperationStatus{}));
-    return toJSON(MapProjectUtils::waitForProcess(context, project, processId, std::string(base::text::enumText(*wait_)),
-                                                  MapProjectUtils::WAIT_SECONDS, false));
+    return toJSON(MapProjectUtils::waitForProcess(
+        context, project, processId, std::string(base::text::enumText(*wait_)), MapProjectUtils::WAIT_SECONDS, false));
 }
 
 std::string Activate::formatJson(const boost::json::object&, const ConsoleFormatHelper& format) {

@@ -27,13 +27,15 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     const auto statuses = MapProcessingOperationsApi::listOperations(project.client, project.mapProjectZri);
     const auto metadata = MapProcessingOperationsApi::getAvailableOperations(project.client, project.mapProjectZri);
     std::optional<std::string> filter;
-    if (params_.size() > 1) filter = base::text::join(std::vector<std::string>(params_.begin() + 1, params_.end()), " ");
+    if (params_.size() > 1)
+        filter = base::text::join(std::vector<std::string>(params_.begin() + 1, params_.end()), " ");
 
     boost::json::array processes;
     if (statuses && statuses->items) {
         for (const auto& status : *statuses->items) {
             const auto json = toJSON(status);
-            if (FilterUtil::applyFilter(filter, textOf(json, "operation"), textOf(json, "state"), textOf(json, "mode"))) {
+            if (FilterUtil::applyFilter(filter, textOf(json, "operation"), textOf(json, "state"),
+                                        textOf(json, "mode"))) {
                 processes.push_back(json);
             }
         }

@@ -62,13 +62,13 @@ model::OperationStatus MapProjectUtils::waitForProcess(ExecutionContext& context
     for (;;) {
         const std::string state = stateTextOf(status);
         if (state == targetState) {
-            print("Process " + format.bold(processId) + " has been reached state " + format.bold(targetState) +
-                  " in " + format.bold(std::to_string(seconds)) + " seconds");
+            print("Process " + format.bold(processId) + " has been reached state " + format.bold(targetState) + " in " +
+                  format.bold(std::to_string(seconds)) + " seconds");
             reached = true;
             break;
         }
-        print("Waiting for process state " + format.bold(targetState) + ", current state " + format.bold(state) +
-              ", " + format.bold(std::to_string(seconds)) + " seconds passed");
+        print("Waiting for process state " + format.bold(targetState) + ", current state " + format.bold(state) + ", " +
+              format.bold(std::to_string(seconds)) + " seconds passed");
         seconds += POLLING_INTERVAL_SECONDS;
         if (remaining <= 0 || status.state == model::OperationStateEnum::FAILED) break;
         context.clock().sleepFor(std::chrono::seconds(POLLING_INTERVAL_SECONDS));

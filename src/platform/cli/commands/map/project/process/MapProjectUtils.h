@@ -33,8 +33,8 @@ public:
     static constexpr std::int32_t WAIT_SECONDS = 3600;
 
     // The first listed status of the process; "No available <id> process found." when none.
-    static mapmaking::model::OperationStatus getCurrentProcessStatus(const mapmaking::model::OperationsResponse& listing,
-                                                                     const std::string& processId);
+    static mapmaking::model::OperationStatus getCurrentProcessStatus(
+        const mapmaking::model::OperationsResponse& listing, const std::string& processId);
     // The state's text, "unavailable" when the status has none.
     static std::string stateTextOf(const mapmaking::model::OperationStatus& status);
     // Checks the process at once and then every 10 seconds, at most timeLimitSeconds / 10 more times, until it is in

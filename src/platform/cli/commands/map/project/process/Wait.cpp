@@ -11,8 +11,8 @@ namespace ostrel::platform::cli::commands::map::project::process {
 
 void Wait::declareOptions(CommandOptions& options) {
     declareProcessParameters(options, params_);
-    options.option("--state", state_).description(std::string("State for the map project process (") +
-                                                  PROCESS_STATES + ")");
+    options.option("--state", state_)
+        .description(std::string("State for the map project process (") + PROCESS_STATES + ")");
     options.option("--timeout", timeout_)
         .validateWith<NonNegativeNumberValidator>()
         .description("Timeout duration in seconds");
