@@ -8,6 +8,7 @@
 #include "platform/cli/commands/group/GroupCommandGroup.h"
 #include "platform/cli/commands/identity/IdentityCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
+#include "platform/cli/commands/map/MapCommandGroup.h"
 #include "platform/cli/commands/org/OrgCommandGroup.h"
 #include "platform/cli/commands/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
@@ -32,6 +33,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("group", [] { return std::make_unique<commands::group::GroupCommandGroup>(); });
     registry.add("identity", [] { return std::make_unique<commands::identity::IdentityCommandGroup>(); });
     registry.add("local", [] { return std::make_unique<commands::local::LocalCommandGroup>(); });
+    registry.add("map", [] { return std::make_unique<commands::map::MapCommandGroup>(); });
     registry.add("org", [] { return std::make_unique<commands::org::OrgCommandGroup>(); });
     registry.add("permission", [] { return std::make_unique<commands::permission::PermissionCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });

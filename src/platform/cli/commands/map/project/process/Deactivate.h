@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::map::project::process {
+
+// "map project process deactivate <project ZRI> <process ID>" (hidden): deactivates a process, and with --wait waits
+// up to an hour for it to be canceled.
+class Deactivate final : public JsonCommand {
+public:
+    static constexpr const char* CANCELED = "canceled";
+
+    Deactivate() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Deactivates map project process"; }
+    bool hidden() const override { return true; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    // The resulting state, "" when there is none.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    bool wait_ = false;
+};
+
+}  // namespace ostrel::platform::cli::commands::map::project::process
