@@ -11,6 +11,7 @@
 #include "platform/cli/commands/org/OrgCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/project/ProjectCommandGroup.h"
+#include "platform/cli/commands/resource/ResourceCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/secret/SecretCommandGroup.h"
 #include "platform/cli/commands/service/ServiceCommandGroup.h"
@@ -33,6 +34,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("org", [] { return std::make_unique<commands::org::OrgCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
+    registry.add("resource", [] { return std::make_unique<commands::resource::ResourceCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("secret", [] { return std::make_unique<commands::secret::SecretCommandGroup>(); });
     registry.add("service", [] { return std::make_unique<commands::service::ServiceCommandGroup>(); });
