@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
-#include "platform/cli/commands/resource/ResourceInfoAndManagementApi.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::commands::project {
@@ -21,12 +21,13 @@ zri::ZRI ResourceCommandUtil::validateResourceZri(std::string_view text, std::st
 
 std::vector<aaa::project::management::model::DetailedLinkableResource> ResourceCommandUtil::getLinkableResources(
     const apiclient::RestClient& api, const std::string& resource, std::int32_t limit) {
-    using Api = resource::ResourceInfoAndManagementApi;
+    using Api = aaa::project::management::api::ResourceInfoAndManagementApi;
     if (limit < 0) throw std::invalid_argument("The limit must not be negative (found " + std::to_string(limit) + ")");
     return ProjectCommandUtil::collectItems<aaa::project::management::model::LinkableResourceList>(
         [&](const std::optional<std::string>& pageToken) {
             Api::QueryMap query;
-            if (pageToken) query["pageToken"] = *pageToken;
+            // Encoded, so that a token cannot add query keys of its own.
+            if (pageToken) query["pageToken"] = *apiclient::encodeQueryValue(pageToken);
             return Api::getListOfWaysResourceIsLinkable.withQuery(api, resource, query);
         },
         static_cast<std::size_t>(limit));

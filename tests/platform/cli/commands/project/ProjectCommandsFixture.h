@@ -25,6 +25,13 @@ inline const std::string ARTIFACTS = "/artifact/v1/artifact";
 inline const std::string PROJECT = "zri:ostrel:authorization::myrealm:project/p1";
 inline const std::string PROJECT_PATH = PROJECTS + "/zri%3Aostrel%3Aauthorization%3A%3Amyrealm%3Aproject%2Fp1";
 
+// A resource name as one path segment of a request.
+inline std::string encodedSegment(const std::string& text) {
+    std::string out;
+    for (const char c : text) out += c == ':' ? std::string("%3A") : c == '/' ? std::string("%2F") : std::string(1, c);
+    return out;
+}
+
 inline std::string zriText(const std::string& zri) {
     return ostrel::platform::cli::ConsoleFormatHelper(true).formatZri(zri);
 }

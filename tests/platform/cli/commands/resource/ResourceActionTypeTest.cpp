@@ -41,13 +41,15 @@ TEST_F(ResourceActionList, ListsTheActionsOfTheChosenActionTypeInEachFormat) {
               json(R"({"allowedActions":["readResource","linkResource"]})"));
 
     platform().on("GET", ACTIONS, support::Reply::json(R"({"allowedActions":[]})"));
-    EXPECT_EQ(run({"resource", "action", "list", "catalog", "project-enabled"}).out, boldText("allowed actions") + "\n\n");
+    EXPECT_EQ(run({"resource", "action", "list", "catalog", "project-enabled"}).out,
+              boldText("allowed actions") + "\n\n");
     EXPECT_EQ(run({"resource", "action", "list", "catalog", "project-enabled", "--quiet"}).out, "\n\n");
 }
 
 TEST_F(ResourceActionList, KeepsTheTypeOneSegmentAndRefusesBadFilters) {
-    platform().onPrefix("GET", "/account/v1.1/resourceTypes/",
-                        [](const support::RecordedRequest&) { return support::Reply::json(R"({"allowedActions":[]})"); });
+    platform().onPrefix("GET", "/account/v1.1/resourceTypes/", [](const support::RecordedRequest&) {
+        return support::Reply::json(R"({"allowedActions":[]})");
+    });
     ASSERT_EQ(run({"resource", "action", "list", "data/../../projects", "project-enabled"}).exitCode, 0);
     EXPECT_THAT(calls(),
                 ElementsAre("GET /account/v1.1/resourceTypes/data%2F..%2F..%2Fprojects/actions?type=projectEnabled"));

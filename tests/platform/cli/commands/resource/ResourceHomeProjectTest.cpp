@@ -16,17 +16,11 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string encoded(const std::string& text) {
-    std::string out;
-    for (const char c : text) out += c == ':' ? std::string("%3A") : c == '/' ? std::string("%2F") : std::string(1, c);
-    return out;
-}
-
 const std::string CATALOG = "zri:ostrel:data::myrealm:roads";
 const std::string SCHEMA = "zri:ostrel:schema::myrealm:com.example:roads";
 const std::string SCHEMA_VERSION = SCHEMA + ":1.0.0";
 const std::string TEMPLATE = "zri:ostrel:pipeline-template::myrealm:t1";
-const std::string PROJECT_HOME = "/artifact/v1/schema/" + encoded(SCHEMA_VERSION) + "/projectHome";
+const std::string PROJECT_HOME = "/artifact/v1/schema/" + encodedSegment(SCHEMA_VERSION) + "/projectHome";
 
 class ResourceHomeProject : public ProjectCommandsFixture {
 protected:
@@ -51,8 +45,9 @@ TEST_F(ResourceHomeProject, AddsACatalogHomeThroughTheProjectService) {
     ASSERT_THAT(calls(), ElementsAre("POST " + PROJECT_PATH + "/resources?relation=home&type=catalog"));
     EXPECT_EQ(json(requestsTo("POST", PROJECT_PATH + "/resources").at(0).body),
               json(R"({"items":[{"resource":")" + CATALOG + R"("}]})"));
-    EXPECT_EQ(json(run({"resource", "project", "add", CATALOG, PROJECT, "--json"}).out),
-              json(R"({"resource":")" + CATALOG + R"(","project":")" + PROJECT + R"(","relation":"home","type":"catalog"})"));
+    EXPECT_EQ(
+        json(run({"resource", "project", "add", CATALOG, PROJECT, "--json"}).out),
+        json(R"({"resource":")" + CATALOG + R"(","project":")" + PROJECT + R"(","relation":"home","type":"catalog"})"));
     EXPECT_EQ(run({"resource", "project", "add", CATALOG, PROJECT, "--quiet"}).out, "");
 }
 
@@ -64,14 +59,15 @@ TEST_F(ResourceHomeProject, SchemasGoToTheSchemaService) {
     platform().clearRecords();
     const auto removed = run({"resource", "project", "remove", SCHEMA_VERSION, PROJECT});
     ASSERT_EQ(removed.exitCode, 0) << removed.err;
-    EXPECT_EQ(removed.out, "Resource " + zriText(SCHEMA_VERSION) + " has been removed from the project " +
-                               zriText(PROJECT) + "\n");
+    EXPECT_EQ(removed.out,
+              "Resource " + zriText(SCHEMA_VERSION) + " has been removed from the project " + zriText(PROJECT) + "\n");
     ASSERT_THAT(calls(), ElementsAre("DELETE " + PROJECT_HOME));
     EXPECT_EQ(requestsTo("DELETE", PROJECT_HOME).at(0).body, "");
 
     platform().clearRecords();
     EXPECT_EQ(run({"resource", "project", "remove", CATALOG, PROJECT, "--quiet"}).out, "");
-    EXPECT_THAT(calls(), ElementsAre("DELETE " + PROJECT_PATH + "/resources/" + encoded(CATALOG) + "?relation=home"));
+    EXPECT_THAT(calls(),
+                ElementsAre("DELETE " + PROJECT_PATH + "/resources/" + encodedSegment(CATALOG) + "?relation=home"));
 }
 
 TEST_F(ResourceHomeProject, RefusesOtherKindsBeforeAnyRequest) {
@@ -92,7 +88,9 @@ TEST_F(ResourceHomeProject, RefusesOtherKindsBeforeAnyRequest) {
         {{"resource", "project", "list", CATALOG, "--relation", "owner"},
          1,
          "Unsupported relation: owner\nSupported values are: [home, reference]"},
-        {{"resource", "project", "list", CATALOG, "--limit", "-1"}, 1, "Parameter --limit should be positive (found -1)"},
+        {{"resource", "project", "list", CATALOG, "--limit", "-1"},
+         1,
+         "Parameter --limit should be positive (found -1)"},
     };
     for (const auto& c : cases) {
         platform().clearRecords();
@@ -107,7 +105,7 @@ class ResourceHomeProjectList : public ProjectCommandsFixture {
 protected:
     void SetUp() override {
         ProjectCommandsFixture::SetUp();
-        platform().on("GET", "/account/v1.1/resources/" + encoded(SCHEMA) + "/projects",
+        platform().on("GET", "/account/v1.1/resources/" + encodedSegment(SCHEMA) + "/projects",
                       [](const support::RecordedRequest& request) {
                           if (request.query.find("pageToken=p2") != std::string::npos) {
                               return support::Reply::json(
@@ -132,9 +130,10 @@ TEST_F(ResourceHomeProjectList, ListsTheProjectsOfTheSchemaWithoutItsVersion) {
                               boldText("allowed actions") + "\n" + zriText(H::padRight(first, zriWidth)) +
                               H::padRight("home", 14) + "read\n" + zriText(H::padRight(second, zriWidth)) +
                               H::padRight("reference", 14) + "read,write\n\n");
-    const std::string path = "/account/v1.1/resources/" + encoded(SCHEMA) + "/projects";
-    EXPECT_THAT(calls(), ElementsAre("GET " + path + "?includeNonMemberProjects=true&limit=2&relation=home",
-                                     "GET " + path + "?includeNonMemberProjects=true&limit=2&pageToken=p2&relation=home"));
+    const std::string path = "/account/v1.1/resources/" + encodedSegment(SCHEMA) + "/projects";
+    EXPECT_THAT(calls(),
+                ElementsAre("GET " + path + "?includeNonMemberProjects=true&limit=2&relation=home",
+                            "GET " + path + "?includeNonMemberProjects=true&limit=2&pageToken=p2&relation=home"));
 
     platform().clearRecords();
     EXPECT_EQ(run({"resource", "project", "list", SCHEMA, "--cross-realm", "--quiet"}).out,

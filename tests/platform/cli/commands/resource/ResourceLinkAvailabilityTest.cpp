@@ -17,28 +17,21 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string encoded(const std::string& text) {
-    std::string out;
-    for (const char c : text) out += c == ':' ? std::string("%3A") : c == '/' ? std::string("%2F") : std::string(1, c);
-    return out;
-}
-
 const std::string CATALOG = "zri:ostrel:data::myrealm:roads";
 const std::string TEMPLATE = "zri:ostrel:pipeline-template::myrealm:t1";
 const std::string SCHEMA = "zri:ostrel:schema::myrealm:com.example:roads:1.0.0";
 const std::string ARTIFACT = "zri:ostrel:artifact::myrealm:com.example:tool:1.0.0";
 const std::string REALM = "zri:ostrel-dev:account::myrealm:realm/myrealm";
-const std::string LINKABLE = "/account/v1.1/resources/" + encoded(CATALOG) + "/linkable";
-const std::string SCHEMA_LINKABLE = "/artifact/v1/schema/" + encoded(SCHEMA) + "/linkable";
+const std::string LINKABLE = "/account/v1.1/resources/" + encodedSegment(CATALOG) + "/linkable";
+const std::string SCHEMA_LINKABLE = "/artifact/v1/schema/" + encodedSegment(SCHEMA) + "/linkable";
 
 class ResourceLinkAvailability : public ProjectCommandsFixture {
 protected:
     void SetUp() override {
         ProjectCommandsFixture::SetUp();
         // The answers echo the request's body.
-        platform().onPrefix("POST", "/account/v1.1/resources/", [](const support::RecordedRequest& request) {
-            return support::Reply::json(request.body);
-        });
+        platform().onPrefix("POST", "/account/v1.1/resources/",
+                            [](const support::RecordedRequest& request) { return support::Reply::json(request.body); });
         platform().onPrefix("PUT", "/account/v1.1/resources/",
                             [](const support::RecordedRequest&) { return support::Reply::text("", 204); });
         platform().onPrefix("DELETE", "/account/v1.1/resources/",
@@ -58,9 +51,8 @@ TEST_F(ResourceLinkAvailability, CreateSendsTheDefaultActionOfTheResourceKind) {
     EXPECT_EQ(result.out, "Resource " + zriText(CATALOG) + " has been made available for linking to the project " +
                               zriText(PROJECT) + "\n");
     ASSERT_THAT(calls(), ElementsAre("POST " + LINKABLE));
-    EXPECT_EQ(json(requestsTo("POST", LINKABLE).at(0).body),
-              json(R"({"resource":")" + CATALOG + R"(","projectZri":")" + PROJECT +
-                   R"(","allowedActions":["readResource"]})"));
+    EXPECT_EQ(json(requestsTo("POST", LINKABLE).at(0).body), json(R"({"resource":")" + CATALOG + R"(","projectZri":")" +
+                                                                  PROJECT + R"(","allowedActions":["readResource"]})"));
     // The realm is asked for although the target is a project.
     EXPECT_EQ(realmLookups(), 1u);
 
@@ -69,7 +61,7 @@ TEST_F(ResourceLinkAvailability, CreateSendsTheDefaultActionOfTheResourceKind) {
         run({"resource", "link", "availability", "create", TEMPLATE, "--available-to=ALL-PROJECTS", "--quiet"});
     ASSERT_EQ(templated.exitCode, 0) << templated.err;
     EXPECT_EQ(templated.out, "\nallowed actions\nread\n\n");
-    const std::string templateLinkable = "/account/v1.1/resources/" + encoded(TEMPLATE) + "/linkable";
+    const std::string templateLinkable = "/account/v1.1/resources/" + encodedSegment(TEMPLATE) + "/linkable";
     EXPECT_EQ(json(requestsTo("POST", templateLinkable).at(0).body),
               json(R"({"resource":")" + TEMPLATE + R"(","realmZri":")" + REALM + R"(","allowedActions":["read"]})"));
 
@@ -103,16 +95,17 @@ TEST_F(ResourceLinkAvailability, UpdatePutsTheActionsAndPrintsWhatItSent) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "Resource " + zriText(CATALOG) + " has been made available for linking to the project " +
                               zriText(PROJECT) + "\n");
-    ASSERT_THAT(calls(), ElementsAre("PUT " + LINKABLE + "/" + encoded(PROJECT)));
-    const auto body = json(requestsTo("PUT", LINKABLE + "/" + encoded(PROJECT)).at(0).body);
-    EXPECT_EQ(body, json(R"({"resource":")" + CATALOG + R"(","projectZri":")" + PROJECT + R"(","allowedActions":["read"]})"));
+    ASSERT_THAT(calls(), ElementsAre("PUT " + LINKABLE + "/" + encodedSegment(PROJECT)));
+    const auto body = json(requestsTo("PUT", LINKABLE + "/" + encodedSegment(PROJECT)).at(0).body);
+    EXPECT_EQ(body,
+              json(R"({"resource":")" + CATALOG + R"(","projectZri":")" + PROJECT + R"(","allowedActions":["read"]})"));
     EXPECT_EQ(realmLookups(), 0u);
 
     const auto printed = run({"resource", "link", "availability", "update", CATALOG, "--available-to", "all-projects",
                               "--actions", "read", "write", "--json"});
-    EXPECT_EQ(json(printed.out),
-              json(R"({"resource":")" + CATALOG + R"(","realmZri":")" + REALM + R"(","allowedActions":["read","write"]})"));
-    EXPECT_EQ(calls().back(), "PUT " + LINKABLE + "/" + encoded(REALM));
+    EXPECT_EQ(json(printed.out), json(R"({"resource":")" + CATALOG + R"(","realmZri":")" + REALM +
+                                      R"(","allowedActions":["read","write"]})"));
+    EXPECT_EQ(calls().back(), "PUT " + LINKABLE + "/" + encodedSegment(REALM));
     EXPECT_EQ(run({"resource", "link", "availability", "update", CATALOG, "--available-to", PROJECT, "--actions", "a",
                    "b", "--quiet"})
                   .out,
@@ -120,7 +113,7 @@ TEST_F(ResourceLinkAvailability, UpdatePutsTheActionsAndPrintsWhatItSent) {
 }
 
 TEST_F(ResourceLinkAvailability, ShowPrintsTheTargetItHas) {
-    platform().on("GET", LINKABLE + "/" + encoded(REALM),
+    platform().on("GET", LINKABLE + "/" + encodedSegment(REALM),
                   support::Reply::json(R"({"resource":")" + CATALOG + R"(","realmZri":")" + REALM +
                                        R"(","projectZri":null,"allowedActions":["read","write"]})"));
     const auto result = run({"resource", "link", "availability", "show", CATALOG, "--available-to", "all-projects"});
@@ -128,8 +121,9 @@ TEST_F(ResourceLinkAvailability, ShowPrintsTheTargetItHas) {
     const auto label = [](const std::string& text) { return boldText(H::padRight(text, 25)); };
     EXPECT_EQ(result.out, "\n" + label("resource") + zriText(CATALOG) + "\n" + label("realmZri") + zriText(REALM) +
                               "\n" + label("allowedActions") + "read, write\n\n");
-    EXPECT_EQ(run({"resource", "link", "availability", "show", CATALOG, "--available-to", "all-projects", "--quiet"}).out,
-              "\n" + H::padRight("allowedActions", 25) + "read, write\n\n");
+    EXPECT_EQ(
+        run({"resource", "link", "availability", "show", CATALOG, "--available-to", "all-projects", "--quiet"}).out,
+        "\n" + H::padRight("allowedActions", 25) + "read, write\n\n");
 }
 
 TEST_F(ResourceLinkAvailability, DeleteNamesTheRealmWideRemovalWithItsNote) {
@@ -140,15 +134,17 @@ TEST_F(ResourceLinkAvailability, DeleteNamesTheRealmWideRemovalWithItsNote) {
                               H(true).formatNoteMessage("Any direct project specific resource link availability is "
                                                         "not affected") +
                               "\n");
-    EXPECT_THAT(calls(), ElementsAre("DELETE " + LINKABLE + "/" + encoded(REALM)));
+    EXPECT_THAT(calls(), ElementsAre("DELETE " + LINKABLE + "/" + encodedSegment(REALM)));
 
     platform().clearRecords();
     const auto artifact = run({"resource", "link", "availability", "delete", ARTIFACT, "--available-to", PROJECT});
     ASSERT_EQ(artifact.exitCode, 0) << artifact.err;
     EXPECT_EQ(artifact.out, "Resource " + zriText(ARTIFACT) + " has been made unavailable for linking to the project " +
                                 zriText(PROJECT) + "\n");
-    EXPECT_THAT(calls(), ElementsAre("DELETE /artifact/v1/schema/" + encoded(ARTIFACT) + "/linkable/" + encoded(PROJECT)));
-    EXPECT_EQ(run({"resource", "link", "availability", "delete", CATALOG, "--available-to", PROJECT, "--quiet"}).out, "");
+    EXPECT_THAT(calls(), ElementsAre("DELETE /artifact/v1/schema/" + encodedSegment(ARTIFACT) + "/linkable/" +
+                                     encodedSegment(PROJECT)));
+    EXPECT_EQ(run({"resource", "link", "availability", "delete", CATALOG, "--available-to", PROJECT, "--quiet"}).out,
+              "");
 }
 
 TEST_F(ResourceLinkAvailability, RefusesBeforeAnyLinkRequest) {
@@ -186,8 +182,8 @@ protected:
         ProjectCommandsFixture::SetUp();
         platform().on("GET", LINKABLE, [](const support::RecordedRequest& request) {
             if (request.query == "pageToken=next") {
-                return support::Reply::json(
-                    R"({"items":[{"resource":"r","realmZri":")" + REALM + R"(","allowedActions":["read"]}]})");
+                return support::Reply::json(R"({"items":[{"resource":"r","realmZri":")" + REALM +
+                                            R"(","allowedActions":["read"]}]})");
             }
             return support::Reply::json(R"({"pageToken":"next","items":[{"resource":"r","projectZri":")" + PROJECT +
                                         R"(","allowedActions":["read","write"]},{"resource":"r","projectZri":"",)"
@@ -212,10 +208,16 @@ TEST_F(ResourceLinkAvailabilityList, FollowsPageTokensUpToTheLimit) {
     EXPECT_EQ(run({"resource", "link", "availability", "list", CATALOG, "--limit", "1", "--quiet"}).out,
               "\n" + PROJECT + "\n\n");
     EXPECT_THAT(calls(), ElementsAre("GET " + LINKABLE));
+    platform().clearRecords();
     const auto none = run({"resource", "link", "availability", "list", CATALOG, "--limit=0"});
     EXPECT_EQ(none.out, boldText(H::padRight("ZRI", 5)) + boldText("allowed actions") + "\n");
+    // The first page is asked for even so.
+    EXPECT_THAT(calls(), ElementsAre("GET " + LINKABLE));
     EXPECT_EQ(run({"resource", "link", "availability", "list", CATALOG, "--limit=0", "--quiet"}).out, "");
-    EXPECT_EQ(json(run({"resource", "link", "availability", "list", CATALOG, "--json"}).out).at("resources").as_array().size(),
+    EXPECT_EQ(json(run({"resource", "link", "availability", "list", CATALOG, "--json"}).out)
+                  .at("resources")
+                  .as_array()
+                  .size(),
               3u);
 }
 

@@ -72,8 +72,8 @@ boost::json::object Link::executeJson(ExecutionContext& context) {
         const auto schemas = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
         artifact::model::LinkSchemaToProjectRequest request;
         request.project = project;
-        return toJSON(SchemasApi::linkSchemaToProject(schemas, resource, request).value_or(
-            artifact::model::LinkSchemaToProjectResponse{}));
+        return toJSON(SchemasApi::linkSchemaToProject(schemas, resource, request)
+                          .value_or(artifact::model::LinkSchemaToProjectResponse{}));
     }
     ResourceCommandUtil::requirePathSegment(project, "project");
     const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
@@ -96,9 +96,13 @@ std::string Link::formatJson(const boost::json::object&, const ConsoleFormatHelp
     return "Project resource " + resource + " has been linked";
 }
 
-std::string Link::formatJsonAsQuiet(const boost::json::object&) { return params_.at(RESOURCE_ZRI); }
+std::string Link::formatJsonAsQuiet(const boost::json::object&) {
+    return params_.at(RESOURCE_ZRI);
+}
 
-void Unlink::declareOptions(CommandOptions& options) { declareProjectAndResource(options, params_, externalId_); }
+void Unlink::declareOptions(CommandOptions& options) {
+    declareProjectAndResource(options, params_, externalId_);
+}
 
 std::string Unlink::executeVerbose(ExecutionContext& context) {
     const std::string& project = params_.at(PROJECT_ZRI);
@@ -108,8 +112,7 @@ std::string Unlink::executeVerbose(ExecutionContext& context) {
         const auto schemas = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
         SchemasApi::unlinkSchemaFromProject(schemas, resource, project);
     } else {
-        const auto api =
-            apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
+        const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
         ProjectResourceManagementApi::deleteProjectResourceReference(api, project, resource, REFERENCE,
                                                                      externalIdQuery(externalId_));
     }

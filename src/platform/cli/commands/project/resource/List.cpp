@@ -107,8 +107,7 @@ List::ResourceTableFormatter::ResourceTableFormatter(const boost::json::array& r
       maxLengthOfType_(withHeader(H::getFieldLength(resources, TYPE, MARGIN), "type")),
       maxLengthOfRelation_(withHeader(H::getFieldLength(resources, RELATION, MARGIN), "relation")),
       maxLengthOfActive_(withHeader(maxLinkedWidth(resources, ACTIVE, fieldWidth), "active")),
-      maxLengthOfAllowedActions_(
-          withHeader(maxLinkedWidth(resources, ALLOWED_ACTIONS, arrayWidth), "allowed actions")),
+      maxLengthOfAllowedActions_(withHeader(maxLinkedWidth(resources, ALLOWED_ACTIONS, arrayWidth), "allowed actions")),
       maxLengthOfExternalId_(withHeader(maxLinkedWidth(resources, EXTERNAL_ID, fieldWidth), "external ID")) {}
 
 std::string List::ResourceTableFormatter::format(const ConsoleFormatHelper& format) const {
@@ -123,8 +122,7 @@ std::string List::ResourceTableFormatter::format(const ConsoleFormatHelper& form
         const auto* options = linkedOptionsOf(resource);
         if (options && !options->empty()) {
             for (const auto& option : *options) {
-                text += formatRecord(resource, option.is_object() ? option.as_object() : boost::json::object(),
-                                     format);
+                text += formatRecord(resource, option.is_object() ? option.as_object() : boost::json::object(), format);
             }
         } else {
             text += formatRecord(resource, resource, format);
@@ -137,7 +135,8 @@ std::string List::ResourceTableFormatter::formatRecord(const boost::json::object
                                                        const boost::json::object& option,
                                                        const ConsoleFormatHelper& format) const {
     return base::LINE_SEPARATOR + format.formatZri(H::formatOutput(resource, RESOURCE, maxLengthOfResource_)) +
-           H::formatOutput(resource, TYPE, maxLengthOfType_) + H::formatOutput(resource, RELATION, maxLengthOfRelation_) +
+           H::formatOutput(resource, TYPE, maxLengthOfType_) +
+           H::formatOutput(resource, RELATION, maxLengthOfRelation_) +
            H::formatOutput(option, ACTIVE, maxLengthOfActive_) +
            H::padRight(H::formatJsonArray(arrayOf(option, ALLOWED_ACTIONS)), maxLengthOfAllowedActions_) +
            H::formatOutput(option, EXTERNAL_ID, maxLengthOfExternalId_) +

@@ -3,13 +3,15 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
-#include "platform/cli/commands/resource/ResourceInfoAndManagementApi.h"
 #include "platform/cli/converters/ResourceActionTypeFilterConverter.h"
 
 namespace ostrel::platform::cli::commands::resource::action {
+
+using aaa::project::management::api::ResourceInfoAndManagementApi;
 
 namespace {
 
@@ -41,7 +43,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     commands::project::ResourceCommandUtil::requirePathSegment(resourceType, "resource type");
     const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ResourceInfoAndManagementApi>(context);
     return toJSON(ResourceInfoAndManagementApi::getResourceTypeActionList(api, resourceType,
-                                                                           std::string(resourceActionTypeValue(type)))
+                                                                          std::string(resourceActionTypeValue(type)))
                       .value_or(aaa::project::management::model::ServiceActionsList{}));
 }
 
@@ -52,7 +54,8 @@ std::string List::formatJson(const boost::json::object& result, const ConsoleFor
 std::string List::formatJsonAsQuiet(const boost::json::object& result) {
     std::string text;
     if (const auto* actions = result.if_contains("allowedActions"); actions && actions->is_array()) {
-        for (const auto& action : actions->as_array()) text += base::LINE_SEPARATOR + ConsoleFormatHelper::valueText(&action);
+        for (const auto& action : actions->as_array())
+            text += base::LINE_SEPARATOR + ConsoleFormatHelper::valueText(&action);
     }
     return text + base::LINE_SEPARATOR;
 }

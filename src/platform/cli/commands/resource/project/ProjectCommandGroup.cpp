@@ -8,12 +8,12 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/ProjectResourceManagementApi.h"
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
-#include "platform/cli/commands/resource/ResourceInfoAndManagementApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/RelationValidator.h"
@@ -23,6 +23,7 @@
 namespace ostrel::platform::cli::commands::resource::project {
 
 using aaa::project::management::api::ProjectResourceManagementApi;
+using aaa::project::management::api::ResourceInfoAndManagementApi;
 using artifact::api::SchemasApi;
 using commands::project::ProjectCommandUtil;
 using commands::project::ResourceCommandUtil;
@@ -71,7 +72,9 @@ CommandMap ProjectCommandGroup::createChildCommands() {
 
 // ---- add ---------------------------------------------------------------------------------------------------------
 
-void Add::declareOptions(CommandOptions& options) { declareResourceAndProject(options, params_, true); }
+void Add::declareOptions(CommandOptions& options) {
+    declareResourceAndProject(options, params_, true);
+}
 
 boost::json::object Add::executeJson(ExecutionContext& context) {
     const std::string& resource = params_.at(RESOURCE_ZRI_INDEX);
@@ -105,7 +108,9 @@ std::string Add::formatJson(const boost::json::object& result, const ConsoleForm
 
 // ---- remove ------------------------------------------------------------------------------------------------------
 
-void Remove::declareOptions(CommandOptions& options) { declareResourceAndProject(options, params_, false); }
+void Remove::declareOptions(CommandOptions& options) {
+    declareResourceAndProject(options, params_, false);
+}
 
 std::string Remove::executeVerbose(ExecutionContext& context) {
     const std::string& resource = params_.at(RESOURCE_ZRI_INDEX);
@@ -115,8 +120,7 @@ std::string Remove::executeVerbose(ExecutionContext& context) {
         SchemasApi::removeSchemaFromProject(schemas, resource);
     } else {
         ResourceCommandUtil::requirePathSegment(project, "project");
-        const auto api =
-            apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
+        const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
         ProjectResourceManagementApi::deleteProjectResourceReference(api, project, resource, HOME, {});
     }
     const ConsoleFormatHelper format = context.console().format();

@@ -39,9 +39,7 @@ private:
 class Remove final : public TextCommand {
 public:
     Remove() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
-    std::string getDescription() const override {
-        return "Removes the specified project as a home from the resource";
-    }
+    std::string getDescription() const override { return "Removes the specified project as a home from the resource"; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
@@ -57,7 +55,8 @@ class List final : public JsonCommand {
 public:
     static constexpr std::int32_t DEFAULT_LIMIT = 100;
 
-    explicit List(std::int32_t limit = DEFAULT_LIMIT) : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}), limit_(limit) {}
+    explicit List(std::int32_t limit = DEFAULT_LIMIT)
+        : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}), limit_(limit) {}
     std::string getDescription() const override {
         return "Lists all projects a resource (catalog, schema) is related to";
     }

@@ -29,13 +29,16 @@ CommandMap TypeCommandGroup::createChildCommands() {
     return children;
 }
 
-void List::declareOptions(CommandOptions& options) { options.valueSeparator("="); }
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+}
 
 boost::json::object List::executeJson(ExecutionContext& context) {
     const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ServicesApi>(context);
     const std::optional<std::string> correlationId = UUIDUtil::randomUUID();
-    return toJSON(ServicesApi::getResourceTypes.withQuery(api, correlationId, ServicesApi::GetResourceTypesQueryParams{})
-                      .value_or(aaa::project::management::model::ResourceTypesWithPageToken{}));
+    return toJSON(
+        ServicesApi::getResourceTypes.withQuery(api, correlationId, ServicesApi::GetResourceTypesQueryParams{})
+            .value_or(aaa::project::management::model::ResourceTypesWithPageToken{}));
 }
 
 std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {

@@ -17,24 +17,10 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-std::string encoded(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == ':') {
-            out += "%3A";
-        } else if (c == '/') {
-            out += "%2F";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 const std::string CATALOG = "zri:ostrel:data::myrealm:roads";
 const std::string SCHEMA = "zri:ostrel:schema::myrealm:com.example:roads:1.0.0";
-const std::string RESOURCE_PATH = PROJECT_PATH + "/resources/" + encoded(CATALOG);
-const std::string SCHEMA_PATH = "/artifact/v1/schema/" + encoded(SCHEMA);
+const std::string RESOURCE_PATH = PROJECT_PATH + "/resources/" + encodedSegment(CATALOG);
+const std::string SCHEMA_PATH = "/artifact/v1/schema/" + encodedSegment(SCHEMA);
 
 class ProjectResourceLink : public ProjectCommandsFixture {
 protected:
@@ -60,16 +46,17 @@ TEST_F(ProjectResourceLink, LinksACatalogAsAReferenceInEachFormat) {
     EXPECT_EQ(requestsTo("POST", RESOURCE_PATH).at(0).body, "");
 
     platform().clearRecords();
-    const auto tagged = run({"project", "resource", "link", PROJECT, CATALOG, "--actions", "read", "write",
-                             "--external-id=ext 1"});
+    const auto tagged =
+        run({"project", "resource", "link", PROJECT, CATALOG, "--actions", "read", "write", "--external-id=ext 1"});
     ASSERT_EQ(tagged.exitCode, 0) << tagged.err;
     EXPECT_EQ(tagged.out, "Project resource " + zriText(CATALOG) + " has been linked with external ID ext 1\n");
     ASSERT_THAT(calls(), ElementsAre("POST " + RESOURCE_PATH + "?relation=reference&externalId=ext%201"));
     EXPECT_EQ(json(requestsTo("POST", RESOURCE_PATH).at(0).body), json(R"({"allowedActions":["read","write"]})"));
 
     EXPECT_EQ(run({"project", "resource", "link", PROJECT, CATALOG, "--quiet"}).out, CATALOG + "\n");
-    EXPECT_EQ(json(run({"project", "resource", "link", PROJECT, CATALOG, "--json"}).out),
-              json(R"({"resource":"zri:ostrel:data::myrealm:roads","relation":"reference","allowedActions":["read"]})"));
+    EXPECT_EQ(
+        json(run({"project", "resource", "link", PROJECT, CATALOG, "--json"}).out),
+        json(R"({"resource":"zri:ostrel:data::myrealm:roads","relation":"reference","allowedActions":["read"]})"));
 }
 
 TEST_F(ProjectResourceLink, LinksASchemaThroughTheSchemaServiceWithTheProjectAlone) {
@@ -83,7 +70,8 @@ TEST_F(ProjectResourceLink, LinksASchemaThroughTheSchemaServiceWithTheProjectAlo
     platform().clearRecords();
     const std::string other = "zri:ostrel:Schema::myrealm:com.example:roads:1.0.0";
     ASSERT_EQ(run({"project", "resource", "link", PROJECT, other}).exitCode, 0);
-    EXPECT_THAT(calls(), ElementsAre("POST " + PROJECT_PATH + "/resources/" + encoded(other) + "?relation=reference"));
+    EXPECT_THAT(calls(),
+                ElementsAre("POST " + PROJECT_PATH + "/resources/" + encodedSegment(other) + "?relation=reference"));
 }
 
 TEST_F(ProjectResourceLink, UnlinksAndSaysSoOnlyInVerboseOutput) {
@@ -97,7 +85,7 @@ TEST_F(ProjectResourceLink, UnlinksAndSaysSoOnlyInVerboseOutput) {
     const auto quiet = run({"project", "resource", "unlink", PROJECT, SCHEMA, "--quiet"});
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.out, "");
-    EXPECT_THAT(calls(), ElementsAre("DELETE " + SCHEMA_PATH + "/links/" + encoded(PROJECT)));
+    EXPECT_THAT(calls(), ElementsAre("DELETE " + SCHEMA_PATH + "/links/" + encodedSegment(PROJECT)));
     EXPECT_EQ(run({"project", "resource", "unlink", PROJECT, SCHEMA}).out,
               "Resource " + zriText(SCHEMA) + " has been unlinked from project " + zriText(PROJECT) + "\n");
 }
@@ -161,7 +149,8 @@ TEST_F(ProjectResourceList, PrintsOneRowPerLinkedOptionWithoutArtifacts) {
     // (11+5)+5, external ID (9+5)+5.
     const int widths[] = {37, 13, 14, 15, 21, 19};
     const std::string header = boldText(H::padRight("ZRI", widths[0])) + boldText(H::padRight("type", widths[1])) +
-                               boldText(H::padRight("relation", widths[2])) + boldText(H::padRight("active", widths[3])) +
+                               boldText(H::padRight("relation", widths[2])) +
+                               boldText(H::padRight("active", widths[3])) +
                                boldText(H::padRight("allowed actions", widths[4])) +
                                boldText(H::padRight("external ID", widths[5])) + boldText("subresources");
     const auto row = [&](const std::string& zri, const std::string& type, const std::string& relation,
@@ -171,15 +160,13 @@ TEST_F(ProjectResourceList, PrintsOneRowPerLinkedOptionWithoutArtifacts) {
                H::padRight(relation, widths[2]) + H::padRight(active, widths[3]) + H::padRight(actions, widths[4]) +
                H::padRight(externalId, widths[5]) + subresources;
     };
-    EXPECT_EQ(result.out, header +
-                              row("zri:ostrel:data::myrealm:roads", "catalog", "reference", "true", "read, write", "e1",
-                                  "layer/a") +
-                              row("zri:ostrel:data::myrealm:roads", "catalog", "reference", "false", "read",
-                                  "longer-id", "") +
-                              row("zri:ostrel:pipeline::myrealm:pl1", "pipeline", "home", "true", "read", "", "") +
-                              "\n");
-    EXPECT_THAT(calls(), ElementsAre("GET " + PROJECT_PATH + "/resources", "GET " + PROJECT_PATH +
-                                                                                "/resources?pageToken=t2"));
+    EXPECT_EQ(
+        result.out,
+        header + row("zri:ostrel:data::myrealm:roads", "catalog", "reference", "true", "read, write", "e1", "layer/a") +
+            row("zri:ostrel:data::myrealm:roads", "catalog", "reference", "false", "read", "longer-id", "") +
+            row("zri:ostrel:pipeline::myrealm:pl1", "pipeline", "home", "true", "read", "", "") + "\n");
+    EXPECT_THAT(calls(),
+                ElementsAre("GET " + PROJECT_PATH + "/resources", "GET " + PROJECT_PATH + "/resources?pageToken=t2"));
 
     EXPECT_EQ(run({"project", "resource", "list", PROJECT, "--quiet"}).out,
               "zri:ostrel:data::myrealm:roads\nzri:ostrel:pipeline::myrealm:pl1\n");
@@ -197,8 +184,8 @@ TEST_F(ProjectResourceList, CutsTheListingBeforeDroppingArtifacts) {
     // Only the artifact was kept: the header alone remains.
     const std::string header = boldText(H::padRight("ZRI", 8)) + boldText(H::padRight("type", 9)) +
                                boldText(H::padRight("relation", 13)) + boldText(H::padRight("active", 11)) +
-                               boldText(H::padRight("allowed actions", 20)) +
-                               boldText(H::padRight("external ID", 16)) + boldText("subresources");
+                               boldText(H::padRight("allowed actions", 20)) + boldText(H::padRight("external ID", 16)) +
+                               boldText("subresources");
     EXPECT_EQ(result.out, header + "\n");
     EXPECT_THAT(calls(), ElementsAre("GET " + PROJECT_PATH + "/resources?type=catalog"));
     EXPECT_EQ(run({"project", "resource", "list", PROJECT, "--limit", "1", "--quiet"}).out, "");
@@ -225,7 +212,9 @@ protected:
         platform().on("GET", SCHEMAS, [](const support::RecordedRequest& request) {
             const bool last = request.query.find("offset=4") != std::string::npos;
             const std::string base = request.query.find("offset=2") != std::string::npos ? "s3" : "s1";
-            if (last) return support::Reply::json(R"({"items":[{"zri":"zri:ostrel:schema::myrealm:g:s5:1"}],"page":{"limit":2}})");
+            if (last)
+                return support::Reply::json(
+                    R"({"items":[{"zri":"zri:ostrel:schema::myrealm:g:s5:1"}],"page":{"limit":2}})");
             return support::Reply::json(R"({"items":[{"zri":"zri:ostrel:schema::myrealm:g:)" + base +
                                         R"(:1"},{"zri":"zri:ostrel:schema::myrealm:g:x:1"}],"page":{"limit":2}})");
         });
@@ -251,28 +240,29 @@ TEST_F(ProjectResourceAvailability, ListsLinkableResourcesPageByPageInTheProject
     EXPECT_THAT(scopes, ::testing::Contains(PROJECT));
 
     platform().clearRecords();
-    EXPECT_EQ(run({"project", "resource", "availability", "list", PROJECT, "--type", "catalog", "--limit", "1",
-                   "--quiet"})
-                  .out,
-              "zri:ostrel:data::myrealm:c1\n");
+    EXPECT_EQ(
+        run({"project", "resource", "availability", "list", PROJECT, "--type", "catalog", "--limit", "1", "--quiet"})
+            .out,
+        "zri:ostrel:data::myrealm:c1\n");
     EXPECT_THAT(calls(), ElementsAre("GET " + RESOURCES + "?linkable=true&type=catalog"));
 }
 
 TEST_F(ProjectResourceAvailability, ListsSchemasByOffsetWhilePagesAreFull) {
     const auto result = run({"project", "resource", "availability", "list", PROJECT, "--type", "SCHEMA", "--json"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_THAT(calls(), ElementsAre("GET " + SCHEMAS + "?linkable=true&offset=0", "GET " + SCHEMAS + "?linkable=true&offset=2",
-                                     "GET " + SCHEMAS + "?linkable=true&offset=4"));
+    EXPECT_THAT(calls(),
+                ElementsAre("GET " + SCHEMAS + "?linkable=true&offset=0", "GET " + SCHEMAS + "?linkable=true&offset=2",
+                            "GET " + SCHEMAS + "?linkable=true&offset=4"));
     const auto listed = json(result.out).at("resources").as_array();
     ASSERT_EQ(listed.size(), 5u);
     EXPECT_EQ(listed.at(4), json(R"({"zri":"zri:ostrel:schema::myrealm:g:s5:1","type":"schema",)"
                                  R"("allowedActions":["readResource"]})"));
 
     platform().clearRecords();
-    EXPECT_EQ(run({"project", "resource", "availability", "list", PROJECT, "--type", "schema", "--limit", "3",
-                   "--quiet"})
-                  .out,
-              "zri:ostrel:schema::myrealm:g:s1:1\nzri:ostrel:schema::myrealm:g:x:1\nzri:ostrel:schema::myrealm:g:s3:1\n");
+    EXPECT_EQ(
+        run({"project", "resource", "availability", "list", PROJECT, "--type", "schema", "--limit", "3", "--quiet"})
+            .out,
+        "zri:ostrel:schema::myrealm:g:s1:1\nzri:ostrel:schema::myrealm:g:x:1\nzri:ostrel:schema::myrealm:g:s3:1\n");
     EXPECT_EQ(calls().size(), 2u);
 }
 
@@ -293,9 +283,9 @@ TEST_F(ProjectResourceAvailability, RefusesBadPagesAndArguments) {
     platform().clearRecords();
     EXPECT_EQ(run({"project", "resource", "availability", "list", "p1", "--type", "catalog"}).exitCode, 3);
     EXPECT_EQ(run({"project", "resource", "availability", "list", PROJECT}).exitCode, 1);
-    EXPECT_EQ(run({"project", "resource", "availability", "list", PROJECT, "--type", "catalog", "--limit", "-2"})
-                  .exitCode,
-              1);
+    EXPECT_EQ(
+        run({"project", "resource", "availability", "list", PROJECT, "--type", "catalog", "--limit", "-2"}).exitCode,
+        1);
     EXPECT_THAT(calls(), IsEmpty());
 }
 

@@ -9,19 +9,19 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
-#include "platform/cli/commands/resource/ResourceInfoAndManagementApi.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::project::resource::availability {
 
+using aaa::project::management::api::ResourceInfoAndManagementApi;
 using artifact::api::SchemasApi;
-using commands::resource::ResourceInfoAndManagementApi;
 using H = ConsoleFormatHelper;
 
 namespace {
@@ -134,7 +134,8 @@ std::string List::formatJson(const boost::json::object& result, const ConsoleFor
         text += base::LINE_SEPARATOR;
     }
     if (resources.empty()) return text;
-    return text + base::LINE_SEPARATOR + "Use " + format.bold("qev project resource link <project ZRI> <resource ZRI>") +
+    return text + base::LINE_SEPARATOR + "Use " +
+           format.bold("qev project resource link <project ZRI> <resource ZRI>") +
            " to link the resource to this project";
 }
 

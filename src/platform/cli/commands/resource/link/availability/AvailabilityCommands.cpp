@@ -6,11 +6,11 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
-#include "platform/cli/commands/resource/ResourceInfoAndManagementApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/ResourceLinkAvailabilityParamValidator.h"
@@ -18,6 +18,7 @@
 
 namespace ostrel::platform::cli::commands::resource::link::availability {
 
+using aaa::project::management::api::ResourceInfoAndManagementApi;
 using aaa::project::management::model::LinkableResource;
 using artifact::api::SchemasApi;
 using H = ConsoleFormatHelper;
@@ -29,7 +30,9 @@ constexpr int LABEL_WIDTH = 25;
 const char* const ALL_PROJECTS = "all-projects";
 const char* const RESOURCES = "resources";
 
-std::string normalForm(const std::string& text) { return zri::ZRI::fromString(text).toString(); }
+std::string normalForm(const std::string& text) {
+    return zri::ZRI::fromString(text).toString();
+}
 
 // The resource name of the realm of the signed-in app (one request for the realm).
 std::string realmZri(ExecutionContext& context) {
@@ -50,23 +53,6 @@ LinkableResource linkableResource(const std::string& resource, std::vector<std::
         body.projectZri = normalForm(target.availableTo);
     }
     return body;
-}
-
-std::string madeAvailableText(const AvailabilityTarget& target, const ConsoleFormatHelper& format) {
-    if (target.toAllProjects()) {
-        return "Resource " + format.formatZri(target.resource()) +
-               " has been made available for linking to all projects in the realm";
-    }
-    return "Resource " + format.formatZri(target.resource()) + " has been made available for linking to the project " +
-           format.formatZri(target.availableTo);
-}
-
-std::string allowedActionsLines(const boost::json::object& result, bool styled) {
-    std::string text = base::LINE_SEPARATOR + H(styled).bold(H::padRight("allowed actions", 1)) + base::LINE_SEPARATOR;
-    if (const auto* actions = result.if_contains(valueOf(P::ALLOWED_ACTIONS)); actions && actions->is_array()) {
-        for (const auto& action : actions->as_array()) text += H::valueText(&action) + base::LINE_SEPARATOR;
-    }
-    return text;
 }
 
 const boost::json::array* arrayAt(const boost::json::object& object, const char* key) {
@@ -130,7 +116,28 @@ void AvailabilityTarget::declareAvailableTo(CommandOptions& options, std::string
         .validateWith<ResourceLinkAvailabilityParamValidator>();
 }
 
-bool AvailabilityTarget::toAllProjects() const { return base::text::equalsIgnoreCase(availableTo, ALL_PROJECTS); }
+bool AvailabilityTarget::toAllProjects() const {
+    return base::text::equalsIgnoreCase(availableTo, ALL_PROJECTS);
+}
+
+// ---- create and update -------------------------------------------------------------------------------------------
+
+std::string AvailabilityChange::formatJson(const boost::json::object&, const ConsoleFormatHelper& format) {
+    if (target_.toAllProjects()) {
+        return "Resource " + format.formatZri(target_.resource()) +
+               " has been made available for linking to all projects in the realm";
+    }
+    return "Resource " + format.formatZri(target_.resource()) + " has been made available for linking to the project " +
+           format.formatZri(target_.availableTo);
+}
+
+std::string AvailabilityChange::formatJsonAsQuiet(const boost::json::object& result) {
+    std::string text = base::LINE_SEPARATOR + H(styled_).bold(H::padRight("allowed actions", 1)) + base::LINE_SEPARATOR;
+    if (const auto* actions = result.if_contains(valueOf(P::ALLOWED_ACTIONS)); actions && actions->is_array()) {
+        for (const auto& action : actions->as_array()) text += H::valueText(&action) + base::LINE_SEPARATOR;
+    }
+    return text;
+}
 
 // ---- create ------------------------------------------------------------------------------------------------------
 
@@ -174,12 +181,6 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     return toJSON(ResourceInfoAndManagementApi::makeResourceLinkable(api, resource, body).value_or(LinkableResource{}));
 }
 
-std::string Create::formatJson(const boost::json::object&, const ConsoleFormatHelper& format) {
-    return madeAvailableText(target_, format);
-}
-
-std::string Create::formatJsonAsQuiet(const boost::json::object& result) { return allowedActionsLines(result, styled_); }
-
 // ---- update ------------------------------------------------------------------------------------------------------
 
 void Update::declareOptions(CommandOptions& options) {
@@ -212,12 +213,6 @@ boost::json::object Update::executeJson(ExecutionContext& context) {
                                                             body.projectZri ? *body.projectZri : *body.realmZri, body);
     return toJSON(body);
 }
-
-std::string Update::formatJson(const boost::json::object&, const ConsoleFormatHelper& format) {
-    return madeAvailableText(target_, format);
-}
-
-std::string Update::formatJsonAsQuiet(const boost::json::object& result) { return allowedActionsLines(result, styled_); }
 
 // ---- show --------------------------------------------------------------------------------------------------------
 
@@ -275,8 +270,7 @@ std::string Delete::executeVerbose(ExecutionContext& context) {
         const auto schemas = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
         SchemasApi::removeSchemaLinkability(schemas, resource, target);
     } else {
-        const auto api =
-            apiclient::restClient<apiclient::ProjectsClientFactory, ResourceInfoAndManagementApi>(context);
+        const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ResourceInfoAndManagementApi>(context);
         ResourceInfoAndManagementApi::removeResourceLinkability(api, resource, target);
     }
     const ConsoleFormatHelper format = context.console().format();
@@ -285,8 +279,8 @@ std::string Delete::executeVerbose(ExecutionContext& context) {
                " has been made unavailable for linking for all projects in the realm" + base::LINE_SEPARATOR +
                format.formatNoteMessage("Any direct project specific resource link availability is not affected");
     }
-    return "Resource " + format.formatZri(target_.resource()) + " has been made unavailable for linking to the project " +
-           format.formatZri(target_.availableTo);
+    return "Resource " + format.formatZri(target_.resource()) +
+           " has been made unavailable for linking to the project " + format.formatZri(target_.availableTo);
 }
 
 // ---- list --------------------------------------------------------------------------------------------------------
@@ -295,8 +289,7 @@ void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.mainParameter(params_).arity(1).required().placeholder("resource ZRI").description("<resource ZRI>");
     options.option("--limit", limit_)
-        .description(
-            "Specify the maximum number of availability objects returned in the result. Default is 10")
+        .description("Specify the maximum number of availability objects returned in the result. Default is 10")
         .validateWith<NonNegativeNumberValidator>();
 }
 
@@ -320,8 +313,8 @@ std::string List::formatJson(const boost::json::object& result, const ConsoleFor
     text += base::LINE_SEPARATOR;
     for (const auto& value : *resources) {
         const auto& item = value.as_object();
-        text += format.formatZri(
-            H::padRight(displayName(textAt(item, valueOf(P::PROJECT_ZRI)), textAt(item, valueOf(P::REALM_ZRI))), width));
+        text += format.formatZri(H::padRight(
+            displayName(textAt(item, valueOf(P::PROJECT_ZRI)), textAt(item, valueOf(P::REALM_ZRI))), width));
         text += commands::project::ResourceCommandUtil::allowedActionsText(item);
         text += base::LINE_SEPARATOR;
     }

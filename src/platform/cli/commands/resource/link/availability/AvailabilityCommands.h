@@ -38,46 +38,43 @@ public:
     std::string availableTo;
 };
 
-// "resource link availability create <resource ZRI> --available-to <project ZRI>|all-projects [--actions ...]".
-class Create final : public JsonCommand {
+// The commands that make a resource available: both print the same texts.
+class AvailabilityChange : public JsonCommand {
 public:
-    Create() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
-    std::string getDescription() const override {
-        return "Makes a resource available to link to a project or all projects in the organization";
-    }
-    boost::json::object executeJson(ExecutionContext& context) override;
+    AvailabilityChange() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // The bold title and the allowed actions of the result, one a line.
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
 protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
     AvailabilityTarget target_;
     std::vector<std::string> listOfAllowedActions_;
     bool styled_ = false;
 };
 
-// "resource link availability update <resource ZRI> --available-to ... --actions ...": not for schemas or artifacts.
-class Update final : public JsonCommand {
+// "resource link availability create <resource ZRI> --available-to <project ZRI>|all-projects [--actions ...]".
+class Create final : public AvailabilityChange {
 public:
-    Update() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override {
+        return "Makes a resource available to link to a project or all projects in the organization";
+    }
+    boost::json::object executeJson(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+};
+
+// "resource link availability update <resource ZRI> --available-to ... --actions ...": not for schemas or artifacts.
+class Update final : public AvailabilityChange {
+public:
     std::string getDescription() const override {
         return "Updates the actions on the resource that is made available to link to a project or all projects in "
                "the organization";
     }
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    AvailabilityTarget target_;
-    std::vector<std::string> listOfAllowedActions_;
-    bool styled_ = false;
 };
 
 // "resource link availability show <resource ZRI> --available-to ...".
