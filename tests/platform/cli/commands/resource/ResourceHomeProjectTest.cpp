@@ -85,6 +85,7 @@ TEST_F(ResourceHomeProject, RefusesOtherKindsBeforeAnyRequest) {
         {{"resource", "project", "add", "roads", PROJECT}, 1, "roads"},
         {{"resource", "project", "remove", "roads", PROJECT}, 3, "roads"},
         {{"resource", "project", "remove", CATALOG, ".."}, 3, "dot segment"},
+        {{"resource", "project", "add", CATALOG, "."}, 1, "a resource name must begin with \"zri:\""},
         {{"resource", "project", "list", CATALOG, "--relation", "owner"},
          1,
          "Unsupported relation: owner\nSupported values are: [home, reference]"},
