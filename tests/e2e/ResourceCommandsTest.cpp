@@ -90,6 +90,9 @@ TEST_F(ResourceCommandsE2e, ListsActionsAndMakesACatalogLinkable) {
     EXPECT_EQ(actions.out, "\nreadResource\nwriteResource\n\n");
     EXPECT_EQ(service_.platform().requestsTo("GET", "/account/v1.1/resourceTypes/catalog/actions").at(0).query,
               "type=projectLinkingEnabled");
+    // Not on a terminal: no styles.
+    EXPECT_EQ(qev({"resource", "action", "list", "catalog", "project-enabled"}).out,
+              "allowed actions\nreadResource\nwriteResource\n\n");
     const auto badFilter = qev({"resource", "action", "list", "catalog", "Project-Enabled"});
     EXPECT_EQ(badFilter.exitCode, 3);
     EXPECT_THAT(badFilter.err, HasSubstr("Unsupported value Project-Enabled for required parameter <filter>"));
