@@ -54,25 +54,14 @@ TEST_F(ResourceActionList, KeepsTheTypeOneSegmentAndRefusesBadFilters) {
     EXPECT_THAT(calls(),
                 ElementsAre("GET /account/v1.1/resourceTypes/data%2F..%2F..%2Fprojects/actions?type=projectEnabled"));
 
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string message;
-    } cases[] = {
+    expectRefusedBeforeAnyRequest({
         {{"resource", "action", "list", "catalog", "Project-Enabled"},
          3,
          "Unsupported value Project-Enabled for required parameter <filter>. Valid values are project-enabled, "
          "available-to-link"},
         {{"resource", "action", "list", "..", "project-enabled"}, 3, "dot segment"},
         {{"resource", "action", "list", "catalog"}, 1, ""},
-    };
-    for (const auto& c : cases) {
-        platform().clearRecords();
-        const auto result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back() << result.err;
-        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.back();
-        EXPECT_THAT(calls(), IsEmpty()) << c.args.back();
-    }
+    });
 }
 
 class ResourceTypeList : public ProjectCommandsFixture {};

@@ -71,11 +71,7 @@ TEST_F(ResourceHomeProject, SchemasGoToTheSchemaService) {
 }
 
 TEST_F(ResourceHomeProject, RefusesOtherKindsBeforeAnyRequest) {
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string message;
-    } cases[] = {
+    expectRefusedBeforeAnyRequest({
         {{"resource", "project", "add", TEMPLATE, PROJECT},
          3,
          "Invalid ZRI service for requested catalog resource : " + TEMPLATE},
@@ -92,14 +88,7 @@ TEST_F(ResourceHomeProject, RefusesOtherKindsBeforeAnyRequest) {
         {{"resource", "project", "list", CATALOG, "--limit", "-1"},
          1,
          "Parameter --limit should be positive (found -1)"},
-    };
-    for (const auto& c : cases) {
-        platform().clearRecords();
-        const auto result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.at(2) << result.err;
-        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.at(2);
-        EXPECT_THAT(calls(), IsEmpty()) << c.args.at(2);
-    }
+    });
 }
 
 class ResourceHomeProjectList : public ProjectCommandsFixture {

@@ -148,11 +148,7 @@ TEST_F(ResourceLinkAvailability, DeleteNamesTheRealmWideRemovalWithItsNote) {
 }
 
 TEST_F(ResourceLinkAvailability, RefusesBeforeAnyLinkRequest) {
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string message;
-    } cases[] = {
+    expectRefusedBeforeAnyRequest({
         {{"resource", "link", "availability", "update", ARTIFACT, "--available-to", PROJECT, "--actions", "read"},
          3,
          "The schema resource type is not supported by the command"},
@@ -166,14 +162,7 @@ TEST_F(ResourceLinkAvailability, RefusesBeforeAnyLinkRequest) {
         {{"resource", "link", "availability", "update", CATALOG, "--available-to", PROJECT}, 1, "--actions"},
         {{"resource", "link", "availability", "delete", "roads", "--available-to", PROJECT}, 3, "roads"},
         {{"resource", "link", "availability", "list", CATALOG, "--limit", "-1"}, 1, "should be positive"},
-    };
-    for (const auto& c : cases) {
-        platform().clearRecords();
-        const auto result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.at(3) << result.err;
-        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.at(3);
-        EXPECT_THAT(calls(), IsEmpty()) << c.args.at(3);
-    }
+    });
 }
 
 class ResourceLinkAvailabilityList : public ProjectCommandsFixture {

@@ -91,11 +91,7 @@ TEST_F(ProjectResourceLink, UnlinksAndSaysSoOnlyInVerboseOutput) {
 }
 
 TEST_F(ProjectResourceLink, RefusesBeforeAnyRequest) {
-    const struct {
-        std::vector<std::string> args;
-        int exitCode;
-        std::string message;
-    } cases[] = {
+    expectRefusedBeforeAnyRequest({
         {{"project", "resource", "link", PROJECT, SCHEMA, "--external-id", "e1"},
          3,
          "External identifiers are not applicable for project schemas"},
@@ -110,14 +106,7 @@ TEST_F(ProjectResourceLink, RefusesBeforeAnyRequest) {
         // A typed project that is a dot segment would name another path.
         {{"project", "resource", "link", "..", CATALOG}, 3, "dot segment"},
         {{"project", "resource", "unlink", ".", CATALOG}, 3, "dot segment"},
-    };
-    for (const auto& c : cases) {
-        platform().clearRecords();
-        const auto result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.args.back() << result.err;
-        EXPECT_THAT(result.err, HasSubstr(c.message)) << c.args.back();
-        EXPECT_THAT(calls(), IsEmpty()) << c.args.back();
-    }
+    });
     // 80 characters are accepted.
     EXPECT_EQ(run({"project", "resource", "link", PROJECT, CATALOG, "--external-id", std::string(80, 'x')}).exitCode,
               0);
