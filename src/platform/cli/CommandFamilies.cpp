@@ -13,6 +13,7 @@
 #include "platform/cli/commands/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/pipeline/PipelineCommandGroup.h"
 #include "platform/cli/commands/project/ProjectCommandGroup.h"
+#include "platform/cli/commands/resource/ResourceCommandGroup.h"
 #include "platform/cli/commands/role/RoleCommandGroup.h"
 #include "platform/cli/commands/schema/SchemaCommandGroup.h"
 #include "platform/cli/commands/secret/SecretCommandGroup.h"
@@ -38,6 +39,7 @@ void registerCommandFamilies(CommandRegistry& registry) {
     registry.add("permission", [] { return std::make_unique<commands::permission::PermissionCommandGroup>(); });
     registry.add("pipeline", [] { return std::make_unique<commands::pipeline::PipelineCommandGroup>(); });
     registry.add("project", [] { return std::make_unique<commands::project::ProjectCommandGroup>(); });
+    registry.add("resource", [] { return std::make_unique<commands::resource::ResourceCommandGroup>(); });
     registry.add("role", [] { return std::make_unique<commands::role::RoleCommandGroup>(); });
     registry.add("schema", [] { return std::make_unique<commands::schema::SchemaCommandGroup>(); });
     registry.add("secret", [] { return std::make_unique<commands::secret::SecretCommandGroup>(); });

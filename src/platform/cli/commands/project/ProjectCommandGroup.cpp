@@ -8,6 +8,7 @@
 #include "platform/cli/commands/project/access/AccessCommandGroup.h"
 #include "platform/cli/commands/project/admin/AdminProject.h"
 #include "platform/cli/commands/project/policy/PolicyCommandGroup.h"
+#include "platform/cli/commands/project/resource/ResourceCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::project {
 
@@ -21,6 +22,7 @@ CommandMap ProjectCommandGroup::createChildCommands() {
     children["delete"] = std::make_unique<Delete>();
     children["admin"] = std::make_unique<admin::AdminProject>();
     children["policy"] = std::make_unique<policy::PolicyCommandGroup>();
+    children["resource"] = std::make_unique<resource::ResourceCommandGroup>();
     return children;
 }
 

@@ -3,6 +3,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
+#include "platform/cli/commands/project/ProjectCommandUtil.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
+
 namespace ostrel::platform::cli::commands::project {
 
 zri::ZRI ResourceCommandUtil::validateResourceZri(std::string_view text, std::string_view resourceType) {
@@ -13,6 +17,41 @@ zri::ZRI ResourceCommandUtil::validateResourceZri(std::string_view text, std::st
                                     " resource : " + std::string(text));
     }
     return parsed;
+}
+
+std::vector<aaa::project::management::model::DetailedLinkableResource> ResourceCommandUtil::getLinkableResources(
+    const apiclient::RestClient& api, const std::string& resource, std::int32_t limit) {
+    using Api = aaa::project::management::api::ResourceInfoAndManagementApi;
+    if (limit < 0) throw std::invalid_argument("The limit must not be negative (found " + std::to_string(limit) + ")");
+    return ProjectCommandUtil::collectItems<aaa::project::management::model::LinkableResourceList>(
+        [&](const std::optional<std::string>& pageToken) {
+            Api::QueryMap query;
+            // Encoded, so that a token cannot add query keys of its own.
+            if (pageToken) query["pageToken"] = *apiclient::encodeQueryValue(pageToken);
+            return Api::getListOfWaysResourceIsLinkable.withQuery(api, resource, query);
+        },
+        static_cast<std::size_t>(limit));
+}
+
+const std::string& ResourceCommandUtil::requirePathSegment(const std::string& value, std::string_view what) {
+    if (value == "." || value == "..") {
+        throw std::invalid_argument("Invalid " + std::string(what) + " '" + value +
+                                    "': a dot segment cannot name a resource");
+    }
+    return value;
+}
+
+std::string ResourceCommandUtil::allowedActionsText(const boost::json::object& object) {
+    std::string text;
+    if (const auto* actions = object.if_contains("allowedActions"); actions && actions->is_array()) {
+        bool first = true;
+        for (const auto& action : actions->as_array()) {
+            if (!first) text += ",";
+            first = false;
+            text += ConsoleFormatHelper::valueText(&action);
+        }
+    }
+    return text;
 }
 
 }  // namespace ostrel::platform::cli::commands::project

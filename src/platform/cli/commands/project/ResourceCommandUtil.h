@@ -1,8 +1,17 @@
 #pragma once
 
+#include <boost/json/object.hpp>
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/cli/aaa/project/management/model/LinkableResourceRecords.h"
 #include "zri/ZRI.h"
+
+namespace ostrel::platform::cli::apiclient {
+class RestClient;
+}
 
 namespace ostrel::platform::cli::commands::project {
 
@@ -12,6 +21,18 @@ public:
     // The parsed text (a parse failure travels unchanged) when its service names the resource type ("data" for
     // "catalog"); otherwise std::invalid_argument "Invalid ZRI service for requested <type> resource : <text>".
     static zri::ZRI validateResourceZri(std::string_view text, std::string_view resourceType);
+
+    // The link availabilities of the resource (a ResourceInfoAndManagementApi client), at most `limit` of them: the
+    // first page at the service's page size, then the next pages while fewer are collected and a page names one.
+    static std::vector<aaa::project::management::model::DetailedLinkableResource> getLinkableResources(
+        const apiclient::RestClient& api, const std::string& resource, std::int32_t limit);
+
+    // The value that goes into a request path as typed: "." and ".." are refused (std::invalid_argument naming
+    // `what`), since a path made of them would name another resource.
+    static const std::string& requirePathSegment(const std::string& value, std::string_view what);
+
+    // The texts of the object's "allowedActions" joined with "," (no blank); "" when it has none.
+    static std::string allowedActionsText(const boost::json::object& object);
 };
 
 }  // namespace ostrel::platform::cli::commands::project

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/project/management/model/ResourceRecords.h"
+
+namespace ostrel::platform::cli::apiclient {
+class RestClient;
+}
+
+namespace ostrel::platform::cli::commands::project::resource::availability {
+
+// "project resource availability": the resources a project could link.
+class AvailabilityCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Lists the link availability for the specified resource"; }
+    CommandMap createChildCommands() override;
+};
+
+// "project resource availability list <project ZRI> --type t [--limit n]": the resources of the type that can be
+// linked to the project, schemas from the schema service, all others from the resource API; it runs in the
+// project's scope.
+class List final : public JsonCommand {
+public:
+    using Resource = aaa::project::management::model::ResourceResponseDetailed;
+
+    List() : JsonCommand({.scope = ScopeFeature::NONE}) {}
+    std::string getDescription() const override { return "Lists resources available for linking to the given project"; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    // The resource name of each entry, one a line.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+    // The linkable resources of the type (a ResourceInfoAndManagementApi client), following page tokens.
+    static std::vector<Resource> getResourcesAvailableForLinking(const apiclient::RestClient& api,
+                                                                 const std::string& type,
+                                                                 const std::optional<std::int32_t>& limit);
+    // The linkable schemas (a SchemasApi client), page by page at the offsets the pages' limits give, while the
+    // pages are full.
+    static std::vector<Resource> getSchemasAvailableForLinking(const apiclient::RestClient& schemas,
+                                                               const std::optional<std::int32_t>& limit);
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+    std::string type_;
+    std::optional<std::int32_t> limit_;
+};
+
+}  // namespace ostrel::platform::cli::commands::project::resource::availability

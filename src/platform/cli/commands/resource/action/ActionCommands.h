@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::resource::action {
+
+// "resource action": the actions of resource types.
+class ActionCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Lists actions specific to a resource"; }
+    CommandMap createChildCommands() override;
+};
+
+// The filter words of "resource action list".
+enum class ResourceActionFilter { PROJECT_ENABLED, AVAILABLE_TO_LINK };
+
+// "resource action list <type> <filter>": the actions of the resource type that a project may be granted
+// ("project-enabled") or that a link availability may allow ("available-to-link").
+class List final : public JsonCommand {
+public:
+    List() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    std::string getDescription() const override;
+    boost::json::object executeJson(ExecutionContext& context) override;
+    // The bold title, then the quiet text.
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    // A line end before each action and one after the last.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+}  // namespace ostrel::platform::cli::commands::resource::action

@@ -1,0 +1,199 @@
+#include "platform/cli/commands/resource/project/ProjectCommandGroup.h"
+
+#include <set>
+#include <stdexcept>
+
+#include "base/LineSeparator.h"
+#include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/project/management/api/ProjectResourceManagementApi.h"
+#include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
+#include "platform/cli/apiclient/RestClients.h"
+#include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/project/ProjectCommandUtil.h"
+#include "platform/cli/commands/project/ResourceCommandUtil.h"
+#include "platform/cli/util/ConsolePrinter.h"
+#include "platform/cli/validators/NonNegativeNumberValidator.h"
+#include "platform/cli/validators/RelationValidator.h"
+#include "platform/cli/validators/ZriValidator.h"
+#include "zri/ZriUtil.h"
+
+namespace ostrel::platform::cli::commands::resource::project {
+
+using aaa::project::management::api::ProjectResourceManagementApi;
+using aaa::project::management::api::ResourceInfoAndManagementApi;
+using artifact::api::SchemasApi;
+using commands::project::ProjectCommandUtil;
+using commands::project::ResourceCommandUtil;
+using H = ConsoleFormatHelper;
+
+namespace {
+
+constexpr std::size_t RESOURCE_ZRI_INDEX = 0;
+constexpr std::size_t PROJECT_ZRI_INDEX = 1;
+const char* const HOME = "home";
+const char* const CATALOG = "catalog";
+const char* const PROJECTS = "projects";
+
+void declareResourceAndProject(CommandOptions& options, std::vector<std::string>& params, bool checked) {
+    options.valueSeparator("=");
+    auto main = options.mainParameter(params)
+                    .arity(2)
+                    .required()
+                    .placeholder("resource ZRI> <project ZRI")
+                    .description("<resource ZRI> <project ZRI>");
+    if (checked) main.validateWith<ZriValidator>();
+}
+
+// Whether the resource is a schema; any other resource must be a catalog.
+bool isSchema(const std::string& resource) {
+    if (zri::ZRI::fromString(resource).service() == "schema") return true;
+    ResourceCommandUtil::validateResourceZri(resource, CATALOG);
+    return false;
+}
+
+std::string requiredText(const boost::json::object& project, const char* key) {
+    const auto* value = project.if_contains(key);
+    if (!value || !value->is_string()) throw std::runtime_error(std::string("A project names no ") + key);
+    return std::string(value->as_string());
+}
+
+}  // namespace
+
+CommandMap ProjectCommandGroup::createChildCommands() {
+    CommandMap children;
+    children["list"] = std::make_unique<List>(List::DEFAULT_LIMIT);
+    children["add"] = std::make_unique<Add>();
+    children["remove"] = std::make_unique<Remove>();
+    return children;
+}
+
+// ---- add ---------------------------------------------------------------------------------------------------------
+
+void Add::declareOptions(CommandOptions& options) {
+    declareResourceAndProject(options, params_, true);
+}
+
+boost::json::object Add::executeJson(ExecutionContext& context) {
+    const std::string& resource = params_.at(RESOURCE_ZRI_INDEX);
+    const std::string& project = params_.at(PROJECT_ZRI_INDEX);
+    if (isSchema(resource)) {
+        const auto schemas = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
+        artifact::model::AddSchemaToProjectRequest request;
+        request.project = project;
+        return toJSON(SchemasApi::addSchemaToProject(schemas, resource, request)
+                          .value_or(artifact::model::GetProjectSchemaResponse{}));
+    }
+    const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
+    aaa::project::management::model::ResourceRelationRequest item;
+    item.resource = resource;
+    aaa::project::management::model::ResourceRelationList list;
+    list.items = std::vector{item};
+    const auto answer = ProjectResourceManagementApi::addProjectResourceRelations(api, project, HOME, CATALOG, list);
+    if (!answer || !answer->items || answer->items->empty()) {
+        throw std::runtime_error("The service answered no relation for the resource " + resource);
+    }
+    return toJSON(answer->items->front());
+}
+
+std::string Add::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    return std::string(base::LINE_SEPARATOR) + "Resource " + format.formatZri(params_.at(RESOURCE_ZRI_INDEX)) +
+           " has been added to the project " + format.formatZri(H::optString(result, "project")) +
+           base::LINE_SEPARATOR + base::LINE_SEPARATOR + "Use " +
+           format.bold("qev project resource list <project ZRI> [command options]") +
+           " to display more information about the list of resources in a project";
+}
+
+// ---- remove ------------------------------------------------------------------------------------------------------
+
+void Remove::declareOptions(CommandOptions& options) {
+    declareResourceAndProject(options, params_, false);
+}
+
+std::string Remove::executeVerbose(ExecutionContext& context) {
+    const std::string& resource = params_.at(RESOURCE_ZRI_INDEX);
+    const std::string& project = params_.at(PROJECT_ZRI_INDEX);
+    if (isSchema(resource)) {
+        const auto schemas = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
+        SchemasApi::removeSchemaFromProject(schemas, resource);
+    } else {
+        ResourceCommandUtil::requirePathSegment(project, "project");
+        const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectResourceManagementApi>(context);
+        ProjectResourceManagementApi::deleteProjectResourceReference(api, project, resource, HOME, {});
+    }
+    const ConsoleFormatHelper format = context.console().format();
+    return "Resource " + format.formatZri(resource) + " has been removed from the project " + format.formatZri(project);
+}
+
+// ---- list --------------------------------------------------------------------------------------------------------
+
+void List::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+    options.mainParameter(resourceZri_).arity(1).required().placeholder("resource ZRI").description("<resource ZRI>");
+    options.option("--relation", relation_)
+        .description("Specifies resource relation to a project (home, reference)")
+        .validateWith<RelationValidator>();
+    options.flag("--cross-realm", includeCrossRealmProjects_)
+        .description("Includes projects from different realms if there is a valid cross-realm trust established");
+    options.option("--limit", limit_)
+        .description("Specifies the maximum number of projects returned in the result, the default value is 100")
+        .validateWith<NonNegativeNumberValidator>();
+}
+
+boost::json::object List::executeJson(ExecutionContext& context) {
+    using Api = ResourceInfoAndManagementApi;
+    const std::string resource = zri::ZriUtil::removeVersionIfSchemaZri(resourceZri_);
+    const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, Api>(context);
+    Api::GetResourceProjectsQueryParams base;
+    base.limit(limit_).includeNonMemberProjects(true);
+    if (relation_) base.relation(base::text::toLower(*relation_));
+    if (includeCrossRealmProjects_) base.includeCrossRealmProjects(true);
+    std::vector<aaa::project::management::model::ResourceProjectResponse> projects;
+    auto page = Api::getResourceProjects.withQuery(api, resource, base);
+    if (page && page->items) {
+        projects = *page->items;
+        std::set<std::string> seenTokens;
+        while (projects.size() < static_cast<std::size_t>(limit_) && page && page->pageToken &&
+               seenTokens.insert(*page->pageToken).second) {
+            Api::GetResourceProjectsQueryParams next = base;
+            next.pageToken(*page->pageToken);
+            page = Api::getResourceProjects.withQuery(api, resource, next);
+            if (page && page->items) projects.insert(projects.end(), page->items->begin(), page->items->end());
+        }
+    }
+    if (projects.size() > static_cast<std::size_t>(limit_)) projects.resize(static_cast<std::size_t>(limit_));
+    boost::json::array items;
+    for (const auto& project : projects) items.emplace_back(toJSON(project));
+    return {{PROJECTS, std::move(items)}};
+}
+
+std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
+    const auto& projects = ProjectCommandUtil::arrayAt(result, PROJECTS);
+    const int zriWidth = H::getFieldLength(projects, "zri", 5);
+    const int relationWidth = H::getFieldLength(projects, "relation", 5);
+    std::string text = format.bold(H::padRight("ZRI", zriWidth)) + format.bold(H::padRight("relation", relationWidth)) +
+                       format.bold("allowed actions") + base::LINE_SEPARATOR;
+    for (const auto& value : projects) {
+        const auto& project = value.as_object();
+        text += format.formatZri(H::padRight(requiredText(project, "zri"), zriWidth)) +
+                H::padRight(requiredText(project, "relation"), relationWidth);
+        text += ResourceCommandUtil::allowedActionsText(project);
+        text += base::LINE_SEPARATOR;
+    }
+    return text;
+}
+
+std::string List::formatJsonAsQuiet(const boost::json::object& result) {
+    std::string text;
+    bool first = true;
+    for (const auto& project : ProjectCommandUtil::arrayAt(result, PROJECTS)) {
+        if (!first) text += base::LINE_SEPARATOR;
+        first = false;
+        text += requiredText(project.as_object(), "zri");
+    }
+    return text;
+}
+
+}  // namespace ostrel::platform::cli::commands::resource::project

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cli/Command.h"
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::resource::project {
+
+// "resource project": the projects a resource belongs to. Homes of schemas are kept by the schema service, those of
+// catalogs by the project-management service.
+class ProjectCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Manages resources specific to a project"; }
+    CommandMap createChildCommands() override;
+};
+
+// "resource project add <resource ZRI> <project ZRI>": the project becomes the home of the schema or catalog.
+class Add final : public JsonCommand {
+public:
+    Add() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Sets the specified project as a home for the resource"; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object&) override { return ""; }
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+// "resource project remove <resource ZRI> <project ZRI>": the resource loses its home project.
+class Remove final : public TextCommand {
+public:
+    Remove() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Removes the specified project as a home from the resource"; }
+    std::string executeVerbose(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::vector<std::string> params_;
+};
+
+// "resource project list <resource ZRI> [--relation r] [--cross-realm] [--limit n]": the projects the resource is
+// related to, at most n (100 unless given).
+class List final : public JsonCommand {
+public:
+    static constexpr std::int32_t DEFAULT_LIMIT = 100;
+
+    explicit List(std::int32_t limit = DEFAULT_LIMIT)
+        : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}), limit_(limit) {}
+    std::string getDescription() const override {
+        return "Lists all projects a resource (catalog, schema) is related to";
+    }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    // The resource names of the projects, one a line.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+
+private:
+    std::string resourceZri_;
+    std::optional<std::string> relation_;
+    bool includeCrossRealmProjects_ = false;
+    std::int32_t limit_;
+};
+
+}  // namespace ostrel::platform::cli::commands::resource::project

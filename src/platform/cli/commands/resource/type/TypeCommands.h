@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/JsonCommand.h"
+
+namespace ostrel::platform::cli::commands::resource::type {
+
+// "resource type": the resource types of the services.
+class TypeCommandGroup final : public CommandGroup {
+public:
+    std::string getDescription() const override { return "Lists resource types"; }
+    CommandMap createChildCommands() override;
+};
+
+// "resource type list": the resource types of all registered services (the first page of the listing).
+class List final : public JsonCommand {
+public:
+    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    std::string getDescription() const override { return "Get resource types for all services"; }
+    boost::json::object executeJson(ExecutionContext& context) override;
+    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
+    // The resource types, one a line.
+    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
+};
+
+}  // namespace ostrel::platform::cli::commands::resource::type
