@@ -59,12 +59,7 @@ protected:
         }
         apis += "]";
         fake.on("GET", "/lookup/v1/platform/apis", support::Reply::json(apis));
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" + url +
-                                        "/" + pair + R"("}])");
-        });
+        fake.serveEveryApi();
         fake.onPrefix("GET", "/lookup/v1/resources/",
                       [apis](const support::RecordedRequest&) { return support::Reply::json(apis); });
         fake.on("HEAD", CONFIG, support::Reply::json("", 200));

@@ -26,12 +26,7 @@ protected:
     void SetUp() override {
         support::FakePlatform& fake = service_.platform();
         const std::string url = fake.url();
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" +
-                                        url + "/" + pair + R"("}])");
-        });
+        fake.serveEveryApi();
         fake.on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":"R1"})"));
         config_ = qev::test::writeE2eHome(home_, service_, url);
     }

@@ -31,12 +31,7 @@ protected:
         support::FakePlatform& fake = service_.platform();
         const std::string url = fake.url();
         service_.setTokenPrefix("bearer-e2e-");
-        for (const auto& [api, version] : std::vector<std::pair<std::string, std::string>>{
-                 {"account", "v1.1"}, {"account", "v1"}, {"authorization", "v1.1"}}) {
-            fake.on("GET", "/lookup/v1/platform/apis/" + api + "/" + version,
-                    support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" +
-                                         url + "/" + api + "/" + version + R"("}])"));
-        }
+        fake.serveEveryApi();
         fake.on("GET", "/account/v1/app/me/authorization",
                 support::Reply::json(
                     R"({"app":{"clientId":"c1"},"permissions":[)"

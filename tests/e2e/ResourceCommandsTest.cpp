@@ -33,12 +33,7 @@ protected:
         support::FakePlatform& fake = service_.platform();
         const std::string url = fake.url();
         service_.setTokenPrefix("bearer-e2e-");
-        for (const auto& [api, version] : std::vector<std::pair<std::string, std::string>>{
-                 {"account", "v1.1"}, {"account", "v1"}, {"artifact", "v1"}}) {
-            fake.on("GET", "/lookup/v1/platform/apis/" + api + "/" + version,
-                    support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" +
-                                         url + "/" + api + "/" + version + R"("}])"));
-        }
+        fake.serveEveryApi();
         fake.on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":"myrealm"})"));
         fake.onPrefix("POST", PROJECT_PATH + "/resources/", [](const support::RecordedRequest&) {
             return support::Reply::json(R"({"resource":"zri:ostrel:data::myrealm:roads","relation":"reference"})");

@@ -81,6 +81,16 @@ void FakePlatform::serveApiLookup(const std::vector<std::pair<std::string, std::
     on("GET", "/lookup/v1/platform/apis", Reply::json(apiListing(apis)));
 }
 
+void FakePlatform::serveEveryApi() {
+    static const std::string prefix = "/lookup/v1/platform/apis/";
+    onPrefix("GET", prefix, [this](const RecordedRequest& request) {
+        const std::string pair = request.path.substr(prefix.size());
+        const auto slash = pair.find('/');
+        const std::string version = slash == std::string::npos ? "" : pair.substr(slash + 1);
+        return Reply::json(apiListing({{pair.substr(0, slash), version}}));
+    });
+}
+
 FakePlatform::FakePlatform() {
     server_.set_keep_alive_max_count(100000);
     server_.set_tcp_nodelay(true);

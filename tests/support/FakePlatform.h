@@ -71,6 +71,9 @@ public:
     // Preset of the API lookup service (its base URL is url()): GET /lookup/v1/platform/apis lists each
     // {api, version} with the base URL url() + "/" + api + "/" + version.
     void serveApiLookup(const std::vector<std::pair<std::string, std::string>>& apis);
+    // Preset of the single-API lookups: GET /lookup/v1/platform/apis/<api>/<version> answers that API at
+    // url() + "/" + api + "/" + version, for every API and version.
+    void serveEveryApi();
     // The lookup answer listing each {api, version} at url() + "/" + api + "/" + version.
     std::string apiListing(const std::vector<std::pair<std::string, std::string>>& apis) const;
 

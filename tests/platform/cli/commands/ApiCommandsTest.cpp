@@ -35,13 +35,7 @@ protected:
     void SetUp() override {
         // The lookup service gives each API the base URL <platform>/<api>/<version>.
         auto& fake = harness_.platform();
-        const std::string url = fake.url();
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" + url +
-                                        "/" + pair + R"("}])");
-        });
+        fake.serveEveryApi();
     }
     support::FakePlatform& platform() { return harness_.platform(); }
     CommandRun run(const std::vector<std::string>& args) const { return harness_.run(args); }

@@ -39,7 +39,6 @@ protected:
         // The harness's preset of the lookup is laid down once, here; the listing below replaces it.
         fake_ = &harness_.platform();
         auto& fake = *fake_;
-        const std::string url = fake.url();
         const auto apis = [&fake](const std::vector<std::pair<std::string, std::string>>& list) {
             return fake.apiListing(list);
         };
@@ -50,11 +49,7 @@ protected:
                                       {"account", "v1"},
                                       {"account", "v1.1"}});
         fake.on("GET", "/lookup/v1/platform/apis", support::Reply::json(all));
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [&fake](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            return support::Reply::json(
-                fake.apiListing({{pair.substr(0, pair.find('/')), pair.substr(pair.find('/') + 1)}}));
-        });
+        fake.serveEveryApi();
         fake.onPrefix("GET", "/lookup/v1/resources/",
                       [all](const support::RecordedRequest&) { return support::Reply::json(all); });
     }

@@ -67,18 +67,13 @@ protected:
         harness_.clock(clock_);
         fake_ = &harness_.platform();
         auto& fake = *fake_;
-        const std::string url = fake.url();
         const auto apis = [&fake](const std::vector<std::pair<std::string, std::string>>& list) {
             return fake.apiListing(list);
         };
         const std::string all =
             apis({{"config", "v1"}, {"metadata", "v1"}, {"query", "v1"}, {"account", "v1"}, {"marketplace", "v2"}});
         fake.on("GET", "/lookup/v1/platform/apis", support::Reply::json(all));
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [&fake](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            return support::Reply::json(
-                fake.apiListing({{pair.substr(0, pair.find('/')), pair.substr(pair.find('/') + 1)}}));
-        });
+        fake.serveEveryApi();
         fake.onPrefix("GET", "/lookup/v1/resources/",
                       [all](const support::RecordedRequest&) { return support::Reply::json(all); });
         fake.on("GET", "/status/done", support::Reply::json(R"({"status":"success"})"));

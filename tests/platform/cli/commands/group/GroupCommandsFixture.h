@@ -47,13 +47,7 @@ protected:
     void SetUp() override {
         fake_ = &harness_.platform({{"account", "v1.1"}, {"account", "v1"}});
         auto& fake = *fake_;
-        const std::string url = fake.url();
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" +
-                                        url + "/" + pair + R"("}])");
-        });
+        fake.serveEveryApi();
         fake.on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":")" + REALM + R"("})"));
         partition_ = "ostrel-dev";  // the harness signs in on the development environment
     }

@@ -32,13 +32,7 @@ class OrgCommandsFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         fake_ = &harness_.platform({{"account", "v1.1"}, {"account", "v1"}});
-        const std::string url = fake_->url();
-        fake_->onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" +
-                                        url + "/" + pair + R"("}])");
-        });
+        fake_->serveEveryApi();
         fake_->on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":"R1"})"));
     }
     support::FakePlatform& platform() const { return *fake_; }

@@ -48,11 +48,7 @@ protected:
     void SetUp() override {
         fake_ = &harness_.platform({{"account", "v1.1"}, {"account", "v1"}, {"authorization", "v1.1"}});
         auto& fake = *fake_;
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [&fake](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            return support::Reply::json(
-                fake.apiListing({{pair.substr(0, pair.find('/')), pair.substr(pair.find('/') + 1)}}));
-        });
+        fake.serveEveryApi();
         fake.on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":"myrealm"})"));
     }
 

@@ -36,13 +36,7 @@ protected:
         harness_.clock(clock_);
         harness_.terminal(false);
         // The lookup gives each API the base URL <platform>/<api>/<version>.
-        const std::string url = platform().url();
-        platform().onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-            return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" + url +
-                                        "/" + pair + R"("}])");
-        });
+        platform().serveEveryApi();
         defaultProject(false);
     }
 

@@ -46,11 +46,7 @@ protected:
         harness_.clock(clock_);
         fake_ = &harness_.platform({{"account", "v1.1"}, {"account", "v1"}, {"artifact", "v1"}});
         auto& fake = *fake_;
-        fake.onPrefix("GET", "/lookup/v1/platform/apis/", [&fake](const support::RecordedRequest& request) {
-            const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-            return support::Reply::json(
-                fake.apiListing({{pair.substr(0, pair.find('/')), pair.substr(pair.find('/') + 1)}}));
-        });
+        fake.serveEveryApi();
         fake.on("GET", "/account/v1/app/me", support::Reply::json(R"({"realm":"myrealm"})"));
     }
 

@@ -11,13 +11,7 @@ const std::string kPrefix = "/artifact/v1/artifact/";
 }
 
 ArtifactServiceFake::ArtifactServiceFake(support::FakePlatform& platform) {
-    const std::string url = platform.url();
-    platform.onPrefix("GET", "/lookup/v1/platform/apis/", [url](const support::RecordedRequest& request) {
-        const std::string pair = request.path.substr(std::string("/lookup/v1/platform/apis/").size());
-        const std::string api = pair.substr(0, pair.find('/')), version = pair.substr(pair.find('/') + 1);
-        return support::Reply::json(R"([{"api":")" + api + R"(","version":")" + version + R"(","baseURL":")" + url +
-                                    "/" + pair + R"("}])");
-    });
+    platform.serveEveryApi();
     platform.onPrefix("GET", kPrefix, [this](const support::RecordedRequest& request) {
         const std::string key = decode(request.path.substr(kPrefix.size()));
         std::lock_guard lock(mutex_);
