@@ -83,7 +83,7 @@ void writeProperties(ds::CatalogDatabase& database, std::int64_t key) {
     }));
 }
 
-CrashSurvey surveyProperties(ds::CatalogDatabase& database, int rows) {
+CrashSurvey surveyPropertiesOf(ds::CatalogDatabase& database, int rows) {
     return database.run<CrashSurvey>([rows](Connection& connection) {
         CrashSurvey survey;
         connection.query("SELECT \"KEY\", \"VALUE\" FROM \"CUSTOM_PROPERTIES\"", {}, [&](SQLite::Statement& row) {
@@ -97,7 +97,7 @@ CrashSurvey surveyProperties(ds::CatalogDatabase& database, int rows) {
 }
 
 CrashSurvey surveyProperties(ds::CatalogDatabase& database) {
-    return surveyProperties(database, propertiesPerTransaction);
+    return surveyPropertiesOf(database, propertiesPerTransaction);
 }
 
 // Custom properties through the service's own API, one property per write, from several threads at once so that
@@ -109,7 +109,7 @@ void writePropertyThroughApi(ds::CatalogDatabase& database, std::int64_t key) {
 }
 
 CrashSurvey surveyApiProperties(ds::CatalogDatabase& database) {
-    return surveyProperties(database, 1);
+    return surveyPropertiesOf(database, 1);
 }
 
 // A version of a versioned layer: the version row, a blob and a partition row per partition, and the partition
