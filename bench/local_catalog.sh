@@ -122,19 +122,6 @@ IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anch
 row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
 rm -f "$work/anchor-files.db"*
 
-if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
-    many=${LOCAL_BENCH_MANY_FILES:-100000}
-    "$qev" local catalog layer add "$catalog" many Many --versioned --summary s --description d \
-        --content-type application/octet-stream --partitioning generic >/dev/null
-    smallFiles "$work/in/many" "$many"
-    sync
-    IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" many \
-        --input "$work/in/many")
-    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
-    row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
-    echo "   $many files: put peak $putM MiB"
-    rm -rf "$work/in/many" "$work/anchor-many.db"*
-fi
 IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
     --output "$work/out/small")
 IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
@@ -155,3 +142,18 @@ best() {  # the fastest of five runs
     echo "$fastest"
 }
 row "qev local catalog list (anchor qev --help)" "$(best "$qev" local catalog list)" "$(best "$qev" --help)"
+
+# Last, so that the large catalog it leaves does not weigh on the rows above.
+if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
+    many=${LOCAL_BENCH_MANY_FILES:-100000}
+    "$qev" local catalog layer add "$catalog" many Many --versioned --summary s --description d \
+        --content-type application/octet-stream --partitioning generic >/dev/null
+    smallFiles "$work/in/many" "$many"
+    sync
+    IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" many \
+        --input "$work/in/many")
+    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
+    row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+    echo "   $many files: put peak $putM MiB"
+    rm -rf "$work/in/many" "$work/anchor-many.db"*
+fi
