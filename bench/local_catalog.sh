@@ -6,7 +6,8 @@
 # Wall time and peak RSS (/usr/bin/time); ratio rows go to QEV_BENCH_ROWS. Reported, never asserted.
 # Usage: bench/local_catalog.sh [path/to/qev]   (default: build/src/qev)
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
-# LOCAL_BENCH_FILES (small files, default 1000).
+# LOCAL_BENCH_FILES (small files, default 1000), LOCAL_BENCH_MANY=1 adds a put of 100,000 small files in one
+# publication (LOCAL_BENCH_MANY_FILES sets their number).
 set -euo pipefail
 qev=${1:-build/src/qev}
 if [[ ! -x "$qev" ]]; then
@@ -102,15 +103,25 @@ if [[ "${LOCAL_BENCH_LARGE:-0}" == 1 ]]; then
     large 8192
 fi
 
+# A folder of that many files of 1 KiB.
+smallFiles() {  # folder, count
+    mkdir -p "$1"
+    python3 -c 'import os, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+for i in range(1, count + 1):
+    with open(os.path.join(folder, "s%d" % i), "wb") as f:
+        f.write(os.urandom(1024))' "$1" "$2"
+}
+
 files=${LOCAL_BENCH_FILES:-1000}
-mkdir -p "$work/in/small"
-for i in $(seq "$files"); do head -c 1024 /dev/urandom >"$work/in/small/s$i"; done
+smallFiles "$work/in/small" "$files"
 IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" small --input "$work/in/small")
 IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
 row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
 IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
 row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
 rm -f "$work/anchor-files.db"*
+
 IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
     --output "$work/out/small")
 IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
@@ -131,3 +142,18 @@ best() {  # the fastest of five runs
     echo "$fastest"
 }
 row "qev local catalog list (anchor qev --help)" "$(best "$qev" local catalog list)" "$(best "$qev" --help)"
+
+# Last, so that the large catalog it leaves does not weigh on the rows above.
+if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
+    many=${LOCAL_BENCH_MANY_FILES:-100000}
+    "$qev" local catalog layer add "$catalog" many Many --versioned --summary s --description d \
+        --content-type application/octet-stream --partitioning generic >/dev/null
+    smallFiles "$work/in/many" "$many"
+    sync
+    IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" many \
+        --input "$work/in/many")
+    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
+    row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+    echo "   $many files: put peak $putM MiB"
+    rm -rf "$work/in/many" "$work/anchor-many.db"*
+fi

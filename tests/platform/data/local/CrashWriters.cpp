@@ -83,18 +83,33 @@ void writeProperties(ds::CatalogDatabase& database, std::int64_t key) {
     }));
 }
 
-CrashSurvey surveyProperties(ds::CatalogDatabase& database) {
-    return database.run<CrashSurvey>([](Connection& connection) {
+CrashSurvey surveyPropertiesOf(ds::CatalogDatabase& database, int rows) {
+    return database.run<CrashSurvey>([rows](Connection& connection) {
         CrashSurvey survey;
         connection.query("SELECT \"KEY\", \"VALUE\" FROM \"CUSTOM_PROPERTIES\"", {}, [&](SQLite::Statement& row) {
             std::int64_t key = 0;
             int number = 0;
-            const bool known =
-                parseKeyed(row.getColumn(0).getString(), propertyPrefix, '.', propertiesPerTransaction, key, number);
+            const bool known = parseKeyed(row.getColumn(0).getString(), propertyPrefix, '.', rows, key, number);
             tally(survey, known && row.getColumn(1).getString() == propertyValue(key, number), key);
         });
         return survey;
     });
+}
+
+CrashSurvey surveyProperties(ds::CatalogDatabase& database) {
+    return surveyPropertiesOf(database, propertiesPerTransaction);
+}
+
+// Custom properties through the service's own API, one property per write, from several threads at once so that
+// the writes share group commits.
+constexpr int propertyWriters = 8;
+
+void writePropertyThroughApi(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::customproperties::CustomPropertiesApi(database).put(propertyKey(key, 0), propertyValue(key, 0));
+}
+
+CrashSurvey surveyApiProperties(ds::CatalogDatabase& database) {
+    return surveyPropertiesOf(database, 1);
 }
 
 // A version of a versioned layer: the version row, a blob and a partition row per partition, and the partition
@@ -1010,6 +1025,8 @@ const std::vector<CrashWriter>& crashWriters() {
         {"volatile-partitions", partitionsPerPublication, prepareMetadataLayers, writeVolatilePartitions,
          surveyVolatilePartitions},
         {"configuration", layersPerConfiguration, nothingToPrepare, writeConfiguration, surveyConfiguration},
+        {"group-commit-custom-properties", 1, nothingToPrepare, writePropertyThroughApi, surveyApiProperties,
+         propertyWriters},
         {"durable-blob-batch", blobsPerBatch, prepareStoreLayers, writeBlobBatch, surveyBlobBatches},
         {"durable-blob-pieced", 1, prepareStoreLayers, writePiecedBlob, surveyPiecedBlobs},
         {"group-commit-blob-batches", blobsPerBatch, prepareStoreLayers, writeGroupedBlobBatch, surveyBlobBatches,

@@ -99,19 +99,30 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// The upload stage as the publication pulls it: each description starts its upload when it enters the stage, at
-// most `parallelism` are in the stage at once, and the commit records leave in the order of the descriptions.
+// Whether the partition's input is a file of at most `limit` bytes (standard input never is).
+bool smallFile(const std::string& path, std::uintmax_t limit) {
+    if (path == "-") return false;
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    return !error && size <= limit;
+}
+
+// The upload stage as the publication pulls it: each description starts its upload when it enters the stage, and
+// the commit records leave in the order of the descriptions. A small file enters while fewer than
+// `smallParallelism` are in the stage, any other input only while fewer than `parallelism` are.
 class OrderedUploads final : public CommitPartitionSource {
 public:
     using Upload =
         std::function<base::runtime::Future<CommitPartition>(const LayerPartitionPut::PartitionDescription&)>;
 
     OrderedUploads(std::vector<LayerPartitionPut::PartitionDescription> descriptions, Upload upload,
-                   std::size_t parallelism, base::runtime::Clock& clock,
-                   std::shared_ptr<base::console::ProgressBar> progress)
+                   std::size_t parallelism, std::size_t smallParallelism, std::uintmax_t smallBytes,
+                   base::runtime::Clock& clock, std::shared_ptr<base::console::ProgressBar> progress)
         : descriptions_(std::move(descriptions)),
           upload_(std::move(upload)),
           parallelism_(parallelism),
+          smallParallelism_(std::max(parallelism, smallParallelism)),
+          smallBytes_(smallBytes),
           clock_(clock),
           progress_(std::move(progress)) {}
     ~OrderedUploads() override { closeProgress(); }
@@ -149,8 +160,10 @@ public:
 
 private:
     void fill() {
-        while (inFlight_.size() < parallelism_ && next_ < descriptions_.size()) {
-            const auto& description = descriptions_[next_++];
+        while (inFlight_.size() < smallParallelism_ && next_ < descriptions_.size()) {
+            const auto& description = descriptions_[next_];
+            if (inFlight_.size() >= parallelism_ && !smallFile(description.partitionPath, smallBytes_)) return;
+            ++next_;
             if (progress_) progress_->step();
             inFlight_.push_back(upload_(description));
         }
@@ -162,6 +175,8 @@ private:
     std::vector<LayerPartitionPut::PartitionDescription> descriptions_;
     Upload upload_;
     std::size_t parallelism_;
+    std::size_t smallParallelism_;
+    std::uintmax_t smallBytes_;
     base::runtime::Clock& clock_;
     std::shared_ptr<base::console::ProgressBar> progress_;
     std::deque<base::runtime::Future<CommitPartition>> inFlight_;
@@ -449,9 +464,9 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
     if (!descriptions.empty()) {
         progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(descriptions.size()));
     }
-    auto uploads =
-        std::make_shared<OrderedUploads>(std::move(descriptions), std::move(upload),
-                                         local_ ? LOCAL_PARALLELISM : PARALLELISM, runtime.clock(), progress);
+    auto uploads = std::make_shared<OrderedUploads>(
+        std::move(descriptions), std::move(upload), local_ ? LOCAL_PARALLELISM : PARALLELISM,
+        local_ ? LOCAL_SMALL_PARALLELISM : PARALLELISM, SMALL_FILE_BYTES, runtime.clock(), progress);
 
     try {
         if (layerType == LayerTypeName::Index) {

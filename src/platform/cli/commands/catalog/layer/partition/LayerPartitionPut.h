@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,14 +23,19 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 // "catalog layer partition put <catalog ZRI> <layer ID>": uploads local files (or standard input) as partitions of
 // a layer and commits them, in one batch publication for versioned and volatile layers, as index entries for index
-// layers. At most PARALLELISM uploads (and so inputs open) at a time, LOCAL_PARALLELISM for a local catalog, committed
-// in the order of the descriptions.
+// layers. At most PARALLELISM uploads (and so inputs open) at a time, LOCAL_PARALLELISM for a local catalog (more for
+// small files, see below), committed in the order of the descriptions.
 class LayerPartitionPut final : public TextCommand {
 public:
     static constexpr std::size_t PARALLELISM = 4;
     // As many as the data client keeps connections: the local store commits the blobs that arrive together in one
     // transaction.
     static constexpr std::size_t LOCAL_PARALLELISM = 16;
+    // Small files go up to this many at once to a local catalog, as many as the data client runs blob uploads, so
+    // that the store's group commits take more of them per sync; files of more than SMALL_FILE_BYTES (and standard
+    // input) keep to LOCAL_PARALLELISM, so that the bytes in flight stay as they were.
+    static constexpr std::size_t LOCAL_SMALL_PARALLELISM = 32;
+    static constexpr std::uintmax_t SMALL_FILE_BYTES = 1024 * 1024;
     static constexpr const char* INDEX_PROPERTIES = "index.properties";
 
     using IndexDefinition = config::LayerPartitionPutIndexDefinition;

@@ -63,7 +63,7 @@ void ConfigApi::initializeConfiguration(const Config::CatalogInfo& info, const s
     std::vector<std::vector<Value>> layerValues;
     for (const auto& layer : layers) layerValues.push_back(module.layerValues(layer));
     static const std::string insertLayer = layerStatement("INSERT");
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         if (hasInfo(connection)) throw std::invalid_argument("Catalog is already initialized");
         connection.execute(insertInfo, infoValues);
         for (const auto& values : layerValues) connection.execute(insertLayer, values);
@@ -117,7 +117,7 @@ void ConfigApi::updateConfiguration(const Config::CatalogInfo& info, const std::
     }
     static const std::string replaceLayer = layerStatement("INSERT OR REPLACE");
     const auto& types = database_.layerTypeMapper();
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         // 1. No stored layer may be missing; named in the order they were last written.
         std::vector<std::string> missing;
         connection.query("SELECT \"ID\" FROM \"CONFIG_LAYERS\" ORDER BY rowid", {}, [&](SQLite::Statement& row) {
@@ -154,7 +154,7 @@ void ConfigApi::deleteLayer(const std::string& layerId) {
     const module::BlobByIdModule blobById(database_);
     const module::BlobByKeyModule blobByKey(database_);
     const auto& types = database_.layerTypeMapper();
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         const auto stored = storedType(connection, layerId);
         if (!stored) throw common::NoSuchElementException(layerNotFound(layerId));
         std::vector<Action<void>> steps;

@@ -19,7 +19,7 @@ std::optional<std::string> CustomPropertiesApi::get(const std::string& key) {
 }
 
 void CustomPropertiesApi::put(const std::string& key, const std::string& value) {
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         connection.execute("INSERT OR REPLACE INTO \"CUSTOM_PROPERTIES\" (\"KEY\", \"VALUE\") VALUES (?, ?)",
                            {key, value});
     }));

@@ -82,7 +82,7 @@ void IndexApi::setIndexDefinitions(const std::string& layer, const Definitions& 
     const auto query = indexTableQuery(layer, definitions);
     const auto statements = query->table().createStatements();
     const std::string table = query->table().name();
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         if (module::IndexModule::tableExists(connection, table)) {
             throw model::AssertionFailure("Attempt to re-define index table for layer " + layer);
         }

@@ -21,7 +21,7 @@ using common::db::Connection;
 void MaintenanceApi::softReset() {
     const auto& dialect = database_.profile();
     const auto& kept = module::keptTables();
-    database_.run<void>(common::db::transactionally<void>([&](Connection& connection) {
+    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& name : connection.tableNames()) {
             if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
             // Names come from the file itself: quoted with every '"' doubled, never spliced in raw.
@@ -133,8 +133,8 @@ std::int32_t MaintenanceApi::garbageCollect() {
     const std::string first = base::crypto::randomUuid();
     const std::string second = base::crypto::randomUuid();
     Action<std::int32_t> action = [&dialect, first, second](Connection& connection) {
-        // The index definitions are read before the transaction begins, on the collection's own connection, so
-        // the read never waits for the collection's transaction.
+        // The index definitions are read on the collection's own connection, so the read never waits for the
+        // collection's transaction.
         auto known = indexTables(connection);
         Action<std::int32_t> work = [&](Connection& c) {
             std::vector<std::pair<std::string, std::string>> layers;
@@ -170,7 +170,7 @@ std::int32_t MaintenanceApi::garbageCollect() {
             IndexExtensions::dropIndexStatement(dialect, first), inner);
         return outer(connection);
     };
-    return database_.run<std::int32_t>(action);
+    return database_.write<std::int32_t>(action);
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::maintenance

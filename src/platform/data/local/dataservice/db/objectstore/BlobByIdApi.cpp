@@ -220,7 +220,7 @@ Action<void> BlobByIdApi::deleteAction(const std::string& layer, const std::stri
 }
 
 void BlobByIdApi::remove(const std::string& layer, const std::string& id) {
-    database_.run(deleteAction(layer, id));
+    database_.write(deleteAction(layer, id));
 }
 
 Action<std::int64_t> BlobByIdApi::totalSize(const std::string& layer, const std::string& id) const {
