@@ -133,10 +133,16 @@ if command -v strace >/dev/null 2>&1; then
 fi
 echo "   sched_yield calls in one get --all: ${yields:-0}"
 
-best() {  # the fastest of five runs
-    local s fastest=""
+best() {  # the fastest of five runs, in seconds to the tenth of a millisecond (a run of `--help` takes a few)
+    local s start end fastest=""
     for _ in 1 2 3 4 5; do
-        IFS=$'\t' read -r s _ < <(measure "$@")
+        start=$(date +%s%N)
+        if ! "$@" >/dev/null 2>"$work/err"; then
+            cat "$work/err" >&2
+            return 1
+        fi
+        end=$(date +%s%N)
+        s=$(awk -v ns="$((end - start))" 'BEGIN {printf "%.4f", ns / 1e9}')
         fastest=$(awk -v a="$s" -v b="$fastest" 'BEGIN {print (b == "" || a < b) ? a : b}')
     done
     echo "$fastest"

@@ -414,6 +414,22 @@ std::size_t DatabaseHandle::queuedWriters() const {
     return writers_.size();
 }
 
+namespace {
+
+// Whether the connection's file is in the write-ahead journal mode (a connection that cannot tell is not).
+bool inWriteAheadMode(Connection& connection) {
+    try {
+        std::string mode;
+        connection.query("PRAGMA journal_mode", {},
+                         [&](SQLite::Statement& row) { mode = row.getColumn(0).getString(); });
+        return mode == "wal";
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
 void DatabaseHandle::markSchemaReady() {
     std::vector<std::unique_ptr<Connection>> early;
     {
@@ -422,7 +438,24 @@ void DatabaseHandle::markSchemaReady() {
         // Connections of the schema step kept the file's journal mode: later actions run on ones that set it.
         if (!settings_.memory) early.swap(pool_);
     }
-    for (auto& connection : early) retire(std::move(connection));
+    std::vector<std::unique_ptr<Connection>> kept;
+    for (auto& connection : early) {
+        // One of a file already in the write-ahead mode is as a later one would be: it stays.
+        if (!settings_.walJournal || inWriteAheadMode(*connection)) {
+            kept.push_back(std::move(connection));
+        } else {
+            retire(std::move(connection));
+        }
+    }
+    if (kept.empty()) return;
+    std::lock_guard lock(mutex_);
+    for (auto& connection : kept) {
+        if (!closed_ && pool_.size() < maxIdle) {
+            pool_.push_back(std::move(connection));
+        } else {
+            retire(std::move(connection));
+        }
+    }
 }
 
 bool DatabaseHandle::closed() const {
@@ -445,9 +478,20 @@ void DatabaseHandle::close() {
         kept = std::move(kept_);
         pool.swap(pool_);
     }
+    bool folded = false;
+    if (!settings_.memory && schemaReady_ && !pool.empty() && !pool.back()->fileMoved()) {
+        // A kept connection of the file folds the log: no connection is opened for that alone.
+        try {
+            pool.back()->busyTimeout(settings_.busyTimeout);
+            pool.back()->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+            folded = true;
+        } catch (const std::exception&) {
+            // a connection of its own tries again below
+        }
+    }
     for (auto& connection : pool) retire(std::move(connection));
     kept.reset();
-    if (settings_.memory || !schemaReady_) return;
+    if (settings_.memory || !schemaReady_ || folded) return;
     try {
         auto connection = openConnection(settings_.busyTimeout, false);
         connection->execute("PRAGMA wal_checkpoint(TRUNCATE)");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "base/text/Text.h"
 
@@ -9,11 +10,25 @@ namespace ostrel::platform::data::local::common::server {
 
 using base::text::toLower;
 
-HostPolicy::HostPolicy(std::string configuredHost, std::vector<std::string> moreHosts) {
+HostPolicy::HostPolicy(std::string configuredHost, std::vector<std::string> moreHosts)
+    : HostPolicy(std::move(configuredHost), std::move(moreHosts), nullptr) {}
+
+HostPolicy::HostPolicy(std::string configuredHost, std::vector<std::string> moreHosts, LateHosts lateHosts)
+    : lateHostsOf_(std::move(lateHosts)) {
     if (configuredHost != "0.0.0.0" && !configuredHost.empty()) hosts_.push_back(hostOf(configuredHost));
     for (const auto& host : moreHosts) {
         if (!host.empty() && host != "0.0.0.0") hosts_.push_back(hostOf(host));
     }
+}
+
+const std::vector<std::string>& HostPolicy::lateHosts() const {
+    std::call_once(lateOnce_, [this] {
+        if (!lateHostsOf_) return;
+        for (const auto& host : lateHostsOf_()) {
+            if (!host.empty() && host != "0.0.0.0") late_.push_back(hostOf(host));
+        }
+    });
+    return late_;
 }
 
 std::string HostPolicy::hostOf(std::string_view value) {
@@ -52,7 +67,9 @@ bool HostPolicy::isLoopback(std::string_view host) {
 
 bool HostPolicy::allowsName(const std::string& name) const {
     if (isLoopback(name)) return true;
-    return std::find(hosts_.begin(), hosts_.end(), name) != hosts_.end();
+    if (std::find(hosts_.begin(), hosts_.end(), name) != hosts_.end()) return true;
+    const auto& late = lateHosts();
+    return std::find(late.begin(), late.end(), name) != late.end();
 }
 
 bool HostPolicy::allowsHost(std::string_view hostHeader) const {

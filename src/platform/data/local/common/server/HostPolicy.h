@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +14,12 @@ namespace ostrel::platform::data::local::common::server {
 // are allowed cross-origin access.
 class HostPolicy {
 public:
+    // More hosts found only when needed (a name lookup of the machine's own address, say).
+    using LateHosts = std::function<std::vector<std::string>()>;
+
     explicit HostPolicy(std::string configuredHost, std::vector<std::string> moreHosts = {});
+    // `lateHosts` is called once, at the first name that neither a loopback name nor the other hosts allow.
+    HostPolicy(std::string configuredHost, std::vector<std::string> moreHosts, LateHosts lateHosts);
 
     // Whether the host of a Host header value ("127.0.0.1:8080", "[::1]:80", "localhost") may be served; a request
     // without Host header is served (it cannot come from a browser).
@@ -27,7 +34,12 @@ public:
 
 private:
     bool allowsName(const std::string& name) const;
+    const std::vector<std::string>& lateHosts() const;
+
     std::vector<std::string> hosts_;
+    LateHosts lateHostsOf_;
+    mutable std::once_flag lateOnce_;
+    mutable std::vector<std::string> late_;
 };
 
 }  // namespace ostrel::platform::data::local::common::server

@@ -135,7 +135,9 @@ base::httpserver::HttpServer& ServerBase::server() {
         }
     }
 
-    auto policy = std::make_shared<const HostPolicy>(listenHost, std::vector<std::string>{machineAddress()});
+    // The machine's address is looked up only for a request that names it (or another host that is not ours).
+    auto policy = std::make_shared<const HostPolicy>(listenHost, std::vector<std::string>{},
+                                                     [] { return std::vector<std::string>{machineAddress()}; });
     server->addFilter([policy](base::httpserver::Exchange& exchange) {
         if (policy->allowsHost(exchange.header("Host"))) return false;
         const ErrorResponse misdirected{"Misdirected Request: the service does not answer for this host"};
