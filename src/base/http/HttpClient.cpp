@@ -11,9 +11,7 @@
 #include <cctype>
 #include <mutex>
 #include <set>
-#include <thread>
 
-#include "base/http/Preload.h"
 #include "base/log/Log.h"
 #include "base/log/Secrets.h"
 #include "base/text/PercentEncoding.h"
@@ -851,23 +849,6 @@ Response Exchange::finish() {
 
 HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) {
     ConnectionCache::instance();
-}
-
-void preloadClient() {
-    // Joined when the process ends, so that no load runs on into the teardown of the statics.
-    struct Loader {
-        std::thread thread;
-        ~Loader() {
-            if (thread.joinable()) thread.join();
-        }
-    };
-    static Loader loader{std::thread([] {
-        try {
-            ConnectionCache::instance();
-        } catch (...) {
-            // The first request loads it again and reports the failure.
-        }
-    })};
 }
 
 Response HttpClient::execute(const Request& request) const {

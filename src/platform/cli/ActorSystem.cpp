@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "base/http/Preload.h"
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/credentials/Credentials.h"
@@ -45,8 +44,6 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
 std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
     const auto mode = context.getClientConfigurationMode();
     if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
-        // The data client asks the local service once it is up: its HTTP client loads meanwhile.
-        base::http::preloadClient();
         context.supplyAndStartLocalDataService();
     }
     auto overrides = dataClientOverrides(context);
