@@ -131,11 +131,20 @@ PartDigest::PartDigest(const DigestFlow& flow, base::runtime::Executor& executor
     : algorithm_(flow.algorithm()), executor_(executor), backlog_(std::max<std::size_t>(backlog, 1)) {}
 
 void PartDigest::add(std::shared_ptr<const std::string> part) {
+    add(base::runtime::Future<std::shared_ptr<const std::string>>::ready(std::move(part)));
+}
+
+void PartDigest::add(base::runtime::Future<std::shared_ptr<const std::string>> part) {
     if (!algorithm_) return;
-    last_ = last_.map(
-        [algorithm = algorithm_, part = std::move(part)](const base::runtime::Unit&) {
-            algorithm->update(std::as_bytes(std::span<const char>(part->data(), part->size())));
-            return base::runtime::Unit{};
+    auto& executor = executor_;
+    last_ = last_.flatMap(
+        [algorithm = algorithm_, part = std::move(part), &executor](const base::runtime::Unit&) {
+            return part.map(
+                [algorithm](const std::shared_ptr<const std::string>& bytes) {
+                    algorithm->update(std::as_bytes(std::span<const char>(bytes->data(), bytes->size())));
+                    return base::runtime::Unit{};
+                },
+                executor);
         },
         executor_);
     folding_.push_back(last_);

@@ -1,5 +1,6 @@
 #include "platform/data/client/blobstore/durable/DurableWriteVolume.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -65,6 +66,104 @@ private:
 // Parts whose digests may wait to be folded in while the next part is cut.
 constexpr std::size_t DigestBacklog = 2;
 
+using PartBytes = std::shared_ptr<const std::string>;
+
+// The part being cut from the stream: ranges of the chunks it came in, taken over without copying them. A part is
+// made into the one string it is sent from on the executor, so that the reader only pulls the stream and the
+// copies of several parts run at once.
+class PartCutter {
+public:
+    struct Piece {
+        std::shared_ptr<const Chunk> chunk;
+        std::size_t offset;
+        std::size_t length;
+    };
+    struct Part {
+        std::vector<Piece> pieces;
+        std::size_t length;
+    };
+
+    explicit PartCutter(std::size_t partSize) : partSize_(std::max<std::size_t>(partSize, 1)) {}
+
+    // Takes `chunk` in, calling `full` with each part it completes.
+    template <class Full>
+    void add(Chunk chunk, Full&& full) {
+        const std::size_t size = chunk.size();
+        if (size == 0) return;
+        auto shared = std::make_shared<const Chunk>(std::move(chunk));
+        for (std::size_t at = 0; at < size;) {
+            const std::size_t n = std::min(size - at, partSize_ - length_);
+            pieces_.push_back({shared, at, n});
+            at += n;
+            length_ += n;
+            if (length_ == partSize_) full(take());
+        }
+    }
+
+    bool empty() const { return length_ == 0; }
+
+    // The part cut so far; the cutter starts the next one.
+    Part take() {
+        Part part{std::move(pieces_), length_};
+        pieces_ = {};
+        length_ = 0;
+        return part;
+    }
+
+private:
+    std::size_t partSize_;
+    std::vector<Piece> pieces_;
+    std::size_t length_ = 0;
+};
+
+// The strings parts are sent from, taken up again by the next parts once the transfer of theirs lets go of them: a
+// string of a part's size allocated afresh has its pages faulted in one by one on every part. A string is only made
+// when none is free, so there are never more than parts held at once.
+class PartBuffers : public std::enable_shared_from_this<PartBuffers> {
+public:
+    std::shared_ptr<std::string> take() {
+        std::unique_ptr<std::string> buffer;
+        {
+            std::lock_guard lock(mutex_);
+            if (!free_.empty()) {
+                buffer = std::move(free_.back());
+                free_.pop_back();
+            }
+        }
+        if (!buffer) buffer = std::make_unique<std::string>();
+        buffer->clear();
+        return std::shared_ptr<std::string>(buffer.release(), [home = weak_from_this()](std::string* released) {
+            std::unique_ptr<std::string> owned(released);
+            if (auto buffers = home.lock()) buffers->giveBack(std::move(owned));
+        });
+    }
+
+private:
+    void giveBack(std::unique_ptr<std::string> buffer) {
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(buffer));
+    }
+
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<std::string>> free_;
+};
+
+// The bytes of `part` joined on `executor` into a string of `buffers`; each chunk is let go once its last range is
+// copied.
+Future<PartBytes> joinPart(PartCutter::Part part, const std::shared_ptr<PartBuffers>& buffers,
+                           base::runtime::Executor& executor) {
+    auto pieces = std::make_shared<PartCutter::Part>(std::move(part));
+    return base::runtime::async(executor, [pieces, buffers]() -> PartBytes {
+        auto bytes = buffers->take();
+        bytes->reserve(pieces->length);
+        for (auto& piece : pieces->pieces) {
+            bytes->append(reinterpret_cast<const char*>(piece.chunk->data()) + piece.offset, piece.length);
+            piece.chunk.reset();
+        }
+        return bytes;
+    });
+}
+
 }  // namespace
 
 struct DurableWriteVolume::State {
@@ -102,12 +201,17 @@ struct DurableWriteVolume::State {
         }
     }
 
-    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index,
-                                  std::shared_ptr<const std::string> bytes) {
+    // Every attempt sends the part once its bytes are joined.
+    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index, Future<PartBytes> bytes) {
+        auto& executor = ext->clientExecutionContext().executionContext();
         return uploadPartWithRetries<UploadPart>(
             *ext, log, index, MaxNumberOfParts,
-            [service = service, link, contentType = config.contentType, bytes](std::int32_t number) {
-                return service->uploadPart(link, number, contentType, bytes);
+            [service = service, link, contentType = config.contentType, bytes, &executor](std::int32_t number) {
+                return bytes.flatMap(
+                    [service, link, contentType, number](const PartBytes& joined) {
+                        return service->uploadPart(link, number, contentType, joined);
+                    },
+                    executor);
             });
     }
 
@@ -168,7 +272,10 @@ struct DurableWriteVolume::State {
         PartDigest checksumParts(compressing ? none : checksumStage, digests, DigestBacklog);
         PartDigest crcParts(compressing ? none : crcStage, digests, DigestBacklog);
         auto storedRun = ext->countBytes().apply(std::move(bytes));
-        auto elements = singleMultiData.apply(ext->dataChunker().apply(std::move(storedRun.source)));
+        // The decision sees the chunks as they come; the parts are cut from them here.
+        auto elements = singleMultiData.apply(std::move(storedRun.source));
+        PartCutter cutter(static_cast<std::size_t>(std::max(1, ext->bufferSize())));
+        auto buffers = std::make_shared<PartBuffers>();
 
         auto fold = UploadDataResult::apply();
         std::optional<UploadLinks> links;
@@ -182,6 +289,18 @@ struct DurableWriteVolume::State {
                                                        config.contentType, contentEncoding, length));
             fold = fold.add(std::nullopt);
         };
+        // A part is joined while the parts before it are sent; it goes out once there is room.
+        auto sendPart = [&](PartCutter::Part part) {
+            if (!links) {
+                links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
+                                                                       config.contentType, contentEncoding));
+            }
+            auto joined = joinPart(std::move(part), buffers, digests);
+            inFlight.awaitRoom(parallelism);
+            inFlight.add(uploadPart(links->uploadPart, index++, joined));
+            checksumParts.add(joined);
+            crcParts.add(std::move(joined));
+        };
         while (auto element = elements->next()) {
             if (auto* single = std::get_if<SingleDataChunk>(&*element)) {
                 std::string joined;
@@ -189,18 +308,9 @@ struct DurableWriteVolume::State {
                 putSingle(std::move(joined));
                 continue;
             }
-            auto& part = std::get<MultiDataChunk>(*element).part;
-            if (!links) {
-                links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
-                                                                       config.contentType, contentEncoding));
-            }
-            inFlight.awaitRoom(parallelism);
-            auto sent = std::make_shared<const std::string>(reinterpret_cast<const char*>(part.data()), part.size());
-            part = Chunk();
-            inFlight.add(uploadPart(links->uploadPart, index++, sent));
-            checksumParts.add(sent);
-            crcParts.add(std::move(sent));
+            cutter.add(std::move(std::get<MultiDataChunk>(*element).part), sendPart);
         }
+        if (!cutter.empty()) sendPart(cutter.take());
         for (const auto& uploaded : inFlight.all()) fold = fold.add(uploaded.get());
         // No element at all (empty data in a catalog of two or more regions): store an empty blob rather than
         // report a blob that a later read would not find.
