@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -154,6 +156,31 @@ TEST(PartDigestTest, PartsFoldedOnAPoolGiveTheDigestOfTheWhole) {
     EXPECT_EQ(none.result(), std::nullopt);
     PartDigest empty(DigestCalculationStage::digest("MD5"), pool, 2);
     EXPECT_EQ(empty.result(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(MpPartDigestTest, APartWhoseBytesComeLaterIsFoldedInItsPlace) {
+    // The second part's bytes are made only after the third part was added: the digest is still that of the parts
+    // in the order added. A part whose bytes could not be made fails the result.
+    base::runtime::ThreadPool pool("digests", 3);
+    using Bytes = std::shared_ptr<const std::string>;
+    for (const auto& [name, flow] : {std::pair{"SHA-256", DigestCalculationStage::digest("SHA-256")},
+                                     std::pair{"CRC-32C", DigestCalculationStage::crc("CRC-32C")}}) {
+        PartDigest digest(flow, pool, 8);
+        base::runtime::Promise<Bytes> later;
+        digest.add(std::make_shared<const std::string>("first "));
+        digest.add(later.future());
+        digest.add(base::runtime::Future<Bytes>::ready(std::make_shared<const std::string>(" third")));
+        later.setValue(std::make_shared<const std::string>("second"));
+        std::vector<Chunk> all{toChunk("first second third")};
+        EXPECT_EQ(digest.result(), runFlow(flow, all)) << name;
+
+        PartDigest failing(flow, pool, 8);
+        base::runtime::Promise<Bytes> never;
+        failing.add(std::make_shared<const std::string>("first"));
+        failing.add(never.future());
+        never.setException(std::make_exception_ptr(std::runtime_error("no bytes")));
+        EXPECT_THROW(failing.result(), std::runtime_error) << name;
+    }
 }
 
 GZip::Bytes bytes(const std::string& s) {
