@@ -131,20 +131,18 @@ PartDigest::PartDigest(const DigestFlow& flow, base::runtime::Executor& executor
     : algorithm_(flow.algorithm()), executor_(executor), backlog_(std::max<std::size_t>(backlog, 1)) {}
 
 void PartDigest::add(std::shared_ptr<const std::string> part) {
-    add(base::runtime::Future<std::shared_ptr<const std::string>>::ready(std::move(part)));
+    const std::string_view bytes(*part);
+    add(std::move(part), {bytes});
 }
 
-void PartDigest::add(base::runtime::Future<std::shared_ptr<const std::string>> part) {
+void PartDigest::add(std::shared_ptr<const void> owner, std::vector<std::string_view> pieces) {
     if (!algorithm_) return;
-    auto& executor = executor_;
-    last_ = last_.flatMap(
-        [algorithm = algorithm_, part = std::move(part), &executor](const base::runtime::Unit&) {
-            return part.map(
-                [algorithm](const std::shared_ptr<const std::string>& bytes) {
-                    algorithm->update(std::as_bytes(std::span<const char>(bytes->data(), bytes->size())));
-                    return base::runtime::Unit{};
-                },
-                executor);
+    last_ = last_.map(
+        [algorithm = algorithm_, owner = std::move(owner), pieces = std::move(pieces)](const base::runtime::Unit&) {
+            for (const auto piece : pieces) {
+                algorithm->update(std::as_bytes(std::span<const char>(piece.data(), piece.size())));
+            }
+            return base::runtime::Unit{};
         },
         executor_);
     folding_.push_back(last_);

@@ -66,11 +66,8 @@ private:
 // Parts whose digests may wait to be folded in while the next part is cut.
 constexpr std::size_t DigestBacklog = 2;
 
-using PartBytes = std::shared_ptr<const std::string>;
-
 // The part being cut from the stream: ranges of the chunks it came in, taken over without copying them. A part is
-// made into the one string it is sent from on the executor, so that the reader only pulls the stream and the
-// copies of several parts run at once.
+// sent and digested from those ranges where they lie, so that the reader only pulls the stream.
 class PartCutter {
 public:
     struct Piece {
@@ -116,54 +113,6 @@ private:
     std::size_t length_ = 0;
 };
 
-// The strings parts are sent from, taken up again by the next parts once the transfer of theirs lets go of them: a
-// string of a part's size allocated afresh has its pages faulted in one by one on every part. A string is only made
-// when none is free, so there are never more than parts held at once.
-class PartBuffers : public std::enable_shared_from_this<PartBuffers> {
-public:
-    std::shared_ptr<std::string> take() {
-        std::unique_ptr<std::string> buffer;
-        {
-            std::lock_guard lock(mutex_);
-            if (!free_.empty()) {
-                buffer = std::move(free_.back());
-                free_.pop_back();
-            }
-        }
-        if (!buffer) buffer = std::make_unique<std::string>();
-        buffer->clear();
-        return std::shared_ptr<std::string>(buffer.release(), [home = weak_from_this()](std::string* released) {
-            std::unique_ptr<std::string> owned(released);
-            if (auto buffers = home.lock()) buffers->giveBack(std::move(owned));
-        });
-    }
-
-private:
-    void giveBack(std::unique_ptr<std::string> buffer) {
-        std::lock_guard lock(mutex_);
-        free_.push_back(std::move(buffer));
-    }
-
-    std::mutex mutex_;
-    std::vector<std::unique_ptr<std::string>> free_;
-};
-
-// The bytes of `part` joined on `executor` into a string of `buffers`; each chunk is let go once its last range is
-// copied.
-Future<PartBytes> joinPart(PartCutter::Part part, const std::shared_ptr<PartBuffers>& buffers,
-                           base::runtime::Executor& executor) {
-    auto pieces = std::make_shared<PartCutter::Part>(std::move(part));
-    return base::runtime::async(executor, [pieces, buffers]() -> PartBytes {
-        auto bytes = buffers->take();
-        bytes->reserve(pieces->length);
-        for (auto& piece : pieces->pieces) {
-            bytes->append(reinterpret_cast<const char*>(piece.chunk->data()) + piece.offset, piece.length);
-            piece.chunk.reset();
-        }
-        return bytes;
-    });
-}
-
 }  // namespace
 
 struct DurableWriteVolume::State {
@@ -201,17 +150,11 @@ struct DurableWriteVolume::State {
         }
     }
 
-    // Every attempt sends the part once its bytes are joined.
-    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index, Future<PartBytes> bytes) {
-        auto& executor = ext->clientExecutionContext().executionContext();
+    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index, SharedBody bytes) {
         return uploadPartWithRetries<UploadPart>(
             *ext, log, index, MaxNumberOfParts,
-            [service = service, link, contentType = config.contentType, bytes, &executor](std::int32_t number) {
-                return bytes.flatMap(
-                    [service, link, contentType, number](const PartBytes& joined) {
-                        return service->uploadPart(link, number, contentType, joined);
-                    },
-                    executor);
+            [service = service, link, contentType = config.contentType, bytes](std::int32_t number) {
+                return service->uploadPart(link, number, contentType, bytes);
             });
     }
 
@@ -275,7 +218,6 @@ struct DurableWriteVolume::State {
         // The decision sees the chunks as they come; the parts are cut from them here.
         auto elements = singleMultiData.apply(std::move(storedRun.source));
         PartCutter cutter(static_cast<std::size_t>(std::max(1, ext->bufferSize())));
-        auto buffers = std::make_shared<PartBuffers>();
 
         auto fold = UploadDataResult::apply();
         std::optional<UploadLinks> links;
@@ -289,17 +231,28 @@ struct DurableWriteVolume::State {
                                                        config.contentType, contentEncoding, length));
             fold = fold.add(std::nullopt);
         };
-        // A part is joined while the parts before it are sent; it goes out once there is room.
+        // A part goes out once there is room, its digests are folded in on the executor.
         auto sendPart = [&](PartCutter::Part part) {
             if (!links) {
                 links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
                                                                        config.contentType, contentEncoding));
             }
-            auto joined = joinPart(std::move(part), buffers, digests);
+            std::vector<BodySegment> segments;
+            std::vector<std::string_view> pieces;
+            segments.reserve(part.pieces.size());
+            pieces.reserve(part.pieces.size());
+            for (auto& piece : part.pieces) {
+                const std::string_view bytes(reinterpret_cast<const char*>(piece.chunk->data()) + piece.offset,
+                                             piece.length);
+                segments.push_back({std::move(piece.chunk), bytes});
+                pieces.push_back(bytes);
+            }
+            SharedBody body(std::move(segments));
             inFlight.awaitRoom(parallelism);
-            inFlight.add(uploadPart(links->uploadPart, index++, joined));
-            checksumParts.add(joined);
-            crcParts.add(std::move(joined));
+            inFlight.add(uploadPart(links->uploadPart, index++, body));
+            auto owner = std::make_shared<const SharedBody>(std::move(body));
+            checksumParts.add(owner, pieces);
+            crcParts.add(std::move(owner), std::move(pieces));
         };
         while (auto element = elements->next()) {
             if (auto* single = std::get_if<SingleDataChunk>(&*element)) {
