@@ -1,6 +1,6 @@
 // The transfer stages of the blob volumes against their bare library anchors, measured in the same run: the CRC-32C
-// stage against a bare three-stream SSE4.2 loop, the digest stage against bare OpenSSL EVP, and gzip and gunzip
-// against bare zlib, and the durable multipart upload (10 MiB parts at parallelism 1, 2, 8 and 32, 1 MiB parts at
+// stage against a bare three-stream SSE4.2 loop, the digest stage against bare OpenSSL EVP, and gzip and gunzip against
+// bare zlib, and the durable multipart upload (10 MiB parts at parallelism 1, 2, 4, 8, 16 and 32, 1 MiB parts at
 // parallelism 1 and 8) against a bare base::http PUT loop of the same parts at the same parallelism, on one loopback
 // server that drains the bodies, with the peak of payload bytes held by the volume (given out by the source, not yet
 // taken in by the server); with MD5 and CRC-32C also against bare EVP and CRC loops. Reported, never asserted.
@@ -415,7 +415,9 @@ void BM_MultipartUpload(benchmark::State& state) {
 BENCHMARK(BM_MultipartUpload)
     ->Args({1, 10})
     ->Args({2, 10})
+    ->Args({4, 10})
     ->Args({8, 10})
+    ->Args({16, 10})
     ->Args({32, 10})
     ->Args({1, 1})
     ->Args({8, 1})

@@ -7,8 +7,23 @@
 
 namespace ostrel::platform::data::client {
 
+SharedBody::SharedBody(std::vector<BodySegment> segments) {
+    auto segmented = std::make_shared<Segmented>();
+    for (const auto& s : segments) segmented->size += s.bytes.size();
+    segmented->segments = std::move(segments);
+    segmented_ = std::move(segmented);
+}
+
 const std::string& SharedBody::str() const {
     static const std::string none;
+    if (segmented_) {
+        const auto& s = *segmented_;
+        std::call_once(s.joinedOnce, [&s] {
+            s.joined.reserve(s.size);
+            for (const auto& segment : s.segments) s.joined.append(segment.bytes);
+        });
+        return s.joined;
+    }
     return bytes_ ? *bytes_ : none;
 }
 

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/http/HttpClient.h"
 #include "base/runtime/Source.h"
@@ -17,6 +18,12 @@ using base::http::Headers;
 using base::runtime::Chunk;
 using base::runtime::SourcePtr;
 
+// A stretch of a body that lies in a buffer kept alive by `owner`.
+struct BodySegment {
+    std::shared_ptr<const void> owner;
+    std::string_view bytes;
+};
+
 // The bytes of a request body, shared by every copy of the request and never changed: building an attempt, a retry
 // or a redirect of a request never copies them.
 class SharedBody {
@@ -26,10 +33,16 @@ public:
     SharedBody(const char* bytes) : SharedBody(std::string(bytes)) {}
     // Shares `bytes` (none: an empty body).
     SharedBody(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
+    // The segments one after the other, sent from where they lie without being joined.
+    explicit SharedBody(std::vector<BodySegment> segments);
 
+    // The bytes as one text; a body of segments is joined on the first call.
     const std::string& str() const;
+    // The body's string; null for a body of segments.
     const std::shared_ptr<const std::string>& shared() const { return bytes_; }
-    std::size_t size() const { return bytes_ ? bytes_->size() : 0; }
+    // The segments of a body made of them, else null.
+    const std::vector<BodySegment>* segments() const { return segmented_ ? &segmented_->segments : nullptr; }
+    std::size_t size() const { return segmented_ ? segmented_->size : bytes_ ? bytes_->size() : 0; }
     bool empty() const { return size() == 0; }
 
     bool operator==(const SharedBody& o) const { return str() == o.str(); }
@@ -39,7 +52,14 @@ public:
     friend std::ostream& operator<<(std::ostream& out, const SharedBody& body) { return out << body.str(); }
 
 private:
+    struct Segmented {
+        std::vector<BodySegment> segments;
+        std::size_t size = 0;
+        mutable std::once_flag joinedOnce;
+        mutable std::string joined;
+    };
     std::shared_ptr<const std::string> bytes_;
+    std::shared_ptr<const Segmented> segmented_;
 };
 
 // A request body held in memory, with its own content type.

@@ -1,6 +1,7 @@
 #include "platform/data/client/http/RequestExecutor.h"
 
 #include <algorithm>
+#include <cstring>
 #include <boost/url.hpp>
 #include <map>
 #include <mutex>
@@ -307,7 +308,35 @@ private:
         }
         if (current_->entity) {
             if (current_->entity->contentType) r.headers.add("Content-Type", *current_->entity->contentType);
-            r.sharedBody = current_->entity->data.shared();
+            const auto& data = current_->entity->data;
+            if (data.segments() != nullptr) {
+                // Sent from the segments where they lie, from the first byte again on every attempt.
+                struct Cursor {
+                    SharedBody body;
+                    std::size_t segment = 0;
+                    std::size_t offset = 0;
+                };
+                auto cursor = std::make_shared<Cursor>(Cursor{data});
+                r.bodyLength = static_cast<std::int64_t>(data.size());
+                r.bodySource = [cursor](char* buffer, std::size_t size) {
+                    const auto& all = *cursor->body.segments();
+                    std::size_t given = 0;
+                    while (given < size && cursor->segment < all.size()) {
+                        const auto bytes = all[cursor->segment].bytes;
+                        const std::size_t n = std::min(size - given, bytes.size() - cursor->offset);
+                        std::memcpy(buffer + given, bytes.data() + cursor->offset, n);
+                        given += n;
+                        cursor->offset += n;
+                        if (cursor->offset == bytes.size()) {
+                            ++cursor->segment;
+                            cursor->offset = 0;
+                        }
+                    }
+                    return given;
+                };
+            } else {
+                r.sharedBody = data.shared();
+            }
         }
         r.onHead = [this](int status, const Headers& headers) {
             if (isFollowed(status)) {

@@ -131,10 +131,17 @@ PartDigest::PartDigest(const DigestFlow& flow, base::runtime::Executor& executor
     : algorithm_(flow.algorithm()), executor_(executor), backlog_(std::max<std::size_t>(backlog, 1)) {}
 
 void PartDigest::add(std::shared_ptr<const std::string> part) {
+    const std::string_view bytes(*part);
+    add(std::move(part), {bytes});
+}
+
+void PartDigest::add(std::shared_ptr<const void> owner, std::vector<std::string_view> pieces) {
     if (!algorithm_) return;
     last_ = last_.map(
-        [algorithm = algorithm_, part = std::move(part)](const base::runtime::Unit&) {
-            algorithm->update(std::as_bytes(std::span<const char>(part->data(), part->size())));
+        [algorithm = algorithm_, owner = std::move(owner), pieces = std::move(pieces)](const base::runtime::Unit&) {
+            for (const auto piece : pieces) {
+                algorithm->update(std::as_bytes(std::span<const char>(piece.data(), piece.size())));
+            }
             return base::runtime::Unit{};
         },
         executor_);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/runtime/Executor.h"
 #include "platform/data/client/utils/StageRun.h"
@@ -84,6 +85,8 @@ class PartDigest {
 public:
     PartDigest(const DigestFlow& flow, base::runtime::Executor& executor, std::size_t backlog);
     void add(std::shared_ptr<const std::string> part);
+    // A part that lies in several buffers: `pieces` in order, kept alive by `owner` until they are folded in.
+    void add(std::shared_ptr<const void> owner, std::vector<std::string_view> pieces);
     // Folds `part` in on this thread, after the parts before it.
     void addHere(std::string_view part);
     // The checksum of every part added (nothing for a flow without an algorithm), once the last is folded in; throws

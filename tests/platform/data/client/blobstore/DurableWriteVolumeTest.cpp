@@ -332,5 +332,67 @@ TEST_F(DurableWriteVolumeTest, AContentTypeThatDoesNotParseBuildsNoVolume) {
     EXPECT_NO_THROW(DurableWriteVolume(config, std::nullopt, ext, service));
 }
 
+using MpPartCuttingTest = DurableWriteVolumeTest;
+
+TEST_F(MpPartCuttingTest, PartsAreCutAtThePartSizeWhateverTheChunks) {
+    // Chunks larger than a part, spanning two parts, equal to it or smaller: every part but the last has the part
+    // size, the parts hold the bytes in order, and a part that failed once is sent again with the same bytes.
+    struct Case {
+        std::int32_t buffer;
+        std::size_t chunk;
+        std::size_t bytes;
+        int parallelism;
+    };
+    const std::vector<Case> cases{
+        {4, 10, 37, 1}, {4, 10, 37, 3}, {4, 4, 16, 2}, {4, 1, 13, 2}, {5, 23, 23, 4}, {3, 7, 50, 8},
+    };
+    for (const auto& c : cases) {
+        const std::string at = std::to_string(c.buffer) + "/" + std::to_string(c.chunk) + "/" +
+                               std::to_string(c.bytes) + " at " + std::to_string(c.parallelism);
+        parts.clear();
+        failOnce = {3};
+        failed.clear();
+        auto f = put(*volume(c.buffer, 0, c.parallelism), c.bytes, c.chunk);
+        ASSERT_FALSE(f.error()) << at << ": " << failureText(f.error());
+        const std::string data = letters(c.bytes);
+        const auto size = static_cast<std::size_t>(c.buffer);
+        ASSERT_EQ(parts.size(), (c.bytes + size - 1) / size) << at;
+        std::size_t index = 0;
+        for (const auto& [number, body] : parts) {
+            EXPECT_EQ((number - 1) / 2, static_cast<int>(index)) << at;
+            EXPECT_EQ(body, data.substr(index * size, size)) << at << ", part " << number;
+            ++index;
+        }
+        MessageDigestAlgorithm md5("MD5");
+        md5.update(std::as_bytes(std::span<const char>(data.data(), data.size())));
+        EXPECT_EQ(f.get().checksum, md5.digest()) << at;
+        EXPECT_EQ(f.get().size, static_cast<std::int64_t>(c.bytes)) << at;
+    }
+}
+
+// Hands out `count` empty chunks.
+class EmptyChunks final : public base::runtime::Source {
+public:
+    explicit EmptyChunks(int count) : left_(count) {}
+    std::optional<Chunk> next() override {
+        if (left_ == 0) return std::nullopt;
+        --left_;
+        return Chunk();
+    }
+
+private:
+    int left_;
+};
+
+TEST_F(MpPartCuttingTest, EmptyChunksInTwoRegionsStartNoUpload) {
+    // Only empty chunks make no part: the empty blob is stored with one PUT and no multipart upload is started.
+    const std::set<model::Region> two{{"eu", std::nullopt}, {"us", std::nullopt}};
+    auto f = drive(volume(4, 30, 2, two)->putBlob("h1", std::make_unique<EmptyChunks>(3), false));
+    ASSERT_FALSE(f.error()) << failureText(f.error());
+    EXPECT_EQ(f.get().size, 0);
+    EXPECT_EQ(count("POST", "/blob/v1/layers/l1/data/h1/multiparts"), 0u);
+    EXPECT_EQ(count("PUT", "/blob/v1/layers/l1/data/h1"), 1u);
+}
+
 }  // namespace
 }  // namespace ostrel::platform::data::client::testing

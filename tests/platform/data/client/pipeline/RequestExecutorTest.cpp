@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "PipelineFixture.h"
@@ -346,6 +347,45 @@ TEST_F(RequestExecutorTest, AnAnswerWhoseBodyStallsIsHandedOverWithWhatCameFirst
     auto first = source->next();
     ASSERT_TRUE(first);
     EXPECT_EQ(base::runtime::toString(*first), "abc");
+}
+
+
+using MpRequestBodyTest = RequestExecutorTest;
+
+TEST_F(MpRequestBodyTest, ABodyOfSegmentsIsSentWholeOnEveryAttempt) {
+    // Segments of several sizes, one longer than a read of the transfer and one empty, arrive as one body, and a
+    // second sending of the same request starts from the first byte again.
+    std::vector<std::string> bodies;
+    std::mutex mutex;
+    fake.on("PUT", "/segments", [&](const support::RecordedRequest& r) {
+        std::lock_guard lock(mutex);
+        bodies.push_back(r.body);
+        return support::Reply::json("{}");
+    });
+    auto buffers = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
+        "head-", std::string(300 * 1024, 'm'), "", "-tail", std::string(70 * 1024 + 3, 'n')});
+    std::vector<BodySegment> segments;
+    std::string whole;
+    for (const auto& b : *buffers) {
+        segments.push_back({buffers, b});
+        whole += b;
+    }
+    HttpRequest r;
+    r.method = "PUT";
+    r.uri = fake.url() + "/segments";
+    r.entity = HttpEntity{"application/octet-stream", SharedBody(std::move(segments))};
+    EXPECT_EQ(r.entity->data.size(), whole.size());
+    EXPECT_EQ(r.entity->data.shared(), nullptr);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto answer = executor->execute(r, std::nullopt).get();
+        EXPECT_EQ(answer.status, 200);
+        answer.entity.body->discard();
+    }
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0], whole);
+    EXPECT_EQ(bodies[1], whole);
+    EXPECT_EQ(r.entity->data.str(), whole);  // joined only when asked for as text
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,31 @@ TEST(PartDigestTest, PartsFoldedOnAPoolGiveTheDigestOfTheWhole) {
     EXPECT_EQ(none.result(), std::nullopt);
     PartDigest empty(DigestCalculationStage::digest("MD5"), pool, 2);
     EXPECT_EQ(empty.result(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+TEST(MpPartDigestTest, APartInPiecesIsFoldedInOrderWhileItsOwnerKeepsThemAlive) {
+    // A part given as pieces of buffers that only its owner keeps alive folds in as the pieces one after the other,
+    // between the parts added before and after it, also once the caller has let go of the buffers.
+    base::runtime::ThreadPool pool("digests", 3);
+    for (const auto& [name, flow] : {std::pair{"SHA-256", DigestCalculationStage::digest("SHA-256")},
+                                     std::pair{"CRC-32C", DigestCalculationStage::crc("CRC-32C")}}) {
+        for (const std::size_t backlog : {1u, 8u}) {
+            PartDigest digest(flow, pool, backlog);
+            digest.add(std::make_shared<const std::string>("first "));
+            {
+                auto buffers = std::make_shared<std::vector<std::string>>(
+                    std::vector<std::string>{"xxsecxx", "ond t", "hird and"});
+                const auto& b = *buffers;
+                digest.add(buffers, {std::string_view(b[0]).substr(2, 3), b[1], std::string_view(b[2]).substr(0, 4)});
+            }
+            digest.add(std::make_shared<const std::string>(" fourth"));
+            std::vector<Chunk> all{toChunk("first second third fourth")};
+            EXPECT_EQ(digest.result(), runFlow(flow, all)) << name << ", backlog " << backlog;
+        }
+    }
+    PartDigest none(DigestCalculationStage::digest(std::nullopt), pool, 2);
+    none.add(std::make_shared<const std::string>("owner"), {"piece"});
+    EXPECT_EQ(none.result(), std::nullopt);
 }
 
 GZip::Bytes bytes(const std::string& s) {

@@ -1,5 +1,6 @@
 #include "platform/data/client/blobstore/durable/DurableWriteVolume.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -65,6 +66,53 @@ private:
 // Parts whose digests may wait to be folded in while the next part is cut.
 constexpr std::size_t DigestBacklog = 2;
 
+// The part being cut from the stream: ranges of the chunks it came in, taken over without copying them. A part is
+// sent and digested from those ranges where they lie, so that the reader only pulls the stream.
+class PartCutter {
+public:
+    struct Piece {
+        std::shared_ptr<const Chunk> chunk;
+        std::size_t offset;
+        std::size_t length;
+    };
+    struct Part {
+        std::vector<Piece> pieces;
+        std::size_t length;
+    };
+
+    explicit PartCutter(std::size_t partSize) : partSize_(std::max<std::size_t>(partSize, 1)) {}
+
+    // Takes `chunk` in, calling `full` with each part it completes.
+    template <class Full>
+    void add(Chunk chunk, Full&& full) {
+        const std::size_t size = chunk.size();
+        if (size == 0) return;
+        auto shared = std::make_shared<const Chunk>(std::move(chunk));
+        for (std::size_t at = 0; at < size;) {
+            const std::size_t n = std::min(size - at, partSize_ - length_);
+            pieces_.push_back({shared, at, n});
+            at += n;
+            length_ += n;
+            if (length_ == partSize_) full(take());
+        }
+    }
+
+    bool empty() const { return length_ == 0; }
+
+    // The part cut so far; the cutter starts the next one.
+    Part take() {
+        Part part{std::move(pieces_), length_};
+        pieces_ = {};
+        length_ = 0;
+        return part;
+    }
+
+private:
+    std::size_t partSize_;
+    std::vector<Piece> pieces_;
+    std::size_t length_ = 0;
+};
+
 }  // namespace
 
 struct DurableWriteVolume::State {
@@ -102,8 +150,7 @@ struct DurableWriteVolume::State {
         }
     }
 
-    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index,
-                                  std::shared_ptr<const std::string> bytes) {
+    Future<UploadPart> uploadPart(const ActionLink& link, std::int32_t index, SharedBody bytes) {
         return uploadPartWithRetries<UploadPart>(
             *ext, log, index, MaxNumberOfParts,
             [service = service, link, contentType = config.contentType, bytes](std::int32_t number) {
@@ -168,7 +215,9 @@ struct DurableWriteVolume::State {
         PartDigest checksumParts(compressing ? none : checksumStage, digests, DigestBacklog);
         PartDigest crcParts(compressing ? none : crcStage, digests, DigestBacklog);
         auto storedRun = ext->countBytes().apply(std::move(bytes));
-        auto elements = singleMultiData.apply(ext->dataChunker().apply(std::move(storedRun.source)));
+        // The decision sees the chunks as they come; the parts are cut from them here.
+        auto elements = singleMultiData.apply(std::move(storedRun.source));
+        PartCutter cutter(static_cast<std::size_t>(std::max(1, ext->bufferSize())));
 
         auto fold = UploadDataResult::apply();
         std::optional<UploadLinks> links;
@@ -182,6 +231,29 @@ struct DurableWriteVolume::State {
                                                        config.contentType, contentEncoding, length));
             fold = fold.add(std::nullopt);
         };
+        // A part goes out once there is room, its digests are folded in on the executor.
+        auto sendPart = [&](PartCutter::Part part) {
+            if (!links) {
+                links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
+                                                                       config.contentType, contentEncoding));
+            }
+            std::vector<BodySegment> segments;
+            std::vector<std::string_view> pieces;
+            segments.reserve(part.pieces.size());
+            pieces.reserve(part.pieces.size());
+            for (auto& piece : part.pieces) {
+                const std::string_view bytes(reinterpret_cast<const char*>(piece.chunk->data()) + piece.offset,
+                                             piece.length);
+                segments.push_back({std::move(piece.chunk), bytes});
+                pieces.push_back(bytes);
+            }
+            SharedBody body(std::move(segments));
+            inFlight.awaitRoom(parallelism);
+            inFlight.add(uploadPart(links->uploadPart, index++, body));
+            auto owner = std::make_shared<const SharedBody>(std::move(body));
+            checksumParts.add(owner, pieces);
+            crcParts.add(std::move(owner), std::move(pieces));
+        };
         while (auto element = elements->next()) {
             if (auto* single = std::get_if<SingleDataChunk>(&*element)) {
                 std::string joined;
@@ -189,18 +261,9 @@ struct DurableWriteVolume::State {
                 putSingle(std::move(joined));
                 continue;
             }
-            auto& part = std::get<MultiDataChunk>(*element).part;
-            if (!links) {
-                links = conflictAware(dataHandle, service->startUpload(config.catalogId, config.layerId, dataHandle,
-                                                                       config.contentType, contentEncoding));
-            }
-            inFlight.awaitRoom(parallelism);
-            auto sent = std::make_shared<const std::string>(reinterpret_cast<const char*>(part.data()), part.size());
-            part = Chunk();
-            inFlight.add(uploadPart(links->uploadPart, index++, sent));
-            checksumParts.add(sent);
-            crcParts.add(std::move(sent));
+            cutter.add(std::move(std::get<MultiDataChunk>(*element).part), sendPart);
         }
+        if (!cutter.empty()) sendPart(cutter.take());
         for (const auto& uploaded : inFlight.all()) fold = fold.add(uploaded.get());
         // No element at all (empty data in a catalog of two or more regions): store an empty blob rather than
         // report a blob that a later read would not find.

@@ -94,7 +94,7 @@ std::string StartMultipartUpload::toString() const {
 }
 
 UploadSinglePart::UploadSinglePart(std::string method, std::string url, std::int32_t partNumber,
-                                   std::string contentType, std::shared_ptr<const std::string> part)
+                                   std::string contentType, SharedBody part)
     : BlobstoreLinkEndpoint(std::move(method), std::move(url)),
       partNumber_(partNumber),
       contentType_(std::move(contentType)),
@@ -108,7 +108,7 @@ std::string UploadSinglePart::uri() const {
 
 std::string UploadSinglePart::toString() const {
     return "UploadSinglePart(" + method() + "," + url() + "," + std::to_string(partNumber_) + "," + contentType_ + "," +
-           std::to_string(part_ ? part_->size() : 0) + " bytes)";
+           std::to_string(part_.size()) + " bytes)";
 }
 
 CompleteUpload::CompleteUpload(std::string url, std::string method, UploadParts uploadParts)

@@ -110,18 +110,18 @@ class UploadSinglePart final : public BlobstoreLinkEndpoint {
 public:
     // `partNumber` < 1 fails with std::invalid_argument "requirement failed".
     UploadSinglePart(std::string method, std::string url, std::int32_t partNumber, std::string contentType,
-                     std::shared_ptr<const std::string> part);
+                     SharedBody part);
     std::int32_t partNumber() const { return partNumber_; }
     std::string uri() const override;
     std::set<int> retriableHttpStatusCodes() const override { return {}; }
     bool isStreamingRequest() const override { return true; }
-    std::optional<HttpEntity> httpEntity() const override { return HttpEntity{contentType_, SharedBody(part_)}; }
+    std::optional<HttpEntity> httpEntity() const override { return HttpEntity{contentType_, part_}; }
     std::string toString() const override;
 
 private:
     std::int32_t partNumber_;
     std::string contentType_;
-    std::shared_ptr<const std::string> part_;  // shared with the retries of the part
+    SharedBody part_;  // shared with the retries of the part
 };
 
 class CompleteUpload final : public BlobstoreLinkEndpoint {

@@ -180,7 +180,7 @@ Future<UploadLinks> DefaultDurableBlobstoreService::startUpload(const std::strin
 
 Future<UploadPart> DefaultDurableBlobstoreService::uploadPart(const ActionLink& uploadLink, std::int32_t partNumber,
                                                               const std::string& contentType,
-                                                              std::shared_ptr<const std::string> part) {
+                                                              SharedBody part) {
     auto endpoint = std::make_shared<const UploadSinglePart>(toHttpMethod(uploadLink.method), uploadLink.href,
                                                              partNumber, contentType, std::move(part));
     auto& ec = clientExecutionContext_.executionContext();

@@ -35,7 +35,7 @@ public:
                                             const std::string& dataHandle, const std::string& contentType,
                                             const std::optional<std::string>& contentEncoding) = 0;
     virtual Future<UploadPart> uploadPart(const ActionLink& uploadLink, std::int32_t partNumber,
-                                          const std::string& contentType, std::shared_ptr<const std::string> part) = 0;
+                                          const std::string& contentType, SharedBody part) = 0;
     virtual Future<Unit> completeUpload(const ActionLink& completeLink, const UploadParts& parts) = 0;
     virtual Future<UploadStatus> getUploadStatus(const ActionLink& statusLink) = 0;
 };
@@ -62,7 +62,7 @@ public:
                                     const std::string& dataHandle, const std::string& contentType,
                                     const std::optional<std::string>& contentEncoding) override;
     Future<UploadPart> uploadPart(const ActionLink& uploadLink, std::int32_t partNumber, const std::string& contentType,
-                                  std::shared_ptr<const std::string> part) override;
+                                  SharedBody part) override;
     Future<Unit> completeUpload(const ActionLink& completeLink, const UploadParts& parts) override;
     Future<UploadStatus> getUploadStatus(const ActionLink& statusLink) override;
 
