@@ -21,6 +21,56 @@ if(QEV_SANITIZE)
   add_link_options(${QEV_SANITIZE_FLAGS})
 endif()
 
+# Unity builds: the sources of a target compiled in groups of neighbours, each group as one unit, so that the
+# templates they share are instantiated once per group instead of once per file. A group holds up to
+# QEV_UNITY_SIZE files of one subtree (the first four folders of the path below src/ or tests/), in name order, so
+# that a file added or removed moves the groups of its own subtree only. Files that must see the headers first
+# (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION. `make check-units` compiles every file on its own,
+# so that a file missing an include still fails.
+option(QEV_UNITY "Compile the sources of each target in groups (unity build)" OFF)
+set(QEV_UNITY_SIZE 10 CACHE STRING "Files per unity group")
+
+function(qev_unity target root)
+  if(NOT QEV_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC takes a file-local type used by a named type of a later file in the group for one of a header.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  list(SORT sources)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(RELATIVE_PATH relative ${root} ${source})
+    string(REPLACE "/" ";" parts "${relative}")
+    list(LENGTH parts depth)
+    math(EXPR depth "${depth} - 1")
+    if(depth GREATER 4)
+      set(depth 4)
+    endif()
+    set(key "${target}")
+    if(depth GREATER 0)
+      list(SUBLIST parts 0 ${depth} folders)
+      string(JOIN "_" key "${target}" ${folders})
+    endif()
+    if(NOT DEFINED count_${key})
+      set(count_${key} 0)
+    endif()
+    # A file kept out still counts, so that the groups after it stay as they are.
+    math(EXPR group "${count_${key}} / ${QEV_UNITY_SIZE}")
+    math(EXPR count_${key} "${count_${key}} + 1")
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      continue()
+    endif()
+    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${group}")
+  endforeach()
+endfunction()
+
 # qev_library(NAME DIRS dir... DEPS target...)
 # A static library of every .cpp below the given folders (relative to src/); an interface
 # library while a layer has no sources yet, so that later layers can link to it already.
@@ -36,6 +86,7 @@ function(qev_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(${name} PRIVATE ${QEV_WARNINGS})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    qev_unity(${name} ${PROJECT_SOURCE_DIR}/src)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
@@ -58,6 +109,7 @@ function(qev_test name)
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${QEV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  qev_unity(${name} ${PROJECT_SOURCE_DIR}/tests)
   # Each test carries its executable's name as a label (`ctest -L qev_base_tests`).
   if(ARG_SERIAL)
     # Tests that run a manual clock against real loopback traffic: kept off a machine loaded by other tests.

@@ -22,7 +22,7 @@ void write(const std::filesystem::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
-std::string messageOf(const std::function<void()>& f) {
+std::string sourceMessageOf(const std::function<void()>& f) {
     try {
         f();
     } catch (const std::exception& e) {
@@ -59,7 +59,7 @@ TEST(CredentialsSourcesTest, ExplicitCredentials) {
         {[&] { FromOstrelCredentialsIniFile(clock, std::nullopt, "default"); }, "file is required"},
         {[&] { FromOstrelCredentialsIniStream(clock, nullptr, "default"); }, "inputStream is required"},
     };
-    for (const auto& c : cases) EXPECT_EQ(messageOf(c.make), c.message);
+    for (const auto& c : cases) EXPECT_EQ(sourceMessageOf(c.make), c.message);
 
     OAuth1ClientCredentialsProvider empty(clock, "", "", "", std::nullopt);  // empty text counts as present
     EXPECT_EQ(empty.getTokenEndpointUrl(), "");
@@ -79,7 +79,7 @@ TEST(CredentialsSourcesTest, PropertiesFile) {
     FromDefaultOstrelCredentialsPropertiesFile source(newClock());
     EXPECT_EQ(source.getDefaultOstrelCredentialsFile(), file);
     EXPECT_EQ(
-        messageOf([&] { source.getTokenEndpointUrl(); }).rfind("trouble FromFile ostrel::account::IOException: ", 0),
+        sourceMessageOf([&] { source.getTokenEndpointUrl(); }).rfind("trouble FromFile ostrel::account::IOException: ", 0),
         0u);
 
     write(file, "# comment\nostrel.access.key.id = id1\nostrel.access.key.secret:sec\\\n  ret\n");
@@ -91,7 +91,7 @@ TEST(CredentialsSourcesTest, PropertiesFile) {
     EXPECT_EQ(source.getTokenEndpointUrl(), "");  // present but empty
     EXPECT_EQ(source.getScope(), "x");
     write(file, "ostrel.token.endpoint.url=http://edited/oauth2/token\n");
-    EXPECT_EQ(messageOf([&] { source.getTokenEndpointUrl(); }), "accessKeyId is required");
+    EXPECT_EQ(sourceMessageOf([&] { source.getTokenEndpointUrl(); }), "accessKeyId is required");
 
     FromDefaultOstrelCredentialsPropertiesFile noFile(newClock(), std::nullopt);
     EXPECT_THROW(noFile.getTokenEndpointUrl(), NullValueException);
@@ -115,7 +115,7 @@ TEST(CredentialsSourcesTest, FilesThatAreNoSmallRegularFilesAreRefused) {
         FromDefaultOstrelCredentialsPropertiesFile properties(newClock(), file);
         FromOstrelCredentialsIniFile ini(newClock(), file, "default");
         for (const auto& message :
-             {messageOf([&] { properties.getTokenEndpointUrl(); }), messageOf([&] { ini.getTokenEndpointUrl(); })}) {
+             {sourceMessageOf([&] { properties.getTokenEndpointUrl(); }), sourceMessageOf([&] { ini.getTokenEndpointUrl(); })}) {
             EXPECT_EQ(message, "trouble FromFile " + expected) << message;
         }
     }
@@ -138,7 +138,7 @@ TEST(CredentialsSourcesTest, IniFileAndStream) {
     FromOstrelCredentialsIniFile other(newClock(), file, "missing");
     EXPECT_THROW(other.getTokenEndpointUrl(), NullValueException);
     FromOstrelCredentialsIniFile gone(newClock(), home.ostrel() / "gone.ini", "default");
-    EXPECT_EQ(messageOf([&] { gone.getScope(); }).rfind("trouble FromFile ", 0), 0u);
+    EXPECT_EQ(sourceMessageOf([&] { gone.getScope(); }).rfind("trouble FromFile ", 0), 0u);
 
     std::istringstream text(
         "[p]\nostrel.token.endpoint.url=u\nostrel.access.key.id=i\nostrel.access.key.secret=s\n"
@@ -185,7 +185,7 @@ TEST(CredentialsSourcesTest, ChainOrderAndLogging) {
     EXPECT_EQ(chain->getTokenEndpointUrl(), "http://sys/oauth2/token");
     // Once chosen, the source is kept even when it starts to fail.
     SystemProperties::clear(CredentialKeys::ACCESS_KEY_ID);
-    EXPECT_EQ(messageOf([&] { chain->getScope(); }), "accessKeyId is required");
+    EXPECT_EQ(sourceMessageOf([&] { chain->getScope(); }), "accessKeyId is required");
     SystemProperties::clear(CredentialKeys::ACCESS_KEY_SECRET);
     SystemProperties::clear(CredentialKeys::TOKEN_ENDPOINT_URL);
 }
@@ -197,8 +197,8 @@ TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
         {std::make_shared<FromProperties>(clock, PropertyTable{{CredentialKeys::TOKEN_ENDPOINT_URL, ""},
                                                                {CredentialKeys::ACCESS_KEY_ID, "i"},
                                                                {CredentialKeys::ACCESS_KEY_SECRET, "s"}})});
-    EXPECT_EQ(messageOf([&] { chain.getTokenEndpointUrl(); }), "Unable to load credentials from chain");
-    EXPECT_EQ(messageOf([&] { chain.getClock(); }), "Unable to load credentials from chain");
+    EXPECT_EQ(sourceMessageOf([&] { chain.getTokenEndpointUrl(); }), "Unable to load credentials from chain");
+    EXPECT_EQ(sourceMessageOf([&] { chain.getClock(); }), "Unable to load credentials from chain");
     EXPECT_TRUE(log.lines().empty()) << log.all();
 
     // Without HOME, the home folder of the user's password database entry serves; without either, no chain.
@@ -209,11 +209,11 @@ TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
         EXPECT_NO_THROW(ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock));
     } else {
         EXPECT_EQ(
-            messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock); }),
+            sourceMessageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(clock); }),
             "file is required");
     }
     EXPECT_EQ(
-        messageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(nullptr); }),
+        sourceMessageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(nullptr); }),
         "clock is required");
     ::setenv("HOME", "/tmp", 1);
 }
@@ -225,12 +225,12 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
     std::string url = "file://" + file.string();
     FromRunAsIdFileProvider source(newClock(), url);
     EXPECT_EQ(source.getTokenEndpointUrl(), url);
-    EXPECT_EQ(messageOf([&] { source.getClientAuthorizer(); }),
+    EXPECT_EQ(sourceMessageOf([&] { source.getClientAuthorizer(); }),
               "Unable to get OSTREL Access Token.  File " + url +
                   " does not exist.  If you were trying to use runAsId, contact OSTREL support.");
     FromRunAsIdFileProvider https(newClock(), "https://h/token");
     EXPECT_EQ(
-        messageOf([&] { https.getClientAuthorizer(); }),
+        sourceMessageOf([&] { https.getClientAuthorizer(); }),
         "Unable to get OSTREL Access Token; unable to convert url to file https://h/token.  If you were trying to "
         "use runAsId, contact OSTREL support.");
     EXPECT_EQ(source.getHttpMethod(), HttpMethods::GET);
@@ -256,7 +256,7 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
         EXPECT_FALSE(source.getClientAuthorizer());
         EXPECT_EQ(log.count("is writable by other users"), 1u) << log.all();
         ClientAuthorizationProviderChain untrusted({std::make_shared<FromRunAsIdFileProvider>(newClock(), url)});
-        EXPECT_EQ(messageOf([&] { untrusted.getTokenEndpointUrl(); }), "Unable to load credentials from chain");
+        EXPECT_EQ(sourceMessageOf([&] { untrusted.getTokenEndpointUrl(); }), "Unable to load credentials from chain");
     }
     ::chmod(file.c_str(), 0600);
     ::chmod(dir.path.c_str(), 0777);

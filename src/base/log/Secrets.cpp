@@ -12,15 +12,15 @@ namespace base::log {
 
 namespace {
 
-struct Registry {
+struct SecretRegistry {
     std::mutex mutex;
     std::deque<std::string> inOrder;
     // What redactSecrets reads: the kept secrets, longest first; replaced whole on every change.
     std::shared_ptr<const std::vector<std::string>> byLength = std::make_shared<const std::vector<std::string>>();
 };
 
-Registry& registry() {
-    static Registry* instance = new Registry();
+SecretRegistry& secretRegistry() {
+    static SecretRegistry* instance = new SecretRegistry();
     return *instance;
 }
 
@@ -28,7 +28,7 @@ Registry& registry() {
 
 void addSecret(std::string_view value) {
     if (value.size() < MIN_SECRET_LENGTH) return;
-    auto& r = registry();
+    auto& r = secretRegistry();
     std::lock_guard lock(r.mutex);
     if (std::find(r.inOrder.begin(), r.inOrder.end(), value) != r.inOrder.end()) return;
     r.inOrder.emplace_back(value);
@@ -42,7 +42,7 @@ void addSecret(std::string_view value) {
 std::string redactSecrets(std::string_view text) {
     std::shared_ptr<const std::vector<std::string>> secrets;
     {
-        auto& r = registry();
+        auto& r = secretRegistry();
         std::lock_guard lock(r.mutex);
         secrets = r.byLength;
     }
@@ -57,7 +57,7 @@ std::string redactSecrets(std::string_view text) {
 }
 
 void clearSecrets() {
-    auto& r = registry();
+    auto& r = secretRegistry();
     std::lock_guard lock(r.mutex);
     r.inOrder.clear();
     r.byLength = std::make_shared<const std::vector<std::string>>();

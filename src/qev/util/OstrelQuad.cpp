@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kLevelName = "Quad zoom level";
 
-void validateLevel(std::int64_t level) {
+void validateQuadLevel(std::int64_t level) {
     MapQuadValidationHelper::validateNumber(kLevelName, OstrelQuad::MIN_LEVEL, OstrelQuad::MAX_LEVEL, level);
 }
 
@@ -37,7 +37,7 @@ OstrelQuad::OstrelQuad(std::int64_t longKey) : longKey_(longKey) {
 }
 
 OstrelQuad::OstrelQuad(std::int64_t x, std::int64_t y, int level) {
-    validateLevel(level);
+    validateQuadLevel(level);
     MapQuadValidationHelper::validateNumber("X", 0, columns(level) - 1, x);
     MapQuadValidationHelper::validateNumber("Y", 0, maxRow(level), y);
     longKey_ = OstrelKeyConverter::toLongKey(x, y, level);
@@ -49,13 +49,13 @@ void OstrelQuad::validateLongKey(std::int64_t longKey) {
         throw std::invalid_argument("OstrelQuad longKey has incorrect format: [" + std::to_string(longKey) + "]");
     }
     int level = OstrelKeyConverter::getLevel(longKey);
-    validateLevel(level);
+    validateQuadLevel(level);
     MapQuadValidationHelper::validateNumber("Y", 0, maxRow(level), OstrelKeyConverter::getQuadY(longKey));
 }
 
 std::int64_t OstrelQuad::getLongKey(double latitude, double longitude, int level) {
     GeoCoordinate::isPointValid(latitude, longitude);
-    validateLevel(level);
+    validateQuadLevel(level);
     double side = 360.0 / static_cast<double>(columns(level));
     std::int64_t x = 0;
     if (longitude != -180.0 && longitude != 180.0) {
@@ -84,7 +84,7 @@ BoundingBox OstrelQuad::getBoundingBox() const {
 }
 
 OstrelQuad OstrelQuad::getAncestor(int level) const {
-    validateLevel(level);
+    validateQuadLevel(level);
     if (level > level_) {
         throw std::invalid_argument("The ancestor level [" + std::to_string(level) +
                                     "] can't be more detailed than the quad level [" + std::to_string(level_) + "]");
@@ -93,7 +93,7 @@ OstrelQuad OstrelQuad::getAncestor(int level) const {
 }
 
 std::vector<OstrelQuad> OstrelQuad::getDescendants(int level) const {
-    validateLevel(level);
+    validateQuadLevel(level);
     if (level < level_) {
         throw std::invalid_argument("Descendants level [" + std::to_string(level) +
                                     "] can't be less than quad level [" + std::to_string(level_) + "]");

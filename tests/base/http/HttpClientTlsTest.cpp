@@ -48,7 +48,7 @@ private:
     int port_ = 0;
 };
 
-Request get(const std::string& url) {
+Request tlsGet(const std::string& url) {
     Request r;
     r.url = url;
     return r;
@@ -59,17 +59,17 @@ TEST(HttpClientTlsTest, TrustStoreAndPinning) {
     TlsServer server(pki);
     ClientSettings trusted;
     trusted.tls.caFile = (pki.dir / "ca.pem").string();
-    EXPECT_EQ(HttpClient(trusted).execute(get(server.url() + "/ping")).status, 200);
+    EXPECT_EQ(HttpClient(trusted).execute(tlsGet(server.url() + "/ping")).status, 200);
 
     // The system trust store does not know the test CA.
-    EXPECT_THROW(HttpClient().execute(get(server.url() + "/ping")), base::http::TlsError);
+    EXPECT_THROW(HttpClient().execute(tlsGet(server.url() + "/ping")), base::http::TlsError);
 
     ClientSettings pinned = trusted;
     pinned.tls.pinnedPublicKey = TestPki::pinOf(pki.serverKey);
-    EXPECT_EQ(HttpClient(pinned).execute(get(server.url() + "/ping")).status, 200);
+    EXPECT_EQ(HttpClient(pinned).execute(tlsGet(server.url() + "/ping")).status, 200);
     ClientSettings wrongPin = trusted;
     wrongPin.tls.pinnedPublicKey = TestPki::pinOf(pki.caKey);
-    EXPECT_THROW(HttpClient(wrongPin).execute(get(server.url() + "/ping")), base::http::TlsError);
+    EXPECT_THROW(HttpClient(wrongPin).execute(tlsGet(server.url() + "/ping")), base::http::TlsError);
 }
 
 TEST(HttpClientTlsTest, HostNamesAreVerified) {
@@ -77,7 +77,7 @@ TEST(HttpClientTlsTest, HostNamesAreVerified) {
     TlsServer server(pki);
     ClientSettings trusted;
     trusted.tls.caFile = (pki.dir / "ca.pem").string();
-    EXPECT_THROW(HttpClient(trusted).execute(get(server.url() + "/ping")), base::http::TlsError);
+    EXPECT_THROW(HttpClient(trusted).execute(tlsGet(server.url() + "/ping")), base::http::TlsError);
 }
 
 TEST(HttpClientTlsTest, RedirectFromHttpsToHttpIsRefused) {
@@ -88,7 +88,7 @@ TEST(HttpClientTlsTest, RedirectFromHttpsToHttpIsRefused) {
     server.downgradeTarget = plain.url() + "/ping";
     ClientSettings trusted;
     trusted.tls.caFile = (pki.dir / "ca.pem").string();
-    Request r = get(server.url() + "/down");
+    Request r = tlsGet(server.url() + "/down");
     r.headers.add("Authorization", "Bearer secret");
     EXPECT_THROW(HttpClient(trusted).execute(r), base::http::RedirectError);
     EXPECT_TRUE(plain.requests().empty());
@@ -102,11 +102,11 @@ TEST(HttpClientTlsTest, TunnelThroughAProxyWithCredentials) {
     ClientSettings settings;
     settings.tls.caFile = (pki.dir / "ca.pem").string();
     settings.proxy = base::http::ProxySettings{"127.0.0.1", proxy.port(), "u", "p"};
-    EXPECT_EQ(HttpClient(settings).execute(get(server.url() + "/ping")).status, 200);
+    EXPECT_EQ(HttpClient(settings).execute(tlsGet(server.url() + "/ping")).status, 200);
     EXPECT_EQ(proxy.requestLines().at(0).rfind("CONNECT 127.0.0.1:", 0), 0u);
 
     settings.proxy->password = "wrong";
-    EXPECT_THROW(HttpClient(settings).execute(get(server.url() + "/ping")), base::http::ProxyError);
+    EXPECT_THROW(HttpClient(settings).execute(tlsGet(server.url() + "/ping")), base::http::ProxyError);
     EXPECT_GE(proxy.challenges(), 1);
 }
 

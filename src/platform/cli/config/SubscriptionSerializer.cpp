@@ -10,7 +10,7 @@ namespace model = data::client::model;
 
 namespace {
 
-void putText(boost::json::object& object, std::string_view key, const std::string& text) {
+void putSubscriptionText(boost::json::object& object, std::string_view key, const std::string& text) {
     if (!text.empty()) object[key] = text;
 }
 
@@ -24,12 +24,12 @@ boost::json::object SubscriptionSerializer::serializeSubscription(
     const model::SubscriptionConfiguration& subscription) {
     boost::json::object object;
     object["subscriptionZri"] = subscription.subscriptionZri.toString();
-    putText(object, "subscriptionName", subscription.subscriptionName);
+    putSubscriptionText(object, "subscriptionName", subscription.subscriptionName);
     base::json::put(object, "description", subscription.description);
     object["sourceCatalog"] = subscription.sourceCatalog.toString();
-    putText(object, "sourceLayer", subscription.sourceLayer);
+    putSubscriptionText(object, "sourceLayer", subscription.sourceLayer);
     object["destinationCatalog"] = subscription.destinationCatalog.toString();
-    putText(object, "destinationLayer", subscription.destinationLayer);
+    putSubscriptionText(object, "destinationLayer", subscription.destinationLayer);
     putTime(object, "created", subscription.created);
     putTime(object, "updated", subscription.updated);
     object["version"] = subscription.version;

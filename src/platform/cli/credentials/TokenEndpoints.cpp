@@ -8,7 +8,7 @@ namespace ostrel::platform::cli::credentials {
 
 namespace {
 
-const char* const kReference = R"(
+const char* const kEndpointReference = R"(
 # Token endpoints of the platform environments: for each, the environment it belongs to and the base URL of that
 # environment's API lookup service. An application configuration (QEV_CONFIG) may add entries.
 qev.environments {
@@ -43,7 +43,7 @@ std::string withoutTrailingSlash(std::string url) {
 }  // namespace
 
 void TokenEndpoints::registerReference() {
-    static const bool registered = ::base::config::ReferenceConfig::add("qev-environments.conf", kReference);
+    static const bool registered = ::base::config::ReferenceConfig::add("qev-environments.conf", kEndpointReference);
     (void)registered;
 }
 

@@ -18,7 +18,7 @@ namespace model = aaa::authentication::model;
 
 namespace {
 
-std::string textOf(const boost::json::object& object, std::string_view key) {
+std::string appText(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
     return value != nullptr && value->is_string() ? std::string(value->as_string()) : "";
 }
@@ -88,8 +88,8 @@ std::string List::formatJson(const boost::json::object& result, const ConsoleFor
         if (!entry.is_object()) continue;
         const auto& app = entry.as_object();
         // The width counts the characters shown, so the highlighting does not narrow the column.
-        out += ConsoleFormatHelper::padRight(format.formatZri(textOf(app, AppProperties::ZRI)), ZRI_WIDTH) +
-               textOf(app, AppProperties::NAME) + base::LINE_SEPARATOR;
+        out += ConsoleFormatHelper::padRight(format.formatZri(appText(app, AppProperties::ZRI)), ZRI_WIDTH) +
+               appText(app, AppProperties::NAME) + base::LINE_SEPARATOR;
     }
     if (!apps.empty()) {
         out += std::string(base::LINE_SEPARATOR) + "Use " + format.bold("qev app show <app ZRI>") +
@@ -103,7 +103,7 @@ std::string List::formatJsonAsQuiet(const boost::json::object& result) {
     for (const auto& entry : appsOf(result)) {
         if (!entry.is_object()) continue;
         if (!out.empty()) out += base::LINE_SEPARATOR;
-        out += textOf(entry.as_object(), AppProperties::ZRI);
+        out += appText(entry.as_object(), AppProperties::ZRI);
     }
     return out;
 }

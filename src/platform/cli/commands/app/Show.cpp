@@ -23,7 +23,7 @@ using aaa::project::management::api::RealmsApi;
 
 namespace {
 
-std::string textOf(const boost::json::object& object, std::string_view key) {
+std::string appShowText(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
     if (value == nullptr || value->is_null()) return "";
     if (value->is_string()) return std::string(value->as_string());
@@ -31,7 +31,7 @@ std::string textOf(const boost::json::object& object, std::string_view key) {
 }
 
 std::string switchText(const boost::json::object& object, std::string_view key) {
-    return std::string(textOf(object, key) == "true" ? AppProperties::STATUS_ENABLED : AppProperties::STATUS_DISABLED);
+    return std::string(appShowText(object, key) == "true" ? AppProperties::STATUS_ENABLED : AppProperties::STATUS_DISABLED);
 }
 
 }  // namespace
@@ -71,19 +71,19 @@ std::string Show::formatJson(const boost::json::object& result, const ConsoleFor
         }
     }
     std::string out(base::LINE_SEPARATOR);
-    out += line("ID", textOf(result, AppProperties::APP_ID));
-    out += line(AppProperties::NAME, textOf(result, AppProperties::NAME));
-    out += line(AppProperties::DESCRIPTION, textOf(result, AppProperties::DESCRIPTION));
-    out += line("ZRI", format.formatZri(textOf(result, AppProperties::ZRI)));
+    out += line("ID", appShowText(result, AppProperties::APP_ID));
+    out += line(AppProperties::NAME, appShowText(result, AppProperties::NAME));
+    out += line(AppProperties::DESCRIPTION, appShowText(result, AppProperties::DESCRIPTION));
+    out += line("ZRI", format.formatZri(appShowText(result, AppProperties::ZRI)));
     out += line(AppProperties::APP_CREATION_STATUS, switchText(result, AppProperties::APP_CREATION_ENABLED));
-    out += line(AppProperties::STATUS, textOf(result, AppProperties::STATUS));
+    out += line(AppProperties::STATUS, appShowText(result, AppProperties::STATUS));
     out += line(AppProperties::TRUSTED_DOMAINS, switchText(result, AppProperties::TRUSTED_DOMAINS_ENABLED));
     out += line(AppProperties::ROLES, roles);
     return out;
 }
 
 std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
-    return textOf(result, AppProperties::NAME);
+    return appShowText(result, AppProperties::NAME);
 }
 
 }  // namespace ostrel::platform::cli::commands::app

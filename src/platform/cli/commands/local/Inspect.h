@@ -17,7 +17,7 @@ public:
     static constexpr std::int32_t PORT = 31005;
 
     // Without an opener the address is opened in the system's browser.
-    explicit Inspect(catalog::BrowserOpener opener = {})
+    explicit Inspect(commands::catalog::BrowserOpener opener = {})
         : TextCommand({.scope = ScopeFeature::OPTION}), opener_(std::move(opener)) {}
 
     std::string getDescription() const override { return "Inspects your local catalogs"; }
@@ -27,7 +27,7 @@ public:
     std::string executeVerbose(ExecutionContext& context) override;
 
 private:
-    catalog::BrowserOpener opener_;
+    commands::catalog::BrowserOpener opener_;
 };
 
 }  // namespace ostrel::platform::cli::commands::local

@@ -5,7 +5,7 @@
 namespace ostrel::platform::cli::commands::local {
 
 // "local catalog": the catalog commands in local mode (no "permission", no "version") and "copy".
-class LocalCatalogCommandGroup : public catalog::CatalogCommandGroup {
+class LocalCatalogCommandGroup : public commands::catalog::CatalogCommandGroup {
 public:
     LocalCatalogCommandGroup() : CatalogCommandGroup(true) {}
     CommandMap createChildCommands() override;

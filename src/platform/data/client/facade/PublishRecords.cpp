@@ -13,18 +13,18 @@ namespace ostrel::platform::data::client::facade {
 
 namespace {
 
-std::string text(const std::string& s) {
+std::string recordText(const std::string& s) {
     return s;
 }
-std::string text(std::int64_t v) {
+std::string recordText(std::int64_t v) {
     return std::to_string(v);
 }
 template <class K, class V>
-std::string text(const std::map<K, V>& m) {
+std::string recordText(const std::map<K, V>& m) {
     std::string out = "Map(";
     bool first = true;
     for (const auto& [k, v] : m) {
-        out += (first ? "" : ",") + text(k) + " -> ";
+        out += (first ? "" : ",") + recordText(k) + " -> ";
         if constexpr (std::is_same_v<V, std::string>) {
             out += v;
         } else {
@@ -35,8 +35,8 @@ std::string text(const std::map<K, V>& m) {
     return out + ")";
 }
 template <class T>
-std::string text(const std::optional<T>& v) {
-    return v ? "Some(" + text(*v) + ")" : std::string("None");
+std::string recordText(const std::optional<T>& v) {
+    return v ? "Some(" + recordText(*v) + ")" : std::string("None");
 }
 
 std::string joined(std::initializer_list<std::string> parts) {
@@ -53,8 +53,8 @@ std::size_t hashOfText(const std::string& s) {
 
 std::string toString(const CommitPartition& p) {
     return "CommitPartition(" +
-           joined({p.partition, p.layer, p.dataHandle, text(p.checksum), text(p.crc), text(p.dataSize),
-                   text(p.compressedDataSize), text(p.timestamp), text(p.fields), text(p.metadata)}) +
+           joined({p.partition, p.layer, p.dataHandle, recordText(p.checksum), recordText(p.crc), recordText(p.dataSize),
+                   recordText(p.compressedDataSize), recordText(p.timestamp), recordText(p.fields), recordText(p.metadata)}) +
            ")";
 }
 
@@ -68,8 +68,8 @@ const std::string& partitionOf(const PublishPartition& partition) {
 
 std::string toString(const StreamPublishPartition& p) {
     return "StreamPublishPartition(" +
-           joined({p.partition, p.layer, std::to_string(p.data.size()) + " bytes", text(p.checksum), text(p.crc),
-                   text(p.dataSize), text(p.compressedDataSize), text(p.timestamp)}) +
+           joined({p.partition, p.layer, std::to_string(p.data.size()) + " bytes", recordText(p.checksum), recordText(p.crc),
+                   recordText(p.dataSize), recordText(p.compressedDataSize), recordText(p.timestamp)}) +
            ")";
 }
 
@@ -126,9 +126,9 @@ std::string toString(const Blob& blob) {
 
 std::string toString(const NewPartition& p) {
     return "NewPartition(" +
-           joined({p.partition, p.layer, newpartition::toString(p.data), text(p.fields), text(p.metadata),
-                   text(p.checksum), text(p.crc), text(p.dataSize), text(p.compressedDataSize),
-                   text(p.additionalMetadata), text(p.timestamp)}) +
+           joined({p.partition, p.layer, newpartition::toString(p.data), recordText(p.fields), recordText(p.metadata),
+                   recordText(p.checksum), recordText(p.crc), recordText(p.dataSize), recordText(p.compressedDataSize),
+                   recordText(p.additionalMetadata), recordText(p.timestamp)}) +
            ")";
 }
 

@@ -30,7 +30,7 @@ using namespace std::chrono_literals;
 
 using testing::layer;
 
-model::CatalogConfiguration configuration() {
+model::CatalogConfiguration queryConfiguration() {
     return model::CatalogConfiguration{
         .id = "demo",
         .zri = zri::ZRI::fromString("zri:ostrel:data:::demo"),
@@ -97,7 +97,7 @@ struct QueryApiTest : testing::FacadeFixture {
         services.settings = s;
         QueryServices q;
         q.log = logs.logger;
-        return std::make_shared<QueryApiImpl>(services, demo(), configuration(), Settings{}, q);
+        return std::make_shared<QueryApiImpl>(services, demo(), queryConfiguration(), Settings{}, q);
     }
 
     // The requests to the data APIs (not the lookup).
@@ -217,7 +217,7 @@ TEST_F(QueryApiTest, VersionReadsAskForTheRangeEndingAtTheVersion) {
         "get version request for catalog " + demo().toString() + " and version 7 returned empty sequence";
     EXPECT_EQ(failureText(missing.error()), text);
     EXPECT_TRUE(logs.has("error " + text));
-    EXPECT_EQ(await(q->getConfiguration()), configuration()) << "the configuration seen at construction";
+    EXPECT_EQ(await(q->getConfiguration()), queryConfiguration()) << "the queryConfiguration seen at construction";
 }
 
 TEST_F(QueryApiTest, ByIdReadsAreGroupedAndNoIdsMakeNoRequest) {

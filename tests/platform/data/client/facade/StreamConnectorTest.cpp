@@ -18,7 +18,7 @@ namespace {
 
 using base::config::Config;
 
-const std::string Prefix = "ostrel.platform.data-client.";
+const std::string ConnectorPrefix = "ostrel.platform.data-client.";
 
 struct StreamConnectorTest : ::testing::Test {
     base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-test", nullptr, 2}};
@@ -98,14 +98,14 @@ TEST_F(StreamConnectorTest, ValueTable) {
     };
     for (const auto& c : cases) {
         logs = testing::SafeLogCapture();
-        auto ext = client(Prefix + c.key + " = \"" + c.value + "\"");
+        auto ext = client(ConnectorPrefix + c.key + " = \"" + c.value + "\"");
         EXPECT_TRUE(std::holds_alternative<HttpSupport>(ext->selectSupportedStream(c.type))) << c.value;
         EXPECT_EQ(lines(), c.log) << c.value;
     }
 }
 
 TEST_F(StreamConnectorTest, AnUnknownValueFailsWithItsExactText) {
-    auto ext = client(Prefix + "stream.connector.consumer = \"HTTP-CONNECTOR\"");
+    auto ext = client(ConnectorPrefix + "stream.connector.consumer = \"HTTP-CONNECTOR\"");
     try {
         ext->selectSupportedStream(ConnectorType::Consumer);
         ADD_FAILURE() << "no failure";
@@ -115,7 +115,7 @@ TEST_F(StreamConnectorTest, AnUnknownValueFailsWithItsExactText) {
 }
 
 TEST_F(StreamConnectorTest, ALocalEnvironmentForcesHttpWithoutReadingTheKey) {
-    auto ext = client(Prefix + "endpoint-locator.discovery-service-env = local\n" + Prefix +
+    auto ext = client(ConnectorPrefix + "endpoint-locator.discovery-service-env = local\n" + ConnectorPrefix +
                       "stream.connector.consumer = \"no-such-connector\"");
     EXPECT_TRUE(std::holds_alternative<HttpSupport>(ext->selectSupportedStream(ConnectorType::Consumer)));
     EXPECT_EQ(lines(), std::vector<std::string>{"info Local environment detected, forcing the use of the "
@@ -123,7 +123,7 @@ TEST_F(StreamConnectorTest, ALocalEnvironmentForcesHttpWithoutReadingTheKey) {
 }
 
 TEST_F(StreamConnectorTest, TheDirectConnectorIsLoadedOnceAndItsAbsenceFallsBackToHttp) {
-    auto ext = client(Prefix + "stream.kafka.implementation = \"some.Connector\"");  // reference: kafka-connector
+    auto ext = client(ConnectorPrefix + "stream.kafka.implementation = \"some.Connector\"");  // reference: kafka-connector
     EXPECT_TRUE(std::holds_alternative<HttpSupport>(ext->selectSupportedStream(ConnectorType::Consumer)));
     EXPECT_TRUE(std::holds_alternative<HttpSupport>(ext->selectSupportedStream(ConnectorType::Producer)));
     std::size_t loads = 0;

@@ -9,21 +9,21 @@ namespace ostrel::platform::data::client::facade::stddsl {
 
 namespace {
 
-void require(bool condition, const std::string& text) {
+void requireDsl(bool condition, const std::string& text) {
     if (!condition) throw std::invalid_argument("requirement failed: " + text);
 }
 
 }  // namespace
 
 PublishApi::PublishApi(std::shared_ptr<facade::PublishApi> delegate) : delegate_(std::move(delegate)) {
-    require(delegate_ != nullptr, "delegate cannot be null");
+    requireDsl(delegate_ != nullptr, "delegate cannot be null");
 }
 
 void PublishApi::publishBatch2(std::optional<std::int64_t> baseVersion,
                                std::optional<std::vector<std::string>> layerIds,
                                std::vector<model::VersionDependency> dependencies,
                                std::shared_ptr<CommitPartitionSource> partitions) {
-    require(partitions != nullptr, "partitions cannot be null");
+    requireDsl(partitions != nullptr, "partitions cannot be null");
     delegate_->publishBatch2(baseVersion, std::move(layerIds), std::move(dependencies), std::move(partitions)).get();
 }
 
@@ -36,7 +36,7 @@ void PublishApi::publishBatch2(std::optional<std::int64_t> baseVersion,
 }
 
 void PublishApi::publishIndex(const std::string& layer, std::shared_ptr<CommitPartitionSource> partitions) {
-    require(partitions != nullptr, "partitions cannot be null");
+    requireDsl(partitions != nullptr, "partitions cannot be null");
     delegate_->publishIndex(layer, std::move(partitions)).get();
 }
 
@@ -49,7 +49,7 @@ std::string PublishApi::deleteIndex(const std::string& layer, const std::string&
 }
 
 void PublishApi::setMinimumVersion(std::int64_t minimumVersion) {
-    require(minimumVersion >= 0, "version must not be less than 0");
+    requireDsl(minimumVersion >= 0, "version must not be less than 0");
     delegate_->setMinimumVersion(minimumVersion).get();
 }
 

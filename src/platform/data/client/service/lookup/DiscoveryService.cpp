@@ -23,10 +23,10 @@ std::shared_ptr<const LocalEnvironmentSupport>& localSupport() {
     static std::shared_ptr<const LocalEnvironmentSupport> s;
     return s;
 }
-std::string optText(const std::optional<std::string>& v) {
+std::string discoveryText(const std::optional<std::string>& v) {
     return v ? "Some(" + *v + ")" : "None";
 }
-std::string optText(const std::optional<zri::ZRI>& v) {
+std::string discoveryText(const std::optional<zri::ZRI>& v) {
     return v ? "Some(" + v->toString() + ")" : "None";
 }
 }  // namespace
@@ -105,8 +105,8 @@ std::string DiscoveryService::serviceUrlFromPartition(const std::optional<std::s
         }
     }
     url = serviceBaseUrl(std::move(url));
-    log_->debug("ServiceUrlRetrieval: discoveryEnv={}, defaultDiscoveryEnv={}, serviceUrl={}, ", optText(zriEnv),
-                optText(configDiscoveryEnv_), url);
+    log_->debug("ServiceUrlRetrieval: discoveryEnv={}, defaultDiscoveryEnv={}, serviceUrl={}, ", discoveryText(zriEnv),
+                discoveryText(configDiscoveryEnv_), url);
     return url;
 }
 
@@ -212,7 +212,7 @@ Future<LookupService::LookupResponse> DiscoveryService::discover(
         Retrier::failedWithRetriableHttpException<LookupResponse>(), ec, clientExecutionContext_.scheduler(), log_,
         retryContext_);
     auto log = log_;
-    auto resource = optText(lookup.resource);
+    auto resource = discoveryText(lookup.resource);
     result.onComplete([log, resource](const Future<LookupResponse>& f) {
         if (auto e = f.error()) {
             log->error("discovery for {} failed by {}", resource, failureText(e));

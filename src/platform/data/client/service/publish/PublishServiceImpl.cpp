@@ -13,12 +13,12 @@ namespace ostrel::platform::data::client::service::publish {
 namespace {
 
 // The publication as it travels: a dependency's resource name as text, parsed into the model afterwards.
-struct RawVersionDependency {
+struct RawServiceVersionDependency {
     std::string zri;
     std::int64_t version = 0;
     bool direct = false;
 };
-BOOST_DESCRIBE_STRUCT(RawVersionDependency, (), (zri, version, direct))
+BOOST_DESCRIBE_STRUCT(RawServiceVersionDependency, (), (zri, version, direct))
 
 struct RawPublication {
     std::string id;
@@ -26,7 +26,7 @@ struct RawPublication {
     std::vector<std::string> layerIds;
     std::string catalogId;
     std::int64_t catalogVersion = 0;
-    std::optional<std::vector<RawVersionDependency>> versionDependencies;
+    std::optional<std::vector<RawServiceVersionDependency>> versionDependencies;
 };
 BOOST_DESCRIBE_STRUCT(RawPublication, (), (id, details, layerIds, catalogId, catalogVersion, versionDependencies))
 

@@ -15,7 +15,7 @@ using ostrel::platform::data::client::converters::protobuf::PartitionDescriptorH
 namespace bundles = qev::test::bundles;
 namespace pb = google::protobuf;
 
-std::string failureOf(const std::function<void()>& run) {
+std::string bundleFailureOf(const std::function<void()>& run) {
     try {
         run();
     } catch (const std::invalid_argument& e) {
@@ -61,8 +61,8 @@ TEST(SchemaBundleTest, ArchiveManifestAndDescriptorSetFailuresCarryTheCatalogAnd
          "The descriptor set is not a FileDescriptorSet in protobuf wire form"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(failureOf([&] { PartitionDescriptorHolder::apply(c.archive); }), c.message) << c.name;
-        EXPECT_EQ(failureOf([&] { PartitionDescriptorHolder::apply(c.archive, kCatalog, std::string("layer-1")); }),
+        EXPECT_EQ(bundleFailureOf([&] { PartitionDescriptorHolder::apply(c.archive); }), c.message) << c.name;
+        EXPECT_EQ(bundleFailureOf([&] { PartitionDescriptorHolder::apply(c.archive, kCatalog, std::string("layer-1")); }),
                   c.message + " for zri:ostrel:data:::cat:layer-1")
             << c.name;
     }
@@ -86,7 +86,7 @@ TEST(SchemaBundleTest, TheMainMessageIsTheOnlyMessageUnderTheOnlyMainAtAnyDepth)
         {R"({"main":{"message":7}})", R"(The manifest's "message" is not a string)"},
     };
     for (const auto& c : cases) {
-        const std::string failure = failureOf([&] { PartitionDescriptorHolder::findMainMessage(c.manifest); });
+        const std::string failure = bundleFailureOf([&] { PartitionDescriptorHolder::findMainMessage(c.manifest); });
         EXPECT_EQ(failure.substr(0, c.message.size()), c.message) << c.manifest;
     }
 }
@@ -126,9 +126,9 @@ TEST(SchemaBundleTest, BundleFilesAreReadWithoutSuffixAndAMissingFileIsAClearErr
     const auto path = dir.write("bundle.zip", bundles::textOf(archive));
     EXPECT_EQ(PartitionDescriptorHolder::apply(path)->mainDescriptor()->full_name(), bundles::kSampleMessage);
     const auto broken = dir.write("broken.zip", bundles::textOf(bundles::zipBytes({{"x", "y", std::nullopt}})));
-    EXPECT_EQ(failureOf([&] { PartitionDescriptorHolder::apply(broken); }),
+    EXPECT_EQ(bundleFailureOf([&] { PartitionDescriptorHolder::apply(broken); }),
               "requirement failed: Could not find layer.manifest.json");
-    EXPECT_EQ(failureOf([&] { PartitionDescriptorHolder::apply(dir.path() / "absent.zip"); }),
+    EXPECT_EQ(bundleFailureOf([&] { PartitionDescriptorHolder::apply(dir.path() / "absent.zip"); }),
               "Cannot read the schema bundle file " + (dir.path() / "absent.zip").string());
 }
 
@@ -205,10 +205,10 @@ TEST(SchemaBundleTest, DescriptorFailuresComeOnFirstUseWithTheirTexts) {
     for (const auto& c : cases) {
         const auto holder = holderOf(c.change, c.message);
         for (int attempt = 0; attempt < 2; ++attempt) {  // a failed build is tried again, and fails again
-            const std::string failure = failureOf([&] { holder->mainDescriptor(); });
+            const std::string failure = bundleFailureOf([&] { holder->mainDescriptor(); });
             EXPECT_EQ(failure.substr(0, c.expected.size()), c.expected) << c.name;
         }
-        EXPECT_EQ(failureOf([&] { holder->descriptors(); }).substr(0, c.expected.size()), c.expected) << c.name;
+        EXPECT_EQ(bundleFailureOf([&] { holder->descriptors(); }).substr(0, c.expected.size()), c.expected) << c.name;
     }
 }
 
@@ -225,7 +225,7 @@ TEST(SchemaBundleTest, LongImportChainsAreRefusedWithoutRecursing) {
         return PartitionDescriptorHolderImpl(set, "chain.M0");
     };
     EXPECT_EQ(chainOf(100).mainDescriptor()->full_name(), "chain.M0");
-    EXPECT_EQ(failureOf([&] { chainOf(5000).mainDescriptor(); }),
+    EXPECT_EQ(bundleFailureOf([&] { chainOf(5000).mainDescriptor(); }),
               "The imports below f0.proto are nested deeper than 100 files");
 }
 

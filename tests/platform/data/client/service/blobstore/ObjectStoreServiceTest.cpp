@@ -9,8 +9,8 @@
 namespace ostrel::platform::data::client::testing {
 namespace {
 
-// A part body as the services take it: shared with the retries of the part.
-std::shared_ptr<const std::string> shared(std::string bytes) {
+// A part body as the services take it: sharedStore with the retries of the part.
+std::shared_ptr<const std::string> sharedStore(std::string bytes) {
     return std::make_shared<const std::string>(std::move(bytes));
 }
 
@@ -49,7 +49,7 @@ TEST(ObjectKeyTest, EncodedPerSegmentWithDotPiecesRefused) {
         {"a/b/c.bin", "a/b/c.bin"},
         {"a b?#%", "a%20b%3F%23%25"},
         {"/lead//double/", "/lead//double/"},
-        {"x:y@z", "x:y%40z"},  // the shared segment encoder keeps ":" only
+        {"x:y@z", "x:y%40z"},  // the sharedStore segment encoder keeps ":" only
         {"..", ""},
         {"a/../../other/keys/x", ""},
         {"./a", ""},
@@ -178,7 +178,7 @@ TEST_F(ObjectStoreServiceTest, MultipartRequests) {
     auto token = await(service->startUpload("l1", "big", "text/plain", "gzip"));
     EXPECT_EQ(token.multipartToken, "T1");
     EXPECT_EQ(last().body, "{\"contentType\":\"text/plain\",\"contentEncoding\":\"gzip\"}");
-    EXPECT_EQ(await(service->uploadPart("l1", "T1", 7, "text/plain", shared("seven"))),
+    EXPECT_EQ(await(service->uploadPart("l1", "T1", 7, "text/plain", sharedStore("seven"))),
               (ObjectStoreUploadPartRaw{7, "id-7"}));
     EXPECT_EQ(last().query.substr(0, 13), "partNumber=7&");
     EXPECT_EQ(last().body, "seven");
@@ -200,7 +200,7 @@ TEST_F(ObjectStoreServiceTest, MultipartRequests) {
     EXPECT_FALSE(await(service->getUploadStatus("l1", "T1")).isFinish);
 
     fake.on("POST", "/blob/v2/layers/l1/keysMultipart/T1/parts", Reply::json("{}"));
-    EXPECT_THROW(rethrow(service->uploadPart("l1", "T1", 1, "text/plain", shared("x"))), std::invalid_argument);
+    EXPECT_THROW(rethrow(service->uploadPart("l1", "T1", 1, "text/plain", sharedStore("x"))), std::invalid_argument);
 }
 
 TEST(ObjectStoreUploadResultTest, Fold) {

@@ -25,8 +25,8 @@ using base::json::JsonTokenReader;
 
 namespace {
 
-constexpr const char* kParseFailed = "Failed to parse FeatureModificationList";
-constexpr const char* kUploadFailed = "Failed to update FeatureModificationList to the interactive map layer";
+constexpr const char* kUpdateParseFailed = "Failed to parse FeatureModificationList";
+constexpr const char* kUpdateUploadFailed = "Failed to update FeatureModificationList to the interactive map layer";
 
 // Bytes held in memory read as a stream (standard input, read once, for both readers).
 class MemoryBuffer final : public std::streambuf {
@@ -70,7 +70,7 @@ void uploadFeatureModificationListToLayer(engine::WriteEngineFacade& engine,
             geojson::FeatureModificationList::Builder().withModifications(std::move(modifications)).build();
         engine.uploadIMLFeatureModificationList(layerId, list).get();
     } catch (...) {
-        std::throw_with_nested(FeatureUploadException(kUploadFailed));
+        std::throw_with_nested(FeatureUploadException(kUpdateUploadFailed));
     }
 }
 
@@ -150,7 +150,7 @@ std::int64_t FeatureUpdate::uploadFeatureModifications(ExecutionContext& context
 std::string FeatureUpdate::parseAndWriteModificationsAsStream(ExecutionContext& context,
                                                               engine::WriteEngineFacade& engine,
                                                               const std::string& layerId) const {
-    return parsingInput(kParseFailed, [&] {
+    return parsingInput(kUpdateParseFailed, [&] {
         ReaderInputs inputs = openInputs(modifications_.value_or("-"), context.input());
         JsonTokenReader modifications(*inputs.streams[MODIFICATION_PARSER_INDEX]);
         JsonTokenReader features(*inputs.streams[FEATURE_PARSER_INDEX]);

@@ -57,7 +57,7 @@ using model::LayerTypeName;
 
 namespace {
 
-const std::string kEol = base::LINE_SEPARATOR;
+const std::string kPutEol = base::LINE_SEPARATOR;
 
 // The absolute form of a path for messages; the path itself when it has none.
 std::string absoluteText(const fs::path& path) {
@@ -253,7 +253,7 @@ void LayerPartitionPut::validateParametersApplicability(LayerTypeName layerType)
         return;
     }
     if (layerType == LayerTypeName::Stream) {
-        throw ParameterException("Cannot put partitions into the Stream layer" + kEol +
+        throw ParameterException("Cannot put partitions into the Stream layer" + kPutEol +
                                  "Use 'catalog layer stream put' command instead");
     }
 }
@@ -397,8 +397,8 @@ std::string LayerPartitionPut::summary(const std::vector<PartitionDescription>& 
     std::vector<std::string> ids;
     for (const auto& description : descriptions) ids.push_back(trimmed(description.partitionName));
     std::sort(ids.begin(), ids.end());
-    if (ids.size() == 1) return kEol + "Partition " + ids.front() + " was successfully uploaded";
-    return kEol + "Partitions " + base::text::join(ids, ", ") + " were successfully uploaded";
+    if (ids.size() == 1) return kPutEol + "Partition " + ids.front() + " was successfully uploaded";
+    return kPutEol + "Partitions " + base::text::join(ids, ", ") + " were successfully uploaded";
 }
 
 std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {

@@ -23,7 +23,7 @@ using Util = FlowPipelineCommandUtil;
 
 namespace {
 
-const std::string EOL = base::LINE_SEPARATOR;
+const std::string SHOW_EOL = base::LINE_SEPARATOR;
 const std::string INDENT(Show::INDENT, ' ');
 
 const boost::json::object* objectAt(const boost::json::object& object, std::string_view key) {
@@ -53,7 +53,7 @@ std::string entryLines(const std::vector<std::pair<std::string, std::string>>& e
     for (const auto& entry : entries) width = std::max(width, entry.first.size());
     std::string text;
     for (const auto& [key, value] : entries) {
-        text += EOL + INDENT + ConsoleFormatHelper::padRight(key, static_cast<int>(width)) + " = " + value;
+        text += SHOW_EOL + INDENT + ConsoleFormatHelper::padRight(key, static_cast<int>(width)) + " = " + value;
     }
     return text;
 }
@@ -98,13 +98,13 @@ std::string streamBlock(const boost::json::object& stream, const ConsoleFormatHe
     std::size_t longest = 0;
     for (const auto& entry : stream) longest = std::max(longest, entry.key().size());
     const int width = static_cast<int>(longest + std::string("parameter").size());
-    std::string text = format.bold("stream configuration") + EOL + INDENT +
+    std::string text = format.bold("stream configuration") + SHOW_EOL + INDENT +
                        format.bold(ConsoleFormatHelper::padRight("parameter", width)) + format.bold("value");
     for (const auto& [key, value] : stream) {
-        text += EOL + INDENT + ConsoleFormatHelper::padRight(std::string(key), width) +
+        text += SHOW_EOL + INDENT + ConsoleFormatHelper::padRight(std::string(key), width) +
                 ConsoleFormatHelper::valueText(&value);
     }
-    return text + EOL;
+    return text + SHOW_EOL;
 }
 
 std::string loggingBlock(const boost::json::object& version, const ConsoleFormatHelper& format) {
@@ -126,12 +126,12 @@ std::string loggingBlock(const boost::json::object& version, const ConsoleFormat
     std::size_t longest = 0;
     for (const auto& entry : levels) longest = std::max(longest, entry.first.size());
     const int width = std::max<int>(static_cast<int>(longest) + 5, 11);
-    std::string text = format.bold("loggers configuration") + EOL + INDENT +
+    std::string text = format.bold("loggers configuration") + SHOW_EOL + INDENT +
                        format.bold(ConsoleFormatHelper::padRight("logger", width)) + format.bold("levels");
-    for (const auto& [name, level] : levels) text += EOL + INDENT + ConsoleFormatHelper::padRight(name, width) + level;
+    for (const auto& [name, level] : levels) text += SHOW_EOL + INDENT + ConsoleFormatHelper::padRight(name, width) + level;
     const auto* root = loggers ? objectAt(*loggers, "root") : nullptr;
-    text += EOL + INDENT + format.bold(ConsoleFormatHelper::padRight("root", width)) +
-            (root ? ConsoleFormatHelper::optString(*root, "level") : "") + EOL;
+    text += SHOW_EOL + INDENT + format.bold(ConsoleFormatHelper::padRight("root", width)) +
+            (root ? ConsoleFormatHelper::optString(*root, "level") : "") + SHOW_EOL;
     return text;
 }
 
@@ -141,9 +141,9 @@ std::string runtimeBlock(const boost::json::object& version, const ConsoleFormat
     std::string text = format.bold("runtime configuration");
     const auto* value = runtime->if_contains("value");
     if (ConsoleFormatHelper::optString(*runtime, "type") == "json") {
-        text += EOL + INDENT + (value ? base::json::writeCompact(*value) : "") + EOL;
+        text += SHOW_EOL + INDENT + (value ? base::json::writeCompact(*value) : "") + SHOW_EOL;
     } else {
-        text += propertiesLines(ConsoleFormatHelper::valueText(value)) + EOL;
+        text += propertiesLines(ConsoleFormatHelper::valueText(value)) + SHOW_EOL;
     }
     return text;
 }
@@ -155,7 +155,7 @@ std::string customRuntimeBlock(const boost::json::object& version, const Console
                                  ? ConsoleFormatHelper::valueText(custom->as_object().if_contains("value"))
                                  : ConsoleFormatHelper::valueText(custom);
     if (text.empty()) return "";
-    return format.bold("custom runtime configuration") + propertiesLines(text) + EOL;
+    return format.bold("custom runtime configuration") + propertiesLines(text) + SHOW_EOL;
 }
 
 }  // namespace
@@ -210,11 +210,11 @@ std::string Show::formatJson(const boost::json::object& result, const ConsoleFor
             } else {
                 value = ConsoleFormatHelper::valueText(result.if_contains(key));
             }
-            text += format.bold(ConsoleFormatHelper::padRight(property.label, LABEL_WIDTH)) + value + EOL;
+            text += format.bold(ConsoleFormatHelper::padRight(property.label, LABEL_WIDTH)) + value + SHOW_EOL;
         }
         return text;
     };
-    std::string text = "Details of the " + ConsoleFormatHelper::optString(result, "name") + " pipeline:" + EOL;
+    std::string text = "Details of the " + ConsoleFormatHelper::optString(result, "name") + " pipeline:" + SHOW_EOL;
     text += lines({{"pipelineZri", "ZRI"},
                    {"versionId", "version ID"},
                    {"templateZri", "template ZRI"},

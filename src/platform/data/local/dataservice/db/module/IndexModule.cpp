@@ -30,7 +30,7 @@ std::string upperCase(std::string text) {
     return text;
 }
 
-std::optional<std::string> optionalText(SQLite::Statement& row, int column) {
+std::optional<std::string> indexOptionalText(SQLite::Statement& row, int column) {
     if (row.getColumn(column).isNull()) return std::nullopt;
     return row.getColumn(column).getString();
 }
@@ -181,8 +181,8 @@ Index::Partition IndexTable::partitionFromTuple(SQLite::Statement& row) const {
         }
         values.emplace(name, type.valueOf(raw));
     }
-    return Index::Partition(row.getColumn(0).getString(), optionalInteger(row, 1), optionalText(row, 2),
-                            optionalText(row, 3), optionalText(row, 4),
+    return Index::Partition(row.getColumn(0).getString(), optionalInteger(row, 1), indexOptionalText(row, 2),
+                            indexOptionalText(row, 3), indexOptionalText(row, 4),
                             Index::Instant(std::chrono::milliseconds(row.getColumn(5).getInt64())), std::move(values));
 }
 

@@ -12,14 +12,14 @@ using model::Metadata;
 namespace {
 
 // Functions, not namespace values: other files' static values read the tables.
-std::vector<std::string> partitionColumns() {
+std::vector<std::string> partitionColumnNames() {
     return {"LAYER", "PARTITION", "VERSION", "HANDLE", "CHECKSUM", "CRC", "SIZE", "COMPRESSED_SIZE"};
 }
-std::vector<std::string> dependencyColumns() {
+std::vector<std::string> dependencyColumnNames() {
     return {"BASE_VERSION", "ZRI", "VERSION", "DIRECT"};
 }
 
-std::optional<std::string> optionalText(SQLite::Statement& row, int index) {
+std::optional<std::string> metadataOptionalText(SQLite::Statement& row, int index) {
     auto column = row.getColumn(index);
     if (column.isNull()) return std::nullopt;
     return column.getString();
@@ -67,7 +67,7 @@ const MetadataModule::Table& MetadataModule::VersionTable() {
     return table;
 }
 const MetadataModule::Table& MetadataModule::DependencyTable() {
-    static const Table table{"METADATA_DEPENDENCY", dependencyColumns()};
+    static const Table table{"METADATA_DEPENDENCY", dependencyColumnNames()};
     return table;
 }
 const MetadataModule::Table& MetadataModule::PartitionCountTable() {
@@ -75,7 +75,7 @@ const MetadataModule::Table& MetadataModule::PartitionCountTable() {
     return table;
 }
 const MetadataModule::Table& MetadataModule::PartitionTable() {
-    static const Table table{"METADATA_PARTITION", partitionColumns()};
+    static const Table table{"METADATA_PARTITION", partitionColumnNames()};
     return table;
 }
 const MetadataModule::Table& MetadataModule::NewVersionTable() {
@@ -84,11 +84,11 @@ const MetadataModule::Table& MetadataModule::NewVersionTable() {
     return table;
 }
 const MetadataModule::Table& MetadataModule::NewPartitionTable() {
-    static const Table table{"METADATA_CURRENT_PUBLICATION", partitionColumns()};
+    static const Table table{"METADATA_CURRENT_PUBLICATION", partitionColumnNames()};
     return table;
 }
 const MetadataModule::Table& MetadataModule::NewDependencyTable() {
-    static const Table table{"METADATA_CURRENT_PUBLICATION_DEPENDENCY", dependencyColumns()};
+    static const Table table{"METADATA_CURRENT_PUBLICATION_DEPENDENCY", dependencyColumnNames()};
     return table;
 }
 const MetadataModule::Table& MetadataModule::VolatilePartitionTable() {
@@ -107,7 +107,7 @@ const std::vector<const MetadataModule::Table*>& MetadataModule::tables() {
 
 Metadata::Version MetadataModule::readVersion(SQLite::Statement& row, int first) {
     return Metadata::Version{row.getColumn(first).getInt64(), Metadata::fromMillis(row.getColumn(first + 1).getInt64()),
-                             Metadata::fromMillis(row.getColumn(first + 2).getInt64()), optionalText(row, first + 3)};
+                             Metadata::fromMillis(row.getColumn(first + 2).getInt64()), metadataOptionalText(row, first + 3)};
 }
 
 std::vector<Value> MetadataModule::versionValues(const Metadata::Version& version) {
@@ -117,7 +117,7 @@ std::vector<Value> MetadataModule::versionValues(const Metadata::Version& versio
 
 Metadata::NewVersion MetadataModule::readNewVersion(SQLite::Statement& row, int first) const {
     return Metadata::NewVersion{row.getColumn(first).getInt64(),
-                                Metadata::fromMillis(row.getColumn(first + 1).getInt64()), optionalText(row, first + 2),
+                                Metadata::fromMillis(row.getColumn(first + 1).getInt64()), metadataOptionalText(row, first + 2),
                                 row.getColumn(first + 3).getString(),
                                 database_.stringSeqMapper().fromText(row.getColumn(first + 4).getString())};
 }
@@ -140,8 +140,8 @@ std::vector<Value> MetadataModule::dependencyValues(const Metadata::Dependency& 
 
 Metadata::Partition MetadataModule::readPartition(SQLite::Statement& row, int first) {
     return Metadata::Partition(row.getColumn(first).getString(), row.getColumn(first + 1).getString(),
-                               row.getColumn(first + 2).getInt64(), optionalText(row, first + 3),
-                               optionalText(row, first + 4), optionalText(row, first + 5),
+                               row.getColumn(first + 2).getInt64(), metadataOptionalText(row, first + 3),
+                               metadataOptionalText(row, first + 4), metadataOptionalText(row, first + 5),
                                optionalNumber(row, first + 6), optionalNumber(row, first + 7), std::nullopt);
 }
 
@@ -159,8 +159,8 @@ std::vector<Value> MetadataModule::partitionValues(const Metadata::Partition& pa
 
 Metadata::Partition MetadataModule::readVolatilePartition(SQLite::Statement& row, int first) {
     return Metadata::Partition(row.getColumn(first).getString(), row.getColumn(first + 1).getString(), -1,
-                               row.getColumn(first + 2).getString(), optionalText(row, first + 3),
-                               optionalText(row, first + 4), optionalNumber(row, first + 5),
+                               row.getColumn(first + 2).getString(), metadataOptionalText(row, first + 3),
+                               metadataOptionalText(row, first + 4), optionalNumber(row, first + 5),
                                optionalNumber(row, first + 6),
                                Metadata::fromMillis(row.getColumn(first + 7).getInt64()));
 }

@@ -69,7 +69,7 @@ std::optional<ObjectMetadata::ObjectMeta> currentRow(Connection& connection, con
     return meta;
 }
 
-std::string notFound(const std::string& layer, const std::string& key) {
+std::string keyNotFound(const std::string& layer, const std::string& key) {
     return "Object [" + key + "] does not exist in layer [" + layer + "]";
 }
 
@@ -189,7 +189,7 @@ std::optional<ObjectMetadata::ObjectMeta> BlobByKeyApi::getOptionMetadata(const 
 
 ObjectMetadata::ObjectMeta BlobByKeyApi::getMetadata(const std::string& layer, const std::string& key) {
     auto meta = getOptionMetadata(layer, key);
-    if (!meta) throw common::NoSuchElementException(notFound(layer, key));
+    if (!meta) throw common::NoSuchElementException(keyNotFound(layer, key));
     return std::move(*meta);
 }
 
@@ -197,7 +197,7 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
     return byId_.open(
         [layer, key](Connection& connection) {
             auto meta = currentRow(connection, layer, key);
-            if (!meta) throw common::NoSuchElementException(notFound(layer, key));
+            if (!meta) throw common::NoSuchElementException(keyNotFound(layer, key));
             return meta->blobId;
         },
         layer, std::nullopt, std::nullopt);
@@ -208,7 +208,7 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
     return byId_.open(
         [layer, key](Connection& connection) {
             auto meta = currentRow(connection, layer, key);
-            if (!meta) throw common::NoSuchElementException(notFound(layer, key));
+            if (!meta) throw common::NoSuchElementException(keyNotFound(layer, key));
             return meta->blobId;
         },
         layer, start, end);

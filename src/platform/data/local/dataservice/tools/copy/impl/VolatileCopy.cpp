@@ -25,8 +25,8 @@ using Metadata = db::model::Metadata;
 
 namespace {
 
-constexpr std::size_t IdsPerQuery = 100;
-constexpr std::size_t QueriesInFlight = 16;
+constexpr std::size_t VolatileIdsPerQuery = 100;
+constexpr std::size_t VolatileQueriesInFlight = 16;
 
 }  // namespace
 
@@ -113,11 +113,11 @@ Changes VolatilePull::sourcePartitions(QueryApi& queryApi, std::int64_t since, c
     // own, so that no thread of the command's pool waits on the source.
     const auto ids = enumerable->partitions();
     const auto count = static_cast<std::int64_t>(ids.size());
-    auto groups = partitionIdGroups(ids, IdsPerQuery);
-    auto readers = std::make_shared<base::runtime::ThreadPool>("volatile-ids", QueriesInFlight);
+    auto groups = partitionIdGroups(ids, VolatileIdsPerQuery);
+    auto readers = std::make_shared<base::runtime::ThreadPool>("volatile-ids", VolatileQueriesInFlight);
     using Answer = std::vector<ReferencePartition>;
     auto answers = mapAsyncUnordered<std::vector<std::string>, Answer>(
-        std::move(groups), QueriesInFlight,
+        std::move(groups), VolatileQueriesInFlight,
         [&queryApi, readers, layerId, since](std::vector<std::string> group) -> base::runtime::Future<Answer> {
             auto filter = VolatilePartitionsFilter::byIds(std::set<std::string>(group.begin(), group.end()))
                               .and_(VolatilePartitionsFilter::since(since));
