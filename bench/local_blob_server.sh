@@ -29,10 +29,6 @@ if [[ -z "$tool" || ! -x "$tool" ]]; then
     exit 0
 fi
 reference=${BLOB_BENCH_DIR:-${TMPDIR:-/tmp}/qev-blob-bench}
-if [[ ! -x "$reference/node_modules/.bin/azurite-blob" ]] && ! command -v npm >/dev/null 2>&1; then
-    echo "local_blob_server: skipped, the reference blob server is not installed in $reference and npm is absent"
-    exit 0
-fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qev-blob-bench.XXXXXX")
 server=""

@@ -8,6 +8,7 @@
 
 #include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
@@ -275,17 +276,20 @@ PieceWriter::~PieceWriter() {
 void PieceWriter::write(const std::byte* data, std::size_t size) {
     constexpr std::size_t capacity = PieceBytes * PiecesPerCommit;
     while (size > 0) {
+        // Stored only once more bytes follow: a blob of exactly one piece stays in `buffered`.
+        if (buffer_.size() == capacity) flush(false);
         const std::size_t take = std::min(size, capacity - buffer_.size());
         buffer_.insert(buffer_.end(), data, data + take);
         data += take;
         size -= take;
         size_ += take;
-        if (buffer_.size() == capacity) flush();
     }
 }
 
-void PieceWriter::flush() {
+void PieceWriter::flush(bool synced) {
     if (buffer_.empty()) return;
+    std::optional<common::db::UnsyncedWrites> unsynced;
+    if (!synced) unsynced.emplace();
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         std::int64_t piece = pieces_;
         for (std::size_t at = 0; at < buffer_.size(); at += PieceBytes, ++piece) {
@@ -302,7 +306,8 @@ void PieceWriter::flush() {
 }
 
 PieceRun PieceWriter::finish() {
-    flush();
+    // The last piece's commit syncs the log, and with it every piece before it: a finished run is durable.
+    flush(true);
     finished_ = true;
     return PieceRun{run_, size_};
 }
