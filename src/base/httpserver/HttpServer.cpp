@@ -31,6 +31,10 @@ private:
     std::shared_ptr<WorkerPool> pool_;
 };
 
+// How long the worker of a kept connection waits for its next request before it parks the connection (idle
+// connections then hold no worker).
+constexpr int NEXT_REQUEST_LINGER_MS = 2;
+
 // Whether the request now being answered on this thread went through the router; reset when its answer is logged.
 thread_local bool routedRequest = false;
 // Whether the answer last written on this thread carried "Connection: close".
@@ -167,6 +171,9 @@ public:
 
     // Whether the body of the request was read to its end: the next request follows it.
     bool bodyEnded() const { return bodyEnded_; }
+
+    // Waits at most `timeoutMs` for bytes to arrive on the socket.
+    bool awaitBytes(int timeoutMs) const { return ready(POLLIN, timeoutMs); }
 
 private:
     static constexpr std::size_t MAX_HEAD_BYTES = 64 * 1024;
@@ -499,8 +506,15 @@ void detail::ConnectionServer::closeListening() {
 void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
     const auto connection = std::static_pointer_cast<Connection>(held);
     auto& stream = connection->stream;
+    bool mayLinger = true;
     while (connection->left > 0 && svr_sock_ != INVALID_SOCKET) {
         const auto head = stream.readHead();
+        if (head == ConnectionStream::Head::Waiting && mayLinger && !stream.headDeadline()) {
+            // A client that sends its next request right after an answer finds this worker still watching: the
+            // hand-over to the parker and back would cost more than the short wait.
+            mayLinger = false;
+            if (stream.awaitBytes(NEXT_REQUEST_LINGER_MS)) continue;
+        }
         if (head == ConnectionStream::Head::Waiting) {
             // The wait goes on off the workers: until the head's own deadline once it has begun, else for the
             // keep-alive time.
@@ -520,6 +534,7 @@ void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
         currentStream = nullptr;
         closeAfterAnswer = closeAfterAnswer || closedByRequest;
         --connection->left;
+        mayLinger = true;
         if (!written || closeAfterAnswer || !stream.bodyEnded()) break;
     }
     closeAfterAnswer = false;

@@ -571,4 +571,71 @@ TEST(HttpServerStopTest, AStopClosesTheConnectionsThatWaitForANextRequest) {
     ::close(fd);
 }
 
+// A kept connection on a server of one worker: the worker waits a moment for a next request that follows its answer
+// at once, then parks the connection, so that its next request, however late and in however many pieces it comes,
+// is answered, and an idle connection does not keep another one from the only worker.
+TEST(BlobApiKeptConnectionTest, NextRequestsAreAnsweredWhateverTheirGapAndIdleOnesHoldNoWorker) {
+    ServerOptions options;
+    options.minThreads = 1;
+    options.maxThreads = 1;
+    HttpServer server(options);
+    server.router().add("GET", "/text", [](Exchange& e) { e.response().set_content("hello", "text/plain"); });
+    server.start();
+    const auto connect = [&] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        return fd;
+    };
+    // Sends the request in pieces with `pause` between them and reads the answer to its body.
+    const auto ask = [](int fd, const std::vector<std::string>& pieces, std::chrono::milliseconds pause) {
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (i > 0) std::this_thread::sleep_for(pause);
+            ::send(fd, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL);
+        }
+        std::string answer;
+        char buffer[4096];
+        while (answer.find("hello") == std::string::npos) {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 5000) <= 0) return answer;
+            const auto n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) return answer;
+            answer.append(buffer, static_cast<std::size_t>(n));
+        }
+        return answer;
+    };
+    const std::string request = "GET /text HTTP/1.1\r\nHost: h\r\n\r\n";
+    const int kept = connect();
+    struct Case {
+        std::chrono::milliseconds gap;  // before the request
+        std::vector<std::string> pieces;
+    };
+    using std::chrono::milliseconds;
+    const std::vector<Case> cases = {
+        {milliseconds(0), {request}},
+        {milliseconds(0), {request}},
+        {milliseconds(1), {request}},
+        {milliseconds(30), {request}},
+        {milliseconds(0), {"GET /text HT", "TP/1.1\r\nHost: h\r\n\r\n"}},
+        {milliseconds(30), {"GET /te", "xt HTTP/1.1\r\nHost: h\r\n\r\n"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        std::this_thread::sleep_for(cases[i].gap);
+        const auto answer = ask(kept, cases[i].pieces, milliseconds(15));
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << "case " << i << ": " << answer;
+    }
+    // The kept connection idles; another one still gets the only worker.
+    std::this_thread::sleep_for(milliseconds(20));
+    const int other = connect();
+    EXPECT_TRUE(ask(other, {request}, milliseconds(0)).starts_with("HTTP/1.1 200"));
+    EXPECT_TRUE(ask(kept, {request}, milliseconds(0)).starts_with("HTTP/1.1 200"));
+    ::close(other);
+    ::close(kept);
+    server.stop();
+    server.join();
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/data/local/common/db/Logging.h"
+#include "platform/data/local/common/db/UnsyncedWrites.h"
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -316,6 +317,7 @@ struct DatabaseHandle::QueuedWrite {
     std::chrono::milliseconds busyTimeout;
     std::exception_ptr failure;
     bool done = false;
+    bool unsynced = false;  // the writer needs no sync of its own (UnsyncedWrites)
 };
 
 namespace {
@@ -323,8 +325,22 @@ namespace {
 // The handle and connection of the group commit that this thread runs, if any.
 thread_local const DatabaseHandle* groupHandle = nullptr;
 thread_local Connection* groupConnection = nullptr;
+// Open UnsyncedWrites scopes of this thread.
+thread_local int unsyncedScopes = 0;
 
 }  // namespace
+
+UnsyncedWrites::UnsyncedWrites() {
+    ++unsyncedScopes;
+}
+
+UnsyncedWrites::~UnsyncedWrites() {
+    --unsyncedScopes;
+}
+
+bool UnsyncedWrites::active() {
+    return unsyncedScopes > 0;
+}
 
 void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>& work,
                                          std::chrono::milliseconds busyTimeout) {
@@ -338,7 +354,7 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         DatabaseHandle* handle;
         ~Leave() { handle->leave(); }
     } leave{this};
-    QueuedWrite request{&work, busyTimeout, nullptr};
+    QueuedWrite request{&work, busyTimeout, nullptr, false, UnsyncedWrites::active()};
     std::unique_lock lock(writeMutex_);
     writers_.push_back(&request);
     while (!request.done) {
@@ -364,10 +380,26 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
 void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
     auto busyTimeout = group.front()->busyTimeout;
     for (const auto* member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
+    // A group of writers that need no sync of their own commits without syncing the log; the level is set outside
+    // the transaction (the engine refuses a change inside one) and put back after it.
+    const bool unsynced = !settings_.memory && std::all_of(group.begin(), group.end(), [](const QueuedWrite* member) {
+        return member->unsynced;
+    });
     std::unique_ptr<Connection> connection;
     std::exception_ptr whole;
+    std::optional<std::int64_t> syncLevel;
     try {
         connection = acquire(busyTimeout);
+        if (unsynced) {
+            connection->query("PRAGMA synchronous", {},
+                              [&](SQLite::Statement& row) { syncLevel = row.getColumn(0).getInt64(); });
+            // Never below the level that still syncs the log before a checkpoint folds it.
+            if (syncLevel && *syncLevel > 1) {
+                connection->execute("PRAGMA synchronous=NORMAL");
+            } else {
+                syncLevel.reset();
+            }
+        }
         // The write lock is taken at the start, so that no writer of the group meets a busy database halfway.
         connection->execute("BEGIN IMMEDIATE");
         connection->transactionDepth = 1;
@@ -399,6 +431,15 @@ void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
     if (whole) {
         for (auto* member : group) {
             if (!member->failure) member->failure = whole;
+        }
+    }
+    if (connection && syncLevel) {
+        try {
+            if (!connection->autocommit()) connection->execute("ROLLBACK");
+            connection->execute("PRAGMA synchronous=" + std::to_string(*syncLevel));
+        } catch (...) {
+            // A connection whose level is unknown goes: the next one opens at the configured level.
+            retire(std::move(connection));
         }
     }
     giveBack(std::move(connection), whole);

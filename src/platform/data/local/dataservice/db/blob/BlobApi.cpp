@@ -8,6 +8,7 @@
 
 #include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
@@ -95,22 +96,29 @@ std::uint64_t total(const std::vector<PieceRun>& runs) {
     return size;
 }
 
-// Where a durable blob is kept: its one value's length, or its runs.
+// Where a durable blob is kept: its one value's length, or its runs. A blob in one value of at most a piece is read
+// with its layout, in the same snapshot.
 struct Layout {
     std::uint64_t size = 0;
     std::vector<PieceRun> runs;  // empty for a blob in one value
+    std::optional<Bytes> bytes;  // the whole blob, when it was read with the layout
 };
 
-std::optional<Layout> layoutOf(Connection& connection, const std::string& layer, const std::string& handle) {
+std::optional<Layout> layoutOf(Connection& connection, const std::string& layer, const std::string& handle,
+                               bool readSmall = false) {
     std::optional<Layout> layout;
-    connection.query("SELECT length(\"DATA\") FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?",
-                     {layer, handle}, [&](SQLite::Statement& row) {
-                         layout = Layout{static_cast<std::uint64_t>(row.getColumn(0).getInt64()), {}};
-                     });
+    connection.query(
+        "SELECT rowid, length(\"DATA\") FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?",
+        {layer, handle}, [&](SQLite::Statement& row) {
+            layout = Layout{static_cast<std::uint64_t>(row.getColumn(1).getInt64()), {}, std::nullopt};
+            if (readSmall && layout->size <= PieceBytes) {
+                layout->bytes = readBlob(connection, durable().table, "DATA", row.getColumn(0).getInt64());
+            }
+        });
     if (layout) return layout;
     auto runs = runsIn(connection, layer, handle);
     if (runs.empty()) return std::nullopt;
-    return Layout{total(runs), std::move(runs)};
+    return Layout{total(runs), std::move(runs), std::nullopt};
 }
 
 // The chunks of one durable blob, each read in its own short action: a blob in one value in slices of PieceBytes,
@@ -125,7 +133,8 @@ public:
 
     std::optional<base::runtime::Chunk> next() override {
         if (sent_ >= layout_.size) return std::nullopt;
-        auto chunk = layout_.runs.empty() ? slice() : piece();
+        auto chunk = layout_.bytes ? std::move(*layout_.bytes) : layout_.runs.empty() ? slice() : piece();
+        layout_.bytes.reset();
         if (chunk.empty() || chunk.size() > layout_.size - sent_) {
             throw std::runtime_error("The blob " + handle_ + " changed while it was read");
         }
@@ -216,7 +225,8 @@ std::optional<std::uint64_t> BlobApi::sizeOf(const std::string& layer, const std
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::open(const std::string& layer,
                                                                                 const std::string& handle) {
-    auto layout = database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, layer, handle); });
+    auto layout =
+        database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, layer, handle, true); });
     if (!layout) return std::nullopt;
     const auto size = layout->size;
     return std::make_pair(
@@ -266,17 +276,20 @@ PieceWriter::~PieceWriter() {
 void PieceWriter::write(const std::byte* data, std::size_t size) {
     constexpr std::size_t capacity = PieceBytes * PiecesPerCommit;
     while (size > 0) {
+        // Stored only once more bytes follow: a blob of exactly one piece stays in `buffered`.
+        if (buffer_.size() == capacity) flush(false);
         const std::size_t take = std::min(size, capacity - buffer_.size());
         buffer_.insert(buffer_.end(), data, data + take);
         data += take;
         size -= take;
         size_ += take;
-        if (buffer_.size() == capacity) flush();
     }
 }
 
-void PieceWriter::flush() {
+void PieceWriter::flush(bool synced) {
     if (buffer_.empty()) return;
+    std::optional<common::db::UnsyncedWrites> unsynced;
+    if (!synced) unsynced.emplace();
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         std::int64_t piece = pieces_;
         for (std::size_t at = 0; at < buffer_.size(); at += PieceBytes, ++piece) {
@@ -293,7 +306,8 @@ void PieceWriter::flush() {
 }
 
 PieceRun PieceWriter::finish() {
-    flush();
+    // The last piece's commit syncs the log, and with it every piece before it: a finished run is durable.
+    flush(true);
     finished_ = true;
     return PieceRun{run_, size_};
 }
@@ -318,7 +332,13 @@ Action<bool> BlobApi::putAction(const std::string& layer, const std::string& han
     return [layer, handle, &bytes](Connection& connection) {
         if (piecedIn(connection, layer, handle)) return false;
         try {
-            connection.execute(durable().insert, {layer, handle, bytes});
+            // Bound in place: the bytes outlive the step.
+            static const char none = 0;
+            auto& statement = connection.prepare(durable().insert, {layer, handle});
+            statement.bindNoCopy(3, bytes.empty() ? static_cast<const void*>(&none) : bytes.data(),
+                                 static_cast<int>(bytes.size()));
+            statement.exec();
+            statement.reset();
             return true;
         } catch (const SQLite::Exception&) {
             if (existsIn(connection, durable(), layer, handle)) return false;

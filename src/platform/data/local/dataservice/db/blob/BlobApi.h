@@ -28,12 +28,13 @@ struct PieceRun {
     std::uint64_t size = 0;
 };
 
-// Writes one run of pieces as its bytes arrive, a few pieces per transaction, holding at most that many pieces in
-// memory. The run belongs to no blob until BlobApi::putRuns names it; a writer destroyed before `finish` deletes
-// the pieces it stored (after a crash they stay behind, named by no blob).
+// Writes one run of pieces as its bytes arrive, a piece per transaction, holding at most one piece in memory. The
+// pieces before the last are committed without a sync of their own; the last one's commit, in `finish`, syncs them
+// all. The run belongs to no blob until BlobApi::putRuns names it; a writer destroyed before `finish` deletes the
+// pieces it stored (after a crash they stay behind, named by no blob).
 class PieceWriter {
 public:
-    static constexpr std::size_t PiecesPerCommit = 4;
+    static constexpr std::size_t PiecesPerCommit = 1;
 
     explicit PieceWriter(CatalogDatabase& database);
     ~PieceWriter();
@@ -51,7 +52,8 @@ public:
     void discard() noexcept;
 
 private:
-    void flush();
+    // Stores what is buffered as pieces; `synced`: with a sync of the log.
+    void flush(bool synced);
 
     CatalogDatabase& database_;
     std::string run_;
