@@ -7,9 +7,10 @@ QEV_WERROR ?= OFF
 # The test build is the GCC Release build, so that `make release-check` on it (as CI does) builds nothing again;
 # BUILD_TYPE=RelWithDebInfo gives a build with full debug information.
 BUILD_TYPE ?= Release
-# Unity builds (cmake/QevLibrary.cmake): neighbouring sources compiled as one unit, several times less work for the
-# compiler; QEV_UNITY=OFF compiles every file on its own (quicker rebuilds after editing one file).
-QEV_UNITY ?= ON
+# Unity builds (cmake/QevLibrary.cmake): neighbouring sources compiled as one unit, about half the work for the
+# compiler. The test build compiles every file on its own, so that a file missing an include fails there; the
+# sanitizer trees (CMakePresets.json) build in groups.
+QEV_UNITY ?= OFF
 
 # The compiler cache finds the objects of another clone of the repository: paths below it are hashed relative to the
 # build folder, and the folder itself is not hashed. Settings of the caller's environment stay as they are.
@@ -67,12 +68,6 @@ else
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 	@cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 endif
-
-# Every source file compiled on its own, front end only (Clang, build-units): the unity builds would hide a file that
-# misses an include.
-.PHONY: check-units
-check-units: deps
-	@./scripts/check-units build-units $(JOBS)
 
 # libFuzzer targets of every parser of outside input, built in the ASan+UBSan tree (build-asan): each runs
 # FUZZ_SECONDS on a copy of its seed corpus under fuzz/corpus/; fuzz-ci runs each about 20 s.

@@ -25,8 +25,8 @@ endif()
 # templates they share are instantiated once per group instead of once per file. A group holds up to
 # QEV_UNITY_SIZE files of one subtree (the first four folders of the path below src/ or tests/), in name order, so
 # that a file added or removed moves the groups of its own subtree only. Files that must see the headers first
-# (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION. `make check-units` compiles every file on its own,
-# so that a file missing an include still fails.
+# (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION. The test build (`make test`) compiles every file on
+# its own, so that a file missing an include still fails there.
 option(QEV_UNITY "Compile the sources of each target in groups (unity build)" OFF)
 set(QEV_UNITY_SIZE 10 CACHE STRING "Files per unity group")
 
