@@ -41,6 +41,8 @@ TEST(LocalDataServiceConfigTest, ReferenceOnlyGivesEveryDefault) {
     EXPECT_TRUE(config.listRemoteCatalogs);
     EXPECT_FALSE(config.allowExternalConnections);
     EXPECT_EQ(config.jobRetention, std::chrono::hours(1));
+    // No limit for stored blobs (they go to the catalog file in pieces); volatile blobs keep theirs.
+    EXPECT_FALSE(config.maxUploadBytes);
     EXPECT_EQ(config.uploadExpiry, std::chrono::hours(24));
 }
 

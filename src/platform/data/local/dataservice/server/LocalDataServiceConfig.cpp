@@ -313,7 +313,7 @@ std::string LocalDataServiceConfig::toString() const {
     }
     out << ", " << host << ", " << (inspectorJarFolder ? inspectorJarFolder->string() : "None") << ", "
         << listRemoteCatalogs << ", " << allowExternalConnections << ", " << jobRetention.count() << "ms, "
-        << maxUploadBytes << " bytes)";
+        << (maxUploadBytes ? std::to_string(*maxUploadBytes) + " bytes" : std::string("None")) << ")";
     return out.str();
 }
 

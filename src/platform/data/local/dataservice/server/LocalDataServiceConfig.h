@@ -61,7 +61,7 @@ struct LocalDataServiceConfig {
     static constexpr const char* Section = "ostrel.platform.data-local";
     static constexpr const char* LoopbackHost = "127.0.0.1";
     static constexpr std::chrono::milliseconds DefaultJobRetention{std::chrono::hours(1)};
-    static constexpr std::uint64_t DefaultMaxUploadBytes = std::uint64_t{1} << 30;
+    static constexpr std::uint64_t DefaultMaxVolatileUploadBytes = std::uint64_t{1} << 30;
     static constexpr std::chrono::milliseconds DefaultUploadExpiry{std::chrono::hours(24)};
     static constexpr std::chrono::milliseconds DefaultStreamSessionTimeout{std::chrono::minutes(5)};
     static constexpr std::chrono::milliseconds DefaultStreamGroupRetention{std::chrono::hours(1)};
@@ -81,8 +81,10 @@ struct LocalDataServiceConfig {
     bool allowExternalConnections = false;
     // How long the outcome of a finished background job stays readable.
     std::chrono::milliseconds jobRetention = DefaultJobRetention;
-    // The most bytes that one uploaded blob may hold (the parts of a multipart upload together); held in memory.
-    std::uint64_t maxUploadBytes = DefaultMaxUploadBytes;
+    // The most bytes that one uploaded blob may hold (the parts of a multipart upload together). Unset: no limit for
+    // stored blobs, whose bytes go to the catalog file in pieces as they arrive, and DefaultMaxVolatileUploadBytes
+    // for volatile blobs, which are held in memory.
+    std::optional<std::uint64_t> maxUploadBytes;
     // A multipart upload that no request has used for this long is cancelled and forgotten.
     std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry;
     // A stream consumer that has not consumed or committed for this long leaves its group.

@@ -97,7 +97,7 @@ LocalApi BlobApiServlet::api() {
     return {"/blobstore/v1", [](const ApiScope& scope) {
                 BlobApiImpl::Settings settings;
                 if (scope.config) {
-                    settings.maxUploadBytes = scope.config->maxUploadBytes;
+                    if (scope.config->maxUploadBytes) settings.maxUploadBytes = *scope.config->maxUploadBytes;
                     settings.retention = scope.config->jobRetention;
                     settings.uploadExpiry = scope.config->uploadExpiry;
                 }

@@ -21,8 +21,9 @@ VolatileBlobApiServlet::VolatileBlobApiServlet(std::shared_ptr<const common::ser
 
 LocalApi VolatileBlobApiServlet::api() {
     return {"/volatile-blob/v1", [](const ApiScope& scope) {
-                const auto maxBytes =
-                    scope.config ? scope.config->maxUploadBytes : LocalDataServiceConfig::DefaultMaxUploadBytes;
+                const auto maxBytes = scope.config && scope.config->maxUploadBytes
+                                          ? *scope.config->maxUploadBytes
+                                          : LocalDataServiceConfig::DefaultMaxVolatileUploadBytes;
                 return std::make_shared<VolatileBlobApiServlet>(
                     scope.hostPolicy, std::make_shared<VolatileBlobApiImpl>(scope.catalogs), maxBytes);
             }};
