@@ -53,8 +53,9 @@ tsan: deps
 	@cmake --build --preset tsan -j $(JOBS)
 	@ctest --preset tsan -j $(JOBS)
 
-# RELEASE_BUILD=$(BUILD) runs the Release tests in the test build (a GCC Release build with warnings as errors, as
-# `make test QEV_WERROR=ON` leaves it) instead of building build-rel.
+# RELEASE_BUILD=$(BUILD) checks the test build instead of building build-rel: it must be a GCC Release build with
+# warnings as errors (as `make test QEV_WERROR=ON` leaves it), up to date, and its tests must all have passed in a run
+# after its last build (scripts/last-tests-passed); they run again only when not.
 RELEASE_BUILD ?= build-rel
 release-check: deps
 ifeq ($(RELEASE_BUILD),build-rel)
@@ -66,7 +67,8 @@ else
 	@grep -qs 'CMAKE_CXX_COMPILER_ID "GNU"' $(RELEASE_BUILD)/CMakeFiles/*/CMakeCXXCompiler.cmake || \
 		{ echo "release-check: $(RELEASE_BUILD) is not a GCC build" >&2; exit 1; }
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
-	@cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@./scripts/last-tests-passed $(RELEASE_BUILD) || \
+		{ cd $(RELEASE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300; }
 endif
 
 # libFuzzer targets of every parser of outside input, built in the ASan+UBSan tree (build-asan): each runs

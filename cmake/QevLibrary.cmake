@@ -25,8 +25,12 @@ endif()
 # templates they share are instantiated once per group instead of once per file. A group holds up to
 # QEV_UNITY_SIZE files of one subtree (the first four folders of the path below src/ or tests/), in name order, so
 # that a file added or removed moves the groups of its own subtree only. Files that must see the headers first
-# (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION. The test build (`make test`) compiles every file on
-# its own, so that a file missing an include still fails there.
+# (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION; files with compile settings of their own stay out
+# too. The test build (`make test`) compiles every file on its own, so that a file missing an include still fails
+# there.
+#
+# The group files are written here (not by CMake's UNITY_BUILD) and include their members by paths relative to the
+# group file: a clone in another folder compiles the same text, so the compiler cache finds its objects.
 option(QEV_UNITY "Compile the sources of each target in groups (unity build)" OFF)
 set(QEV_UNITY_SIZE 10 CACHE STRING "Files per unity group")
 
@@ -34,13 +38,13 @@ function(qev_unity target root)
   if(NOT QEV_UNITY)
     return()
   endif()
-  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # GCC takes a file-local type used by a named type of a later file in the group for one of a header.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
   get_target_property(sources ${target} SOURCES)
   list(SORT sources)
+  set(groups)
   foreach(source ${sources})
     if(NOT source MATCHES "\\.cpp$")
       continue()
@@ -63,12 +67,46 @@ function(qev_unity target root)
     # A file kept out still counts, so that the groups after it stay as they are.
     math(EXPR group "${count_${key}} / ${QEV_UNITY_SIZE}")
     math(EXPR count_${key} "${count_${key}} + 1")
-    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
-    if(skip)
+    set(own FALSE)
+    foreach(property SKIP_UNITY_BUILD_INCLUSION COMPILE_OPTIONS COMPILE_DEFINITIONS COMPILE_FLAGS INCLUDE_DIRECTORIES)
+      get_source_file_property(value ${source} ${property})
+      if(value)
+        set(own TRUE)
+      endif()
+    endforeach()
+    if(own)
       continue()
     endif()
-    set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP "${key}_${group}")
+    if(NOT DEFINED members_${key}_${group})
+      list(APPEND groups ${key}_${group})
+    endif()
+    list(APPEND members_${key}_${group} ${source})
   endforeach()
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
+  set(grouped)
+  set(unity_sources)
+  foreach(group ${groups})
+    list(LENGTH members_${group} size)
+    if(size LESS 2)
+      continue()
+    endif()
+    set(text "// Generated: the files below, compiled as one unit.\n")
+    foreach(member ${members_${group}})
+      file(RELATIVE_PATH path ${folder} ${member})
+      string(APPEND text "#include \"${path}\"\n")
+    endforeach()
+    # Written only when it changes, so that a new configuration compiles nothing again.
+    file(CONFIGURE OUTPUT ${folder}/${group}.cpp CONTENT "${text}" @ONLY)
+    list(APPEND grouped ${members_${group}})
+    list(APPEND unity_sources ${folder}/${group}.cpp)
+  endforeach()
+  # The members leave this target only (another target may compile one of them on its own).
+  if(grouped)
+    get_target_property(all ${target} SOURCES)
+    list(REMOVE_ITEM all ${grouped})
+    list(APPEND all ${unity_sources})
+    set_property(TARGET ${target} PROPERTY SOURCES ${all})
+  endif()
 endfunction()
 
 # qev_library(NAME DIRS dir... DEPS target...)

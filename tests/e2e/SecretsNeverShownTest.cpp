@@ -1081,15 +1081,17 @@ std::vector<RunCase> shardCases(std::size_t shard) {
     return cases;
 }
 
-// Each case runs the binary as a child process and waits for it: a few rigs run cases side by side.
-std::size_t rigCount() {
+// Each case runs the binary as a child process and waits for it: a few rigs run cases side by side. The flow pipeline
+// rows spend their run asleep between the client's retries, so their shards run fifteen cases at once.
+std::size_t rigCount(std::size_t shard) {
+    if (shards().at(shard).begin >= commandTable().size()) return 15;
     return std::clamp<std::size_t>(std::thread::hardware_concurrency() / 4, 1, 2);
 }
 
 class SecretsNeverShown : public ::testing::TestWithParam<std::size_t> {
 protected:
     void SetUp() override {
-        for (std::size_t i = 0; i < rigCount(); ++i) rigs_.push_back(std::make_unique<Rig>());
+        for (std::size_t i = 0; i < rigCount(GetParam()); ++i) rigs_.push_back(std::make_unique<Rig>());
     }
 
     // Runs every case of the shard on one rig of its own at a time; the cases are taken in table order.
