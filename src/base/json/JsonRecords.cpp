@@ -2,6 +2,8 @@
 
 #include <boost/json/basic_parser_impl.hpp>
 #include <boost/json/value_stack.hpp>
+#include <charconv>
+#include <cmath>
 
 namespace base::json {
 
@@ -97,7 +99,182 @@ private:
 
 }  // namespace
 
+JsonRecordException::JsonRecordException(std::string path, std::string detail)
+    : std::runtime_error(path.empty() ? detail : "Field \"" + path + "\": " + detail),
+      path_(std::move(path)),
+      detail_(std::move(detail)) {}
+
 namespace detail {
+
+std::string joinPath(std::string head, const std::string& tail) {
+    if (!tail.empty()) {
+        if (tail.front() != '[') {
+            head += '.';
+        }
+        head += tail;
+    }
+    return head;
+}
+
+void wrongKind(std::string_view expected, const boost::json::value& json) {
+    throw JsonRecordException("", "expected " + std::string(expected) + ", found " + std::string(kindName(json)));
+}
+
+double floatAsDouble(float value) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    double nearest = value;
+    std::from_chars(buffer, end, nearest);
+    return nearest;
+}
+
+void writeTreeMembers(std::span<const std::string_view> names, const TreeMemberWrite* writers, const void* record,
+                      boost::json::object& object) {
+    for (std::size_t m = 0; m < names.size(); ++m) {
+        try {
+            writers[m](record, object, names[m]);
+        } catch (const JsonRecordException& failure) {
+            throw JsonRecordException(joinPath(std::string(names[m]), failure.path()), failure.detail());
+        }
+    }
+}
+
+void readTreeMembers(std::span<const std::string_view> names, const TreeMemberRead* readers,
+                     const TreeMemberAbsent* absent, const boost::json::object& object, void* record) {
+    for (std::size_t m = 0; m < names.size(); ++m) {
+        const auto* json = object.if_contains(names[m]);
+        if (json == nullptr || json->is_null()) {
+            if (absent[m] != nullptr) {
+                absent[m](record);
+            }
+            continue;
+        }
+        try {
+            readers[m](*json, record);
+        } catch (const JsonRecordException& failure) {
+            throw JsonRecordException(joinPath(std::string(names[m]), failure.path()), failure.detail());
+        }
+    }
+}
+
+RecordKeys::RecordKeys(std::span<const std::string_view> names) : names_(names) {
+    const std::size_t count = names.size();
+    compactKeys_.reserve(count);
+    indentedKeys_.reserve(count);
+    for (const std::string_view name : names) {
+        std::string quoted;
+        appendQuoted(quoted, name);
+        compactKeys_.push_back(quoted + ":");
+        indentedKeys_.push_back(quoted + ": ");
+    }
+    for (std::size_t a = 0; a < count; ++a) {
+        for (std::size_t b = a + 1; b < count; ++b) {
+            uniqueNames_ = uniqueNames_ && names[a] != names[b];
+        }
+    }
+    std::vector<std::uint32_t> hashes(count);
+    for (std::size_t m = 0; m < count; ++m) {
+        hashes[m] = keyHash(names[m]);
+    }
+    for (std::size_t buckets = 16; buckets <= bucketCount(count); buckets *= 2) {
+        std::vector<std::size_t> order(count);
+        for (std::size_t m = 0; m < count; ++m) {
+            order[m] = m;
+        }
+        const auto bucket = [&](std::size_t m) { return (hashes[m] ^ (hashes[m] >> 16)) & (buckets - 1); };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return bucket(a) < bucket(b); });
+        orders_.push_back(std::move(order));
+    }
+}
+
+const std::vector<std::size_t>& RecordKeys::order(std::size_t members) const {
+    std::size_t k = 0;
+    for (std::size_t buckets = bucketCount(members); buckets > 16; buckets /= 2) {
+        ++k;
+    }
+    return orders_[k];
+}
+
+std::size_t RecordKeys::find(std::string_view key, std::size_t hint) const {
+    const std::size_t count = names_.size();
+    for (std::size_t m = hint; m < count; ++m) {
+        if (names_[m] == key) {
+            return m;
+        }
+    }
+    for (std::size_t m = 0; m < hint && m < count; ++m) {
+        if (names_[m] == key) {
+            return m;
+        }
+    }
+    return count;
+}
+
+void writeRecordMembers(const RecordKeys& keys, const MemberWrite* writers, const bool* present, std::size_t count,
+                        const void* record, bool indented, std::string& out, std::size_t indent) {
+    if (count == 0) {
+        out += "{}";
+        return;
+    }
+    if (indented && count == 1) {
+        std::size_t m = 0;
+        while (!present[m]) {
+            ++m;
+        }
+        out += '{';
+        out += keys.key(m, true);
+        writers[m](record, out, indent);
+        out += '}';
+        return;
+    }
+    out += '{';
+    bool first = true;
+    for (const std::size_t m : keys.order(count)) {
+        if (!present[m]) {
+            continue;
+        }
+        if (!first) {
+            out += ',';
+        }
+        first = false;
+        if (indented) {
+            appendLineStart(out, indent + 4);
+        }
+        out += keys.key(m, indented);
+        writers[m](record, out, indent + 4);
+    }
+    if (indented) {
+        appendLineStart(out, indent);
+    }
+    out += '}';
+}
+
+bool readRecordMembers(const RecordKeys& keys, const MemberRead* readers, bool* seen, const JsonNode* nodes,
+                       std::uint32_t at, void* record) {
+    std::uint32_t i = at + 1;
+    std::size_t hint = 0;
+    for (std::uint32_t k = 0; k < nodes[at].size; ++k) {
+        const std::uint32_t value = i + 1;
+        const std::size_t m = keys.find(nodes[i].string(), hint);
+        if (m < keys.count()) {
+            // A repeated key: the tree forms keep its last value.
+            if (seen[m]) {
+                return false;
+            }
+            seen[m] = true;
+            if (!readers[m](nodes, value, record)) {
+                return false;
+            }
+            hint = m + 1;
+        }
+        i = nodes[value].end;
+    }
+    return true;
+}
 
 boost::json::value treeOf(const JsonNode* nodes, std::uint32_t at) {
     const JsonNode& node = nodes[at];

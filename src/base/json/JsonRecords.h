@@ -15,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,10 +59,7 @@ using Rename = std::pair<std::string_view, std::string_view>;
 
 class JsonRecordException : public std::runtime_error {
 public:
-    JsonRecordException(std::string path, std::string detail)
-        : std::runtime_error(path.empty() ? detail : "Field \"" + path + "\": " + detail),
-          path_(std::move(path)),
-          detail_(std::move(detail)) {}
+    JsonRecordException(std::string path, std::string detail);
 
     const std::string& path() const { return path_; }
     const std::string& detail() const { return detail_; }
@@ -113,19 +111,9 @@ template <class T>
 concept Integer = std::is_integral_v<T> && !std::is_same_v<T, bool>;
 
 // A path segment in front of the path of a nested failure.
-inline std::string joinPath(std::string head, const std::string& tail) {
-    if (!tail.empty()) {
-        if (tail.front() != '[') {
-            head += '.';
-        }
-        head += tail;
-    }
-    return head;
-}
+std::string joinPath(std::string head, const std::string& tail);
 
-[[noreturn]] inline void wrongKind(std::string_view expected, const boost::json::value& json) {
-    throw JsonRecordException("", "expected " + std::string(expected) + ", found " + std::string(kindName(json)));
-}
+[[noreturn]] void wrongKind(std::string_view expected, const boost::json::value& json);
 
 template <class C>
 constexpr std::string_view jsonName(std::string_view field) {
@@ -250,66 +238,96 @@ T readValue(const boost::json::value& json) {
 }
 
 template <class T>
-void writeMembers(const T& record, boost::json::object& object) {
-    using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
-    boost::mp11::mp_for_each<Members>([&](auto D) {
-        using Class = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Class;
-        using Field = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Type;
-        const Field& field = record.*D.pointer;
-        const std::string_view name = jsonName<Class>(D.name);
-        try {
-            bool absent = false;
-            if constexpr (IsOptional<Field>::value) {
-                absent = !field;
-            } else if constexpr (HasAbsentValue<Field>) {
-                absent = isAbsent(field);
-            }
-            if (absent) {
-                if constexpr (writesNulls<T>()) {
-                    object.insert_or_assign(name, nullptr);
-                }
-                return;
-            }
-            object.insert_or_assign(name, base::json::toJson(field));
-        } catch (const JsonRecordException& failure) {
-            throw JsonRecordException(joinPath(std::string(name), failure.path()), failure.detail());
+using DescribedMembers =
+    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
+
+// Writes one member of a record into its object, under its JSON name (the record is passed untyped, so that the loop
+// over the members is compiled once).
+using TreeMemberWrite = void (*)(const void* record, boost::json::object& object, std::string_view name);
+// Reads one member from its JSON value (not null).
+using TreeMemberRead = void (*)(const boost::json::value& json, void* record);
+// Sets one member to its format's absent value.
+using TreeMemberAbsent = void (*)(void* record);
+
+// The members of a record into an object, each failure naming the member.
+void writeTreeMembers(std::span<const std::string_view> names, const TreeMemberWrite* writers, const void* record,
+                      boost::json::object& object);
+
+// The members of a record from an object: an absent or null key leaves the member as it is, or sets it to its
+// format's absent value where `absent` has a setter; each failure names the member.
+void readTreeMembers(std::span<const std::string_view> names, const TreeMemberRead* readers,
+                     const TreeMemberAbsent* absent, const boost::json::object& object, void* record);
+
+template <class Descriptor>
+using FieldOf = typename MemberOf<std::remove_cv_t<decltype(Descriptor::pointer)>>::Type;
+
+template <class T, class Members = DescribedMembers<T>>
+struct RecordTree;
+
+// What the tree forms must know of a record type: the JSON names and one writer and reader per member.
+template <class T, template <class...> class List, class... D>
+struct RecordTree<T, List<D...>> {
+    static constexpr std::size_t Count = sizeof...(D);
+
+    template <class Descriptor>
+    static void writeMember(const void* untyped, boost::json::object& object, std::string_view name) {
+        using Field = FieldOf<Descriptor>;
+        const Field& field = static_cast<const T*>(untyped)->*Descriptor::pointer;
+        bool absent = false;
+        if constexpr (IsOptional<Field>::value) {
+            absent = !field;
+        } else if constexpr (HasAbsentValue<Field>) {
+            absent = isAbsent(field);
         }
-    });
+        if (absent) {
+            if constexpr (writesNulls<T>()) {
+                object.insert_or_assign(name, nullptr);
+            }
+            return;
+        }
+        object.insert_or_assign(name, base::json::toJson(field));
+    }
+
+    template <class Descriptor>
+    static void readMember(const boost::json::value& json, void* record) {
+        readJson(json, static_cast<T*>(record)->*Descriptor::pointer);
+    }
+
+    template <class Descriptor>
+    static void setAbsent(void* record) {
+        static_cast<T*>(record)->*Descriptor::pointer = jsonFormat(FormatTag<FieldOf<Descriptor>>{}).absent();
+    }
+
+    template <class Descriptor>
+    static constexpr TreeMemberAbsent absentSetter() {
+        if constexpr (HasAbsentValue<FieldOf<Descriptor>>) {
+            return &setAbsent<Descriptor>;
+        } else {
+            return nullptr;
+        }
+    }
+
+    static constexpr std::array<std::string_view, Count> names{
+        jsonName<typename MemberOf<std::remove_cv_t<decltype(D::pointer)>>::Class>(D::name)...};
+    static constexpr std::array<TreeMemberWrite, Count> writers{&writeMember<D>...};
+    static constexpr std::array<TreeMemberRead, Count> readers{&readMember<D>...};
+    static constexpr std::array<TreeMemberAbsent, Count> absent{absentSetter<D>()...};
+};
+
+template <class T>
+void writeMembers(const T& record, boost::json::object& object) {
+    using Tree = RecordTree<T>;
+    writeTreeMembers(Tree::names, Tree::writers.data(), &record, object);
 }
 
 template <class T>
 void readMembers(const boost::json::object& object, T& record) {
-    using Members = boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
-    boost::mp11::mp_for_each<Members>([&](auto D) {
-        using Class = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Class;
-        using Field = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Type;
-        const std::string_view name = jsonName<Class>(D.name);
-        const auto* json = object.if_contains(name);
-        if (json == nullptr || json->is_null()) {
-            if constexpr (HasAbsentValue<Field>) {
-                record.*D.pointer = jsonFormat(FormatTag<Field>{}).absent();
-            }
-            return;
-        }
-        try {
-            readJson(*json, record.*D.pointer);
-        } catch (const JsonRecordException& failure) {
-            throw JsonRecordException(joinPath(std::string(name), failure.path()), failure.detail());
-        }
-    });
+    using Tree = RecordTree<T>;
+    readTreeMembers(Tree::names, Tree::readers.data(), Tree::absent.data(), object, &record);
 }
 
 // The double nearest to the float's shortest decimal text, so that 0.1f is written 0.1, not 0.10000000149011612.
-inline double floatAsDouble(float value) {
-    if (!std::isfinite(value)) {
-        return value;
-    }
-    char buffer[32];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    double nearest = value;
-    std::from_chars(buffer, end, nearest);
-    return nearest;
-}
+double floatAsDouble(float value);
 
 template <Integer T>
 T readInteger(const boost::json::value& json) {
@@ -541,10 +559,6 @@ boost::json::value parseJson(std::string_view text);
 namespace detail {
 
 template <class T>
-using DescribedMembers =
-    boost::describe::describe_members<T, boost::describe::mod_public | boost::describe::mod_inherited>;
-
-template <class T>
 constexpr bool IsTree = std::is_same_v<T, boost::json::value> || std::is_same_v<T, boost::json::object> ||
                         std::is_same_v<T, boost::json::array>;
 
@@ -554,29 +568,63 @@ void writeText(const T& value, std::string& out, std::size_t indent);
 template <class T>
 bool readNode(const JsonNode* nodes, std::uint32_t at, T& out);
 
-// What the text writer and the node reader need of a record type, worked out once per type: the JSON names, the
-// printed order of the members for every bucket count the record can need, and one writer and reader per member.
-template <class T>
-struct RecordLayout {
-    static constexpr std::size_t Count = boost::mp11::mp_size<DescribedMembers<T>>::value;
-    using Write = void (*)(const T&, std::string&, std::size_t);
-    using Read = bool (*)(const JsonNode*, std::uint32_t, T&);
+// What the text writer and the node reader need of the JSON names of a record's members, worked out once per record
+// type: the quoted keys, whether the names are unique, and the printed order of the members for every bucket count
+// the record can need. It depends on the names only, so it is compiled once (JsonRecords.cpp).
+class RecordKeys {
+public:
+    // `names` outlives the keys (a record type's constant table).
+    explicit RecordKeys(std::span<const std::string_view> names);
 
-    std::array<std::string_view, Count> names{};
-    std::array<std::string, Count> compactKeys;   // "name":
-    std::array<std::string, Count> indentedKeys;  // "name":<blank>
-    std::array<Write, Count> compactWriters{};
-    std::array<Write, Count> indentedWriters{};
-    std::array<Read, Count> readers{};
-    // orders[k]: member indexes in printed order for 16 << k buckets.
-    std::vector<std::vector<std::size_t>> orders;
+    // "name": (compact) or "name":<blank> (indented).
+    const std::string& key(std::size_t member, bool indented) const {
+        return indented ? indentedKeys_[member] : compactKeys_[member];
+    }
+    std::size_t count() const { return names_.size(); }
     // Two members under one JSON name: the tree forms decide what that means.
-    bool uniqueNames = true;
+    bool uniqueNames() const { return uniqueNames_; }
+    // Member indexes in printed order for an object of `members` members.
+    const std::vector<std::size_t>& order(std::size_t members) const;
+    // The member named `key`, looked for from `hint` on (members usually arrive in their declared order); the member
+    // count for none.
+    std::size_t find(std::string_view key, std::size_t hint) const;
 
-    template <class D, bool Indented>
-    static void writeMember(const T& record, std::string& out, std::size_t indent) {
-        using Field = typename MemberOf<std::remove_cv_t<decltype(D::pointer)>>::Type;
-        const Field& field = record.*D::pointer;
+private:
+    std::span<const std::string_view> names_;
+    std::vector<std::string> compactKeys_;
+    std::vector<std::string> indentedKeys_;
+    // orders_[k]: member indexes in printed order for 16 << k buckets.
+    std::vector<std::vector<std::size_t>> orders_;
+    bool uniqueNames_ = true;
+};
+
+// Writes one member's value (the record is passed untyped, so that the object's loop is compiled once).
+using MemberWrite = void (*)(const void* record, std::string& out, std::size_t indent);
+// Reads one member's value from the node at `at`; false for anything that readJson would refuse.
+using MemberRead = bool (*)(const JsonNode* nodes, std::uint32_t at, void* record);
+
+// The members of an object, in printed order: those marked present, each with its key and writer.
+void writeRecordMembers(const RecordKeys& keys, const MemberWrite* writers, const bool* present, std::size_t count,
+                        const void* record, bool indented, std::string& out, std::size_t indent);
+
+// The members of the object node at `at` into a record; false for a repeated key or a member that its reader refuses.
+// `seen` holds one false flag per member.
+bool readRecordMembers(const RecordKeys& keys, const MemberRead* readers, bool* seen, const JsonNode* nodes,
+                       std::uint32_t at, void* record);
+
+template <class T, class Members = DescribedMembers<T>>
+struct RecordLayout;
+
+// What must know the record type: the JSON names and one writer (compact and indented) and reader per member.
+template <class T, template <class...> class List, class... D>
+struct RecordLayout<T, List<D...>> {
+    static constexpr std::size_t Count = sizeof...(D);
+
+    template <class Descriptor, bool Indented>
+    static void writeMember(const void* untyped, std::string& out, std::size_t indent) {
+        const T& record = *static_cast<const T*>(untyped);
+        using Field = typename MemberOf<std::remove_cv_t<decltype(Descriptor::pointer)>>::Type;
+        const Field& field = record.*Descriptor::pointer;
         if constexpr (IsOptional<Field>::value) {
             if (!field) {
                 out += "null";
@@ -594,73 +642,19 @@ struct RecordLayout {
         }
     }
 
-    template <class D>
-    static bool readMember(const JsonNode* nodes, std::uint32_t at, T& record) {
-        return readNode(nodes, at, record.*D::pointer);
+    template <class Descriptor>
+    static bool readMember(const JsonNode* nodes, std::uint32_t at, void* record) {
+        return readNode(nodes, at, static_cast<T*>(record)->*Descriptor::pointer);
     }
 
-    RecordLayout() {
-        std::size_t i = 0;
-        boost::mp11::mp_for_each<DescribedMembers<T>>([&](auto D) {
-            using Descriptor = decltype(D);
-            using Class = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Class;
-            names[i] = jsonName<Class>(D.name);
-            std::string quoted;
-            appendQuoted(quoted, names[i]);
-            compactKeys[i] = quoted + ":";
-            indentedKeys[i] = quoted + ": ";
-            compactWriters[i] = &writeMember<Descriptor, false>;
-            indentedWriters[i] = &writeMember<Descriptor, true>;
-            readers[i] = &readMember<Descriptor>;
-            ++i;
-        });
-        for (std::size_t a = 0; a < Count; ++a) {
-            for (std::size_t b = a + 1; b < Count; ++b) {
-                uniqueNames = uniqueNames && names[a] != names[b];
-            }
-        }
-        std::array<std::uint32_t, Count> hashes{};
-        for (std::size_t m = 0; m < Count; ++m) {
-            hashes[m] = keyHash(names[m]);
-        }
-        for (std::size_t buckets = 16; buckets <= bucketCount(Count); buckets *= 2) {
-            std::vector<std::size_t> order(Count);
-            for (std::size_t m = 0; m < Count; ++m) {
-                order[m] = m;
-            }
-            const auto bucket = [&](std::size_t m) { return (hashes[m] ^ (hashes[m] >> 16)) & (buckets - 1); };
-            std::stable_sort(order.begin(), order.end(),
-                             [&](std::size_t a, std::size_t b) { return bucket(a) < bucket(b); });
-            orders.push_back(std::move(order));
-        }
-    }
+    static constexpr const std::array<std::string_view, Count>& names = RecordTree<T>::names;
+    static constexpr std::array<MemberWrite, Count> compactWriters{&writeMember<D, false>...};
+    static constexpr std::array<MemberWrite, Count> indentedWriters{&writeMember<D, true>...};
+    static constexpr std::array<MemberRead, Count> readers{&readMember<D>...};
 
-    const std::vector<std::size_t>& order(std::size_t members) const {
-        std::size_t k = 0;
-        for (std::size_t buckets = bucketCount(members); buckets > 16; buckets /= 2) {
-            ++k;
-        }
-        return orders[k];
-    }
-
-    // The member named `key`, looked for from `hint` on (members usually arrive in their declared order).
-    std::size_t find(std::string_view key, std::size_t hint) const {
-        for (std::size_t m = hint; m < Count; ++m) {
-            if (names[m] == key) {
-                return m;
-            }
-        }
-        for (std::size_t m = 0; m < hint && m < Count; ++m) {
-            if (names[m] == key) {
-                return m;
-            }
-        }
-        return Count;
-    }
-
-    static const RecordLayout& get() {
-        static const RecordLayout layout;
-        return layout;
+    static const RecordKeys& keys() {
+        static const RecordKeys keys(names);
+        return keys;
     }
 };
 
@@ -672,14 +666,13 @@ inline void appendLineStart(std::string& out, std::size_t indent) {
 template <bool Indented, class T>
 void writeRecordText(const T& record, std::string& out, std::size_t indent) {
     using Layout = RecordLayout<T>;
-    const Layout& layout = Layout::get();
-    if (!layout.uniqueNames) {
+    const RecordKeys& keys = Layout::keys();
+    if (!keys.uniqueNames()) {
         const boost::json::value json = toJson(record);
         Indented ? writeIndented(json, indent, out) : writeCompact(json, out);
         return;
     }
-    constexpr std::size_t Count = Layout::Count;
-    std::array<bool, Count> present{};
+    std::array<bool, Layout::Count> present{};
     std::size_t count = 0;
     std::size_t i = 0;
     boost::mp11::mp_for_each<DescribedMembers<T>>([&](auto D) {
@@ -693,41 +686,8 @@ void writeRecordText(const T& record, std::string& out, std::size_t indent) {
         present[i++] = has;
         count += has ? 1 : 0;
     });
-    if (count == 0) {
-        out += "{}";
-        return;
-    }
-    const auto& keys = Indented ? layout.indentedKeys : layout.compactKeys;
-    const auto& writers = Indented ? layout.indentedWriters : layout.compactWriters;
-    if (Indented && count == 1) {
-        const std::size_t m =
-            static_cast<std::size_t>(std::find(present.begin(), present.end(), true) - present.begin());
-        out += '{';
-        out += keys[m];
-        writers[m](record, out, indent);
-        out += '}';
-        return;
-    }
-    out += '{';
-    bool first = true;
-    for (const std::size_t m : layout.order(count)) {
-        if (!present[m]) {
-            continue;
-        }
-        if (!first) {
-            out += ',';
-        }
-        first = false;
-        if constexpr (Indented) {
-            appendLineStart(out, indent + 4);
-        }
-        out += keys[m];
-        writers[m](record, out, indent + 4);
-    }
-    if constexpr (Indented) {
-        appendLineStart(out, indent);
-    }
-    out += '}';
+    writeRecordMembers(keys, Indented ? Layout::indentedWriters.data() : Layout::compactWriters.data(), present.data(),
+                       count, &record, Indented, out, indent);
 }
 
 // Text of a map with text keys: its members in the printed order of their keys.
@@ -905,37 +865,18 @@ bool readIntegerNode(const JsonNode& node, T& out) {
 template <class T>
 bool readRecordNode(const JsonNode* nodes, std::uint32_t at, T& record) {
     using Layout = RecordLayout<T>;
-    const Layout& layout = Layout::get();
-    if (!layout.uniqueNames) {
+    const RecordKeys& keys = Layout::keys();
+    if (!keys.uniqueNames()) {
         return false;
     }
     // A member whose key is absent or null reads as its format's absent value.
-    boost::mp11::mp_for_each<DescribedMembers<T>>([&](auto D) {
-        using Field = typename MemberOf<std::remove_cv_t<decltype(D.pointer)>>::Type;
-        if constexpr (HasAbsentValue<Field>) {
-            record.*D.pointer = jsonFormat(FormatTag<Field>{}).absent();
+    for (const TreeMemberAbsent setAbsent : RecordTree<T>::absent) {
+        if (setAbsent != nullptr) {
+            setAbsent(&record);
         }
-    });
-    std::bitset<Layout::Count == 0 ? 1 : Layout::Count> seen;
-    std::uint32_t i = at + 1;
-    std::size_t hint = 0;
-    for (std::uint32_t k = 0; k < nodes[at].size; ++k) {
-        const std::uint32_t value = i + 1;
-        const std::size_t m = layout.find(nodes[i].string(), hint);
-        if (m < Layout::Count) {
-            // A repeated key: the tree forms keep its last value.
-            if (seen[m]) {
-                return false;
-            }
-            seen[m] = true;
-            if (!layout.readers[m](nodes, value, record)) {
-                return false;
-            }
-            hint = m + 1;
-        }
-        i = nodes[value].end;
     }
-    return true;
+    std::array<bool, Layout::Count> seen{};
+    return readRecordMembers(keys, Layout::readers.data(), seen.data(), nodes, at, &record);
 }
 
 // Reads a node into a value as readJson reads the tree of the same text; false for anything that readJson would

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/log/FormatOnce.h"
+
 namespace base::log {
 
 using Logger = std::shared_ptr<spdlog::logger>;

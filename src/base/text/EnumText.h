@@ -94,10 +94,14 @@ inline bool matches(std::string_view a, std::string_view b, LetterCase letters) 
     return letters == LetterCase::Ignore ? equalsIgnoreCase(a, b) : a == b;
 }
 
+// The failures, built once for every enum (EnumText.cpp).
+[[noreturn]] void throwNoEnumerator(long long value, std::string_view typeName);
+[[noreturn]] void throwUnknownText(std::string_view text, std::string_view typeName,
+                                   const std::vector<std::string_view>& texts);
+
 template <class E>
 [[noreturn]] void noEnumerator(E value) {
-    throw EnumTextException("value " + std::to_string(static_cast<long long>(value)) + ofType(table<E>.typeName) +
-                            " has no wire text");
+    throwNoEnumerator(static_cast<long long>(value), table<E>.typeName);
 }
 
 }  // namespace enum_detail
@@ -163,9 +167,7 @@ std::optional<E> findEnumByName(std::string_view name, LetterCase letters = Lett
 template <TextEnum E>
 E enumFromText(std::string_view text, LetterCase letters = LetterCase::Exact) {
     if (auto found = findEnum<E>(text, letters)) return *found;
-    throw EnumTextException("unknown value \"" + std::string(text) + "\"" +
-                            enum_detail::ofType(enum_detail::table<E>.typeName) +
-                            "; allowed values: " + join(enumTexts<E>(), ", "));
+    enum_detail::throwUnknownText(text, enum_detail::table<E>.typeName, enumTexts<E>());
 }
 
 }  // namespace base::text

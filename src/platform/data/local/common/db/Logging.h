@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "base/log/FormatOnce.h"
+
 namespace ostrel::platform::data::local::common::db {
 
 // The logger of a class given by its qualified name; log lines show the short name (the part after the last ".").
