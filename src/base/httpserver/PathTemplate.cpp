@@ -66,6 +66,11 @@ PathTemplate::PathTemplate(std::string_view pattern) : pattern_(pattern) {
             }
             segments_.push_back({Kind::Rest, "*"});
         } else if (part.size() >= 2 && part.front() == '{' && part.back() == '}') {
+            // "*" names the rest: a parameter of that name would make it ambiguous.
+            if (part == "{*}") {
+                throw std::invalid_argument("\"{*}\" names the rest of the path in the path template " +
+                                            std::string(pattern));
+            }
             segments_.push_back({Kind::Parameter, std::string(part.substr(1, part.size() - 2))});
         } else {
             segments_.push_back({Kind::Literal, std::string(part)});

@@ -18,7 +18,7 @@ std::string percentDecode(std::string_view text);
 
 // A path template, matched segment by segment: literal segments match the decoded segment exactly,
 // "{name}" matches any one segment that is not empty and binds it to name, and a last segment "*" matches the
-// rest of the path (no segment or several) and binds the decoded rest, joined with "/", to "*".
+// rest of the path (no segment or several) and binds the decoded rest, joined with "/", to "*" (so "{*}" is refused).
 class PathTemplate {
 public:
     explicit PathTemplate(std::string_view pattern);

@@ -63,6 +63,9 @@ TEST(PathTemplateTest, MatchesSegmentBySegment) {
         EXPECT_EQ(PathTemplate(c.pattern).match(splitPath(c.path)), c.parameters) << c.pattern << " " << c.path;
     }
     EXPECT_THROW(PathTemplate("/*/x"), std::invalid_argument);
+    // "*" is the rest's name; a parameter named so would hide it.
+    EXPECT_THROW(PathTemplate("/{*}/*"), std::invalid_argument);
+    EXPECT_THROW(PathTemplate("/{*}"), std::invalid_argument);
 }
 
 TEST(PathTemplateTest, SpecificityOrdersLiteralsFirst) {
