@@ -132,10 +132,10 @@ function(qev_library name)
   endif()
 endfunction()
 
-# qev_test(NAME [E2E] [SERIAL] DIRS dir... DEPS target...)
+# qev_test(NAME [E2E] DIRS dir... DEPS target...)
 # One GoogleTest executable of every .cpp below the given folders (relative to tests/).
 function(qev_test name)
-  cmake_parse_arguments(ARG "E2E;SERIAL" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "E2E" "" "DIRS;DEPS" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -149,12 +149,7 @@ function(qev_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   qev_unity(${name} ${PROJECT_SOURCE_DIR}/tests)
   # Each test carries its executable's name as a label (`ctest -L qev_base_tests`).
-  if(ARG_SERIAL)
-    # Tests that run a manual clock against real loopback traffic: kept off a machine loaded by other tests.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name} RUN_SERIAL TRUE)
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
-  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
   if(ARG_E2E)
     # End-to-end tests run the real binaries.
     add_dependencies(${name} qev)
