@@ -9,6 +9,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
+#include "base/runtime/ThreadPool.h"
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
@@ -367,9 +368,10 @@ DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
                                                            const PartitionDownloader::OnFileWritten& onFileWritten) {
     // Decoders are made before the writes start, on this thread.
     decoderFor(run);
+    // The lanes wait for their payloads: they get threads of their own, so that the requests never wait for them.
+    base::runtime::ThreadPool lanes("partition-download", PARALLELISM);
     PartitionDownloader downloader(
-        run.runtime.blockingIo(),
-        [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
+        lanes, [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
     const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";
     return awaitDownload(
         [&] { return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten); });

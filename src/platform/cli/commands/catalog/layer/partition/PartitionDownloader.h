@@ -23,11 +23,13 @@ struct DownloadedPartitions {
     std::vector<StoredPartition> failedDownloads;
 };
 
-// Writes the payloads of selected partitions into files of one folder. Up to `parallelism` payloads are opened
-// ahead of the one handed on, in selection order, while up to `parallelism` file writes run at once on the writers'
-// executor; each payload streams to its file chunk by chunk. A partition whose data no longer exists (the data client's NotFoundException when it
-// is opened) is listed as failed and the others go on; any other failure stops the download once the writes in
-// flight have ended, and a file whose write failed is removed.
+// Writes the payloads of selected partitions into files of one folder. Up to `parallelism` lanes run at once on the
+// writers' executor, each taking the next partition of the selection, opening its payload, waiting for it and
+// streaming it to its file chunk by chunk, so that a partition is handed between threads only by its request; the
+// writers' tasks wait on the network and must not be needed by the requests themselves. Written files are reported
+// in selection order. A partition whose data no longer exists (the data client's NotFoundException when it is
+// opened) is listed as failed and the others go on; any other failure stops the download once the writes in flight
+// have ended, and a file whose write failed is removed.
 class PartitionDownloader {
 public:
     using Open = std::function<base::runtime::Future<std::shared_ptr<base::runtime::Source>>(const StoredPartition&)>;
