@@ -9,7 +9,6 @@
 
 #include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
-#include "base/runtime/ThreadPool.h"
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
@@ -368,8 +367,9 @@ DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
                                                            const PartitionDownloader::OnFileWritten& onFileWritten) {
     // Decoders are made before the writes start, on this thread.
     decoderFor(run);
-    // The lanes wait for their payloads: they get threads of their own, so that the requests never wait for them.
-    base::runtime::ThreadPool lanes("partition-download", PARALLELISM);
+    // The lanes wait for their payloads on threads of their own: the requests never wait for them, and each lane
+    // drives its own request.
+    LaneThreads lanes("partition-download");
     PartitionDownloader downloader(
         lanes, [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
     const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/runtime/ThreadName.h"
+#include "base/runtime/WaitClaim.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
 #include "platform/cli/exception/PartitionDownloadException.h"
 #include "platform/data/client/DataClientException.h"
@@ -35,9 +37,33 @@ struct Progress {
     std::size_t next = 0;                      // the first partition no lane has taken; guarded by `mutex`
     std::size_t lanes = 0;                     // lanes that have not ended; guarded by `mutex`
     bool stopped = false;                      // a failure ends the taking of partitions; guarded by `mutex`
+    // The partition whose outcome the downloading thread waits for, while it waits; guarded by `mutex`. Lanes wake
+    // it only for that one, for a failure, or when they end.
+    std::optional<std::size_t> awaited;
 };
 
 }  // namespace
+
+LaneThreads::~LaneThreads() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (auto& thread : threads) thread.join();
+}
+
+void LaneThreads::execute(base::runtime::Task task) {
+    std::lock_guard lock(mutex_);
+    threads_.emplace_back([name = name_ + "-" + std::to_string(threads_.size() + 1), task = std::move(task)] {
+        base::runtime::setCurrentThreadName(name);
+        try {
+            task();
+        } catch (...) {
+            // A task reports its own failures.
+        }
+    });
+}
 
 PartitionDownloader::PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism)
     : writers_(writers), open_(std::move(open)), parallelism_(parallelism == 0 ? 1 : parallelism) {}
@@ -126,7 +152,10 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
             std::optional<Chunk> first;
             try {
                 // The first chunk is read before the file is made, so that data gone from the store is known first.
-                source = open_(partition).get();
+                auto opened = open_(partition);
+                // A lane outside the runtime may drive the request of the payload while it waits for it.
+                if (auto& claim = base::runtime::claimOfThisThread()) claim->alsoServes(opened.identity());
+                source = opened.get();
                 if (!source) throw std::runtime_error("No data for the partition " + idOf(partition));
                 first = source->next();
             } catch (...) {
@@ -142,6 +171,7 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
                 }
             }
             source.reset();
+            bool wake = false;
             {
                 std::lock_guard lock(progress->mutex);
                 progress->outcomes[index] = outcome;
@@ -149,8 +179,9 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
                     progress->failures[index] = failure;
                     progress->stopped = true;
                 }
+                wake = outcome == Outcome::Failed || progress->awaited == index;
             }
-            progress->changed.notify_all();
+            if (wake) progress->changed.notify_all();
         }
         {
             std::lock_guard lock(progress->mutex);
@@ -179,7 +210,9 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
     // The outcomes are handed on in selection order; a failure is raised once no lane writes any more.
     std::unique_lock lock(progress->mutex);
     for (std::size_t index = 0; index < partitions.size(); ++index) {
+        progress->awaited = index;
         progress->changed.wait(lock, [&] { return progress->outcomes[index] != Outcome::Pending; });
+        progress->awaited.reset();
         const Outcome outcome = progress->outcomes[index];
         if (outcome == Outcome::Failed) {
             progress->changed.wait(lock, [&] { return progress->lanes == 0; });
