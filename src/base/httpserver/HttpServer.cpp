@@ -161,8 +161,10 @@ public:
                 expire();
                 return Head::Refused;
             }
-            if (!ready(POLLIN, 0)) return Head::Waiting;
-            if (fill() <= 0) return Head::Closed;
+            // Read without waiting: nothing there yet is a wait, not an end.
+            const ssize_t n = fill(MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Head::Waiting;
+            if (n <= 0) return Head::Closed;
         }
     }
 
@@ -222,7 +224,7 @@ private:
     }
 
     // Appends what the socket has to the buffer; what was consumed is dropped first.
-    ssize_t fill() {
+    ssize_t fill(int flags = 0) {
         if (begin_ == end_) {
             begin_ = end_ = 0;
         } else if (begin_ > 0 && buffer_.size() - end_ < READ_BYTES) {
@@ -233,7 +235,7 @@ private:
         if (buffer_.size() - end_ < READ_BYTES) buffer_.resize(end_ + READ_BYTES);
         ssize_t n;
         do {
-            n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, 0);
+            n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, flags);
         } while (n < 0 && errno == EINTR);
         if (n > 0) end_ += static_cast<std::size_t>(n);
         return n;
