@@ -205,7 +205,13 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
         }
     }
     // Writers that take no work leave the download to this thread.
-    if (started == 0) lane();
+    if (started == 0) {
+        {
+            std::lock_guard lock(progress->mutex);
+            ++progress->lanes;
+        }
+        lane();
+    }
 
     // The outcomes are handed on in selection order; a failure is raised once no lane writes any more.
     std::unique_lock lock(progress->mutex);

@@ -785,4 +785,29 @@ TEST(GetAllDownloaderTest, AFailureStopsTheLanesBeforeTheDownloadFails) {
     EXPECT_FALSE(fs::exists(folder.path() / "p20"));
 }
 
+// Writers that refuse every task (a pool shut down) leave the whole download to the calling thread, which ends it.
+TEST(GetAllDownloaderTest, WritersThatRefuseLeaveTheDownloadToTheCaller) {
+    TempDir folder;
+    base::runtime::ThreadPool pool("writers", 2);
+    pool.shutdown();
+    const std::thread::id caller = std::this_thread::get_id();
+    bool offCaller = false;
+    PartitionDownloader downloader(
+        pool,
+        [&](const StoredPartition& p) {
+            offCaller = offCaller || std::this_thread::get_id() != caller;
+            return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                std::make_shared<ScriptedSource>(std::vector<std::string>{PartitionDownloader::idOf(p)}, false));
+        },
+        4);
+    std::vector<std::string> written;
+    const auto result =
+        downloader.download({stored("a"), stored("b"), stored("c")}, folder.path(), "",
+                            [&](const StoredPartition& p) { written.push_back(PartitionDownloader::idOf(p)); });
+    EXPECT_EQ(written, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(result.successfulDownloads.size(), 3u);
+    EXPECT_FALSE(offCaller);
+    EXPECT_EQ(readFile(folder.path() / "c"), "c");
+}
+
 }  // namespace
