@@ -132,6 +132,11 @@ if command -v strace >/dev/null 2>&1; then
         --output "$work/out/small-2" 2>&1 >/dev/null | awk '$NF == "sched_yield" {print $4}')
 fi
 echo "   sched_yield calls in one get --all: ${yields:-0}"
+# Hand-overs between threads show as voluntary context switches of the whole process (every thread of it).
+/usr/bin/time -o "$work/time" -f '%w %U %S' "$qev" local catalog layer partition get "$catalog" small --all \
+    --output "$work/out/small-3" >/dev/null
+awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
+    $1, $1 / n, $2 + $3}' "$work/time"
 
 best() {  # the fastest of five runs, in seconds to the tenth of a millisecond (a run of `--help` takes a few)
     local s start end fastest=""

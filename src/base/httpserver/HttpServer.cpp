@@ -3,6 +3,7 @@
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -73,17 +74,52 @@ public:
         return static_cast<ssize_t>(n);
     }
 
+    // While an answer's head is held, the next write sends it together with its first body bytes.
     ssize_t write(const char* ptr, size_t size) override {
-        if (!ready(POLLOUT, limits_.writeTimeoutMs)) return -1;
-        ssize_t n;
-        do {
-            n = ::send(socket_, ptr, size, MSG_NOSIGNAL);
-        } while (n < 0 && errno == EINTR);
-        return n;
+        if (holding_ && held_.empty()) {
+            held_.assign(ptr, size);
+            return static_cast<ssize_t>(size);
+        }
+        if (held_.empty()) return send(nullptr, 0, ptr, size);
+        // The held bytes go first and whole; what is returned counts only the caller's bytes.
+        while (sentOfHeld_ < held_.size()) {
+            const ssize_t n = send(held_.data() + sentOfHeld_, held_.size() - sentOfHeld_, ptr, size);
+            if (n < 0) return n;
+            const auto left = held_.size() - sentOfHeld_;
+            if (static_cast<std::size_t>(n) < left) {
+                sentOfHeld_ += static_cast<std::size_t>(n);
+                continue;
+            }
+            releaseHeld();
+            return n - static_cast<ssize_t>(left);
+        }
+        releaseHeld();
+        return send(nullptr, 0, ptr, size);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(true, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { address(false, ip, port); }
+    // The first write of the next answer (its head) is held until its body follows, so that a small answer leaves
+    // in one segment; flush() sends what is still held.
+    void holdHead() {
+        if (held_.empty()) holding_ = true;
+    }
+    // Sends a held head whose answer had no body written after it; false when the connection failed.
+    bool flush() {
+        holding_ = false;
+        while (sentOfHeld_ < held_.size()) {
+            const ssize_t n = send(held_.data() + sentOfHeld_, held_.size() - sentOfHeld_, nullptr, 0);
+            if (n <= 0) {
+                releaseHeld();
+                return false;
+            }
+            sentOfHeld_ += static_cast<std::size_t>(n);
+        }
+        releaseHeld();
+        return true;
+    }
+
+    // A connection's addresses do not change: they are looked up once.
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { cachedAddress(true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { cachedAddress(false, ip, port); }
     socket_t socket() const override { return socket_; }
 
     enum class Head { Ready, Waiting, Closed, Refused };
@@ -125,8 +161,10 @@ public:
                 expire();
                 return Head::Refused;
             }
-            if (!ready(POLLIN, 0)) return Head::Waiting;
-            if (fill() <= 0) return Head::Closed;
+            // Read without waiting: nothing there yet is a wait, not an end.
+            const ssize_t n = fill(MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return Head::Waiting;
+            if (n <= 0) return Head::Closed;
         }
     }
 
@@ -186,7 +224,7 @@ private:
     }
 
     // Appends what the socket has to the buffer; what was consumed is dropped first.
-    ssize_t fill() {
+    ssize_t fill(int flags = 0) {
         if (begin_ == end_) {
             begin_ = end_ = 0;
         } else if (begin_ > 0 && buffer_.size() - end_ < READ_BYTES) {
@@ -197,7 +235,7 @@ private:
         if (buffer_.size() - end_ < READ_BYTES) buffer_.resize(end_ + READ_BYTES);
         ssize_t n;
         do {
-            n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, 0);
+            n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, flags);
         } while (n < 0 && errno == EINTR);
         if (n > 0) end_ += static_cast<std::size_t>(n);
         return n;
@@ -237,6 +275,37 @@ private:
         return result > 0;
     }
 
+    // Sends `first` and then `second` in one call, as much as the socket takes; waits for room at most the write
+    // time, and only when there is none.
+    ssize_t send(const char* first, std::size_t firstSize, const char* second, std::size_t secondSize) {
+        iovec parts[2] = {{const_cast<char*>(first), firstSize}, {const_cast<char*>(second), secondSize}};
+        msghdr message{};
+        message.msg_iov = firstSize == 0 ? parts + 1 : parts;
+        message.msg_iovlen = firstSize == 0 || secondSize == 0 ? 1 : 2;
+        while (true) {
+            const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !ready(POLLOUT, limits_.writeTimeoutMs)) return -1;
+        }
+    }
+
+    void releaseHeld() {
+        held_.clear();
+        sentOfHeld_ = 0;
+        holding_ = false;
+    }
+
+    void cachedAddress(bool peer, std::string& ip, int& port) const {
+        Address& cached = peer ? peer_ : local_;
+        if (!cached.known) {
+            address(peer, cached.ip, cached.port);
+            cached.known = true;
+        }
+        ip = cached.ip;
+        port = cached.port;
+    }
+
     void address(bool peer, std::string& ip, int& port) const {
         sockaddr_storage storage{};
         socklen_t length = sizeof storage;
@@ -252,8 +321,19 @@ private:
         }
     }
 
+    struct Address {
+        bool known = false;
+        std::string ip;
+        int port = 0;
+    };
+
     socket_t socket_;
     Limits limits_;
+    mutable Address peer_;
+    mutable Address local_;
+    bool holding_ = false;
+    std::string held_;
+    std::size_t sentOfHeld_ = 0;
     std::string buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
@@ -530,8 +610,9 @@ void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
         closeAfterAnswer = false;
         currentStream = &stream;
         // The last request the connection may carry is answered with "Connection: close".
-        const bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
+        bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
         currentStream = nullptr;
+        written = stream.flush() && written;
         closeAfterAnswer = closeAfterAnswer || closedByRequest;
         --connection->left;
         mayLinger = true;
@@ -728,6 +809,12 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         response.set_header("Connection", "close");
     }
     addDate(response);
+    // A body of known length follows the head at once (a whole one, or the first piece of a sized source): the two
+    // leave together. The pieces of a chunked answer may come at any pace, and its head is not held for them.
+    if (stream != nullptr && request.method != "HEAD" && !response.is_chunked_content_provider_ &&
+        (!response.body.empty() || response.content_provider_)) {
+        stream->holdHead();
+    }
 }
 
 int HttpServer::bind(int port) {

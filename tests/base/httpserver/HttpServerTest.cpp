@@ -638,4 +638,136 @@ TEST(BlobApiKeptConnectionTest, NextRequestsAreAnsweredWhateverTheirGapAndIdleOn
     server.join();
 }
 
+// One kept connection of a test client: requests go out whole; an answer is read by its Content-Length.
+class KeptConnection {
+public:
+    explicit KeptConnection(int port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        connected_ = fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~KeptConnection() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    KeptConnection(const KeptConnection&) = delete;
+    KeptConnection& operator=(const KeptConnection&) = delete;
+
+    bool connected() const { return connected_; }
+
+    struct Answer {
+        std::string head;
+        std::string body;
+        bool firstReadWasWhole = false;  // the first read that brought bytes of it brought all of it
+        bool closed = false;             // the connection ended before the announced body did
+    };
+
+    Answer exchange(const std::string& method, const std::string& target) {
+        const std::string request = method + " " + target + " HTTP/1.1\r\nHost: h\r\n\r\n";
+        Answer answer;
+        if (::send(fd_, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size())) {
+            answer.closed = true;
+            return answer;
+        }
+        std::string bytes;
+        std::size_t headEnd = std::string::npos;
+        std::size_t length = 0;
+        bool first = true;
+        for (;;) {
+            if (headEnd != std::string::npos && bytes.size() >= headEnd + length) break;
+            pollfd ready{fd_, POLLIN, 0};
+            if (::poll(&ready, 1, 20000) <= 0) break;
+            char buffer[65536];
+            const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (n <= 0) {
+                answer.closed = true;
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(n));
+            if (headEnd == std::string::npos && (headEnd = bytes.find("\r\n\r\n")) != std::string::npos) {
+                headEnd += 4;
+                const auto at = bytes.find("Content-Length: ");
+                if (method != "HEAD" && at != std::string::npos && at < headEnd) {
+                    length = std::stoul(bytes.substr(at + 16));
+                }
+            }
+            if (first) answer.firstReadWasWhole = headEnd != std::string::npos && bytes.size() == headEnd + length;
+            first = false;
+        }
+        if (headEnd == std::string::npos) {
+            answer.head = bytes;
+            return answer;
+        }
+        answer.head = bytes.substr(0, headEnd);
+        answer.body = bytes.substr(headEnd);
+        return answer;
+    }
+
+private:
+    int fd_;
+    bool connected_ = false;
+};
+
+// The head of an answer whose body has a known length leaves with its body's first bytes: a small answer arrives
+// in one read, and a kept connection carries the next requests, a HEAD among them, as before.
+TEST(GetAllServerAnswerTest, ASizedAnswerArrivesWithItsHeadAndTheConnectionGoesOn) {
+    HttpServer server;
+    const std::string payload(1024, 'p');
+    server.router().add("GET", "/sized/{size}", [](Exchange& exchange) {
+        const auto size = std::stoul(exchange.pathParam("size"));
+        std::vector<base::runtime::Chunk> chunks;
+        if (size > 0) chunks.emplace_back(size, std::byte{'p'});
+        exchange.sendSource(std::make_unique<base::runtime::MemorySource>(std::move(chunks)),
+                            "application/octet-stream", size);
+    });
+    server.router().add("GET", "/whole", [&payload](Exchange& exchange) {
+        exchange.response().set_content(payload, "application/octet-stream");
+    });
+    // Announces more than its source gives: the answer ends with the connection.
+    server.router().add("GET", "/short", [](Exchange& exchange) {
+        std::vector<base::runtime::Chunk> chunks;
+        chunks.emplace_back(1024, std::byte{'p'});
+        exchange.sendSource(std::make_unique<base::runtime::MemorySource>(std::move(chunks)),
+                            "application/octet-stream", 2048);
+    });
+    server.start();
+
+    struct Case {
+        std::string target;
+        std::size_t bodyBytes;
+    };
+    for (const Case& c :
+         {Case{"/sized/1", 1}, Case{"/sized/1024", 1024}, Case{"/sized/200000", 200000}, Case{"/whole", 1024}}) {
+        SCOPED_TRACE(c.target);
+        KeptConnection connection(server.port());
+        ASSERT_TRUE(connection.connected());
+        for (int round = 0; round < 2; ++round) {
+            const auto answer = connection.exchange("GET", c.target);
+            EXPECT_FALSE(answer.closed);
+            EXPECT_TRUE(answer.head.starts_with("HTTP/1.1 200")) << answer.head;
+            EXPECT_EQ(answer.body, std::string(c.bodyBytes, 'p'));
+            if (c.bodyBytes <= 1024) {
+                EXPECT_TRUE(answer.firstReadWasWhole) << "round " << round;
+            }
+        }
+        // A HEAD answer has no body to carry its head: it is sent by itself, and the connection goes on.
+        const auto head = connection.exchange("HEAD", c.target);
+        EXPECT_FALSE(head.closed);
+        EXPECT_TRUE(head.head.starts_with("HTTP/1.1 200")) << head.head;
+        EXPECT_EQ(head.body, "");
+        const auto after = connection.exchange("GET", c.target);
+        EXPECT_EQ(after.body, std::string(c.bodyBytes, 'p'));
+    }
+
+    KeptConnection connection(server.port());
+    ASSERT_TRUE(connection.connected());
+    const auto cut = connection.exchange("GET", "/short");
+    EXPECT_TRUE(cut.head.starts_with("HTTP/1.1 200")) << cut.head;
+    EXPECT_TRUE(cut.closed);
+    EXPECT_EQ(cut.body, std::string(1024, 'p'));
+    server.stop();
+    server.join();
+}
+
 }  // namespace

@@ -13,13 +13,12 @@ base::runtime::Future<Blob> DurableReadVolume::getBlob(const std::string& dataHa
     if (auto preferred = ext_->preferredBlobAccessType()) accessType = (*preferred)->asQueryParam();
     auto ext = ext_;
     const bool gunzip = applyDecompression && config_.useCompression;
+    // Only wraps the body: runs where the answer arrives, without a hop through the executor.
     return service_->getBlob(config_.catalogId, config_.layerId, dataHandle, range, accessType)
-        .map(
-            [ext, gunzip](const ResponseEntity& entity) {
-                if (!gunzip) return Blob{entity.body};
-                return Blob{ResponseBody::streamed(ext->decompressIfNeeded(true, entity.body->takeSource()))};
-            },
-            ext_->clientExecutionContext().executionContext());
+        .map([ext, gunzip](const ResponseEntity& entity) {
+            if (!gunzip) return Blob{entity.body};
+            return Blob{ResponseBody::streamed(ext->decompressIfNeeded(true, entity.body->takeSource()))};
+        });
 }
 
 }  // namespace ostrel::platform::data::client::blobstore::durable

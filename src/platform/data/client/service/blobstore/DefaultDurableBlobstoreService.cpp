@@ -124,14 +124,15 @@ Future<ResponseEntity> DefaultDurableBlobstoreService::getBlob(const std::string
     auto handler = httpHandler_;
     auto settings = settings_;
     auto& ec = clientExecutionContext_.executionContext();
+    // The answer is only wrapped here (a 404's body is read on `ec`): this runs where the answer arrives, and the
+    // caller that waits for it is woken once, not after a hop through the executor.
     return httpHandler_->executeRequest(tmpl, settings_)
         .flatMap(
             [handler, settings, tmpl, range, dataHandle, &ec](const HttpResponse& response) -> Future<ResponseEntity> {
                 if (response.status == 404) return HttpResponseOps::asNotFoundException<ResponseEntity>(response, ec);
                 return Future<ResponseEntity>::ready(handler->resumeRequestOnSourceFailure(
                     tmpl, settings, rangedBody(response, range, dataHandle), range));
-            },
-            ec);
+            });
 }
 
 Future<Unit> DefaultDurableBlobstoreService::putBlob(const std::string& catalogId, const std::string& layerId,
@@ -179,8 +180,7 @@ Future<UploadLinks> DefaultDurableBlobstoreService::startUpload(const std::strin
 }
 
 Future<UploadPart> DefaultDurableBlobstoreService::uploadPart(const ActionLink& uploadLink, std::int32_t partNumber,
-                                                              const std::string& contentType,
-                                                              SharedBody part) {
+                                                              const std::string& contentType, SharedBody part) {
     auto endpoint = std::make_shared<const UploadSinglePart>(toHttpMethod(uploadLink.method), uploadLink.href,
                                                              partNumber, contentType, std::move(part));
     auto& ec = clientExecutionContext_.executionContext();

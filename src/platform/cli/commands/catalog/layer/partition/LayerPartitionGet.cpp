@@ -367,9 +367,11 @@ DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
                                                            const PartitionDownloader::OnFileWritten& onFileWritten) {
     // Decoders are made before the writes start, on this thread.
     decoderFor(run);
+    // The lanes wait for their payloads on threads of their own: the requests never wait for them, and each lane
+    // drives its own request.
+    LaneThreads lanes("partition-download");
     PartitionDownloader downloader(
-        run.runtime.blockingIo(),
-        [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
+        lanes, [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
     const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";
     return awaitDownload(
         [&] { return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten); });

@@ -1,7 +1,9 @@
 #include "platform/cli/commands/catalog/layer/partition/PartitionDownloader.h"
 
-#include <deque>
+#include <algorithm>
+#include <condition_variable>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -9,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/runtime/ThreadName.h"
+#include "base/runtime/WaitClaim.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
 #include "platform/cli/exception/PartitionDownloadException.h"
 #include "platform/data/client/DataClientException.h"
@@ -17,26 +21,49 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 namespace fs = std::filesystem;
 using base::runtime::Chunk;
-using base::runtime::Future;
 using base::runtime::Source;
-using base::runtime::Unit;
 
 namespace {
 
-struct Write {
-    StoredPartition partition;
-    Future<Unit> done;
-};
+// What became of one partition of the selection.
+enum class Outcome { Pending, Written, Missing, Failed };
 
-// A payload being opened: its future, or the failure of the call that should have given it.
-struct Opening {
-    StoredPartition partition;
-    fs::path path;
-    std::optional<Future<std::shared_ptr<Source>>> opened;
-    std::exception_ptr failure;
+// The selection shared by the lanes and the downloading thread.
+struct Progress {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<Outcome> outcomes;             // guarded by `mutex`
+    std::vector<std::exception_ptr> failures;  // of the Failed ones; guarded by `mutex`
+    std::size_t next = 0;                      // the first partition no lane has taken; guarded by `mutex`
+    std::size_t lanes = 0;                     // lanes that have not ended; guarded by `mutex`
+    bool stopped = false;                      // a failure ends the taking of partitions; guarded by `mutex`
+    // The partition whose outcome the downloading thread waits for, while it waits; guarded by `mutex`. Lanes wake
+    // it only for that one, for a failure, or when they end.
+    std::optional<std::size_t> awaited;
 };
 
 }  // namespace
+
+LaneThreads::~LaneThreads() {
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (auto& thread : threads) thread.join();
+}
+
+void LaneThreads::execute(base::runtime::Task task) {
+    std::lock_guard lock(mutex_);
+    threads_.emplace_back([name = name_ + "-" + std::to_string(threads_.size() + 1), task = std::move(task)] {
+        base::runtime::setCurrentThreadName(name);
+        try {
+            task();
+        } catch (...) {
+            // A task reports its own failures.
+        }
+    });
+}
 
 PartitionDownloader::PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism)
     : writers_(writers), open_(std::move(open)), parallelism_(parallelism == 0 ? 1 : parallelism) {}
@@ -101,79 +128,121 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
     // nothing requested or written.
     std::vector<fs::path> paths;
     paths.reserve(partitions.size());
-    for (const auto& partition : partitions) paths.push_back(Utils::outputPathOf(folder, fileNameOf(partition, suffix)));
-    std::deque<Opening> opening;
-    std::deque<Write> inFlight;
-    std::size_t next = 0;
-    // Up to `parallelism` payloads are being opened ahead of the one handed on next.
-    const auto openAhead = [&] {
-        while (next < partitions.size() && opening.size() < parallelism_) {
-            Opening pending{partitions[next], paths[next], std::nullopt, nullptr};
-            ++next;
-            try {
-                pending.opened.emplace(open_(pending.partition));
-            } catch (...) {
-                pending.failure = std::current_exception();
+    for (const auto& partition : partitions)
+        paths.push_back(Utils::outputPathOf(folder, fileNameOf(partition, suffix)));
+    if (partitions.empty()) return result;
+
+    auto progress = std::make_shared<Progress>();
+    progress->outcomes.assign(partitions.size(), Outcome::Pending);
+    progress->failures.resize(partitions.size());
+    // A lane takes the next partition, opens its payload, waits for it and writes the file, and then takes the next:
+    // each partition stays on one thread from its request to its file.
+    const auto lane = [this, progress, &partitions, &paths] {
+        for (;;) {
+            std::size_t index = 0;
+            {
+                std::lock_guard lock(progress->mutex);
+                if (progress->stopped || progress->next == partitions.size()) break;
+                index = progress->next++;
             }
-            opening.push_back(std::move(pending));
-        }
-    };
-    // Hands on the oldest write once it ended; its failure stops the download.
-    const auto finishOldest = [&] {
-        Write oldest = std::move(inFlight.front());
-        inFlight.pop_front();
-        oldest.done.get();
-        if (onFileWritten) onFileWritten(oldest.partition);
-    };
-    try {
-        openAhead();
-        while (!opening.empty()) {
-            Opening current = std::move(opening.front());
-            opening.pop_front();
-            const auto& partition = current.partition;
-            const fs::path& path = current.path;
+            const StoredPartition& partition = partitions[index];
+            Outcome outcome = Outcome::Written;
+            std::exception_ptr failure;
             std::shared_ptr<Source> source;
             std::optional<Chunk> first;
             try {
-                if (current.failure) std::rethrow_exception(current.failure);
-                // The first chunk is read here, so that data gone from the store is known before the write starts.
-                source = current.opened->get();
+                // The first chunk is read before the file is made, so that data gone from the store is known first.
+                auto opened = open_(partition);
+                // A lane outside the runtime may drive the request of the payload while it waits for it.
+                if (auto& claim = base::runtime::claimOfThisThread()) claim->alsoServes(opened.identity());
+                source = opened.get();
                 if (!source) throw std::runtime_error("No data for the partition " + idOf(partition));
                 first = source->next();
             } catch (...) {
-                const std::exception_ptr failure =
-                    std::make_exception_ptr(PartitionDownloadException(partition, std::current_exception()));
-                if (!isNotFound(failure)) std::rethrow_exception(failure);
-                result.failedDownloads.push_back(partition);
-                openAhead();
-                continue;
+                failure = std::make_exception_ptr(PartitionDownloadException(partition, std::current_exception()));
+                outcome = isNotFound(failure) ? Outcome::Missing : Outcome::Failed;
             }
-            openAhead();
-            Future<Unit> done = base::runtime::async(writers_, [path, source, first = std::move(first)] {
-                writeFile(path, *source, first);
-                return Unit{};
-            });
-            result.successfulDownloads.push_back(partition);
-            inFlight.push_back(Write{partition, std::move(done)});
-            while (inFlight.size() >= parallelism_) finishOldest();
-        }
-        while (!inFlight.empty()) finishOldest();
-    } catch (...) {
-        // Nothing writes into the folder once the download has failed; payloads opened ahead are dropped.
-        for (auto& write : inFlight) {
-            try {
-                write.done.get();
-            } catch (...) {
+            if (outcome == Outcome::Written) {
+                try {
+                    writeFile(paths[index], *source, first);
+                } catch (...) {
+                    failure = std::current_exception();
+                    outcome = Outcome::Failed;
+                }
             }
-        }
-        for (auto& pending : opening) {
-            try {
-                if (pending.opened) pending.opened->get();
-            } catch (...) {
+            source.reset();
+            bool wake = false;
+            {
+                std::lock_guard lock(progress->mutex);
+                progress->outcomes[index] = outcome;
+                if (outcome == Outcome::Failed) {
+                    progress->failures[index] = failure;
+                    progress->stopped = true;
+                }
+                wake = outcome == Outcome::Failed || progress->awaited == index;
             }
+            if (wake) progress->changed.notify_all();
         }
-        throw;
+        {
+            std::lock_guard lock(progress->mutex);
+            --progress->lanes;
+        }
+        progress->changed.notify_all();
+    };
+    const std::size_t lanes = std::min(parallelism_, partitions.size());
+    std::size_t started = 0;
+    for (; started < lanes; ++started) {
+        {
+            std::lock_guard lock(progress->mutex);
+            ++progress->lanes;
+        }
+        try {
+            writers_.execute(lane);
+        } catch (...) {
+            std::lock_guard lock(progress->mutex);
+            --progress->lanes;
+            break;
+        }
     }
+    // Writers that take no work leave the download to this thread.
+    if (started == 0) {
+        {
+            std::lock_guard lock(progress->mutex);
+            ++progress->lanes;
+        }
+        lane();
+    }
+
+    // The outcomes are handed on in selection order; a failure is raised once no lane writes any more.
+    std::unique_lock lock(progress->mutex);
+    for (std::size_t index = 0; index < partitions.size(); ++index) {
+        progress->awaited = index;
+        progress->changed.wait(lock, [&] { return progress->outcomes[index] != Outcome::Pending; });
+        progress->awaited.reset();
+        const Outcome outcome = progress->outcomes[index];
+        if (outcome == Outcome::Failed) {
+            progress->changed.wait(lock, [&] { return progress->lanes == 0; });
+            std::rethrow_exception(progress->failures[index]);
+        }
+        if (outcome == Outcome::Missing) {
+            result.failedDownloads.push_back(partitions[index]);
+            continue;
+        }
+        result.successfulDownloads.push_back(partitions[index]);
+        if (onFileWritten) {
+            lock.unlock();
+            try {
+                onFileWritten(partitions[index]);
+            } catch (...) {
+                lock.lock();
+                progress->stopped = true;
+                progress->changed.wait(lock, [&] { return progress->lanes == 0; });
+                throw;
+            }
+            lock.lock();
+        }
+    }
+    progress->changed.wait(lock, [&] { return progress->lanes == 0; });
     return result;
 }
 

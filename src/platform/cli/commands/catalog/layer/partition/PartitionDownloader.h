@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/runtime/Executor.h"
@@ -23,11 +25,30 @@ struct DownloadedPartitions {
     std::vector<StoredPartition> failedDownloads;
 };
 
-// Writes the payloads of selected partitions into files of one folder. Up to `parallelism` payloads are opened
-// ahead of the one handed on, in selection order, while up to `parallelism` file writes run at once on the writers'
-// executor; each payload streams to its file chunk by chunk. A partition whose data no longer exists (the data client's NotFoundException when it
-// is opened) is listed as failed and the others go on; any other failure stops the download once the writes in
-// flight have ended, and a file whose write failed is removed.
+// Writes the payloads of selected partitions into files of one folder. Up to `parallelism` lanes run at once on the
+// writers' executor, each taking the next partition of the selection, opening its payload, waiting for it and
+// streaming it to its file chunk by chunk, so that a partition is handed between threads only by its request; the
+// writers' tasks wait on the network and must not be needed by the requests themselves. Written files are reported
+// in selection order. A partition whose data no longer exists (the data client's NotFoundException when it is
+// opened) is listed as failed and the others go on; any other failure stops the download once the writes in flight
+// have ended, and a file whose write failed is removed.
+// Runs each task on a thread of its own, outside the runtime's pools, so that a lane of a download waits for its
+// payload by driving the request itself; the threads are joined when it is destroyed.
+class LaneThreads final : public base::runtime::Executor {
+public:
+    explicit LaneThreads(std::string name) : name_(std::move(name)) {}
+    ~LaneThreads() override;
+    LaneThreads(const LaneThreads&) = delete;
+    LaneThreads& operator=(const LaneThreads&) = delete;
+
+    void execute(base::runtime::Task task) override;
+
+private:
+    std::string name_;
+    std::mutex mutex_;
+    std::vector<std::thread> threads_;  // guarded by `mutex_`
+};
+
 class PartitionDownloader {
 public:
     using Open = std::function<base::runtime::Future<std::shared_ptr<base::runtime::Source>>(const StoredPartition&)>;

@@ -11,12 +11,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "PartitionFakeData.h"
 #include "base/runtime/ThreadPool.h"
+#include "base/runtime/WaitClaim.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
@@ -36,6 +39,7 @@ namespace {
 using namespace ostrel::platform::cli;
 using commands::catalog::layer::FileNameRules;
 using commands::catalog::layer::Utils;
+using commands::catalog::layer::partition::LaneThreads;
 using commands::catalog::layer::partition::LayerPartitionGet;
 using commands::catalog::layer::partition::PartitionCommandGroup;
 using commands::catalog::layer::partition::PartitionDownloader;
@@ -665,6 +669,145 @@ TEST(PartitionDownloaderTest, FourWritesRunAtOnceAndFinishInSelectionOrder) {
                         [&](const StoredPartition& p) { order.push_back(PartitionDownloader::idOf(p)); });
     EXPECT_EQ(maxActive, 4);
     EXPECT_EQ(order, (std::vector<std::string>{"p0", "p1", "p2", "p3", "p4", "p5"}));
+}
+
+// A payload that notes the threads it is read on.
+class ThreadNotingSource final : public base::runtime::Source {
+public:
+    ThreadNotingSource(std::string text, std::function<void()> onRead) : text_(std::move(text)), onRead_(onRead) {}
+    std::optional<base::runtime::Chunk> next() override {
+        onRead_();
+        if (given_) return std::nullopt;
+        given_ = true;
+        return base::runtime::toChunk(text_);
+    }
+
+private:
+    std::string text_;
+    std::function<void()> onRead_;
+    bool given_ = false;
+};
+
+// Each partition stays on one lane from the opening of its payload to its file, on threads outside the runtime's
+// pools (where a lane may drive its own request), at most `parallelism` of them; the written files are handed on in
+// selection order on the calling thread.
+TEST(GetAllDownloaderTest, EachPartitionStaysOnOneLaneOutsideTheRuntime) {
+    TempDir folder;
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> openedOn;
+    std::map<std::string, std::set<std::thread::id>> readOn;
+    std::set<std::thread::id> lanes;
+    bool onRuntimeThread = false;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::string> written;
+    bool writtenOffCaller = false;
+    std::vector<StoredPartition> selection;
+    for (int i = 0; i < 40; ++i) selection.push_back(stored("p" + std::to_string(i)));
+    {
+        LaneThreads threads("lane");
+        PartitionDownloader downloader(
+            threads,
+            [&](const StoredPartition& p) {
+                const std::string id = PartitionDownloader::idOf(p);
+                {
+                    std::lock_guard lock(mutex);
+                    openedOn[id] = std::this_thread::get_id();
+                    lanes.insert(std::this_thread::get_id());
+                    onRuntimeThread = onRuntimeThread || base::runtime::isRuntimeThread();
+                }
+                return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                    std::make_shared<ThreadNotingSource>(id, [&mutex, &readOn, id] {
+                        std::lock_guard lock(mutex);
+                        readOn[id].insert(std::this_thread::get_id());
+                    }));
+            },
+            3);
+        const auto result = downloader.download(selection, folder.path(), "", [&](const StoredPartition& p) {
+            written.push_back(PartitionDownloader::idOf(p));
+            writtenOffCaller = writtenOffCaller || std::this_thread::get_id() != caller;
+        });
+        EXPECT_EQ(result.successfulDownloads.size(), selection.size());
+        EXPECT_TRUE(result.failedDownloads.empty());
+    }
+    std::vector<std::string> expected;
+    for (const auto& p : selection) expected.push_back(PartitionDownloader::idOf(p));
+    EXPECT_EQ(written, expected);
+    EXPECT_FALSE(writtenOffCaller);
+    EXPECT_FALSE(onRuntimeThread);
+    EXPECT_LE(lanes.size(), 3u);
+    EXPECT_EQ(lanes.count(caller), 0u);
+    for (const auto& id : expected) {
+        EXPECT_EQ(readOn[id], (std::set<std::thread::id>{openedOn[id]})) << id;
+        EXPECT_EQ(readFile(folder.path() / id), id);
+    }
+}
+
+// A failure stops the lanes from taking more partitions: the download fails with it once the lanes have ended, with
+// the partitions before it written.
+TEST(GetAllDownloaderTest, AFailureStopsTheLanesBeforeTheDownloadFails) {
+    TempDir folder;
+    std::atomic<int> opened{0};
+    std::atomic<int> openedAfterFailure{0};
+    std::atomic<bool> failed{false};
+    std::vector<StoredPartition> selection;
+    for (int i = 0; i < 200; ++i) selection.push_back(stored("p" + std::to_string(i)));
+    int openedWhenFailed = 0;
+    {
+        LaneThreads threads("lane");
+        PartitionDownloader downloader(
+            threads,
+            [&](const StoredPartition& p) {
+                using F = base::runtime::Future<std::shared_ptr<base::runtime::Source>>;
+                ++opened;
+                if (failed) ++openedAfterFailure;
+                const std::string id = PartitionDownloader::idOf(p);
+                if (id == "p20") {
+                    failed = true;
+                    return F::failedWith(std::runtime_error("403 Forbidden"));
+                }
+                return F::ready(std::make_shared<ScriptedSource>(std::vector<std::string>{id}, false));
+            },
+            4);
+        try {
+            downloader.download(selection, folder.path(), "");
+            ADD_FAILURE() << "a refused read must stop the download";
+        } catch (const PartitionDownloadException& e) {
+            EXPECT_EQ(PartitionDownloader::idOf(e.partition()), "p20");
+        }
+        openedWhenFailed = opened;
+    }
+    // The lanes end with the download: none opens anything once it has failed.
+    EXPECT_EQ(opened.load(), openedWhenFailed);
+    // The other lanes take only the few partitions they reach before the failure is recorded, not the rest.
+    EXPECT_LT(openedAfterFailure.load(), 40);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(readFile(folder.path() / ("p" + std::to_string(i))), "p" + std::to_string(i));
+    EXPECT_FALSE(fs::exists(folder.path() / "p20"));
+}
+
+// Writers that refuse every task (a pool shut down) leave the whole download to the calling thread, which ends it.
+TEST(GetAllDownloaderTest, WritersThatRefuseLeaveTheDownloadToTheCaller) {
+    TempDir folder;
+    base::runtime::ThreadPool pool("writers", 2);
+    pool.shutdown();
+    const std::thread::id caller = std::this_thread::get_id();
+    bool offCaller = false;
+    PartitionDownloader downloader(
+        pool,
+        [&](const StoredPartition& p) {
+            offCaller = offCaller || std::this_thread::get_id() != caller;
+            return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                std::make_shared<ScriptedSource>(std::vector<std::string>{PartitionDownloader::idOf(p)}, false));
+        },
+        4);
+    std::vector<std::string> written;
+    const auto result =
+        downloader.download({stored("a"), stored("b"), stored("c")}, folder.path(), "",
+                            [&](const StoredPartition& p) { written.push_back(PartitionDownloader::idOf(p)); });
+    EXPECT_EQ(written, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(result.successfulDownloads.size(), 3u);
+    EXPECT_FALSE(offCaller);
+    EXPECT_EQ(readFile(folder.path() / "c"), "c");
 }
 
 }  // namespace
