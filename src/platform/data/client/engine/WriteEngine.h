@@ -122,11 +122,9 @@ public:
 // The write engine over the catalog's publish interface and write volumes.
 class WriteEngineImpl final : public WriteEngine {
 public:
-    // Partitions in preparation at once during a publication, and the chunk size of files and input streams: chunks
-    // of this size are read straight from the file, and are freed on other threads (sender, digests) than the
-    // reader's without collecting in the freeing threads' allocation caches.
+    // Partitions in preparation at once during a publication, and the chunk size of files and input streams.
     static constexpr std::size_t PublishParallelism = 20;
-    static constexpr std::size_t ChunkSize = 64 * 1024;
+    static constexpr std::size_t ChunkSize = 8192;
     // Features per collection when the caller gives no batch size, and collections in flight at once.
     static constexpr std::int64_t DefaultFeatureBatchSize = 200;
     static constexpr std::size_t FeatureBatchParallelism = 5;

@@ -500,6 +500,8 @@ std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<Queued
     }
     // Outside a group, the connection's log is folded by the engine again.
     if (connection && foldsLog()) sqlite3_wal_autocheckpoint(connection->raw().getHandle(), engineCheckpointFrames);
+    // The pages of large writes (pieces of blobs) are not read again: the connection keeps none of them cached.
+    if (connection && unsynced) sqlite3_db_release_memory(connection->raw().getHandle());
     if (connection && syncLevel) {
         try {
             if (!connection->autocommit()) connection->execute("ROLLBACK");
