@@ -327,6 +327,17 @@ thread_local const DatabaseHandle* groupHandle = nullptr;
 thread_local Connection* groupConnection = nullptr;
 // Open UnsyncedWrites scopes of this thread.
 thread_local int unsyncedScopes = 0;
+// The frames in the log after the last commit on this thread of a connection with `recordFrames` as its hook.
+thread_local std::optional<int> committedFrames;
+
+// The log hook of a group commit's connection: it takes the place of the engine's automatic checkpoint.
+int recordFrames(void*, sqlite3*, const char*, int frames) {
+    committedFrames = frames;
+    return SQLITE_OK;
+}
+
+// The engine's own threshold of its automatic checkpoint, in frames, which a connection gets back after a group.
+constexpr int engineCheckpointFrames = 1000;
 
 }  // namespace
 
@@ -355,6 +366,7 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         ~Leave() { handle->leave(); }
     } leave{this};
     QueuedWrite request{&work, busyTimeout, nullptr, false, UnsyncedWrites::active()};
+    bool fold = false;
     std::unique_lock lock(writeMutex_);
     writers_.push_back(&request);
     while (!request.done) {
@@ -366,18 +378,62 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         const std::size_t size = std::min(writers_.size(), maxGroup);
         std::vector<QueuedWrite*> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
         writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+        if (foldsLog() && logBytes_ >= foldLimit) {
+            // Folded up to its end while no group writes, the log starts over with this group's transaction.
+            folded_.wait(lock, [&] { return !folding_; });
+            folding_ = true;
+            lock.unlock();
+            foldLog();
+            lock.lock();
+            folding_ = false;
+            logBytes_ = 0;
+            folded_.notify_all();
+        }
         lock.unlock();
-        commitGroup(group);
+        const auto logBytes = commitGroup(group);
         lock.lock();
         committing_ = false;
         ++groupCommits_;
+        if (logBytes) logBytes_ = *logBytes;
         for (auto* member : group) member->done = true;
         written_.notify_all();
+        if (foldsLog() && !folding_ && logBytes_ >= foldFrom) {
+            folding_ = true;
+            fold = true;
+        }
+    }
+    lock.unlock();
+    if (fold) {
+        // After the group is released: the next groups commit while the log is folded.
+        foldLog();
+        lock.lock();
+        folding_ = false;
+        folded_.notify_all();
+        lock.unlock();
     }
     if (request.failure) std::rethrow_exception(request.failure);
 }
 
-void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
+void DatabaseHandle::foldLog() {
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = acquire(settings_.busyTimeout);
+        const int code = sqlite3_wal_checkpoint_v2(connection->raw().getHandle(), "main", SQLITE_CHECKPOINT_PASSIVE,
+                                                   nullptr, nullptr);
+        // Busy: another connection folds the log right now.
+        if (code != SQLITE_OK && code != SQLITE_BUSY) {
+            namedLogger("com.ostrel.platform.data.local.common.db.Database")
+                ->debug("Could not fold the log of {}: {}", settings_.description,
+                        sqlite3_errmsg(connection->raw().getHandle()));
+        }
+    } catch (const std::exception& e) {
+        namedLogger("com.ostrel.platform.data.local.common.db.Database")
+            ->debug("Could not fold the log of {}: {}", settings_.description, e.what());
+    }
+    giveBack(std::move(connection));
+}
+
+std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
     auto busyTimeout = group.front()->busyTimeout;
     for (const auto* member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
     // A group of writers that need no sync of their own commits without syncing the log; the level is set outside
@@ -388,8 +444,10 @@ void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
     std::unique_ptr<Connection> connection;
     std::exception_ptr whole;
     std::optional<std::int64_t> syncLevel;
+    std::optional<std::int64_t> logBytes;
     try {
         connection = acquire(busyTimeout);
+        if (foldsLog()) sqlite3_wal_hook(connection->raw().getHandle(), &recordFrames, nullptr);
         if (unsynced) {
             connection->query("PRAGMA synchronous", {},
                               [&](SQLite::Statement& row) { syncLevel = row.getColumn(0).getInt64(); });
@@ -421,8 +479,15 @@ void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
         }
         groupHandle = nullptr;
         groupConnection = nullptr;
+        committedFrames.reset();
         connection->execute("COMMIT");
         connection->transactionDepth = 0;
+        if (committedFrames) {
+            std::int64_t pageSize = 0;
+            connection->query("PRAGMA page_size", {},
+                              [&](SQLite::Statement& row) { pageSize = row.getColumn(0).getInt64(); });
+            logBytes = std::int64_t{*committedFrames} * pageSize;
+        }
     } catch (...) {
         groupHandle = nullptr;
         groupConnection = nullptr;
@@ -433,6 +498,10 @@ void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
             if (!member->failure) member->failure = whole;
         }
     }
+    // Outside a group, the connection's log is folded by the engine again.
+    if (connection && foldsLog()) sqlite3_wal_autocheckpoint(connection->raw().getHandle(), engineCheckpointFrames);
+    // The pages of large writes (pieces of blobs) are not read again: the connection keeps none of them cached.
+    if (connection && unsynced) sqlite3_db_release_memory(connection->raw().getHandle());
     if (connection && syncLevel) {
         try {
             if (!connection->autocommit()) connection->execute("ROLLBACK");
@@ -443,6 +512,7 @@ void DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
         }
     }
     giveBack(std::move(connection), whole);
+    return logBytes;
 }
 
 std::uint64_t DatabaseHandle::groupCommits() const {

@@ -117,6 +117,11 @@ Action<T> transactionally(Action<T> action) {
 // rolled back and gets its own failure; when the transaction itself fails (its start, its commit, or a failure that
 // ends it), every writer of the group that did not fail by itself gets that failure and nothing of the group is
 // stored. A writer returns only after the commit of its group has returned.
+//
+// The write-ahead log of a file that group commits write to is folded by the handle, not by the engine's automatic
+// checkpoint: once a commit leaves at least `foldFrom` bytes in the log, the writer that led it folds the log after
+// the group is released, while the next groups commit; a group that finds at least `foldLimit` bytes in the log
+// first waits for a running fold and folds what is left itself, so that its transaction starts the log over.
 class DatabaseHandle {
 public:
     explicit DatabaseHandle(engine::ConnectionSettings settings);
@@ -132,6 +137,9 @@ public:
 
     // The most writers one group commit takes.
     static constexpr std::size_t maxGroup = 64;
+    // The log's size from which a fold follows a group commit, and from which the next group waits for one.
+    static constexpr std::int64_t foldFrom = std::int64_t{32} << 20;
+    static constexpr std::int64_t foldLimit = std::int64_t{128} << 20;
     // Group commits run so far, and writers waiting for one.
     std::uint64_t groupCommits() const;
     std::size_t queuedWriters() const;
@@ -159,8 +167,13 @@ private:
 
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
-    // Runs one group commit of these writers and sets their outcomes.
-    void commitGroup(const std::vector<QueuedWrite*>& group);
+    // Runs one group commit of these writers and sets their outcomes; the bytes the log holds after its commit,
+    // when the engine reported them.
+    std::optional<std::int64_t> commitGroup(const std::vector<QueuedWrite*>& group);
+    // Folds what the log holds into the database file, as far as no reader needs it (no wait for anyone).
+    void foldLog();
+    // Whether the log is folded by the handle (files in the write-ahead mode).
+    bool foldsLog() const { return !settings_.memory && settings_.walJournal; }
 
     engine::ConnectionSettings settings_;
     mutable std::mutex mutex_;
@@ -176,6 +189,9 @@ private:
     std::deque<QueuedWrite*> writers_;
     bool committing_ = false;
     std::uint64_t groupCommits_ = 0;
+    std::int64_t logBytes_ = 0;  // in the log after the last group commit
+    bool folding_ = false;
+    std::condition_variable folded_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -275,10 +275,14 @@ PieceWriter::~PieceWriter() {
 
 void PieceWriter::write(const std::byte* data, std::size_t size) {
     constexpr std::size_t capacity = PieceBytes * PiecesPerCommit;
+    // Past a small blob's size, the buffer takes its whole capacity at once rather than growing to it in steps on
+    // every writer: blocks freed on a request's thread stay with that thread's allocator arena for a while.
+    constexpr std::size_t small = std::size_t{64} << 10;
     while (size > 0) {
         // Stored only once more bytes follow: a blob of exactly one piece stays in `buffered`.
         if (buffer_.size() == capacity) flush(false);
         const std::size_t take = std::min(size, capacity - buffer_.size());
+        if (buffer_.size() + take > small && buffer_.capacity() < capacity) buffer_.reserve(capacity);
         buffer_.insert(buffer_.end(), data, data + take);
         data += take;
         size -= take;
