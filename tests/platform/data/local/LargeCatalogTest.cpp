@@ -18,7 +18,7 @@ namespace {
 using ds::model::Metadata;
 
 // `partitions` committed partitions of layer "v" in version 0, each naming a blob of its own, written in one
-// transaction as a large publication leaves them.
+// transaction as a large publication's commit leaves them.
 void committedLayer(ds::CatalogDatabase& database, int partitions) {
     addLayer(database, "v", "versioned");
     database.run<void>(db::transactionally<void>([partitions](db::Connection& c) {
@@ -29,6 +29,7 @@ void committedLayer(ds::CatalogDatabase& database, int partitions) {
             c.execute("INSERT INTO METADATA_PARTITION (LAYER, PARTITION, VERSION, HANDLE) VALUES ('v', ?, 0, ?)",
                       {"p" + std::to_string(i), handle});
         }
+        ds::maintenance::MaintenanceApi::forgetNamedBlobs("v")(c);
     }));
 }
 
@@ -112,13 +113,13 @@ TEST(LargeCatalog, TheRecordHoldsOnlyWhatNoCommittedPartitionNames) {
              api.updatePublication(token, {Metadata::Partition("v", "q1", 1, "uploading")});
          },
          1, 0, {"uploading"}},
-        {"a removed blob", [](ds::CatalogDatabase& database) {
+        {"removed blobs, whose rows outlive them", [](ds::CatalogDatabase& database) {
              ds::blob::BlobApi(database).put("v", "gone", bytes(10));
              ds::blob::BlobApi(database).putRuns("v", "gone-pieced", {run(database)});
              ds::blob::BlobApi(database).remove("v", "gone");
              ds::blob::BlobApi(database).remove("v", "gone-pieced");
          },
-         0, 0, {}},
+         2, 0, {}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -130,6 +131,8 @@ TEST(LargeCatalog, TheRecordHoldsOnlyWhatNoCommittedPartitionNames) {
         EXPECT_EQ(recorded(*database), test.recordedAfterWrite);
         EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), test.collected);
         EXPECT_EQ(handlesOf(*database, "v"), test.kept);
+        // Only the open publication's blob stays recorded, to be looked at once that publication ends.
+        EXPECT_EQ(recorded(*database), test.name == std::string("a blob of the open publication") ? 1 : 0);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME WHERE HANDLE LIKE 'named-%'"),
                   test.name == std::string("a blob whose partition went") ? 1999 : 2000);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM "

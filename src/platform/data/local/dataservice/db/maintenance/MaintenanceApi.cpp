@@ -79,7 +79,6 @@ const std::string namedByPartition =
     "SELECT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
 const std::string namedByOpenPublication =
     "SELECT EXISTS (SELECT 1 FROM \"METADATA_CURRENT_PUBLICATION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
-const std::string forgetRecorded = "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
 
 }  // namespace
 
@@ -100,30 +99,42 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOp
         }
         // Only the recorded blobs, each looked up by its key: the work follows what was written since the last
         // collection, not the size of the layers.
-        std::vector<std::pair<std::string, std::string>> recorded;
+        struct Recorded {
+            std::int64_t row;
+            std::string layer;
+            std::string handle;
+        };
+        std::vector<Recorded> recorded;
         connection.query(
-            "SELECT u.\"LAYER\", u.\"HANDLE\" FROM \"BLOB_DURABLE_UNNAMED\" u JOIN \"CONFIG_LAYERS\" l ON l.\"ID\" = "
-            "u.\"LAYER\" AND l.\"LAYER_TYPE\" = 'versioned'",
+            "SELECT u.rowid, u.\"LAYER\", u.\"HANDLE\" FROM \"BLOB_DURABLE_UNNAMED\" u JOIN \"CONFIG_LAYERS\" l ON "
+            "l.\"ID\" = u.\"LAYER\" AND l.\"LAYER_TYPE\" = 'versioned'",
             {}, [&](SQLite::Statement& row) {
-                recorded.emplace_back(row.getColumn(0).getString(), row.getColumn(1).getString());
+                recorded.push_back({row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString()});
             });
         std::int32_t total = 0;
         for (const auto& entry : recorded) {
-            const auto& layer = entry.first;
-            const auto& handle = entry.second;
-            if (open.count(layer)) continue;
+            if (open.count(entry.layer)) continue;
             // Named by a partition of the open publication: kept, and looked at again once it is committed or not.
-            if (exists(connection, namedByOpenPublication, {layer, handle})) continue;
-            if (!exists(connection, namedByPartition, {layer, handle})) {
-                if (blob::BlobApi::removeAction(layer, handle)(connection)) ++total;
+            if (exists(connection, namedByOpenPublication, {entry.layer, entry.handle})) continue;
+            if (!exists(connection, namedByPartition, {entry.layer, entry.handle})) {
+                if (blob::BlobApi::removeAction(entry.layer, entry.handle)(connection)) ++total;
             }
-            connection.execute(forgetRecorded, {layer, handle});
+            connection.execute("DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE rowid = ?", {entry.row});
         }
         // Rows of layers that are no longer versioned ones, or gone.
         connection.execute(
             "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" NOT IN (SELECT \"ID\" FROM \"CONFIG_LAYERS\" WHERE "
             "\"LAYER_TYPE\" = 'versioned')");
         return total;
+    };
+}
+
+common::db::Action<void> MaintenanceApi::forgetNamedBlobs(const std::string& layer) {
+    return [layer](Connection& connection) {
+        connection.execute(
+            "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" = ? AND EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" p "
+            "WHERE p.\"LAYER\" = \"BLOB_DURABLE_UNNAMED\".\"LAYER\" AND p.\"HANDLE\" = \"BLOB_DURABLE_UNNAMED\".\"HANDLE\")",
+            {layer});
     };
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/data/local/common/db/Database.h"
 
@@ -26,6 +27,9 @@ public:
     // unnamed blobs are looked at, each by its key. With `skipOpenLayers` the layers of the open publication are
     // left alone, as its uploads may still be under way in another process.
     static common::db::Action<std::int32_t> collectUnnamedBlobs(bool skipOpenLayers);
+    // Removes from the record of unnamed blobs the blobs of `layer` that a committed partition names, within the
+    // caller's transaction (a publication's commit): the record keeps only what may be unnamed.
+    static common::db::Action<void> forgetNamedBlobs(const std::string& layer);
     // That collection in one transaction of its own, skipping the open publication's layers, with the loose pieces
     // (at service start); the number of blobs and runs deleted. Nothing recorded: a read, no transaction.
     std::int32_t collectUnnamedBlobs();

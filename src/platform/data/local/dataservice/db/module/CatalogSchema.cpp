@@ -181,22 +181,18 @@ std::string trigger(const std::string& name, const std::string& event, const std
 }
 
 std::string recordBlob(const std::string& row) {
-    return "INSERT OR IGNORE INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") VALUES (" + row + ".\"LAYER\", " +
-           row + ".\"HANDLE\")";
-}
-
-std::string forgetBlob(const std::string& row) {
-    return "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" = " + row + ".\"LAYER\" AND \"HANDLE\" = " + row +
-           ".\"HANDLE\"";
+    return "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") VALUES (" + row + ".\"LAYER\", " + row +
+           ".\"HANDLE\")";
 }
 
 }  // namespace
 
 const TableDefinition& unnamedBlobTable() {
     const std::string name = "BLOB_DURABLE_UNNAMED";
+    // Appended to, without a key: a blob costs one write at the table's end, not one into an index of random
+    // handles. Rows may repeat or outlive their blob; the collection and a committed publication remove them.
     static const TableDefinition definition = table(
-        name, "DurableUnnamedTable",
-        {col("LAYER", text, true), col("HANDLE", text, true), primaryKey(name, "\"LAYER\", \"HANDLE\"")},
+        name, "DurableUnnamedTable", {col("LAYER", text, true), col("HANDLE", text, true)},
         {"CREATE INDEX IF NOT EXISTS \"IDX_METADATA_PARTITION_LAYER_HANDLE\" ON \"METADATA_PARTITION\" (\"LAYER\", "
          "\"HANDLE\")",
          // A blob written into a versioned layer is unnamed until a committed partition names it.
@@ -204,11 +200,6 @@ const TableDefinition& unnamedBlobTable() {
                  recordBlob("NEW")),
          trigger("TRG_BLOB_DURABLE_VOLUME_RUN_UNNAMED", "INSERT ON \"BLOB_DURABLE_VOLUME_RUN\"",
                  "NEW.\"ORDINAL\" = 0 AND " + versionedLayerOf("NEW"), recordBlob("NEW")),
-         trigger("TRG_BLOB_DURABLE_VOLUME_GONE", "DELETE ON \"BLOB_DURABLE_VOLUME\"", "", forgetBlob("OLD")),
-         trigger("TRG_BLOB_DURABLE_VOLUME_RUN_GONE", "DELETE ON \"BLOB_DURABLE_VOLUME_RUN\"", "OLD.\"ORDINAL\" = 0",
-                 forgetBlob("OLD")),
-         trigger("TRG_METADATA_PARTITION_NAMES", "INSERT ON \"METADATA_PARTITION\"", "NEW.\"HANDLE\" IS NOT NULL",
-                 forgetBlob("NEW")),
          // A partition that goes may leave its blob unnamed; the collection looks again.
          trigger("TRG_METADATA_PARTITION_UNNAMES", "DELETE ON \"METADATA_PARTITION\"",
                  "OLD.\"HANDLE\" IS NOT NULL AND " + versionedLayerOf("OLD") + " AND " + blobExists("OLD"),
@@ -217,7 +208,7 @@ const TableDefinition& unnamedBlobTable() {
                  "OLD.\"HANDLE\" IS NOT NULL AND " + versionedLayerOf("OLD") + " AND " + blobExists("OLD"),
                  recordBlob("OLD")),
          // A file that gains the table: the blobs that nothing committed names now.
-         "INSERT OR IGNORE INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") SELECT b.\"LAYER\", b.\"HANDLE\" "
+         "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") SELECT b.\"LAYER\", b.\"HANDLE\" "
          "FROM (SELECT \"LAYER\", \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" UNION SELECT \"LAYER\", \"HANDLE\" FROM "
          "\"BLOB_DURABLE_VOLUME_RUN\") b JOIN \"CONFIG_LAYERS\" l ON l.\"ID\" = b.\"LAYER\" AND l.\"LAYER_TYPE\" = "
          "'versioned' WHERE NOT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = b.\"LAYER\" AND "
