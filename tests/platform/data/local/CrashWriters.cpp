@@ -1033,10 +1033,10 @@ void writeRecordedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
     ds::metadata::MetadataApi api(database);
     const auto token = api.initPublication({storeLayer}, {});
     const std::int64_t version = api.latestVersion().value_or(-1) + 1;
-    api.updatePublication(token, {ds::model::Metadata::Partition(storeLayer, "p0", version, handleOf(key, 0),
-                                                                 std::nullopt, std::nullopt, key),
-                                  ds::model::Metadata::Partition(storeLayer, "p1", version, pieced, std::nullopt,
-                                                                 std::nullopt, key)});
+    api.updatePublication(
+        token,
+        {ds::model::Metadata::Partition(storeLayer, "p0", version, handleOf(key, 0), std::nullopt, std::nullopt, key),
+         ds::model::Metadata::Partition(storeLayer, "p1", version, pieced, std::nullopt, std::nullopt, key)});
     api.submitPublication(token);
 }
 
@@ -1054,7 +1054,8 @@ CrashSurvey surveyRecordedBlobs(ds::CatalogDatabase& database) {
             {storeLayer, storeLayer, storeLayer},
             [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
         connection.query(
-            "SELECT COUNT(*) FROM \"BLOB_PIECE\" WHERE \"RUN\" NOT IN (SELECT \"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\")",
+            "SELECT COUNT(*) FROM \"BLOB_PIECE\" WHERE \"RUN\" NOT IN (SELECT \"RUN\" FROM "
+            "\"BLOB_DURABLE_VOLUME_RUN\")",
             {}, [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
     });
     const auto named = database.run<std::vector<std::string>>([](Connection& connection) {

@@ -69,57 +69,80 @@ TEST(LargeCatalog, TheRecordHoldsOnlyWhatNoCommittedPartitionNames) {
         std::vector<std::string> kept;  // besides the committed layer's own blobs
     };
     const std::vector<Case> cases{
-        {"a committed publication", [](ds::CatalogDatabase& database) {
+        {"a committed publication",
+         [](ds::CatalogDatabase& database) {
              ds::metadata::MetadataApi api(database);
              const auto token = api.initPublication({"v"}, {});
              ds::blob::BlobApi(database).put("v", "mine", bytes(10));
              ds::blob::BlobApi(database).putRuns("v", "mine-pieced", {run(database)});
-             api.updatePublication(token, {Metadata::Partition("v", "q1", 1, "mine"),
-                                           Metadata::Partition("v", "q2", 1, "mine-pieced")});
+             api.updatePublication(
+                 token, {Metadata::Partition("v", "q1", 1, "mine"), Metadata::Partition("v", "q2", 1, "mine-pieced")});
              api.submitPublication(token);
          },
-         0, 0, {"mine", "mine-pieced"}},
-        {"blobs put and never named", [](ds::CatalogDatabase& database) {
+         0,
+         0,
+         {"mine", "mine-pieced"}},
+        {"blobs put and never named",
+         [](ds::CatalogDatabase& database) {
              ds::blob::BlobApi(database).put("v", "lost", bytes(10));
              ds::blob::BlobApi(database).putRuns("v", "lost-pieced", {run(database)});
          },
-         2, 2, {}},
+         2,
+         2,
+         {}},
         {"a run of pieces that no blob names", [](ds::CatalogDatabase& database) { run(database); }, 1, 1, {}},
-        {"a run discarded by its writer", [](ds::CatalogDatabase& database) {
+        {"a run discarded by its writer",
+         [](ds::CatalogDatabase& database) {
              ds::blob::PieceWriter writer(database);
              const auto data = bytes(ds::blob::PieceBytes + 1);
              writer.write(data.data(), data.size());
          },
-         0, 0, {}},
-        {"a blob whose partition came first", [](ds::CatalogDatabase& database) {
-             exec(database, "INSERT INTO METADATA_PARTITION (LAYER, PARTITION, VERSION, HANDLE) VALUES "
-                            "('v', 'early', 0, 'early')");
+         0,
+         0,
+         {}},
+        {"a blob whose partition came first",
+         [](ds::CatalogDatabase& database) {
+             exec(database,
+                  "INSERT INTO METADATA_PARTITION (LAYER, PARTITION, VERSION, HANDLE) VALUES "
+                  "('v', 'early', 0, 'early')");
              ds::blob::BlobApi(database).put("v", "early", bytes(10));
          },
-         1, 0, {"early"}},
-        {"a blob whose partition went", [](ds::CatalogDatabase& database) {
-             exec(database, "DELETE FROM METADATA_PARTITION WHERE PARTITION = 'p7'");
-         },
-         1, 1, {}},
-        {"a blob of a layer that is not versioned", [](ds::CatalogDatabase& database) {
+         1,
+         0,
+         {"early"}},
+        {"a blob whose partition went",
+         [](ds::CatalogDatabase& database) { exec(database, "DELETE FROM METADATA_PARTITION WHERE PARTITION = 'p7'"); },
+         1,
+         1,
+         {}},
+        {"a blob of a layer that is not versioned",
+         [](ds::CatalogDatabase& database) {
              addLayer(database, "s", "stream");
              ds::blob::BlobApi(database).put("s", "message", bytes(10));
          },
-         0, 0, {}},
-        {"a blob of the open publication", [](ds::CatalogDatabase& database) {
+         0,
+         0,
+         {}},
+        {"a blob of the open publication",
+         [](ds::CatalogDatabase& database) {
              ds::metadata::MetadataApi api(database);
              const auto token = api.initPublication({"v"}, {});
              ds::blob::BlobApi(database).put("v", "uploading", bytes(10));
              api.updatePublication(token, {Metadata::Partition("v", "q1", 1, "uploading")});
          },
-         1, 0, {"uploading"}},
-        {"removed blobs, whose rows outlive them", [](ds::CatalogDatabase& database) {
+         1,
+         0,
+         {"uploading"}},
+        {"removed blobs, whose rows outlive them",
+         [](ds::CatalogDatabase& database) {
              ds::blob::BlobApi(database).put("v", "gone", bytes(10));
              ds::blob::BlobApi(database).putRuns("v", "gone-pieced", {run(database)});
              ds::blob::BlobApi(database).remove("v", "gone");
              ds::blob::BlobApi(database).remove("v", "gone-pieced");
          },
-         2, 0, {}},
+         2,
+         0,
+         {}},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.name);
@@ -135,8 +158,9 @@ TEST(LargeCatalog, TheRecordHoldsOnlyWhatNoCommittedPartitionNames) {
         EXPECT_EQ(recorded(*database), test.name == std::string("a blob of the open publication") ? 1 : 0);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME WHERE HANDLE LIKE 'named-%'"),
                   test.name == std::string("a blob whose partition went") ? 1999 : 2000);
-        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM "
-                                   "BLOB_DURABLE_VOLUME_RUN)"),
+        EXPECT_EQ(count(*database,
+                        "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM "
+                        "BLOB_DURABLE_VOLUME_RUN)"),
                   0);
     }
 }
@@ -163,9 +187,8 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
         addLayer(*database, "s", "stream");
         const auto loose = run(*database);
         ds::blob::BlobApi(*database).putRuns("v", "pieced-unnamed", {run(*database)});
-        for (const auto& statement :
-             {"DROP TABLE BLOB_DURABLE_UNNAMED", "DROP TABLE BLOB_PIECE_OPEN_RUN",
-              "DROP INDEX IDX_METADATA_PARTITION_LAYER_HANDLE"}) {
+        for (const auto& statement : {"DROP TABLE BLOB_DURABLE_UNNAMED", "DROP TABLE BLOB_PIECE_OPEN_RUN",
+                                      "DROP INDEX IDX_METADATA_PARTITION_LAYER_HANDLE"}) {
             exec(*database, statement);
         }
         for (const auto& name : strings(*database, "SELECT name FROM sqlite_master WHERE type = 'trigger'")) {

@@ -109,7 +109,8 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOp
             "SELECT u.rowid, u.\"LAYER\", u.\"HANDLE\" FROM \"BLOB_DURABLE_UNNAMED\" u JOIN \"CONFIG_LAYERS\" l ON "
             "l.\"ID\" = u.\"LAYER\" AND l.\"LAYER_TYPE\" = 'versioned'",
             {}, [&](SQLite::Statement& row) {
-                recorded.push_back({row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString()});
+                recorded.push_back(
+                    {row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString()});
             });
         std::int32_t total = 0;
         for (const auto& entry : recorded) {
@@ -132,8 +133,9 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOp
 common::db::Action<void> MaintenanceApi::forgetNamedBlobs(const std::string& layer) {
     return [layer](Connection& connection) {
         connection.execute(
-            "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" = ? AND EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" p "
-            "WHERE p.\"LAYER\" = \"BLOB_DURABLE_UNNAMED\".\"LAYER\" AND p.\"HANDLE\" = \"BLOB_DURABLE_UNNAMED\".\"HANDLE\")",
+            "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" = ? AND EXISTS (SELECT 1 FROM "
+            "\"METADATA_PARTITION\" p WHERE p.\"LAYER\" = \"BLOB_DURABLE_UNNAMED\".\"LAYER\" AND p.\"HANDLE\" = "
+            "\"BLOB_DURABLE_UNNAMED\".\"HANDLE\")",
             {layer});
     };
 }

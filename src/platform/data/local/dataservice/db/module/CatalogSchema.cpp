@@ -170,14 +170,14 @@ std::string versionedLayerOf(const std::string& row) {
 
 std::string blobExists(const std::string& row) {
     const std::string same = " WHERE \"LAYER\" = " + row + ".\"LAYER\" AND \"HANDLE\" = " + row + ".\"HANDLE\")";
-    return "(EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME\"" + same + " OR EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME_RUN\"" +
-           same + ")";
+    return "(EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME\"" + same +
+           " OR EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME_RUN\"" + same + ")";
 }
 
 std::string trigger(const std::string& name, const std::string& event, const std::string& when,
                     const std::string& body) {
-    return "CREATE TRIGGER \"" + name + "\" AFTER " + event + (when.empty() ? "" : " WHEN " + when) + " BEGIN " +
-           body + "; END";
+    return "CREATE TRIGGER \"" + name + "\" AFTER " + event + (when.empty() ? "" : " WHEN " + when) + " BEGIN " + body +
+           "; END";
 }
 
 std::string recordBlob(const std::string& row) {
@@ -228,8 +228,8 @@ const TableDefinition& openRunTable() {
                  forget + "NEW.\"RUN\""),
          trigger("TRG_BLOB_PIECE_CLOSES_RUN", "DELETE ON \"BLOB_PIECE\"", "OLD.\"PIECE\" = 0", forget + "OLD.\"RUN\""),
          // A file that gains the table: the runs that no blob names now.
-         "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") SELECT DISTINCT p.\"RUN\" FROM \"BLOB_PIECE\" p WHERE "
-         "p.\"RUN\" NOT IN (SELECT r.\"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\" r)"});
+         "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") SELECT DISTINCT p.\"RUN\" FROM \"BLOB_PIECE\" p "
+         "WHERE p.\"RUN\" NOT IN (SELECT r.\"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\" r)"});
     return definition;
 }
 
@@ -246,8 +246,8 @@ const TableDefinition& schemaVersionTable() {
 
 const std::vector<std::string>& keptTables() {
     static const std::vector<std::string> names{
-        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS", "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
-        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE", "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN"};
+        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",        "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
+        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE",  "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN"};
     return names;
 }
 
