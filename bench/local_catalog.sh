@@ -7,7 +7,7 @@
 # Usage: bench/local_catalog.sh [path/to/qev]   (default: build/src/qev)
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
 # LOCAL_BENCH_FILES (small files, default 1000), LOCAL_BENCH_MANY=1 adds a put of 100,000 small files in one
-# publication (LOCAL_BENCH_MANY_FILES sets their number).
+# publication (LOCAL_BENCH_MANY_FILES sets their number) and a local command's run on the catalog it makes.
 set -euo pipefail
 qev=${1:-build/src/qev}
 if [[ ! -x "$qev" ]]; then
@@ -166,5 +166,13 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
     IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
     row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
     echo "   $many files: put peak $putM MiB"
+    # A local command's start on a catalog that large: its cost must not follow the number of partitions.
+    row "qev local catalog list, $many partitions (anchor qev --help)" "$(best "$qev" local catalog list)" \
+        "$(best "$qev" --help)"
+    if command -v sqlite3 >/dev/null 2>&1; then
+        row "qev local catalog list, $many partitions (anchor sqlite3 counting them)" \
+            "$(best "$qev" local catalog list)" \
+            "$(best sqlite3 "$OSTREL_LOCAL_FOLDER/bench.db" 'SELECT COUNT(*) FROM METADATA_PARTITION')"
+    fi
     rm -rf "$work/in/many" "$work/anchor-many.db"*
 fi

@@ -1014,6 +1014,73 @@ CrashSurvey surveyCollectedBlobs(ds::CatalogDatabase& database) {
     });
 }
 
+// The record of unnamed blobs: each transaction writes a blob and a pieced blob that a version names, and a blob
+// that nothing names, then commits the version. After a kill, a restart's collection (the service start, then the
+// next publication cutting off an open one) leaves no blob or piece that nothing names, found by scanning the
+// layer, and every committed version's blobs whole.
+const std::string unnamedPrefix = "u";
+const std::string recordedPiecedPrefix = "r";
+
+void writeRecordedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::blob::BlobApi blobs(database);
+    blobs.put(storeLayer, unnamedPrefix + std::to_string(key) + "-0", blobOf(key, 0));
+    blobs.put(storeLayer, handleOf(key, 0), blobOf(key, 0));
+    const auto bytes = blobOf(key, 1, piecedBlobSize);
+    ds::blob::PieceWriter writer(database);
+    writer.write(bytes.data(), bytes.size());
+    const auto pieced = recordedPiecedPrefix + std::to_string(key) + "-1";
+    if (!blobs.putRuns(storeLayer, pieced, {writer.finish()})) throw std::runtime_error(pieced + " exists");
+    ds::metadata::MetadataApi api(database);
+    const auto token = api.initPublication({storeLayer}, {});
+    const std::int64_t version = api.latestVersion().value_or(-1) + 1;
+    api.updatePublication(
+        token,
+        {ds::model::Metadata::Partition(storeLayer, "p0", version, handleOf(key, 0), std::nullopt, std::nullopt, key),
+         ds::model::Metadata::Partition(storeLayer, "p1", version, pieced, std::nullopt, std::nullopt, key)});
+    api.submitPublication(token);
+}
+
+CrashSurvey surveyRecordedBlobs(ds::CatalogDatabase& database) {
+    ds::maintenance::MaintenanceApi(database).collectUnnamedBlobs();
+    ds::metadata::MetadataApi api(database);
+    api.cancelPublication(api.initPublication({storeLayer}, {}));
+    CrashSurvey survey;
+    database.run<void>([&](Connection& connection) {
+        // Whatever nothing names, by a scan of the whole layer rather than the record.
+        connection.query(
+            "SELECT COUNT(*) FROM (SELECT \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? UNION SELECT "
+            "\"HANDLE\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ?) b WHERE b.\"HANDLE\" NOT IN (SELECT "
+            "\"HANDLE\" FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ? AND \"HANDLE\" IS NOT NULL)",
+            {storeLayer, storeLayer, storeLayer},
+            [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
+        connection.query(
+            "SELECT COUNT(*) FROM \"BLOB_PIECE\" WHERE \"RUN\" NOT IN (SELECT \"RUN\" FROM "
+            "\"BLOB_DURABLE_VOLUME_RUN\")",
+            {}, [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
+    });
+    const auto named = database.run<std::vector<std::string>>([](Connection& connection) {
+        std::vector<std::string> handles;
+        connection.query("SELECT \"HANDLE\" FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ?", {storeLayer},
+                         [&](SQLite::Statement& row) { handles.push_back(row.getColumn(0).getString()); });
+        return handles;
+    });
+    ds::blob::BlobApi blobs(database);
+    for (const auto& handle : named) {
+        std::int64_t key = 0;
+        int i = 0;
+        const bool value = parseKeyed(handle, handlePrefix, '-', 1, key, i);
+        const bool pieced = !value && parseKeyed(handle, recordedPiecedPrefix, '-', 2, key, i) && i == 1;
+        if (!value && !pieced) {
+            ++survey.damaged;
+            continue;
+        }
+        // A committed partition whose blob went counts as a lost row.
+        const auto stored = blobs.getOption(storeLayer, handle);
+        if (stored) tally(survey, *stored == (value ? blobOf(key, 0) : blobOf(key, 1, piecedBlobSize)), key);
+    }
+    return survey;
+}
+
 }  // namespace
 
 const std::vector<CrashWriter>& crashWriters() {
@@ -1053,6 +1120,7 @@ const std::vector<CrashWriter>& crashWriters() {
         {"publication-outcome", 1 + partitionsPerPublication + 1 + 1, prepareMetadataLayers, writeStoredPublication,
          surveyStoredPublications},
         {"blob-collection", namedBlobs, prepareStoreLayers, writeCollectedBlobs, surveyCollectedBlobs},
+        {"unnamed-blob-record", 2, prepareStoreLayers, writeRecordedBlobs, surveyRecordedBlobs},
     };
     return writers;
 }

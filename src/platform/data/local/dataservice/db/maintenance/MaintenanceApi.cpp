@@ -69,13 +69,21 @@ std::map<std::string, std::optional<std::string>> indexTables(Connection& connec
     return tables;
 }
 
+bool exists(Connection& connection, const std::string& sql, const std::vector<common::db::Value>& params) {
+    bool found = false;
+    connection.query(sql, params, [&](SQLite::Statement& row) { found = row.getColumn(0).getInt() != 0; });
+    return found;
+}
+
+const std::string namedByPartition =
+    "SELECT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
+const std::string namedByOpenPublication =
+    "SELECT EXISTS (SELECT 1 FROM \"METADATA_CURRENT_PUBLICATION\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?)";
+
 }  // namespace
 
 common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOpenLayers) {
     return [skipOpenLayers](Connection& connection) {
-        std::vector<std::string> layers;
-        connection.query("SELECT \"ID\" FROM \"CONFIG_LAYERS\" WHERE \"LAYER_TYPE\" = 'versioned'", {},
-                         [&](SQLite::Statement& row) { layers.push_back(row.getColumn(0).getString()); });
         std::set<std::string> open;
         if (skipOpenLayers) {
             connection.query("SELECT \"LAYERS\" FROM \"METADATA_CURRENT_PUBLICATION_VERSION\"", {},
@@ -89,38 +97,71 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOp
                                  }
                              });
         }
-        // Named: by a partition of a committed version, or by a partition of the open publication.
-        const std::string unnamed =
-            "SELECT b.\"HANDLE\" FROM " + durableBlobs +
-            " b WHERE b.\"LAYER\" = ? AND b.\"HANDLE\" NOT IN (SELECT "
-            "p.\"HANDLE\" FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = ? AND p.\"HANDLE\" IS NOT NULL) AND "
-            "b.\"HANDLE\" NOT IN (SELECT c.\"HANDLE\" FROM \"METADATA_CURRENT_PUBLICATION\" c WHERE c.\"LAYER\" = ? "
-            "AND c.\"HANDLE\" IS NOT NULL)";
+        // Only the recorded blobs, each looked up by its key: the work follows what was written since the last
+        // collection, not the size of the layers.
+        struct Recorded {
+            std::int64_t row;
+            std::string layer;
+            std::string handle;
+        };
+        std::vector<Recorded> recorded;
+        connection.query(
+            "SELECT u.rowid, u.\"LAYER\", u.\"HANDLE\" FROM \"BLOB_DURABLE_UNNAMED\" u JOIN \"CONFIG_LAYERS\" l ON "
+            "l.\"ID\" = u.\"LAYER\" AND l.\"LAYER_TYPE\" = 'versioned'",
+            {}, [&](SQLite::Statement& row) {
+                recorded.push_back(
+                    {row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString()});
+            });
         std::int32_t total = 0;
-        for (const auto& layer : layers) {
-            if (open.count(layer)) continue;
-            std::vector<std::string> handles;
-            connection.query(unnamed, {layer, layer, layer},
-                             [&](SQLite::Statement& row) { handles.push_back(row.getColumn(0).getString()); });
-            total += blob::BlobApi::removeBlobs(connection, layer, handles);
+        for (const auto& entry : recorded) {
+            if (open.count(entry.layer)) continue;
+            // Named by a partition of the open publication: kept, and looked at again once it is committed or not.
+            if (exists(connection, namedByOpenPublication, {entry.layer, entry.handle})) continue;
+            if (!exists(connection, namedByPartition, {entry.layer, entry.handle})) {
+                if (blob::BlobApi::removeAction(entry.layer, entry.handle)(connection)) ++total;
+            }
+            connection.execute("DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE rowid = ?", {entry.row});
         }
+        // Rows of layers that are no longer versioned ones, or gone.
+        connection.execute(
+            "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" NOT IN (SELECT \"ID\" FROM \"CONFIG_LAYERS\" WHERE "
+            "\"LAYER_TYPE\" = 'versioned')");
         return total;
+    };
+}
+
+common::db::Action<void> MaintenanceApi::forgetNamedBlobs(const std::string& layer) {
+    return [layer](Connection& connection) {
+        connection.execute(
+            "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" = ? AND EXISTS (SELECT 1 FROM "
+            "\"METADATA_PARTITION\" p WHERE p.\"LAYER\" = \"BLOB_DURABLE_UNNAMED\".\"LAYER\" AND p.\"HANDLE\" = "
+            "\"BLOB_DURABLE_UNNAMED\".\"HANDLE\")",
+            {layer});
     };
 }
 
 common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() {
     return [](Connection& connection) {
         std::vector<std::string> runs;
-        connection.query(
-            "SELECT DISTINCT p.\"RUN\" FROM \"BLOB_PIECE\" p WHERE p.\"RUN\" NOT IN (SELECT r.\"RUN\" FROM "
-            "\"BLOB_DURABLE_VOLUME_RUN\" r)",
-            {}, [&](SQLite::Statement& row) { runs.push_back(row.getColumn(0).getString()); });
-        for (const auto& run : runs) connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
+        connection.query("SELECT \"RUN\" FROM \"BLOB_PIECE_OPEN_RUN\"", {},
+                         [&](SQLite::Statement& row) { runs.push_back(row.getColumn(0).getString()); });
+        for (const auto& run : runs) {
+            connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
+            connection.execute("DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ?", {run});
+        }
         return static_cast<std::int32_t>(runs.size());
     };
 }
 
 std::int32_t MaintenanceApi::collectUnnamedBlobs() {
+    // A catalog that nothing cut off records nothing: its start reads two empty tables and writes nothing.
+    const bool recorded = database_.run<bool>([](Connection& connection) {
+        return exists(connection,
+                      "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM "
+                      "\"BLOB_PIECE_OPEN_RUN\")",
+                      {});
+    });
+    if (!recorded) return 0;
     auto blobs = collectUnnamedBlobs(true);
     auto pieces = collectLoosePieces();
     return database_.write<std::int32_t>(

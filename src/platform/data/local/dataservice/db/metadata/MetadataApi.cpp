@@ -421,6 +421,7 @@ void MetadataApi::submitPublication(const std::string& token) {
         for (const auto& layer : layers) {
             const int copied = connection.execute(copy, {layer});
             if (copied >= 1) connection.execute(counts.insert(), {version, layer, std::int64_t{copied}});
+            maintenance::MaintenanceApi::forgetNamedBlobs(layer)(connection);
         }
         reset(connection);
         // The service's publication of that id ends with the commit, in the same transaction.

@@ -162,8 +162,79 @@ const TableDefinition& publicationStateTable() {
     return definition;
 }
 
+namespace {
+
+std::string versionedLayerOf(const std::string& row) {
+    return "(SELECT \"LAYER_TYPE\" FROM \"CONFIG_LAYERS\" WHERE \"ID\" = " + row + ".\"LAYER\") = 'versioned'";
+}
+
+std::string blobExists(const std::string& row) {
+    const std::string same = " WHERE \"LAYER\" = " + row + ".\"LAYER\" AND \"HANDLE\" = " + row + ".\"HANDLE\")";
+    return "(EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME\"" + same +
+           " OR EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME_RUN\"" + same + ")";
+}
+
+std::string trigger(const std::string& name, const std::string& event, const std::string& when,
+                    const std::string& body) {
+    return "CREATE TRIGGER \"" + name + "\" AFTER " + event + (when.empty() ? "" : " WHEN " + when) + " BEGIN " + body +
+           "; END";
+}
+
+std::string recordBlob(const std::string& row) {
+    return "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") VALUES (" + row + ".\"LAYER\", " + row +
+           ".\"HANDLE\")";
+}
+
+}  // namespace
+
+const TableDefinition& unnamedBlobTable() {
+    const std::string name = "BLOB_DURABLE_UNNAMED";
+    // Appended to, without a key: a blob costs one write at the table's end, not one into an index of random
+    // handles. Rows may repeat or outlive their blob; the collection and a committed publication remove them.
+    static const TableDefinition definition = table(
+        name, "DurableUnnamedTable", {col("LAYER", text, true), col("HANDLE", text, true)},
+        {"CREATE INDEX IF NOT EXISTS \"IDX_METADATA_PARTITION_LAYER_HANDLE\" ON \"METADATA_PARTITION\" (\"LAYER\", "
+         "\"HANDLE\")",
+         // A blob written into a versioned layer is unnamed until a committed partition names it.
+         trigger("TRG_BLOB_DURABLE_VOLUME_UNNAMED", "INSERT ON \"BLOB_DURABLE_VOLUME\"", versionedLayerOf("NEW"),
+                 recordBlob("NEW")),
+         trigger("TRG_BLOB_DURABLE_VOLUME_RUN_UNNAMED", "INSERT ON \"BLOB_DURABLE_VOLUME_RUN\"",
+                 "NEW.\"ORDINAL\" = 0 AND " + versionedLayerOf("NEW"), recordBlob("NEW")),
+         // A partition that goes may leave its blob unnamed; the collection looks again.
+         trigger("TRG_METADATA_PARTITION_UNNAMES", "DELETE ON \"METADATA_PARTITION\"",
+                 "OLD.\"HANDLE\" IS NOT NULL AND " + versionedLayerOf("OLD") + " AND " + blobExists("OLD"),
+                 recordBlob("OLD")),
+         trigger("TRG_METADATA_PARTITION_RENAMES", "UPDATE OF \"LAYER\", \"HANDLE\" ON \"METADATA_PARTITION\"",
+                 "OLD.\"HANDLE\" IS NOT NULL AND " + versionedLayerOf("OLD") + " AND " + blobExists("OLD"),
+                 recordBlob("OLD")),
+         // A file that gains the table: the blobs that nothing committed names now.
+         "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") SELECT b.\"LAYER\", b.\"HANDLE\" "
+         "FROM (SELECT \"LAYER\", \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" UNION SELECT \"LAYER\", \"HANDLE\" FROM "
+         "\"BLOB_DURABLE_VOLUME_RUN\") b JOIN \"CONFIG_LAYERS\" l ON l.\"ID\" = b.\"LAYER\" AND l.\"LAYER_TYPE\" = "
+         "'versioned' WHERE NOT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = b.\"LAYER\" AND "
+         "p.\"HANDLE\" = b.\"HANDLE\")"});
+    return definition;
+}
+
+const TableDefinition& openRunTable() {
+    const std::string name = "BLOB_PIECE_OPEN_RUN";
+    const std::string forget = "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ";
+    static const TableDefinition definition = table(
+        name, "PieceOpenRunTable", {col("RUN", text, true) + " PRIMARY KEY"},
+        {// A run is open from its first piece until a blob names it or its pieces go.
+         trigger("TRG_BLOB_PIECE_OPENS_RUN", "INSERT ON \"BLOB_PIECE\"", "NEW.\"PIECE\" = 0",
+                 "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\")"),
+         trigger("TRG_BLOB_DURABLE_VOLUME_RUN_NAMES", "INSERT ON \"BLOB_DURABLE_VOLUME_RUN\"", "",
+                 forget + "NEW.\"RUN\""),
+         trigger("TRG_BLOB_PIECE_CLOSES_RUN", "DELETE ON \"BLOB_PIECE\"", "OLD.\"PIECE\" = 0", forget + "OLD.\"RUN\""),
+         // A file that gains the table: the runs that no blob names now.
+         "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") SELECT DISTINCT p.\"RUN\" FROM \"BLOB_PIECE\" p "
+         "WHERE p.\"RUN\" NOT IN (SELECT r.\"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\" r)"});
+    return definition;
+}
+
 const std::vector<TableDefinition>& addedTables() {
-    static const std::vector<TableDefinition> tables{publicationStateTable()};
+    static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable()};
     return tables;
 }
 
@@ -175,8 +246,8 @@ const TableDefinition& schemaVersionTable() {
 
 const std::vector<std::string>& keptTables() {
     static const std::vector<std::string> names{
-        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS", "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
-        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE"};
+        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",        "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
+        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE",  "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN"};
     return names;
 }
 

@@ -20,6 +20,12 @@ const std::vector<TableDefinition>& catalogTables();
 const std::vector<TableDefinition>& addedTables();
 // PUBLICATION_STATE: the outcome of each publication that the service opened, so that it outlives a restart.
 const TableDefinition& publicationStateTable();
+// BLOB_DURABLE_UNNAMED: the durable blobs of versioned layers that no committed partition may name, recorded by
+// triggers in every build that writes the file, with an index of the partitions by handle; a publication's commit
+// and the collection of unnamed blobs remove its rows.
+const TableDefinition& unnamedBlobTable();
+// BLOB_PIECE_OPEN_RUN: the runs of pieces that no blob names yet, kept by triggers.
+const TableDefinition& openRunTable();
 // DATABASE_SCHEMA_VERSION.
 const TableDefinition& schemaVersionTable();
 

@@ -116,12 +116,15 @@ TEST_F(MetadataTablesTest, TablesHaveTheirColumnsKeysAndForeignKeysByName) {
             EXPECT_EQ(sql.find("CONSTRAINT"), std::string::npos) << sql;
         }
         for (const auto& constraint : c.constraints) EXPECT_NE(sql.find(constraint), std::string::npos) << sql;
-        // No index besides the primary key.
-        EXPECT_EQ(count(*database,
-                        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql "
-                        "IS NOT NULL",
-                        {c.table->name}),
-                  0);
+        // No index besides the primary key, but the partitions' by handle that the collection of unnamed blobs
+        // looks them up with.
+        const std::vector<std::string> added = c.table->name == "METADATA_PARTITION"
+                                                   ? std::vector<std::string>{"IDX_METADATA_PARTITION_LAYER_HANDLE"}
+                                                   : std::vector<std::string>{};
+        EXPECT_EQ(strings(*database,
+                          "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND sql IS NOT NULL",
+                          {c.table->name}),
+                  added);
     }
 }
 
