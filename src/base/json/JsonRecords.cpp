@@ -120,6 +120,142 @@ void wrongKind(std::string_view expected, const boost::json::value& json) {
     throw JsonRecordException("", "expected " + std::string(expected) + ", found " + std::string(kindName(json)));
 }
 
+namespace {
+
+[[noreturn]] void integerOutOfRange(const std::string& text, const std::string& min, const std::string& max) {
+    throw JsonRecordException("", "number " + text + " is out of the range [" + min + ", " + max + "]");
+}
+
+[[noreturn]] void notAnInteger(double d) {
+    throw JsonRecordException("", "expected an integer, found " + doubleText(d));
+}
+
+}  // namespace
+
+std::int64_t readSignedInteger(const boost::json::value& json, std::int64_t min, std::int64_t max) {
+    const auto outOfRange = [&](const std::string& text) {
+        integerOutOfRange(text, std::to_string(min), std::to_string(max));
+    };
+    if (json.is_int64()) {
+        const std::int64_t n = json.get_int64();
+        if (n < min || n > max) {
+            outOfRange(std::to_string(n));
+        }
+        return n;
+    }
+    if (json.is_uint64()) {
+        const std::uint64_t n = json.get_uint64();
+        if (n > static_cast<std::uint64_t>(max)) {
+            outOfRange(std::to_string(n));
+        }
+        return static_cast<std::int64_t>(n);
+    }
+    if (json.is_double()) {
+        const double d = json.get_double();
+        if (std::trunc(d) != d) {
+            notAnInteger(d);
+        }
+        if (d < static_cast<double>(min) || d >= 2.0 * (static_cast<double>(max / 2 + 1))) {
+            outOfRange(doubleText(d));
+        }
+        return static_cast<std::int64_t>(d);
+    }
+    wrongKind("an integer", json);
+}
+
+std::uint64_t readUnsignedInteger(const boost::json::value& json, std::uint64_t max) {
+    const auto outOfRange = [&](const std::string& text) { integerOutOfRange(text, "0", std::to_string(max)); };
+    if (json.is_int64()) {
+        const std::int64_t n = json.get_int64();
+        if (n < 0 || static_cast<std::uint64_t>(n) > max) {
+            outOfRange(std::to_string(n));
+        }
+        return static_cast<std::uint64_t>(n);
+    }
+    if (json.is_uint64()) {
+        const std::uint64_t n = json.get_uint64();
+        if (n > max) {
+            outOfRange(std::to_string(n));
+        }
+        return n;
+    }
+    if (json.is_double()) {
+        const double d = json.get_double();
+        if (std::trunc(d) != d) {
+            notAnInteger(d);
+        }
+        if (d < 0.0 || d >= 2.0 * (static_cast<double>(max / 2 + 1))) {
+            outOfRange(doubleText(d));
+        }
+        return static_cast<std::uint64_t>(d);
+    }
+    wrongKind("an integer", json);
+}
+
+const boost::json::array& arrayOf(const boost::json::value& json) {
+    if (!json.is_array()) {
+        wrongKind("an array", json);
+    }
+    return json.get_array();
+}
+
+const boost::json::object& objectOf(const boost::json::value& json) {
+    if (!json.is_object()) {
+        wrongKind("an object", json);
+    }
+    return json.get_object();
+}
+
+void readElements(const boost::json::array& array, ElementRead read, void* values) {
+    std::size_t index = 0;
+    for (const auto& element : array) {
+        try {
+            read(element, values);
+        } catch (const JsonRecordException& failure) {
+            throw JsonRecordException(joinPath("[" + std::to_string(index) + "]", failure.path()), failure.detail());
+        }
+        ++index;
+    }
+}
+
+void readEntries(const boost::json::object& object, EntryRead read, void* values) {
+    for (const auto& member : object) {
+        try {
+            read(member.key(), member.value(), values);
+        } catch (const JsonRecordException& failure) {
+            throw JsonRecordException(joinPath(std::string(member.key()), failure.path()), failure.detail());
+        }
+    }
+}
+
+boost::json::value writeElements(std::size_t size, ElementsWrite write, const void* values) {
+    boost::json::array array;
+    array.reserve(size);
+    try {
+        write(values, array);
+    } catch (const JsonRecordException& failure) {
+        throw JsonRecordException(joinPath("[" + std::to_string(array.size()) + "]", failure.path()), failure.detail());
+    }
+    return array;
+}
+
+boost::json::value writeEntries(std::size_t size, EntriesWrite write, const void* values) {
+    boost::json::object object;
+    object.reserve(size);
+    std::string_view key;
+    try {
+        write(values, object, key);
+    } catch (const JsonRecordException& failure) {
+        throw JsonRecordException(joinPath(std::string(key), failure.path()), failure.detail());
+    }
+    return object;
+}
+
+bool readNodeText(std::string_view text, RootRead read, void* out) {
+    const JsonNodeDocument document(text);
+    return document.root() != nullptr && read(document.root(), out);
+}
+
 double floatAsDouble(float value) {
     if (!std::isfinite(value)) {
         return value;

@@ -329,39 +329,74 @@ void readMembers(const boost::json::object& object, T& record) {
 // The double nearest to the float's shortest decimal text, so that 0.1f is written 0.1, not 0.10000000149011612.
 double floatAsDouble(float value);
 
+// An integer JSON value within [min, max]; fails naming the range.
+std::int64_t readSignedInteger(const boost::json::value& json, std::int64_t min, std::int64_t max);
+std::uint64_t readUnsignedInteger(const boost::json::value& json, std::uint64_t max);
+
 template <Integer T>
 T readInteger(const boost::json::value& json) {
-    const auto outOfRange = [&](std::string text) {
-        throw JsonRecordException("", "number " + text + " is out of the range [" +
-                                          std::to_string(std::numeric_limits<T>::min()) + ", " +
-                                          std::to_string(std::numeric_limits<T>::max()) + "]");
-    };
-    if (json.is_int64()) {
-        const std::int64_t n = json.get_int64();
-        if (!std::in_range<T>(n)) {
-            outOfRange(std::to_string(n));
-        }
-        return static_cast<T>(n);
+    if constexpr (std::is_signed_v<T>) {
+        return static_cast<T>(readSignedInteger(json, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+    } else {
+        return static_cast<T>(readUnsignedInteger(json, std::numeric_limits<T>::max()));
     }
-    if (json.is_uint64()) {
-        const std::uint64_t n = json.get_uint64();
-        if (!std::in_range<T>(n)) {
-            outOfRange(std::to_string(n));
-        }
-        return static_cast<T>(n);
+}
+
+// Adds the element read from a JSON value to a vector or set (passed untyped).
+using ElementRead = void (*)(const boost::json::value& json, void* values);
+// Adds the entry of a key read from a JSON value to a map (passed untyped).
+using EntryRead = void (*)(std::string_view key, const boost::json::value& json, void* values);
+
+// The array or object of a JSON value; any other kind fails.
+const boost::json::array& arrayOf(const boost::json::value& json);
+const boost::json::object& objectOf(const boost::json::value& json);
+
+// Each element of an array, each failure naming its index.
+void readElements(const boost::json::array& array, ElementRead read, void* values);
+// Each member of an object, each failure naming its key.
+void readEntries(const boost::json::object& object, EntryRead read, void* values);
+
+template <class T>
+void addElement(const boost::json::value& json, void* values) {
+    if constexpr (IsVector<T>::value) {
+        static_cast<T*>(values)->push_back(readValue<typename T::value_type>(json));
+    } else {
+        static_cast<T*>(values)->insert(readValue<typename T::value_type>(json));
     }
-    if (json.is_double()) {
-        const double d = json.get_double();
-        if (std::trunc(d) != d) {
-            throw JsonRecordException("", "expected an integer, found " + doubleText(d));
-        }
-        if (d < static_cast<double>(std::numeric_limits<T>::min()) ||
-            d >= 2.0 * (static_cast<double>(std::numeric_limits<T>::max() / 2 + 1))) {
-            outOfRange(doubleText(d));
-        }
-        return static_cast<T>(d);
+}
+
+template <class T>
+void addEntry(std::string_view key, const boost::json::value& json, void* values) {
+    static_cast<T*>(values)->insert_or_assign(std::string(key), readValue<typename T::mapped_type>(json));
+}
+
+}  // namespace detail
+
+namespace detail {
+
+// Appends the trees of the elements of a vector or set (passed untyped).
+using ElementsWrite = void (*)(const void* values, boost::json::array& array);
+// Inserts the trees of the entries of a map (passed untyped), naming in `key` the entry being written.
+using EntriesWrite = void (*)(const void* values, boost::json::object& object, std::string_view& key);
+
+// The array of `size` elements that `write` appends; a failure names the index of the element being written.
+boost::json::value writeElements(std::size_t size, ElementsWrite write, const void* values);
+// The object of `size` entries that `write` inserts; a failure names the key of the entry being written.
+boost::json::value writeEntries(std::size_t size, EntriesWrite write, const void* values);
+
+template <class T>
+void appendElements(const void* values, boost::json::array& array) {
+    for (const auto& element : *static_cast<const T*>(values)) {
+        array.push_back(base::json::toJson(static_cast<const typename T::value_type&>(element)));
     }
-    wrongKind("an integer", json);
+}
+
+template <class T>
+void insertEntries(const void* values, boost::json::object& object, std::string_view& key) {
+    for (const auto& entry : *static_cast<const T*>(values)) {
+        key = entry.first;
+        object.insert_or_assign(entry.first, base::json::toJson(entry.second));
+    }
 }
 
 }  // namespace detail
@@ -397,30 +432,9 @@ boost::json::value toJson(const T& value) {
     } else if constexpr (IsOptional<T>::value) {
         return value ? base::json::toJson(*value) : boost::json::value(nullptr);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
-        boost::json::array array;
-        array.reserve(value.size());
-        std::size_t index = 0;
-        for (const auto& element : value) {
-            try {
-                array.push_back(base::json::toJson(static_cast<const typename T::value_type&>(element)));
-            } catch (const JsonRecordException& failure) {
-                throw JsonRecordException(joinPath("[" + std::to_string(index) + "]", failure.path()),
-                                          failure.detail());
-            }
-            ++index;
-        }
-        return array;
+        return writeElements(value.size(), &appendElements<T>, &value);
     } else if constexpr (IsTextMap<T>::value) {
-        boost::json::object object;
-        object.reserve(value.size());
-        for (const auto& [key, element] : value) {
-            try {
-                object.insert_or_assign(key, base::json::toJson(element));
-            } catch (const JsonRecordException& failure) {
-                throw JsonRecordException(joinPath(key, failure.path()), failure.detail());
-            }
-        }
-        return object;
+        return writeEntries(value.size(), &insertEntries<T>, &value);
     } else if constexpr (Record<T>) {
         boost::json::object object;
         object.reserve(
@@ -500,46 +514,20 @@ void readJson(const boost::json::value& json, T& out) {
     } else if constexpr (IsOptional<T>::value) {
         out = readValue<typename T::value_type>(json);
     } else if constexpr (IsVector<T>::value || IsSet<T>::value) {
-        if (!json.is_array()) {
-            wrongKind("an array", json);
-        }
+        const boost::json::array& array = arrayOf(json);
         T values;
         if constexpr (IsVector<T>::value) {
-            values.reserve(json.get_array().size());
+            values.reserve(array.size());
         }
-        std::size_t index = 0;
-        for (const auto& element : json.get_array()) {
-            try {
-                if constexpr (IsVector<T>::value) {
-                    values.push_back(readValue<typename T::value_type>(element));
-                } else {
-                    values.insert(readValue<typename T::value_type>(element));
-                }
-            } catch (const JsonRecordException& failure) {
-                throw JsonRecordException(joinPath("[" + std::to_string(index) + "]", failure.path()),
-                                          failure.detail());
-            }
-            ++index;
-        }
+        readElements(array, &addElement<T>, &values);
         out = std::move(values);
     } else if constexpr (IsTextMap<T>::value) {
-        if (!json.is_object()) {
-            wrongKind("an object", json);
-        }
+        const boost::json::object& object = objectOf(json);
         T values;
-        for (const auto& member : json.get_object()) {
-            try {
-                values.insert_or_assign(std::string(member.key()), readValue<typename T::mapped_type>(member.value()));
-            } catch (const JsonRecordException& failure) {
-                throw JsonRecordException(joinPath(std::string(member.key()), failure.path()), failure.detail());
-            }
-        }
+        readEntries(object, &addEntry<T>, &values);
         out = std::move(values);
     } else if constexpr (Record<T>) {
-        if (!json.is_object()) {
-            wrongKind("an object", json);
-        }
-        readMembers(json.get_object(), out);
+        readMembers(objectOf(json), out);
     } else {
         static_assert(sizeof(T) == 0, "type is not supported by the JSON record mapper");
     }
@@ -1019,6 +1007,17 @@ bool readNode(const JsonNode* nodes, std::uint32_t at, T& out) {
     }
 }
 
+// Reads the root node of a text into a value (passed untyped).
+using RootRead = bool (*)(const JsonNode* nodes, void* out);
+
+template <class T>
+bool readRoot(const JsonNode* nodes, void* out) {
+    return readNode(nodes, 0, *static_cast<T*>(out));
+}
+
+// Reads a text through the node reader; false when the text is not taken or `read` refuses it.
+bool readNodeText(std::string_view text, RootRead read, void* out);
+
 }  // namespace detail
 
 // A record (or any supported value) from JSON text. Text that the node reader takes is read from its nodes; any
@@ -1026,12 +1025,9 @@ bool readNode(const JsonNode* nodes, std::uint32_t at, T& out) {
 template <class T>
 T readRecord(std::string_view text) {
     {
-        const JsonNodeDocument document(text);
-        if (document.root() != nullptr) {
-            T value{};
-            if (detail::readNode(document.root(), 0, value)) {
-                return value;
-            }
+        T value{};
+        if (detail::readNodeText(text, &detail::readRoot<T>, &value)) {
+            return value;
         }
     }
     return fromJson<T>(parseJson(text));

@@ -40,4 +40,28 @@ std::string jsonValueText(const boost::json::value& value) {
     return "null";
 }
 
+void notAnObject(const boost::json::value& json) {
+    throw base::json::JsonRecordException("", "expected an object, found " + std::string(base::json::kindName(json)));
+}
+
+void readFields(std::span<const std::string_view> wireNames, const std::string_view* names, const FieldRead* readers,
+                const FieldReset* resets, const boost::json::object& object, void* record) {
+    for (std::size_t m = 0; m < wireNames.size(); ++m) {
+        const auto* value = object.if_contains(wireNames[m]);
+        if (value == nullptr) continue;
+        if (value->is_null()) {
+            resets[m](record);
+            continue;
+        }
+        try {
+            readers[m](*value, record);
+        } catch (const base::json::JsonRecordException& failure) {
+            const std::string& tail = failure.path();
+            std::string path(names[m]);
+            if (!tail.empty()) path += (tail.front() == '[' ? "" : ".") + tail;
+            throw base::json::JsonRecordException(path, failure.detail());
+        }
+    }
+}
+
 }  // namespace ostrel::platform::cli::records::detail

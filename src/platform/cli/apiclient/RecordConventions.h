@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <boost/describe.hpp>
 #include <boost/json.hpp>
@@ -9,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -362,6 +364,48 @@ std::int32_t hashCode(const T& record) {
     return static_cast<std::int32_t>(hash);
 }
 
+namespace detail {
+
+// Reads one member of a record (passed untyped) from its JSON value (not null).
+using FieldRead = void (*)(const boost::json::value& json, void* record);
+// Sets one member of a record to its default value.
+using FieldReset = void (*)(void* record);
+
+[[noreturn]] void notAnObject(const boost::json::value& json);
+
+// The members of a record from an object: an absent key leaves a member as it is, null resets it; each failure
+// names the member by its field name.
+void readFields(std::span<const std::string_view> wireNames, const std::string_view* names, const FieldRead* readers,
+                const FieldReset* resets, const boost::json::object& object, void* record);
+
+template <class T, class Members = AllMembers<T>>
+struct FieldReaders;
+
+// What RecordFormat's reader must know of a record type: the JSON and field names and one reader and reset per member.
+template <class T, template <class...> class List, class... D>
+struct FieldReaders<T, List<D...>> {
+    static constexpr std::size_t Count = sizeof...(D);
+
+    template <class Descriptor>
+    static void read(const boost::json::value& json, void* record) {
+        base::json::readJson(json, static_cast<T*>(record)->*Descriptor::pointer);
+    }
+
+    template <class Descriptor>
+    static void reset(void* record) {
+        auto& field = static_cast<T*>(record)->*Descriptor::pointer;
+        field = std::remove_cvref_t<decltype(field)>{};
+    }
+
+    static constexpr std::array<std::string_view, Count> wireNames{base::json::detail::jsonName<
+        typename base::json::detail::MemberOf<std::remove_cv_t<decltype(D::pointer)>>::Class>(D::name)...};
+    static constexpr std::array<std::string_view, Count> names{std::string_view(D::name)...};
+    static constexpr std::array<FieldRead, Count> readers{&read<D>...};
+    static constexpr std::array<FieldReset, Count> resets{&reset<D>...};
+};
+
+}  // namespace detail
+
 // The JSON form of a record with starting values or always-written fields; otherwise as the record mapper has it.
 template <class T>
 struct RecordFormat {
@@ -405,28 +449,11 @@ struct RecordFormat {
     T read(const boost::json::value& json) const {
         if (json.is_null()) return T{};
         const auto* object = json.if_object();
-        if (object == nullptr) {
-            throw base::json::JsonRecordException(
-                "", "expected an object, found " + std::string(base::json::kindName(json)));
-        }
+        if (object == nullptr) detail::notAnObject(json);
         T record{};
-        boost::mp11::mp_for_each<detail::AllMembers<T>>([&](auto D) {
-            auto& field = record.*D.pointer;
-            const auto* value = object->if_contains(wireName(D));
-            if (value == nullptr) return;
-            if (value->is_null()) {
-                field = std::remove_cvref_t<decltype(field)>{};
-                return;
-            }
-            try {
-                base::json::readJson(*value, field);
-            } catch (const base::json::JsonRecordException& failure) {
-                const std::string& tail = failure.path();
-                std::string path(D.name);
-                if (!tail.empty()) path += (tail.front() == '[' ? "" : ".") + tail;
-                throw base::json::JsonRecordException(path, failure.detail());
-            }
-        });
+        using Fields = detail::FieldReaders<T>;
+        detail::readFields(Fields::wireNames, Fields::names.data(), Fields::readers.data(), Fields::resets.data(),
+                           *object, &record);
         return record;
     }
 };

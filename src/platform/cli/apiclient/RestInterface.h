@@ -129,27 +129,45 @@ struct FileParam {
     void apply(RestArgs& args, const Arg& value) const { args.file(value); }
 };
 
+// The request of an operation with parameters and its query-map form, whose construction, copies and destruction are
+// compiled once.
+struct DeclaredRequest : RestOperation {
+    DeclaredRequest();
+    DeclaredRequest(const std::string& interfaceName, std::string method, std::string name, std::string pathTemplate,
+                    const std::vector<std::pair<std::string, std::string>>& headers);
+    explicit DeclaredRequest(RestOperation request);
+    DeclaredRequest(const DeclaredRequest& other);
+    DeclaredRequest(DeclaredRequest&& other) noexcept;
+    DeclaredRequest& operator=(const DeclaredRequest& other);
+    DeclaredRequest& operator=(DeclaredRequest&& other) noexcept;
+    ~DeclaredRequest();
+
+    RestOperation queryMapForm;
+
+protected:
+    // The query-map form: this request with the parameter types `types` and "Map".
+    void setQueryMapForm(std::vector<std::string> types);
+};
+
 // An operation with its answer type and parameters. Its typed call takes the parameters' values in declaration
 // order; its query-map call takes the values of every parameter but the query ones, in declaration order, then the
 // whole query (keys and values already encoded; a map to optional values leaves the absent ones out). Both answer
 // what RestClient::call answers for the answer type.
 template <class Answer, class... Params>
-struct Operation : RestOperation {
+struct Operation : DeclaredRequest {
     static constexpr bool HAS_QUERY = (Params::IN_QUERY || ...);
 
     Operation() = default;
     Operation(RestOperation request, std::tuple<Params...> declared)
-        : RestOperation(std::move(request)), params(std::move(declared)) {
+        : Operation(DeclaredRequest(std::move(request)), std::move(declared)) {}
+    Operation(DeclaredRequest request, std::tuple<Params...> declared)
+        : DeclaredRequest(std::move(request)), params(std::move(declared)) {
         std::apply([this](const Params&... param) { (param.addTypes(parameterTypes), ...); }, params);
         if constexpr (HAS_QUERY) {
-            queryMapForm = static_cast<const RestOperation&>(*this);
-            queryMapForm.parameterTypes.clear();
-            std::apply(
-                [this](const Params&... param) {
-                    ((Params::IN_QUERY ? void() : param.addTypes(queryMapForm.parameterTypes)), ...);
-                },
-                params);
-            queryMapForm.parameterTypes.push_back("Map");
+            std::vector<std::string> types;
+            std::apply([&types](const Params&... param) { ((Params::IN_QUERY ? void() : param.addTypes(types)), ...); },
+                       params);
+            setQueryMapForm(std::move(types));
         }
     }
 
@@ -183,7 +201,6 @@ struct Operation : RestOperation {
     }
 
     std::tuple<Params...> params;
-    RestOperation queryMapForm;
 
 private:
     static constexpr std::size_t NON_QUERY_COUNT = ((Params::IN_QUERY ? 0 : 1) + ... + 0);
@@ -252,12 +269,12 @@ struct RestInterface {
         template <class Answer = void, class... Params>
         Operation<Answer, Params...> operation(std::string method, std::string name, std::string pathTemplate,
                                                Params... params) const {
-            RestOperation request{interfaceName_,    std::move(name),         {},
-                                  std::move(method), std::move(pathTemplate), headers_};
             if constexpr (sizeof...(Params) == 0) {
-                return Operation<Answer>{std::move(request)};
+                return Operation<Answer>{request(std::move(method), std::move(name), std::move(pathTemplate))};
             } else {
-                return Operation<Answer, Params...>(std::move(request), std::tuple<Params...>(std::move(params)...));
+                return Operation<Answer, Params...>(DeclaredRequest(interfaceName_, std::move(method), std::move(name),
+                                                                    std::move(pathTemplate), headers_),
+                                                    std::tuple<Params...>(std::move(params)...));
             }
         }
         template <class Answer = void, class... Params>
@@ -282,6 +299,9 @@ struct RestInterface {
         }
 
     private:
+        // The request of an operation without parameters.
+        RestOperation request(std::string method, std::string name, std::string pathTemplate) const;
+
         std::string interfaceName_;
         Headers headers_;
     };

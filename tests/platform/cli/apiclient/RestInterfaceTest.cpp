@@ -111,4 +111,41 @@ TEST(RestInterfaceTest, AFailedAnswerNamesTheForm) {
     }
 }
 
+TEST(RestInterfaceTest, ADeclarationCopiedOrMovedKeepsBothForms) {
+    const struct {
+        const char* label;
+        const RestOperation& request;
+        const RestOperation& queryMapForm;
+        std::string key;
+        std::string queryMapKey;
+    } cases[] = {
+        {"with a query", ItemsApi::getItems, ItemsApi::getItems.queryMapForm,
+         "ItemsApi#getItems(String,String,Integer,String,Boolean)", "ItemsApi#getItems(String,String,Map)"},
+        // Without a query parameter the query-map form stays empty.
+        {"without", ItemsApi::createItem, ItemsApi::createItem.queryMapForm, "ItemsApi#createItem(String,Item)", "#()"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(c.request.methodKey(), c.key);
+        EXPECT_EQ(c.queryMapForm.methodKey(), c.queryMapKey);
+    }
+    EXPECT_EQ(ItemsApi::getItems.queryMapForm.method, "GET");
+    EXPECT_EQ(ItemsApi::getItems.queryMapForm.path, "/kinds/{kind}/items");
+    EXPECT_EQ(ItemsApi::getItems.queryMapForm.headers, ItemsApi::getItems.headers);
+    EXPECT_EQ(ItemsApi::touchItem.methodKey(), "ItemsApi#touchItem(String)");
+
+    auto copy = ItemsApi::getItems;
+    EXPECT_EQ(copy.methodKey(), ItemsApi::getItems.methodKey());
+    EXPECT_EQ(copy.queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
+    EXPECT_EQ(expandUrl("http://h/", copy, copy.args("k", "t", 1, std::nullopt, false)),
+              "http://h/kinds/k/items?pageToken=t&count=1&all=false");
+    const auto moved = std::move(copy);
+    EXPECT_EQ(moved.queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
+    EXPECT_EQ(moved.headers.size(), 2u);
+    auto assigned = ItemsApi::createItem;
+    assigned = ItemsApi::createItem;
+    EXPECT_EQ(assigned.methodKey(), "ItemsApi#createItem(String,Item)");
+    EXPECT_EQ(assigned.headers, RestInterface::SEND_JSON);
+}
+
 }  // namespace
