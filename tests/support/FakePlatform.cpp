@@ -136,6 +136,10 @@ void shutdownAcceptedSockets(int port) {
 }  // namespace
 
 FakePlatform::~FakePlatform() {
+    stop();
+}
+
+void FakePlatform::stop() {
     server_.stop();
     shutdownAcceptedSockets(port_);
     if (thread_.joinable()) thread_.join();

@@ -60,6 +60,10 @@ public:
     FakePlatform(const FakePlatform&) = delete;
     FakePlatform& operator=(const FakePlatform&) = delete;
 
+    // Stops serving and waits for the handlers under way; the destructor does it too. A fixture whose handlers use
+    // its own members calls it before those members go.
+    void stop();
+
     int port() const { return port_; }
     // "http://127.0.0.1:PORT"
     std::string url() const;

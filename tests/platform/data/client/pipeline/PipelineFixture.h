@@ -132,9 +132,12 @@ struct PipelineFixture : ::testing::Test {
                                                            std::nullopt, executor, ctx, nullptr, logs.logger);
     }
 
+    // The fake stops last: a request still under way (an unsubscribe at shutdown) may reach a handler of a derived
+    // fixture, whose members go before this fixture's.
     void TearDown() override {
         handler.reset();
         runtime.terminate(std::chrono::seconds(10));
+        fake.stop();
     }
 
     HandlerSettings settings() { return HandlerSettings{locator, signer, std::nullopt}; }

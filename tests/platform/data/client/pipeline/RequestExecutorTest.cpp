@@ -288,9 +288,14 @@ TEST_F(RequestExecutorTest, AnExecutorThatEndsInTheContinuationOfItsCallersAnswe
     for (int round = 0; round < 3; ++round) {
         auto own = RequestExecutor::fromConfig(executorSection(2, 16), ctx);
         auto f = own->execute(request("GET", fake.url() + "/big", false), std::nullopt);
-        f.onComplete([&own](const Future<HttpResponse>&) { own.reset(); });
+        // The continuation runs on the completing thread and may still be under way when get() returns (its end
+        // of the executor waits for the transfer, which the body's reading below lets finish).
+        std::promise<void> ended;
+        f.onComplete([&own, &ended](const Future<HttpResponse>&) {
+            own.reset();
+            ended.set_value();
+        });
         auto r = f.get();
-        EXPECT_EQ(own, nullptr);
         std::size_t total = 0;
         try {
             auto source = r.entity.body->takeSource();
@@ -299,6 +304,8 @@ TEST_F(RequestExecutorTest, AnExecutorThatEndsInTheContinuationOfItsCallersAnswe
         } catch (const std::runtime_error&) {
             EXPECT_LT(total, std::size_t(3 << 20));
         }
+        ASSERT_EQ(ended.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_EQ(own, nullptr);
     }
 }
 
