@@ -8,9 +8,10 @@ QEV_WERROR ?= OFF
 # BUILD_TYPE=RelWithDebInfo gives a build with full debug information.
 BUILD_TYPE ?= Release
 # Unity builds (cmake/QevLibrary.cmake): neighbouring sources compiled as one unit, about half the work for the
-# compiler. The test build compiles every file on its own, so that a file missing an include fails there; the
-# sanitizer trees (CMakePresets.json) build in groups.
-QEV_UNITY ?= OFF
+# compiler. With groups, the build also checks every grouped file on its own for its diagnostics (syntax only), so
+# that a file missing an include still fails; QEV_UNITY=OFF compiles every file on its own instead.
+QEV_UNITY ?= ON
+QEV_ALONE_CHECK ?= $(QEV_UNITY)
 
 # The compiler cache finds the objects of another clone of the repository: paths below it are hashed relative to the
 # build folder, and the folder itself is not hashed. Settings of the caller's environment stay as they are.
@@ -24,7 +25,8 @@ deps:
 
 configure: deps
 	@cmake -S . -B $(BUILD) -G "$(GENERATOR)" -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQEV_WERROR=$(QEV_WERROR) \
-		-DQEV_UNITY=$(QEV_UNITY) >/dev/null
+		-DQEV_UNITY=$(QEV_UNITY) \
+		-DQEV_ALONE_CHECK=$(QEV_ALONE_CHECK) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

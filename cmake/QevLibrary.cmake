@@ -26,13 +26,16 @@ endif()
 # QEV_UNITY_SIZE files of one subtree (the first four folders of the path below src/ or tests/), in name order, so
 # that a file added or removed moves the groups of its own subtree only. Files that must see the headers first
 # (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION; files with compile settings of their own stay out
-# too. The test build (`make test`) compiles every file on its own, so that a file missing an include still fails
-# there.
+# too. With QEV_ALONE_CHECK (the test build, `make test`), every grouped file is also compiled on its own for its
+# diagnostics, so that a file missing an include still fails.
 #
 # The group files are written here (not by CMake's UNITY_BUILD) and include their members by paths relative to the
 # group file: a clone in another folder compiles the same text, so the compiler cache finds its objects.
 option(QEV_UNITY "Compile the sources of each target in groups (unity build)" OFF)
 set(QEV_UNITY_SIZE 10 CACHE STRING "Files per unity group")
+# With groups, every grouped file is also compiled on its own for its diagnostics only (cmake/syntax-only): a file
+# that misses an include still fails the build, for about half the work of compiling it on its own.
+option(QEV_ALONE_CHECK "In a unity build, also check every grouped file on its own (syntax only)" OFF)
 
 function(qev_unity target root)
   if(NOT QEV_UNITY)
@@ -106,7 +109,24 @@ function(qev_unity target root)
     list(REMOVE_ITEM all ${grouped})
     list(APPEND all ${unity_sources})
     set_property(TARGET ${target} PROPERTY SOURCES ${all})
+    if(QEV_ALONE_CHECK)
+      qev_alone_check(${target} ${grouped})
+    endif()
   endif()
+endfunction()
+
+# The files of `target` compiled each on its own with the target's settings, for diagnostics only: the objects of
+# ${target}_alone are empty files, and nothing links them.
+function(qev_alone_check target)
+  add_library(${target}_alone OBJECT ${ARGN})
+  target_include_directories(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
+  target_compile_options(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  set(launcher ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+  if(CMAKE_CXX_COMPILER_LAUNCHER)
+    list(APPEND launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
+  endif()
+  set_target_properties(${target}_alone PROPERTIES CXX_COMPILER_LAUNCHER "${launcher}")
 endfunction()
 
 # qev_library(NAME DIRS dir... DEPS target...)
