@@ -759,7 +759,12 @@ TEST(GetAllDownloaderTest, AFailureStopsTheLanesBeforeTheDownloadFails) {
             [&](const StoredPartition& p) {
                 using F = base::runtime::Future<std::shared_ptr<base::runtime::Source>>;
                 ++opened;
-                if (failed) ++openedAfterFailure;
+                if (failed) {
+                    ++openedAfterFailure;
+                    // Opens after the failure take a little time, as real ones do, so that the bound below does
+                    // not hang on how soon a loaded machine runs the failing lane again.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
                 const std::string id = PartitionDownloader::idOf(p);
                 if (id == "p20") {
                     failed = true;
