@@ -26,8 +26,8 @@ endif()
 # QEV_UNITY_SIZE files of one subtree (the first four folders of the path below src/ or tests/), in name order, so
 # that a file added or removed moves the groups of its own subtree only. Files that must see the headers first
 # (macros set before an include) carry SKIP_UNITY_BUILD_INCLUSION; files with compile settings of their own stay out
-# too. With QEV_ALONE_CHECK (the test build, `make test`), every grouped file is also compiled on its own for its
-# diagnostics, so that a file missing an include still fails.
+# too. With QEV_ALONE_CHECK (the test build, `make test`), every grouped file but the first of its group (which sees
+# nothing before it) is also compiled on its own for its diagnostics, so that a file missing an include still fails.
 #
 # The group files are written here (not by CMake's UNITY_BUILD) and include their members by paths relative to the
 # group file: a clone in another folder compiles the same text, so the compiler cache finds its objects.
@@ -87,6 +87,7 @@ function(qev_unity target root)
   endforeach()
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/unity/${target})
   set(grouped)
+  set(checked)
   set(unity_sources)
   foreach(group ${groups})
     list(LENGTH members_${group} size)
@@ -101,6 +102,10 @@ function(qev_unity target root)
     # Written only when it changes, so that a new configuration compiles nothing again.
     file(CONFIGURE OUTPUT ${folder}/${group}.cpp CONTENT "${text}" @ONLY)
     list(APPEND grouped ${members_${group}})
+    # The first member compiles in its group as it would alone (nothing comes before it): only the others are
+    # checked on their own.
+    list(SUBLIST members_${group} 1 -1 later)
+    list(APPEND checked ${later})
     list(APPEND unity_sources ${folder}/${group}.cpp)
   endforeach()
   # The members leave this target only (another target may compile one of them on its own).
@@ -110,7 +115,7 @@ function(qev_unity target root)
     list(APPEND all ${unity_sources})
     set_property(TARGET ${target} PROPERTY SOURCES ${all})
     if(QEV_ALONE_CHECK)
-      qev_alone_check(${target} ${grouped})
+      qev_alone_check(${target} ${checked})
     endif()
   endif()
 endfunction()
