@@ -6,9 +6,11 @@
 #include <regex>
 #include <string_view>
 
+#include "TestPaths.h"
+
 namespace support {
 
-std::filesystem::path sourceTree() { return std::filesystem::path(QEV_SOURCE_TREE); }
+std::filesystem::path sourceTree() { return std::filesystem::path(qev::test::testPath("source-tree")); }
 
 std::vector<Include> includesBelow(const std::filesystem::path& folder) {
     static const std::regex directive(R"re(^\s*#\s*include\s*([<"])([^>"]+)[>"])re");

@@ -1,5 +1,7 @@
 #include "QevRunner.h"
 
+#include "TestPaths.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -20,8 +22,8 @@ QevRunner QevRunner::fromEnvironment(const char* variable) {
     const char* binary = std::getenv(variable);
     if (binary && *binary) return QevRunner(binary);
     const std::string name(variable);
-    if (name == "QEV_BINARY") return QevRunner(QEV_DEFAULT_BINARY);
-    if (name == "QEV_TEST_CLI") return QevRunner(QEV_DEFAULT_TEST_CLI);
+    if (name == "QEV_BINARY") return QevRunner(testPath("binary"));
+    if (name == "QEV_TEST_CLI") return QevRunner(testPath("test-cli"));
     throw std::runtime_error("Environment variable " + name + " is not set");
 }
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CrashWriters.h"
-#include "TestPaths.h"
 #include "support/CrashHarness.h"
+#include "support/TestPaths.h"
 
 using namespace localdb_test;
 
@@ -24,7 +24,7 @@ constexpr int minimumKills = 20;
 CrashFigures runWriter(const CrashWriter& writer, const std::string& path, int maxKills,
                        std::chrono::milliseconds budget, bool stopOnFault, int minKills = 0) {
     CrashRunSettings settings;
-    settings.writer = QEV_CRASH_WRITER;
+    settings.writer = qev::test::testPath("crash-writer");
     settings.args = {writer.name, path};
     settings.rowsPerTransaction = writer.rowsPerTransaction;
     settings.maxKills = maxKills;
@@ -62,7 +62,7 @@ class CrashConsistencyTest : public ::testing::TestWithParam<std::string> {};
 }  // namespace
 
 TEST_P(CrashConsistencyTest, CommittedTransactionsSurviveKillsWholeAndNoOtherLeavesARow) {
-    ASSERT_TRUE(std::filesystem::exists(QEV_CRASH_WRITER)) << QEV_CRASH_WRITER;
+    ASSERT_TRUE(std::filesystem::exists(qev::test::testPath("crash-writer"))) << qev::test::testPath("crash-writer");
     const auto* writer = findCrashWriter(GetParam());
     ASSERT_NE(writer, nullptr);
     TempFolder folder;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "TestPaths.h"
 #include "support/TempDir.h"
+#include "support/TestPaths.h"
 #include "support/ZipFixture.h"
 
 // Schema bundles for the converter tests: the sample schema's descriptor set (made by protoc at build time) and zip
@@ -28,7 +28,7 @@ inline std::string readFile(const std::filesystem::path& path) {
 
 // The wire form of the sample's FileDescriptorSet: common.proto, the well-known files it imports and sample.proto.
 inline std::string sampleDescriptorSet() {
-    return readFile(std::filesystem::path(QEV_PROTO_FIXTURES) / "sample.fds");
+    return readFile(std::filesystem::path(qev::test::testPath("proto-fixtures")) / "sample.fds");
 }
 
 inline google::protobuf::FileDescriptorSet sampleSet() {
