@@ -1042,8 +1042,17 @@ void writeRecordedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
 
 CrashSurvey surveyRecordedBlobs(ds::CatalogDatabase& database) {
     ds::maintenance::MaintenanceApi(database).collectUnnamedBlobs();
-    ds::metadata::MetadataApi api(database);
-    api.cancelPublication(api.initPublication({storeLayer}, {}));
+    // A kill before the layers were made leaves no layer to publish to, and nothing written.
+    const bool layerMade = database.run<bool>([](Connection& connection) {
+        bool found = false;
+        connection.query("SELECT 1 FROM \"CONFIG_LAYERS\" WHERE \"ID\" = ?", {storeLayer},
+                         [&](SQLite::Statement&) { found = true; });
+        return found;
+    });
+    if (layerMade) {
+        ds::metadata::MetadataApi api(database);
+        api.cancelPublication(api.initPublication({storeLayer}, {}));
+    }
     CrashSurvey survey;
     database.run<void>([&](Connection& connection) {
         // Whatever nothing names, by a scan of the whole layer rather than the record.
