@@ -8,8 +8,9 @@ QEV_WERROR ?= OFF
 # BUILD_TYPE=RelWithDebInfo gives a build with full debug information.
 BUILD_TYPE ?= Release
 # Unity builds (cmake/QevLibrary.cmake): neighbouring sources compiled as one unit, about half the work for the
-# compiler. With groups, the build also checks every grouped file on its own for its diagnostics (syntax only), so
-# that a file missing an include still fails; QEV_UNITY=OFF compiles every file on its own instead.
+# compiler. With groups, the build also checks every grouped file but the first of its group on its own for its
+# diagnostics (syntax only), so that a file missing an include still fails; QEV_UNITY=OFF compiles every file on its
+# own instead.
 QEV_UNITY ?= ON
 QEV_ALONE_CHECK ?= $(QEV_UNITY)
 
