@@ -18,6 +18,9 @@ QEV_ALONE_CHECK ?= $(QEV_UNITY)
 # build folder, and the folder itself is not hashed. Settings of the caller's environment stay as they are.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
+# A miss takes the headers from the compiler's dependency file instead of running the preprocessor once more first
+# (about 5 % of a cold build); a hit is found as in direct mode.
+export CCACHE_DEPEND ?= true
 
 .PHONY: deps configure build demo test bench clean
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/json.hpp>
+
 #include "base/log/Log.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
@@ -116,6 +118,13 @@ private:
 };
 
 // The bytes of a file, to compare it before and after.
+// The "error" of an answer's JSON body; "null" when it is null.
+inline std::string errorOf(const httplib::Result& answer) {
+    const auto body = boost::json::parse(answer->body);
+    const auto& error = body.as_object().at("error");
+    return error.is_null() ? "null" : std::string(error.as_string());
+}
+
 inline std::string readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

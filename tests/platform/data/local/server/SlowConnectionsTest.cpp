@@ -14,15 +14,15 @@
 namespace {
 
 using namespace ostrel::platform::data::local;
-using qev::test::RawConnection;
+using TestConnection = qev::test::RawConnection;
 
 TEST(SlowConnectionsTest, ManyIdleAndSlowConnectionsLeaveTheServiceServing) {
     servertest::LocalService service({dataservice::server::config::ConfigApiServlet::api()});
     const int port = service.service().port();
     // More than the service has workers (256): half never send a byte, half send the start of a head only.
-    std::vector<std::unique_ptr<RawConnection>> held;
+    std::vector<std::unique_ptr<TestConnection>> held;
     for (int i = 0; i < 300; ++i) {
-        held.push_back(std::make_unique<RawConnection>(port));
+        held.push_back(std::make_unique<TestConnection>(port));
         ASSERT_TRUE(held.back()->connected()) << i;
         if (i % 2 == 1) held.back()->send("GET /config/v1/catalogs HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     }
@@ -45,7 +45,7 @@ TEST(SlowConnectionsTest, ManyIdleAndSlowConnectionsLeaveTheServiceServing) {
 
 TEST(SlowConnectionsTest, AnIdleKeptConnectionIsClosedAfterAFewSeconds) {
     servertest::LocalService service({dataservice::server::config::ConfigApiServlet::api()});
-    RawConnection connection(service.service().port());
+    TestConnection connection(service.service().port());
     connection.send("GET /config/v1/catalogs HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(connection.receive(8000).starts_with("HTTP/1.1 200 "));

@@ -45,10 +45,7 @@ inline std::filesystem::path writeFile(const std::filesystem::path& folder, cons
     return file;
 }
 
-inline std::string errorOf(const httplib::Result& result) {
-    const auto json = boost::json::parse(result->body);
-    return std::string(json.at("error").as_string());
-}
+using servertest::errorOf;
 
 // The artifact and schema APIs on a test server over two artifact folders (the first under a local directory, the
 // second standing for the one under the home folder), with the scripted platform as the cloud.

@@ -116,9 +116,6 @@ inline std::string rowId(int n) {
 }
 
 // The "error" text of an error body.
-inline std::string errorOf(const httplib::Result& answer) {
-    const auto body = boost::json::parse(answer->body);
-    return std::string(body.as_object().at("error").as_string());
-}
+using servertest::errorOf;
 
 }  // namespace ostrel::platform::data::local::indextest

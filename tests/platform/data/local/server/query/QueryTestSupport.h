@@ -100,8 +100,6 @@ private:
 inline const std::string QUERY = "/query/v1/catalogs/cat1/layers/";
 
 // The "error" text of an error body.
-inline std::string errorOf(const httplib::Result& answer) {
-    return std::string(boost::json::parse(answer->body).as_object().at("error").as_string());
-}
+using servertest::errorOf;
 
 }  // namespace ostrel::platform::data::local::querytest

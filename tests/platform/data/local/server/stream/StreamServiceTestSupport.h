@@ -74,10 +74,6 @@ private:
 inline const std::string STREAM = "/stream/v2/catalogs/";
 
 // The "error" text of an error body, or "null".
-inline std::string errorOf(const httplib::Result& answer) {
-    const auto body = boost::json::parse(answer->body);
-    const auto& error = body.as_object().at("error");
-    return error.is_null() ? "null" : std::string(error.as_string());
-}
+using servertest::errorOf;
 
 }  // namespace ostrel::platform::data::local::streamtest

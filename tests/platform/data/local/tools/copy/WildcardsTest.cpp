@@ -13,7 +13,7 @@ using namespace testing;
 using Ids = std::set<std::string>;
 
 // One layer of each type and scheme.
-const std::vector<model::Layer>& catalogLayers() {
+const std::vector<model::Layer>& wildcardLayers() {
     static const std::vector<model::Layer> layers = {
         versioned("roads", tiles({12})),
         versioned("topology-geometry"),
@@ -102,7 +102,7 @@ TEST(WildcardsTest, MatchesLayersByIdTypeAndScheme) {
     };
     for (const auto& [text, expected] : cases) {
         Ids matched;
-        for (const auto& layer : catalogLayers()) {
+        for (const auto& layer : wildcardLayers()) {
             if (Wildcards::matches(text, layer)) {
                 matched.insert(layer.id);
             }
@@ -149,33 +149,33 @@ TEST(WildcardsTest, IncludeAndExcludeListsSelectByTheMostSpecificText) {
     };
     for (const auto& c : cases) {
         const Selection selection(c.include, c.exclude);
-        EXPECT_EQ(selection.getIncludedLayers(catalogLayers()), c.selected);
+        EXPECT_EQ(selection.getIncludedLayers(wildcardLayers()), c.selected);
         Ids rest;
         for (const auto& id : all) {
             if (!c.selected.contains(id)) {
                 rest.insert(id);
             }
         }
-        EXPECT_EQ(selection.getExcludedLayers(catalogLayers()), rest);
+        EXPECT_EQ(selection.getExcludedLayers(wildcardLayers()), rest);
     }
     // The result for some layers is the whole result restricted to them.
     const Selection selection(Ids{"[versioned]"}, {"roads"});
-    EXPECT_EQ(selection.getIncludedLayers({catalogLayers()[0], catalogLayers()[2]}), (Ids{"topology"}));
+    EXPECT_EQ(selection.getIncludedLayers({wildcardLayers()[0], wildcardLayers()[2]}), (Ids{"topology"}));
 }
 
 TEST(WildcardsTest, ATextInBothListsIsRefusedEvenWithoutLayers) {
     const Selection selection(Ids{"[stream]", "a"}, {"[stream]"});
     const std::string message = "requirement failed: Cannot enable and skip layers at the same time";
     EXPECT_EQ(failureOf([&] { selection.getIncludedLayers({}); }), message);
-    EXPECT_EQ(failureOf([&] { selection.getExcludedLayers(catalogLayers()); }), message);
+    EXPECT_EQ(failureOf([&] { selection.getExcludedLayers(wildcardLayers()); }), message);
     // Different texts selecting the same layer are settled by rank.
-    EXPECT_NO_THROW(Selection(Ids{"str"}, {"[stream]"}).getIncludedLayers(catalogLayers()));
+    EXPECT_NO_THROW(Selection(Ids{"str"}, {"[stream]"}).getIncludedLayers(wildcardLayers()));
 }
 
 TEST(WildcardsTest, InvalidTextsFailWhenTheyAreFirstDecoded) {
     // One rule: decoded only when it is tried against a layer.
     EXPECT_NO_THROW(Selection(std::nullopt, {"[Bad]"}).getIncludedLayers({}));
-    EXPECT_EQ(failureOf([] { Selection(std::nullopt, {"[Bad]"}).getIncludedLayers(catalogLayers()); }),
+    EXPECT_EQ(failureOf([] { Selection(std::nullopt, {"[Bad]"}).getIncludedLayers(wildcardLayers()); }),
               "requirement failed: Invalid wildcard or layer ID [[Bad]]");
     // Two rules: the sort decodes both before any layer is looked at.
     EXPECT_EQ(failureOf([] { Selection(Ids{"roads"}, {"[indexes]"}).getIncludedLayers({}); }),

@@ -10,7 +10,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 namespace {
 
-const std::string EOL = base::LINE_SEPARATOR;
+const std::string LINE_END = base::LINE_SEPARATOR;
 
 const boost::json::object* objectAt(const boost::json::object* object, std::string_view key) {
     if (!object) return nullptr;
@@ -50,12 +50,12 @@ std::string FlowPipelineVersionCommandUtil::formatLogLevels(const boost::json::o
     std::size_t longest = 0;
     for (const auto& logger : levels.loggers) longest = std::max(longest, logger.first.size());
     const int width = static_cast<int>(longest) + 5;
-    std::string text = "Current logging configuration:" + EOL +
+    std::string text = "Current logging configuration:" + LINE_END +
                        format.bold(ConsoleFormatHelper::padRight("root", width)) + levels.root;
     if (!levels.loggers.empty()) {
-        text += EOL + EOL + "Loggers:";
+        text += LINE_END + LINE_END + "Loggers:";
         for (const auto& [name, level] : levels.loggers) {
-            text += EOL + format.bold(ConsoleFormatHelper::padRight(name, width)) + level;
+            text += LINE_END + format.bold(ConsoleFormatHelper::padRight(name, width)) + level;
         }
     }
     return text;
@@ -64,7 +64,7 @@ std::string FlowPipelineVersionCommandUtil::formatLogLevels(const boost::json::o
 std::string FlowPipelineVersionCommandUtil::formatLogLevelsAsQuiet(const boost::json::object& configuration) {
     const Levels levels = levelsOf(configuration);
     std::string text = "root " + levels.root;
-    for (const auto& [name, level] : levels.loggers) text += EOL + name + " " + level;
+    for (const auto& [name, level] : levels.loggers) text += LINE_END + name + " " + level;
     return text;
 }
 
