@@ -157,6 +157,45 @@ function(qev_library name)
   endif()
 endfunction()
 
+# The CTest tests of a test executable (cmake/QevTestSuites.cmake): one per test suite, one per test that runs on
+# its own, each with its executable's name as a label (`ctest -L qev_base_tests`). CTest lists them again when the
+# executable, the list of tests that run on their own or the listing script is newer than the last listing.
+function(qev_test_suites name)
+  set(tests_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(own_list ${PROJECT_SOURCE_DIR}/tests/slow-tests.txt)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"if(NOT EXISTS [==[$<TARGET_FILE:${name}>]==])
+  # Not built (a tree that builds some test executables only): a test that fails says so.
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+  return()
+endif()
+if(NOT EXISTS [==[${tests_file}]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[$<TARGET_FILE:${name}>]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${own_list}]==] OR
+   NOT [==[${tests_file}]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/QevTestSuites.cmake]==])
+  execute_process(COMMAND [==[${CMAKE_COMMAND}]==] -D [==[EXECUTABLE=$<TARGET_FILE:${name}>]==]
+                          -D [==[CTEST_FILE=${tests_file}]==] -D LABEL=${name}
+                          -D [==[WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR}]==] -D [==[OWN_LIST=${own_list}]==]
+                          -D TIMEOUT=60 -P [==[${PROJECT_SOURCE_DIR}/cmake/QevTestSuites.cmake]==]
+                  RESULT_VARIABLE listed)
+  if(NOT listed EQUAL 0)
+    message(FATAL_ERROR \"The tests of ${name} could not be listed\")
+  endif()
+endif()
+include([==[${tests_file}]==])
+# A suite name that two executables share would make two tests of one name.
+foreach(test IN LISTS qev_listed_tests)
+  list(FIND qev_all_listed_tests \"\${test}\" seen)
+  if(NOT seen EQUAL -1)
+    message(FATAL_ERROR \"Two test executables have a test (or test suite) named \${test}: give one a name of its own\")
+  endif()
+endforeach()
+list(APPEND qev_all_listed_tests \${qev_listed_tests})
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()
+
 # qev_test(NAME [E2E] DIRS dir... DEPS target...)
 # One GoogleTest executable of every .cpp below the given folders (relative to tests/).
 function(qev_test name)
@@ -173,8 +212,7 @@ function(qev_test name)
   target_compile_options(${name} PRIVATE ${QEV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   qev_unity(${name} ${PROJECT_SOURCE_DIR}/tests)
-  # Each test carries its executable's name as a label (`ctest -L qev_base_tests`).
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  qev_test_suites(${name})
   if(ARG_E2E)
     # End-to-end tests run the real binaries.
     add_dependencies(${name} qev)

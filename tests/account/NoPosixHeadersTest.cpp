@@ -5,7 +5,7 @@
 namespace {
 
 // The sign-in layer reaches the system through src/base only.
-TEST(NoPosixHeadersTest, TheSignInLayerIncludesNone) {
+TEST(AccountNoPosixHeadersTest, TheSignInLayerIncludesNone) {
     const auto root = support::sourceTree() / "account";
     ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
     const std::string found = support::posixIncludesBelow(root);

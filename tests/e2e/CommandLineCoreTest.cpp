@@ -24,7 +24,7 @@ using ::testing::MatchesRegex;
 using ::testing::Not;
 using Env = std::map<std::string, std::optional<std::string>>;
 
-class CommandLineCore : public ::testing::Test {
+class CommandLineCoreE2e : public ::testing::Test {
 protected:
     QevRunner isolated(const char* variable) const {
         QevRunner runner = QevRunner::fromEnvironment(variable);
@@ -47,7 +47,7 @@ std::string nl(const std::vector<std::string>& lines) {
     return text;
 }
 
-TEST_F(CommandLineCore, RootHelpOfTheShippedBinary) {
+TEST_F(CommandLineCoreE2e, RootHelpOfTheShippedBinary) {
     RunResult result = qev({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_THAT(result.out, HasSubstr("Usage: qev <command> [options]"));
@@ -55,7 +55,7 @@ TEST_F(CommandLineCore, RootHelpOfTheShippedBinary) {
     EXPECT_EQ(result.err, "");
 }
 
-TEST_F(CommandLineCore, RefusalsOfTheShippedBinaryExitOne) {
+TEST_F(CommandLineCoreE2e, RefusalsOfTheShippedBinaryExitOne) {
     for (const auto& [args, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"nosuch"}, "Unknown command: nosuch"},
              {{"--bogus"}, "Unknown option: --bogus"},
@@ -71,7 +71,7 @@ TEST_F(CommandLineCore, RefusalsOfTheShippedBinaryExitOne) {
 
 // Input that comes back in a message shows its control characters escaped and is cut after 200 characters, so
 // that no argument can steer the terminal or flood it.
-TEST_F(CommandLineCore, EchoedInputIsEscapedAndCut) {
+TEST_F(CommandLineCoreE2e, EchoedInputIsEscapedAndCut) {
     // The longest single argument the system passes to a program.
     const std::string huge(128 * 1024 - 1, 'q');
     const std::string cut = std::string(200, 'q') + "...";
@@ -100,7 +100,7 @@ TEST_F(CommandLineCore, EchoedInputIsEscapedAndCut) {
     }
 }
 
-TEST_F(CommandLineCore, FailureKindsMapToExitCodesWithOneMessage) {
+TEST_F(CommandLineCoreE2e, FailureKindsMapToExitCodesWithOneMessage) {
     struct Case {
         std::string kind;
         int exitCode;
@@ -138,14 +138,14 @@ TEST_F(CommandLineCore, FailureKindsMapToExitCodesWithOneMessage) {
     EXPECT_THAT(json.err, HasSubstr("Nothing found"));
 }
 
-TEST_F(CommandLineCore, TeardownFailureEndsWithExecutionError) {
+TEST_F(CommandLineCoreE2e, TeardownFailureEndsWithExecutionError) {
     RunResult result = testCli({"test", "teardown-fail"});
     EXPECT_EQ(result.out, nl({"ran"}));
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_THAT(result.err, HasSubstr("Failed to shutdown the actor system"));
 }
 
-TEST_F(CommandLineCore, TokensWithoutSignIn) {
+TEST_F(CommandLineCoreE2e, TokensWithoutSignIn) {
     // The offline placeholder is the data client's token of the local environment: three random words, drawn anew by
     // every run.
     const std::string placeholder = "mode=local-offline token=[a-z]{5}-[a-z]{5}-[a-z]{5}\n";
@@ -160,7 +160,7 @@ TEST_F(CommandLineCore, TokensWithoutSignIn) {
 
 // The example listing command against the fake platform: signed in with the credentials of the home folder, its
 // token endpoint made known by QEV_CONFIG.
-TEST_F(CommandLineCore, ExampleListingCommandOnTheRealBinary) {
+TEST_F(CommandLineCoreE2e, ExampleListingCommandOnTheRealBinary) {
     support::FakeAccountService service{"e2e-key", "e2e-secret"};
     support::FakePlatform& platform = service.platform();
     platform.serveApiLookup({{"config", "v1"}});

@@ -100,7 +100,7 @@ TEST(EndpointTest, ShortIds) {
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(std::regex_match(ShortUUID::next(), std::regex("[A-Za-z0-9]{6}")));
 }
 
-TEST(ByteRangeTest, DropBytes) {
+TEST(ClientByteRangeTest, DropBytes) {
     using model::ByteRange;
     struct Case {
         ByteRange range;
