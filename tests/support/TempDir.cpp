@@ -1,5 +1,8 @@
 #include "TempDir.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -35,6 +38,29 @@ std::filesystem::path TempDir::write(const std::string& relative, const std::str
     out << content;
     if (!out) throw std::runtime_error("Cannot write " + file.string());
     return file;
+}
+
+namespace {
+
+TempDir* processHomeFolder = nullptr;
+pid_t processHomeOwner = 0;
+
+void removeProcessHome() {
+    if (::getpid() == processHomeOwner) delete processHomeFolder;
+}
+
+}  // namespace
+
+const std::filesystem::path& processHome() {
+    static const bool made = [] {
+        processHomeFolder = new TempDir();
+        processHomeOwner = ::getpid();
+        ::setenv("HOME", processHomeFolder->path().string().c_str(), 1);
+        std::atexit(removeProcessHome);
+        return true;
+    }();
+    (void)made;
+    return processHomeFolder->path();
 }
 
 std::string readFile(const std::filesystem::path& path) {

@@ -21,6 +21,10 @@ private:
     std::filesystem::path path_;
 };
 
+// A home folder for the whole test process, made on first use, with HOME set to it; the process that made it removes
+// it when it ends (a forked child leaves it to its parent).
+const std::filesystem::path& processHome();
+
 // The whole content of a file, byte for byte (empty when it cannot be read).
 std::string readFile(const std::filesystem::path& path);
 

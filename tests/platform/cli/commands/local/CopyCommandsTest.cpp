@@ -30,21 +30,11 @@ using qev::test::CommandRun;
 using ::testing::HasSubstr;
 namespace tools = ostrel::platform::data::local::dataservice::tools;
 
-// The copy tool creates its default local directory under the process's home: a folder of the tests, made before
-// the first copy command.
-void testHome() {
-    static const auto* home = [] {
-        auto* dir = new qev::test::TempDir();
-        ::setenv("HOME", dir->path().string().c_str(), 1);
-        return dir;
-    }();
-    (void)home;
-}
-
 class CopyCommandsInProcess : public ::testing::Test {
 protected:
     CopyCommandsInProcess() {
-        testHome();
+        // The copy tool creates its default local directory under the process's home: a folder of the tests.
+        qev::test::processHome();
         harness_.platform();  // signs the runs in
     }
 

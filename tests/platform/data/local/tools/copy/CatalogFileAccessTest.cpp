@@ -47,6 +47,9 @@ TEST_F(CatalogFileAccessTest, PathOfTheLocalFile) {
 #ifndef _WIN32
     EXPECT_EQ(mixed.path(), target.path().generic_string() + "/sub/abc.db");
 #endif
+    // Here "\\sub" names a sibling of the folder, which the folder's removal leaves.
+    std::error_code ignored;
+    std::filesystem::remove_all(target.path().generic_string() + "\\sub", ignored);
 }
 
 TEST_F(CatalogFileAccessTest, UnwritableLocalDirectory) {

@@ -74,12 +74,7 @@ inline std::vector<dbmodel::Config::Layer> defaultSourceLayers() {
 // The process's home folder for the copy tool's constants (computed once per process): a folder that outlives
 // every test, so that the default local directory never lands in the user's real home.
 inline const std::filesystem::path& copyTestHome() {
-    static const auto* home = [] {
-        auto* dir = new ::qev::test::TempDir();
-        ::setenv("HOME", dir->path().string().c_str(), 1);
-        return dir;
-    }();
-    return home->path();
+    return ::qev::test::processHome();
 }
 
 // Lines a console received ("info: <text>" / "warn: <text>"); safe to use from several threads.
