@@ -11,6 +11,8 @@
 #include "support/FakeAccountService.h"
 #include "support/MockConnection.h"
 
+namespace token_endpoint_logic_test {
+
 using namespace ostrel::account;
 using namespace std::chrono_literals;
 using support::answer;
@@ -208,3 +210,5 @@ TEST(TokenEndpointLogicTest, RetryPausesAreWaitedOnTheClock) {
 }
 
 }  // namespace
+
+}  // namespace token_endpoint_logic_test

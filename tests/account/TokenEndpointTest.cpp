@@ -9,6 +9,8 @@
 #include "account/oauth2/OstrelAccount.h"
 #include "support/FakeAccountService.h"
 
+namespace token_endpoint_test {
+
 using namespace ostrel::account;
 using support::Reply;
 
@@ -285,3 +287,5 @@ TEST(TokenEndpointTest, ErrorResponseTextForm) {
 }
 
 }  // namespace
+
+}  // namespace token_endpoint_test

@@ -14,6 +14,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace catalog_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -163,3 +165,5 @@ TEST_F(CatalogCommandsE2e, ShowListAndUpdate) {
 }
 
 }  // namespace
+
+}  // namespace catalog_commands_test

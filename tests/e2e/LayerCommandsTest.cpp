@@ -16,6 +16,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace layer_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -162,3 +164,5 @@ TEST_F(LayerCommandsE2e, ShowInEveryFormat) {
 }
 
 }  // namespace
+
+}  // namespace layer_commands_test

@@ -17,6 +17,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace layer_feature_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -267,3 +269,5 @@ TEST_F(LayerFeatureWriteE2e, BadInputToTheWritingCommandsIsRefusedWithItsMessage
 }
 
 }  // namespace
+
+}  // namespace layer_feature_commands_test

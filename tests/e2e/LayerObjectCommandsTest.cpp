@@ -15,6 +15,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace layer_object_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -152,3 +154,5 @@ TEST(LayerObjectLocalE2e, RoundTripOnALocalCatalog) {
 }
 
 }  // namespace
+
+}  // namespace layer_object_commands_test

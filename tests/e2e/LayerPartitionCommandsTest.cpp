@@ -15,6 +15,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace layer_partition_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -144,3 +146,5 @@ TEST_F(LayerPartitionCommandsE2e, ListInEveryFormat) {
 }
 
 }  // namespace
+
+}  // namespace layer_partition_commands_test

@@ -14,6 +14,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace layer_partition_write_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -179,3 +181,5 @@ TEST_F(LayerPartitionWriteE2e, DeleteFollowsTheRequestToItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace layer_partition_write_commands_test

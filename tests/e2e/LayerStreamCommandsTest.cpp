@@ -17,6 +17,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace layer_stream_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -110,3 +112,5 @@ TEST_F(LayerStreamCommandsE2e, IngestSendsEachRecordWithItsDigestTraceIdKeyAndBi
 }
 
 }  // namespace
+
+}  // namespace layer_stream_commands_test

@@ -31,6 +31,8 @@
 
 extern char** environ;
 
+namespace local_commands_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -540,3 +542,5 @@ TEST_F(CopyCommands, ConfigurationOnlyTakesNoStreamOptionsAndForceReplacesAnInco
 }
 
 }  // namespace
+
+}  // namespace local_commands_test

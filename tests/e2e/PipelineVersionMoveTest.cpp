@@ -15,6 +15,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace pipeline_version_move_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -229,3 +231,5 @@ TEST_F(PipelineVersionCreateE2e, CreateRefusesBadInputWithItsExitCode) {
 }
 
 }  // namespace
+
+}  // namespace pipeline_version_move_test

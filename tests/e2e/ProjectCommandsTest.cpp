@@ -13,6 +13,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace project_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -155,3 +157,5 @@ TEST_F(ProjectCommandsE2e, DeletesTheProjectsOwnArtifactsWithoutLoggingItsToken)
 }
 
 }  // namespace
+
+}  // namespace project_commands_test

@@ -13,6 +13,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace resource_commands_test {
+
 namespace {
 
 using qev::test::QevRunner;
@@ -109,3 +111,5 @@ TEST_F(ResourceCommandsE2e, ListsActionsAndMakesACatalogLinkable) {
 }
 
 }  // namespace
+
+}  // namespace resource_commands_test

@@ -18,6 +18,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace schema_artifact_commands_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -115,3 +117,5 @@ TEST_F(SchemaArtifactCommandsE2e, RefusalsAndTheHiddenGroup) {
 }
 
 }  // namespace
+
+}  // namespace schema_artifact_commands_test

@@ -37,6 +37,7 @@ struct Layer {
 
 }  // namespace sample
 
+namespace enum_text_test {
 namespace {
 
 using namespace base::text;
@@ -100,3 +101,4 @@ TEST(EnumText, UnknownTextsAndValuesFailNamingTheAllowedTexts) {
 }
 
 }  // namespace
+}  // namespace enum_text_test

@@ -11,6 +11,8 @@
 #include "platform/cli/CommandRegistry.h"
 #include "support/CommandHarness.h"
 
+namespace console_styles_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -98,3 +100,5 @@ TEST_F(ConsoleStyles, StandardErrorFollowsItsOwnTerminalFlag) {
 }
 
 }  // namespace
+
+}  // namespace console_styles_test

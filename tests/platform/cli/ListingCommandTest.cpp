@@ -26,6 +26,8 @@
 #include "support/CommandHarness.h"
 #include "testcli/TestCommands.h"
 
+namespace listing_command_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -354,3 +356,5 @@ TEST(CommandExecutor, OneTableOfExitCodes) {
 }
 
 }  // namespace
+
+}  // namespace listing_command_test

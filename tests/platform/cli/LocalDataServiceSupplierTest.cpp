@@ -15,6 +15,7 @@
 #include "support/TempDir.h"
 
 namespace ostrel::platform::cli {
+namespace local_data_service_supplier_test {
 namespace {
 
 namespace server = data::local::dataservice::server;
@@ -150,4 +151,5 @@ TEST(LocalDataServiceSupplier, ALocalRunStartsTheServiceOnDemand) {
 }
 
 }  // namespace
+}  // namespace local_data_service_supplier_test
 }  // namespace ostrel::platform::cli

@@ -18,6 +18,8 @@
 #include "platform/cli/aaa/model/AuthorizationRecords.h"
 #include "platform/cli/aaa/selfservice/model/AdditionalResponseAttrs.h"
 
+namespace identity_records_test {
+
 namespace {
 
 using support::ordered;
@@ -244,3 +246,5 @@ TEST(IdentityRecords, EqualityAndHashCodes) {
 }
 
 }  // namespace
+
+}  // namespace identity_records_test

@@ -9,6 +9,8 @@
 #include "platform/cli/apiclient/RestInterface.h"
 #include "support/InMemoryClient.h"
 
+namespace rest_interface_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -149,3 +151,5 @@ TEST(RestInterfaceTest, ADeclarationCopiedOrMovedKeepsBothForms) {
 }
 
 }  // namespace
+
+}  // namespace rest_interface_test

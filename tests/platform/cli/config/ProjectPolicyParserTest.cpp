@@ -12,6 +12,8 @@
 #include "platform/cli/exception/ParameterException.h"
 #include "support/TempDir.h"
 
+namespace project_policy_parser_test {
+
 using namespace ostrel::platform::cli;
 using namespace ostrel::platform::cli::config;
 
@@ -87,3 +89,5 @@ TEST(ProjectPolicyParserTest, Refusals) {
     EXPECT_EQ(failure<TypeMismatchException>([&] { ProjectPolicyParser::getProjectPolicyFromConfig(notObject); }),
               R"(An element of "permissions" holds a text, not an object)");
 }
+
+}  // namespace project_policy_parser_test

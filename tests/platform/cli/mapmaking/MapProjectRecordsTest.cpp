@@ -14,6 +14,8 @@
 #include "platform/cli/mapmaking/model/OperationRecords.h"
 #include "platform/cli/mapmaking/model/ProjectRecords.h"
 
+namespace map_project_records_test {
+
 namespace {
 
 using namespace ostrel::platform::cli::mapmaking::model;
@@ -207,3 +209,5 @@ TEST(MapOperationRecords, TextFormShowsNestedRecordsIndented) {
 }
 
 }  // namespace
+
+}  // namespace map_project_records_test

@@ -7,6 +7,8 @@
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/ConsolePrinter.h"
 
+namespace console_printer_test {
+
 using namespace ostrel::platform::cli;
 
 namespace {
@@ -75,3 +77,5 @@ TEST_F(ConsolePrinterTest, FormatHelperFollowsTheRunsHumanFlag) {
     EXPECT_EQ(run(OutputFormat::VERBOSE, true).format().bold("x"), "\x1b[1mx\x1b[22m");
     EXPECT_EQ(run(OutputFormat::VERBOSE, false).format().bold("x"), "x");
 }
+
+}  // namespace console_printer_test

@@ -28,6 +28,8 @@
 #include "platform/cli/validators/ZriValidator.h"
 #include "support/TempDir.h"
 
+namespace validators_test {
+
 using namespace ostrel::platform::cli;
 using ostrel::zri::PrincipalEnum;
 using ostrel::zri::ZRI;
@@ -299,3 +301,5 @@ TEST(ValidatorsTest, AllParameters) {
 }
 
 }  // namespace
+
+}  // namespace validators_test

@@ -9,6 +9,8 @@
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/common/db/RowCursor.h"
 
+namespace database_handle_test {
+
 using namespace localdb_test;
 
 namespace {
@@ -219,3 +221,5 @@ TEST(DatabaseHandle, MemoryDatabaseLivesUntilClosed) {
     EXPECT_EQ(count(*again, "SELECT COUNT(*) FROM CONFIG_LAYERS"), 0);
     again->close();
 }
+
+}  // namespace database_handle_test

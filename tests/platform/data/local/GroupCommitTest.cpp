@@ -9,6 +9,8 @@
 
 #include "LocalDbTestSupport.h"
 
+namespace group_commit_test {
+
 using namespace localdb_test;
 
 namespace {
@@ -192,3 +194,5 @@ TEST(GroupCommit, AClosedDatabaseRefusesWriters) {
     database->close();
     EXPECT_THROW(database->write<void>([](db::Connection& c) { insert(c, "late"); }), engine::DatabaseClosedException);
 }
+
+}  // namespace group_commit_test

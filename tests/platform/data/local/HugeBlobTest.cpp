@@ -12,6 +12,8 @@
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 
+namespace huge_blob_test {
+
 using namespace localdb_test;
 
 namespace {
@@ -126,3 +128,5 @@ TEST(HugeBlob, AReaderHoldingASnapshotHoldsUpNoWriter) {
     expectWhole(*database, "held", size, 3);
     expectWhole(*database, "later", size, 4);
 }
+
+}  // namespace huge_blob_test

@@ -11,6 +11,8 @@
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/db/module/CatalogSchema.h"
 
+namespace large_catalog_test {
+
 using namespace localdb_test;
 
 namespace {
@@ -232,3 +234,5 @@ TEST(LargeCatalog, TheCollectionLooksUpPartitionsByHandle) {
               std::string::npos);
     database->close();
 }
+
+}  // namespace large_catalog_test

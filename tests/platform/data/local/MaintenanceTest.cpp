@@ -9,6 +9,8 @@
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 
+namespace maintenance_test {
+
 using namespace localdb_test;
 using ostrel::platform::data::local::common::NoSuchElementException;
 
@@ -273,3 +275,5 @@ TEST(TemporaryIndex, CreatedAroundTheWorkAndDroppedAfterIt) {
     EXPECT_EQ(uuid.find_first_not_of("0123456789abcdef-"), std::string::npos);
     database->close();
 }
+
+}  // namespace maintenance_test

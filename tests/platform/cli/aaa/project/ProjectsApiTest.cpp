@@ -11,6 +11,8 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "support/FakePlatform.h"
 
+namespace projects_api_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -113,3 +115,5 @@ TEST_F(ProjectsApiTest, ProjectResourceManagementApi) {
 }
 
 }  // namespace
+
+}  // namespace projects_api_test

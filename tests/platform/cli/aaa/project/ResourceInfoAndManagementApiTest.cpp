@@ -10,6 +10,8 @@
 #include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "support/FakePlatform.h"
 
+namespace resource_info_and_management_api_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -81,3 +83,5 @@ TEST_F(ResourceInfoApiTest, SendsEachOperation) {
 }
 
 }  // namespace
+
+}  // namespace resource_info_and_management_api_test

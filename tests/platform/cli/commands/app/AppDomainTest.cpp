@@ -9,6 +9,7 @@
 #include "support/SleepRecordingClock.h"
 
 namespace qev::test::app {
+namespace app_domain_test {
 namespace {
 
 using ostrel::platform::cli::commands::app::domain::AddDeleteBase;
@@ -185,4 +186,5 @@ TEST_F(AppDomainTest, ShowAndListReadTheDomains) {
 }
 
 }  // namespace
+}  // namespace app_domain_test
 }  // namespace qev::test::app

@@ -9,6 +9,7 @@
 #include "base/LineSeparator.h"
 
 namespace qev::test::app {
+namespace app_key_test {
 namespace {
 
 using support::Reply;
@@ -184,4 +185,5 @@ TEST_F(AppKeyTest, ApiKeyUpdateRefusals) {
 }
 
 }  // namespace
+}  // namespace app_key_test
 }  // namespace qev::test::app

@@ -4,6 +4,7 @@
 #include "base/LineSeparator.h"
 
 namespace qev::test::app {
+namespace app_manager_test {
 namespace {
 
 using support::Reply;
@@ -125,4 +126,5 @@ TEST_F(AppManagerTest, ListKeepsTheEntitiesThatHoldManage) {
 }
 
 }  // namespace
+}  // namespace app_manager_test
 }  // namespace qev::test::app

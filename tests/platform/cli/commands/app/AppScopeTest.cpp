@@ -4,6 +4,7 @@
 #include "base/LineSeparator.h"
 
 namespace qev::test::app {
+namespace app_scope_test {
 namespace {
 
 using support::Reply;
@@ -59,4 +60,5 @@ TEST_F(AppScopeTest, RemoveAndRefusals) {
 }
 
 }  // namespace
+}  // namespace app_scope_test
 }  // namespace qev::test::app

@@ -4,6 +4,7 @@
 #include "base/LineSeparator.h"
 
 namespace qev::test::app {
+namespace app_show_list_test {
 namespace {
 
 using support::Reply;
@@ -119,4 +120,5 @@ TEST_F(AppListTest, OnePermissionActionGoesIntoTheQueryTwoAreRefused) {
 }
 
 }  // namespace
+}  // namespace app_show_list_test
 }  // namespace qev::test::app

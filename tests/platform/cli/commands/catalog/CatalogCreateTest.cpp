@@ -13,6 +13,8 @@
 #include "platform/cli/commands/catalog/Create.h"
 #include "platform/cli/commands/catalog/Update.h"
 
+namespace catalog_create_test {
+
 namespace {
 
 using namespace qev::test::catalogcommands;
@@ -266,3 +268,5 @@ TEST(CatalogEmptyMarker, OnlyASingleBracketPairClears) {
 }
 
 }  // namespace
+
+}  // namespace catalog_create_test

@@ -16,6 +16,8 @@
 #include "platform/data/local/common/server/ServerBase.h"
 #include "support/ScopedEnv.h"
 
+namespace catalog_delete_inspect_test {
+
 namespace {
 
 using namespace qev::test::catalog;
@@ -239,3 +241,5 @@ TEST(LocalInspectorStrategy, OpensTheServiceAddressAndWaitsUntilTheServiceEnds) 
 }
 
 }  // namespace
+
+}  // namespace catalog_delete_inspect_test

@@ -14,6 +14,8 @@
 #include "platform/data/client/model/VersionInfo.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
+namespace catalog_dependency_version_test {
+
 namespace {
 
 using namespace qev::test::catalog;
@@ -251,3 +253,5 @@ TEST_F(CatalogVersionDelete, PlatformRefusals) {
 }
 
 }  // namespace
+
+}  // namespace catalog_dependency_version_test

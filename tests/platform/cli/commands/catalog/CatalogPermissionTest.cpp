@@ -17,6 +17,8 @@
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/InMemoryClient.h"
 
+namespace catalog_permission_test {
+
 namespace {
 
 using namespace qev::test::catalog;
@@ -471,3 +473,5 @@ TEST_F(CatalogPermissionList, QueryAndEdgeCases) {
 }
 
 }  // namespace
+
+}  // namespace catalog_permission_test

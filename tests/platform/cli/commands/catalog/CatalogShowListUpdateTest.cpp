@@ -18,6 +18,8 @@
 #include "platform/cli/marketplace/model/MarketplaceRecords.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
+namespace catalog_show_list_update_test {
+
 namespace {
 
 using namespace qev::test::catalogcommands;
@@ -661,3 +663,5 @@ TEST(MarketplaceRecords, TextFormsAndDates) {
 }
 
 }  // namespace
+
+}  // namespace catalog_show_list_update_test

@@ -17,6 +17,8 @@
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/QueryApi.h"
 
+namespace data_command_util_test {
+
 namespace {
 
 using namespace qev::test::catalogcommands;
@@ -145,3 +147,5 @@ TEST_F(DataCommandUtilClient, VersionToReadLayerTypeAndExistence) {
 }
 
 }  // namespace
+
+}  // namespace data_command_util_test

@@ -2,6 +2,8 @@
 
 #include "MapFixture.h"
 
+namespace map_project_process_commands_test {
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -170,3 +172,5 @@ TEST_F(MapProjectProcess, WaitEndsOnReachingTheStateOrOnFailure) {
 }
 
 }  // namespace
+
+}  // namespace map_project_process_commands_test

@@ -9,6 +9,8 @@
 
 #include "OrgCommandsFixture.h"
 
+namespace org_user_list_test {
+
 namespace {
 
 using namespace qev::test::org;
@@ -114,3 +116,5 @@ TEST_F(OrgUserList, AnEmptyRealmAndAFailure) {
 }
 
 }  // namespace
+
+}  // namespace org_user_list_test

@@ -8,6 +8,8 @@
 
 #include "PermissionCommandsFixture.h"
 
+namespace permission_access_test {
+
 namespace {
 
 using namespace qev::test::permission;
@@ -223,3 +225,5 @@ TEST_F(PermissionAccessCommands, ShowsOneFilterWithPlainColons) {
 }
 
 }  // namespace
+
+}  // namespace permission_access_test

@@ -9,6 +9,8 @@
 
 #include "PermissionReportFixture.h"
 
+namespace permission_report_identity_test {
+
 namespace {
 
 using namespace qev::test::permission;
@@ -298,3 +300,5 @@ TEST_F(PermissionReportIdentity, ChecksItsOptionsInOrderBeforeAnyListing) {
 }
 
 }  // namespace
+
+}  // namespace permission_report_identity_test

@@ -8,6 +8,8 @@
 
 #include "PermissionReportFixture.h"
 
+namespace permission_report_linkable_test {
+
 namespace {
 
 using namespace qev::test::permission;
@@ -185,3 +187,5 @@ TEST_F(PermissionReportLinkable, PassesOnTheRealCauseOfAFailedAliasLookup) {
 }
 
 }  // namespace
+
+}  // namespace permission_report_linkable_test

@@ -10,6 +10,8 @@
 #include "PipelineFake.h"
 #include "platform/cli/commands/pipeline/snapshot/List.h"
 
+namespace runtime_listings_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -118,3 +120,5 @@ TEST_F(RuntimeListings, HeadersAreBoldOnATerminal) {
 }
 
 }  // namespace
+
+}  // namespace runtime_listings_test

@@ -9,6 +9,8 @@
 
 #include "../project/ProjectCommandsFixture.h"
 
+namespace resource_link_availability_test {
+
 namespace {
 
 using namespace qev::test::project;
@@ -211,3 +213,5 @@ TEST_F(ResourceLinkAvailabilityList, FollowsPageTokensUpToTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace resource_link_availability_test

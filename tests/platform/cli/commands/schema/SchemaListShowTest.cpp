@@ -8,6 +8,8 @@
 
 #include "SchemaCommandsFixture.h"
 
+namespace schema_list_show_test {
+
 namespace {
 
 using namespace qev::test::schema;
@@ -247,3 +249,5 @@ TEST_F(SchemaShow, BrokenAnswersGiveMessages) {
 }
 
 }  // namespace
+
+}  // namespace schema_list_show_test

@@ -10,6 +10,8 @@
 #include "SchemaCommandsFixture.h"
 #include "base/text/PercentEncoding.h"
 
+namespace schema_permission_test {
+
 namespace {
 
 using namespace qev::test::schema;
@@ -181,3 +183,5 @@ TEST_F(SchemaPermissionList, Refusals) {
 }
 
 }  // namespace
+
+}  // namespace schema_permission_test

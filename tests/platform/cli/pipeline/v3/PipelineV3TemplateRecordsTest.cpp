@@ -11,6 +11,8 @@
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 
+namespace pipeline_v3_template_records_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -249,3 +251,5 @@ TEST(PipelineV3RecordsTest, FromValueTakesOnlyTheExactWireTexts) {
 }
 
 }  // namespace
+
+}  // namespace pipeline_v3_template_records_test

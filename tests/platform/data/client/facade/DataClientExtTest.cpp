@@ -22,6 +22,7 @@
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 
 namespace ostrel::platform::data::client::facade {
+namespace data_client_ext_test {
 namespace {
 
 using base::config::Config;
@@ -243,4 +244,5 @@ TEST(DataClientEntryTest, OneClientOfEachFormPerRuntimeDroppedWhenTheRuntimeEnds
 }
 
 }  // namespace
+}  // namespace data_client_ext_test
 }  // namespace ostrel::platform::data::client::facade

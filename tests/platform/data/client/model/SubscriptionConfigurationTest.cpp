@@ -10,6 +10,7 @@
 #include "platform/data/client/model/internal/SubscriptionListResponse.h"
 
 namespace ostrel::platform::data::client::model {
+namespace subscription_configuration_test {
 namespace {
 
 using internal::SubscriptionListResponse;
@@ -281,4 +282,5 @@ TEST(SubscriptionListResponseTest, RefusedPages) {
 }
 
 }  // namespace
+}  // namespace subscription_configuration_test
 }  // namespace ostrel::platform::data::client::model

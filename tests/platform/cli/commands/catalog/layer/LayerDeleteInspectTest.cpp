@@ -16,6 +16,8 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace layer_delete_inspect_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -220,3 +222,5 @@ TEST(LayerOutputFolders, NamesFromTheServiceStayOneComponentInsideTheFolder) {
 }
 
 }  // namespace
+
+}  // namespace layer_delete_inspect_test

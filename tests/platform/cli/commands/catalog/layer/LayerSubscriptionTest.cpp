@@ -12,6 +12,8 @@
 #include "platform/cli/CommandRegistry.h"
 #include "support/CommandHarness.h"
 
+namespace layer_subscription_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -322,3 +324,5 @@ TEST_F(LayerSubscription, ShowPrintsTheDetailsInEveryFormat) {
 }
 
 }  // namespace
+
+}  // namespace layer_subscription_test

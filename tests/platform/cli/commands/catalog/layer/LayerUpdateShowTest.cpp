@@ -16,6 +16,8 @@
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
 
+namespace layer_update_show_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -932,3 +934,5 @@ TEST(LayerShowText, LocalHintAndPartitionings) {
 }
 
 }  // namespace
+
+}  // namespace layer_update_show_test

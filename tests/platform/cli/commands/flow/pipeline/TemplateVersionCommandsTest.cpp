@@ -5,6 +5,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace template_version_commands_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -112,3 +114,5 @@ TEST_F(TemplateVersionCommands, ListShowDelete) {
 }
 
 }  // namespace
+
+}  // namespace template_version_commands_test

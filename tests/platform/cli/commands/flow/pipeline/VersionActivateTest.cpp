@@ -6,6 +6,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace flow_version_activate_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -206,3 +208,5 @@ TEST_F(VersionActivate, ATemplateWithoutVersionsIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace flow_version_activate_test

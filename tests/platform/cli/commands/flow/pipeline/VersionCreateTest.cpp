@@ -6,6 +6,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace version_create_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -254,3 +256,5 @@ TEST_F(VersionCreate, DeprecationNoticeOnlyForAVerboseDefault) {
 }
 
 }  // namespace
+
+}  // namespace version_create_test

@@ -5,6 +5,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace version_jobs_and_operations_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -138,3 +140,5 @@ TEST_F(VersionJobsAndOperations, OperationShow) {
 }
 
 }  // namespace
+
+}  // namespace version_jobs_and_operations_test

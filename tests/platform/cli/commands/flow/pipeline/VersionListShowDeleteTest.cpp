@@ -5,6 +5,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace version_list_show_delete_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -114,3 +116,5 @@ TEST_F(VersionListShowDelete, DeleteWritesTheIdBack) {
 }
 
 }  // namespace
+
+}  // namespace version_list_show_delete_test

@@ -5,6 +5,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace version_log_and_scheduler_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -145,3 +147,5 @@ TEST_F(VersionLogAndScheduler, SchedulerSetChecksTheEnvironment) {
 }
 
 }  // namespace
+
+}  // namespace version_log_and_scheduler_test

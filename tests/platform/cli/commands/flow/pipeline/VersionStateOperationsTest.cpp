@@ -6,6 +6,8 @@
 
 #include "FlowPipelineTestSupport.h"
 
+namespace version_state_operations_test {
+
 namespace {
 
 using namespace qev::test::flowpipeline;
@@ -142,3 +144,5 @@ TEST_F(VersionStateOperations, RefusalsBeforeAnyRequest) {
 }
 
 }  // namespace
+
+}  // namespace version_state_operations_test

@@ -8,6 +8,8 @@
 
 #include "../PipelineFake.h"
 
+namespace job_operation_listings_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -101,3 +103,5 @@ TEST_F(JobOperationListings, OperationListIsNewestFirstAndSendsIdsAsTyped) {
 }
 
 }  // namespace
+
+}  // namespace job_operation_listings_test

@@ -10,6 +10,8 @@
 #include "../PipelineFake.h"
 #include "support/TempDir.h"
 
+namespace log_level_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -131,3 +133,5 @@ TEST_F(LogLevel, RefusalsSendNothing) {
 }
 
 }  // namespace
+
+}  // namespace log_level_test

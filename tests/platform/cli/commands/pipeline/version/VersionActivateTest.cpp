@@ -14,6 +14,8 @@
 #include "base/text/Text.h"
 #include "support/TempDir.h"
 
+namespace pipeline_version_activate_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -271,3 +273,5 @@ TEST_F(PipelineVersionActivate, WaitsForTheTemplateToBeCreated) {
 }
 
 }  // namespace
+
+}  // namespace pipeline_version_activate_test

@@ -10,6 +10,8 @@
 #include "../PipelineFake.h"
 #include "support/TempDir.h"
 
+namespace version_create_copy_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -311,3 +313,5 @@ TEST_F(PipelineVersionCopy, ARefusedCopyWithAJarLeavesNothingBehind) {
 }
 
 }  // namespace
+
+}  // namespace version_create_copy_test

@@ -8,6 +8,8 @@
 
 #include "../PipelineFake.h"
 
+namespace version_list_delete_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -122,3 +124,5 @@ TEST_F(VersionListDelete, DeleteRefusesIdentifiersThatAreNoUuid) {
 }
 
 }  // namespace
+
+}  // namespace version_list_delete_test

@@ -8,6 +8,8 @@
 
 #include "../PipelineFake.h"
 
+namespace version_show_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -81,3 +83,5 @@ TEST_F(VersionShow, WithoutTablesTheScheduleLineStays) {
 }
 
 }  // namespace
+
+}  // namespace version_show_test

@@ -8,6 +8,8 @@
 
 #include "../PipelineFake.h"
 
+namespace wait_test {
+
 namespace {
 
 using namespace qev::test::pipeline;
@@ -162,3 +164,5 @@ TEST_F(WaitCommand, AFailureEndsWithTheFirstOperation) {
 }
 
 }  // namespace
+
+}  // namespace wait_test

@@ -9,6 +9,8 @@
 
 #include "../ProjectCommandsFixture.h"
 
+namespace project_access_list_show_test {
+
 namespace {
 
 using namespace qev::test::project;
@@ -155,3 +157,5 @@ TEST_F(ProjectAccessListShow, RefusesToFormatAnUnknownMemberType) {
 }
 
 }  // namespace
+
+}  // namespace project_access_list_show_test

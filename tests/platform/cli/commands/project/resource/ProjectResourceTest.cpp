@@ -9,6 +9,8 @@
 
 #include "../ProjectCommandsFixture.h"
 
+namespace project_resource_test {
+
 namespace {
 
 using namespace qev::test::project;
@@ -279,3 +281,5 @@ TEST_F(ProjectResourceAvailability, RefusesBadPagesAndArguments) {
 }
 
 }  // namespace
+
+}  // namespace project_resource_test

@@ -8,6 +8,8 @@
 #include "base/runtime/Clock.h"
 #include "platform/data/local/dataservice/server/blob/BlobApiImpl.h"
 
+namespace blob_api_servlet_test {
+
 namespace {
 
 using namespace ostrel::platform::data::local;
@@ -470,3 +472,5 @@ TEST(BlobApiServletTest, AbandonedUploadsExpire) {
 }
 
 }  // namespace
+
+}  // namespace blob_api_servlet_test

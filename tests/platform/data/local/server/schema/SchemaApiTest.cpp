@@ -14,6 +14,8 @@
 #include "platform/data/client/model/internal/SchemaDetails.h"
 #include "zri/ZRI.h"
 
+namespace schema_api_test {
+
 namespace {
 
 using namespace ostrel::platform::data::local;
@@ -203,3 +205,5 @@ TEST(SchemaTexts, TimesAreUtcWholeSeconds) {
 }
 
 }  // namespace
+
+}  // namespace schema_api_test

@@ -7,6 +7,8 @@
 #include "platform/data/local/dataservice/server/stream/StreamApiImpl.h"
 #include "platform/data/local/server/stream/StreamCoreTestSupport.h"
 
+namespace stream_api_impl_test {
+
 namespace {
 
 using namespace ostrel::platform::data::local::streamtest;
@@ -250,3 +252,5 @@ TEST(StreamApiSettingsTest, SettingsComeFromTheServiceConfiguration) {
 }
 
 }  // namespace
+
+}  // namespace stream_api_impl_test

@@ -13,6 +13,8 @@
 #include "platform/cli/commands/catalog/layer/feature/FeatureDelete.h"
 #include "support/CommandHarness.h"
 
+namespace feature_delete_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -90,3 +92,5 @@ TEST_F(FeatureDeleteTest, TheCommandItselfChecksNoLayerType) {
 }
 
 }  // namespace
+
+}  // namespace feature_delete_test

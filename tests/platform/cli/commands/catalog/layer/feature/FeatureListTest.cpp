@@ -17,6 +17,8 @@
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
 
+namespace feature_list_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -192,3 +194,5 @@ TEST_F(FeatureListTest, ConflictsAndFailuresHaveTheirMessages) {
 }
 
 }  // namespace
+
+}  // namespace feature_list_test

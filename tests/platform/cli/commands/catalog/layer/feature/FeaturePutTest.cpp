@@ -14,6 +14,8 @@
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "support/CommandHarness.h"
 
+namespace feature_put_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -271,3 +273,5 @@ TEST_F(FeaturePutTest, OnlyInteractiveMapLayersAndExistingInputsAreAccepted) {
 }
 
 }  // namespace
+
+}  // namespace feature_put_test

@@ -17,6 +17,8 @@
 #include "platform/cli/commands/catalog/layer/feature/FeatureUtil.h"
 #include "support/CommandHarness.h"
 
+namespace feature_shared_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -228,3 +230,5 @@ TEST_F(FeatureSharedCommandTest, OnlyThePlatformTreeHasTheFeatureGroup) {
 }
 
 }  // namespace
+
+}  // namespace feature_shared_test

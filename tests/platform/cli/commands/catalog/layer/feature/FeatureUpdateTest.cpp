@@ -16,6 +16,8 @@
 #include "platform/cli/commands/catalog/layer/feature/FeatureUpdate.h"
 #include "support/CommandHarness.h"
 
+namespace feature_update_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -200,3 +202,5 @@ TEST_F(FeatureUpdateTest, ARefusedUploadAndABatchSizeOfZeroHaveTheirMessages) {
 }
 
 }  // namespace
+
+}  // namespace feature_update_test

@@ -20,6 +20,8 @@
 #include "platform/cli/commands/catalog/layer/object/PutObject.h"
 #include "support/CommandHarness.h"
 
+namespace object_commands_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -311,3 +313,5 @@ TEST_F(ObjectCommands, DeleteRemovesTheObjectAndReportsAFailure) {
 }
 
 }  // namespace
+
+}  // namespace object_commands_test

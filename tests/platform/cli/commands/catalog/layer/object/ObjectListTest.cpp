@@ -15,6 +15,8 @@
 #include "platform/cli/commands/catalog/layer/object/ListObjects.h"
 #include "support/CommandHarness.h"
 
+namespace object_list_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -196,3 +198,5 @@ TEST_F(ObjectList, RefusalsAndFailures) {
 }
 
 }  // namespace
+
+}  // namespace object_list_test

@@ -13,6 +13,8 @@
 #include "platform/cli/commands/catalog/CatalogCommandFixture.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionDelete.h"
 
+namespace partition_delete_test {
+
 namespace {
 
 using namespace qev::test::catalogcommands;
@@ -215,3 +217,5 @@ TEST(PartitionDeleteMode, TheLocalTreeRunsOffline) {
 }
 
 }  // namespace
+
+}  // namespace partition_delete_test

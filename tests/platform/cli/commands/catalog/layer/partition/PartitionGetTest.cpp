@@ -34,6 +34,8 @@
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
+namespace partition_get_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -816,3 +818,5 @@ TEST(GetAllDownloaderTest, WritersThatRefuseLeaveTheDownloadToTheCaller) {
 }
 
 }  // namespace
+
+}  // namespace partition_get_test

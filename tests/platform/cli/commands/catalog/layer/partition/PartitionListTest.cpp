@@ -20,6 +20,8 @@
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
 
+namespace partition_list_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -280,3 +282,5 @@ TEST(PartitionPropertiesText, TheWordsOfAPartitionRecordInOrder) {
 }
 
 }  // namespace
+
+}  // namespace partition_list_test

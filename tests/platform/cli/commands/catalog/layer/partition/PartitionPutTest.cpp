@@ -20,6 +20,8 @@
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
+namespace partition_put_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -460,3 +462,5 @@ TEST(PartitionPutSummary, SortedByCharacterCodeAndJoined) {
 }
 
 }  // namespace
+
+}  // namespace partition_put_test

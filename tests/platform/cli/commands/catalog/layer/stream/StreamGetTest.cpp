@@ -25,6 +25,8 @@
 #include "support/CommandHarness.h"
 #include "support/TempDir.h"
 
+namespace stream_get_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -336,3 +338,5 @@ TEST(StreamGroup, TheLocalTreeHasNoIngestAndAsksForTheRightClientMode) {
 }
 
 }  // namespace
+
+}  // namespace stream_get_test

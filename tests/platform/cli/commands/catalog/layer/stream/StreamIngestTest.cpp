@@ -17,6 +17,8 @@
 #include "support/CommandHarness.h"
 #include "support/TempDir.h"
 
+namespace stream_ingest_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -184,3 +186,5 @@ TEST_F(StreamIngestTest, NoIngestionApiForTheCatalogIsReported) {
 }
 
 }  // namespace
+
+}  // namespace stream_ingest_test

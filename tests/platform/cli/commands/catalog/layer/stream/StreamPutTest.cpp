@@ -18,6 +18,8 @@
 #include "support/CommandHarness.h"
 #include "support/TempDir.h"
 
+namespace stream_put_test {
+
 namespace {
 
 using namespace ostrel::platform::cli;
@@ -219,3 +221,5 @@ TEST(StreamInputSplit, EmptyMatchesCutBetweenCharactersAndInvalidExpressionsFail
 }
 
 }  // namespace
+
+}  // namespace stream_put_test

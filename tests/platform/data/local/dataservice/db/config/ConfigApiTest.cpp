@@ -13,6 +13,8 @@
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 
+namespace config_api_test {
+
 using namespace localdb_test;
 
 namespace {
@@ -403,3 +405,5 @@ TEST_F(ConfigApiTest, DeleteIsRefusedWhileTheOpenPublicationHoldsPartitionsOfThe
 }
 
 }  // namespace
+
+}  // namespace config_api_test

@@ -8,6 +8,8 @@
 #include "platform/data/local/dataservice/db/model/Config.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 
+namespace validators_test {
+
 namespace {
 
 using ostrel::platform::data::local::dataservice::db::model::Config;
@@ -237,3 +239,5 @@ TEST(ConfigRecords, EqualityTextAndStoredNames) {
 }
 
 }  // namespace
+
+}  // namespace validators_test

@@ -7,6 +7,8 @@
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/module/IndexModule.h"
 
+namespace index_api_test {
+
 using namespace index_test;
 using ostrel::platform::data::local::dataservice::db::module::IndexTable;
 
@@ -303,3 +305,5 @@ TEST_F(IndexApiTest, DefinitionsFromAFileOfOutsideOriginAreCheckedAgain) {
     exec(*database, "INSERT INTO INDEX_DEFINITION (LAYER, NAME, TYPE) VALUES ('vol', 'n', 'float')");
     EXPECT_EQ(failure<std::invalid_argument>([&] { api->getIndexDefinitions(); }), "invalid indexType: float");
 }
+
+}  // namespace index_api_test

@@ -2,6 +2,8 @@
 
 #include "IndexTestSupport.h"
 
+namespace index_model_test {
+
 using namespace index_test;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(IndexModelTest, TtlVocabulary) {
     EXPECT_EQ(failure<std::runtime_error>([] { IndexApi::millisecondsToIndexLayerTtl(86400000); }),
               "86400000 is not a valid TTL for index layers");
 }
+
+}  // namespace index_model_test

@@ -4,6 +4,8 @@
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/index/RsqlOperators.h"
 
+namespace rsql_query_test {
+
 using namespace index_test;
 using ostrel::platform::data::local::common::server::MalformedNumberException;
 using ostrel::platform::data::local::dataservice::db::index::OstrelTileRsqlOperators;
@@ -263,3 +265,5 @@ TEST_F(RsqlQueryTest, TheTileLimitIs3000) {
               0u);
     EXPECT_EQ(boxTiles(10, {"0.3", "0", "180", "-180"}).size(), 1024u);
 }
+
+}  // namespace rsql_query_test

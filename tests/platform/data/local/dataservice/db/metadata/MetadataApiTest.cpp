@@ -6,6 +6,8 @@
 
 #include "MetadataTestSupport.h"
 
+namespace metadata_api_test {
+
 using namespace metadata_test;
 
 namespace {
@@ -422,3 +424,5 @@ TEST_F(MetadataApiTest, ExpiryRemovesPartitionsOlderThanAPositiveTtlWithTheirBlo
     now += 1;
     EXPECT_EQ(api->deleteExpiredVolatilePartitions(), 1);
 }
+
+}  // namespace metadata_api_test

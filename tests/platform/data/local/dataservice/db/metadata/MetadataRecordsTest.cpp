@@ -7,6 +7,8 @@
 
 #include "MetadataTestSupport.h"
 
+namespace metadata_records_test {
+
 using namespace metadata_test;
 
 namespace {
@@ -91,3 +93,5 @@ TEST(MetadataRecordsTest, NewVersionWithoutLayersOrUserIsValid) {
     EXPECT_EQ(version.toString(), "NewVersion(0,1,None,t,[])");
     EXPECT_EQ(Metadata::toMillis(Metadata::fromMillis(-1234)), -1234);
 }
+
+}  // namespace metadata_records_test
