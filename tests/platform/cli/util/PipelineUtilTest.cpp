@@ -54,10 +54,11 @@ TEST(PipelineUtil, ScheduleTypesMatchTheirValuesExactly) {
 }
 
 TEST(PipelineUtil, DeprecationMessage) {
-    EXPECT_EQ(PipelineUtil::deprecationMessage("Batch-3.0", "2025-01-02", "", "\n"),
-              std::string("The Batch-3.0 runtime environment has been deprecated as of 2025-01-02 and support for this "
-                          "runtime will be discontinued after \nPlease update to the latest version using guide - ") +
-                  PipelineUtil::MIGRATION_GUIDE_URL + "\n");
+    std::string expected =
+        "The Batch-3.0 runtime environment has been deprecated as of 2025-01-02 and support for this runtime will be "
+        "discontinued after \nPlease update to the latest version using guide - ";
+    expected.append(PipelineUtil::MIGRATION_GUIDE_URL).append("\n");
+    EXPECT_EQ(PipelineUtil::deprecationMessage("Batch-3.0", "2025-01-02", "", "\n"), expected);
 }
 
 }  // namespace
