@@ -7,11 +7,11 @@ QEV_WERROR ?= OFF
 # The test build is the GCC Release build, so that `make release-check` on it (as CI does) builds nothing again;
 # BUILD_TYPE=RelWithDebInfo gives a build with full debug information.
 BUILD_TYPE ?= Release
-# The test build compiles every file on its own, so that a file missing an include fails here (the sanitizer presets
-# compile in unity groups). QEV_UNITY=ON compiles neighbouring sources as one unit (cmake/QevLibrary.cmake) and then
-# also checks every grouped file but the first of its group on its own for its diagnostics (syntax only): about the
-# same work in all, as the checks take back what the groups save.
-QEV_UNITY ?= OFF
+# Unity builds (cmake/QevLibrary.cmake): neighbouring sources compiled as one unit, about half the work for the
+# compiler. With groups, the build also checks every grouped file but the first of its group on its own for its
+# diagnostics (syntax only), so that a file missing an include still fails; QEV_UNITY=OFF compiles every file on its
+# own instead.
+QEV_UNITY ?= ON
 QEV_ALONE_CHECK ?= $(QEV_UNITY)
 
 # The compiler cache finds the objects of another clone of the repository: paths below it are hashed relative to the
@@ -21,8 +21,6 @@ export CCACHE_NOHASHDIR ?= true
 # A miss takes the headers from the compiler's dependency file instead of running the preprocessor once more first
 # (about 5 % of a cold build); a hit is found as in direct mode.
 export CCACHE_DEPEND ?= true
-# The precompiled GoogleTest header of the test programs (cmake/QevLibrary.cmake) is cached and hashed like a header.
-export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 
 .PHONY: deps configure build demo test bench clean
 

@@ -196,23 +196,6 @@ list(APPEND qev_all_listed_tests \${qev_listed_tests})
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
-# Without groups, the test files whose first line of code includes GoogleTest (or GoogleMock, which includes it
-# first) take it precompiled: the compiler reads what it would read first anyway, once per test program instead of
-# once per file. The other files, and those with compile settings of their own, read it as they include it.
-function(qev_gtest_header target)
-  if(QEV_UNITY)
-    return()
-  endif()
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h>)
-  foreach(source ${ARGN})
-    file(STRINGS ${source} first REGEX "^#" LIMIT_COUNT 1)
-    get_source_file_property(options ${source} COMPILE_OPTIONS)
-    if(options OR NOT first MATCHES "^#include <(gtest/gtest|gmock/gmock)\\.h>$")
-      set_source_files_properties(${source} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-    endif()
-  endforeach()
-endfunction()
-
 # qev_test(NAME [E2E] DIRS dir... DEPS target...)
 # One GoogleTest executable of every .cpp below the given folders (relative to tests/).
 function(qev_test name)
@@ -229,7 +212,6 @@ function(qev_test name)
   target_compile_options(${name} PRIVATE ${QEV_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   qev_unity(${name} ${PROJECT_SOURCE_DIR}/tests)
-  qev_gtest_header(${name} ${sources})
   qev_test_suites(${name})
   if(ARG_E2E)
     # End-to-end tests run the real binaries.
