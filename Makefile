@@ -21,6 +21,9 @@ export CCACHE_NOHASHDIR ?= true
 # A miss takes the headers from the compiler's dependency file instead of running the preprocessor once more first
 # (about 5 % of a cold build); a hit is found as in direct mode.
 export CCACHE_DEPEND ?= true
+# The precompiled headers of the files checked on their own (cmake/QevLibrary.cmake) are cached, and so are the
+# checks that read them: their macros and the header's time are not looked at.
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros,include_file_mtime,include_file_ctime
 
 .PHONY: deps configure build demo test bench clean
 

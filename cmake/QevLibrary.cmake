@@ -115,18 +115,31 @@ function(qev_unity target root)
     list(APPEND all ${unity_sources})
     set_property(TARGET ${target} PROPERTY SOURCES ${all})
     if(QEV_ALONE_CHECK)
-      qev_alone_check(${target} ${checked})
+      qev_alone_check(${target} ${root} ${checked})
     endif()
   endif()
 endfunction()
 
 # The files of `target` compiled each on its own with the target's settings, for diagnostics only: the objects of
-# ${target}_alone are empty files, and nothing links them.
-function(qev_alone_check target)
+# ${target}_alone are empty files, and nothing links them. The third-party headers that most files read (the
+# standard library's common ones, Boost.JSON and Boost.Describe; GoogleTest, GoogleMock and cpp-httplib in the
+# tests) come precompiled, once per target: more than half of a file's check went to reading them. A file or header
+# of ours that misses an include of these few still passes the check (it sees them from the start); one that misses
+# an include of ours, or of any other header, fails as before.
+set(QEV_CHECK_HEADERS <algorithm> <array> <atomic> <chrono> <filesystem> <functional> <map> <memory> <mutex>
+    <optional> <sstream> <stdexcept> <string> <string_view> <system_error> <tuple> <unordered_map> <utility> <variant>
+    <vector> <boost/describe.hpp> <boost/json.hpp>)
+set(QEV_TEST_CHECK_HEADERS <gtest/gtest.h> <gmock/gmock.h> <httplib.h>)
+function(qev_alone_check target root)
   add_library(${target}_alone OBJECT ${ARGN})
   target_include_directories(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>)
   target_compile_definitions(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>)
   target_compile_options(${target}_alone PRIVATE $<TARGET_PROPERTY:${target},COMPILE_OPTIONS>)
+  set(headers ${QEV_CHECK_HEADERS})
+  if(root STREQUAL "${PROJECT_SOURCE_DIR}/tests")
+    list(APPEND headers ${QEV_TEST_CHECK_HEADERS})
+  endif()
+  target_precompile_headers(${target}_alone PRIVATE ${headers})
   set(launcher ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
   if(CMAKE_CXX_COMPILER_LAUNCHER)
     list(APPEND launcher ${CMAKE_CXX_COMPILER_LAUNCHER})
