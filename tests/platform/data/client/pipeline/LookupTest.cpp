@@ -256,16 +256,27 @@ TEST_F(LookupTest, ARefreshThatEndsAfterItsLocatorIsGoneIsDropped) {
         if (++*calls > 1) opened.wait();
         return support::Reply::json("[{\"api\":\"query\",\"version\":\"v1\",\"baseURL\":\"http://q\",\"parameters\":{}}]");
     });
-    LocatorContext c{&ApiType::QueryApiType, catalog, signer};
-    EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q");
-    clock->advance(std::chrono::hours(1) + std::chrono::seconds(1));
-    EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q");  // starts the refresh
+    // The cache keeps the signer of its key: once the refresh has ended, its cache goes and the signer with it. The
+    // test waits for that, so that nothing the refresh runs on the executor's workers outlives the fixture's runtime.
+    auto released = std::make_shared<std::promise<void>>();
+    auto gone = released->get_future();
+    {
+        std::shared_ptr<TestSigner> own(new TestSigner, [released](TestSigner* s) {
+            delete s;
+            released->set_value();
+        });
+        LocatorContext c{&ApiType::QueryApiType, catalog, std::move(own)};
+        EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q");
+        clock->advance(std::chrono::hours(1) + std::chrono::seconds(1));
+        EXPECT_EQ(drive(locator->locateEndpoint(c)).get().baseUrl, "http://q");  // starts the refresh
+    }
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (calls->load() < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     ASSERT_EQ(calls->load(), 2);
     locator.reset();
     gate->set_value();
     // The answer lands in the cache the refresh holds, not in the freed locator (the sanitizers watch this).
+    ASSERT_EQ(gone.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     runtime.terminate(std::chrono::seconds(10));
 }
 
