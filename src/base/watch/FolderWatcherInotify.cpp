@@ -1,5 +1,58 @@
 #include "base/watch/FolderWatcher.h"
 
+#include <chrono>
+#include <system_error>
+
+namespace base::watch {
+
+namespace {
+
+// A change after the last listing moves the folder's change time to at least its own time less the file system
+// clock's coarseness; a second of margin covers that and a little clock skew of network file systems.
+class ChangeTimeFolderWatcher : public FolderWatcher {
+public:
+    static constexpr std::chrono::seconds Margin{1};
+
+    // The caller lists the folder right after creating the watcher.
+    explicit ChangeTimeFolderWatcher(std::filesystem::path folder)
+        : folder_(std::move(folder)), listedAfter_(std::filesystem::file_time_type::clock::now() - Margin) {
+        if (!std::filesystem::is_directory(folder_)) {
+            throw std::runtime_error("Cannot watch folder " + folder_.string() + ": not a folder");
+        }
+    }
+
+    FolderPoll poll() override {
+        FolderPoll result;
+        std::error_code failed;
+        const auto changed = std::filesystem::last_write_time(folder_, failed);
+        if (failed || !std::filesystem::is_directory(folder_, failed)) {
+            result.valid = false;
+            return result;
+        }
+        if (changed >= listedAfter_) {
+            // Taken before the caller lists: a change during its listing is reported again on the next poll.
+            listedAfter_ = std::filesystem::file_time_type::clock::now() - Margin;
+            result.events.push_back({FolderEvent::Kind::Changed, {}});
+        }
+        return result;
+    }
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::file_time_type listedAfter_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderWatcher> createNoticeWatcher(const std::filesystem::path& folder);
+
+std::unique_ptr<FolderWatcher> FolderWatcher::create(const std::filesystem::path& folder, FolderWatchMode mode) {
+    if (mode == FolderWatchMode::ChangeTime) return std::make_unique<ChangeTimeFolderWatcher>(folder);
+    return createNoticeWatcher(folder);
+}
+
+}  // namespace base::watch
+
 #ifdef __linux__
 
 #include <fcntl.h>
@@ -73,7 +126,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FolderWatcher> FolderWatcher::create(const std::filesystem::path& folder) {
+std::unique_ptr<FolderWatcher> createNoticeWatcher(const std::filesystem::path& folder) {
     return std::make_unique<InotifyFolderWatcher>(folder);
 }
 
@@ -83,7 +136,7 @@ std::unique_ptr<FolderWatcher> FolderWatcher::create(const std::filesystem::path
 
 namespace base::watch {
 
-std::unique_ptr<FolderWatcher> FolderWatcher::create(const std::filesystem::path&) {
+std::unique_ptr<FolderWatcher> createNoticeWatcher(const std::filesystem::path&) {
     throw std::runtime_error("Folder watching is not available on this platform");
 }
 

@@ -40,6 +40,8 @@ public:
     std::optional<std::string> credentialsFile;
     // The port the local data service is to start on.
     std::optional<std::int32_t> localDataServicePort;
+    // Whether the local data service serves until interrupted, rather than the requests of one command.
+    bool localDataServiceServes = false;
     std::shared_ptr<ActorSystem> actorSystem;
     std::shared_ptr<LocalDataService> localDataService;
 

@@ -35,6 +35,7 @@ LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& co
         settings.localDirectory = LocalDataServiceConfig::parsePath(*folder);
     }
     if (context.localDataServicePort) settings.port = *context.localDataServicePort;
+    settings.followFolderNotices = context.localDataServiceServes;
     if (const auto proxy = context.getProxySettings()) {
         server::ProxyConfig config{proxy->host, proxy->port, std::nullopt};
         if (proxy->username)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <random>
 
@@ -52,6 +53,32 @@ TEST(FolderWatcher, ReportsCreatedAndDeletedEntriesInOrder) {
 }
 
 TEST(FolderWatcher, MissingFolderIsRefused) {
-    EXPECT_THROW(FolderWatcher::create(std::filesystem::temp_directory_path() / "qev-no-such-folder-x1"),
-                 std::runtime_error);
+    for (const auto mode : {base::watch::FolderWatchMode::Notices, base::watch::FolderWatchMode::ChangeTime}) {
+        EXPECT_THROW(FolderWatcher::create(std::filesystem::temp_directory_path() / "qev-no-such-folder-x1", mode),
+                     std::runtime_error);
+    }
+}
+
+// The watcher by change time tells that the folder must be listed again while its change may be recent, and only
+// then; the folder's times are set by hand, so that no test waits for the margin of a coarse clock.
+TEST(FolderWatcher, ByChangeTimeReportsRecentChangesAndAVanishedFolder) {
+    const auto folder = freshFolder();
+    const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(folder, hourAgo);
+    auto watcher = FolderWatcher::create(folder, base::watch::FolderWatchMode::ChangeTime);
+    EXPECT_TRUE(watcher->poll().events.empty());
+
+    std::ofstream(folder / "a.db") << "x";
+    using Kind = FolderEvent::Kind;
+    const std::vector<std::pair<Kind, std::string>> changed{{Kind::Changed, ""}};
+    EXPECT_EQ(entries(watcher->poll()), changed);
+    // Within the margin after the last listing, a change may still be hidden by the clock's coarseness.
+    EXPECT_EQ(entries(watcher->poll()), changed);
+    std::filesystem::last_write_time(folder, hourAgo);
+    EXPECT_TRUE(watcher->poll().events.empty());
+    std::filesystem::remove(folder / "a.db");
+    EXPECT_EQ(entries(watcher->poll()), changed);
+
+    std::filesystem::remove_all(folder);
+    EXPECT_FALSE(watcher->poll().valid);
 }

@@ -178,34 +178,43 @@ TEST(FolderMount, StaleSideFilesAreNotAppliedToANewCatalog) {
     EXPECT_EQ(properties(database).get("k"), std::nullopt);
 }
 
+// Both ways of following the folder: the system's notices, and the folder's change time read on each access.
+constexpr base::watch::FolderWatchMode watchModes[] = {base::watch::FolderWatchMode::Notices,
+                                                        base::watch::FolderWatchMode::ChangeTime};
+
 TEST(FolderMount, FollowsTheFolder) {
-    TempFolder folder;
-    TempFolder elsewhere;
-    FolderDsMount mount(folder.path());
-    EXPECT_TRUE(mount.keys().empty());
+    for (const auto mode : watchModes) {
+        SCOPED_TRACE(mode == base::watch::FolderWatchMode::Notices ? "notices" : "change time");
+        TempFolder folder;
+        TempFolder elsewhere;
+        FolderDsMount mount(folder.path(), {}, mode);
+        EXPECT_TRUE(mount.keys().empty());
 
-    makeCatalog(elsewhere.file("new.db"), "copied");
-    std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
-    EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
-    EXPECT_EQ(properties(mount.apply("new")).get("k"), "copied");
+        makeCatalog(elsewhere.file("new.db"), "copied");
+        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+        EXPECT_EQ(properties(mount.apply("new")).get("k"), "copied");
 
-    auto kept = mount.apply("new");
-    // Deleted and created again between two reads: the same database object stays mounted.
-    std::filesystem::rename(folder.file("new.db"), elsewhere.file("new.db"));
-    std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
-    EXPECT_EQ(mount.apply("new"), kept);
+        auto kept = mount.apply("new");
+        // Deleted and created again between two reads: the same database object stays mounted.
+        std::filesystem::rename(folder.file("new.db"), elsewhere.file("new.db"));
+        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        EXPECT_EQ(mount.apply("new"), kept);
 
-    // Created and deleted between two reads: nothing is mounted.
-    makeCatalog(elsewhere.file("brief.db"));
-    std::filesystem::rename(elsewhere.file("brief.db"), folder.file("brief.db"));
-    std::filesystem::remove(folder.file("brief.db"));
-    EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+        // Created and deleted between two reads: nothing is mounted.
+        makeCatalog(elsewhere.file("brief.db"));
+        std::filesystem::rename(elsewhere.file("brief.db"), folder.file("brief.db"));
+        std::filesystem::remove(folder.file("brief.db"));
+        EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
 
-    LogCapture log(folderLogger);
-    std::filesystem::remove(folder.file("new.db"));
-    EXPECT_EQ(mount.get("new"), nullptr);
-    EXPECT_TRUE(log.contains("warning Catalog file no longer exists: new"));
-    EXPECT_FALSE(std::filesystem::exists(folder.file("new.db-wal")));
+        LogCapture log(folderLogger);
+        std::filesystem::remove(folder.file("new.db"));
+        EXPECT_EQ(mount.get("new"), nullptr);
+        if (mode == base::watch::FolderWatchMode::Notices) {
+            EXPECT_TRUE(log.contains("warning Catalog file no longer exists: new"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(folder.file("new.db-wal")));
+    }
 }
 
 TEST(FolderMount, LostNoticesLeadToAFullListing) {
@@ -222,18 +231,20 @@ TEST(FolderMount, LostNoticesLeadToAFullListing) {
 }
 
 TEST(FolderMount, DeletedFolderIsReportedOnce) {
-    TempFolder folder;
-    const auto local = folder.path() / "local";
-    FolderDsMount mount(local);
-    mount.put("abc");
-    std::filesystem::remove_all(local);
-    try {
-        mount.keys();
-        FAIL();
-    } catch (const std::invalid_argument& e) {
-        EXPECT_EQ(std::string(e.what()), "requirement failed: Folder " + local.generic_string() + " is invalid");
+    for (const auto mode : watchModes) {
+        TempFolder folder;
+        const auto local = folder.path() / "local";
+        FolderDsMount mount(local, {}, mode);
+        mount.put("abc");
+        std::filesystem::remove_all(local);
+        try {
+            mount.keys();
+            FAIL();
+        } catch (const std::invalid_argument& e) {
+            EXPECT_EQ(std::string(e.what()), "requirement failed: Folder " + local.generic_string() + " is invalid");
+        }
+        EXPECT_EQ(mount.keys(), std::set<std::string>{"abc"});
     }
-    EXPECT_EQ(mount.keys(), std::set<std::string>{"abc"});
 }
 
 TEST(MemoryMount, PutRemoveAndBadNames) {

@@ -33,6 +33,7 @@ std::string Inspect::executeVerbose(ExecutionContext& context) {
     const auto format = context.console().format();
     if (local_) {
         context.localDataServicePort = LOCAL_INSPECTOR_PORT;
+        context.localDataServiceServes = true;
         LocalInspectorDownloader::installLocalInspector(context);
     }
     auto& client = DataClientSettingsHelper::getDataClient(context);

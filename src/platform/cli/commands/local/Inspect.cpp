@@ -12,6 +12,7 @@ namespace ostrel::platform::cli::commands::local {
 std::string Inspect::executeVerbose(ExecutionContext& context) {
     LocalInspectorDownloader::installLocalInspector(context);
     context.localDataServicePort = PORT;
+    context.localDataServiceServes = true;
     auto service = catalog::LocalInspector::runningService(context);
     catalog::LocalInspector inspector(service, context.getPartition(), std::nullopt, std::nullopt, context.console(),
                                       catalog::Inspect::browserOpener(context, opener_),

@@ -22,6 +22,7 @@ void Server::declareOptions(CommandOptions& options) {
 
 std::string Server::executeVerbose(ExecutionContext& context) {
     context.localDataServicePort = port_;
+    context.localDataServiceServes = true;
     // A failure to start goes on unchanged; one for want of credentials says how to start without them.
     auto service = context.localDataService;
     if (!service) {

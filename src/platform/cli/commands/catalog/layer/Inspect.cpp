@@ -31,6 +31,7 @@ std::string Inspect::executeVerbose(ExecutionContext& context) {
     const auto format = context.console().format();
     if (local_) {
         context.localDataServicePort = commands::catalog::Inspect::LOCAL_INSPECTOR_PORT;
+        context.localDataServiceServes = true;
         LocalInspectorDownloader::installLocalInspector(context);
     }
     auto admin = DataClientSettingsHelper::adminApi(context);

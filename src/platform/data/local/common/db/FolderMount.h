@@ -22,11 +22,13 @@ public:
     using Factory = std::function<DbPtr(std::shared_ptr<const engine::ProfileConfig>)>;
 
     FolderMount(Factory apply, engine::Engine engine, std::filesystem::path folder, IdValidator validator,
-                engine::DatabaseSettings settings = {}, std::string loggerName = "FolderMount")
+                engine::DatabaseSettings settings = {}, std::string loggerName = "FolderMount",
+                base::watch::FolderWatchMode watchMode = base::watch::FolderWatchMode::Notices)
         : FileLikeMount<Db>(engine, folder.generic_string(), std::move(validator), std::move(loggerName)),
           apply_(std::move(apply)),
           folder_(std::move(folder)),
-          settings_(std::move(settings)) {
+          settings_(std::move(settings)),
+          watchMode_(watchMode) {
         initFolder();
     }
 
@@ -35,7 +37,7 @@ public:
     void initFolder() {
         std::lock_guard lock(mutex_);
         std::filesystem::create_directories(folder_);
-        watcher_ = base::watch::FolderWatcher::create(folder_);
+        watcher_ = base::watch::FolderWatcher::create(folder_, watchMode_);
         fullSync();
     }
 
@@ -74,7 +76,9 @@ public:
     // Mounts the catalog files that appeared and unmounts those that vanished since the last listing.
     void fullSync() {
         std::lock_guard lock(mutex_);
-        const auto mountedIds = keys();
+        // The mounted ones as they stand: the listing below is what counts, and a watcher by change time would
+        // report the change it is syncing again.
+        const auto mountedIds = MapMount<Db>::keys();
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
             if (auto id = this->maybeExtractId(entry.path().filename().string())) found.insert(*id);
@@ -109,6 +113,10 @@ protected:
         auto poll = watcher_->poll();
         for (const auto& event : poll.events) {
             using Kind = base::watch::FolderEvent::Kind;
+            if (event.kind == Kind::Changed) {
+                fullSync();
+                continue;
+            }
             if (event.kind == Kind::Overflow) {
                 this->logger()->debug("Overflow event while watching folder {}. Full syncing.", this->thePath());
                 fullSync();
@@ -146,6 +154,7 @@ private:
     Factory apply_;
     std::filesystem::path folder_;
     engine::DatabaseSettings settings_;
+    base::watch::FolderWatchMode watchMode_;
     std::recursive_mutex mutex_;
     std::unique_ptr<base::watch::FolderWatcher> watcher_;
 };

@@ -4,10 +4,11 @@
 
 namespace ostrel::platform::data::local::dataservice::db {
 
-FolderDsMount::FolderDsMount(std::filesystem::path folder, common::db::engine::DatabaseSettings settings)
+FolderDsMount::FolderDsMount(std::filesystem::path folder, common::db::engine::DatabaseSettings settings,
+                             base::watch::FolderWatchMode watchMode)
     : common::db::FolderMount<CatalogDatabase>(&CatalogDatabase::apply, common::db::engine::Engine::SQLite,
                                                std::move(folder), &model::Validators::validateCatalogId,
                                                std::move(settings),
-                                               "com.ostrel.platform.data.local.dataservice.db.FolderDsMount") {}
+                                               "com.ostrel.platform.data.local.dataservice.db.FolderDsMount", watchMode) {}
 
 }  // namespace ostrel::platform::data::local::dataservice::db

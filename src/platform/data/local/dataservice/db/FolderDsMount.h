@@ -10,7 +10,8 @@ namespace ostrel::platform::data::local::dataservice::db {
 // The folder mount of SQLite catalog databases over the local directory.
 class FolderDsMount : public common::db::FolderMount<CatalogDatabase> {
 public:
-    explicit FolderDsMount(std::filesystem::path folder, common::db::engine::DatabaseSettings settings = {});
+    explicit FolderDsMount(std::filesystem::path folder, common::db::engine::DatabaseSettings settings = {},
+                           base::watch::FolderWatchMode watchMode = base::watch::FolderWatchMode::Notices);
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db

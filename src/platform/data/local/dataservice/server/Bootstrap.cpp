@@ -34,7 +34,10 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
     if (config.memoryMode) {
         local = std::make_shared<db::MemoryDsMount>();
     } else {
-        auto folder = std::make_shared<db::FolderDsMount>(config.localDirectory);
+        auto folder = std::make_shared<db::FolderDsMount>(config.localDirectory, common::db::engine::DatabaseSettings{},
+                                                          config.followFolderNotices
+                                                              ? base::watch::FolderWatchMode::Notices
+                                                              : base::watch::FolderWatchMode::ChangeTime);
         collectUnnamedBlobs(*folder);
         local = std::move(folder);
     }

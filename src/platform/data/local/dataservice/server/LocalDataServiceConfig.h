@@ -77,6 +77,10 @@ struct LocalDataServiceConfig {
     std::string host = LoopbackHost;
     std::optional<std::filesystem::path> inspectorJarFolder;
     bool listRemoteCatalogs = true;
+    // Whether the local directory's changes come from the system's notices (a service that runs long) or from its
+    // change time read on each request (a service inside one command, which ends without waiting for the release of
+    // a notice watch). Not a configuration key.
+    bool followFolderNotices = true;
     // Explicit consent to listen on a host other than loopback while remote requests are forwarded.
     bool allowExternalConnections = false;
     // How long the outcome of a finished background job stays readable.
