@@ -481,6 +481,7 @@ TEST_F(LocalConfigApiTest, ConcurrentPatchesOfOneCatalogLoseNothing) {
     for (int i = 0; i < Layers; ++i) layers += (i ? "," : "") + layerBody("l" + std::to_string(i), "volatile");
     create(catalogBody("many", layers));
     std::vector<std::string> links(Layers);
+    std::vector<std::string> answers(Layers);
     std::vector<std::thread> threads;
     for (int i = 0; i < Layers; ++i) {
         threads.emplace_back([&, i] {
@@ -489,11 +490,13 @@ TEST_F(LocalConfigApiTest, ConcurrentPatchesOfOneCatalogLoseNothing) {
                 catalogPath("many") + "/layers/l" + std::to_string(i),
                 R"({"name":"renamed )" + std::to_string(i) + R"(","ttl":)" + std::to_string(3600000 * (i + 1)) + "}");
             if (answer && answer->status == 202) links[i] = answer->body;
+            else answers[i] = answer ? std::to_string(answer->status) + " " + answer->body : "no answer";
         });
     }
     for (auto& t : threads) t.join();
-    for (const auto& link : links) {
-        ASSERT_FALSE(link.empty());
+    for (int i = 0; i < Layers; ++i) {
+        const auto& link = links[i];
+        ASSERT_FALSE(link.empty()) << answers[i];
         EXPECT_EQ(http_.finishLink(link)->status, 303);
     }
     for (int i = 0; i < Layers; ++i) {
