@@ -572,6 +572,13 @@ void detail::ConnectionServer::stopListening() {
     stoppedSocket_ = sock;
 }
 
+void detail::ConnectionServer::widenAcceptQueue() {
+    std::lock_guard lock(listeningMutex_);
+    const socket_t sock = svr_sock_;
+    // Listening again on a listening socket sets its queue's length.
+    if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
+}
+
 void detail::ConnectionServer::closeListening() {
     std::lock_guard lock(listeningMutex_);
     listeningClosed_ = true;
@@ -837,6 +844,7 @@ int HttpServer::bind(int port) {
         }
         port_ = port;
     }
+    server_.widenAcceptQueue();
     return port_;
 }
 

@@ -68,6 +68,9 @@ public:
     // After the accept loop has ended (or when it never began): closes the listening socket. The socket is closed
     // only here, so that a loop about to accept never sees its number given to another file.
     void closeListening();
+    // Once bound: lets as many connections wait to be accepted as the system allows. The library listens with a
+    // queue of five, and a connection beyond it waits for its first retry, a second later.
+    void widenAcceptQueue();
 
 private:
     std::mutex listeningMutex_;
