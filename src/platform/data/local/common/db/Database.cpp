@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/UnsyncedWrites.h"
 
@@ -225,7 +226,9 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     if (create || settings_.memory) flags |= SQLite::OPEN_CREATE;
     if (settings_.uri) flags |= SQLite::OPEN_URI;
     const auto timeout = static_cast<int>(std::max<std::int64_t>(0, busyTimeout.count()));
-    auto database = std::make_unique<SQLite::Database>(settings_.filename, flags, timeout);
+    // Files go through the layer that gathers the log's frames and a checkpoint's pages into large writes.
+    const char* fileLayer = settings_.memory ? nullptr : gatheringFileLayer();
+    auto database = std::make_unique<SQLite::Database>(settings_.filename.c_str(), flags, timeout, fileLayer);
     auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
     // Switching the journal mode writes to the file: a file that the schema step may still refuse is left as it
     // was, so only connections opened once the schema is ready switch it.

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace ostrel::platform::data::local::common::db {
+
+// The name of the engine's file layer that catalog files are opened with, registered on first use: the default one,
+// except that the frames of the write-ahead log and the pages a checkpoint copies into the database file are
+// gathered into writes of up to `gatheredWriteBytes` (the engine writes each page of 4 KiB in two system calls).
+// Gathered bytes reach the file before anything else is done with it, and before this thread does anything else
+// with any file of the layer: the frames of a commit before its commit is published, the pages of a checkpoint
+// before it records them as copied. Until a sync they are no less durable than the bytes of the operating system's
+// file cache.
+const char* gatheringFileLayer();
+
+// The default layer writes at most 128 KiB - 1 bytes in one call.
+inline constexpr int gatheredWriteBytes = (1 << 17) - 1;
+
+}  // namespace ostrel::platform::data::local::common::db

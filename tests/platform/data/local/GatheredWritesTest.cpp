@@ -1,0 +1,145 @@
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/GatheredWrites.h"
+
+namespace gathered_writes_test {
+
+using namespace localdb_test;
+
+namespace {
+
+// A connection through the gathering layer, in the write-ahead mode, syncing as the catalogs do.
+std::unique_ptr<SQLite::Database> gathering(const std::string& path) {
+    auto database = std::make_unique<SQLite::Database>(path.c_str(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE,
+                                                       5000, db::gatheringFileLayer());
+    database->exec("PRAGMA journal_mode=WAL");
+    database->exec("PRAGMA synchronous=NORMAL");
+    database->exec("CREATE TABLE IF NOT EXISTS T (K INTEGER PRIMARY KEY, V BLOB)");
+    return database;
+}
+
+// A connection of SQLite's own default layer, reading what the file holds for every other process.
+std::unique_ptr<SQLite::Database> plain(const std::string& path) {
+    return std::make_unique<SQLite::Database>(path.c_str(), SQLite::OPEN_READWRITE, 5000);
+}
+
+// Bytes that differ in every page, so that a page read from the wrong place shows.
+std::vector<char> pattern(std::size_t size, int seed) {
+    std::vector<char> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + i / 4096 + seed) & 0xff);
+    return bytes;
+}
+
+void put(SQLite::Database& database, int key, const std::vector<char>& bytes) {
+    SQLite::Statement insert(database, "INSERT OR REPLACE INTO T (K, V) VALUES (?, ?)");
+    insert.bind(1, key);
+    insert.bind(2, bytes.data(), static_cast<int>(bytes.size()));
+    insert.exec();
+}
+
+std::vector<char> get(SQLite::Database& database, int key) {
+    SQLite::Statement select(database, "SELECT V FROM T WHERE K = ?");
+    select.bind(1, key);
+    if (!select.executeStep()) return {};
+    const auto column = select.getColumn(0);
+    const auto* data = static_cast<const char*>(column.getBlob());
+    return std::vector<char>(data, data + column.getBytes());
+}
+
+// Exits with 0 when a commit of 1 MiB fails while the process may write no file past 256 KiB, with 1 when it
+// reports success.
+[[noreturn]] void commitWithTheLogLimited(const std::string& path) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    auto writer = gathering(path);
+    rlimit limit{256 * 1024, 256 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    bool committed = true;
+    try {
+        put(*writer, 1, pattern(1024 * 1024, 5));
+    } catch (const SQLite::Exception&) {
+        committed = false;
+    }
+    std::_Exit(committed ? 1 : 0);
+}
+
+}  // namespace
+
+TEST(GatheredWrites, ACommitIsWholeForOtherConnectionsAsSoonAsItReturns) {
+    TempFolder folder;
+    const auto path = folder.file("gathered.db");
+    auto writer = gathering(path);
+    auto reader = plain(path);
+    // Larger than one gathered write, and in a transaction that spills pages to the log before its commit.
+    writer->exec("PRAGMA cache_size=-64");
+    const auto first = pattern(3 * db::gatheredWriteBytes + 777, 1);
+    const auto second = pattern(600 * 1024, 2);
+    writer->exec("BEGIN");
+    put(*writer, 1, first);
+    put(*writer, 2, second);
+    // Not committed: nothing of it for another connection.
+    EXPECT_TRUE(get(*reader, 1).empty());
+    writer->exec("COMMIT");
+    EXPECT_EQ(get(*reader, 1), first);
+    EXPECT_EQ(get(*reader, 2), second);
+    // A small commit after a large one, and a replaced value: each whole at once.
+    for (int round = 0; round < 20; ++round) {
+        const auto small = pattern(100 + round * 517, round + 3);
+        put(*writer, 3, small);
+        ASSERT_EQ(get(*reader, 3), small) << "round " << round;
+    }
+    // Pages that a checkpoint copies are in the database file before the log is started over.
+    writer->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const auto third = pattern(2 * db::gatheredWriteBytes, 4);
+    put(*writer, 1, third);
+    writer->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    writer.reset();
+    reader.reset();
+    auto fresh = plain(path);
+    EXPECT_EQ(get(*fresh, 1), third);
+    EXPECT_EQ(get(*fresh, 2), second);
+    EXPECT_EQ(fresh->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+TEST(GatheredWrites, ACheckpointOfAnotherConnectionCopiesWhatWasGathered) {
+    TempFolder folder;
+    const auto path = folder.file("checkpoint.db");
+    auto writer = gathering(path);
+    auto folder2 = gathering(path);
+    std::vector<std::vector<char>> values;
+    for (int key = 0; key < 8; ++key) {
+        values.push_back(pattern(150 * 1024 + key * 4096, key));
+        put(*writer, key, values.back());
+        // Folded by the other connection while the writer goes on.
+        if (key % 3 == 2) folder2->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    }
+    folder2->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    writer.reset();
+    folder2.reset();
+    auto fresh = plain(path);
+    for (int key = 0; key < 8; ++key) EXPECT_EQ(get(*fresh, key), values[static_cast<std::size_t>(key)]);
+    EXPECT_EQ(fresh->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// A write that the file system refuses fails the commit that gathered it, never later and never silently.
+TEST(GatheredWritesDeathTest, ARefusedWriteFailsItsCommit) {
+    TempFolder folder;
+    const auto path = folder.file("full.db");
+    gathering(path).reset();
+    EXPECT_EXIT(commitWithTheLogLimited(path), ::testing::ExitedWithCode(0), "");
+    // Nothing of the refused commit is in the file.
+    auto fresh = plain(path);
+    EXPECT_TRUE(get(*fresh, 1).empty());
+    EXPECT_EQ(fresh->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+}  // namespace gathered_writes_test
