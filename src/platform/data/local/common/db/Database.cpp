@@ -321,6 +321,8 @@ struct DatabaseHandle::QueuedWrite {
     std::exception_ptr failure;
     bool done = false;
     bool unsynced = false;  // the writer needs no sync of its own (UnsyncedWrites)
+    // Woken when its group is committed, or when it is first in the queue and no group is under way.
+    std::condition_variable wake;
 };
 
 namespace {
@@ -374,7 +376,7 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
     writers_.push_back(&request);
     while (!request.done) {
         if (committing_) {
-            written_.wait(lock);
+            request.wake.wait(lock);
             continue;
         }
         committing_ = true;
@@ -398,8 +400,12 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         committing_ = false;
         ++groupCommits_;
         if (logBytes) logBytes_ = *logBytes;
-        for (auto* member : group) member->done = true;
-        written_.notify_all();
+        // Only the writers that are done and the one that leads the next group wake.
+        for (auto* member : group) {
+            member->done = true;
+            if (member != &request) member->wake.notify_one();
+        }
+        if (!writers_.empty()) writers_.front()->wake.notify_one();
         if (foldsLog() && !folding_ && logBytes_ >= foldFrom) {
             folding_ = true;
             fold = true;

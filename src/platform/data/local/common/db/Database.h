@@ -185,7 +185,6 @@ private:
     std::vector<std::unique_ptr<Connection>> pool_;
 
     mutable std::mutex writeMutex_;
-    std::condition_variable written_;
     std::deque<QueuedWrite*> writers_;
     bool committing_ = false;
     std::uint64_t groupCommits_ = 0;
