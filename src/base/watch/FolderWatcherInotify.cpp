@@ -11,7 +11,10 @@ namespace {
 // clock's coarseness; a second of margin covers that and a little clock skew of network file systems.
 class ChangeTimeFolderWatcher : public FolderWatcher {
 public:
+    // How long a change may stay hidden behind an unchanged stamp: a file system that stamps whole seconds
+    // keeps one for a second; one that keeps parts of a second stamps from a clock that ticks at least every 10 ms.
     static constexpr std::chrono::seconds Margin{1};
+    static constexpr std::chrono::milliseconds FineMargin{20};
 
     // The caller lists the folder right after creating the watcher.
     explicit ChangeTimeFolderWatcher(std::filesystem::path folder)
@@ -31,7 +34,10 @@ public:
         }
         if (changed >= listedAfter_) {
             // Taken before the caller lists: a change during its listing is reported again on the next poll.
-            listedAfter_ = std::filesystem::file_time_type::clock::now() - Margin;
+            const auto sinceSecond = changed.time_since_epoch() % std::chrono::seconds(1);
+            const std::chrono::nanoseconds margin = sinceSecond.count() != 0 ? std::chrono::nanoseconds(FineMargin)
+                                                                             : std::chrono::nanoseconds(Margin);
+            listedAfter_ = std::filesystem::file_time_type::clock::now() - margin;
             result.events.push_back({FolderEvent::Kind::Changed, {}});
         }
         return result;

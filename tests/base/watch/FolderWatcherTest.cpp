@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "base/watch/FolderWatcher.h"
 
@@ -81,4 +82,33 @@ TEST(FolderWatcher, ByChangeTimeReportsRecentChangesAndAVanishedFolder) {
 
     std::filesystem::remove_all(folder);
     EXPECT_FALSE(watcher->poll().valid);
+}
+
+// A stamp with a part of a second comes from a file system that keeps fine stamps: it hides a later change only for
+// a tick of the clock, not for a second. A whole-second stamp may hide one for a second.
+TEST(FolderWatcher, ByChangeTimeTrustsAFineStampSoonerThanAWholeSecond) {
+    using namespace std::chrono_literals;
+    using Clock = std::filesystem::file_time_type::clock;
+    const auto folder = freshFolder();
+    auto watcher = FolderWatcher::create(folder, base::watch::FolderWatchMode::ChangeTime);
+    using Kind = FolderEvent::Kind;
+    const std::vector<std::pair<Kind, std::string>> changed{{Kind::Changed, ""}};
+
+    auto fine = Clock::now() - 200ms;
+    if (fine.time_since_epoch() % 1s == Clock::duration{}) fine += 1ms;
+    std::filesystem::last_write_time(folder, fine);
+    EXPECT_EQ(entries(watcher->poll()), changed);
+    EXPECT_TRUE(watcher->poll().events.empty());
+
+    // A whole second 60 to 800 ms ago.
+    const auto sinceSecond = [] {
+        const auto now = Clock::now();
+        return now - std::chrono::floor<std::chrono::seconds>(now);
+    };
+    while (sinceSecond() < 60ms || sinceSecond() > 800ms) std::this_thread::sleep_for(10ms);
+    std::filesystem::last_write_time(folder, std::chrono::floor<std::chrono::seconds>(Clock::now()));
+    auto coarse = FolderWatcher::create(folder, base::watch::FolderWatchMode::ChangeTime);
+    EXPECT_EQ(entries(coarse->poll()), changed);
+    EXPECT_EQ(entries(coarse->poll()), changed);
+    std::filesystem::remove_all(folder);
 }
