@@ -371,7 +371,8 @@ DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
     // drives its own request.
     LaneThreads lanes("partition-download");
     PartitionDownloader downloader(
-        lanes, [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); }, PARALLELISM);
+        lanes, [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); },
+        local_ ? LOCAL_PARALLELISM : PARALLELISM);
     const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";
     return awaitDownload(
         [&] { return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten); });
