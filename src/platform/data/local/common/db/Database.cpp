@@ -113,8 +113,10 @@ bool brokenBy(const std::exception_ptr& failure) {
 // identifiers would otherwise grow the cache without bound).
 constexpr std::size_t maxStatements = 128;
 
-// At most this many idle connections are kept.
-constexpr std::size_t maxIdle = 8;
+// At most this many idle connections are kept: as many as actions of a busy local service run at once (32 uploads
+// of a put of many files, each reading twice and writing once), since a connection opened beyond them reads the
+// schema again.
+constexpr std::size_t maxIdle = 32;
 
 }  // namespace
 
