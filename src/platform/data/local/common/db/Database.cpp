@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 
 #include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
@@ -414,15 +416,36 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         }
     }
     lock.unlock();
-    if (fold) {
-        // After the group is released: the next groups commit while the log is folded.
-        foldLog();
-        lock.lock();
+    // After the group is released: the next groups commit while the log is folded.
+    if (fold) foldAside();
+    if (request.failure) std::rethrow_exception(request.failure);
+}
+
+void DatabaseHandle::foldAside() {
+    const auto finish = [this] {
+        std::lock_guard lock(writeMutex_);
         folding_ = false;
         folded_.notify_all();
-        lock.unlock();
+    };
+    // Counted as running work, so that closing waits for it.
+    if (!enter()) {
+        finish();
+        return;
     }
-    if (request.failure) std::rethrow_exception(request.failure);
+    try {
+        // On a thread of its own: the writer that asked for it answers at once, instead of after a fold of tens of
+        // megabytes and its sync.
+        std::thread([this, finish] {
+            foldLog();
+            finish();
+            leave();
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the writer folds it itself.
+        foldLog();
+        finish();
+        leave();
+    }
 }
 
 void DatabaseHandle::foldLog() {

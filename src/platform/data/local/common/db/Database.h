@@ -119,7 +119,7 @@ Action<T> transactionally(Action<T> action) {
 // stored. A writer returns only after the commit of its group has returned.
 //
 // The write-ahead log of a file that group commits write to is folded by the handle, not by the engine's automatic
-// checkpoint: once a commit leaves at least `foldFrom` bytes in the log, the writer that led it folds the log after
+// checkpoint: once a commit leaves at least `foldFrom` bytes in the log, a thread of its own folds the log after
 // the group is released, while the next groups commit; a group that finds at least `foldLimit` bytes in the log
 // first waits for a running fold and folds what is left itself, so that its transaction starts the log over.
 class DatabaseHandle {
@@ -172,6 +172,8 @@ private:
     std::optional<std::int64_t> commitGroup(const std::vector<QueuedWrite*>& group);
     // Folds what the log holds into the database file, as far as no reader needs it (no wait for anyone).
     void foldLog();
+    // Folds the log on a thread of its own, then marks the fold as over.
+    void foldAside();
     // Whether the log is folded by the handle (files in the write-ahead mode).
     bool foldsLog() const { return !settings_.memory && settings_.walJournal; }
 
