@@ -6,6 +6,7 @@
 // taken in by the server); with MD5 and CRC-32C also against bare EVP and CRC loops. Reported, never asserted.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sys/socket.h>
 #include <nmmintrin.h>
 #include <openssl/evp.h>
 #include <zlib.h>
@@ -210,10 +211,16 @@ void notePeak() {
     }
 }
 
+// The library listens with a queue of five: with 16 or 32 connections opened at once, those beyond it wait a second
+// for their first retry.
+struct WideQueueServer : httplib::Server {
+    void widenAcceptQueue() { ::listen(svr_sock_, SOMAXCONN); }
+};
+
 // Loopback blob v1 of the whole run: the API lookup, a multipart start whose links point back to it, part uploads
 // whose bodies are drained and counted, a completion and a completed status.
 struct BlobServer {
-    httplib::Server server;
+    WideQueueServer server;
     std::thread thread;
     std::string base;
 
@@ -222,6 +229,7 @@ struct BlobServer {
         server.set_tcp_nodelay(true);
         server.new_task_queue = [] { return new httplib::ThreadPool(128); };
         int port = server.bind_to_any_port("127.0.0.1");
+        server.widenAcceptQueue();
         base = "http://127.0.0.1:" + std::to_string(port);
         server.Get(R"(/lookup/v1/.*)", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(
