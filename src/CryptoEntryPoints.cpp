@@ -18,10 +18,7 @@ namespace {
 // Every entry point forwarded below, listed once: the table's fields, the names looked up and their order follow.
 #define QEV_CRYPTO_ENTRY_POINTS(X) \
     X(CRYPTO_memcmp)               \
-    X(OPENSSL_cleanse)             \
     X(ERR_clear_error)             \
-    X(ERR_error_string_n)          \
-    X(ERR_get_error)               \
     X(EVP_Digest)                  \
     X(EVP_DigestInit_ex)           \
     X(EVP_DigestUpdate)            \
@@ -40,7 +37,6 @@ namespace {
     X(EVP_PKEY_free)               \
     X(EVP_PKEY_get_base_id)        \
     X(HMAC)                        \
-    X(RAND_bytes)                  \
     X(d2i_PKCS8_PRIV_KEY_INFO)     \
     X(PKCS8_PRIV_KEY_INFO_free)
 
@@ -81,20 +77,8 @@ int CRYPTO_memcmp(const void* in_a, const void* in_b, size_t len) {
     return crypto().CRYPTO_memcmp(in_a, in_b, len);
 }
 
-void OPENSSL_cleanse(void* ptr, size_t len) {
-    crypto().OPENSSL_cleanse(ptr, len);
-}
-
 void ERR_clear_error(void) {
     crypto().ERR_clear_error();
-}
-
-void ERR_error_string_n(unsigned long e, char* buf, size_t len) {
-    crypto().ERR_error_string_n(e, buf, len);
-}
-
-unsigned long ERR_get_error(void) {
-    return crypto().ERR_get_error();
 }
 
 int EVP_Digest(const void* data, size_t count, unsigned char* md, unsigned int* size, const EVP_MD* type,
@@ -170,10 +154,6 @@ int EVP_PKEY_get_base_id(const EVP_PKEY* pkey) {
 unsigned char* HMAC(const EVP_MD* evp_md, const void* key, int key_len, const unsigned char* data, size_t data_len,
                     unsigned char* md, unsigned int* md_len) {
     return crypto().HMAC(evp_md, key, key_len, data, data_len, md, md_len);
-}
-
-int RAND_bytes(unsigned char* buf, int num) {
-    return crypto().RAND_bytes(buf, num);
 }
 
 PKCS8_PRIV_KEY_INFO* d2i_PKCS8_PRIV_KEY_INFO(PKCS8_PRIV_KEY_INFO** a, const unsigned char** in, long len) {

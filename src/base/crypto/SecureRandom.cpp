@@ -1,13 +1,12 @@
 #include "base/crypto/SecureRandom.h"
 
-#include <openssl/crypto.h>
-#include <openssl/err.h>
-#include <openssl/rand.h>
 #include <pthread.h>
+#include <sys/random.h>
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cerrno>
+#include <cstring>
 
 namespace base::crypto {
 
@@ -16,27 +15,18 @@ namespace {
 constexpr std::string_view HEX_DIGITS = "0123456789abcdef";
 constexpr std::string_view ALPHANUMERIC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-[[noreturn]] void generatorFailed() {
-    const unsigned long code = ERR_get_error();
-    std::string detail = "no detail";
-    if (code != 0) {
-        char text[256] = {};
-        ERR_error_string_n(code, text, sizeof text);
-        detail = text;
-    }
-    ERR_clear_error();
-    throw SecureRandomException("The secure random generator failed (" + detail + ")");
-}
-
-}  // namespace
-
-namespace {
-
+// The kernel's generator: it waits only until it is seeded, once after boot, and needs nothing set up first
+// (OpenSSL's reads its configuration file and starts its providers on first use, a millisecond of every local
+// command, whose service draws a key as it starts).
 void generate(std::span<unsigned char> bytes) {
     while (!bytes.empty()) {
-        const std::size_t chunk = std::min<std::size_t>(bytes.size(), INT_MAX);
-        if (RAND_bytes(bytes.data(), static_cast<int>(chunk)) != 1) generatorFailed();
-        bytes = bytes.subspan(chunk);
+        const ssize_t got = getrandom(bytes.data(), bytes.size(), 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw SecureRandomException(std::string("The secure random generator failed (") + std::strerror(errno) +
+                                        ")");
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(got));
     }
 }
 
@@ -48,12 +38,12 @@ struct Reserve {
     static constexpr std::size_t LargestDraw = 64;
     std::array<unsigned char, Size> bytes{};
     std::size_t used = Size;
-    ~Reserve() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+    ~Reserve() { explicit_bzero(bytes.data(), bytes.size()); }
 };
 thread_local Reserve reserve;
 
 void emptyReserve() {
-    OPENSSL_cleanse(reserve.bytes.data(), reserve.bytes.size());
+    explicit_bzero(reserve.bytes.data(), reserve.bytes.size());
     reserve.used = Reserve::Size;
 }
 
@@ -69,7 +59,7 @@ void randomBytes(std::span<unsigned char> bytes) {
         r.used = 0;
     }
     std::copy_n(r.bytes.begin() + static_cast<std::ptrdiff_t>(r.used), bytes.size(), bytes.begin());
-    OPENSSL_cleanse(r.bytes.data() + r.used, bytes.size());
+    explicit_bzero(r.bytes.data() + r.used, bytes.size());
     r.used += bytes.size();
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-// Unpredictable random values from the system's cryptographic generator (OpenSSL), for nonces, ids, tokens and
+// Unpredictable random values from the system's cryptographic generator (the kernel's), for nonces, ids, tokens and
 // temporary names. Small draws come from a block of the generator's output kept per thread. Every function throws
 // SecureRandomException when the generator fails (at the latest once the block is used up); it never falls back to
 // a predictable source.

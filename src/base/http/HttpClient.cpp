@@ -11,6 +11,7 @@
 #include <cctype>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "base/log/Log.h"
 #include "base/log/Secrets.h"
@@ -335,6 +336,22 @@ private:
     std::array<std::mutex, kLocks> locks_;
     std::mutex poolMutex_;
     std::vector<CurlHandles> pool_;
+};
+
+// The thread of prepareTransfers, joined when the program ends: the library must not be loading while the
+// program's own ending unloads what it depends on.
+struct TransferPreparation {
+    std::thread thread{[] {
+        try {
+            auto& cache = ConnectionCache::instance();
+            cache.release(cache.acquire());  // one pair of handles ready for the first request
+        } catch (...) {
+            // The first request reports it.
+        }
+    }};
+    ~TransferPreparation() {
+        if (thread.joinable()) thread.join();
+    }
 };
 
 struct HandleLease {
@@ -917,6 +934,10 @@ Response HttpClient::execute(const Request& request) const {
         if (!seen.insert(url).second) throw RedirectError("circular redirect to " + url);
         ++redirects;
     }
+}
+
+void prepareTransfers() {
+    static TransferPreparation preparation;
 }
 
 }  // namespace base::http

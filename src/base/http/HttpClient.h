@@ -243,4 +243,10 @@ struct ConnectionStats {
 };
 ConnectionStats connectionStats();
 
+// Maps the transfer library and sets it up on a thread of its own, for a run that is about to make requests: the
+// first request then finds it ready instead of waiting for it (milliseconds of every run). Returns at once; calls
+// after the first do nothing. The program's end waits for the thread; a library that cannot be loaded fails the
+// first request as before.
+void prepareTransfers();
+
 }  // namespace base::http

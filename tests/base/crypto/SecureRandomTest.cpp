@@ -1,10 +1,15 @@
-// The failure test swaps in a failing generator through OpenSSL's older method interface.
-#define OPENSSL_SUPPRESS_DEPRECATED
 #include <gtest/gtest.h>
-#include <openssl/rand.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <re2/re2.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
 
 #include <array>
 #include <functional>
@@ -77,14 +82,6 @@ TEST(SecureRandom, ValuesAreSpreadOverTheirRange) {
     EXPECT_EQ(std::set<unsigned char>(bytes.begin(), bytes.end()).size(), 256u);
 }
 
-int failingBytes(unsigned char*, int) {
-    return 0;
-}
-
-int failingStatus() {
-    return 0;
-}
-
 // A forked child draws other values than its parent, even where the parent had drawn ahead.
 TEST(SecureRandom, AForkedChildNeverRepeatsItsParent) {
     std::array<unsigned char, 16> first{};
@@ -110,34 +107,62 @@ TEST(SecureRandom, AForkedChildNeverRepeatsItsParent) {
     EXPECT_NE(inChild, inParent);
 }
 
-TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
-    static RAND_METHOD failing{nullptr, failingBytes, nullptr, nullptr, failingBytes, failingStatus};
-    const RAND_METHOD* before = RAND_get_rand_method();
-    ASSERT_EQ(RAND_set_rand_method(&failing), 1);
-    const std::function<void()> calls[] = {
-        [] { randomUuid(); },
-        [] { randomUint64(); },
-        [] { randomHex(4); },
-        [] {
-            std::array<unsigned char, 3> bytes{};
-            randomBytes(bytes);
-        },
+// Makes every later getrandom call of this process fail with ENOSYS, the way a kernel without it answers.
+bool refuseGetrandom() {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrandom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    // Bytes drawn before the failure may still be handed out; then every call fails, none succeeds again.
-    for (const auto& call : calls) {
-        int tries = 0;
-        bool failed = false;
-        while (!failed && tries++ < 1000) {
-            try {
-                call();
-            } catch (const SecureRandomException&) {
-                failed = true;
+    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// A generator that fails makes every call fail, in a child whose generator calls the kernel refuses; none falls back
+// to a weaker source or hands out zeros.
+TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the filter is written for x86-64";
+#endif
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!refuseGetrandom()) ::_exit(2);
+        const std::function<void()> calls[] = {
+            [] { randomUuid(); },
+            [] { randomUint64(); },
+            [] { randomHex(4); },
+            [] { randomAlphanumeric(100); },
+            [] {
+                std::array<unsigned char, 3> bytes{};
+                randomBytes(bytes);
+            },
+            [] {
+                std::array<unsigned char, 4096> bytes{};
+                randomBytes(bytes);
+            },
+        };
+        int failures = 0;
+        for (const auto& call : calls) {
+            for (int again = 0; again < 3; ++again) {
+                try {
+                    call();
+                } catch (const SecureRandomException&) {
+                    ++failures;
+                }
             }
         }
-        EXPECT_TRUE(failed);
-        for (int again = 0; again < 3; ++again) EXPECT_THROW(call(), SecureRandomException);
+        ::_exit(failures == 3 * static_cast<int>(std::size(calls)) ? 0 : 1);
     }
-    RAND_set_rand_method(before);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no seccomp filter can be installed here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a call succeeded without the generator";
     EXPECT_EQ(randomHex(4).size(), 4u);
 }
 
