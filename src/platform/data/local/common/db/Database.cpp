@@ -238,6 +238,11 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     // was, so only connections opened once the schema is ready switch it.
     if (settings_.walJournal && !create) connection->execute("PRAGMA journal_mode=WAL");
     if (settings_.foreignKeys) connection->execute("PRAGMA foreign_keys=ON");
+    // Each connection keeps 512 KiB of pages rather than the engine's 2 MB: a catalog keeps up to 32 idle
+    // connections, and a blob streamed through one leaves its cache full of the blob's pages. The local server at
+    // 16 uploads of 64 MiB peaked at 107 MiB and peaks at 77 MiB; lookups of many partitions run as fast, the
+    // system's file cache holding what falls out.
+    if (!settings_.memory) connection->execute("PRAGMA cache_size=-512");
     return connection;
 }
 
