@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -127,6 +128,29 @@ TEST(HugeBlob, AReaderHoldingASnapshotHoldsUpNoWriter) {
     EXPECT_LE(logSize(path), heldLog);
     expectWhole(*database, "held", size, 3);
     expectWhole(*database, "later", size, 4);
+}
+
+// Under steady writes the log stays long after a fold while a reader still needs its frames: it is folded again
+// once it has grown by as much again, not after every commit (each fold costs a thread and a sync of the file).
+TEST(HugeBlob, SmallCommitsAfterAFoldDoNotEachFoldAgain) {
+    TempFolder folder;
+    const auto path = folder.file("steady.db");
+    auto database = openFile(path);
+    addLayer(*database);
+    std::atomic<std::uintmax_t> largestLog{0};
+    SQLite::Database reader(path, SQLite::OPEN_READONLY);
+    reader.exec("BEGIN");
+    EXPECT_EQ(reader.execAndGet("SELECT COUNT(*) FROM \"BLOB_PIECE\"").getInt64(), 0);
+    writeBlob(*database, path, "large", 40 * ds::blob::PieceBytes, 5, largestLog);
+    const auto folds = database->db().foldsAside();
+    EXPECT_GE(folds, 1u);
+    for (int i = 0; i < 40; ++i) {
+        writeBlob(*database, path, "small" + std::to_string(i), 1000, 6, largestLog);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // time for a fold begun to end
+    }
+    EXPECT_EQ(database->db().foldsAside(), folds);
+    reader.exec("COMMIT");
+    expectWhole(*database, "small39", 1000, 6);
 }
 
 }  // namespace huge_blob_test

@@ -401,6 +401,7 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
             lock.lock();
             folding_ = false;
             logBytes_ = 0;
+            foldedAt_ = 0;
             folded_.notify_all();
         }
         lock.unlock();
@@ -408,16 +409,23 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         lock.lock();
         committing_ = false;
         ++groupCommits_;
-        if (logBytes) logBytes_ = *logBytes;
+        if (logBytes) {
+            logBytes_ = *logBytes;
+            if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
+        }
         // Only the writers that are done and the one that leads the next group wake.
         for (auto* member : group) {
             member->done = true;
             if (member != &request) member->wake.notify_one();
         }
         if (!writers_.empty()) writers_.front()->wake.notify_one();
-        if (foldsLog() && !folding_ && logBytes_ >= foldFrom) {
+        // A fold copies what the log holds but starts it over only once no reader needs it: under steady writes it
+        // stays long, and a fold after every commit would cost each a thread and a sync of the database file.
+        if (foldsLog() && !folding_ && logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) {
             folding_ = true;
             fold = true;
+            foldedAt_ = logBytes_;
+            ++foldsAside_;
         }
     }
     lock.unlock();
@@ -557,6 +565,11 @@ std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<Queued
 std::uint64_t DatabaseHandle::groupCommits() const {
     std::lock_guard lock(writeMutex_);
     return groupCommits_;
+}
+
+std::uint64_t DatabaseHandle::foldsAside() const {
+    std::lock_guard lock(writeMutex_);
+    return foldsAside_;
 }
 
 std::size_t DatabaseHandle::queuedWriters() const {

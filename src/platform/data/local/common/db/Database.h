@@ -119,9 +119,10 @@ Action<T> transactionally(Action<T> action) {
 // stored. A writer returns only after the commit of its group has returned.
 //
 // The write-ahead log of a file that group commits write to is folded by the handle, not by the engine's automatic
-// checkpoint: once a commit leaves at least `foldFrom` bytes in the log, a thread of its own folds the log after
-// the group is released, while the next groups commit; a group that finds at least `foldLimit` bytes in the log
-// first waits for a running fold and folds what is left itself, so that its transaction starts the log over.
+// checkpoint: once a commit leaves at least `foldFrom` bytes in the log, and `foldStep` more than when the last fold
+// began unless the log started over since, a thread of its own folds the log after the group is released, while
+// the next groups commit; a group that finds at least `foldLimit` bytes in the log first waits for a running fold
+// and folds what is left itself, so that its transaction starts the log over.
 class DatabaseHandle {
 public:
     explicit DatabaseHandle(engine::ConnectionSettings settings);
@@ -139,9 +140,11 @@ public:
     static constexpr std::size_t maxGroup = 64;
     // The log's size from which a fold follows a group commit, and from which the next group waits for one.
     static constexpr std::int64_t foldFrom = std::int64_t{32} << 20;
+    static constexpr std::int64_t foldStep = std::int64_t{4} << 20;
     static constexpr std::int64_t foldLimit = std::int64_t{128} << 20;
-    // Group commits run so far, and writers waiting for one.
+    // Group commits run so far, folds of the log begun after one, and writers waiting for one.
     std::uint64_t groupCommits() const;
+    std::uint64_t foldsAside() const;
     std::size_t queuedWriters() const;
 
     // From now on connections open the existing file only, never creating it again, and switch it to the
@@ -191,6 +194,8 @@ private:
     bool committing_ = false;
     std::uint64_t groupCommits_ = 0;
     std::int64_t logBytes_ = 0;  // in the log after the last group commit
+    std::int64_t foldedAt_ = 0;  // in the log when the last fold began; 0 once the log started over
+    std::uint64_t foldsAside_ = 0;
     bool folding_ = false;
     std::condition_variable folded_;
 };
