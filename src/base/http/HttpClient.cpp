@@ -338,21 +338,23 @@ private:
     std::vector<CurlHandles> pool_;
 };
 
-// The thread of prepareTransfers, joined when the program ends: the library must not be loading while the
-// program's own ending unloads what it depends on.
+// The thread of prepareTransfers. It must have ended before the program's exit handlers run: the TLS library's own
+// handler frees what the transfer library's set-up uses. The run awaits it (awaitPreparedTransfers); the program's
+// end joins it too, as the last resort.
 struct TransferPreparation {
-    std::thread thread{[] {
-        try {
-            auto& cache = ConnectionCache::instance();
-            cache.release(cache.acquire());  // one pair of handles ready for the first request
-        } catch (...) {
-            // The first request reports it.
-        }
-    }};
-    ~TransferPreparation() {
+    std::mutex mutex;
+    std::thread thread;
+    void await() {
+        std::lock_guard lock(mutex);
         if (thread.joinable()) thread.join();
     }
+    ~TransferPreparation() { await(); }
 };
+
+TransferPreparation& transferPreparation() {
+    static TransferPreparation preparation;
+    return preparation;
+}
 
 struct HandleLease {
     CurlHandles handles;
@@ -937,7 +939,23 @@ Response HttpClient::execute(const Request& request) const {
 }
 
 void prepareTransfers() {
-    static TransferPreparation preparation;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& preparation = transferPreparation();
+        std::lock_guard lock(preparation.mutex);
+        preparation.thread = std::thread([] {
+            try {
+                auto& cache = ConnectionCache::instance();
+                cache.release(cache.acquire());  // one pair of handles ready for the first request
+            } catch (...) {
+                // The first request reports it.
+            }
+        });
+    });
+}
+
+void awaitPreparedTransfers() {
+    transferPreparation().await();
 }
 
 }  // namespace base::http

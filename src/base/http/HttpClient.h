@@ -245,8 +245,10 @@ ConnectionStats connectionStats();
 
 // Maps the transfer library and sets it up on a thread of its own, for a run that is about to make requests: the
 // first request then finds it ready instead of waiting for it (milliseconds of every run). Returns at once; calls
-// after the first do nothing. The program's end waits for the thread; a library that cannot be loaded fails the
-// first request as before.
+// after the first do nothing. A library that cannot be loaded fails the first request as before.
 void prepareTransfers();
+// Waits for the set-up of prepareTransfers, if one was begun: a run that began it calls this before it returns
+// from `main`, whose exit handlers must not meet the set-up under way.
+void awaitPreparedTransfers();
 
 }  // namespace base::http

@@ -30,8 +30,6 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
         .setString(key("stream.connector.producer"), "http-connector")
         .setBool(key("endpoint-locator.discovery-service-enable-experimental-apis"), true)
         .setString(key("user-agent-suffix"), AppInfo::getUserAgent());
-    // Every run that makes an actor system makes requests: the transfer library loads while the rest is set up.
-    base::http::prepareTransfers();
     const auto mode = context.getClientConfigurationMode();
     if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
         // The local data service settles changes at once: poll it at the smallest accepted interval. Its failures
@@ -45,8 +43,10 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
 }
 
 std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
-    // Every run that makes an actor system makes requests: the transfer library loads while the rest is set up.
+    // Every run that makes an actor system makes requests: the transfer library loads while the rest is set up, and
+    // is done before the run ends.
     base::http::prepareTransfers();
+    context.addTeardownTask([] { base::http::awaitPreparedTransfers(); });
     const auto mode = context.getClientConfigurationMode();
     if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
         context.supplyAndStartLocalDataService();

@@ -131,7 +131,7 @@ TEST(HugeBlob, AReaderHoldingASnapshotHoldsUpNoWriter) {
 }
 
 // Under steady writes the log stays long after a fold while a reader still needs its frames: it is folded again
-// once it has grown by as much again, not after every commit (each fold costs a thread and a sync of the file).
+// once it has grown by the handle's fold step, not after every commit (each fold costs a thread and a sync).
 TEST(HugeBlob, SmallCommitsAfterAFoldDoNotEachFoldAgain) {
     TempFolder folder;
     const auto path = folder.file("steady.db");
