@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <re2/re2.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +14,7 @@
 #include <string>
 
 #include "base/crypto/SecureRandom.h"
+#include "support/RefusedCalls.h"
 
 namespace {
 
@@ -107,21 +104,6 @@ TEST(SecureRandom, AForkedChildNeverRepeatsItsParent) {
     EXPECT_NE(inChild, inParent);
 }
 
-// Makes every later getrandom call of this process fail with ENOSYS, the way a kernel without it answers.
-bool refuseGetrandom() {
-    sock_filter program[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrandom, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
-}
-
 // A generator that fails makes every call fail, in a child whose generator calls the kernel refuses; none falls back
 // to a weaker source or hands out zeros.
 TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
@@ -131,7 +113,8 @@ TEST(SecureRandom, AFailingGeneratorFailsLoudly) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (!refuseGetrandom()) ::_exit(2);
+        // ENOSYS: the way a kernel without the call answers.
+        if (!test_support::refuseSystemCalls({SYS_getrandom}, ENOSYS)) ::_exit(2);
         const std::function<void()> calls[] = {
             [] { randomUuid(); },
             [] { randomUint64(); },

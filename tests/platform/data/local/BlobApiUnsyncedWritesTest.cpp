@@ -29,20 +29,26 @@ bool committed(const std::string& path, const std::string& key) {
     return query.executeStep() && query.getColumn(0).getInt() == 1;
 }
 
-// The sync level a write of `key` commits at, with or without an UnsyncedWrites scope on the writing thread.
-std::int64_t levelOfWrite(ds::CatalogDatabase& database, const std::string& key, bool unsynced) {
+// The syncs of the log that a write of `key` waited for, with or without an UnsyncedWrites scope on the writing
+// thread; and the level its transaction committed at (`level`), which never syncs by itself.
+std::uint64_t syncsOfWrite(ds::CatalogDatabase& database, const std::string& key, bool unsynced,
+                           std::int64_t* level = nullptr) {
     std::optional<db::UnsyncedWrites> scope;
     if (unsynced) scope.emplace();
-    return database.write<std::int64_t>([&](db::Connection& c) {
+    const auto before = database.db().logSyncs();
+    const auto committedAt = database.write<std::int64_t>([&](db::Connection& c) {
         c.execute(insertProperty, {key, std::string("v")});
         return syncLevel(c);
     });
+    if (level != nullptr) *level = committedAt;
+    return database.db().logSyncs() - before;
 }
 
 }  // namespace
 
-// Writes on their own: an unsynced one commits at the level that skips the log's sync, any other at the configured
-// level, and every connection goes back to the configured level, so that no later write loses its sync.
+// Writes on their own: each commits at the level that skips the engine's sync of the log; an unsynced one is left
+// at that, any other returns after a sync of the log of its own; and every connection goes back to the configured
+// level, so that no write outside a group loses its sync.
 TEST(BlobApiUnsyncedWrites, OnlyUnsyncedGroupsSkipTheSyncAndTheLevelComesBack) {
     TempFolder folder;
     const auto path = folder.file("unsynced.db");
@@ -52,14 +58,16 @@ TEST(BlobApiUnsyncedWrites, OnlyUnsyncedGroupsSkipTheSyncAndTheLevelComesBack) {
     struct Case {
         const char* key;
         bool unsynced;
-        std::int64_t level;
+        std::uint64_t syncs;
     };
     const std::vector<Case> cases = {
-        {"synced", false, configured}, {"unsynced", true, 1},    {"synced-after", false, configured},
-        {"unsynced-2", true, 1},       {"unsynced-3", true, 1}, {"synced-last", false, configured},
+        {"synced", false, 1},    {"unsynced", true, 0},   {"synced-after", false, 1},
+        {"unsynced-2", true, 0}, {"unsynced-3", true, 0}, {"synced-last", false, 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(levelOfWrite(*database, c.key, c.unsynced), c.level) << c.key;
+        std::int64_t level = -1;
+        EXPECT_EQ(syncsOfWrite(*database, c.key, c.unsynced, &level), c.syncs) << c.key;
+        EXPECT_EQ(level, 1) << c.key;
         EXPECT_TRUE(committed(path, c.key)) << c.key;
         EXPECT_EQ(database->run<std::int64_t>([](db::Connection& conn) { return syncLevel(conn); }), configured)
             << c.key;
@@ -75,12 +83,14 @@ TEST(BlobApiUnsyncedWrites, OnlyUnsyncedGroupsSkipTheSyncAndTheLevelComesBack) {
     EXPECT_FALSE(db::UnsyncedWrites::active());
 }
 
-// An unsynced writer and a synced one queued behind a running group share the next commit: it syncs.
+// An unsynced writer and a synced one queued behind a running group share the next commit: it syncs, as the first
+// group's did.
 TEST(BlobApiUnsyncedWrites, AGroupWithASyncedWriterSyncs) {
     TempFolder folder;
     const auto path = folder.file("mixed.db");
     auto database = openFile(path);
-    const auto configured = database->run<std::int64_t>([](db::Connection& c) { return syncLevel(c); });
+    const auto before = database->db().logSyncs();
+    const auto commitsBefore = database->db().groupCommits();
     std::atomic<bool> holding{false};
     std::thread first([&] {
         database->write<void>([&](db::Connection& c) {
@@ -90,15 +100,13 @@ TEST(BlobApiUnsyncedWrites, AGroupWithASyncedWriterSyncs) {
         });
     });
     while (!holding) std::this_thread::yield();
-    std::int64_t unsyncedLevel = -1;
-    std::int64_t syncedLevel = -1;
-    std::thread unsynced([&] { unsyncedLevel = levelOfWrite(*database, "u", true); });
-    std::thread synced([&] { syncedLevel = levelOfWrite(*database, "s", false); });
+    std::thread unsynced([&] { syncsOfWrite(*database, "u", true); });
+    std::thread synced([&] { syncsOfWrite(*database, "s", false); });
     first.join();
     unsynced.join();
     synced.join();
-    EXPECT_EQ(unsyncedLevel, configured);
-    EXPECT_EQ(syncedLevel, configured);
+    EXPECT_EQ(database->db().logSyncs() - before, 2u);
+    EXPECT_EQ(database->db().groupCommits() - commitsBefore, 2u);
     EXPECT_TRUE(committed(path, "u"));
     EXPECT_TRUE(committed(path, "s"));
 }

@@ -1,5 +1,10 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <future>
 #include <stdexcept>
@@ -8,6 +13,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "support/RefusedCalls.h"
 
 namespace group_commit_test {
 
@@ -185,6 +191,53 @@ TEST(GroupCommit, AGroupThatMeetsABusyDatabaseIsTriedAgainWhole) {
     EXPECT_GE(time.pauses.size(), 2u);
     EXPECT_TRUE(committed(path, "other"));
     EXPECT_TRUE(committed(path, "mine"));
+    database->close();
+}
+
+// A writer returns only once the log is synced through its commit: in a child whose syncs the kernel refuses, the
+// writer gets the failure, and the catalog takes no later write, since what the log lost cannot be told.
+TEST(GroupCommit, AFailedSyncOfTheLogFailsItsWritersAndEveryLaterOne) {
+    TempFolder folder;
+    const auto path = folder.file("sync.db");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int outcome = 0;
+        try {
+            auto database = openFile(path);
+            database->write<void>([](db::Connection& c) { insert(c, "before"); });
+            if (!test_support::refuseSystemCalls({SYS_fdatasync, SYS_fsync}, EIO)) ::_exit(2);
+            const auto failure = [&](const std::string& key) -> std::string {
+                try {
+                    database->write<void>([&](db::Connection& c) { insert(c, key); });
+                } catch (const std::exception& e) {
+                    return e.what();
+                }
+                return "";
+            };
+            const auto first = failure("unsynced");
+            const auto second = failure("later");
+            if (first.find("Could not sync the write-ahead log") == std::string::npos) outcome |= 4;
+            if (second.find("Could not sync the write-ahead log") == std::string::npos) outcome |= 8;
+            if (committed(path, "later")) outcome |= 16;
+            if (!committed(path, "before")) outcome |= 32;
+        } catch (...) {
+            outcome |= 64;
+        }
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no seccomp filter can be installed here";
+    // 4: the writer was not told, 8: a later writer was not refused, 16: a later write was stored, 32: the synced
+    // write is gone, 64: something else failed.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // Opened again, the file takes writes.
+    auto database = openFile(path);
+    database->write<void>([](db::Connection& c) { insert(c, "reopened"); });
+    EXPECT_TRUE(committed(path, "reopened"));
+    EXPECT_TRUE(committed(path, "before"));
     database->close();
 }
 

@@ -148,7 +148,8 @@ TEST(HugeBlob, SmallCommitsAfterAFoldDoNotEachFoldAgain) {
         writeBlob(*database, path, "small" + std::to_string(i), 1000, 6, largestLog);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // time for a fold begun to end
     }
-    EXPECT_EQ(database->db().foldsAside(), folds);
+    // One more at most: the large blob's last 4 MiB, when a fold still ran as they were committed.
+    EXPECT_LE(database->db().foldsAside(), folds + 1);
     reader.exec("COMMIT");
     expectWhole(*database, "small39", 1000, 6);
 }

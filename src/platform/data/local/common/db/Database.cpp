@@ -213,6 +213,14 @@ void Connection::foldLog() {
     sqlite3_wal_checkpoint_v2(database_->getHandle(), "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
 }
 
+int Connection::syncLog() {
+    sqlite3_file* log = nullptr;
+    const int code = sqlite3_file_control(database_->getHandle(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log);
+    if (code != SQLITE_OK) return code;
+    if (log == nullptr || log->pMethods == nullptr) return SQLITE_IOERR_FSYNC;  // no log open to sync
+    return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+}
+
 DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings) : settings_(std::move(settings)) {}
 
 DatabaseHandle::~DatabaseHandle() {
@@ -236,7 +244,12 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
     // Switching the journal mode writes to the file: a file that the schema step may still refuse is left as it
     // was, so only connections opened once the schema is ready switch it.
-    if (settings_.walJournal && !create) connection->execute("PRAGMA journal_mode=WAL");
+    if (settings_.walJournal && !create) {
+        std::string mode;
+        connection->query("PRAGMA journal_mode=WAL", {},
+                          [&](SQLite::Statement& row) { mode = row.getColumn(0).getString(); });
+        connection->writeAhead = mode == "wal";
+    }
     if (settings_.foreignKeys) connection->execute("PRAGMA foreign_keys=ON");
     // Each connection keeps 512 KiB of pages rather than the engine's 2 MB: a catalog keeps up to 32 idle
     // connections, and a blob streamed through one leaves its cache full of the blob's pages. The local server at
@@ -330,6 +343,7 @@ struct DatabaseHandle::QueuedWrite {
     std::exception_ptr failure;
     bool done = false;
     bool unsynced = false;  // the writer needs no sync of its own (UnsyncedWrites)
+    bool taken = false;     // taken into a group, which sets `done`
     // Woken when its group is committed, or when it is first in the queue and no group is under way.
     std::condition_variable wake;
 };
@@ -384,7 +398,7 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
     std::unique_lock lock(writeMutex_);
     writers_.push_back(&request);
     while (!request.done) {
-        if (committing_) {
+        if (committing_ || request.taken) {
             request.wake.wait(lock);
             continue;
         }
@@ -392,6 +406,18 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         const std::size_t size = std::min(writers_.size(), maxGroup);
         std::vector<QueuedWrite*> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
         writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+        for (auto* member : group) member->taken = true;
+        if (syncFailure_) {
+            // The log may have lost what was written since its last sync: nothing more is written to it.
+            committing_ = false;
+            for (auto* member : group) {
+                member->failure = syncFailure_;
+                member->done = true;
+                if (member != &request) member->wake.notify_one();
+            }
+            if (!writers_.empty()) writers_.front()->wake.notify_one();
+            continue;
+        }
         if (foldsLog() && logBytes_ >= foldLimit) {
             // Folded up to its end while no group writes, the log starts over with this group's transaction.
             folded_.wait(lock, [&] { return !folding_; });
@@ -405,20 +431,36 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
             folded_.notify_all();
         }
         lock.unlock();
-        const auto logBytes = commitGroup(group);
+        auto committed = commitGroup(group);
         lock.lock();
         committing_ = false;
-        ++groupCommits_;
-        if (logBytes) {
-            logBytes_ = *logBytes;
+        const auto commit = ++groupCommits_;
+        if (committed.logBytes) {
+            logBytes_ = *committed.logBytes;
             if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
+        }
+        // The next group writes while this one's sync runs.
+        if (!writers_.empty()) writers_.front()->wake.notify_one();
+        if (committed.unsynced) {
+            const auto failure = syncThrough(lock, *committed.unsynced, commit);
+            if (failure) {
+                for (auto* member : group) {
+                    if (!member->failure) member->failure = failure;
+                }
+            }
+            lock.unlock();
+            if (committed.retire) {
+                retire(std::move(committed.unsynced));
+            } else {
+                giveBack(std::move(committed.unsynced), failure);
+            }
+            lock.lock();
         }
         // Only the writers that are done and the one that leads the next group wake.
         for (auto* member : group) {
             member->done = true;
             if (member != &request) member->wake.notify_one();
         }
-        if (!writers_.empty()) writers_.front()->wake.notify_one();
         // A fold copies what the log holds but starts it over only once no reader needs it: under steady writes it
         // stays long, and a fold after every commit would cost each a thread and a sync of the database file.
         if (foldsLog() && !folding_ && logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) {
@@ -480,7 +522,39 @@ void DatabaseHandle::foldLog() {
     giveBack(std::move(connection));
 }
 
-std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
+std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection& connection,
+                                               std::uint64_t commit) {
+    while (syncedThrough_ < commit && !syncFailure_) {
+        // A running sync that began after this commit covers it.
+        if (syncingThrough_ >= commit || syncing_ >= maxSyncs) {
+            synced_.wait(lock);
+            continue;
+        }
+        // Every group counted so far has committed: the sync covers them all.
+        ++syncing_;
+        const auto through = groupCommits_;
+        syncingThrough_ = std::max(syncingThrough_, through);
+        lock.unlock();
+        const int code = connection.syncLog();
+        lock.lock();
+        --syncing_;
+        ++logSyncs_;
+        if (code == SQLITE_OK) {
+            syncedThrough_ = std::max(syncedThrough_, through);
+        } else {
+            syncFailure_ = std::make_exception_ptr(engine::DatabaseException(
+                "Could not sync the write-ahead log of " + settings_.description + ": " + sqlite3_errstr(code) +
+                    "; it takes no more writes until it is opened again",
+                code));
+            namedLogger("com.ostrel.platform.data.local.common.db.Database")
+                ->error("Could not sync the write-ahead log of {}: {}", settings_.description, sqlite3_errstr(code));
+        }
+        synced_.notify_all();
+    }
+    return syncedThrough_ >= commit ? nullptr : syncFailure_;
+}
+
+DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
     auto busyTimeout = group.front()->busyTimeout;
     for (const auto* member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
     // A group of writers that need no sync of their own commits without syncing the log; the level is set outside
@@ -491,16 +565,20 @@ std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<Queued
     std::unique_ptr<Connection> connection;
     std::exception_ptr whole;
     std::optional<std::int64_t> syncLevel;
-    std::optional<std::int64_t> logBytes;
+    CommittedGroup committed;
+    bool syncAfter = false;
     try {
         connection = acquire(busyTimeout);
         if (foldsLog()) sqlite3_wal_hook(connection->raw().getHandle(), &recordFrames, nullptr);
-        if (unsynced) {
+        // A group on the write-ahead log syncs it after its commit, outside the write lock.
+        const bool deferSync = !unsynced && foldsLog() && connection->writeAhead;
+        if (unsynced || deferSync) {
             connection->query("PRAGMA synchronous", {},
                               [&](SQLite::Statement& row) { syncLevel = row.getColumn(0).getInt64(); });
             // Never below the level that still syncs the log before a checkpoint folds it.
             if (syncLevel && *syncLevel > 1) {
                 connection->execute("PRAGMA synchronous=NORMAL");
+                syncAfter = deferSync;
             } else {
                 syncLevel.reset();
             }
@@ -529,11 +607,14 @@ std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<Queued
         committedFrames.reset();
         connection->execute("COMMIT");
         connection->transactionDepth = 0;
+        // A commit that wrote nothing leaves the log as it was: it has nothing to sync.
         if (committedFrames) {
             std::int64_t pageSize = 0;
             connection->query("PRAGMA page_size", {},
                               [&](SQLite::Statement& row) { pageSize = row.getColumn(0).getInt64(); });
-            logBytes = std::int64_t{*committedFrames} * pageSize;
+            committed.logBytes = std::int64_t{*committedFrames} * pageSize;
+        } else {
+            syncAfter = false;
         }
     } catch (...) {
         groupHandle = nullptr;
@@ -554,17 +635,31 @@ std::optional<std::int64_t> DatabaseHandle::commitGroup(const std::vector<Queued
             if (!connection->autocommit()) connection->execute("ROLLBACK");
             connection->execute("PRAGMA synchronous=" + std::to_string(*syncLevel));
         } catch (...) {
-            // A connection whose level is unknown goes: the next one opens at the configured level.
-            retire(std::move(connection));
+            // A connection whose level is unknown goes (after the sync it still serves): the next one opens at the
+            // configured level.
+            if (syncAfter && !whole) {
+                committed.retire = true;
+            } else {
+                retire(std::move(connection));
+            }
         }
     }
+    if (syncAfter && !whole && connection) {
+        committed.unsynced = std::move(connection);
+        return committed;
+    }
     giveBack(std::move(connection), whole);
-    return logBytes;
+    return committed;
 }
 
 std::uint64_t DatabaseHandle::groupCommits() const {
     std::lock_guard lock(writeMutex_);
     return groupCommits_;
+}
+
+std::uint64_t DatabaseHandle::logSyncs() const {
+    std::lock_guard lock(writeMutex_);
+    return logSyncs_;
 }
 
 std::uint64_t DatabaseHandle::foldsAside() const {
@@ -605,6 +700,7 @@ void DatabaseHandle::markSchemaReady() {
     for (auto& connection : early) {
         // One of a file already in the write-ahead mode is as a later one would be: it stays.
         if (!settings_.walJournal || inWriteAheadMode(*connection)) {
+            connection->writeAhead = settings_.walJournal;
             kept.push_back(std::move(connection));
         } else {
             retire(std::move(connection));

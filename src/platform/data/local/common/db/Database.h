@@ -61,8 +61,13 @@ public:
     bool fileMoved();
     // Folds the write-ahead log into the database file and empties it, without waiting for other connections.
     void foldLog();
+    // Syncs the connection's write-ahead log to the device: everything written to it, by any connection, before the
+    // call. An engine result code.
+    int syncLog();
 
     int transactionDepth = 0;
+    // Whether the connection is known to run in the write-ahead journal mode.
+    bool writeAhead = false;
 
 private:
     SQLite::Statement& prepare(const std::string& sql, const std::vector<Value>& params, bool copy);
@@ -118,6 +123,13 @@ Action<T> transactionally(Action<T> action) {
 // ends it), every writer of the group that did not fail by itself gets that failure and nothing of the group is
 // stored. A writer returns only after the commit of its group has returned.
 //
+// On a file in the write-ahead mode whose connections sync every commit, a group commits without syncing and syncs
+// the log after it has released the write lock, so that the next group writes while the device syncs this one; a
+// writer returns only after a sync of the log that began after its commit. Up to `maxSyncs` syncs run at once; a
+// group waits for a running sync that began after its commit rather than start one. Readers may see a group's
+// writes while its sync runs. A sync that fails fails the writers it was for and every later writer of the
+// handle: what the system lost of the log since the last sync cannot be told.
+//
 // The write-ahead log of a file that group commits write to is folded by the handle, not by the engine's automatic
 // checkpoint: once a commit leaves at least `foldFrom` bytes in the log, and `foldStep` more than when the last fold
 // began unless the log started over since, a thread of its own folds the log after the group is released, while
@@ -138,12 +150,17 @@ public:
 
     // The most writers one group commit takes.
     static constexpr std::size_t maxGroup = 64;
+    // The most syncs of the log that run at once. With one, the local server answered up to 18 % fewer PUTs of
+    // 1 KiB at 16 connections than with three (as many at 4); with eight, no more.
+    static constexpr int maxSyncs = 3;
     // The log's size from which a fold follows a group commit, and from which the next group waits for one.
     static constexpr std::int64_t foldFrom = std::int64_t{32} << 20;
     static constexpr std::int64_t foldStep = std::int64_t{4} << 20;
     static constexpr std::int64_t foldLimit = std::int64_t{128} << 20;
-    // Group commits run so far, folds of the log begun after one, and writers waiting for one.
+    // Group commits run so far, syncs of the log after them, folds of the log begun after one, and writers waiting
+    // for one.
     std::uint64_t groupCommits() const;
+    std::uint64_t logSyncs() const;
     std::uint64_t foldsAside() const;
     std::size_t queuedWriters() const;
 
@@ -170,9 +187,18 @@ private:
 
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
-    // Runs one group commit of these writers and sets their outcomes; the bytes the log holds after its commit,
-    // when the engine reported them.
-    std::optional<std::int64_t> commitGroup(const std::vector<QueuedWrite*>& group);
+    struct CommittedGroup {
+        // The bytes the log holds after the commit, when the engine reported them.
+        std::optional<std::int64_t> logBytes;
+        // The group's connection when the commit still needs a sync of the log, to be given back after it.
+        std::unique_ptr<Connection> unsynced;
+        bool retire = false;  // that connection is closed after the sync instead of being kept
+    };
+    // Runs one group commit of these writers and sets their outcomes.
+    CommittedGroup commitGroup(const std::vector<QueuedWrite*>& group);
+    // Waits until the log is synced through the group commit numbered `commit`, syncing it on `connection` when no
+    // sync runs; the failure of the sync, if any. Called and returns with `lock` (of `writeMutex_`) held.
+    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection& connection, std::uint64_t commit);
     // Folds what the log holds into the database file, as far as no reader needs it (no wait for anyone).
     void foldLog();
     // Folds the log on a thread of its own, then marks the fold as over.
@@ -198,6 +224,12 @@ private:
     std::uint64_t foldsAside_ = 0;
     bool folding_ = false;
     std::condition_variable folded_;
+    std::uint64_t syncedThrough_ = 0;  // the group commits up to this number are synced
+    int syncing_ = 0;                   // syncs of the log running
+    std::uint64_t syncingThrough_ = 0;  // the group commits up to this number are synced by a running sync
+    std::uint64_t logSyncs_ = 0;
+    std::exception_ptr syncFailure_;  // of the first sync that failed: no write is taken after it
+    std::condition_variable synced_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db
