@@ -149,6 +149,13 @@ public:
                 bodyEnded_ = framing_ == BodyFraming::None;
                 return Head::Ready;
             }
+            // A line that ends in a bare LF can never end the head: it is refused now, not after the head time.
+            for (std::size_t i = std::max<std::size_t>(scanned_, 1); i < window.size(); ++i) {
+                if (window[i] == '\n' && window[i - 1] != '\r') {
+                    refuse(400, "A line of the request head does not end in CRLF");
+                    return Head::Refused;
+                }
+            }
             scanned_ = window.size();
             if (window.size() >= MAX_HEAD_BYTES) {
                 refuse(431, "The request head is larger than " + std::to_string(MAX_HEAD_BYTES) + " bytes");
@@ -399,6 +406,13 @@ thread_local ConnectionStream* currentStream = nullptr;
 bool declaresBody(const httplib::Request& request) {
     return request.has_header("Transfer-Encoding") ||
            (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+}
+
+// Marks the answer as the connection's last, once: the library adds a header as often as it is set.
+void closeConnection(httplib::Response& response) {
+    if (response.get_header_value("Connection") == "close") return;
+    response.headers.erase("Connection");
+    response.set_header("Connection", "close");
 }
 
 void addDate(httplib::Response& response) {
@@ -682,7 +696,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
             }
             // Such an answer comes before the library reads any body: it would be taken for the next request.
             if (!routedRequest && declaresBody(request)) {
-                response.set_header("Connection", "close");
+                closeConnection(response);
             }
             // The library frames only the answers it routed: a body given here must say its length, or it would
             // run into the next answer on a kept connection.
@@ -691,7 +705,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
             }
             // The library stopped reading such a request part-way: what follows it on the connection is no request.
             if (!routedRequest && (response.status == 400 || response.status == 413 || response.status == 414)) {
-                response.set_header("Connection", "close");
+                closeConnection(response);
             }
             addDate(response);
             return httplib::Server::HandlerResponse::Unhandled;
@@ -807,13 +821,13 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
                 return drained <= DRAIN_LIMIT;
             });
         if (!done) {
-            response.set_header("Connection", "close");
+            closeConnection(response);
         }
     }
     // A body left unread, or read part-way, would be taken for the next request: the library reads none for GET
     // and OPTIONS.
     if (reader != nullptr ? !exchange.bodyComplete() : declaresBody(request)) {
-        response.set_header("Connection", "close");
+        closeConnection(response);
     }
     addDate(response);
     // A body of known length follows the head at once (a whole one, or the first piece of a sized source): the two

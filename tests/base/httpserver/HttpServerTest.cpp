@@ -500,9 +500,7 @@ TEST(HttpServerFramingTest, RequestHeadsAreBounded) {
     EXPECT_TRUE(sendOnOneConnection(server.port(), limit).starts_with("HTTP/1.1 200 ")) << limit.size();
     // One byte more, in headers or in one endless line, is refused at that byte and ends the connection.
     const std::string line = "GET /" + std::string(64 * 1024 - 5, 'a') + "x";
-    const std::string bareLineEnds = "GET /text HTTP/1.1\r\nX: y\n\n";  // no end of the head, for the library
-    for (const std::string& request :
-         {headOf(64 * 1024 + 1), line, bareLineEnds + std::string(64 * 1024 + 1 - bareLineEnds.size(), 'x')}) {
+    for (const std::string& request : {headOf(64 * 1024 + 1), line}) {
         const std::string answer = sendOnOneConnection(server.port(), request);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 431 Request Header Fields Too Large\r\n")) << answer.substr(0, 200);
         EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
