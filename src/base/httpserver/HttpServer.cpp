@@ -59,10 +59,12 @@ public:
         int bodyGraceMs;
     };
 
-    ConnectionStream(socket_t socket, Limits limits) : socket_(socket), limits_(limits) {}
+    // Waits for the client's bytes are spent away from the workers of `workers` (WorkerPool::awayWhile).
+    ConnectionStream(socket_t socket, Limits limits, WorkerPool* workers)
+        : socket_(socket), limits_(limits), workers_(workers) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
-    bool is_writable() const override { return ready(POLLOUT, limits_.writeTimeoutMs); }
+    bool is_writable() const override { return awaitClient(POLLOUT, limits_.writeTimeoutMs); }
 
     // The library reads the checked head and nothing else.
     ssize_t read(char* ptr, size_t size) override {
@@ -193,7 +195,9 @@ public:
                 const auto allowed = std::chrono::milliseconds(limits_.bodyGraceMs) +
                                      std::chrono::milliseconds(received * 1000 / limits_.bodyMinBytesPerSecond);
                 const int left = millisecondsUntil(start + allowed);
-                if (left <= 0 || !ready(POLLIN, std::min(left, limits_.readTimeoutMs)) || fill() <= 0) return false;
+                if (left <= 0 || !awaitClient(POLLIN, std::min(left, limits_.readTimeoutMs)) || fill() <= 0) {
+                    return false;
+                }
             }
             const char* data = buffer_.data() + begin_;
             const std::size_t available = end_ - begin_;
@@ -293,8 +297,17 @@ private:
             const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n >= 0) return n;
             if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !ready(POLLOUT, limits_.writeTimeoutMs)) return -1;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitClient(POLLOUT, limits_.writeTimeoutMs)) return -1;
         }
+    }
+
+    // Like ready, for a wait on the client that may be long: a slow client holds no worker that others need.
+    bool awaitClient(short events, int timeoutMs) const {
+        if (ready(events, 0)) return true;
+        if (workers_ == nullptr) return ready(events, timeoutMs);
+        bool arrived = false;
+        workers_->awayWhile([&] { arrived = ready(events, timeoutMs); });
+        return arrived;
     }
 
     void releaseHeld() {
@@ -336,6 +349,7 @@ private:
 
     socket_t socket_;
     Limits limits_;
+    WorkerPool* workers_;
     mutable Address peer_;
     mutable Address local_;
     bool holding_ = false;
@@ -549,8 +563,8 @@ namespace {
 // A connection between its requests: its stream and how many requests it may still carry. It closes with the
 // last task or parked entry that holds it.
 struct Connection {
-    Connection(socket_t socket, ConnectionStream::Limits limits, std::size_t requests)
-        : socket(socket), stream(socket, limits), left(requests) {}
+    Connection(socket_t socket, ConnectionStream::Limits limits, WorkerPool* workers, std::size_t requests)
+        : socket(socket), stream(socket, limits, workers), left(requests) {}
     ~Connection() {
         ::shutdown(socket, SHUT_RDWR);
         ::close(socket);
@@ -572,7 +586,7 @@ bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
             milliseconds(read_timeout_sec_, read_timeout_usec_), milliseconds(write_timeout_sec_, write_timeout_usec_),
             static_cast<int>(headTimeout.count()), std::max<std::uint64_t>(bodyMinBytesPerSecond, 1),
             static_cast<int>(bodyGrace.count())},
-        keep_alive_max_count_);
+        workers.get(), keep_alive_max_count_);
     serve(connection);
     return true;
 }
@@ -871,6 +885,7 @@ void HttpServer::start() {
     started_ = true;
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
+    server_.workers = pool_;
     server_.parker = std::make_shared<detail::ConnectionParker>(pool_);
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
