@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "base/log/Log.h"
+#include "base/runtime/FreeMemory.h"
 #include "base/runtime/ThreadName.h"
 #include "base/text/Text.h"
 
@@ -35,6 +37,10 @@ private:
 // How long the worker of a kept connection waits for its next request before it parks the connection (idle
 // connections then hold no worker).
 constexpr int NEXT_REQUEST_LINGER_MS = 2;
+
+// A request that moved this many bytes (its body and its answer) leaves about as much memory free in the allocator,
+// which would keep it: it goes back to the system once the answer is out.
+constexpr std::uint64_t LARGE_REQUEST_BYTES = 32 * 1024 * 1024;
 
 // Whether the request now being answered on this thread went through the router; reset when its answer is logged.
 thread_local bool routedRequest = false;
@@ -221,6 +227,9 @@ public:
     // Whether the body of the request was read to its end: the next request follows it.
     bool bodyEnded() const { return bodyEnded_; }
 
+    // The bytes read and written since the last call.
+    std::uint64_t takeMoved() { return std::exchange(moved_, 0); }
+
     // Waits at most `timeoutMs` for bytes to arrive on the socket.
     bool awaitBytes(int timeoutMs) const { return ready(POLLIN, timeoutMs); }
 
@@ -248,7 +257,10 @@ private:
         do {
             n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, flags);
         } while (n < 0 && errno == EINTR);
-        if (n > 0) end_ += static_cast<std::size_t>(n);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            moved_ += static_cast<std::uint64_t>(n);
+        }
         return n;
     }
 
@@ -295,7 +307,10 @@ private:
         message.msg_iovlen = firstSize == 0 || secondSize == 0 ? 1 : 2;
         while (true) {
             const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n >= 0) return n;
+            if (n >= 0) {
+                moved_ += static_cast<std::uint64_t>(n);
+                return n;
+            }
             if (errno == EINTR) continue;
             if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitClient(POLLOUT, limits_.writeTimeoutMs)) return -1;
         }
@@ -365,6 +380,7 @@ private:
     std::uint64_t remaining_ = 0;  // of a body of known length
     ChunkedDecoder decoder_;
     bool bodyEnded_ = true;
+    std::uint64_t moved_ = 0;
 };
 
 // Decodes a body sent with a content coding ("gzip" or "deflate") for its receiver, as the library did.
@@ -648,6 +664,7 @@ void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
         bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
         currentStream = nullptr;
         written = stream.flush() && written;
+        if (stream.takeMoved() >= LARGE_REQUEST_BYTES) base::runtime::returnFreeMemory();
         closeAfterAnswer = closeAfterAnswer || closedByRequest;
         --connection->left;
         mayLinger = true;
@@ -883,6 +900,8 @@ void HttpServer::start() {
         return;
     }
     started_ = true;
+    // A server idles between its requests: what they freed must not wait for the next one to go back.
+    base::runtime::returnFreeMemoryWhileIdle();
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
     server_.workers = pool_;
