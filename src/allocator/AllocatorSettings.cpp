@@ -8,6 +8,9 @@
 // merged in goes back to the system at once. A transfer frees its chunks of a megabyte in the order it took them,
 // so the runs reached that size all the time and the next chunks faulted their pages in again (a third of the time
 // of the thread that reads an upload's source). Free runs now age out like any other, in seconds.
+//
+// Free memory ages out only when the arena allocates again, unless background threads do it: a server turns them on
+// when it starts, and hands back the memory of a large request at once (base/runtime/FreeMemory.h).
 #include <cstddef>
 #include <cstdint>
 

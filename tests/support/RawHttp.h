@@ -67,6 +67,12 @@ public:
         return ::recv(fd_, &byte, 1, MSG_PEEK) <= 0;
     }
 
+    // Whether nothing has come from the peer yet, its end of stream neither.
+    bool silent() {
+        pollfd ready{fd_, POLLIN, 0};
+        return fd_ >= 0 && ::poll(&ready, 1, 0) == 0;
+    }
+
     void close() {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

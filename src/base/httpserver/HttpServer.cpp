@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "base/log/Log.h"
+#include "base/runtime/FreeMemory.h"
 #include "base/runtime/ThreadName.h"
 #include "base/text/Text.h"
 
@@ -35,6 +37,10 @@ private:
 // How long the worker of a kept connection waits for its next request before it parks the connection (idle
 // connections then hold no worker).
 constexpr int NEXT_REQUEST_LINGER_MS = 2;
+
+// A request that moved this many bytes (its body and its answer) leaves about as much memory free in the allocator,
+// which would keep it: it goes back to the system once the answer is out.
+constexpr std::uint64_t LARGE_REQUEST_BYTES = 32 * 1024 * 1024;
 
 // Whether the request now being answered on this thread went through the router; reset when its answer is logged.
 thread_local bool routedRequest = false;
@@ -59,10 +65,12 @@ public:
         int bodyGraceMs;
     };
 
-    ConnectionStream(socket_t socket, Limits limits) : socket_(socket), limits_(limits) {}
+    // Waits for the client's bytes are spent away from the workers of `workers` (WorkerPool::awayWhile).
+    ConnectionStream(socket_t socket, Limits limits, WorkerPool* workers)
+        : socket_(socket), limits_(limits), workers_(workers) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
-    bool is_writable() const override { return ready(POLLOUT, limits_.writeTimeoutMs); }
+    bool is_writable() const override { return awaitClient(POLLOUT, limits_.writeTimeoutMs); }
 
     // The library reads the checked head and nothing else.
     ssize_t read(char* ptr, size_t size) override {
@@ -149,6 +157,13 @@ public:
                 bodyEnded_ = framing_ == BodyFraming::None;
                 return Head::Ready;
             }
+            // A line that ends in a bare LF can never end the head: it is refused now, not after the head time.
+            for (std::size_t i = std::max<std::size_t>(scanned_, 1); i < window.size(); ++i) {
+                if (window[i] == '\n' && window[i - 1] != '\r') {
+                    refuse(400, "A line of the request head does not end in CRLF");
+                    return Head::Refused;
+                }
+            }
             scanned_ = window.size();
             if (window.size() >= MAX_HEAD_BYTES) {
                 refuse(431, "The request head is larger than " + std::to_string(MAX_HEAD_BYTES) + " bytes");
@@ -186,7 +201,9 @@ public:
                 const auto allowed = std::chrono::milliseconds(limits_.bodyGraceMs) +
                                      std::chrono::milliseconds(received * 1000 / limits_.bodyMinBytesPerSecond);
                 const int left = millisecondsUntil(start + allowed);
-                if (left <= 0 || !ready(POLLIN, std::min(left, limits_.readTimeoutMs)) || fill() <= 0) return false;
+                if (left <= 0 || !awaitClient(POLLIN, std::min(left, limits_.readTimeoutMs)) || fill() <= 0) {
+                    return false;
+                }
             }
             const char* data = buffer_.data() + begin_;
             const std::size_t available = end_ - begin_;
@@ -209,6 +226,9 @@ public:
 
     // Whether the body of the request was read to its end: the next request follows it.
     bool bodyEnded() const { return bodyEnded_; }
+
+    // The bytes read and written since the last call.
+    std::uint64_t takeMoved() { return std::exchange(moved_, 0); }
 
     // Waits at most `timeoutMs` for bytes to arrive on the socket.
     bool awaitBytes(int timeoutMs) const { return ready(POLLIN, timeoutMs); }
@@ -237,7 +257,10 @@ private:
         do {
             n = ::recv(socket_, buffer_.data() + end_, READ_BYTES, flags);
         } while (n < 0 && errno == EINTR);
-        if (n > 0) end_ += static_cast<std::size_t>(n);
+        if (n > 0) {
+            end_ += static_cast<std::size_t>(n);
+            moved_ += static_cast<std::uint64_t>(n);
+        }
         return n;
     }
 
@@ -284,10 +307,22 @@ private:
         message.msg_iovlen = firstSize == 0 || secondSize == 0 ? 1 : 2;
         while (true) {
             const ssize_t n = ::sendmsg(socket_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n >= 0) return n;
+            if (n >= 0) {
+                moved_ += static_cast<std::uint64_t>(n);
+                return n;
+            }
             if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !ready(POLLOUT, limits_.writeTimeoutMs)) return -1;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitClient(POLLOUT, limits_.writeTimeoutMs)) return -1;
         }
+    }
+
+    // Like ready, for a wait on the client that may be long: a slow client holds no worker that others need.
+    bool awaitClient(short events, int timeoutMs) const {
+        if (ready(events, 0)) return true;
+        if (workers_ == nullptr) return ready(events, timeoutMs);
+        bool arrived = false;
+        workers_->awayWhile([&] { arrived = ready(events, timeoutMs); });
+        return arrived;
     }
 
     void releaseHeld() {
@@ -329,6 +364,7 @@ private:
 
     socket_t socket_;
     Limits limits_;
+    WorkerPool* workers_;
     mutable Address peer_;
     mutable Address local_;
     bool holding_ = false;
@@ -344,6 +380,7 @@ private:
     std::uint64_t remaining_ = 0;  // of a body of known length
     ChunkedDecoder decoder_;
     bool bodyEnded_ = true;
+    std::uint64_t moved_ = 0;
 };
 
 // Decodes a body sent with a content coding ("gzip" or "deflate") for its receiver, as the library did.
@@ -399,6 +436,13 @@ thread_local ConnectionStream* currentStream = nullptr;
 bool declaresBody(const httplib::Request& request) {
     return request.has_header("Transfer-Encoding") ||
            (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+}
+
+// Marks the answer as the connection's last, once: the library adds a header as often as it is set.
+void closeConnection(httplib::Response& response) {
+    if (response.get_header_value("Connection") == "close") return;
+    response.headers.erase("Connection");
+    response.set_header("Connection", "close");
 }
 
 void addDate(httplib::Response& response) {
@@ -535,8 +579,8 @@ namespace {
 // A connection between its requests: its stream and how many requests it may still carry. It closes with the
 // last task or parked entry that holds it.
 struct Connection {
-    Connection(socket_t socket, ConnectionStream::Limits limits, std::size_t requests)
-        : socket(socket), stream(socket, limits), left(requests) {}
+    Connection(socket_t socket, ConnectionStream::Limits limits, WorkerPool* workers, std::size_t requests)
+        : socket(socket), stream(socket, limits, workers), left(requests) {}
     ~Connection() {
         ::shutdown(socket, SHUT_RDWR);
         ::close(socket);
@@ -558,7 +602,7 @@ bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
             milliseconds(read_timeout_sec_, read_timeout_usec_), milliseconds(write_timeout_sec_, write_timeout_usec_),
             static_cast<int>(headTimeout.count()), std::max<std::uint64_t>(bodyMinBytesPerSecond, 1),
             static_cast<int>(bodyGrace.count())},
-        keep_alive_max_count_);
+        workers.get(), keep_alive_max_count_);
     serve(connection);
     return true;
 }
@@ -620,6 +664,7 @@ void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
         bool written = process_request(stream, connection->left == 1, closedByRequest, nullptr);
         currentStream = nullptr;
         written = stream.flush() && written;
+        if (stream.takeMoved() >= LARGE_REQUEST_BYTES) base::runtime::returnFreeMemory();
         closeAfterAnswer = closeAfterAnswer || closedByRequest;
         --connection->left;
         mayLinger = true;
@@ -682,7 +727,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
             }
             // Such an answer comes before the library reads any body: it would be taken for the next request.
             if (!routedRequest && declaresBody(request)) {
-                response.set_header("Connection", "close");
+                closeConnection(response);
             }
             // The library frames only the answers it routed: a body given here must say its length, or it would
             // run into the next answer on a kept connection.
@@ -691,7 +736,7 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
             }
             // The library stopped reading such a request part-way: what follows it on the connection is no request.
             if (!routedRequest && (response.status == 400 || response.status == 413 || response.status == 414)) {
-                response.set_header("Connection", "close");
+                closeConnection(response);
             }
             addDate(response);
             return httplib::Server::HandlerResponse::Unhandled;
@@ -807,13 +852,13 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
                 return drained <= DRAIN_LIMIT;
             });
         if (!done) {
-            response.set_header("Connection", "close");
+            closeConnection(response);
         }
     }
     // A body left unread, or read part-way, would be taken for the next request: the library reads none for GET
     // and OPTIONS.
     if (reader != nullptr ? !exchange.bodyComplete() : declaresBody(request)) {
-        response.set_header("Connection", "close");
+        closeConnection(response);
     }
     addDate(response);
     // A body of known length follows the head at once (a whole one, or the first piece of a sized source): the two
@@ -855,8 +900,11 @@ void HttpServer::start() {
         return;
     }
     started_ = true;
+    // A server idles between its requests: what they freed must not wait for the next one to go back.
+    base::runtime::returnFreeMemoryWhileIdle();
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
+    server_.workers = pool_;
     server_.parker = std::make_shared<detail::ConnectionParker>(pool_);
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");

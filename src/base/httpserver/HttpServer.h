@@ -54,13 +54,15 @@ class ConnectionParker;
 // The library's server with a connection loop of our own: an answer that carries "Connection: close" ends its
 // connection (the library would wait for a next request until its keep-alive time-out), and requests sent
 // together are all answered. A connection that waits for its next request, or for the rest of a request head,
-// waits in the parker, not on a worker: idle and slow connections do not hold the workers.
+// waits in the parker, not on a worker: idle and slow connections do not hold the workers. A worker that waits
+// for more of a body, or for room to write an answer, is away from the pool meanwhile (WorkerPool::awayWhile).
 class ConnectionServer : public httplib::Server {
 public:
     std::chrono::milliseconds headTimeout{10000};
     std::uint64_t bodyMinBytesPerSecond = 1024;
     std::chrono::milliseconds bodyGrace{10000};
     std::shared_ptr<ConnectionParker> parker;  // set while the server runs
+    std::shared_ptr<WorkerPool> workers;       // likewise
 
     // Shuts the listening socket down: an accept loop under way ends at once, and one that has yet to begin ends as
     // it begins. Idempotent.

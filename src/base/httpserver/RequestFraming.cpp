@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "base/text/Text.h"
@@ -18,7 +19,7 @@ bool token(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return tokenChar(c); });
 }
 
-// Digits only, at most 19 of them (every such number fits).
+// Digits only, of a number no larger than the largest signed 64-bit one (what every reader of the length can hold).
 bool decimal(std::string_view text, std::uint64_t& value) {
     if (text.empty() || text.size() > 19) return false;
     value = 0;
@@ -26,7 +27,7 @@ bool decimal(std::string_view text, std::uint64_t& value) {
         if (c < '0' || c > '9') return false;
         value = value * 10 + static_cast<std::uint64_t>(c - '0');
     }
-    return true;
+    return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 }
 
 }  // namespace
@@ -39,6 +40,8 @@ HeadCheck HeadCheck::of(std::string_view head) {
         return check;
     };
     bool first = true;
+    bool http10 = false;
+    int hosts = 0;
     bool lengthSeen = false;
     std::vector<std::string> codings;
     bool codingSeen = false;
@@ -65,6 +68,8 @@ HeadCheck HeadCheck::of(std::string_view head) {
             if (!token(method) || !plainTarget || (version != "HTTP/1.1" && version != "HTTP/1.0")) {
                 return refuse(400, "Malformed request line");
             }
+            if (target.front() != '/') return refuse(400, "The request target does not begin with a slash");
+            http10 = version == "HTTP/1.0";
             static constexpr std::string_view known[] = {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"};
             if (std::find(std::begin(known), std::end(known), method) == std::end(known)) {
                 return refuse(501, "Method not implemented: " + std::string(method));
@@ -72,6 +77,10 @@ HeadCheck HeadCheck::of(std::string_view head) {
             continue;
         }
         if (line.empty()) break;
+        // The library reads no longer header line.
+        if (line.size() + 2 > MAX_HEADER_LINE) {
+            return refuse(431, "A header line is longer than " + std::to_string(MAX_HEADER_LINE) + " bytes");
+        }
         if (line.front() == ' ' || line.front() == '\t') return refuse(400, "Folded header lines are not accepted");
         const auto colon = line.find(':');
         if (colon == std::string_view::npos) return refuse(400, "A header line has no colon");
@@ -85,13 +94,14 @@ HeadCheck HeadCheck::of(std::string_view head) {
             }
         }
         if (text::equalsIgnoreCase(name, "Content-Length")) {
-            for (const auto& piece : text::split(value, ',')) {
-                std::uint64_t length = 0;
-                if (!decimal(text::trim(piece, " \t"), length)) return refuse(400, "Malformed Content-Length");
-                if (lengthSeen && length != check.length) return refuse(400, "Conflicting Content-Length headers");
-                lengthSeen = true;
-                check.length = length;
-            }
+            // One number: the library and the routes read no list.
+            std::uint64_t length = 0;
+            if (!decimal(value, length)) return refuse(400, "Malformed Content-Length");
+            if (lengthSeen && length != check.length) return refuse(400, "Conflicting Content-Length headers");
+            lengthSeen = true;
+            check.length = length;
+        } else if (text::equalsIgnoreCase(name, "Host")) {
+            if (++hosts > 1) return refuse(400, "More than one Host header");
         } else if (text::equalsIgnoreCase(name, "Transfer-Encoding")) {
             codingSeen = true;
             for (const auto& piece : text::split(value, ',')) {
@@ -101,7 +111,10 @@ HeadCheck HeadCheck::of(std::string_view head) {
         }
     }
     if (at != head.size()) return refuse(400, "Bytes after the end of the request head");
+    if (hosts == 0 && !http10) return refuse(400, "The request has no Host header");
     if (codingSeen) {
+        // A sender of HTTP/1.0 may not know the coding: a proxy in front could frame the body otherwise.
+        if (http10) return refuse(400, "Transfer-Encoding on an HTTP/1.0 request");
         if (lengthSeen) return refuse(400, "Content-Length together with Transfer-Encoding");
         if (codings.empty()) return refuse(400, "Empty Transfer-Encoding");
         if (codings.size() != 1 || codings.front() != "chunked") {

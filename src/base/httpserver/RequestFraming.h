@@ -22,11 +22,16 @@ struct HeadCheck {
     bool sound() const { return status == 0; }
 
     // Refuses what a sender must not send: a line that does not end in CRLF, a request line that is not
-    // "method SP target SP HTTP/1.x", a header line without a colon or with blanks before it, a continuation line,
-    // control characters (NUL among them) in a value, a Content-Length that is no number or contradicts another
-    // one, Content-Length together with Transfer-Encoding (400), a transfer coding other than "chunked" or a
-    // method the server does not know (501). Without Content-Length and Transfer-Encoding the body is empty.
+    // "method SP target SP HTTP/1.x" with a target that begins with "/", a header line without a colon or with
+    // blanks before it, a continuation line, control characters (NUL among them) in a value, a Content-Length that
+    // is not one number of at most 2^63 - 1 or contradicts another one, Content-Length together with
+    // Transfer-Encoding, Transfer-Encoding on HTTP/1.0, two Host headers or none on HTTP/1.1 (400), a header line of
+    // more than MAX_HEADER_LINE bytes (431), a transfer coding other than "chunked" or a method the server does not
+    // know (501). Without Content-Length and Transfer-Encoding the body is empty.
     static HeadCheck of(std::string_view head);
+
+    // The longest header line, its CRLF included.
+    static constexpr std::size_t MAX_HEADER_LINE = 8192;
 };
 
 // Reads a chunked body strictly: chunk sizes in hex digits (extensions after ";" are ignored), each chunk's data

@@ -7,6 +7,11 @@
 
 namespace base::httpserver {
 
+namespace {
+// The pool whose worker the current thread is.
+thread_local const WorkerPool* currentPool = nullptr;
+}  // namespace
+
 WorkerPool::WorkerPool(std::string name, std::size_t minThreads, std::size_t maxThreads,
                        std::chrono::milliseconds idleTimeout)
     : name_(std::move(name)),
@@ -47,6 +52,7 @@ void WorkerPool::execute(std::function<void()> task) {
 
 void WorkerPool::work(std::size_t number) {
     base::runtime::setCurrentThreadName(name_ + "-" + std::to_string(number));
+    currentPool = this;
     std::unique_lock lock(mutex_);
     --starting_;
     for (;;) {
@@ -69,6 +75,8 @@ void WorkerPool::work(std::size_t number) {
             }
             task = nullptr;
             lock.lock();
+            // Started while others were away: the pool is back at its maximum without this one.
+            if (live_ > maxThreads_) break;
             continue;
         }
         if (shutdown_) {
@@ -107,8 +115,35 @@ void WorkerPool::shutdown() {
     std::unique_lock lock(mutex_);
     shutdown_ = true;
     available_.notify_all();
-    changed_.wait(lock, [&] { return live_ == 0; });
+    changed_.wait(lock, [&] { return live_ == 0 && away_ == 0; });
     joinFinished(lock);
+}
+
+void WorkerPool::awayWhile(const std::function<void()>& wait) {
+    bool away = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (currentPool == this && away_ < maxThreads_) {
+            away = true;
+            --live_;
+            ++away_;
+            // Tasks that wait now would find no worker: one more takes them.
+            if (queue_.size() - queueHead_ > idle_ + starting_ && live_ < maxThreads_ && !shutdown_) startWorker();
+        }
+    }
+    if (!away) {
+        wait();
+        return;
+    }
+    struct Back {
+        WorkerPool& pool;
+        ~Back() {
+            std::lock_guard lock(pool.mutex_);
+            --pool.away_;
+            ++pool.live_;
+        }
+    } back{*this};
+    wait();
 }
 
 void WorkerPool::trimIdle() {

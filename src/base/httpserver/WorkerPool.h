@@ -34,6 +34,12 @@ public:
     // that.
     void trimIdle();
 
+    // Runs `wait`, a wait of the calling task for outside input (a client's next bytes). Called on a worker of this
+    // pool, the worker counts as away while it waits: the pool may start another for the tasks queued meanwhile, so
+    // that slow clients do not hold the workers that others need; once more than the maximum run again, the extra
+    // ones end with their tasks. At most `maxThreads` workers are away at once; beyond that a wait holds its worker.
+    void awayWhile(const std::function<void()>& wait);
+
     std::size_t threadCount() const;
     std::size_t idleCount() const;
     std::size_t largestThreadCount() const;
@@ -59,6 +65,7 @@ private:
     std::vector<std::size_t> finished_;
     std::size_t nextNumber_ = 1;
     std::size_t live_ = 0;
+    std::size_t away_ = 0;  // workers in awayWhile, not counted in live_
     std::size_t idle_ = 0;
     std::size_t starting_ = 0;  // started, not yet waiting for work
     std::size_t largest_ = 0;

@@ -15,7 +15,12 @@
 #include <vector>
 
 #include "base/httpserver/HttpServer.h"
+#include "support/RawHttp.h"
 #include "support/TextCount.h"
+
+// jemalloc's control entry, when the test program is linked with it.
+extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
+    __attribute__((weak));
 
 namespace {
 
@@ -299,6 +304,56 @@ TEST_F(HttpServerTest, StreamsResponseBodies) {
     EXPECT_EQ(client_->Get("/stream/chunked")->get_header_value("Transfer-Encoding"), "chunked");
 }
 
+// The bytes of the pages that the allocator keeps free in all its arenas, not yet handed back to the system.
+std::size_t keptFreeBytes() {
+    std::uint64_t epoch = 1;
+    std::size_t length = sizeof epoch;
+    mallctl("epoch", &epoch, &length, &epoch, length);  // the statistics are read again
+    std::size_t pages = 0;
+    std::size_t page = 0;
+    length = sizeof(std::size_t);
+    mallctl("stats.arenas.4096.pdirty", &pages, &length, nullptr, 0);
+    mallctl("arenas.page", &page, &length, nullptr, 0);
+    return pages * page;
+}
+
+TEST(HttpServerMemoryTest, TheMemoryOfALargeRequestGoesBackAfterItsAnswer) {
+    if (mallctl == nullptr) GTEST_SKIP() << "not linked with jemalloc";
+    constexpr std::size_t MiB = 1024 * 1024;
+    HttpServer server;
+    server.router().add("PUT", "/big", [](Exchange& e) {
+        // The body held whole and copied once more, then freed with the answer.
+        std::vector<char> body;
+        e.readBody([&](const char* data, std::size_t size) {
+            body.insert(body.end(), data, data + size);
+            return true;
+        });
+        const std::vector<char> copy(body);
+        e.response().set_content(std::to_string(copy.size()), "text/plain");
+    });
+    server.start();
+    // Sent from one small buffer: the test's own side frees next to nothing.
+    qev::test::RawConnection connection(server.port());
+    ASSERT_TRUE(connection.connected());
+    connection.send("PUT /big HTTP/1.1\r\nHost: h\r\nConnection: close\r\nContent-Length: " + std::to_string(64 * MiB) +
+                    "\r\n\r\n");
+    const std::string piece(MiB, 'x');
+    for (int i = 0; i < 64; ++i) ASSERT_TRUE(connection.send(piece));
+    const auto answer = connection.receive(30000);
+    ASSERT_TRUE(answer.starts_with("HTTP/1.1 200 ")) << answer;
+    ASSERT_TRUE(answer.ends_with(std::to_string(64 * MiB))) << answer;
+    // The server hands the memory back right after the answer; before, it kept the pages free for its next
+    // requests, and for good when none came. The loop only waits for the server's thread (bounded by count).
+    std::size_t kept = keptFreeBytes();
+    for (int i = 0; i < 500 && kept >= 32 * MiB; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        kept = keptFreeBytes();
+    }
+    EXPECT_LT(kept, 32 * MiB);
+    server.stop();
+    server.join();
+}
+
 TEST(HttpServerPoolTest, WorkerPoolGrowsWithConcurrentRequests) {
     ServerOptions options;
     options.minThreads = 2;
@@ -500,9 +555,7 @@ TEST(HttpServerFramingTest, RequestHeadsAreBounded) {
     EXPECT_TRUE(sendOnOneConnection(server.port(), limit).starts_with("HTTP/1.1 200 ")) << limit.size();
     // One byte more, in headers or in one endless line, is refused at that byte and ends the connection.
     const std::string line = "GET /" + std::string(64 * 1024 - 5, 'a') + "x";
-    const std::string bareLineEnds = "GET /text HTTP/1.1\r\nX: y\n\n";  // no end of the head, for the library
-    for (const std::string& request :
-         {headOf(64 * 1024 + 1), line, bareLineEnds + std::string(64 * 1024 + 1 - bareLineEnds.size(), 'x')}) {
+    for (const std::string& request : {headOf(64 * 1024 + 1), line}) {
         const std::string answer = sendOnOneConnection(server.port(), request);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 431 Request Header Fields Too Large\r\n")) << answer.substr(0, 200);
         EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;

@@ -17,7 +17,7 @@ using qev::test::RawConnection;
 using qev::test::rawExchange;
 using support::countOf;
 
-const std::string LINE = "POST /x HTTP/1.1\r\n";
+const std::string LINE = "POST /x HTTP/1.1\r\nHost: h\r\n";
 
 TEST(HeadCheckTest, RefusesWhatAProxyCouldReadDifferently) {
     struct Case {
@@ -27,11 +27,13 @@ TEST(HeadCheckTest, RefusesWhatAProxyCouldReadDifferently) {
         std::uint64_t length;
     };
     const std::vector<Case> cases = {
-        {LINE + "Host: h\r\n\r\n", 0, BodyFraming::None, 0},
-        {LINE + "Host: h\r\nContent-Length: 12\r\n\r\n", 0, BodyFraming::Length, 12},
+        {LINE + "\r\n", 0, BodyFraming::None, 0},
+        {LINE + "Content-Length: 12\r\n\r\n", 0, BodyFraming::Length, 12},
         {LINE + "Content-Length: 0\r\n\r\n", 0, BodyFraming::None, 0},
         {LINE + "Content-Length: 5\r\ncontent-length: 5\r\n\r\n", 0, BodyFraming::Length, 5},
-        {LINE + "Content-Length: 5, 5\r\n\r\n", 0, BodyFraming::Length, 5},
+        {LINE + "Content-Length: 9223372036854775807\r\n\r\n", 0, BodyFraming::Length, 9223372036854775807u},
+        {LINE + "X-Long: " + std::string(8192 - 10, 'a') + "\r\n\r\n", 0, BodyFraming::None, 0},
+        {"GET /x HTTP/1.0\r\n\r\n", 0, BodyFraming::None, 0},
         {LINE + "Transfer-Encoding: chunked\r\n\r\n", 0, BodyFraming::Chunked, 0},
         {LINE + "Transfer-Encoding: Chunked \r\n\r\n", 0, BodyFraming::Chunked, 0},
         {LINE + "X-Empty:\r\nX-Tab: a\tb\r\nX-Utf8: \xc3\xa9\r\n\r\n", 0, BodyFraming::None, 0},
@@ -45,6 +47,17 @@ TEST(HeadCheckTest, RefusesWhatAProxyCouldReadDifferently) {
         {LINE + "Content-Length: 0x10\r\n\r\n", 400, BodyFraming::None, 0},
         {LINE + "Content-Length: \r\n\r\n", 400, BodyFraming::None, 0},
         {LINE + "Content-Length: 99999999999999999999\r\n\r\n", 400, BodyFraming::None, 0},
+        {LINE + "Content-Length: 9223372036854775808\r\n\r\n", 400, BodyFraming::None, 0},
+        {LINE + "Content-Length: 5, 5\r\n\r\n", 400, BodyFraming::None, 0},
+        {LINE + "Content-Length: 5,\r\n\r\n", 400, BodyFraming::None, 0},
+        // Framing that an HTTP/1.0 sender does not know; Host missing or repeated.
+        {"POST /x HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n", 400, BodyFraming::None, 0},
+        {"POST /x HTTP/1.0\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n", 400, BodyFraming::None, 0},
+        {"POST /x HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 400, BodyFraming::None, 0},
+        {LINE + "Host: h\r\n\r\n", 400, BodyFraming::None, 0},
+        {LINE + "host: other\r\n\r\n", 400, BodyFraming::None, 0},
+        // A header line longer than the library reads.
+        {LINE + "X-Long: " + std::string(8192 - 9, 'a') + "\r\n\r\n", 431, BodyFraming::None, 0},
         // Header lines.
         {LINE + "Host h\r\n\r\n", 400, BodyFraming::None, 0},
         {LINE + "Content-Length : 5\r\n\r\n", 400, BodyFraming::None, 0},
@@ -66,6 +79,9 @@ TEST(HeadCheckTest, RefusesWhatAProxyCouldReadDifferently) {
         {"POST /x y HTTP/1.1\r\n\r\n", 400, BodyFraming::None, 0},
         {"POST /x\x01 HTTP/1.1\r\n\r\n", 400, BodyFraming::None, 0},
         {"POST /x HTTP/1.1 \r\n\r\n", 400, BodyFraming::None, 0},
+        {"POST x HTTP/1.1\r\nHost: h\r\n\r\n", 400, BodyFraming::None, 0},
+        {"POST http://h/x HTTP/1.1\r\nHost: h\r\n\r\n", 400, BodyFraming::None, 0},
+        {"OPTIONS * HTTP/1.1\r\nHost: h\r\n\r\n", 400, BodyFraming::None, 0},
         // Codings and methods the server does not implement.
         {LINE + "Transfer-Encoding: gzip, chunked\r\n\r\n", 501, BodyFraming::None, 0},
         {LINE + "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n", 501, BodyFraming::None, 0},
@@ -210,12 +226,24 @@ TEST(HttpServerStrictFramingTest, AmbiguousHeadsAreRefusedAndEndTheConnection) {
         {"PUT /submit HTTP/1.1\r\nHost: h\r\n" + std::string("X-A: a\0b\r\n", 10) + "\r\n", 400},
         {"PUT /submit HTTP/1.1\r\nHost: h\r\nX-A: a\r\n folded\r\n\r\n", 400},
         {"PUT /submit HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", 501},
+        {"PUT /submit HTTP/1.0\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400},
+        {"PUT /submit HTTP/1.1\r\nHost: h\r\nHost: h\r\n\r\n", 400},
+        {"PUT /submit HTTP/1.1\r\nContent-Length: 0\r\n\r\n", 400},
+        {"PUT submit HTTP/1.1\r\nHost: h\r\n\r\n", 400},
+        {"PUT /submit HTTP/1.1\r\nHost: h\r\nContent-Length: 5, 5\r\n\r\nhello", 400},
+        {"PUT /submit HTTP/1.1\r\nHost: h\r\nContent-Length: 9223372036854775808\r\n\r\nhello", 400},
+        // Within the head's limit of 64 KiB, but longer than a header line may be.
+        {"PUT /submit HTTP/1.1\r\nHost: h\r\nX-Long: " + std::string(10000, 'a') + "\r\n\r\n", 431},
+        // A head whose lines end in a bare LF never ends: refused at once, not after the head time.
+        {"PUT /submit HTTP/1.1\nHost: h\n\n", 400},
+        {"PUT /submit HTTP/1.1\r\nHost: h\r\n\n", 400},
     };
     for (const auto& [request, status] : cases) {
         SCOPED_TRACE(request);
-        const auto answer = rawExchange(server.port(), request);
+        // The service closes the connection after the answer; the wait is only a guard.
+        const auto answer = rawExchange(server.port(), request, false, 5000);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + std::to_string(status) + " ")) << answer;
-        EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
+        EXPECT_EQ(countOf(answer, "Connection: close\r\n"), 1u) << answer;
         EXPECT_NE(answer.find("Content-Type: text/plain; charset=utf-8\r\n"), std::string::npos) << answer;
         EXPECT_EQ(countOf(answer, "HTTP/1.1 "), 1u) << answer;
     }

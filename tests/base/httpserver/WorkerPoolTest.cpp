@@ -78,4 +78,29 @@ TEST(WorkerPoolTest, IdleWorkersAboveTheMinimumEnd) {
     EXPECT_TRUE(ran);
 }
 
+TEST(WorkerPoolTest, WorkersAwayOnAWaitLeaveRoomForOtherTasks) {
+    WorkerPool pool("pool", 1, 2);
+    Gate away;
+    // Both workers wait for outside input: the pool starts others for the tasks that come meanwhile.
+    for (int i = 0; i < 2; ++i) {
+        pool.execute([&] { pool.awayWhile([&] { away.wait(); }); });
+    }
+    away.awaitArrivals(2);
+    Gate other;
+    for (int i = 0; i < 2; ++i) pool.execute([&] { other.wait(); });
+    other.awaitArrivals(2);
+    EXPECT_EQ(pool.threadCount(), 2u) << "the ones away are not counted";
+    // Back from their wait, the extra workers end with their tasks: the pool returns to its maximum.
+    other.open();
+    away.open();
+    pool.trimIdle();
+    pool.shutdown();
+    EXPECT_EQ(pool.largestThreadCount(), 2u);
+    // Off the pool's workers, a wait is only a wait.
+    bool waited = false;
+    WorkerPool idle("idle", 1, 1);
+    idle.awayWhile([&] { waited = true; });
+    EXPECT_TRUE(waited);
+}
+
 }  // namespace

@@ -195,7 +195,11 @@ void BaseServlet::handle(base::httpserver::Exchange& exchange, const base::https
         render(*answer, response);
         if (answer->bodySource) sendBodySource(exchange, *answer);
     }
-    if (!response.has_header("Content-Type")) response.set_header("Content-Type", "application/json");
+    // Answers are JSON unless a route says otherwise; a refusal with no body has no type (no body is no JSON).
+    const bool emptyRefusal = response.status >= 400 && response.body.empty() && !response.content_provider_;
+    if (!response.has_header("Content-Type") && !emptyRefusal) {
+        response.set_header("Content-Type", "application/json");
+    }
     if (succeeded && autoRange_) common::server::utils::AutoRangeRequestSupport::renderResponse(exchange);
 }
 

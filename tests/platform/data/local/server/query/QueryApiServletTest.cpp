@@ -194,7 +194,7 @@ TEST_F(QueryApiServletTest, EarlyRefusalsHaveEmptyBodies) {
         ASSERT_TRUE(got);
         EXPECT_EQ(got->status, 400);
         EXPECT_EQ(got->body, "");
-        EXPECT_EQ(got->get_header_value("Content-Type"), "application/json");
+        EXPECT_FALSE(got->has_header("Content-Type")) << "an empty body is no JSON";
     }
     const auto missing = client.Get("/query/v1/catalogs/cat9/layers/tiles/partitions?version=0&partition=1");
     EXPECT_EQ(missing->status, 404);

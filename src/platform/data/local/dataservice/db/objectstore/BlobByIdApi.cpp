@@ -1,5 +1,8 @@
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
 
+#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <boost/json.hpp>
 #include <stdexcept>
@@ -56,6 +59,31 @@ void refuseComplete(Connection& connection, const std::string& layer, const std:
 
 std::string optionText(const std::optional<std::int64_t>& value) {
     return value ? "Some(" + std::to_string(*value) + ")" : "None";
+}
+
+// Writes `content` over the zeros of the value in `column` of row `rowid` of `table`, a piece at a time.
+void writeBlob(Connection& connection, const std::string& table, const char* column, std::int64_t rowid,
+               const Bytes& content) {
+    if (content.empty()) return;
+    sqlite3* db = connection.raw().getHandle();
+    sqlite3_blob* blob = nullptr;
+    if (int rc = sqlite3_blob_open(db, "main", table.c_str(), column, rowid, 1, &blob); rc != SQLITE_OK) {
+        sqlite3_blob_close(blob);
+        throw SQLite::Exception(db, rc);
+    }
+    struct Close {
+        sqlite3_blob* blob;
+        ~Close() { sqlite3_blob_close(blob); }
+    } close{blob};
+    constexpr std::size_t PIECE = 1024 * 1024;
+    for (std::size_t offset = 0; offset < content.size(); offset += PIECE) {
+        const auto size = std::min(PIECE, content.size() - offset);
+        if (int rc =
+                sqlite3_blob_write(blob, content.data() + offset, static_cast<int>(size), static_cast<int>(offset));
+            rc != SQLITE_OK) {
+            throw SQLite::Exception(db, rc);
+        }
+    }
 }
 
 // The part rows of one blob, pulled one at a time inside one read transaction on a connection of its own.
@@ -206,10 +234,13 @@ Action<void> BlobByIdApi::checkExists(const std::string& layer, const std::strin
 Action<void> BlobByIdApi::putAction(const std::string& layer, const std::string& id, const Bytes& content) const {
     return common::db::transactionally<void>([layer, id, &content](Connection& connection) {
         connection.execute("DELETE " + parts, {layer, id});
+        // The row is made with zeros of the content's length, which then take the content in place (incremental
+        // blob I/O): a value bound to the statement would be copied whole into the row the engine builds.
         connection.execute(
             "INSERT INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
-            "VALUES (?, ?, 0, ?)",
-            {layer, id, content});
+            "VALUES (?, ?, 0, zeroblob(?))",
+            {layer, id, static_cast<std::int64_t>(content.size())});
+        writeBlob(connection, partTable, "PART_DATA", connection.raw().getLastInsertRowid(), content);
     });
 }
 
@@ -256,8 +287,9 @@ void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t par
         refuseComplete(connection, upload.layer, upload.id);
         connection.execute(
             "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
-            "VALUES (?, ?, ?, ?)",
-            {upload.layer, upload.id, std::int64_t{partNumber}, content});
+            "VALUES (?, ?, ?, zeroblob(?))",
+            {upload.layer, upload.id, std::int64_t{partNumber}, static_cast<std::int64_t>(content.size())});
+        writeBlob(connection, partTable, "PART_DATA", connection.raw().getLastInsertRowid(), content);
     }));
 }
 

@@ -79,14 +79,13 @@ void sendBlob(Exchange& exchange, BlobStream blob) {
     exchange.sendSource(std::move(blob.source), blob.contentType, blob.size);
 }
 
-void sendBlob(Exchange& exchange, const BlobContent& blob) {
-    // The stored bytes go out unchanged: the server must not compress them for the client.
-    const_cast<httplib::Request&>(exchange.request()).headers.erase("Accept-Encoding");
-    auto& response = exchange.response();
-    response.status = 200;
-    if (blob.contentEncoding) response.set_header("Content-Encoding", *blob.contentEncoding);
-    response.set_content(std::string(reinterpret_cast<const char*>(blob.bytes.data()), blob.bytes.size()),
-                         blob.contentType);
+void sendBlob(Exchange& exchange, BlobContent blob) {
+    // The bytes read go out as they are, not copied into the answer's body first.
+    const auto size = blob.bytes.size();
+    std::vector<base::runtime::Chunk> chunks;
+    chunks.push_back(std::move(blob.bytes));
+    sendBlob(exchange, BlobStream{std::move(blob.contentType), std::move(blob.contentEncoding), size,
+                                  std::make_unique<base::runtime::MemorySource>(std::move(chunks))});
 }
 
 BlobApiServlet::BlobApiServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy,

@@ -16,7 +16,7 @@ common::db::Bytes rawBody(base::httpserver::Exchange& exchange, std::uint64_t li
 // must outlive the reader.
 BodyReader bodyReader(base::httpserver::Exchange& exchange, std::uint64_t limit);
 // Answers 200 with the blob's bytes as stored, its content type and, when it has one, its content encoding.
-void sendBlob(base::httpserver::Exchange& exchange, const BlobContent& blob);
+void sendBlob(base::httpserver::Exchange& exchange, BlobContent blob);
 // The same, streamed from the blob's source as the connection takes the bytes.
 void sendBlob(base::httpserver::Exchange& exchange, BlobStream blob);
 

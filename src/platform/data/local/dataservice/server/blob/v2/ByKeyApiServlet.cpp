@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/text/Text.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
@@ -25,26 +26,7 @@ std::optional<std::string> header(const Exchange& exchange, const char* name) {
 // The raw request body, read whole and never decoded (whatever its Content-Encoding says); 413 for one above the
 // limit, before it is read when its length is announced.
 common::db::Bytes rawBody(Exchange& exchange) {
-    const_cast<httplib::Request&>(exchange.request()).headers.erase("Content-Encoding");
-    const auto tooLarge = [] {
-        return base::httpserver::RequestBodyTooLargeException(
-            "The request body is larger than " + std::to_string(ByKeyApiServlet::MAX_BODY_BYTES) + " bytes");
-    };
-    if (base::httpserver::announcedBodyLength(exchange.request()) > ByKeyApiServlet::MAX_BODY_BYTES) {
-        throw tooLarge();
-    }
-    common::db::Bytes body;
-    bool whole = true;
-    exchange.readWholeBody([&](const char* data, std::size_t size) {
-        whole = body.size() + size <= ByKeyApiServlet::MAX_BODY_BYTES;
-        if (whole) {
-            const auto* bytes = reinterpret_cast<const std::byte*>(data);
-            body.insert(body.end(), bytes, bytes + size);
-        }
-        return whole;
-    });
-    if (!whole) throw tooLarge();
-    return body;
+    return blob::rawBody(exchange, ByKeyApiServlet::MAX_BODY_BYTES);
 }
 
 void emptyAnswer(Exchange& exchange, int status) {

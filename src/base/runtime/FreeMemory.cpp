@@ -1,0 +1,39 @@
+#include "base/runtime/FreeMemory.h"
+
+#include <cstddef>
+
+#ifndef _WIN32
+// jemalloc's control entry, when the program is linked with it.
+extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
+    __attribute__((weak));
+#endif
+
+namespace base::runtime {
+
+namespace {
+
+bool control(const char* name, void* value, std::size_t size) {
+#ifndef _WIN32
+    return mallctl != nullptr && mallctl(name, nullptr, nullptr, value, size) == 0;
+#else
+    (void)name;
+    (void)value;
+    (void)size;
+    return false;
+#endif
+}
+
+}  // namespace
+
+void returnFreeMemory() {
+    // 4096 (MALLCTL_ARENAS_ALL) names every arena.
+    control("arena.4096.purge", nullptr, 0);
+}
+
+void returnFreeMemoryWhileIdle() {
+    // Threads of the allocator's own then age the free memory out; without them only an allocation does.
+    bool enable = true;
+    control("background_thread", &enable, sizeof enable);
+}
+
+}  // namespace base::runtime
