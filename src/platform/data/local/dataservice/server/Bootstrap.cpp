@@ -8,12 +8,13 @@ namespace ostrel::platform::data::local::dataservice::server {
 
 namespace {
 
-// Blobs left behind by writes that were cut off before this start, in each catalog's own transaction.
-void collectUnnamedBlobs(db::CatalogMount& catalogs) {
+// Blobs that nothing has named for the retention, and the pieces of writers that ended before they named them, in
+// each catalog's own transaction.
+void collectUnnamedBlobs(db::CatalogMount& catalogs, std::chrono::milliseconds retention) {
     for (const auto& id : catalogs.keys()) {
         try {
             if (auto database = catalogs.get(id)) {
-                const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs();
+                const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(retention);
                 if (deleted > 0)
                     base::log::getLogger("Bootstrap")->info("Collected {} unnamed blobs of {}", deleted, id);
             }
@@ -38,7 +39,7 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
                                                           config.followFolderNotices
                                                               ? base::watch::FolderWatchMode::Notices
                                                               : base::watch::FolderWatchMode::ChangeTime);
-        collectUnnamedBlobs(*folder);
+        collectUnnamedBlobs(*folder, config.unnamedBlobRetention);
         local = std::move(folder);
     }
     if (mounts.empty()) return local;
