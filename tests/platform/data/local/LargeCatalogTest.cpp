@@ -225,6 +225,46 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
     EXPECT_EQ(recorded(*again), 0);
 }
 
+// A file whose record of unnamed blobs an earlier build made, without the time of each row and with the triggers of
+// that build, gets the column (its rows timed from the opening) and this build's triggers once, when it is opened.
+TEST(LargeCatalog, AnEarlierRecordGetsItsTimesAndTriggersOnce) {
+    TempFolder folder;
+    const auto path = folder.file("earlier.db");
+    {
+        auto database = openFile(path);
+        addLayer(*database, "v", "versioned");
+        for (const auto& [name, statement] : ds::module::addedTriggers()) {
+            exec(*database, "DROP TRIGGER " + db::quoteIdentifier(name));
+        }
+        exec(*database, "ALTER TABLE BLOB_DURABLE_UNNAMED DROP COLUMN RECORDED");
+        exec(*database,
+             "CREATE TRIGGER \"TRG_BLOB_PIECE_OPENS_RUN\" AFTER INSERT ON \"BLOB_PIECE\" WHEN NEW.\"PIECE\" = 0 BEGIN "
+             "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\"); END");
+        exec(*database, "INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES ('v', 'earlier', x'01')");
+        exec(*database, "INSERT INTO BLOB_DURABLE_UNNAMED (LAYER, HANDLE) VALUES ('v', 'earlier')");
+    }
+    auto database = openFile(path);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED WHERE RECORDED IS NULL"), 0);
+    for (const auto& [name, statement] : ds::module::addedTriggers()) {
+        EXPECT_EQ(strings(*database, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?", {name}),
+                  std::vector<std::string>{statement});
+    }
+    // The triggers of this build: a blob is recorded with its time, and a later piece records its run.
+    ds::blob::BlobApi(*database).put("v", "later", bytes(10));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED WHERE HANDLE = 'later' AND RECORDED > 0"), 1);
+    exec(*database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('ended-writer/run', 1, x'01')");
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 1);
+    // Recent to a day's retention: both blobs stay; without retention both go, with the piece.
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 1);
+    EXPECT_EQ(handlesOf(*database, "v"), (std::vector<std::string>{"earlier", "later"}));
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 2);
+    EXPECT_EQ(handlesOf(*database, "v"), std::vector<std::string>{});
+    const auto schemaRows = strings(*database, "SELECT sql FROM sqlite_master ORDER BY name");
+    database->close();
+    auto again = openFile(path);
+    EXPECT_EQ(strings(*again, "SELECT sql FROM sqlite_master ORDER BY name"), schemaRows);
+}
+
 // The collection asks whether a recorded blob is named through an index of the partitions by handle, never by a
 // scan of the layer.
 TEST(LargeCatalog, TheCollectionLooksUpPartitionsByHandle) {
