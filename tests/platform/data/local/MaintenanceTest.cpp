@@ -231,10 +231,15 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(strings(*database, "SELECT RUN FROM BLOB_PIECE ORDER BY 1"), kept);
     EXPECT_EQ(store.get("v", "named"), bytes);
-    // The live run is still whole and can be named; the ended writer's lock file went with its runs.
+    // The live run is still whole and can be named.
     EXPECT_TRUE(store.putRuns("v", "late", {live}));
     EXPECT_EQ(store.get("v", "late"), bytes);
+    // The lock files of gone writers go at a start; this process's own stays.
+    const auto own = writers / (*ds::blob::PieceRuns::writerOf(live.id) + ".lock");
+    ASSERT_TRUE(std::filesystem::exists(own));
+    ds::blob::PieceRuns::sweepGoneWriters(folder.path());
     EXPECT_FALSE(std::filesystem::exists(writers / "unheld.lock"));
+    EXPECT_TRUE(std::filesystem::exists(own));
 
     // A piece stored after its run was collected records the run again: it is collected next time, never kept.
     deadWritersRun(*database, "ended-writer/run-1", 2);

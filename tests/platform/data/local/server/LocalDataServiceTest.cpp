@@ -14,6 +14,8 @@
 
 #include "ServerTestSupport.h"
 #include "platform/data/local/common/server/utils/Lazy.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/lookup/PlatformApiServlet.h"
@@ -350,6 +352,26 @@ TEST(LocalDataServiceTest, AnAcknowledgedBlobOutlivesStartsAndOnlyStoredHandlesA
     ASSERT_TRUE(listed);
     EXPECT_NE(listed->body.find("\"h1\""), std::string::npos) << listed->body;
     EXPECT_EQ(listed->body.find("never-put"), std::string::npos) << listed->body;
+
+    // A blob that goes after its partition was staged (here through the file itself) fails the commit, which names
+    // the handle, and commits nothing.
+    ASSERT_EQ(client.Put(blobs + "h3", "soon gone", "application/octet-stream")->status, 200);
+    const auto late = idOf(client.Post(publish + "/publications", layers, "application/json"));
+    ASSERT_EQ(client
+                  .Post(publish + "/layers/v/publications/" + late + "/partitions",
+                        R"({"partitions":[{"partition":"p3","dataHandle":"h3"}]})", "application/json")
+                  ->status,
+              204);
+    auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+        common::db::engine::Engine::SQLite,
+        common::db::engine::FileEngineConfig{(config.localDirectory / "cat.db").generic_string(), true}));
+    ASSERT_TRUE(dataservice::db::blob::BlobApi(*catalog).remove("v", "h3"));
+    EXPECT_EQ(client.Put(publish + "/publications/" + late, "", "application/json")->status, 204);
+    EXPECT_EQ(stateOf(client, late), "failed");
+    const auto failed = boost::json::parse(client.Get(publish + "/publications/" + late)->body);
+    EXPECT_EQ(failed.at("details").at("message"), "The data handle h3 of partition p3 names no blob stored in layer v");
+    EXPECT_EQ(dataservice::db::metadata::MetadataApi(*catalog).latestVersion(), std::optional<std::int64_t>(0));
+    catalog->close();
 }
 
 // The inspector web app of the archive in the inspector folder, with the root redirected to it; without the archive

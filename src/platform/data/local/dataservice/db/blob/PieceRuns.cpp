@@ -81,17 +81,14 @@ bool PieceRuns::writerGone(const CatalogDatabase& database, const std::string& r
     return !base::fs::LivenessLock::held(*folder / (*writer + lockSuffix));
 }
 
-void PieceRuns::sweepGoneWriters(const CatalogDatabase& database) noexcept {
+void PieceRuns::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {
     try {
-        const auto folder = writersFolder(database);
-        if (!folder) return;
+        const auto folder = std::filesystem::absolute(catalogFolder).lexically_normal() / WritersFolder;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(*folder, error)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
             const auto name = entry.path().filename().string();
-            if (name.size() <= lockSuffix.size() ||
-                name.compare(name.size() - lockSuffix.size(), lockSuffix.size(), lockSuffix) != 0)
-                continue;
-            if (isOwnWriter(*folder, name.substr(0, name.size() - lockSuffix.size()))) continue;
+            if (!name.ends_with(lockSuffix) || name.size() == lockSuffix.size()) continue;
+            if (isOwnWriter(folder, name.substr(0, name.size() - lockSuffix.size()))) continue;
             base::fs::LivenessLock::removeIfUnheld(entry.path());
         }
     } catch (...) {

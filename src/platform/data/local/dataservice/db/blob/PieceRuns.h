@@ -22,8 +22,9 @@ public:
     static std::string newRun(const CatalogDatabase& database);
     // Whether the writer of the run is gone: a run of this process's writer never is, one without a writer always.
     static bool writerGone(const CatalogDatabase& database, const std::string& run);
-    // Removes the lock files of the writers that are gone from the catalog's folder (their runs collected first).
-    static void sweepGoneWriters(const CatalogDatabase& database) noexcept;
+    // Removes the lock files of the writers that are gone from a folder of catalog files: a writer without its file
+    // is as gone as one whose file nobody holds, so that this may come before or after their runs are collected.
+    static void sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept;
 
     // The writer of a run id; nothing for a run without one.
     static std::optional<std::string> writerOf(const std::string& run);

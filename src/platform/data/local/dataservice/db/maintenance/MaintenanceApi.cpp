@@ -182,10 +182,8 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
             .count();
     auto blobs = collectUnnamedBlobs(retention, now);
     auto pieces = collectLoosePieces();
-    const auto collected =
-        database_.write<std::int32_t>([&](Connection& connection) { return blobs(connection) + pieces(connection); });
-    blob::PieceRuns::sweepGoneWriters(database_);
-    return collected;
+    return database_.write<std::int32_t>(
+        [&](Connection& connection) { return blobs(connection) + pieces(connection); });
 }
 
 std::int32_t MaintenanceApi::garbageCollect() {
