@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "platform/data/local/dataservice/tools/copy/Filter.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
+#include "support/RawHttp.h"
 #include "support/TempDir.h"
 
 extern char** environ;
@@ -280,6 +282,97 @@ TEST_F(LocalServerCommand, OnlineModeNeedsCredentialsOfflineModeDoesNot) {
     EXPECT_THAT(inspect.err, HasSubstr("No credentials found"));
     const auto inspector = home_.path() / ".ostrel" / "qevcli" / "inspector";
     EXPECT_TRUE(!fs::exists(inspector) || fs::is_empty(inspector));
+}
+
+// A large put into a running `local server` while other local processes start and end over the same folder: each
+// start collects only the pieces of writers that ended, so the put succeeds whole, and the file then holds no piece
+// that no run of a blob names.
+TEST_F(LocalServerCommand, AnUploadSurvivesOtherProcessesStartingBesideIt) {
+    ostrel::platform::data::local::dataservice::db::model::Config::LayerFields fields;
+    fields.id = "v";
+    fields.name = "v";
+    fields.contentType = "application/octet-stream";
+    fields.layerType = ostrel::platform::data::local::dataservice::db::model::Config::LayerType::Versioned;
+    ostrel::platform::data::local::servertest::writeCatalogFile(
+        catalogs(), "big", {ostrel::platform::data::local::dataservice::db::model::Config::Layer(fields)});
+    Background server(binary(), {"local", "server", "--offline-mode", "--port", "0", "--quiet"}, environment(),
+                      home_.path());
+    ASSERT_TRUE(server.waitForOutput("\n")) << server.err();
+    const std::string url = linesOf(server.out()).at(0);
+    const int port = std::stoi(url.substr(url.rfind(':') + 1));
+
+    std::string body(48u << 20, '\0');
+    for (std::size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 7 + i / 4093) % 251);
+    qev::test::RawConnection upload(port);
+    ASSERT_TRUE(upload.connected());
+    ASSERT_TRUE(
+        upload.send("PUT /blobstore/v1/catalogs/big/layers/v/data/large HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                    "Content-Type: application/octet-stream\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n"));
+    // The body keeps flowing while the other processes run: quickly to its last MiBs, then a trickle.
+    std::atomic<bool> othersDone{false};
+    std::atomic<bool> sent{false};
+    std::thread sender([&] {
+        std::size_t at = 0;
+        bool ok = true;
+        while (ok && !othersDone && at + (4u << 20) < body.size()) {
+            ok = upload.send(body.substr(at, 256u << 10));
+            at += 256u << 10;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        while (ok && !othersDone && at + 4096 < body.size()) {
+            ok = upload.send(body.substr(at, 4096));
+            at += 4096;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        sent = ok && upload.send(body.substr(at));
+    });
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string())
+        .env("OSTREL_LOCAL_FOLDER", catalogs().string())
+        .bound(std::chrono::seconds(60));
+    // Until the server has stored pieces of the blob, then the others: a listing, a second server, a listing.
+    const auto file = (catalogs() / "big.db").generic_string();
+    const auto count = [&](const std::string& sql) {
+        auto catalog = ostrel::platform::data::local::dataservice::db::CatalogDatabase::apply(
+            ostrel::platform::data::local::common::db::engine::ProfileConfig::apply(
+                ostrel::platform::data::local::common::db::engine::Engine::SQLite,
+                ostrel::platform::data::local::common::db::engine::FileEngineConfig{file, true}));
+        const auto n = catalog->run<std::int64_t>([&](ostrel::platform::data::local::common::db::Connection& c) {
+            std::int64_t found = 0;
+            c.query(sql, {}, [&](SQLite::Statement& row) { found = row.getColumn(0).getInt64(); });
+            return found;
+        });
+        catalog->close();
+        return n;
+    };
+    for (int i = 0; i < 600 && count("SELECT COUNT(*) FROM BLOB_PIECE") < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(runner.run({"local", "catalog", "list"}).exitCode, 0);
+    {
+        fs::create_directories(home_.path() / "second");
+        Background second(binary(), {"local", "server", "--offline-mode", "--port", "0", "--quiet"}, environment(),
+                          home_.path() / "second");
+        ASSERT_TRUE(second.waitForOutput("\n")) << second.err();
+        ASSERT_TRUE(get(linesOf(second.out()).at(0), "/config/v1/catalogs"));
+        EXPECT_EQ(second.interruptAndWait(), 0) << second.err();
+    }
+    EXPECT_EQ(runner.run({"local", "catalog", "list"}).exitCode, 0);
+    othersDone = true;
+    sender.join();
+    ASSERT_TRUE(sent);
+    std::string answer;
+    for (int i = 0; i < 120 && answer.find("\r\n\r\n") == std::string::npos; ++i) answer += upload.receive(500);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << answer;
+
+    const auto stored = get(url, "/blobstore/v1/catalogs/big/layers/v/data/large");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->status, 200);
+    EXPECT_TRUE(stored->body == body) << stored->body.size() << " bytes";
+    EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM BLOB_DURABLE_VOLUME_RUN)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 0);
 }
 
 // A source catalog made with the real binary in a folder of its own, then served by a second local data service;

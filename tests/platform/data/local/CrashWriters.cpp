@@ -1,6 +1,7 @@
 #include "CrashWriters.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -8,6 +9,7 @@
 #include <set>
 #include <stdexcept>
 #include <utility>
+#include <variant>
 
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
@@ -466,17 +468,21 @@ void writeBlobBatch(ds::CatalogDatabase& database, std::int64_t key) {
     ds::blob::BlobApi(database).put(blobs);
 }
 
+// Tallies the blobs of the store layer kept in one value, named "<prefix><key>-<i>" with i < rows.
+void tallyStoredBlobs(Connection& connection, CrashSurvey& survey, const std::string& prefix, int rows) {
+    connection.query("SELECT \"HANDLE\", \"DATA\" FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ?", {storeLayer},
+                     [&](SQLite::Statement& row) {
+                         std::int64_t key = 0;
+                         int i = 0;
+                         const bool known = parseKeyed(row.getColumn(0).getString(), prefix, '-', rows, key, i);
+                         tally(survey, known && sameBytes(row.getColumn(1), blobOf(key, i)), key);
+                     });
+}
+
 CrashSurvey surveyBlobBatches(ds::CatalogDatabase& database) {
     return database.run<CrashSurvey>([](Connection& connection) {
         CrashSurvey survey;
-        connection.query("SELECT \"HANDLE\", \"DATA\" FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ?", {storeLayer},
-                         [&](SQLite::Statement& row) {
-                             std::int64_t key = 0;
-                             int i = 0;
-                             const bool known =
-                                 parseKeyed(row.getColumn(0).getString(), handlePrefix, '-', blobsPerBatch, key, i);
-                             tally(survey, known && sameBytes(row.getColumn(1), blobOf(key, i)), key);
-                         });
+        tallyStoredBlobs(connection, survey, handlePrefix, blobsPerBatch);
         return survey;
     });
 }
@@ -526,7 +532,7 @@ void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
 // After a kill, the start-time collection of loose pieces takes what the cut-off writer stored, and nothing of a
 // named run: the blobs below must still be whole, and no piece named by no blob stays (counted damaged).
 CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
-    database.write<std::int32_t>(ds::maintenance::MaintenanceApi::collectLoosePieces());
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces());
     const auto loose = database.run<std::int64_t>([](Connection& connection) {
         std::int64_t pieces = 0;
         connection.query(
@@ -956,20 +962,26 @@ CrashSurvey surveyStoredPublications(ds::CatalogDatabase& database) {
     return survey;
 }
 
-// Blob collection: each transaction leaves blobs that nothing names, has them collected by cancelling a
-// publication, then commits a version whose partitions name blobs of their own. A committed version's blobs are
-// always there; the leftovers of its key and of every earlier key are gone.
+// Blob collection: each transaction leaves blobs that nothing names, has them collected (with no retention), then
+// commits a version whose partitions name blobs of their own. A committed version's blobs are always there; the
+// leftovers of its key and of every earlier key are gone.
 
 constexpr int namedBlobs = 2;
 const std::string orphanPrefix = "o";
+
+std::int64_t nowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 void writeCollectedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
     ds::blob::BlobApi blobs(database);
     for (int i = 0; i < namedBlobs; ++i) {
         blobs.put(storeLayer, orphanPrefix + std::to_string(key) + "-" + std::to_string(i), blobOf(key, i));
     }
+    database.write<std::int32_t>(
+        ds::maintenance::MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds(0), nowMillis()));
     ds::metadata::MetadataApi api(database);
-    api.cancelPublication(api.initPublication({storeLayer}, {}));
     const auto token = api.initPublication({storeLayer}, {});
     const std::int64_t version = api.latestVersion().value_or(-1) + 1;
     std::vector<ds::model::Metadata::Partition> partitions;
@@ -1015,9 +1027,9 @@ CrashSurvey surveyCollectedBlobs(ds::CatalogDatabase& database) {
 }
 
 // The record of unnamed blobs: each transaction writes a blob and a pieced blob that a version names, and a blob
-// that nothing names, then commits the version. After a kill, a restart's collection (the service start, then the
-// next publication cutting off an open one) leaves no blob or piece that nothing names, found by scanning the
-// layer, and every committed version's blobs whole.
+// that nothing names, then commits the version. After a kill, the next publication cutting off an open one and a
+// collection without retention leave no blob or piece that nothing names, found by scanning the layer, and every
+// committed version's blobs whole.
 const std::string unnamedPrefix = "u";
 const std::string recordedPiecedPrefix = "r";
 
@@ -1041,7 +1053,6 @@ void writeRecordedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
 }
 
 CrashSurvey surveyRecordedBlobs(ds::CatalogDatabase& database) {
-    ds::maintenance::MaintenanceApi(database).collectUnnamedBlobs();
     // A kill before the layers were made leaves no layer to publish to, and nothing written.
     const bool layerMade = database.run<bool>([](Connection& connection) {
         bool found = false;
@@ -1053,6 +1064,7 @@ CrashSurvey surveyRecordedBlobs(ds::CatalogDatabase& database) {
         ds::metadata::MetadataApi api(database);
         api.cancelPublication(api.initPublication({storeLayer}, {}));
     }
+    ds::maintenance::MaintenanceApi(database).collectUnnamedBlobs(std::chrono::milliseconds(0));
     CrashSurvey survey;
     database.run<void>([&](Connection& connection) {
         // Whatever nothing names, by a scan of the whole layer rather than the record.
@@ -1088,6 +1100,72 @@ CrashSurvey surveyRecordedBlobs(ds::CatalogDatabase& database) {
         if (stored) tally(survey, *stored == (value ? blobOf(key, 0) : blobOf(key, 1, piecedBlobSize)), key);
     }
     return survey;
+}
+
+// Upload, restart, publish: each transaction uploads the blob of its own data handle, then the service starts
+// again over the file (another opening with the start's collection of unnamed blobs), and only then publishes the
+// handle that the transaction before it uploaded, beside a publication that names a handle without a blob and must
+// be refused. After any kill, and the start that follows it, every acknowledged blob is there whole, and no
+// committed partition names a blob that is not stored.
+const std::string uploadedPrefix = "up";
+
+std::string uploadedHandle(std::int64_t key) {
+    return uploadedPrefix + std::to_string(key) + "-0";
+}
+
+// What a start of the service does to the file: open it (layout upgrades included) and collect what is unnamed.
+void startServiceOver(ds::CatalogDatabase& database) {
+    const auto& file = std::get<db::engine::FileEngineConfig>(database.profileConfig().engineConfig());
+    auto started = openFile(file.path);
+    ds::maintenance::MaintenanceApi(*started).collectUnnamedBlobs();
+    started->close();
+}
+
+// Publishes one partition naming `handle` as the local publish API commits it: refused when no blob is stored.
+void publishHandle(ds::CatalogDatabase& database, const std::string& partition, const std::string& handle,
+                   std::int64_t key) {
+    ds::metadata::MetadataApi api(database);
+    const auto token = api.initPublication({storeLayer}, {});
+    const std::int64_t version = api.latestVersion().value_or(-1) + 1;
+    api.updatePublication(token, {ds::model::Metadata::Partition(storeLayer, partition, version, handle, std::nullopt,
+                                                                 std::nullopt, key)});
+    api.submitPublication(token, true);
+}
+
+void writeUploadRestartPublish(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::blob::BlobApi(database).put(storeLayer, uploadedHandle(key), blobOf(key, 0));
+    startServiceOver(database);
+    // A kill may have cut the transaction before off ahead of its upload: there is nothing to publish then.
+    if (key > 1 && ds::blob::BlobApi(database).exists(storeLayer, uploadedHandle(key - 1))) {
+        publishHandle(database, "p" + std::to_string(key - 1), uploadedHandle(key - 1), key - 1);
+    }
+    try {
+        publishHandle(database, "dangling", "missing-" + std::to_string(key), key);
+    } catch (const std::invalid_argument&) {
+        return;
+    }
+    throw std::runtime_error("a partition without its blob was committed");
+}
+
+CrashSurvey surveyUploadRestartPublish(ds::CatalogDatabase& database) {
+    startServiceOver(database);
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        tallyStoredBlobs(connection, survey, uploadedPrefix, 1);
+        // A committed partition names an uploaded handle whose blob is stored; anything else is damage.
+        connection.query(
+            "SELECT p.\"HANDLE\", EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME\" b WHERE b.\"LAYER\" = p.\"LAYER\" AND "
+            "b.\"HANDLE\" = p.\"HANDLE\") FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = ?",
+            {storeLayer}, [&](SQLite::Statement& row) {
+                std::int64_t key = 0;
+                int i = 0;
+                if (!parseKeyed(row.getColumn(0).getString(), uploadedPrefix, '-', 1, key, i) ||
+                    row.getColumn(1).getInt() == 0) {
+                    ++survey.damaged;
+                }
+            });
+        return survey;
+    });
 }
 
 }  // namespace
@@ -1130,6 +1208,7 @@ const std::vector<CrashWriter>& crashWriters() {
          surveyStoredPublications},
         {"blob-collection", namedBlobs, prepareStoreLayers, writeCollectedBlobs, surveyCollectedBlobs},
         {"unnamed-blob-record", 2, prepareStoreLayers, writeRecordedBlobs, surveyRecordedBlobs},
+        {"upload-restart-publish", 1, prepareStoreLayers, writeUploadRestartPublish, surveyUploadRestartPublish},
     };
     return writers;
 }

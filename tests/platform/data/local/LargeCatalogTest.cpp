@@ -19,6 +19,9 @@ namespace {
 
 using ds::model::Metadata;
 
+// The collections of these tests take whatever nothing names now.
+constexpr std::chrono::milliseconds noRetention{0};
+
 // `partitions` committed partitions of layer "v" in version 0, each naming a blob of its own, written in one
 // transaction as a large publication's commit leaves them.
 void committedLayer(ds::CatalogDatabase& database, int partitions) {
@@ -92,7 +95,13 @@ TEST(LargeCatalog, TheRecordHoldsOnlyWhatNoCommittedPartitionNames) {
          2,
          2,
          {}},
-        {"a run of pieces that no blob names", [](ds::CatalogDatabase& database) { run(database); }, 1, 1, {}},
+        {"a run of pieces of a writer that ended",
+         [](ds::CatalogDatabase& database) {
+             exec(database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('ended-writer/run', 0, x'01')");
+         },
+         1,
+         1,
+         {}},
         {"a run discarded by its writer",
          [](ds::CatalogDatabase& database) {
              ds::blob::PieceWriter writer(database);
@@ -154,7 +163,7 @@ TEST(LargeCatalog, TheRecordHoldsOnlyWhatNoCommittedPartitionNames) {
         EXPECT_EQ(recorded(*database), 0);
         test.write(*database);
         EXPECT_EQ(recorded(*database), test.recordedAfterWrite);
-        EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), test.collected);
+        EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), test.collected);
         EXPECT_EQ(handlesOf(*database, "v"), test.kept);
         // Only the open publication's blob stays recorded, to be looked at once that publication ends.
         EXPECT_EQ(recorded(*database), test.name == std::string("a blob of the open publication") ? 1 : 0);
@@ -174,7 +183,7 @@ TEST(LargeCatalog, ASoftResetLeavesItsBlobsToTheNextStart) {
     committedLayer(*database, 500);
     maintenance(database).softReset();
     EXPECT_EQ(recorded(*database), 500);
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 500);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 500);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME"), 0);
     EXPECT_EQ(recorded(*database), 0);
 }
@@ -187,7 +196,7 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
         auto database = openFile(path);
         committedLayer(*database, 300);
         addLayer(*database, "s", "stream");
-        const auto loose = run(*database);
+        exec(*database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('ended-writer/loose', 0, x'01')");
         ds::blob::BlobApi(*database).putRuns("v", "pieced-unnamed", {run(*database)});
         for (const auto& statement : {"DROP TABLE BLOB_DURABLE_UNNAMED", "DROP TABLE BLOB_PIECE_OPEN_RUN",
                                       "DROP INDEX IDX_METADATA_PARTITION_LAYER_HANDLE"}) {
@@ -200,13 +209,12 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
         exec(*database, "INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES ('s', 'message', x'01')");
         exec(*database, "DELETE FROM METADATA_PARTITION WHERE PARTITION = 'p3'");
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'"), 0);
-        (void)loose;
     }
     auto database = openFile(path);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED"), 3);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 1);
     const auto schemaRows = count(*database, "SELECT COUNT(*) FROM sqlite_master");
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 4);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 4);
     EXPECT_EQ(handlesOf(*database, "v"), std::vector<std::string>{});
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME WHERE LAYER = 'v'"), 299);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
@@ -215,6 +223,46 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
     auto again = openFile(path);
     EXPECT_EQ(count(*again, "SELECT COUNT(*) FROM sqlite_master"), schemaRows);
     EXPECT_EQ(recorded(*again), 0);
+}
+
+// A file whose record of unnamed blobs an earlier build made, without the time of each row and with the triggers of
+// that build, gets the column (its rows timed from the opening) and this build's triggers once, when it is opened.
+TEST(LargeCatalog, AnEarlierRecordGetsItsTimesAndTriggersOnce) {
+    TempFolder folder;
+    const auto path = folder.file("earlier.db");
+    {
+        auto database = openFile(path);
+        addLayer(*database, "v", "versioned");
+        for (const auto& [name, statement] : ds::module::addedTriggers()) {
+            exec(*database, "DROP TRIGGER " + db::quoteIdentifier(name));
+        }
+        exec(*database, "ALTER TABLE BLOB_DURABLE_UNNAMED DROP COLUMN RECORDED");
+        exec(*database,
+             "CREATE TRIGGER \"TRG_BLOB_PIECE_OPENS_RUN\" AFTER INSERT ON \"BLOB_PIECE\" WHEN NEW.\"PIECE\" = 0 BEGIN "
+             "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\"); END");
+        exec(*database, "INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES ('v', 'earlier', x'01')");
+        exec(*database, "INSERT INTO BLOB_DURABLE_UNNAMED (LAYER, HANDLE) VALUES ('v', 'earlier')");
+    }
+    auto database = openFile(path);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED WHERE RECORDED IS NULL"), 0);
+    for (const auto& [name, statement] : ds::module::addedTriggers()) {
+        EXPECT_EQ(strings(*database, "SELECT sql FROM sqlite_master WHERE type = 'trigger' AND name = ?", {name}),
+                  std::vector<std::string>{statement});
+    }
+    // The triggers of this build: a blob is recorded with its time, and a later piece records its run.
+    ds::blob::BlobApi(*database).put("v", "later", bytes(10));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED WHERE HANDLE = 'later' AND RECORDED > 0"), 1);
+    exec(*database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('ended-writer/run', 1, x'01')");
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 1);
+    // Recent to a day's retention: both blobs stay; without retention both go, with the piece.
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 1);
+    EXPECT_EQ(handlesOf(*database, "v"), (std::vector<std::string>{"earlier", "later"}));
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 2);
+    EXPECT_EQ(handlesOf(*database, "v"), std::vector<std::string>{});
+    const auto schemaRows = strings(*database, "SELECT sql FROM sqlite_master ORDER BY name");
+    database->close();
+    auto again = openFile(path);
+    EXPECT_EQ(strings(*again, "SELECT sql FROM sqlite_master ORDER BY name"), schemaRows);
 }
 
 // The collection asks whether a recorded blob is named through an index of the partitions by handle, never by a

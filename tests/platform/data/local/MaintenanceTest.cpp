@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "LocalDbTestSupport.h"
 #include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
@@ -132,49 +135,70 @@ TEST(GarbageCollection, DeletesUnreferencedBlobsPerLayer) {
     EXPECT_EQ(indexes(*database), withIndexTable);
 }
 
-TEST(UnnamedBlobCollection, KeepsWhatAPartitionOrTheOpenPublicationNames) {
+// Records the blob as unnamed since `hoursAgo` hours: the collection's clock is the system's.
+void unnamedSince(ds::CatalogDatabase& database, const std::string& handle, int hoursAgo) {
+    exec(database, "UPDATE BLOB_DURABLE_UNNAMED SET RECORDED = RECORDED - ? WHERE HANDLE = ?",
+         {std::int64_t{hoursAgo} * 3600000, handle});
+}
+
+std::vector<std::string> durableHandles(ds::CatalogDatabase& database) {
+    return strings(
+        database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME UNION SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN ORDER BY 1");
+}
+
+// A blob that a PUT acknowledged stays until nothing has named it for the retention: neither a start, nor a second
+// publication opened over an open one, nor a cancel takes it before.
+TEST(UnnamedBlobCollection, TakesOnlyWhatNothingNamedForTheRetention) {
     TempFolder folder;
     auto database = openFile(folder.file("c.db"));
     addLayer(*database, "v", "versioned");
-    addLayer(*database, "w", "versioned");
     addLayer(*database, "s", "stream");
     ds::metadata::MetadataApi metadata(*database);
+    ds::maintenance::MaintenanceApi maintenance(*database);
     partition(*database, "v", "p1", "committed");
     blob(*database, "v", "committed");
-    blob(*database, "v", "orphan-1");
-    blob(*database, "v", "orphan-2");
-    blob(*database, "w", "orphan-3");
+    blob(*database, "v", "fresh");
+    blob(*database, "v", "old");
     blob(*database, "s", "stream-orphan");  // stream blobs are the copy tool's to collect
-    // The open publication names one blob of "w": the layer is left alone while it is open.
-    const auto token = metadata.initPublication({"w"}, {});
-    blob(*database, "w", "pending");
-    metadata.updatePublication(token, {ds::model::Metadata::Partition("w", "p2", 1, "pending")});
-    blob(*database, "w", "uploading");
-    ds::maintenance::MaintenanceApi maintenance(*database);
-    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 2);
-    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY HANDLE"),
-              (std::vector<std::string>{"committed", "orphan-3", "pending", "stream-orphan", "uploading"}));
+    unnamedSince(*database, "committed", 30);
+    unnamedSince(*database, "old", 25);
+    unnamedSince(*database, "stream-orphan", 30);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 1);
+    EXPECT_EQ(durableHandles(*database), (std::vector<std::string>{"committed", "fresh", "stream-orphan"}));
 
-    // A cancelled publication takes the blobs that nothing names with it.
-    metadata.cancelPublication(token);
-    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY HANDLE"),
-              (std::vector<std::string>{"committed", "stream-orphan"}));
-
-    // A publication cut off by the next opening (its command was killed) leaves nothing either.
-    const auto killed = metadata.initPublication({"v"}, {});
-    blob(*database, "v", "left-behind");
-    metadata.updatePublication(killed, {ds::model::Metadata::Partition("v", "p3", 1, "left-behind")});
-    const auto next = metadata.initPublication({"v"}, {});
-    EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME ORDER BY HANDLE"),
-              (std::vector<std::string>{"committed", "stream-orphan"}));
-    blob(*database, "v", "mine");
-    metadata.updatePublication(next, {ds::model::Metadata::Partition("v", "p4", 1, "mine")});
-    metadata.submitPublication(next);
+    // The open publication names an old blob: kept while it is open; a cut-off publication, or a cancelled one,
+    // leaves the blobs it named unnamed from then on, for a whole retention again.
+    blob(*database, "v", "pending");
+    unnamedSince(*database, "pending", 30);
+    auto token = metadata.initPublication({"v"}, {});
+    metadata.updatePublication(token, {ds::model::Metadata::Partition("v", "p2", 1, "pending")});
     EXPECT_EQ(maintenance.collectUnnamedBlobs(), 0);
+    token = metadata.initPublication({"v"}, {});
+    metadata.updatePublication(token, {ds::model::Metadata::Partition("v", "p2", 1, "pending")});
+    metadata.cancelPublication(token);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 0);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(std::chrono::hours(1)), 0);
+    EXPECT_EQ(durableHandles(*database), (std::vector<std::string>{"committed", "fresh", "pending", "stream-orphan"}));
+    // With no retention, whatever nothing names goes at once.
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(std::chrono::milliseconds(0)), 2);
+    EXPECT_EQ(durableHandles(*database), (std::vector<std::string>{"committed", "stream-orphan"}));
+
+    // A committed blob is never taken, however old its record.
+    blob(*database, "v", "mine");
+    unnamedSince(*database, "mine", 30);
+    token = metadata.initPublication({"v"}, {});
+    metadata.updatePublication(token, {ds::model::Metadata::Partition("v", "p4", 1, "mine")});
+    metadata.submitPublication(token);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(std::chrono::milliseconds(0)), 0);
     EXPECT_EQ(blobs(*database, "v"), 2);
 }
 
-TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndLoosePiecesAtStart) {
+// A run of pieces written by a process that ended: a file and its pieces as a killed writer leaves them.
+void deadWritersRun(ds::CatalogDatabase& database, const std::string& run, std::int64_t piece) {
+    exec(database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES (?, ?, x'0102')", {run, piece});
+}
+
+TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtStart) {
     TempFolder folder;
     auto database = openFile(folder.file("pieces.db"));
     addLayer(*database, "v", "versioned");
@@ -188,22 +212,44 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndLoosePiecesAtStart) {
     ASSERT_TRUE(store.putRuns("v", "named", {run()}));
     partition(*database, "v", "p", "named");
     ASSERT_TRUE(store.putRuns("v", "unnamed", {run()}));
-    // A run stored but never named, as a writer killed before its blob became visible leaves it.
-    const auto loose = run();
+    // A run of this process stored but not named yet (a part of an upload under way): its writer lives.
+    const auto live = run();
+    ASSERT_NE(live.id.find('/'), std::string::npos) << live.id;
+    // Runs of a writer that ended, of an earlier build (no writer), and of a writer whose lock file nobody holds.
+    deadWritersRun(*database, "ended-writer/run-1", 0);
+    deadWritersRun(*database, "ended-writer/run-1", 1);
+    deadWritersRun(*database, "run-without-writer", 0);
+    const auto writers = folder.path() / ds::blob::PieceRuns::WritersFolder;
+    writeFile((writers / "unheld.lock").string(), "");
+    deadWritersRun(*database, "unheld/run-2", 0);
     const auto pieces = [&] { return count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"); };
-    EXPECT_EQ(pieces(), 3);
+    EXPECT_EQ(pieces(), 7);
 
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 2);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(std::chrono::milliseconds(0)), 4);
     EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
-    EXPECT_EQ(pieces(), 1);
+    auto kept = std::vector<std::string>{strings(*database, "SELECT RUN FROM BLOB_DURABLE_VOLUME_RUN")[0], live.id};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(strings(*database, "SELECT RUN FROM BLOB_PIECE ORDER BY 1"), kept);
     EXPECT_EQ(store.get("v", "named"), bytes);
-    // A run whose pieces went is never named.
-    EXPECT_ANY_THROW(store.putRuns("v", "late", {loose}));
-    EXPECT_FALSE(store.exists("v", "late"));
+    // The live run is still whole and can be named.
+    EXPECT_TRUE(store.putRuns("v", "late", {live}));
+    EXPECT_EQ(store.get("v", "late"), bytes);
+    // The lock files of gone writers go at a start; this process's own stays.
+    const auto own = writers / (*ds::blob::PieceRuns::writerOf(live.id) + ".lock");
+    ASSERT_TRUE(std::filesystem::exists(own));
+    ds::blob::PieceRuns::sweepGoneWriters(folder.path());
+    EXPECT_FALSE(std::filesystem::exists(writers / "unheld.lock"));
+    EXPECT_TRUE(std::filesystem::exists(own));
+
+    // A piece stored after its run was collected records the run again: it is collected next time, never kept.
+    deadWritersRun(*database, "ended-writer/run-1", 2);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN WHERE RUN = 'ended-writer/run-1'"), 1);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 1);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = 'ended-writer/run-1'"), 0);
 
     // The garbage collection takes unreferenced blobs kept in pieces too.
     ASSERT_TRUE(store.putRuns("v", "unreferenced", {run()}));
-    EXPECT_EQ(maintenance(database).garbageCollect(), 1);
+    EXPECT_EQ(maintenance(database).garbageCollect(), 2);
     EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
     EXPECT_EQ(pieces(), 1);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/json.hpp>
 #include <future>
 #include <string>
 #include <thread>
@@ -13,10 +14,13 @@
 
 #include "ServerTestSupport.h"
 #include "platform/data/local/common/server/utils/Lazy.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/lookup/PlatformApiServlet.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
+#include "support/Polling.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -230,15 +234,22 @@ TEST(LocalDataServiceTest, RefusedCatalogFileAnswersItsReason) {
     EXPECT_EQ(servertest::readBytes(file), before);
 }
 
-TEST(LocalDataServiceTest, BlobsThatNothingNamesAreCollectedAtStart) {
-    qev::test::TempDir home;
-    const auto config = settingsUnder(home);
+// The catalog file `<id>.db` with one versioned layer "v".
+void writeVersionedCatalog(const std::filesystem::path& folder, const std::string& id) {
     dataservice::db::model::Config::LayerFields fields;
     fields.id = "v";
     fields.name = "v";
     fields.contentType = "application/octet-stream";
     fields.layerType = dataservice::db::model::Config::LayerType::Versioned;
-    servertest::writeCatalogFile(config.localDirectory, "left-over", {dataservice::db::model::Config::Layer(fields)});
+    servertest::writeCatalogFile(folder, id, {dataservice::db::model::Config::Layer(fields)});
+}
+
+// A start collects the blobs that nothing has named for the retention of unnamed blobs (a day by default), and
+// keeps the younger ones.
+TEST(LocalDataServiceTest, BlobsThatNothingNamedForTheRetentionAreCollectedAtStart) {
+    qev::test::TempDir home;
+    const auto config = settingsUnder(home);
+    writeVersionedCatalog(config.localDirectory, "left-over");
     const auto file = (config.localDirectory / "left-over.db").generic_string();
     auto countBlobs = [&] {
         auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
@@ -260,16 +271,107 @@ TEST(LocalDataServiceTest, BlobsThatNothingNamesAreCollectedAtStart) {
                 connection.execute("INSERT INTO BLOB_DURABLE_VOLUME (LAYER, HANDLE, DATA) VALUES ('v', ?, x'00')",
                                    {handle});
             }
+            connection.execute(
+                "UPDATE BLOB_DURABLE_UNNAMED SET RECORDED = RECORDED - 25 * 3600000 WHERE HANDLE = 'cut-off-1'");
         });
         catalog->close();
     }
     ASSERT_EQ(countBlobs(), 2);
+    {
+        Running running(std::make_unique<LocalDataService>(config));
+        auto client = running.client();
+        const auto answer = client.Get("/config/v1/catalogs/zri:local:data:::left-over");
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200) << answer->body;
+        EXPECT_EQ(countBlobs(), 1);
+    }
+    auto immediate = config;
+    immediate.unnamedBlobRetention = std::chrono::milliseconds(0);
+    Running running(std::make_unique<LocalDataService>(immediate));
+    ASSERT_TRUE(running.client().Get("/config/v1/catalogs/zri:local:data:::left-over"));
+    EXPECT_EQ(countBlobs(), 0);
+}
+
+// A blob that a PUT acknowledged stays through every start, a publication opened over an open one and a cancelled
+// one, and is published after them; a publication refuses, naming the handle, a partition whose blob is not stored,
+// so that nothing dangling is ever committed.
+TEST(LocalDataServiceTest, AnAcknowledgedBlobOutlivesStartsAndOnlyStoredHandlesArePublished) {
+    qev::test::TempDir home;
+    const auto config = settingsUnder(home);
+    writeVersionedCatalog(config.localDirectory, "cat");
+    const std::string blobs = "/blobstore/v1/catalogs/cat/layers/v/data/";
+    const std::string publish = "/publish/v2/catalogs/cat";
+    const auto idOf = [](const httplib::Result& answer) {
+        return std::string(boost::json::parse(answer->body).at("id").as_string());
+    };
+    const auto stateOf = [&](httplib::Client& client, const std::string& id) {
+        std::string state;
+        support::pollUntil([&] {
+            const auto answer = client.Get(publish + "/publications/" + id);
+            state = answer ? std::string(boost::json::parse(answer->body).at("details").at("state").as_string()) : "";
+            return state != "submitted";
+        });
+        return state;
+    };
+    const std::string layers = R"({"layerIds":["v"]})";
+    {
+        Running running(std::make_unique<LocalDataService>(config));
+        auto client = running.client();
+        ASSERT_EQ(client.Put(blobs + "h1", "acknowledged", "application/octet-stream")->status, 200);
+    }
+    {
+        Running running(std::make_unique<LocalDataService>(config));
+        auto client = running.client();
+        ASSERT_EQ(client.Get(blobs + "h1")->status, 200);
+        // An open publication cut off by the next one, then a cancelled one.
+        const auto first = idOf(client.Post(publish + "/publications", layers, "application/json"));
+        const auto second = idOf(client.Post(publish + "/publications", layers, "application/json"));
+        EXPECT_EQ(stateOf(client, first), "cancelled");
+        EXPECT_EQ(client.Delete(publish + "/publications/" + second)->status, 204);
+    }
     Running running(std::make_unique<LocalDataService>(config));
     auto client = running.client();
-    const auto answer = client.Get("/config/v1/catalogs/zri:local:data:::left-over");
-    ASSERT_TRUE(answer);
-    EXPECT_EQ(answer->status, 200) << answer->body;
-    EXPECT_EQ(countBlobs(), 0);
+    const auto kept = client.Get(blobs + "h1");
+    ASSERT_EQ(kept->status, 200);
+    EXPECT_EQ(kept->body, "acknowledged");
+
+    const auto id = idOf(client.Post(publish + "/publications", layers, "application/json"));
+    const auto upload = publish + "/layers/v/publications/" + id + "/partitions";
+    const auto dangling = client.Post(
+        upload, R"({"partitions":[{"partition":"p1","dataHandle":"h1"},{"partition":"p2","dataHandle":"never-put"}]})",
+        "application/json");
+    EXPECT_EQ(dangling->status, 400);
+    EXPECT_EQ(servertest::errorOf(dangling),
+              "The data handle never-put of partition p2 names no blob stored in layer v");
+    EXPECT_EQ(
+        client.Post(upload, R"({"partitions":[{"partition":"p1","dataHandle":"h1"}]})", "application/json")->status,
+        204);
+    EXPECT_EQ(client.Put(publish + "/publications/" + id, "", "application/json")->status, 204);
+    EXPECT_EQ(stateOf(client, id), "succeeded");
+    const auto listed = client.Get("/metadata/v1/catalogs/cat/layers/v/partitions?version=0");
+    ASSERT_TRUE(listed);
+    EXPECT_NE(listed->body.find("\"h1\""), std::string::npos) << listed->body;
+    EXPECT_EQ(listed->body.find("never-put"), std::string::npos) << listed->body;
+
+    // A blob that goes after its partition was staged (here through the file itself) fails the commit, which names
+    // the handle, and commits nothing.
+    ASSERT_EQ(client.Put(blobs + "h3", "soon gone", "application/octet-stream")->status, 200);
+    const auto late = idOf(client.Post(publish + "/publications", layers, "application/json"));
+    ASSERT_EQ(client
+                  .Post(publish + "/layers/v/publications/" + late + "/partitions",
+                        R"({"partitions":[{"partition":"p3","dataHandle":"h3"}]})", "application/json")
+                  ->status,
+              204);
+    auto catalog = dataservice::db::CatalogDatabase::apply(common::db::engine::ProfileConfig::apply(
+        common::db::engine::Engine::SQLite,
+        common::db::engine::FileEngineConfig{(config.localDirectory / "cat.db").generic_string(), true}));
+    ASSERT_TRUE(dataservice::db::blob::BlobApi(*catalog).remove("v", "h3"));
+    EXPECT_EQ(client.Put(publish + "/publications/" + late, "", "application/json")->status, 204);
+    EXPECT_EQ(stateOf(client, late), "failed");
+    const auto failed = boost::json::parse(client.Get(publish + "/publications/" + late)->body);
+    EXPECT_EQ(failed.at("details").at("message"), "The data handle h3 of partition p3 names no blob stored in layer v");
+    EXPECT_EQ(dataservice::db::metadata::MetadataApi(*catalog).latestVersion(), std::optional<std::int64_t>(0));
+    catalog->close();
 }
 
 // The inspector web app of the archive in the inspector folder, with the root redirected to it; without the archive

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <string>
 
 #include "base/fs/FileCreationTime.h"
 #include "platform/data/local/common/db/Logging.h"
+#include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/schemaversion/DatabaseSchemaVersionApi.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
@@ -29,6 +32,32 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
 
 CatalogDatabase::~CatalogDatabase() = default;
 
+namespace {
+
+// Brings the tables and triggers that an earlier build wrote to this build's layout, in the caller's transaction: a
+// file that has them already is only read.
+void upgradeLayout(Connection& connection) {
+    for (const auto& added : module::addedColumns()) {
+        bool present = false;
+        connection.query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {added.table, added.column},
+                         [&](SQLite::Statement&) { present = true; });
+        if (present) continue;
+        for (const auto& statement : added.statements) connection.execute(statement);
+    }
+    std::map<std::string, std::string> stored;
+    connection.query("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'", {}, [&](SQLite::Statement& row) {
+        stored[row.getColumn(0).getString()] = row.getColumn(1).getString();
+    });
+    for (const auto& [name, statement] : module::addedTriggers()) {
+        const auto found = stored.find(name);
+        if (found != stored.end() && found->second == statement) continue;
+        connection.execute("DROP TRIGGER IF EXISTS " + common::db::quoteIdentifier(name));
+        connection.execute(statement);
+    }
+}
+
+}  // namespace
+
 void CatalogDatabase::createSchema() {
     auto checkVersion = schemaversion::DatabaseSchemaVersionApi::checkVersion();
     Action<void> step = common::db::transactionally<void>([&](Connection& connection) {
@@ -45,6 +74,7 @@ void CatalogDatabase::createSchema() {
                 for (const auto& statement : table.statements) connection.execute(statement);
             }
         }
+        upgradeLayout(connection);
     });
     try {
         run(step);

@@ -2,18 +2,20 @@
 
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
 
 namespace {
 
-// Blobs left behind by writes that were cut off before this start, in each catalog's own transaction.
-void collectUnnamedBlobs(db::CatalogMount& catalogs) {
+// Blobs that nothing has named for the retention, and the pieces of writers that ended before they named them, in
+// each catalog's own transaction.
+void collectUnnamedBlobs(db::CatalogMount& catalogs, std::chrono::milliseconds retention) {
     for (const auto& id : catalogs.keys()) {
         try {
             if (auto database = catalogs.get(id)) {
-                const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs();
+                const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(retention);
                 if (deleted > 0)
                     base::log::getLogger("Bootstrap")->info("Collected {} unnamed blobs of {}", deleted, id);
             }
@@ -38,7 +40,8 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
                                                           config.followFolderNotices
                                                               ? base::watch::FolderWatchMode::Notices
                                                               : base::watch::FolderWatchMode::ChangeTime);
-        collectUnnamedBlobs(*folder);
+        collectUnnamedBlobs(*folder, config.unnamedBlobRetention);
+        db::blob::PieceRuns::sweepGoneWriters(config.localDirectory);
         local = std::move(folder);
     }
     if (mounts.empty()) return local;

@@ -70,6 +70,10 @@ ostrel.platform.data-local {
   # A multipart upload that no request has used for this long is cancelled and forgotten.
   # upload-expiry = 24 hours
 
+  # A stored blob of a versioned layer that no committed partition and no open publication has named for this
+  # long is deleted when the service starts.
+  # unnamed-blob-retention = 24 hours
+
   # A stream consumer that has not consumed or committed for this long leaves its group.
   # stream-session-timeout = 5 minutes
 
@@ -264,6 +268,13 @@ LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Co
             throw std::invalid_argument("requirement failed: " + at("uploadExpiry") + " must be positive");
         }
     }
+    if (config.hasPath(at("unnamedBlobRetention"))) {
+        record.unnamedBlobRetention =
+            std::chrono::duration_cast<std::chrono::milliseconds>(config.getDuration(at("unnamedBlobRetention")));
+        if (record.unnamedBlobRetention.count() < 0) {
+            throw std::invalid_argument("requirement failed: " + at("unnamedBlobRetention") + " must not be negative");
+        }
+    }
     for (auto* duration : {&record.streamSessionTimeout, &record.streamGroupRetention}) {
         const auto name = duration == &record.streamSessionTimeout ? "streamSessionTimeout" : "streamGroupRetention";
         if (!config.hasPath(at(name))) continue;
@@ -378,6 +389,7 @@ std::size_t hashValue(const LocalDataServiceConfig& value) {
     combine(seed, hashOf(value.jobRetention.count()));
     combine(seed, hashOf(value.maxUploadBytes));
     combine(seed, hashOf(value.uploadExpiry.count()));
+    combine(seed, hashOf(value.unnamedBlobRetention.count()));
     combine(seed, hashOf(value.streamSessionTimeout.count()));
     combine(seed, hashOf(value.streamGroupRetention.count()));
     combine(seed, hashOf(value.streamMaxBufferedMessages));

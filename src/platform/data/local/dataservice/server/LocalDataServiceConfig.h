@@ -63,6 +63,7 @@ struct LocalDataServiceConfig {
     static constexpr std::chrono::milliseconds DefaultJobRetention{std::chrono::hours(1)};
     static constexpr std::uint64_t DefaultMaxVolatileUploadBytes = std::uint64_t{1} << 30;
     static constexpr std::chrono::milliseconds DefaultUploadExpiry{std::chrono::hours(24)};
+    static constexpr std::chrono::milliseconds DefaultUnnamedBlobRetention{std::chrono::hours(24)};
     static constexpr std::chrono::milliseconds DefaultStreamSessionTimeout{std::chrono::minutes(5)};
     static constexpr std::chrono::milliseconds DefaultStreamGroupRetention{std::chrono::hours(1)};
     static constexpr std::uint64_t DefaultStreamMaxBufferedMessages = 1024;
@@ -91,6 +92,9 @@ struct LocalDataServiceConfig {
     std::optional<std::uint64_t> maxUploadBytes;
     // A multipart upload that no request has used for this long is cancelled and forgotten.
     std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry;
+    // A stored blob of a versioned layer that no committed partition and no open publication has named for this long
+    // is deleted at the service's start.
+    std::chrono::milliseconds unnamedBlobRetention = DefaultUnnamedBlobRetention;
     // A stream consumer that has not consumed or committed for this long leaves its group.
     std::chrono::milliseconds streamSessionTimeout = DefaultStreamSessionTimeout;
     // A consumer group that has had no consumer for this long is forgotten, with its committed offsets.

@@ -243,14 +243,14 @@ TEST(BlobApiServletTest, MultipartStateTable) {
             EXPECT_EQ(errorOf(answer), test.error);
         }
     }
-    // The completion body is read (an empty or non-object body is refused) but its parts list is not used.
+    // The completion body is read (an empty or non-object body is refused); the parts it lists must be stored.
     EXPECT_EQ(client.Put(path, "", "application/json")->status, 400);
     EXPECT_EQ(client.Put(path, "[1]", "application/json")->status, 400);
     EXPECT_EQ(client.Put(path, R"({"parts":"x"})", "application/json")->status, 400);
     EXPECT_EQ(status(path), "pending");
     // Completed under another data handle than the start's: the blob goes where the completion says.
     const auto otherHandle = BLOBS + "ver/data/elsewhere/multiparts/" + token;
-    EXPECT_EQ(client.Put(otherHandle, R"({"parts":[{"etag":"\"42\"","number":7}]})", "application/json")->status, 204);
+    EXPECT_EQ(client.Put(otherHandle, R"({"parts":[{"etag":"\"42\"","number":3}]})", "application/json")->status, 204);
     EXPECT_EQ(client.Get(BLOBS + "ver/data/elsewhere")->body, "-0123dZ");
     EXPECT_EQ(client.Head(BLOBS + "ver/data/m1")->status, 404);
 
@@ -306,6 +306,46 @@ TEST(BlobApiServletTest, MultipartStateTable) {
     const auto emptyBlob = client.Get(BLOBS + "idx/data/m4");
     EXPECT_EQ(emptyBlob->status, 200);
     EXPECT_EQ(emptyBlob->body, "");
+}
+
+// A completion that lists a part the upload does not hold (refused, or never sent) is refused and stores nothing:
+// the handle still takes the real bytes, and the upload can be completed once the part is there.
+TEST(BlobApiServletTest, CompletionListingAPartNotStoredStoresNothing) {
+    BlobService service({BlobApiServlet::api()},
+                        [](dataservice::server::LocalDataServiceConfig& config) { config.maxUploadBytes = 8; });
+    auto client = service.client();
+    const auto path = BLOBS + "ver/data/h1/multiparts/" +
+                      tokenOf(client.Post(BLOBS + "ver/data/h1/multiparts", "{}", "application/json"));
+    const auto token = path.substr(path.rfind('/') + 1);
+    ASSERT_EQ(client.Post(path + "/parts?partNumber=1", "abc", "application/octet-stream")->status, 200);
+    // Refused parts: beyond the upload's limit, and a number out of range.
+    ASSERT_EQ(client.Post(path + "/parts?partNumber=2", "0123456789", "application/octet-stream")->status, 413);
+    ASSERT_EQ(client.Post(path + "/parts?partNumber=10001", "d", "application/octet-stream")->status, 400);
+
+    struct Case {
+        std::string parts;
+        std::string missing;
+    };
+    for (const auto& test : {Case{R"([{"number":1},{"number":2}])", "2"},
+                             Case{R"([{"number":10001},{"number":1},{"number":2},{"number":2}])", "10001, 2"}}) {
+        SCOPED_TRACE(test.parts);
+        const auto refused = client.Put(path, R"({"parts":)" + test.parts + "}", "application/json");
+        EXPECT_EQ(refused->status, 400);
+        EXPECT_EQ(errorOf(refused), "The multipart upload " + token + " holds no part " + test.missing +
+                                        " of those its completion lists");
+        EXPECT_EQ(client.Head(BLOBS + "ver/data/h1")->status, 404);
+        EXPECT_EQ(json(client.Get(path)).at("status"), "pending");
+    }
+    ASSERT_EQ(client.Post(path + "/parts?partNumber=2", "de", "application/octet-stream")->status, 200);
+    EXPECT_EQ(client.Put(path, R"({"parts":[{"number":1},{"number":2}]})", "application/json")->status, 204);
+    EXPECT_EQ(client.Get(BLOBS + "ver/data/h1")->body, "abcde");
+
+    // Refused before anything is stored: the real bytes then go in under the handle.
+    const auto other = BLOBS + "ver/data/h2/multiparts/" +
+                       tokenOf(client.Post(BLOBS + "ver/data/h2/multiparts", "{}", "application/json"));
+    EXPECT_EQ(client.Put(other, R"({"parts":[{"number":1}]})", "application/json")->status, 400);
+    EXPECT_EQ(client.Put(BLOBS + "ver/data/h2", "real", "application/octet-stream")->status, 200);
+    EXPECT_EQ(client.Get(BLOBS + "ver/data/h2")->body, "real");
 }
 
 // A completion onto a handle that meanwhile holds a blob is a conflict: nothing is lost, the upload stays pending

@@ -52,6 +52,13 @@ struct PublicationRestart : ::testing::Test {
         return *api->initPublication("cat", request, std::nullopt).id;
     }
     Publication get(const std::string& id) { return api->getPublication("cat", id, std::nullopt); }
+    // Partitions whose blobs layer "ver" holds.
+    Partitions partitions(const std::vector<std::string>& ids) {
+        for (const auto& id : ids) {
+            dataservice::db::blob::BlobApi(*mount->apply("cat")).put("ver", "h-" + id, common::db::Bytes(1));
+        }
+        return PublishFixture::handlesOf(ids);
+    }
 
     localdb_test::TempFolder folder;
     std::shared_ptr<base::runtime::ManualClock> clock = std::make_shared<base::runtime::ManualClock>();
@@ -73,7 +80,7 @@ TEST_F(PublicationRestart, EveryIssuedIdAnswersItsTrueOutcome) {
     const auto leftOpen = open({"str"});
     // Acknowledged, but the service stopped before its commit ran.
     const auto acknowledged = open({"ver"});
-    api->uploadPartitions("cat", "ver", acknowledged, PublishFixture::partitions({"a"}), std::nullopt);
+    api->uploadPartitions("cat", "ver", acknowledged, partitions({"a"}), std::nullopt);
     api->submitPublication("cat", acknowledged, std::nullopt);
     stopped.push_back(std::move(jobs));
 
@@ -107,7 +114,7 @@ TEST_F(PublicationRestart, EveryIssuedIdAnswersItsTrueOutcome) {
     EXPECT_EQ(metadata.latestVersion(), 0);
     EXPECT_TRUE(metadata.getPartitions("ver", 0).empty());
     const auto next = open({"ver"});
-    api->uploadPartitions("cat", "ver", next, PublishFixture::partitions({"b"}), std::nullopt);
+    api->uploadPartitions("cat", "ver", next, partitions({"b"}), std::nullopt);
     api->submitPublication("cat", next, std::nullopt);
     jobs->runAll();
     EXPECT_EQ(get(next).details->state, "succeeded");
@@ -115,7 +122,7 @@ TEST_F(PublicationRestart, EveryIssuedIdAnswersItsTrueOutcome) {
 
     // Volatile data are stored as they are uploaded: a submit cut off by the restart had nothing left to commit.
     const auto volatileOnly = open({"vol"});
-    api->uploadPartitions("cat", "vol", volatileOnly, PublishFixture::partitions({"v"}), std::nullopt);
+    api->uploadPartitions("cat", "vol", volatileOnly, partitions({"v"}), std::nullopt);
     api->submitPublication("cat", volatileOnly, std::nullopt);
     stopped.push_back(std::move(jobs));
     restart();
@@ -126,9 +133,8 @@ TEST_F(PublicationRestart, EveryIssuedIdAnswersItsTrueOutcome) {
               "requirement failed: Cannot move publication to state State(submitted,Publication submitted) from "
               "failed");
     api->cancelPublication("cat", cancelled, std::nullopt);
-    EXPECT_EQ(failure<std::invalid_argument>([&] {
-                  api->uploadPartitions("cat", "ver", committed, PublishFixture::partitions({"c"}), std::nullopt);
-              }),
+    EXPECT_EQ(failure<std::invalid_argument>(
+                  [&] { api->uploadPartitions("cat", "ver", committed, partitions({"c"}), std::nullopt); }),
               "requirement failed: Cannot upload to publication: " + committed + " in state: succeeded");
     const std::string unknown = "00000000-0000-0000-0000-000000000000";
     EXPECT_EQ(failure<common::NoSuchElementException>([&] { get(unknown); }),

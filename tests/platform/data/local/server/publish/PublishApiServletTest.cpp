@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/publish/PublishApiServlet.h"
 #include "platform/data/local/server/blob/BlobTestSupport.h"
@@ -67,6 +68,11 @@ TEST_F(PublishApiServletTest, OpenUploadSubmitAndRead) {
     EXPECT_EQ(local.client().Get(CATALOG + "/publications/" + id)->body,
               local.client().Get(CATALOG + "/publications/" + id + "?billingTag=x")->body);
 
+    {
+        auto catalog = local.local().openCatalog("cat1");
+        db::blob::BlobApi(*catalog).put("ver", "h1", common::db::Bytes(3));
+        catalog->close();
+    }
     const auto uploaded = post(CATALOG + "/layers/ver/publications/" + id + "/partitions",
                                R"({"partitions":[{"partition":"p1","dataHandle":"h1","dataSize":3}]})");
     EXPECT_EQ(uploaded->status, 204) << uploaded->body;

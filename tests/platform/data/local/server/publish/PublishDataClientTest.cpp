@@ -7,6 +7,7 @@
 
 #include "base/http/HttpClient.h"
 #include "platform/data/client/service/publish/PublishServiceImpl.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/publish/PublishApiServlet.h"
 #include "platform/data/local/server/LocalClientFixture.h"
@@ -62,6 +63,11 @@ TEST_F(PublishDataClientTest, VersionedPublicationThroughTheDataClient) {
     partition.layer = "ver";
     partition.dataHandle = "handle-1";
     partition.dataSize = 10;
+    {
+        auto database = server->local().openCatalog("cat1");
+        local::dataservice::db::blob::BlobApi(*database).put("ver", "handle-1", local::common::db::Bytes(10));
+        database->close();
+    }
     await(service->uploadPublicationMetadata(catalog, settings(), "ver", id, {partition}));
     await(service->closePublication(catalog, settings(), id));
     EXPECT_TRUE(finished(id).isSucceeded());

@@ -15,6 +15,7 @@
 #include "base/runtime/Executor.h"
 #include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/MemoryDsMount.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/db/stream/StreamApi.h"
@@ -91,8 +92,19 @@ struct PublishFixture : ::testing::Test {
         return p;
     }
 
-    // Partitions with data handles "h-<id>".
-    static Partitions partitions(const std::vector<std::string>& ids) {
+    // Partitions with data handles "h-<id>", whose blobs the versioned layers of both catalogs hold: a publication
+    // takes no partition whose blob is not stored.
+    Partitions partitions(const std::vector<std::string>& ids) {
+        for (const auto& [catalog, layer] :
+             {std::pair<std::string, std::string>{"cat", "ver"}, {"cat", "ver2"}, {"other", "ver"}}) {
+            for (const auto& id : ids) {
+                dataservice::db::blob::BlobApi(*mount->apply(catalog)).put(layer, "h-" + id, common::db::Bytes(1));
+            }
+        }
+        return handlesOf(ids);
+    }
+    // The same partitions, their blobs stored nowhere.
+    static Partitions handlesOf(const std::vector<std::string>& ids) {
         Partitions body;
         for (const auto& id : ids) {
             Partition p;

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "base/crypto/SecureRandom.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobReads.h"
+#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
@@ -258,6 +258,15 @@ void BlobApi::discardRun(const std::string& run) {
     database_.write<void>([&](Connection& c) { c.execute(removePieces, {run}); });
 }
 
+std::optional<std::string> BlobApi::firstMissing(const std::string& layer, const std::vector<std::string>& handles) {
+    return database_.run<std::optional<std::string>>([&](Connection& connection) -> std::optional<std::string> {
+        for (const auto& handle : handles) {
+            if (!durableExists(connection, layer, handle)) return handle;
+        }
+        return std::nullopt;
+    });
+}
+
 Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& handle) {
     return [layer, handle](Connection& connection) {
         bool removed = connection.execute(durable().remove, {layer, handle}) != 0;
@@ -267,7 +276,7 @@ Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& 
     };
 }
 
-PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database), run_(base::crypto::randomUuid()) {}
+PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database), run_(PieceRuns::newRun(database)) {}
 
 PieceWriter::~PieceWriter() {
     if (!finished_) discard();

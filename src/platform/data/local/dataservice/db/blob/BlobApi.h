@@ -31,7 +31,8 @@ struct PieceRun {
 // Writes one run of pieces as its bytes arrive, a piece per transaction, holding at most one piece in memory. The
 // pieces before the last are committed without a sync of their own; the last one's commit, in `finish`, syncs them
 // all. The run belongs to no blob until BlobApi::putRuns names it; a writer destroyed before `finish` deletes the
-// pieces it stored (after a crash they stay behind, named by no blob).
+// pieces it stored (after a crash they stay behind, named by no blob, until a start collects them: the run names
+// its writer, see PieceRuns).
 class PieceWriter {
 public:
     static constexpr std::size_t PiecesPerCommit = 1;
@@ -71,6 +72,8 @@ public:
     explicit BlobApi(CatalogDatabase& database) : database_(database) {}
 
     bool exists(const std::string& layer, const std::string& handle);
+    // The first of the handles under which the layer holds no blob, read in one snapshot; nothing when all are held.
+    std::optional<std::string> firstMissing(const std::string& layer, const std::vector<std::string>& handles);
     std::optional<common::db::Bytes> getOption(const std::string& layer, const std::string& handle);
     // "None.get" (not found) for a missing blob.
     common::db::Bytes get(const std::string& layer, const std::string& handle);

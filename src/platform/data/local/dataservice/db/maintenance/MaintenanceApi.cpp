@@ -1,6 +1,7 @@
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
 
 namespace ostrel::platform::data::local::dataservice::db::maintenance {
 
@@ -82,51 +84,60 @@ const std::string namedByOpenPublication =
 
 }  // namespace
 
-common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(bool skipOpenLayers) {
-    return [skipOpenLayers](Connection& connection) {
-        std::set<std::string> open;
-        if (skipOpenLayers) {
-            connection.query("SELECT \"LAYERS\" FROM \"METADATA_CURRENT_PUBLICATION_VERSION\"", {},
-                             [&](SQLite::Statement& row) {
-                                 const std::string listed = row.getColumn(0).getString();
-                                 std::size_t begin = 0;
-                                 while (begin <= listed.size()) {
-                                     const auto comma = std::min(listed.find(',', begin), listed.size());
-                                     open.insert(listed.substr(begin, comma - begin));
-                                     begin = comma + 1;
-                                 }
-                             });
-        }
-        // Only the recorded blobs, each looked up by its key: the work follows what was written since the last
-        // collection, not the size of the layers.
+common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds retention,
+                                                                     std::int64_t nowMillis) {
+    const std::int64_t before = nowMillis - retention.count();
+    return [before](Connection& connection) {
+        // Only the recorded blobs, each looked up by its key: the work follows what was written lately, not the size
+        // of the layers. A blob may be recorded several times; its latest record counts.
         struct Recorded {
-            std::int64_t row;
-            std::string layer;
-            std::string handle;
+            std::vector<std::int64_t> rows;
+            std::optional<std::int64_t> latest;  // none: a record without a time, kept
+            bool timeless = false;
         };
-        std::vector<Recorded> recorded;
+        std::map<std::pair<std::string, std::string>, Recorded> recorded;
         connection.query(
-            "SELECT u.rowid, u.\"LAYER\", u.\"HANDLE\" FROM \"BLOB_DURABLE_UNNAMED\" u JOIN \"CONFIG_LAYERS\" l ON "
-            "l.\"ID\" = u.\"LAYER\" AND l.\"LAYER_TYPE\" = 'versioned'",
+            "SELECT u.rowid, u.\"LAYER\", u.\"HANDLE\", u.\"RECORDED\" FROM \"BLOB_DURABLE_UNNAMED\" u JOIN "
+            "\"CONFIG_LAYERS\" l ON l.\"ID\" = u.\"LAYER\" AND l.\"LAYER_TYPE\" = 'versioned'",
             {}, [&](SQLite::Statement& row) {
-                recorded.push_back(
-                    {row.getColumn(0).getInt64(), row.getColumn(1).getString(), row.getColumn(2).getString()});
+                auto& entry = recorded[{row.getColumn(1).getString(), row.getColumn(2).getString()}];
+                entry.rows.push_back(row.getColumn(0).getInt64());
+                if (row.getColumn(3).isNull()) {
+                    entry.timeless = true;
+                } else {
+                    entry.latest =
+                        std::max(entry.latest.value_or(row.getColumn(3).getInt64()), row.getColumn(3).getInt64());
+                }
             });
         std::int32_t total = 0;
-        for (const auto& entry : recorded) {
-            if (open.count(entry.layer)) continue;
+        for (const auto& [blob, entry] : recorded) {
+            const auto& [layer, handle] = blob;
+            if (entry.timeless || !entry.latest || *entry.latest > before) continue;
             // Named by a partition of the open publication: kept, and looked at again once it is committed or not.
-            if (exists(connection, namedByOpenPublication, {entry.layer, entry.handle})) continue;
-            if (!exists(connection, namedByPartition, {entry.layer, entry.handle})) {
-                if (blob::BlobApi::removeAction(entry.layer, entry.handle)(connection)) ++total;
+            if (exists(connection, namedByOpenPublication, {layer, handle})) continue;
+            if (!exists(connection, namedByPartition, {layer, handle})) {
+                if (blob::BlobApi::removeAction(layer, handle)(connection)) ++total;
             }
-            connection.execute("DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE rowid = ?", {entry.row});
+            for (const auto row : entry.rows) {
+                connection.execute("DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE rowid = ?", {row});
+            }
         }
         // Rows of layers that are no longer versioned ones, or gone.
         connection.execute(
             "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" NOT IN (SELECT \"ID\" FROM \"CONFIG_LAYERS\" WHERE "
             "\"LAYER_TYPE\" = 'versioned')");
         return total;
+    };
+}
+
+common::db::Action<void> MaintenanceApi::recordDiscardedBlobs() {
+    return [](Connection& connection) {
+        connection.execute(
+            "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\", \"RECORDED\") SELECT DISTINCT c.\"LAYER\", "
+            "c.\"HANDLE\", " +
+            module::sqlNowMillis() +
+            " FROM \"METADATA_CURRENT_PUBLICATION\" c WHERE c.\"HANDLE\" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+            "\"METADATA_PARTITION\" p WHERE p.\"LAYER\" = c.\"LAYER\" AND p.\"HANDLE\" = c.\"HANDLE\")");
     };
 }
 
@@ -140,20 +151,24 @@ common::db::Action<void> MaintenanceApi::forgetNamedBlobs(const std::string& lay
     };
 }
 
-common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() {
-    return [](Connection& connection) {
+common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() const {
+    CatalogDatabase* database = &database_;
+    return [database](Connection& connection) {
         std::vector<std::string> runs;
         connection.query("SELECT \"RUN\" FROM \"BLOB_PIECE_OPEN_RUN\"", {},
                          [&](SQLite::Statement& row) { runs.push_back(row.getColumn(0).getString()); });
+        std::int32_t collected = 0;
         for (const auto& run : runs) {
+            if (!blob::PieceRuns::writerGone(*database, run)) continue;
             connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
             connection.execute("DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ?", {run});
+            ++collected;
         }
-        return static_cast<std::int32_t>(runs.size());
+        return collected;
     };
 }
 
-std::int32_t MaintenanceApi::collectUnnamedBlobs() {
+std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds retention) {
     // A catalog that nothing cut off records nothing: its start reads two empty tables and writes nothing.
     const bool recorded = database_.run<bool>([](Connection& connection) {
         return exists(connection,
@@ -162,7 +177,10 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs() {
                       {});
     });
     if (!recorded) return 0;
-    auto blobs = collectUnnamedBlobs(true);
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    auto blobs = collectUnnamedBlobs(retention, now);
     auto pieces = collectLoosePieces();
     return database_.write<std::int32_t>(
         [&](Connection& connection) { return blobs(connection) + pieces(connection); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -22,21 +23,29 @@ public:
     // Deletes the durable blobs that nothing in their own layer refers to; the number deleted.
     std::int32_t garbageCollect();
 
-    // The blobs of versioned layers that no partition names, neither of a committed version nor of the open
-    // publication, deleted within the caller's transaction; the number deleted. Only the blobs of the record of
-    // unnamed blobs are looked at, each by its key. With `skipOpenLayers` the layers of the open publication are
-    // left alone, as its uploads may still be under way in another process.
-    static common::db::Action<std::int32_t> collectUnnamedBlobs(bool skipOpenLayers);
+    // Blobs of versioned layers that no committed partition and no partition of the open publication has named for
+    // longer than `retention`.
+    static constexpr std::chrono::milliseconds DefaultUnnamedBlobRetention{std::chrono::hours(24)};
+
+    // Deletes, within the caller's transaction, the recorded blobs of versioned layers that nothing has named since
+    // `nowMillis` - `retention` (milliseconds since 1970): no committed partition names them, nor a partition of the
+    // open publication; the number deleted. Only the blobs of the record of unnamed blobs are looked at, each by its
+    // key; a blob recorded later again is kept until its latest record is that old.
+    static common::db::Action<std::int32_t> collectUnnamedBlobs(std::chrono::milliseconds retention,
+                                                                std::int64_t nowMillis);
+    // Records the blobs that the open publication's partitions name and nothing committed names as unnamed from
+    // now, within the caller's transaction, before the publication is discarded: their time starts anew.
+    static common::db::Action<void> recordDiscardedBlobs();
     // Removes from the record of unnamed blobs the blobs of `layer` that a committed partition names, within the
     // caller's transaction (a publication's commit): the record keeps only what may be unnamed.
     static common::db::Action<void> forgetNamedBlobs(const std::string& layer);
-    // That collection in one transaction of its own, skipping the open publication's layers, with the loose pieces
-    // (at service start); the number of blobs and runs deleted. Nothing recorded: a read, no transaction.
-    std::int32_t collectUnnamedBlobs();
-    // Deletes the pieces of the runs that no blob names (the record of open runs), which a piece writer cut off by
-    // a crash leaves behind, within the caller's transaction; the number of runs deleted. Only for a start: the
-    // runs of writers still under way are named by no blob either.
-    static common::db::Action<std::int32_t> collectLoosePieces();
+    // That collection in one transaction of its own, with the loose pieces of writers that are gone (at service
+    // start); the number of blobs and runs deleted. Nothing recorded: a read, no transaction.
+    std::int32_t collectUnnamedBlobs(std::chrono::milliseconds retention = DefaultUnnamedBlobRetention);
+    // Deletes, within the caller's transaction, the pieces of the runs that no blob names (the record of open runs)
+    // and whose writer is gone: a piece writer cut off by a crash leaves them behind. The runs of a writer that is
+    // still alive, in this process or another, are left alone; the number of runs deleted.
+    common::db::Action<std::int32_t> collectLoosePieces() const;
 
     static constexpr int batchSize = 1000;
 

@@ -325,6 +325,11 @@ std::vector<MetadataApi::Part> MetadataApi::getParts(const std::string& layer, s
 
 // Publication lifecycle.
 
+std::string MetadataApi::missingBlobMessage(const std::string& layer, const std::string& partition,
+                                            const std::string& handle) {
+    return "The data handle " + handle + " of partition " + partition + " names no blob stored in layer " + layer;
+}
+
 Action<void> MetadataApi::checkToken(const std::string& token) const {
     return [token](Connection& connection) {
         if (!single(connection, "SELECT 1 FROM " + newVersions.quoted() + " WHERE \"TOKEN\" = ? LIMIT 1", {token})) {
@@ -357,14 +362,13 @@ std::string MetadataApi::initPublication(const std::vector<std::string>& layers,
     std::vector<Action<Config::LayerType>> guards;
     for (const auto& id : ids) guards.push_back(config_.withLayerType(id, {Config::LayerType::Versioned}));
     auto reset = resetCurrentPublication();
-    auto collect = maintenance::MaintenanceApi::collectUnnamedBlobs(false);
+    auto discarded = maintenance::MaintenanceApi::recordDiscardedBlobs();
     database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         for (const auto& guard : guards) guard(connection);
-        // A publication still open was cut off (its command failed or was killed): its blobs go with it, before
-        // this one uploads any.
-        const bool cutOff = single(connection, "SELECT 1 FROM " + newVersions.quoted() + " LIMIT 1").has_value();
+        // A publication still open was cut off (its command failed or was killed): the blobs it named are unnamed
+        // from now on.
+        discarded(connection);
         reset(connection);
-        if (cutOff) collect(connection);
         const auto latest = single(connection, "SELECT MAX(\"VERSION\") FROM " + versions.quoted());
         const std::int64_t version = latest ? *latest + 1 : minimumVersion.value_or(0);
         connection.execute(newVersions.insert(), module.newVersionValues({version, now, user, token, ids}));
@@ -395,12 +399,27 @@ void MetadataApi::updatePublication(const std::string& token, const std::vector<
     }));
 }
 
-void MetadataApi::submitPublication(const std::string& token) {
+void MetadataApi::submitPublication(const std::string& token, bool requireBlobs) {
     const Metadata::Instant now = clock_();
     auto check = checkToken(token);
     auto reset = resetCurrentPublication();
     database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         check(connection);
+        if (requireBlobs) {
+            // In the commit's own transaction: a partition committed here names a blob that is there.
+            std::optional<std::string> dangling;
+            connection.query(
+                "SELECT c.\"LAYER\", c.\"PARTITION\", c.\"HANDLE\" FROM " + newPartitions.quoted() +
+                    " c WHERE c.\"HANDLE\" IS NOT NULL AND NOT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_VOLUME\" b WHERE "
+                    "b.\"LAYER\" = c.\"LAYER\" AND b.\"HANDLE\" = c.\"HANDLE\") AND NOT EXISTS (SELECT 1 FROM "
+                    "\"BLOB_DURABLE_VOLUME_RUN\" r WHERE r.\"LAYER\" = c.\"LAYER\" AND r.\"HANDLE\" = c.\"HANDLE\") "
+                    "LIMIT 1",
+                {}, [&](SQLite::Statement& row) {
+                    dangling = missingBlobMessage(row.getColumn(0).getString(), row.getColumn(1).getString(),
+                                                  row.getColumn(2).getString());
+                });
+            if (dangling) throw std::invalid_argument(*dangling);
+        }
         connection.execute("INSERT INTO " + versions.quoted() + " (" + versions.columnList() +
                                ") SELECT \"VERSION\", ?, \"STARTED_AT\", \"STARTED_BY\" FROM " + newVersions.quoted(),
                            {Metadata::toMillis(now)});
@@ -432,12 +451,13 @@ void MetadataApi::submitPublication(const std::string& token) {
 void MetadataApi::cancelPublication(const std::string& token) {
     auto check = checkToken(token);
     auto reset = resetCurrentPublication();
-    auto collect = maintenance::MaintenanceApi::collectUnnamedBlobs(false);
+    auto discarded = maintenance::MaintenanceApi::recordDiscardedBlobs();
     database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         check(connection);
+        // The blobs that its partitions named are unnamed from now on; they stay for the retention of unnamed
+        // blobs, like any blob that nothing names.
+        discarded(connection);
         reset(connection);
-        // Nothing is open any more: the blobs uploaded for it and named by no partition go too.
-        collect(connection);
     }));
 }
 

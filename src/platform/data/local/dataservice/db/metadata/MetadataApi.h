@@ -62,8 +62,13 @@ public:
                                 std::optional<std::int64_t> minimumVersion = std::nullopt);
     // Stages partitions; a partition of a layer outside the publication's layers is refused.
     void updatePublication(const std::string& token, const std::vector<Metadata::Partition>& partitions);
-    void submitPublication(const std::string& token);
+    // With `requireBlobs`, a partition whose data handle holds no blob in its layer refuses the commit
+    // (std::invalid_argument, missingBlobMessage).
+    void submitPublication(const std::string& token, bool requireBlobs = false);
     void cancelPublication(const std::string& token);
+    // "The data handle <handle> of partition <partition> names no blob stored in layer <layer>".
+    static std::string missingBlobMessage(const std::string& layer, const std::string& partition,
+                                          const std::string& handle);
 
     // Volatile writes: records apply in list order per partition (the last record of a partition wins); a record
     // without a handle, or with an empty one, deletes its partition. Blobs that no partition of the layer names

@@ -181,18 +181,24 @@ std::string trigger(const std::string& name, const std::string& event, const std
 }
 
 std::string recordBlob(const std::string& row) {
-    return "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") VALUES (" + row + ".\"LAYER\", " + row +
-           ".\"HANDLE\")";
+    return "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\", \"RECORDED\") VALUES (" + row +
+           ".\"LAYER\", " + row + ".\"HANDLE\", " + sqlNowMillis() + ")";
 }
 
 }  // namespace
+
+const std::string& sqlNowMillis() {
+    static const std::string now = "CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)";
+    return now;
+}
 
 const TableDefinition& unnamedBlobTable() {
     const std::string name = "BLOB_DURABLE_UNNAMED";
     // Appended to, without a key: a blob costs one write at the table's end, not one into an index of random
     // handles. Rows may repeat or outlive their blob; the collection and a committed publication remove them.
     static const TableDefinition definition = table(
-        name, "DurableUnnamedTable", {col("LAYER", text, true), col("HANDLE", text, true)},
+        name, "DurableUnnamedTable",
+        {col("LAYER", text, true), col("HANDLE", text, true), col("RECORDED", integer, false)},
         {"CREATE INDEX IF NOT EXISTS \"IDX_METADATA_PARTITION_LAYER_HANDLE\" ON \"METADATA_PARTITION\" (\"LAYER\", "
          "\"HANDLE\")",
          // A blob written into a versioned layer is unnamed until a committed partition names it.
@@ -208,11 +214,13 @@ const TableDefinition& unnamedBlobTable() {
                  "OLD.\"HANDLE\" IS NOT NULL AND " + versionedLayerOf("OLD") + " AND " + blobExists("OLD"),
                  recordBlob("OLD")),
          // A file that gains the table: the blobs that nothing committed names now.
-         "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\") SELECT b.\"LAYER\", b.\"HANDLE\" "
-         "FROM (SELECT \"LAYER\", \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" UNION SELECT \"LAYER\", \"HANDLE\" FROM "
-         "\"BLOB_DURABLE_VOLUME_RUN\") b JOIN \"CONFIG_LAYERS\" l ON l.\"ID\" = b.\"LAYER\" AND l.\"LAYER_TYPE\" = "
-         "'versioned' WHERE NOT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = b.\"LAYER\" AND "
-         "p.\"HANDLE\" = b.\"HANDLE\")"});
+         "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\", \"RECORDED\") SELECT b.\"LAYER\", "
+         "b.\"HANDLE\", " +
+             sqlNowMillis() +
+             " FROM (SELECT \"LAYER\", \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME\" UNION SELECT \"LAYER\", \"HANDLE\" FROM "
+             "\"BLOB_DURABLE_VOLUME_RUN\") b JOIN \"CONFIG_LAYERS\" l ON l.\"ID\" = b.\"LAYER\" AND l.\"LAYER_TYPE\" = "
+             "'versioned' WHERE NOT EXISTS (SELECT 1 FROM \"METADATA_PARTITION\" p WHERE p.\"LAYER\" = b.\"LAYER\" AND "
+             "p.\"HANDLE\" = b.\"HANDLE\")"});
     return definition;
 }
 
@@ -221,8 +229,9 @@ const TableDefinition& openRunTable() {
     const std::string forget = "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ";
     static const TableDefinition definition = table(
         name, "PieceOpenRunTable", {col("RUN", text, true) + " PRIMARY KEY"},
-        {// A run is open from its first piece until a blob names it or its pieces go.
-         trigger("TRG_BLOB_PIECE_OPENS_RUN", "INSERT ON \"BLOB_PIECE\"", "NEW.\"PIECE\" = 0",
+        {// A run is open from its first piece until a blob names it or its pieces go; every piece records it, so
+         // that a piece stored after its run was collected is collected too.
+         trigger("TRG_BLOB_PIECE_OPENS_RUN", "INSERT ON \"BLOB_PIECE\"", "",
                  "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\")"),
          trigger("TRG_BLOB_DURABLE_VOLUME_RUN_NAMES", "INSERT ON \"BLOB_DURABLE_VOLUME_RUN\"", "",
                  forget + "NEW.\"RUN\""),
@@ -236,6 +245,33 @@ const TableDefinition& openRunTable() {
 const std::vector<TableDefinition>& addedTables() {
     static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable()};
     return tables;
+}
+
+const std::vector<AddedColumn>& addedColumns() {
+    static const std::vector<AddedColumn> columns{
+        {"BLOB_DURABLE_UNNAMED",
+         "RECORDED",
+         {"ALTER TABLE \"BLOB_DURABLE_UNNAMED\" ADD COLUMN \"RECORDED\"" + integer,
+          // When an earlier build recorded them is not known: from now on.
+          "UPDATE \"BLOB_DURABLE_UNNAMED\" SET \"RECORDED\" = " + sqlNowMillis()}},
+    };
+    return columns;
+}
+
+const std::vector<std::pair<std::string, std::string>>& addedTriggers() {
+    static const std::vector<std::pair<std::string, std::string>> triggers = [] {
+        std::vector<std::pair<std::string, std::string>> found;
+        const std::string prefix = "CREATE TRIGGER \"";
+        for (const auto& table : addedTables()) {
+            for (const auto& statement : table.statements) {
+                if (statement.compare(0, prefix.size(), prefix) != 0) continue;
+                const auto end = statement.find('"', prefix.size());
+                found.emplace_back(statement.substr(prefix.size(), end - prefix.size()), statement);
+            }
+        }
+        return found;
+    }();
+    return triggers;
 }
 
 const TableDefinition& schemaVersionTable() {

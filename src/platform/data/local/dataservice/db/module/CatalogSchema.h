@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ostrel::platform::data::local::dataservice::db::module {
@@ -20,12 +21,27 @@ const std::vector<TableDefinition>& catalogTables();
 const std::vector<TableDefinition>& addedTables();
 // PUBLICATION_STATE: the outcome of each publication that the service opened, so that it outlives a restart.
 const TableDefinition& publicationStateTable();
-// BLOB_DURABLE_UNNAMED: the durable blobs of versioned layers that no committed partition may name, recorded by
-// triggers in every build that writes the file, with an index of the partitions by handle; a publication's commit
-// and the collection of unnamed blobs remove its rows.
+// BLOB_DURABLE_UNNAMED: the durable blobs of versioned layers that no committed partition may name, with the time
+// (RECORDED, milliseconds since 1970) since which they may be unnamed, recorded by triggers in every build that
+// writes the file, with an index of the partitions by handle; a publication's commit and the collection of unnamed
+// blobs remove its rows.
 const TableDefinition& unnamedBlobTable();
 // BLOB_PIECE_OPEN_RUN: the runs of pieces that no blob names yet, kept by triggers.
 const TableDefinition& openRunTable();
+// A column added to a table of the layout after the table was first written: the statements that add it to a file
+// whose table lacks it.
+struct AddedColumn {
+    std::string table;
+    std::string column;
+    std::vector<std::string> statements;
+};
+const std::vector<AddedColumn>& addedColumns();
+// The triggers of the added tables by name, with the statement that creates each as this build defines it: a file
+// whose trigger of that name has another text gets this one.
+const std::vector<std::pair<std::string, std::string>>& addedTriggers();
+// The current time in milliseconds since 1970-01-01 UTC, as an SQL expression.
+const std::string& sqlNowMillis();
+
 // DATABASE_SCHEMA_VERSION.
 const TableDefinition& schemaVersionTable();
 

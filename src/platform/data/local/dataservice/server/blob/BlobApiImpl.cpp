@@ -268,7 +268,7 @@ void BlobApiImpl::uploadPart(const std::string& catalogId, const std::string& la
 
 void BlobApiImpl::completeMultipartUpload(const std::string& catalogId, const std::string& layerId,
                                           const std::string& dataHandle, const std::string& multiPartToken,
-                                          const MultipartCompleteRequest&) {
+                                          const MultipartCompleteRequest& request) {
     const MultiPartKey key{catalogId, layerId, multiPartToken};
     const auto upload = find(key);
     if (upload) {
@@ -280,6 +280,21 @@ void BlobApiImpl::completeMultipartUpload(const std::string& catalogId, const st
     std::lock_guard lock(upload->mutex);
     if (upload->state == State::Completed) return;
     if (upload->state == State::Cancelled) throw NoSuchElementException("");
+    // A listed part that is not kept (refused, or never sent) would leave the blob short of bytes the client
+    // counts on: nothing is stored and the upload stays pending.
+    if (request.parts) {
+        std::vector<std::int32_t> listed;
+        for (const auto& part : *request.parts) {
+            if (part.number) listed.push_back(*part.number);
+        }
+        const auto absent = upload->collector.missing(listed);
+        if (!absent.empty()) {
+            std::string numbers;
+            for (const auto number : absent) numbers += (numbers.empty() ? "" : ", ") + std::to_string(number);
+            throw std::invalid_argument("The multipart upload " + multiPartToken + " holds no part " + numbers +
+                                        " of those its completion lists");
+        }
+    }
     db::blob::BlobApi blobs(*catalog);
     // Checked before the parts are joined, and again by the write itself.
     if (blobs.exists(layerId, dataHandle)) conflict(blobs, layerId, dataHandle);

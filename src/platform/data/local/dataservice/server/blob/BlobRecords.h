@@ -51,7 +51,7 @@ struct MultipartCompletePart {
 };
 BOOST_DESCRIBE_STRUCT(MultipartCompletePart, (), (etag, number))
 
-// The body of a completion; read and not used (the upload's own parts make the blob).
+// The body of a completion: the upload's own parts make the blob, and every numbered part it lists must be among them.
 struct MultipartCompleteRequest {
     std::optional<std::vector<MultipartCompletePart>> parts;
     bool operator==(const MultipartCompleteRequest&) const = default;

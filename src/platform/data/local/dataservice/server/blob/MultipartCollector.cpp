@@ -1,5 +1,6 @@
 #include "platform/data/local/dataservice/server/blob/MultipartCollector.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -64,6 +65,16 @@ void MultipartCollector::buildWith(const std::function<bool(const std::vector<Pa
 bool MultipartCollector::built() const {
     std::lock_guard lock(mutex_);
     return built_;
+}
+
+std::vector<std::int32_t> MultipartCollector::missing(const std::vector<std::int32_t>& numbers) const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::int32_t> absent;
+    for (const auto number : numbers) {
+        if (!parts_.count(number) && std::find(absent.begin(), absent.end(), number) == absent.end())
+            absent.push_back(number);
+    }
+    return absent;
 }
 
 std::uint64_t MultipartCollector::size() const {

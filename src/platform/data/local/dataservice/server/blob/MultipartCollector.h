@@ -39,6 +39,8 @@ public:
     void buildWith(const std::function<bool(const std::vector<Part>& parts)>& store);
 
     bool built() const;
+    // Those of `numbers` under which no part is kept, in the order given, each once.
+    std::vector<std::int32_t> missing(const std::vector<std::int32_t>& numbers) const;
     // The bytes of the parts kept.
     std::uint64_t size() const;
     // Forgets the parts (a cancelled upload) and returns them.

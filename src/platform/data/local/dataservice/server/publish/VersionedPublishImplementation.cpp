@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/publish/PublishMappers.h"
 
@@ -88,11 +90,21 @@ void VersionedPublishImplementation::upload(const std::string& layerId, const Pa
     std::vector<db::model::Metadata::Partition> rows;
     rows.reserve(partitions.partitions.size());
     for (const auto& partition : partitions.partitions) rows.push_back(mapper(partition));
+    // A partition must name a stored blob: refused here, before it is staged, and again by the commit.
+    std::vector<std::string> handles;
+    for (const auto& row : rows) {
+        if (row.handle()) handles.push_back(*row.handle());
+    }
+    if (const auto missing = db::blob::BlobApi(*db_).firstMissing(layerId, handles)) {
+        const auto named = std::find_if(rows.begin(), rows.end(),
+                                        [&](const auto& row) { return row.handle() && *row.handle() == *missing; });
+        throw std::invalid_argument(MetadataApi::missingBlobMessage(layerId, named->partition(), *missing));
+    }
     MetadataApi(*db_).updatePublication(id_, rows);
 }
 
 void VersionedPublishImplementation::submit() {
-    MetadataApi(*db_).submitPublication(id_);
+    MetadataApi(*db_).submitPublication(id_, true);
 }
 
 void VersionedPublishImplementation::cancel() {

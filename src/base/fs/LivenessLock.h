@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+namespace base::fs {
+
+// An exclusive lock on a file that its holder keeps while it lives, so that other processes can tell a live holder
+// from one that has ended: the system lets a lock go with the process that held it, however it ended.
+class LivenessLock {
+public:
+    // Creates the file (mode 0600) and locks it without waiting; nothing when it cannot be made or locked, or on a
+    // system without a form of the lock here.
+    static std::unique_ptr<LivenessLock> acquire(const std::filesystem::path& file);
+    // Whether a live holder keeps the lock on `file`: false when the file is missing or nobody holds it, true also
+    // when that cannot be told.
+    static bool held(const std::filesystem::path& file);
+    // Removes `file` when nobody holds its lock; whether it did.
+    static bool removeIfUnheld(const std::filesystem::path& file);
+
+    ~LivenessLock();
+    LivenessLock(const LivenessLock&) = delete;
+    LivenessLock& operator=(const LivenessLock&) = delete;
+
+private:
+    explicit LivenessLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+}  // namespace base::fs

@@ -1,0 +1,99 @@
+#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <variant>
+
+#include "base/crypto/SecureRandom.h"
+#include "base/fs/LivenessLock.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+
+namespace ostrel::platform::data::local::dataservice::db::blob {
+
+namespace {
+
+constexpr char separator = '/';
+const std::string lockSuffix = ".lock";
+
+// This process's writers, one per folder, each with the lock it holds until the process ends. Never destroyed: a
+// lock let go at exit while pieces are still written would let another process take them for a crashed writer's.
+struct Writers {
+    std::mutex mutex;
+    std::map<std::filesystem::path, std::pair<std::string, std::unique_ptr<base::fs::LivenessLock>>> byFolder;
+};
+
+Writers& writers() {
+    static auto* const all = new Writers();
+    return *all;
+}
+
+// This process's writer for the folder, taking its lock first; nothing when it cannot be taken.
+std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
+    auto& all = writers();
+    std::lock_guard lock(all.mutex);
+    if (const auto found = all.byFolder.find(folder); found != all.byFolder.end()) return found->second.first;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const auto writer = base::crypto::randomUuid();
+    auto held = base::fs::LivenessLock::acquire(folder / (writer + lockSuffix));
+    if (!held) return std::nullopt;
+    all.byFolder.emplace(folder, std::make_pair(writer, std::move(held)));
+    return writer;
+}
+
+bool isOwnWriter(const std::filesystem::path& folder, const std::string& writer) {
+    auto& all = writers();
+    std::lock_guard lock(all.mutex);
+    const auto found = all.byFolder.find(folder);
+    return found != all.byFolder.end() && found->second.first == writer;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> PieceRuns::writersFolder(const CatalogDatabase& database) {
+    const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&database.profileConfig().engineConfig());
+    if (file == nullptr) return std::nullopt;
+    return std::filesystem::absolute(std::filesystem::path(file->path)).lexically_normal().parent_path() /
+           WritersFolder;
+}
+
+std::optional<std::string> PieceRuns::writerOf(const std::string& run) {
+    const auto at = run.find(separator);
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    return run.substr(0, at);
+}
+
+std::string PieceRuns::newRun(const CatalogDatabase& database) {
+    const auto id = base::crypto::randomUuid();
+    const auto folder = writersFolder(database);
+    if (!folder) return id;
+    const auto writer = ownWriter(*folder);
+    return writer ? *writer + separator + id : id;
+}
+
+bool PieceRuns::writerGone(const CatalogDatabase& database, const std::string& run) {
+    const auto writer = writerOf(run);
+    const auto folder = writersFolder(database);
+    if (!writer || !folder) return true;
+    if (isOwnWriter(*folder, *writer)) return false;
+    return !base::fs::LivenessLock::held(*folder / (*writer + lockSuffix));
+}
+
+void PieceRuns::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {
+    try {
+        const auto folder = std::filesystem::absolute(catalogFolder).lexically_normal() / WritersFolder;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const auto name = entry.path().filename().string();
+            if (!name.ends_with(lockSuffix) || name.size() == lockSuffix.size()) continue;
+            if (isOwnWriter(folder, name.substr(0, name.size() - lockSuffix.size()))) continue;
+            base::fs::LivenessLock::removeIfUnheld(entry.path());
+        }
+    } catch (...) {
+        // Left for a later start: a lock file costs nothing.
+    }
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::blob

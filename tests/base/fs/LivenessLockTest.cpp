@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "base/fs/LivenessLock.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using base::fs::LivenessLock;
+
+// A lock is held while its holder lives and lets go with it, however it ended; an unheld lock file can be removed.
+TEST(LivenessLock, HeldWhileItsHolderLivesAndFreeAfter) {
+    qev::test::TempDir dir;
+    const auto file = dir.path() / "writer.lock";
+    EXPECT_FALSE(LivenessLock::held(file));  // no file: nobody holds it
+    {
+        const auto lock = LivenessLock::acquire(file);
+        ASSERT_NE(lock, nullptr);
+        EXPECT_TRUE(LivenessLock::held(file));
+        EXPECT_EQ(LivenessLock::acquire(file), nullptr);
+        EXPECT_FALSE(LivenessLock::removeIfUnheld(file));
+        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_FALSE(LivenessLock::held(file));
+
+    // A holder that ends without letting go (a kill) leaves a file that nobody holds.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const auto lock = LivenessLock::acquire(file);
+        ::_exit(lock ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(LivenessLock::held(file));
+    EXPECT_TRUE(LivenessLock::removeIfUnheld(file));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(LivenessLock::removeIfUnheld(file));
+}
+
+}  // namespace
