@@ -48,7 +48,7 @@ struct CrashRunSettings {
     // A slow build (a sanitizer, a loaded machine) goes on past the budget until it has killed the writer this often,
     // or until `timeCap` is spent, however slow the machine.
     int minKills = 0;
-    std::chrono::milliseconds timeCap{600000};
+    std::chrono::milliseconds timeCap{240000};  // within the test driver's time-out of a test (300 s)
     std::uint64_t seed = 0;
     // Kill points: with probability 1/(maxBegins+1) a delay up to `startDelay` after the start (so that some
     // kills hit the opening of the database), else a delay up to `writeDelay` after the n-th "B" (n random,
