@@ -81,6 +81,18 @@ TEST_P(CrashConsistencyTest, CommittedTransactionsSurviveKillsWholeAndNoOtherLea
 
 INSTANTIATE_TEST_SUITE_P(Writers, CrashConsistencyTest, ::testing::ValuesIn(writerNames()), testName);
 
+// The run is bounded by its count of kills, not by the machine's speed: a budget spent long before the kills are done
+// does not end it.
+TEST(CrashHarness, RunsUntilItsKillsAreDoneWhateverTheBudget) {
+    const auto* writer = findCrashWriter("custom-properties");
+    ASSERT_NE(writer, nullptr);
+    TempFolder folder;
+    const auto figures = runWriter(*writer, folder.file("crash.db"), 300, std::chrono::milliseconds(1), false, 5);
+    EXPECT_TRUE(figures.sound()) << figures.text();
+    EXPECT_FALSE(figures.timeCapped) << figures.text();
+    EXPECT_EQ(figures.kills, 5) << figures.text();
+}
+
 // Writers that break atomicity or durability on purpose are caught.
 TEST(CrashHarness, SeesHalfAppliedAndLostTransactions) {
     struct Case {
