@@ -48,6 +48,7 @@ std::string CrashFigures::text() const {
         << " absent, rows checked " << rowsChecked << " (" << finalRows << " in the last survey), lost " << lost
         << ", half-applied " << halfApplied << ", unexpected " << unexpected << ", damaged " << damaged
         << ", integrity failures " << integrityFailures;
+    if (timeCapped) out << " (the time cap ended the run)";
     for (const auto& fault : faults) out << "\n  " << fault;
     if (!writerFailure.empty()) out << "\n  writer: " << writerFailure;
     return out.str();
@@ -206,7 +207,9 @@ CrashFigures runCrashHarness(const CrashRunSettings& settings) {
     std::chrono::microseconds learntGap{0};
     const auto goOn = [&] {
         const auto spent = Clock::now() - started;
-        return spent < settings.budget || (figures.kills < settings.minKills && spent < 3 * settings.budget);
+        if (figures.kills >= settings.minKills) return spent < settings.budget;
+        figures.timeCapped = spent >= settings.timeCap;
+        return !figures.timeCapped;
     };
     while (figures.kills < settings.maxKills && goOn()) {
         const int beginsWanted = std::uniform_int_distribution<int>(0, settings.maxBegins)(random);

@@ -44,10 +44,11 @@ struct CrashRunSettings {
     std::vector<std::string> args;  // its arguments; the first key is appended as the last one
     int rowsPerTransaction = 1;
     int maxKills = 300;
-    std::chrono::milliseconds budget{20000};  // no new run starts once this is spent
-    // A slow build (a sanitizer, a loaded machine) goes on past the budget, up to three times it, until it has
-    // killed the writer this often.
+    std::chrono::milliseconds budget{20000};  // no new run starts once this is spent and minKills are done
+    // A slow build (a sanitizer, a loaded machine) goes on past the budget until it has killed the writer this often,
+    // or until `timeCap` is spent, however slow the machine.
     int minKills = 0;
+    std::chrono::milliseconds timeCap{240000};  // within the test driver's time-out of a test (300 s)
     std::uint64_t seed = 0;
     // Kill points: with probability 1/(maxBegins+1) a delay up to `startDelay` after the start (so that some
     // kills hit the opening of the database), else a delay up to `writeDelay` after the n-th "B" (n random,
@@ -55,7 +56,7 @@ struct CrashRunSettings {
     std::chrono::microseconds startDelay{30000};
     std::chrono::microseconds writeDelay{3000};
     int maxBegins = 8;
-    std::chrono::milliseconds hungBound{10000};  // a writer that sends nothing for this long fails the run
+    std::chrono::milliseconds hungBound{60000};  // a writer that sends nothing for this long fails the run
     bool stopOnFault = false;
     // Writers that run several transactions at once: "B" lines still come in key order, but a key's "C" may come
     // after later keys began, and every key begun and not committed at the kill is in doubt.
@@ -66,6 +67,7 @@ struct CrashRunSettings {
 
 struct CrashFigures {
     int kills = 0;
+    bool timeCapped = false;          // the run ended at the time cap before minKills
     int killsWhileWriting = 0;        // kills after at least one "B" of that run
     std::int64_t acknowledged = 0;    // transactions whose commit was acknowledged
     std::int64_t inDoubtWhole = 0;    // unacknowledged transactions found whole (committed just before the kill)

@@ -86,15 +86,6 @@ std::string header(const std::string& description, const std::string& usageLine)
     return text + "Usage: " + usageLine + NL;
 }
 
-// Whether the group holds a command that is not hidden; stops at the first (the tree is large, help is frequent).
-bool hasVisibleCommand(CommandGroup& group) {
-    for (auto& [name, child] : group.createChildCommands()) {
-        if (!child || child->hidden()) continue;
-        if (!child->isGroup() || hasVisibleCommand(static_cast<CommandGroup&>(*child))) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string UsageHelper::formatCommandUsage(const std::string& path, const BaseCommand& command,
@@ -128,7 +119,8 @@ std::vector<std::string> UsageHelper::visibleChildNames(CommandGroup& group) {
     std::vector<std::string> names;
     for (auto& [name, child] : group.createChildCommands()) {
         if (!child || child->hidden()) continue;
-        if (child->isGroup() && !hasVisibleCommand(static_cast<CommandGroup&>(*child))) continue;
+        // A visible group is listed even when all its commands are hidden; one without any command is not.
+        if (child->isGroup() && static_cast<CommandGroup&>(*child).createChildCommands().empty()) continue;
         names.push_back(name);
     }
     std::sort(names.begin(), names.end());

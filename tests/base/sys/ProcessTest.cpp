@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "base/sys/Process.h"
+#include "support/Polling.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -28,7 +29,8 @@ TEST(Process, DetachedChildTakesItsArgumentsLiterally) {
     std::ofstream(neighbour) << "keep";
     base::sys::spawnDetached({"/bin/sh", "-c", "rm -f -- \"$1\"", "sh", victim.string()});
     // The child runs on its own: wait for it, bounded.
-    for (int i = 0; i < 500 && fs::exists(victim); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    support::pollUntil([&] { return !fs::exists(victim); }, support::BackgroundWorkLimit,
+                       std::chrono::milliseconds(10));
     EXPECT_FALSE(fs::exists(victim));
     EXPECT_TRUE(fs::exists(neighbour));
     EXPECT_TRUE(fs::exists(folder));

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "base/LineSeparator.h"
 #include "base/json/JsonTree.h"
 #include "base/text/EnumText.h"
 #include "base/text/Text.h"
@@ -116,11 +117,6 @@ const boost::json::object& elementObject(const boost::json::value& element, std:
     return element.get_object();
 }
 
-const std::string& lineBreak() {
-    static const std::string text = "\r\n";
-    return text;
-}
-
 }  // namespace
 
 CatalogParser::Catalog CatalogParser::getCatalogDataFromConfig(const std::optional<std::string>& path) {
@@ -129,11 +125,11 @@ CatalogParser::Catalog CatalogParser::getCatalogDataFromConfig(const std::option
     try {
         return fromStream(*stream).getCatalog();
     } catch (const JsonReadException& e) {
-        throw std::runtime_error("Couldn't parse the catalog configuration " + EchoedInput::of(*path) + lineBreak() +
-                                 e.what());
+        throw std::runtime_error("Couldn't parse the catalog configuration " + EchoedInput::of(*path) +
+                                 base::LINE_SEPARATOR + e.what());
     } catch (const json::JsonTreeException& e) {
-        throw std::runtime_error("Couldn't parse the catalog configuration " + EchoedInput::of(*path) + lineBreak() +
-                                 e.what());
+        throw std::runtime_error("Couldn't parse the catalog configuration " + EchoedInput::of(*path) +
+                                 base::LINE_SEPARATOR + e.what());
     }
 }
 

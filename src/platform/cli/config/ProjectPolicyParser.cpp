@@ -1,5 +1,6 @@
 #include "platform/cli/config/ProjectPolicyParser.h"
 
+#include "base/LineSeparator.h"
 #include "base/json/JsonTree.h"
 #include "platform/cli/config/CatalogParser.h"
 #include "platform/cli/config/DefinitionFileJson.h"
@@ -48,8 +49,8 @@ ProjectPolicyParser::ProjectPolicyRequestBody ProjectPolicyParser::readConfig(co
                                                                               std::unique_ptr<std::istream> stream) {
     const std::optional<std::string> path = configPath;
     const auto wrapped = [&path](const std::exception& e) {
-        return std::runtime_error("Couldn't parse the project policy configuration " + EchoedInput::of(*path) + "\r\n" +
-                                  e.what());
+        return std::runtime_error("Couldn't parse the project policy configuration " + EchoedInput::of(*path) +
+                                  base::LINE_SEPARATOR + e.what());
     };
     try {
         return fromStream(*stream).getProjectPolicy();

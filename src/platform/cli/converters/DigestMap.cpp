@@ -1,5 +1,6 @@
 #include "platform/cli/converters/DigestMap.h"
 
+#include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/EchoedInput.h"
@@ -17,7 +18,7 @@ model::DigestAlgorithm DigestMap::getDigestAlgorithm(const std::string& name) {
     for (const auto* algorithm : ALGORITHMS) {
         if (algorithm->name == key) return *algorithm;
     }
-    throw ParameterException("Invalid digest algorithm. Possible values are: " + formatValues() + "\r\n" +
+    throw ParameterException("Invalid digest algorithm. Possible values are: " + formatValues() + base::LINE_SEPARATOR +
                              "Passed value was: " + EchoedInput::of(name));
 }
 

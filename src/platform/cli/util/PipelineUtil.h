@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "base/runtime/Clock.h"
+#include "platform/cli/util/PollAsyncUtil.h"
 
 namespace ostrel::platform::cli {
 
@@ -28,6 +34,43 @@ public:
     // announcement and of the end (empty when none), each line ended by `lineSeparator`.
     static std::string deprecationMessage(std::string_view id, std::string_view announced, std::string_view end,
                                           std::string_view lineSeparator);
+
+    static constexpr std::int32_t OPERATION_POLLS = 360;
+    static constexpr std::int32_t OPERATION_POLL_SECONDS = 10;
+
+    // Follows a pipeline operation (of either pipeline service) until it succeeded: PollAsyncUtil's bounded form,
+    // every 10 s, at most 360 polls. An operation that failed fails with "Operation failed: <its message, or null>",
+    // one that does not end with "Pipeline operation didn't complete in 3600s. Operation timed out"; an interrupt
+    // ends it as it ends the polling.
+    template <class Operation>
+    static Operation waitForOperation(base::runtime::Clock& clock, Operation first,
+                                      const std::function<Operation(const Operation&)>& poll,
+                                      const std::function<bool(const Operation&)>& succeeded,
+                                      const std::function<bool(const Operation&)>& failed) {
+        struct Polled {
+            Operation operation;
+            std::string toString() const { return operation.message.value_or("null"); }
+        };
+        Polled last{std::move(first)};
+        try {
+            last = PollAsyncUtil::pollAsyncAPI<Polled>(
+                clock, last,
+                [&](const Polled& held) {
+                    last = Polled{poll(held.operation)};
+                    return last;
+                },
+                [&](const Polled& held) { return succeeded(held.operation); },
+                [&](const Polled& held) { return failed(held.operation); }, OPERATION_POLLS, OPERATION_POLL_SECONDS,
+                PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+        } catch (const AsynchronousPollTimeoutException&) {
+            throw std::runtime_error("Pipeline operation didn't complete in " +
+                                     std::to_string(OPERATION_POLLS * OPERATION_POLL_SECONDS) +
+                                     "s. Operation timed out");
+        } catch (const AsynchronousPollFailedException&) {
+            throw std::runtime_error("Operation failed: " + last.toString());
+        }
+        return std::move(last.operation);
+    }
 };
 
 }  // namespace ostrel::platform::cli

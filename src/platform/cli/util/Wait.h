@@ -10,7 +10,8 @@ namespace ostrel::platform::cli {
 // the wait instead of sleeping.
 class Wait {
 public:
-    // Blocks the calling thread for `seconds` of the clock's time; 0 or less returns at once.
+    // Blocks the calling thread for `seconds` of the clock's time; 0 or less returns at once. An interrupt of the
+    // process during the wait fails it with "Operation was interrupted" instead of ending the process.
     static void sleep(base::runtime::Clock& clock, std::int64_t seconds);
 };
 

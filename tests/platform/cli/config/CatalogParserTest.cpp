@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/LineSeparator.h"
 #include "platform/cli/config/CatalogParser.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "support/TempDir.h"
@@ -155,7 +156,7 @@ TEST(CatalogParserTest, AutomaticVersionDeletionTakesOnlyWholeNumbersOfAtLeastOn
     for (const auto& [deletion, message] : refused) {
         const auto path = files.write(catalogWith(R"("automaticVersionDeletion": )" + deletion));
         EXPECT_EQ(failure<std::runtime_error>([&] { CatalogParser::getCatalogDataFromConfig(path); }),
-                  "Couldn't parse the catalog configuration " + path + "\r\n" + message)
+                  "Couldn't parse the catalog configuration " + path + base::LINE_SEPARATOR + message)
             << deletion;
     }
 }
@@ -180,7 +181,7 @@ TEST(CatalogParserTest, WrappedRefusalsOfTheCatalogKeys) {
     for (const auto& [content, message] : cases) {
         const auto path = files.write(content);
         EXPECT_EQ(failure<std::runtime_error>([&] { CatalogParser::getCatalogDataFromConfig(path); }),
-                  "Couldn't parse the catalog configuration " + path + "\r\n" + message)
+                  "Couldn't parse the catalog configuration " + path + base::LINE_SEPARATOR + message)
             << content;
     }
 }
@@ -324,7 +325,7 @@ TEST(CatalogParserTest, WrappedRefusalsOfLayerObjects) {
     for (const auto& [content, message] : cases) {
         const auto path = files.write(content);
         EXPECT_EQ(failure<std::runtime_error>([&] { CatalogParser::getCatalogDataFromConfig(path); }),
-                  "Couldn't parse the catalog configuration " + path + "\r\n" + message)
+                  "Couldn't parse the catalog configuration " + path + base::LINE_SEPARATOR + message)
             << content;
     }
 }
@@ -341,7 +342,8 @@ TEST(CatalogParserTest, UnwrappedRefusalsOfLayerObjects) {
         return std::string("no failure");
     };
     EXPECT_EQ(refusal("versioned", VERSIONED + R"(, "digest": "SHA256")"),
-              "Invalid digest algorithm. Possible values are: <md5|sha-1|sha-256>\r\nPassed value was: SHA256");
+              "Invalid digest algorithm. Possible values are: <md5|sha-1|sha-256>" + std::string(base::LINE_SEPARATOR) +
+                  "Passed value was: SHA256");
     EXPECT_EQ(refusal("stream", VERSIONED + R"(, "streamProperties": {"dataIn": 1024, "dataOutThroughputKbps": 4096})"),
               "requirement failed: (dataIn/dataOut or dataInThroughputKbps/dataOutThroughputKbps) or "
               "parallelization is a required property");

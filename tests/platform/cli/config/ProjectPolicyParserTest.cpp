@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "base/LineSeparator.h"
 #include "platform/cli/config/CatalogParser.h"
 #include "platform/cli/config/ProjectPolicyParser.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -82,7 +83,7 @@ TEST(ProjectPolicyParserTest, Refusals) {
     for (const auto& [content, message] : wrapped) {
         const auto path = dir.write("policy.json", content).string();
         EXPECT_EQ(failure<std::runtime_error>([&] { ProjectPolicyParser::getProjectPolicyFromConfig(path); }),
-                  "Couldn't parse the project policy configuration " + path + "\r\n" + message)
+                  "Couldn't parse the project policy configuration " + path + base::LINE_SEPARATOR + message)
             << content;
     }
     const auto notObject = dir.write("policy.json", R"({"permissions": ["read"]})").string();

@@ -71,8 +71,7 @@ TEST(LayerAndDataConvertersTest, LayerAlgorithmsAndRedundancy) {
                                                                    {"crc-32c", model::CrcAlgorithm::CRC32C}},
           {{"CRC32C", "Invalid --crc parameter value: CRC32C"}, {"", "Invalid --crc parameter value: "}});
     const std::string digestFailure =
-        "Invalid digest algorithm. Possible values are: <md5|sha-1|sha-256>\r\n"
-        "Passed value was: ";
+        "Invalid digest algorithm. Possible values are: <md5|sha-1|sha-256>" + LS + "Passed value was: ";
     check(DigestConverter(),
           std::vector<std::pair<std::string, model::DigestAlgorithm>>{{"md5", model::DigestAlgorithm::MD5},
                                                                       {"Sha-1", model::DigestAlgorithm::SHA1},

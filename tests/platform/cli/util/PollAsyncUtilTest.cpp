@@ -104,6 +104,37 @@ TEST(PollAsyncUtilTest, InitialStateDecidesAtOnce) {
     EXPECT_TRUE(clock.sleeps().empty());
 }
 
+// The wait lasts the time asked: the last sleep is what remains, the state after it is polled, and the time-out names
+// the seconds slept.
+TEST(PollAsyncUtilTest, OpenEndedFormSleepsUntilTheDeadlineAndNamesTheTimeSlept) {
+    struct Case {
+        int interval;
+        int deadline;
+        std::vector<long> sleeps;
+        int polls;
+    };
+    for (const auto& c : std::vector<Case>{
+             {10, 15, {10, 5}, 2}, {10, 30, {10, 10, 10}, 3}, {10, 5, {5}, 1}, {30, 12, {12}, 1}, {10, 0, {}, 0}}) {
+        qev::test::SleepRecordingClock clock;
+        int polls = 0;
+        const auto poll = [&polls](const Operation& op) {
+            ++polls;
+            return op;
+        };
+        try {
+            PollAsyncUtil::pollAsyncAPI<Operation>(clock, Operation{}, poll, isDone, isFailed, c.interval,
+                                                   Strategy::CONSTANT_TIME, std::chrono::seconds(c.deadline));
+            ADD_FAILURE() << "no time-out";
+        } catch (const AsynchronousPollTimeoutException& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "Asynchronous operation polling timed out after " + std::to_string(c.deadline) + " s");
+            EXPECT_EQ(e.seconds(), c.deadline);
+        }
+        EXPECT_EQ(seconds(clock), c.sleeps) << c.deadline;
+        EXPECT_EQ(polls, c.polls) << c.deadline;
+    }
+}
+
 TEST(PollAsyncUtilTest, OpenEndedFormDoublesUpToItsCapAndStopsAtTheDeadline) {
     qev::test::SleepRecordingClock clock;
     EXPECT_EQ(PollAsyncUtil::pollAsyncAPI<Operation>(clock, Operation{}, becomes("done", 4), isDone, isFailed, 1,
@@ -118,10 +149,12 @@ TEST(PollAsyncUtilTest, OpenEndedFormDoublesUpToItsCapAndStopsAtTheDeadline) {
                                                Strategy::DOUBLE_TIME, std::chrono::seconds(3600));
         FAIL() << "no time-out";
     } catch (const AsynchronousPollTimeoutException& e) {
-        EXPECT_EQ(std::string(e.what()), "Asynchronous operation polling timed out after 3511 s");
+        EXPECT_EQ(std::string(e.what()), "Asynchronous operation polling timed out after 3600 s");
     }
     const auto sleeps = seconds(forever);
-    EXPECT_EQ(sleeps.back(), 300);  // 1, 2, ... 256, then 300 s at most
+    // 1, 2, ... 256, then 300 s at most, and the last what remains of the deadline.
+    EXPECT_EQ(sleeps.back(), 89);
+    EXPECT_EQ(sleeps[sleeps.size() - 2], 300);
     EXPECT_EQ(PollAsyncUtil::getTimeInterval(1'500'000'000, Strategy::DOUBLE_TIME), 1'500'000'000);
 }
 

@@ -179,9 +179,17 @@ TEST(DatabaseHandle, ConcurrentActionsNeverShareAConnection) {
                         std::lock_guard lock(mutex);
                         if (!inUse.insert(c.raw().getHandle()).second) ++shared;
                     }
+                    // Given back also when the write fails (a busy database on a loaded machine), before its retry.
+                    struct GiveBack {
+                        std::mutex& mutex;
+                        std::set<sqlite3*>& inUse;
+                        sqlite3* handle;
+                        ~GiveBack() {
+                            std::lock_guard lock(mutex);
+                            inUse.erase(handle);
+                        }
+                    } giveBack{mutex, inUse, c.raw().getHandle()};
                     c.execute(insertProperty, {std::to_string(t) + "-" + std::to_string(i), std::string("v")});
-                    std::lock_guard lock(mutex);
-                    inUse.erase(c.raw().getHandle());
                 }));
                 EXPECT_EQ(properties(database).get(std::to_string(t) + "-" + std::to_string(i)), "v");
             }

@@ -13,5 +13,7 @@ const boost::json::value& required(const boost::json::object& object, std::strin
 std::string requiredText(const boost::json::object& object, std::string_view key);
 // The value as text ("" when missing or null).
 std::string optionalText(const boost::json::object& object, std::string_view key);
+// The object without its null members, in nested objects and in the objects of arrays too.
+boost::json::object withoutNulls(const boost::json::object& object);
 
 }  // namespace ostrel::platform::cli::commands::permission::json_fields

@@ -71,7 +71,8 @@ boost::json::object PermissionList::executeJson(ExecutionContext& context) {
         }
         answer = AuthorizationResponse{answer.app, std::move(kept), std::nullopt, std::nullopt};
     }
-    return toJSON(answer);
+    // The record writes its required fields as null when absent; the command's object leaves absent values out.
+    return json_fields::withoutNulls(toJSON(answer));
 }
 
 PermissionList::Grouping PermissionList::prepareForFormat(const boost::json::object& result) {

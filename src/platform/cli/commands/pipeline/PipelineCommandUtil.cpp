@@ -51,26 +51,17 @@ std::string calendarDate(const records::OffsetDateTime& time) {
 void PipelineCommandUtil::waitForOperationCompleted(ExecutionContext& context, const std::string& pipelineId,
                                                     const std::string& versionId, const apiclient::RestClient& versions,
                                                     const Operation& operation) {
-    const auto failed = [](const Operation& o) { return o.state == Operation::StateEnum::FAILED; };
-    const auto done = [](const Operation& o) { return o.state == Operation::StateEnum::SUCCEEDED; };
-    const auto fail = [](const Operation& o) {
-        return std::runtime_error("Operation failed: " + o.message.value_or("null"));
-    };
-    // The bounded constant-interval polling of PollAsyncUtil, with this service's own messages.
-    Operation current = operation;
-    for (std::int32_t remaining = OPERATION_POLLS; !done(current) && remaining >= 1; --remaining) {
-        if (failed(current)) throw fail(current);
-        Wait::sleep(context.clock(), OPERATION_POLL_SECONDS);
-        const auto ids = requestIds();
-        const std::string operationId = current.id ? current.id->toString() : "";
-        current = api::PipelineVersionsApi::getPipelineVersionOperation(versions, pipelineId, versionId, operationId,
-                                                                        ids.requestId, ids.correlationId)
-                      .value_or(Operation{});
-    }
-    if (failed(current)) throw fail(current);
-    if (done(current)) return;
-    throw std::runtime_error("Pipeline operation didn't complete in " +
-                             std::to_string(OPERATION_POLLS * OPERATION_POLL_SECONDS) + "s. Operation timed out");
+    PipelineUtil::waitForOperation<Operation>(
+        context.clock(), operation,
+        [&](const Operation& current) {
+            const auto ids = requestIds();
+            const std::string operationId = current.id ? current.id->toString() : "";
+            return api::PipelineVersionsApi::getPipelineVersionOperation(versions, pipelineId, versionId, operationId,
+                                                                         ids.requestId, ids.correlationId)
+                .value_or(Operation{});
+        },
+        [](const Operation& o) { return o.state == Operation::StateEnum::SUCCEEDED; },
+        [](const Operation& o) { return o.state == Operation::StateEnum::FAILED; });
 }
 
 void PipelineCommandUtil::executeCancelIfPossible(ExecutionContext& context, const apiclient::RestClient& versions,

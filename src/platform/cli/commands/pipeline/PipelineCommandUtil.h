@@ -28,8 +28,6 @@ RequestIds requestIds();
 // environments and the scope check of the creating commands. `versions` is a PipelineVersionsApi client.
 class PipelineCommandUtil {
 public:
-    static constexpr std::int32_t OPERATION_POLLS = 360;
-    static constexpr std::int32_t OPERATION_POLL_SECONDS = 10;
     static constexpr std::int64_t CREATION_WAIT_SECONDS = 20;
 
     // The client of one interface of the version-2 pipeline service for the run.

@@ -3,16 +3,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/text/EnumText.h"
 #include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::commands::project {
 
+namespace model = aaa::project::management::model;
+
 zri::ZRI ResourceCommandUtil::validateResourceZri(std::string_view text, std::string_view resourceType) {
     zri::ZRI parsed = zri::ZRI::fromString(text);
-    const std::string_view service = resourceType == "catalog" ? std::string_view("data") : resourceType;
-    if (parsed.service() != service) {
+    // A catalog's service is "data", exactly; any other service names its resource type, letter case ignored, and
+    // one that names none fails as the type's lookup does ("Unexpected value '<service>'").
+    const bool belongs = resourceType == "catalog"
+                             ? parsed.service() == "data"
+                             : base::text::enumText(model::typeFromValue(parsed.service())) == resourceType;
+    if (!belongs) {
         throw std::invalid_argument("Invalid ZRI service for requested " + std::string(resourceType) +
                                     " resource : " + std::string(text));
     }

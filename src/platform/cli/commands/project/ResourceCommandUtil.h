@@ -19,7 +19,9 @@ namespace ostrel::platform::cli::commands::project {
 class ResourceCommandUtil {
 public:
     // The parsed text (a parse failure travels unchanged) when its service names the resource type ("data" for
-    // "catalog"); otherwise std::invalid_argument "Invalid ZRI service for requested <type> resource : <text>".
+    // "catalog", exactly; any other in any letter case); a service that names no resource type fails with
+    // std::invalid_argument "Unexpected value '<service>'", one that names another with "Invalid ZRI service for
+    // requested <type> resource : <text>".
     static zri::ZRI validateResourceZri(std::string_view text, std::string_view resourceType);
 
     // The link availabilities of the resource (a ResourceInfoAndManagementApi client), at most `limit` of them: the

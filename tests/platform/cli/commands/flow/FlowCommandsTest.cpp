@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FlowTestSupport.h"
+#include "support/InterruptProbe.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -304,10 +305,12 @@ TEST_F(FlowCommands, DeployFailsOnAFailedStateAndAtItsTimeOut) {
     const std::string versions = std::string(FLOW_PATH) + "/versions";
     answer("POST", versions + "/latest/deployments", R"({"versionId":"4","deploymentId":"d-1"})");
     platform().on("POST", versions + "/4/deployments/d-1/operations/execute", support::Reply{204, ""});
+    using std::chrono::seconds;
     struct Case {
         std::vector<std::string> states;
         std::vector<std::string> extra;
         std::string message;
+        std::vector<std::chrono::milliseconds> sleeps;  // of a time-out: the wait lasts the time asked
     };
     for (const auto& c : std::vector<Case>{
              {{"deployingWithErrors"}, {}, "Flow deployment has failed\n\nDetails of the flow deployment plan:"},
@@ -315,17 +318,57 @@ TEST_F(FlowCommands, DeployFailsOnAFailedStateAndAtItsTimeOut) {
              {{"somethingNew"}, {}, "planState                <none>"},
              {{"deploying"},
               {"--timeout", "30"},
-              "The flow deployment plan has not finished within 30 seconds; its last state is deploying"},
+              "The flow deployment plan has not finished within 30 seconds; its last state is deploying",
+              {seconds(10), seconds(10), seconds(10)}},
+             {{"deploying"},
+              {"--timeout", "15"},
+              "The flow deployment plan has not finished within 15 seconds; its last state is deploying",
+              {seconds(10), seconds(5)}},
+             {{"deploying"},
+              {"--timeout", "0"},
+              "The flow deployment plan has not finished within 0 seconds; its last state is deploying",
+              {}},
          }) {
         scriptPlan(platform(), versions + "/4/deployments/d-1", "deploymentId", c.states);
         std::vector<std::string> args{"flow", "deploy", FLOW};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const std::size_t slept = clock_->sleeps().size();
         const CommandRun result = run(args);
         EXPECT_EQ(result.exitCode, 3) << c.message;
         EXPECT_THAT(result.err, HasSubstr(c.message));
         EXPECT_EQ(result.out, "");
+        const auto sleeps = clock_->sleeps();
+        if (!c.extra.empty()) {
+            EXPECT_EQ(std::vector<std::chrono::milliseconds>(sleeps.begin() + static_cast<std::ptrdiff_t>(slept),
+                                                             sleeps.end()),
+                      c.sleeps)
+                << c.message;
+        }
     }
 }
+
+#ifndef _WIN32
+// An interrupt of the process during a sleep between polls ends the command with a failure, not the process.
+TEST_F(FlowCommands, AnInterruptDuringTheWaitForThePlanFailsTheCommand) {
+    const std::string versions = std::string(FLOW_PATH) + "/versions";
+    answer("GET", versions + "/latest", R"({"versionId":"4"})");
+    answer("POST", versions + "/latest/deployments", R"({"versionId":"4","deploymentId":"d-1"})");
+    answer("POST", versions + "/4/undeployments", R"({"versionId":"4","undeploymentId":"d-1"})");
+    platform().on("POST", versions + "/4/deployments/d-1/operations/execute", support::Reply{204, ""});
+    platform().on("POST", versions + "/4/undeployments/d-1/operations/execute", support::Reply{204, ""});
+    scriptPlan(platform(), versions + "/4/deployments/d-1", "deploymentId", {"deploying"});
+    scriptPlan(platform(), versions + "/4/undeployments/d-1", "undeploymentId", {"undeploying"});
+    for (const auto* command : {"deploy", "undeploy"}) {
+        // The waits of 10 s between polls.
+        auto clock =
+            std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(9500), std::chrono::seconds(10));
+        harness_.clock(clock);
+        const CommandRun result = qev::test::runInterrupted(*clock, [&] { return run({"flow", command, FLOW}); });
+        EXPECT_EQ(result.exitCode, 3) << command << ": " << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Asynchronous operation polling was interrupted")) << command;
+    }
+}
+#endif
 
 TEST_F(FlowCommands, UndeployPlansTheNewestVersionAndWaitsThroughDeployed) {
     const std::string versions = std::string(FLOW_PATH) + "/versions";

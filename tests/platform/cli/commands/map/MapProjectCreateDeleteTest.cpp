@@ -2,6 +2,8 @@
 
 #include "MapFixture.h"
 #include "platform/cli/commands/map/project/ProjectSetupFile.h"
+#include "support/InterruptProbe.h"
+#include "support/SleepRecordingClock.h"
 
 namespace {
 
@@ -110,14 +112,56 @@ TEST_F(MapProjectCreate, AFailedOrStatelessProjectEndsTheWaitWithItsLines) {
     EXPECT_THAT(stateless.err, ::testing::Not(HasSubstr("state ")));
 }
 
+// A wait lasts the time asked, its last sleep shortened to what remains, and says how long it waited.
 TEST_F(MapProjectCreate, TheWaitEndsAtItsTimeLimit) {
+    using std::chrono::seconds;
     platform().on("POST", "/flow/v0/mapProjects", support::Reply::json(status(PROJECT, "initializing")));
-    platform().on("GET", "/flow/v0/mapProjects", support::Reply::json(listing({status(PROJECT, "mapReady")})));
-    const auto timedOut = run({"map", "project", "create", "roads", "--base-map-source=osm", "--timeout=25"});
-    EXPECT_EQ(timedOut.exitCode, 3);
-    EXPECT_THAT(timedOut.err, HasSubstr("timed out after 20 s"));
-    EXPECT_EQ(clock_->sleeps().size(), 2u);
+    platform().on("DELETE", MAP_PROJECT_PATH, support::Reply::json(""));
+    platform().on("GET", "/flow/v0/mapProjects",
+                  support::Reply::json(listing({status(PROJECT, "mapReady"), status(PROJECT, "deleting")})));
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::chrono::milliseconds> sleeps;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"create", "roads", "--base-map-source=osm", "--timeout=25"},
+              {seconds(10), seconds(10), seconds(5)},
+              "timed out after 25 s"},
+             {{"create", "roads", "--base-map-source=osm", "--timeout=12"},
+              {seconds(10), seconds(2)},
+              "timed out after 12 s"},
+             {{"create", "roads", "--base-map-source=osm", "--timeout=0"}, {}, "timed out after 0 s"},
+             {{"delete", PROJECT, "--timeout=5"}, {seconds(5)}, "timed out after 5 s"},
+         }) {
+        auto clock = std::make_shared<qev::test::SleepRecordingClock>();
+        harness_.clock(clock);
+        std::vector<std::string> args{"map", "project"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto timedOut = run(args);
+        EXPECT_EQ(timedOut.exitCode, 3) << c.args.back();
+        EXPECT_THAT(timedOut.err, HasSubstr(c.message)) << c.args.back();
+        EXPECT_EQ(clock->sleeps(), c.sleeps) << c.args.back();
+    }
 }
+
+#ifndef _WIN32
+// An interrupt of the process during a sleep between polls ends the command with a failure, not the process.
+TEST_F(MapProjectCreate, AnInterruptDuringTheWaitFailsTheCommand) {
+    platform().on("POST", "/flow/v0/mapProjects", support::Reply::json(status(PROJECT, "initializing")));
+    platform().on("DELETE", MAP_PROJECT_PATH, support::Reply::json(""));
+    platform().on("GET", "/flow/v0/mapProjects",
+                  support::Reply::json(listing({status(PROJECT, "mapReady"), status(PROJECT, "deleting")})));
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"map", "project", "create", "roads", "--base-map-source=osm"}, {"map", "project", "delete", PROJECT}}) {
+        auto clock = std::make_shared<qev::test::InterruptProbeClock>(std::chrono::seconds(1), std::chrono::hours(1));
+        harness_.clock(clock);
+        const auto result = qev::test::runInterrupted(*clock, [&] { return run(args); });
+        EXPECT_EQ(result.exitCode, 3) << args[2] << ": " << result.err;
+        EXPECT_THAT(result.err, HasSubstr("Asynchronous operation polling was interrupted")) << args[2];
+    }
+}
+#endif
 
 class MapProjectDelete : public MapCommands {};
 

@@ -16,9 +16,8 @@ using ::testing::HasSubstr;
 
 const std::string AUTHORIZATION_PATH = "/account/v1/app/me/authorization";
 const std::string APP = R"("app":{"clientId":"c1","name":"App","zri":"zri:ostrel:account::myrealm:app/c1"})";
-// The app as printed: its status is always written.
-const std::string APP_PRINTED =
-    R"("app":{"clientId":"c1","name":"App","zri":"zri:ostrel:account::myrealm:app/c1","status":null})";
+// The app as printed: values the answer does not hold are left out.
+const std::string APP_PRINTED = APP;
 
 std::string permission(const std::string& resource, const std::string& effect, const std::string& action) {
     return R"({"id":"PERM-1","effect":")" + effect + R"(","action":")" + action + R"(","resource":")" + resource +
@@ -61,6 +60,7 @@ TEST_F(PermissionListCommand, GroupsThePermissionsByResourceInTheirOrder) {
                   " \n");
     const auto all = json(run({"permission", "list", "--json"}).out);
     EXPECT_EQ(all.at("permissions").as_array().size(), 6u);
+    EXPECT_FALSE(all.at("permissions").at(0).as_object().contains("customerId"));
     EXPECT_EQ(all.at("policies").at(0).at("id"), "l1");
 }
 

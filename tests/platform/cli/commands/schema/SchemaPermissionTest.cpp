@@ -31,7 +31,8 @@ protected:
     }
     std::vector<boost::json::value> bodies() const {
         std::vector<boost::json::value> out;
-        for (const auto& request : platform().requestsTo("POST", PERMISSION)) out.push_back(boost::json::parse(request.body));
+        for (const auto& request : platform().requestsTo("POST", PERMISSION))
+            out.push_back(boost::json::parse(request.body));
         return out;
     }
     static boost::json::value change(const std::string& permissions, bool permitted, const std::string& token,
@@ -43,18 +44,20 @@ protected:
 };
 
 TEST_F(SchemaPermission, GrantAndRevokeOnePrincipalAtATime) {
-    const auto granted = run({"schema", "permission", "grant", SCHEMA, "--user", "u1", "u2", "--group=g1", "--read",
-                              "--share"});
+    const auto granted =
+        run({"schema", "permission", "grant", SCHEMA, "--user", "u1", "u2", "--group=g1", "--read", "--share"});
     ASSERT_EQ(granted.exitCode, 0) << granted.err;
     const std::string on = " to the schema " + zriText(SCHEMA) + "\n";
-    EXPECT_EQ(granted.out, "Granted read, share access for a group g1" + on + "Granted read, share access for a user u1" +
-                               on + "Granted read, share access for a user u2" + on);
+    EXPECT_EQ(granted.out, "Granted read, share access for a group g1" + on +
+                               "Granted read, share access for a user u1" + on +
+                               "Granted read, share access for a user u2" + on);
     EXPECT_THAT(bodies(), ElementsAre(change(R"("READ","SHARE")", true, "g1", "Group"),
                                       change(R"("READ","SHARE")", true, "u1", "User"),
                                       change(R"("READ","SHARE")", true, "u2", "User")));
 
     platform().clearRecords();
-    const auto revoked = run({"schema", "permission", "revoke", SCHEMA, "--app", "a1", "--read", "--modify", "--share"});
+    const auto revoked =
+        run({"schema", "permission", "revoke", SCHEMA, "--app", "a1", "--read", "--modify", "--share"});
     ASSERT_EQ(revoked.exitCode, 0) << revoked.err;
     EXPECT_EQ(revoked.out, "Revoked read, modify, share access for an app a1" + on);
     EXPECT_THAT(bodies(), ElementsAre(change(R"("READ","MODIFY","SHARE")", false, "a1", "App")));
@@ -140,12 +143,12 @@ TEST_F(SchemaPermissionList, AllVersionsOfTheSchemaPageByPage) {
     ASSERT_EQ(withVersion.exitCode, 0) << withVersion.err;
     EXPECT_EQ(withVersion.out, "zri:ostrel:account::u0\nzri:ostrel:account::u1\nzri:ostrel:account::u2\n");
     const std::string all = "zri:ostrel:schema:::g:weather:*/entities";
-    EXPECT_THAT(listings(), ElementsAre(all + "?includeCrossRealmGrants=true",
-                                        all + "?includeCrossRealmGrants=true&pageToken=1",
-                                        all + "?includeCrossRealmGrants=true&pageToken=2"));
+    EXPECT_THAT(listings(),
+                ElementsAre(all + "?includeCrossRealmGrants=true", all + "?includeCrossRealmGrants=true&pageToken=1",
+                            all + "?includeCrossRealmGrants=true&pageToken=2"));
     platform().clearRecords();
-    const auto limited = run({"schema", "permission", "list", "zri:ostrel:schema:::g:weather", "--limit=1", "--type",
-                              "USER", "--json"});
+    const auto limited =
+        run({"schema", "permission", "list", "zri:ostrel:schema:::g:weather", "--limit=1", "--type", "USER", "--json"});
     ASSERT_EQ(limited.exitCode, 0) << limited.err;
     EXPECT_EQ(boost::json::parse(limited.out).at("entityGrants").as_array().size(), 1u);
     EXPECT_THAT(listings(), ElementsAre(all + "?entityType=user&includeCrossRealmGrants=true"));
@@ -167,8 +170,13 @@ TEST_F(SchemaPermissionList, Refusals) {
         int exitCode;
         std::string message;
     } cases[] = {
-        {{"zri:ostrel:pipeline:::p1"}, 3, "Invalid ZRI service for requested schema resource : zri:ostrel:pipeline:::p1"},
-        {{"zri:ostrel:data:::c1"}, 3, "Invalid ZRI service for requested schema resource : zri:ostrel:data:::c1"},
+        {{"zri:ostrel:pipeline:::p1"},
+         3,
+         "Invalid ZRI service for requested schema resource : zri:ostrel:pipeline:::p1"},
+        {{"zri:ostrel:data:::c1"}, 3, "Unexpected value 'data'"},
+        {{"zri:ostrel:Pipeline:::p1"},
+         3,
+         "Invalid ZRI service for requested schema resource : zri:ostrel:Pipeline:::p1"},
         {{SCHEMA, "--type", "robot"}, 1, "Unsupported entity type: robot"},
         {{SCHEMA, "--limit", "-5"}, 1, "Parameter --limit should be positive (found -5)"},
     };
@@ -180,6 +188,12 @@ TEST_F(SchemaPermissionList, Refusals) {
         EXPECT_THAT(result.err, HasSubstr(c.message));
     }
     EXPECT_TRUE(listings().empty());
+    // The service names the resource type in any letter case.
+    platform().onPrefix("GET", GRANTS,
+                        [](const support::RecordedRequest&) { return support::Reply::json(R"({"data":[]})"); });
+    const auto capitals = run({"schema", "permission", "list", "zri:ostrel:SCHEMA:::g:weather", "--quiet"});
+    EXPECT_EQ(capitals.exitCode, 0) << capitals.err;
+    EXPECT_EQ(listings().size(), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
 #include "support/ForwardProxy.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::client::testing {
 namespace {
@@ -275,8 +276,8 @@ TEST_F(RequestExecutorTest, EveryRequestIsAnsweredWhateverItsCallerDoesFirst) {
     // Nobody waits: the request is sent all the same.
     const auto before = fake.count("GET", "/n");
     auto unwatched = executor->execute(request("GET", fake.url() + "/n", false), std::nullopt);
-    for (int i = 0; i < 2000 && fake.count("GET", "/n") == before; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    support::pollUntil([&] { return fake.count("GET", "/n") != before; }, support::BackgroundWorkLimit,
+                       std::chrono::milliseconds(5));
     EXPECT_EQ(fake.count("GET", "/n"), before + 1);
     EXPECT_EQ(unwatched.get().status, 200);
 }
@@ -356,7 +357,6 @@ TEST_F(RequestExecutorTest, AnAnswerWhoseBodyStallsIsHandedOverWithWhatCameFirst
     EXPECT_EQ(base::runtime::toString(*first), "abc");
 }
 
-
 using MpRequestBodyTest = RequestExecutorTest;
 
 TEST_F(MpRequestBodyTest, ABodyOfSegmentsIsSentWholeOnEveryAttempt) {
@@ -369,8 +369,8 @@ TEST_F(MpRequestBodyTest, ABodyOfSegmentsIsSentWholeOnEveryAttempt) {
         bodies.push_back(r.body);
         return support::Reply::json("{}");
     });
-    auto buffers = std::make_shared<std::vector<std::string>>(std::vector<std::string>{
-        "head-", std::string(300 * 1024, 'm'), "", "-tail", std::string(70 * 1024 + 3, 'n')});
+    auto buffers = std::make_shared<std::vector<std::string>>(
+        std::vector<std::string>{"head-", std::string(300 * 1024, 'm'), "", "-tail", std::string(70 * 1024 + 3, 'n')});
     std::vector<BodySegment> segments;
     std::string whole;
     for (const auto& b : *buffers) {

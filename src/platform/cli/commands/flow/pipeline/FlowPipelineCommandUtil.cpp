@@ -9,7 +9,7 @@
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
 #include "platform/cli/pipeline/v3/api/RuntimeEnvironmentsApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
-#include "platform/cli/util/PollAsyncUtil.h"
+#include "platform/cli/util/PipelineUtil.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
@@ -17,16 +17,6 @@ namespace model = cli::pipeline::v3::model;
 namespace api = cli::pipeline::v3::api;
 
 namespace {
-
-// The polled operation with the text form the polling routine needs.
-struct PolledOperation {
-    model::PipelineOperation operation;
-    std::string toString() const { return records::text(operation); }
-};
-
-bool hasState(const PolledOperation& polled, model::PipelineOperation::StateEnum state) {
-    return polled.operation.state && *polled.operation.state == state;
-}
 
 // The ISO calendar date of the instant, or "" when absent.
 std::string dateOf(const records::ReadOnly<model::OffsetDateTime>& value) {
@@ -46,27 +36,15 @@ model::PipelineOperation FlowPipelineCommandUtil::waitForOperationCompleted(Exec
                                                                             const apiclient::RestClient& client,
                                                                             model::PipelineOperation operation) {
     using State = model::PipelineOperation::StateEnum;
-    PolledOperation last{std::move(operation)};
-    try {
-        last = pollInterruptibly(context, [&](base::runtime::Clock& clock) {
-            return PollAsyncUtil::pollAsyncAPI<PolledOperation>(
-                clock, last,
-                [&](const PolledOperation& held) {
-                    auto next = api::JobsAndOperationsApi::getOperation(client, pipelineZri, versionId,
-                                                                        held.operation.id.value_or(""), requestId());
-                    last = PolledOperation{next ? *next : model::PipelineOperation{}};
-                    return last;
-                },
-                [](const PolledOperation& held) { return hasState(held, State::SUCCEEDED); },
-                [](const PolledOperation& held) { return hasState(held, State::FAILED); }, OPERATION_POLLS,
-                POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
-        });
-    } catch (const AsynchronousPollTimeoutException&) {
-        throw std::runtime_error("Pipeline operation didn't complete in 3600s. Operation timed out");
-    } catch (const AsynchronousPollFailedException&) {
-        throw std::runtime_error("Operation failed: " + last.operation.message.value_or("null"));
-    }
-    return last.operation;
+    return PipelineUtil::waitForOperation<model::PipelineOperation>(
+        context.clock(), std::move(operation),
+        [&](const model::PipelineOperation& held) {
+            return api::JobsAndOperationsApi::getOperation(client, pipelineZri, versionId, held.id.value_or(""),
+                                                           requestId())
+                .value_or(model::PipelineOperation{});
+        },
+        [](const model::PipelineOperation& held) { return held.state == State::SUCCEEDED; },
+        [](const model::PipelineOperation& held) { return held.state == State::FAILED; });
 }
 
 void FlowPipelineCommandUtil::printDeprecationMessage(ExecutionContext& context,

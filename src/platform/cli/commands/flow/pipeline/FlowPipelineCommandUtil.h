@@ -13,22 +13,14 @@
 #include "platform/cli/apiclient/RestClient.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/flow/pipeline/InterruptibleClock.h"
 #include "platform/cli/pipeline/v3/model/JobRecords.h"
 #include "platform/cli/util/UUIDUtil.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
-// A polling wait ended by an interrupt of the process during one of its sleeps.
-class PollingInterruptedException : public std::runtime_error {
-public:
-    PollingInterruptedException() : std::runtime_error("Asynchronous operation polling was interrupted") {}
-};
-
 // Routines shared by the commands of the version-3 pipeline service.
 class FlowPipelineCommandUtil {
 public:
-    static constexpr int OPERATION_POLLS = 360;
     static constexpr int POLL_SECONDS = 10;
     static constexpr const char* MIGRATION_GUIDE =
         "https://docs.ostrel.example/pipelines/topics/runtime-environments-migration.html";
@@ -45,18 +37,6 @@ public:
     }
     // A fresh request id.
     static std::string requestId() { return UUIDUtil::randomUUID(); }
-
-    // Runs `poll` (a polling wait given the clock to sleep on) so that an interrupt of the process during one of its
-    // sleeps fails it with PollingInterruptedException.
-    template <class Poll>
-    static auto pollInterruptibly(ExecutionContext& context, const Poll& poll) {
-        InterruptibleClock clock(context.clock());
-        try {
-            return poll(static_cast<base::runtime::Clock&>(clock));
-        } catch (const SleepInterruptedException&) {
-            throw PollingInterruptedException();
-        }
-    }
 
     // Polls the operation every 10 s, at most 360 times, until it succeeded; a failed operation fails with
     // "Operation failed: <message>", one that never ends with the time-out failure.

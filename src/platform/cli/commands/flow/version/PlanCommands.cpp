@@ -110,12 +110,13 @@ typename Kind::Record waitForPlan(ExecutionContext& context, const RestClient& c
             .record;
     } catch (const AsynchronousPollFailedException&) {
         throw std::runtime_error(FlowUtil::formatExtendedErrorMessage(format, recordJson(last.record), words.failed));
-    } catch (const AsynchronousPollTimeoutException&) {
+    } catch (const AsynchronousPollTimeoutException& timedOut) {
         const std::string state = stateText(last.record.planState);
         throw std::runtime_error(FlowUtil::formatExtendedErrorMessage(
             format, recordJson(last.record),
-            "The flow " + std::string(Kind::NOUN) + " plan has not finished within " + std::to_string(timeoutSeconds) +
-                " seconds; its last state is " + (state.empty() ? "unknown" : state)));
+            "The flow " + std::string(Kind::NOUN) + " plan has not finished within " +
+                std::to_string(timedOut.seconds()) + " seconds; its last state is " +
+                (state.empty() ? "unknown" : state)));
     }
 }
 

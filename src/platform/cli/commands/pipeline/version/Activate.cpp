@@ -52,22 +52,6 @@ struct TemplateState {
     std::string toString() const { return state ? std::string(base::text::enumText(*state)) : "null"; }
 };
 
-model::InputCatalogVersion entryOf(const ::ostrel::platform::pipeline::ProcessingType& type) {
-    using namespace ::ostrel::platform::pipeline;
-    using Processing = model::InputCatalogVersion::ProcessingTypeEnum;
-    model::InputCatalogVersion entry;
-    if (const auto* changes = std::get_if<Changes>(&type)) {
-        entry.processingType = Processing::CHANGES;
-        entry.sinceVersion = changes->sinceVersion;
-    } else if (std::holds_alternative<Reprocess>(type)) {
-        entry.processingType = Processing::REPROCESS;
-    } else {
-        entry.processingType = Processing::NO_CHANGES;
-    }
-    entry.version = ::ostrel::platform::pipeline::version(type);
-    return entry;
-}
-
 }  // namespace
 
 void InputCatalogVersionValidator::validate(const std::string& name, const std::string& value) const {
@@ -191,6 +175,8 @@ void Activate::waitForPipelineTemplateReady(ExecutionContext& context, const api
             [](const TemplateState& polled) { return polled.state == State::CREATED; },
             [](const TemplateState& polled) { return polled.state == State::CREATION_FAILED; }, TEMPLATE_POLLS,
             TEMPLATE_POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
+    } catch (const PollingInterruptedException&) {
+        throw;
     } catch (const AsynchronousPollTimeoutException&) {
         throw std::runtime_error(
             "The pipeline was not activated because the creation of the pipeline template hasn't finished yet. Please "
@@ -207,9 +193,10 @@ std::map<std::string, model::InputCatalogVersion> Activate::inputCatalogsOf(
     std::map<std::string, model::InputCatalogVersion> catalogs;
     std::vector<std::string> order;
     if (!values.empty() && namesFile(values.front())) {
-        const auto job = config::PipelineConfigUtil::readJobConfig(values.front());
-        for (const auto& [id, type] : job.getInputCatalogs()) {
-            catalogs.emplace(id, entryOf(type));
+        using Processing = model::InputCatalogVersion::ProcessingTypeEnum;
+        for (auto& [id, entry] : config::PipelineConfigUtil::readJobInputCatalogs<model::InputCatalogVersion>(
+                 values.front(), {Processing::CHANGES, Processing::REPROCESS, Processing::NO_CHANGES})) {
+            catalogs.emplace(id, std::move(entry));
             order.push_back(id);
         }
     } else {

@@ -7,44 +7,15 @@
 #ifndef _WIN32
 
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
-#include <future>
-#include <mutex>
 
 #include "FlowPipelineTestSupport.h"
+#include "support/InterruptProbe.h"
 
 namespace {
 
 using namespace qev::test::flowpipeline;
 using qev::test::CommandRun;
 using ::testing::HasSubstr;
-
-// A clock whose waits last in real time, as the system clock's, and which tells when a wait of the polls' 10 s began.
-class PollSleepClock final : public base::runtime::Clock {
-public:
-    base::runtime::SteadyTime now() const override { return std::chrono::steady_clock::now(); }
-    base::runtime::WallTime wallNow() const override { return std::chrono::system_clock::now(); }
-    bool waitUntil(std::unique_lock<std::mutex>& lock, const std::shared_ptr<base::runtime::Waitable>& w,
-                   base::runtime::SteadyTime deadline, const std::function<bool()>& pred) override {
-        const auto length = deadline - now();
-        if (length > std::chrono::milliseconds(9500) && length <= std::chrono::seconds(10)) {
-            const std::lock_guard started(mutex_);
-            ++pollSleeps_;
-            changed_.notify_all();
-        }
-        return w->cv.wait_until(lock, deadline, pred);
-    }
-    void awaitPollSleep() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return pollSleeps_ > 0; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int pollSleeps_ = 0;
-};
 
 const std::string VERSION = PIPELINE_PATH + "/versions/3";
 
@@ -61,7 +32,9 @@ TEST(FlowPipelineInterruptedWaits, AnInterruptDuringASleepFailsTheCommand) {
               "Asynchronous operation polling was interrupted"},
          }) {
         FlowPipelineHarness flow;
-        auto clock = std::make_shared<PollSleepClock>();
+        // The polls' waits of 10 s.
+        auto clock =
+            std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(9500), std::chrono::seconds(10));
         flow.harness().clock(clock);
         auto& platform = flow.platform();
         platform.on("GET", VERSION,
@@ -80,10 +53,7 @@ TEST(FlowPipelineInterruptedWaits, AnInterruptDuringASleepFailsTheCommand) {
         platform.on("GET", TEMPLATE_PATH + "/versions/9", support::Reply::json(building));
         platform.on("GET", BASE + "/runtimeEnvironments", support::Reply::json("{}"));
 
-        auto running = std::async(std::launch::async, [&flow, &c] { return flow.run(c.args); });
-        clock->awaitPollSleep();
-        std::raise(SIGINT);
-        const CommandRun run = running.get();
+        const CommandRun run = qev::test::runInterrupted(*clock, [&flow, &c] { return flow.run(c.args); });
         EXPECT_EQ(run.exitCode, 3) << c.args[1] << ": " << run.err;
         EXPECT_THAT(run.err, HasSubstr(c.message)) << c.args[1];
         EXPECT_EQ(platform.count("GET", VERSION + "/operations/o-1"), 0u) << c.args[1];

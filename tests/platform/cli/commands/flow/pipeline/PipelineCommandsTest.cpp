@@ -27,6 +27,14 @@ TEST_F(FlowPipelineCommands, TheTreeIsHiddenButCallable) {
     for (const char* child : {"create", "delete", "list", "show", "update", "template", "version"}) {
         EXPECT_THAT(help.out, ::testing::Not(HasSubstr("  " + std::string(child) + " "))) << child;
     }
+    // The version group lists its one visible child, the log group, although every command of that group is hidden.
+    const CommandRun version = flow.run({"version", "--help"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_THAT(version.out, HasSubstr("Commands:\n  log "));
+    EXPECT_THAT(version.out, HasSubstr("Manages logging levels for flow pipelines"));
+    for (const char* child : {"activate", "cancel", "create", "wait", "job", "operation"}) {
+        EXPECT_THAT(version.out, ::testing::Not(HasSubstr("  " + std::string(child) + " "))) << child;
+    }
     platform().on("GET", BASE + "/pipelines", support::Reply::json(R"({"results":[]})"));
     EXPECT_EQ(flow.run({"list", "--quiet"}).exitCode, 0);
 }

@@ -112,7 +112,7 @@ TEST_F(FlowPipelineTemplateCommands, CreateRefusals) {
         std::string message;
     };
     for (const auto& c : std::vector<Case>{
-             {{"create", "t", "batch-2", jarFile, "Main"}, 3, "Either --ports or --config must be specified"},
+             {{"create", "t", "batch-2", jarFile, "Main"}, 1, "Either --ports or --config must be specified"},
              {{"create", "t", "batch-2", jarFile, "Main", "--ports", "a,b"},
               1,
               "Ports parameter should have the format: inputPort1,inputPort2:outputPort"},

@@ -66,10 +66,10 @@ TEST_F(TemplateVersionCommands, CreateRefusals) {
     };
     for (const auto& c : std::vector<Case>{
              {{"--source-jar", "a.jar:Main", "--source-version", "1", "--ports", "a:b"},
-              3,
+              1,
               "Only one option --source-jar or --source-version must be specified"},
-             {{"--ports", "a:b"}, 3, "Either --source-jar or --source-version must be specified"},
-             {{"--source-version", "1"}, 3, "Either --ports or --config must be specified"},
+             {{"--ports", "a:b"}, 1, "Either --source-jar or --source-version must be specified"},
+             {{"--source-version", "1"}, 1, "Either --ports or --config must be specified"},
              {{"--source-jar", "a.jar"}, 1, "Expected path_to_jar:class_name, but got a.jar"},
              {{"--source-version", "1", "--ports", "a:b"}, 3, "Flow pipeline template creation has failed"},
          }) {
@@ -95,7 +95,7 @@ TEST_F(TemplateVersionCommands, ListShowDelete) {
               "about a flow pipeline template version\n");
     EXPECT_EQ(run({"list", TEMPLATE_ZRI, "--quiet"}).out, "1\n2\n");
     const CommandRun none = run({"list"});
-    EXPECT_EQ(none.exitCode, 3);
+    EXPECT_EQ(none.exitCode, 1);
     EXPECT_THAT(none.err, HasSubstr("You must specify the <template ZRI> parameter"));
 
     platform().on("GET", VERSIONS + "/1",

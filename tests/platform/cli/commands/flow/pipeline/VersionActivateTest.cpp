@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "FlowPipelineTestSupport.h"
+#include "support/TempDir.h"
 
 namespace flow_version_activate_test {
 
@@ -92,6 +93,31 @@ TEST_F(VersionActivate, InputCatalogsAndStreamOptions) {
               R"("b":{"processingType":"changes","version":7,"sinceVersion":3}},"requestType":"activate"})");
     ASSERT_EQ(activate({"--snapshot-id", "s-1"}).exitCode, 0);
     EXPECT_THAT(bodies("POST", VERSION + "/operations").back(), HasSubstr(R"("snapshotId":"s-1")"));
+}
+
+TEST_F(VersionActivate, ReadsTheCatalogsOfAJobFileAndIgnoresTheOtherValues) {
+    script("stream-6.0");
+    qev::test::TempDir dir;
+    const auto job = dir.write("pipeline-job.conf",
+                               "pipeline.job.catalog-versions { output-catalog.base-version = 1\n"
+                               "input-catalogs { a { processing-type = reprocess, version = 4 }\n"
+                               "b { processing-type = changes, since-version = 1, version = 2 }\n"
+                               "c { processing-type = no_changes, version = 3 } } }");
+    const CommandRun run = activate({"--input-catalogs", job.string(), "x:changes:1"});
+    ASSERT_EQ(run.exitCode, 3) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("Pipeline template latest version config does not contain c"));
+    EXPECT_EQ(platform().count("POST", VERSION + "/operations"), 0u);
+
+    const auto known = dir.write("known-job.conf",
+                                 "pipeline.job.catalog-versions { output-catalog.base-version = 1\n"
+                                 "input-catalogs { a { processing-type = no_changes, version = 4 }\n"
+                                 "b { processing-type = changes, since-version = 1, version = 2 } } }");
+    const CommandRun activated = activate({"--input-catalogs", known.string(), "x:changes:1"});
+    ASSERT_EQ(activated.exitCode, 0) << activated.err;
+    EXPECT_EQ(bodies("POST", VERSION + "/operations").back(),
+              R"({"highAvailability":false,"useLatestCheckpoint":false,"inputCatalogs":{)"
+              R"("a":{"processingType":"noChanges","version":4},)"
+              R"("b":{"processingType":"changes","version":2,"sinceVersion":1}},"requestType":"activate"})");
 }
 
 TEST_F(VersionActivate, RefusedRequestsLeaveTheScheduleAlone) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../PipelineFake.h"
+#include "support/InterruptProbe.h"
 
 namespace {
 
@@ -61,6 +62,31 @@ TEST_F(VersionOperations, EachAsksForItsOperationAndWaits) {
     EXPECT_EQ(run({"pipeline", "version", "pause", P1, V1, "--quiet"}, {{"QEV_OUTPUT", "json"}}).out, "paused\n");
     EXPECT_EQ(platform().count("GET", v2(std::string("/templates/") + T1)), 0u);
 }
+
+#ifndef _WIN32
+// An interrupt of the process during a sleep between polls ends the command with a failure, not the process.
+TEST_F(VersionOperations, AnInterruptDuringAWaitFailsTheCommand) {
+    operation("pause");
+    platform().on("GET", v2(VERSION + "/operations/" + OP),
+                  support::Reply::json(std::string(R"({"id":")") + OP + R"(","state":"running"})"));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{"pipeline", "version", "pause", P1, V1}, "Asynchronous operation polling was interrupted"},
+             {{"pipeline", "version", "wait", P1, V1}, "Operation was interrupted"},
+         }) {
+        // The waits of 10 s between polls.
+        auto clock =
+            std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(9500), std::chrono::seconds(10));
+        harness_.clock(clock);
+        const CommandRun result = qev::test::runInterrupted(*clock, [&] { return run(c.args); });
+        EXPECT_EQ(result.exitCode, 3) << c.args[2] << ": " << result.err;
+        EXPECT_THAT(result.err, ::testing::HasSubstr(c.message)) << c.args[2];
+    }
+}
+#endif
 
 TEST_F(VersionOperations, ResumeSendsTheHighAvailabilityAndWarns) {
     operation("resume");

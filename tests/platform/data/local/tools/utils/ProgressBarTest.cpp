@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <streambuf>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "base/console/Padding.h"
 #include "platform/data/local/dataservice/tools/utils/ConsoleUtils.h"
 #include "platform/data/local/dataservice/tools/utils/ProgressBar.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::local::dataservice::tools::utils {
 namespace {
@@ -65,9 +66,7 @@ DefaultProgressBar::Options drawingTo(std::ostream& out, std::size_t columns = 8
 
 TEST(DefaultProgressBarTest, DrawsNothingBeforeItsFirstUse) {
     std::ostringstream out;
-    {
-        DefaultProgressBar bar("idle", 10, drawingTo(out));
-    }
+    { DefaultProgressBar bar("idle", 10, drawingTo(out)); }
     EXPECT_EQ(out.str(), "");
 }
 
@@ -133,7 +132,7 @@ TEST(DefaultProgressBarTest, RedrawsFromItsOwnThread) {
     DefaultProgressBar bar("waiting", 1, drawingTo(out));
     bar.getCurrent();  // first use: drawn once
     // Nothing calls the bar now; its thread redraws. Bounded wait, no timing asserted.
-    for (int i = 0; i < 1000 && counter.redraws() < 3; ++i) std::this_thread::sleep_for(5ms);
+    support::pollUntil([&] { return counter.redraws() >= 3; }, support::BackgroundWorkLimit, 5ms);
     EXPECT_GE(counter.redraws(), 3);
     bar.close();
 }

@@ -28,17 +28,12 @@ Record waitUntilBuilt(
         std::string toString() const { return records::text(record); }
     };
     try {
-        return FlowPipelineCommandUtil::pollInterruptibly(
-                   context,
-                   [&](base::runtime::Clock& clock) {
-                       return PollAsyncUtil::pollAsyncAPI<Polled>(
-                           clock, Polled{std::move(answer)},
-                           [&](const Polled& held) { return Polled{poll(held.record)}; },
-                           [&](const Polled& polled) { return stateOf(polled.record) == State::CREATED; },
-                           [&](const Polled& polled) { return stateOf(polled.record) == State::CREATIONFAILED; },
-                           BUILD_POLLS, FlowPipelineCommandUtil::POLL_SECONDS,
-                           PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
-                   })
+        return PollAsyncUtil::pollAsyncAPI<Polled>(
+                   context.clock(), Polled{std::move(answer)},
+                   [&](const Polled& held) { return Polled{poll(held.record)}; },
+                   [&](const Polled& polled) { return stateOf(polled.record) == State::CREATED; },
+                   [&](const Polled& polled) { return stateOf(polled.record) == State::CREATIONFAILED; }, BUILD_POLLS,
+                   FlowPipelineCommandUtil::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME)
             .record;
     } catch (const AsynchronousPollFailedException&) {
         throw std::runtime_error("Flow pipeline template creation has failed");

@@ -7,6 +7,7 @@
 #include "platform/cli/converters/KeyValueMapConverter.h"
 #include "platform/cli/converters/NotQuotedSpaceSplitter.h"
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/validators/OneLineKeyValueMapValidator.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 
@@ -61,7 +62,7 @@ void TemplateVersionOptions::declare(CommandOptions& options, const std::string&
 }
 
 void TemplateVersionOptions::requirePortsOrConfig() const {
-    if (blank(config) && !ports) throw ParameterException("Either --ports or --config must be specified");
+    if (blank(config) && !ports) throw PipelineParameterException("Either --ports or --config must be specified");
 }
 
 model::PipelineTemplateVersion TemplateVersionOptions::assemble(const std::string& runtimeEnvironment) const {

@@ -11,6 +11,7 @@
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/commands/flow/pipeline/version/ScheduleOptions.h"
+#include "platform/cli/config/PipelineConfigUtil.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
@@ -147,19 +148,17 @@ void Activate::waitForPipelineTemplateReady(ExecutionContext& context,
     }
     const auto templates = Util::client<PipelineTemplatesApi>(context);
     try {
-        Util::pollInterruptibly(context, [&](base::runtime::Clock& clock) {
-            return PollAsyncUtil::pollAsyncAPI<PolledState>(
-                clock, PolledState{templateVersion.state.get()},
-                [&](const PolledState&) {
-                    const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
-                        templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
-                        Util::requestId());
-                    return PolledState{read ? read->state.get() : std::nullopt};
-                },
-                [](const PolledState& polled) { return polled.state == State::CREATED; },
-                [](const PolledState& polled) { return polled.state == State::CREATIONFAILED; }, TEMPLATE_POLLS,
-                Util::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
-        });
+        PollAsyncUtil::pollAsyncAPI<PolledState>(
+            context.clock(), PolledState{templateVersion.state.get()},
+            [&](const PolledState&) {
+                const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
+                    templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
+                    Util::requestId());
+                return PolledState{read ? read->state.get() : std::nullopt};
+            },
+            [](const PolledState& polled) { return polled.state == State::CREATED; },
+            [](const PolledState& polled) { return polled.state == State::CREATIONFAILED; }, TEMPLATE_POLLS,
+            Util::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
     } catch (const PollingInterruptedException&) {
         throw;
     } catch (const AsynchronousPollTimeoutException&) {
@@ -180,10 +179,22 @@ model::OperationRequest Activate::getOperationRequest(const model::PipelineTempl
     request.useLatestCheckpoint = useLatestCheckpoint_;
     if (snapshotId_ && !snapshotId_->empty()) request.snapshotId = snapshotId_;
     if (inputCatalogs_.empty()) return request;
+    // A first value that names a file is a pipeline job file, whose catalog versions replace all the values.
+    std::vector<std::pair<std::string, model::InputCatalogVersion>> given;
     std::error_code ignored;
     if (std::filesystem::is_regular_file(inputCatalogs_.front(), ignored)) {
-        throw ParameterException("Input catalogs from a pipeline job file are not supported: " +
-                                 inputCatalogs_.front());
+        using Processing = model::InputCatalogVersion::ProcessingTypeEnum;
+        given = config::PipelineConfigUtil::readJobInputCatalogs<model::InputCatalogVersion>(
+            inputCatalogs_.front(), {Processing::CHANGES, Processing::REPROCESS, Processing::NOCHANGES});
+    } else {
+        for (const auto& value : inputCatalogs_) {
+            const auto parts = base::text::split(value, ':');
+            model::InputCatalogVersion version;
+            version.processingType = base::text::findEnum<model::InputCatalogVersion::ProcessingTypeEnum>(parts.at(1));
+            version.version = integerOf(std::string(parts.at(2)));
+            if (parts.size() == 4) version.sinceVersion = integerOf(std::string(parts.at(3)));
+            given.emplace_back(std::string(parts.at(0)), std::move(version));
+        }
     }
     std::set<std::string> declared;
     if (templateVersion.ports && templateVersion.ports->catalogPorts && templateVersion.ports->catalogPorts->inputs) {
@@ -191,18 +202,12 @@ model::OperationRequest Activate::getOperationRequest(const model::PipelineTempl
                         templateVersion.ports->catalogPorts->inputs->end());
     }
     std::map<std::string, std::optional<model::InputCatalogVersion>> catalogs;
-    for (const auto& value : inputCatalogs_) {
-        const auto parts = base::text::split(value, ':');
-        const std::string id(parts.at(0));
+    for (auto& [id, version] : given) {
         if (!declared.count(id)) {
             throw ParameterException(
                 "Catalogs are different: Pipeline template latest version config does not contain " + id);
         }
-        model::InputCatalogVersion version;
-        version.processingType = base::text::findEnum<model::InputCatalogVersion::ProcessingTypeEnum>(parts.at(1));
-        version.version = integerOf(std::string(parts.at(2)));
-        if (parts.size() == 4) version.sinceVersion = integerOf(std::string(parts.at(3)));
-        if (!catalogs.emplace(id, version).second) {
+        if (!catalogs.emplace(id, std::move(version)).second) {
             throw ParameterException("The input catalog " + id + " is given more than once");
         }
     }

@@ -9,7 +9,6 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
-#include "platform/cli/commands/flow/pipeline/InterruptibleClock.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/converters/IStringConverter.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -17,6 +16,7 @@
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/util/SafeMath.h"
+#include "platform/cli/util/Wait.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
@@ -117,13 +117,7 @@ boost::json::object Wait::executeJson(ExecutionContext& context) {
         }
         context.console().printDefault(progress);
         const std::int32_t pause = attempt == tries ? remainder : POLLING_INTERVAL_SECONDS;
-        if (pause > 0) {
-            try {
-                InterruptibleClock(context.clock()).sleepFor(std::chrono::seconds(pause));
-            } catch (const SleepInterruptedException&) {
-                throw std::runtime_error("Operation was interrupted");
-            }
-        }
+        cli::Wait::sleep(context.clock(), pause);
         previous = last;
         scheduledAfterRunning = false;
     }

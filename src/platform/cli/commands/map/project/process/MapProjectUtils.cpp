@@ -71,7 +71,7 @@ model::OperationStatus MapProjectUtils::waitForProcess(ExecutionContext& context
               format.bold(std::to_string(seconds)) + " seconds passed");
         seconds += POLLING_INTERVAL_SECONDS;
         if (remaining <= 0 || status.state == model::OperationStateEnum::FAILED) break;
-        context.clock().sleepFor(std::chrono::seconds(POLLING_INTERVAL_SECONDS));
+        PollAsyncUtil::sleep(context.clock(), POLLING_INTERVAL_SECONDS);
         status = fetch();
         --remaining;
     }

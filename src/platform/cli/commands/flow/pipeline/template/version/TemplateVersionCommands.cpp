@@ -11,6 +11,7 @@
 #include "platform/cli/commands/flow/pipeline/template/TemplateBuildWait.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/exception/ParameterException.h"
+#include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -56,10 +57,10 @@ void Create::declareOptions(CommandOptions& options) {
 
 VersionRecord Create::executeRecord(ExecutionContext& context) {
     if (!blank(sourceJar_) && !blank(sourceVersion_)) {
-        throw ParameterException("Only one option --source-jar or --source-version must be specified");
+        throw PipelineParameterException("Only one option --source-jar or --source-version must be specified");
     }
     if (blank(sourceJar_) && blank(sourceVersion_)) {
-        throw ParameterException("Either --source-jar or --source-version must be specified");
+        throw PipelineParameterException("Either --source-jar or --source-version must be specified");
     }
     version_.requirePortsOrConfig();
     const auto client = Util::client<PipelineTemplatesApi>(context);
@@ -134,7 +135,7 @@ const Columns<VersionRecord>& List::columns() const {
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<VersionRecord>& rows) {
-    if (params_.empty()) throw ParameterException("You must specify the <template ZRI> parameter");
+    if (params_.empty()) throw PipelineParameterException("You must specify the <template ZRI> parameter");
     const std::string templateZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
     const auto page = PipelineTemplatesApi::listPipelineTemplateVersions.withQuery(
         Util::client<PipelineTemplatesApi>(context), templateZri, Util::requestId(),

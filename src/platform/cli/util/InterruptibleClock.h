@@ -4,7 +4,7 @@
 
 #include "base/runtime/Clock.h"
 
-namespace ostrel::platform::cli::commands::flow::pipeline {
+namespace ostrel::platform::cli {
 
 // A wait of InterruptibleClock ended by an interrupt of the process.
 class SleepInterruptedException : public std::runtime_error {
@@ -17,7 +17,8 @@ public:
 // interrupt ends the process as usual.
 class InterruptibleClock final : public base::runtime::Clock {
 public:
-    explicit InterruptibleClock(base::runtime::Clock& clock) : clock_(clock) {}
+    // Over another InterruptibleClock it waits on that one's clock: one interrupt handler per wait.
+    explicit InterruptibleClock(base::runtime::Clock& clock) : clock_(underlying(clock)) {}
 
     base::runtime::SteadyTime now() const override { return clock_.now(); }
     base::runtime::WallTime wallNow() const override { return clock_.wallNow(); }
@@ -25,7 +26,12 @@ public:
                    base::runtime::SteadyTime deadline, const std::function<bool()>& pred) override;
 
 private:
+    static base::runtime::Clock& underlying(base::runtime::Clock& clock) {
+        auto* interruptible = dynamic_cast<InterruptibleClock*>(&clock);
+        return interruptible ? interruptible->clock_ : clock;
+    }
+
     base::runtime::Clock& clock_;
 };
 
-}  // namespace ostrel::platform::cli::commands::flow::pipeline
+}  // namespace ostrel::platform::cli

@@ -1,10 +1,10 @@
-#include "platform/cli/commands/flow/pipeline/InterruptibleClock.h"
+#include "platform/cli/util/InterruptibleClock.h"
 
 #include <optional>
 
 #include "base/sys/Interrupt.h"
 
-namespace ostrel::platform::cli::commands::flow::pipeline {
+namespace ostrel::platform::cli {
 
 bool InterruptibleClock::waitUntil(std::unique_lock<std::mutex>& lock,
                                    const std::shared_ptr<base::runtime::Waitable>& w,
@@ -24,4 +24,4 @@ bool InterruptibleClock::waitUntil(std::unique_lock<std::mutex>& lock,
     return result;
 }
 
-}  // namespace ostrel::platform::cli::commands::flow::pipeline
+}  // namespace ostrel::platform::cli
