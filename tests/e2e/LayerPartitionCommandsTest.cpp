@@ -101,15 +101,19 @@ TEST_F(LayerPartitionCommandsE2e, GetToFiles) {
     EXPECT_EQ(readFile(work() / "picked" / "a"), "alpha");
 }
 
-TEST_F(LayerPartitionCommandsE2e, VanishedDataExitsWithThreeInEveryFormat) {
+TEST_F(LayerPartitionCommandsE2e, VanishedDataExitsWithThreeInEveryFormatButQuiet) {
     data_.set("versioned", {part("a", "alpha"), part("gone", "", std::nullopt, true)});
     for (const std::string format : {"verbose", "quiet", "json"}) {
         const RunResult run = qev(get({"--all", "--output", format}), {{"QEV_OUTPUT", format}});
-        EXPECT_EQ(run.exitCode, 3) << format << "\n" << run.err;
-        EXPECT_THAT(run.err, HasSubstr("Partition gone was not found")) << format;
         EXPECT_EQ(readFile(work() / format / "a"), "alpha") << format;
         if (format == "quiet") {
+            // The folder alone; the vanished partition is skipped silently.
+            EXPECT_EQ(run.exitCode, 0) << run.err;
             EXPECT_EQ(run.out, (fs::canonical(work()) / format).string() + "\n");
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_EQ(run.exitCode, 3) << format << "\n" << run.err;
+            EXPECT_THAT(run.err, HasSubstr("Partition gone was not found")) << format;
         }
     }
 }

@@ -154,7 +154,10 @@ TEST_F(LayerPartitionWriteE2e, ADurableBlobConflictNamesThePartitionAndTheDataHa
     ASSERT_FALSE(handle.empty());
     EXPECT_THAT(r.err, HasSubstr("Partition publishing failed. Conflict: the data handle " + handle +
                                  " of partition p1 is already taken in the durable blob store."));
-    EXPECT_THAT(r.err, HasSubstr("contentLength"));
+    // The stored object's description comes once, as the cause.
+    const auto first = r.err.find("contentLength");
+    ASSERT_NE(first, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("contentLength", first + 1), std::string::npos) << r.err;
 }
 
 TEST_F(LayerPartitionWriteE2e, DeleteFollowsTheRequestToItsEnd) {

@@ -263,6 +263,43 @@ TEST_F(LocalServerCommand, QuietPrintsTheAddressAlone) {
     EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
 }
 
+TEST_F(LocalServerCommand, TheTokenKeyIsShownOnATerminalOnly) {
+    home_.write(".ostrel/credentials.properties",
+                "ostrel.access.key.id=server-key\nostrel.access.key.secret=server-secret\nostrel.client.id=c\n"
+                "ostrel.user.id=u\nostrel.token.endpoint.url=http://127.0.0.1:9/oauth2/token\n");
+    home_.write("application.conf",
+                "qev.environments.key-e2e {\n  token-endpoint-url = \"http://127.0.0.1:9/oauth2/token\"\n"
+                "  environment = staging\n  api-lookup-url = \"http://127.0.0.1:9/lookup/v1\"\n}\n");
+    auto env = environment();
+    env["QEV_CONFIG"] = (home_.path() / "application.conf").string();
+    // Standard output is a file here: the key would stay in it.
+    Background server(binary(), {"local", "server", "--port=0"}, env, home_.path());
+    ASSERT_TRUE(server.waitForOutput("Press CTRL-C to stop the server...")) << server.out() << server.err();
+    const auto lines = linesOf(server.out());
+    ASSERT_EQ(lines.size(), 3u) << server.out();
+    EXPECT_THAT(lines[1], HasSubstr("/oauth/ key (header "));
+    EXPECT_TRUE(lines[1].ends_with("): **** (shown on a terminal only)")) << lines[1];
+    EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
+}
+
+TEST_F(LocalServerCommand, ACatalogFileThatCannotBeOpenedSaysWhy) {
+    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "kept", {});
+    writeFile(catalogs() / "broken.db", "not a catalog database, nor any database at all");
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string())
+        .env("OSTREL_LOCAL_FOLDER", catalogs().string())
+        .bound(std::chrono::seconds(60));
+    const RunResult listed = runner.run({"local", "catalog", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_THAT(listed.out, HasSubstr("kept"));
+    EXPECT_THAT(listed.out, Not(HasSubstr("broken")));
+    EXPECT_THAT(listed.err, HasSubstr("Catalog broken cannot be opened: "));
+    // A command on it names the reason the service gives, not an empty answer.
+    const RunResult shown = runner.run({"local", "catalog", "show", "zri:local:data:::broken"});
+    EXPECT_NE(shown.exitCode, 0);
+    EXPECT_THAT(shown.err, HasSubstr("Catalog broken cannot be opened: ")) << shown.err;
+}
+
 TEST_F(LocalServerCommand, OnlineModeNeedsCredentialsOfflineModeDoesNot) {
     QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
     runner.isolatedIn(home_.path().string()).env("OSTREL_LOCAL_FOLDER", catalogs().string()).bound(std::chrono::seconds(60));

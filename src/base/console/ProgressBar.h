@@ -22,9 +22,11 @@ public:
         Clock clock;  // steady clock when empty
         std::chrono::milliseconds interval{100};
         std::size_t barWidth = 30;
+        bool showRate = false;  // the rate in units a second and the time since the start after the counts
     };
 
-    // On standard error when it is a terminal; counts in units of unitSize named unitName.
+    // On standard error when it is a terminal; counts in units of unitSize named unitName, with the rate and the
+    // time taken.
     static std::shared_ptr<ProgressBar> newProgressBar(std::string taskName, std::int64_t total, std::string unitName,
                                                        std::int64_t unitSize);
     // An empty task name, plain counts.
@@ -48,8 +50,9 @@ public:
     std::int64_t max() const;
 
 private:
-    std::string render() const;  // the line for the current state (lock held)
-    void paint(bool force);      // lock held
+    // The line for the current state at `now` (lock held).
+    std::string render(std::chrono::steady_clock::time_point now) const;
+    void paint(bool force);  // lock held
 
     mutable std::mutex mutex_;
     std::string taskName_;
@@ -60,6 +63,7 @@ private:
     Options options_;
     bool closed_ = false;
     bool painted_ = false;
+    std::chrono::steady_clock::time_point start_{};
     std::chrono::steady_clock::time_point lastPaint_{};
     std::size_t lastLength_ = 0;
 };

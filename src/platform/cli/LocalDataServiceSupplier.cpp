@@ -1,11 +1,15 @@
 #include "platform/cli/LocalDataServiceSupplier.h"
 
+#include <ostream>
+
+#include "base/LineSeparator.h"
 #include "base/http/HttpClient.h"
 #include "base/text/Text.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/LocalInspectorDownloader.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/cli/credentials/TokenEndpoints.h"
+#include "platform/data/local/common/db/ProfileRunner.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli {
@@ -45,8 +49,24 @@ LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& co
     return settings;
 }
 
+namespace {
+
+// A catalog action that waits long for a file another process holds locked says so once, on a terminal only.
+void announceLockWaits(ExecutionContext& context) {
+    using data::local::common::db::ProfileRunner;
+    if (!context.services().stderrIsTerminal || context.services().err == nullptr) return;
+    std::ostream* err = context.services().err;
+    ProfileRunner::setLockWaitNotice([err](const std::string& file) {
+        *err << "Waiting for " << file << ": another process holds its lock" << base::LINE_SEPARATOR << std::flush;
+    });
+    context.addTeardownTask([] { ProfileRunner::setLockWaitNotice({}); });
+}
+
+}  // namespace
+
 std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionContext& context) {
     auto service = std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig()));
+    announceLockWaits(context);
     service->start(false);
     return service;
 }

@@ -47,6 +47,23 @@ TEST(ProgressBar, DrawsCountsInUnitsAndEndsTheLineOnClose) {
     EXPECT_EQ(out.str(), "");
 }
 
+TEST(ProgressBar, ShowsTheRateAndTheTimeTakenWhenAsked) {
+    std::ostringstream out;
+    FakeClock clock;
+    auto options = drawInto(out, clock);
+    options.showRate = true;
+    ProgressBar bar("Uploading p", 100 * 1024 * 1024, "MiB", 1024 * 1024, options);
+    EXPECT_EQ(out.str(), "\rUploading p   0% [>         ] 0/100 MiB, 0.0 MiB/s, 0:00");
+    out.str("");
+    clock.now += 4s;
+    bar.stepBy(10 * 1024 * 1024);
+    EXPECT_EQ(out.str(), "\rUploading p  10% [=>        ] 10/100 MiB, 2.5 MiB/s, 0:04");
+    out.str("");
+    clock.now += 3600s;
+    bar.stepBy(90 * 1024 * 1024);
+    EXPECT_EQ(out.str(), "\rUploading p 100% [==========] 100/100 MiB, 0.0 MiB/s, 1:00:04");
+}
+
 TEST(ProgressBar, RepaintsAtMostOncePerInterval) {
     std::ostringstream out;
     FakeClock clock;

@@ -60,19 +60,18 @@ struct Decision {
     bool noAnswer = false;
 };
 
-Decision classify(const std::string& method, const std::exception_ptr& failure) {
-    const bool idempotent = RetryPolicy::isIdempotent(method);
+Decision classify(const RestOperation& operation, const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const RetryableException& retryable) {
         const auto service = findServiceException(failure);
         const int status = service ? service->status() : 0;
-        const bool serviceDidNotAct = (status == 429 || status == 503) && retryable.retryAfter().has_value();
-        return {idempotent || serviceDidNotAct, retryable.retryAfter(), false};
+        return {RetryPolicy::repeatsAfter(status, operation), retryable.retryAfter(), false};
     } catch (const base::http::ConnectError&) {
         return {true, std::nullopt, true};  // nothing was sent
     } catch (const base::http::HttpError&) {
-        return {idempotent, std::nullopt, true};
+        // Sent, but no answer came: the service may have applied it.
+        return {RetryPolicy::isIdempotent(operation.method) || operation.repeatable, std::nullopt, true};
     } catch (...) {
         return {};
     }
@@ -82,6 +81,11 @@ Decision classify(const std::string& method, const std::exception_ptr& failure) 
 
 bool RetryPolicy::isIdempotent(const std::string& method) {
     return method == "GET" || method == "HEAD" || method == "PUT" || method == "DELETE" || method == "OPTIONS";
+}
+
+bool RetryPolicy::repeatsAfter(int status, const RestOperation& operation) {
+    if (status == 429 || status == 503) return true;
+    return isIdempotent(operation.method) || operation.repeatable;
 }
 
 std::chrono::milliseconds RetryPolicy::waitAfter(int attempt,
@@ -165,7 +169,7 @@ base::http::Response RestClient::exchange(const RestOperation& operation, const 
         },
         [&](int n, const std::exception_ptr& failure, const base::http::Response*) {
             if (!failure) return RetryStep::finish();
-            const Decision decision = classify(operation.method, failure);
+            const Decision decision = classify(operation, failure);
             if (decision.retryable && n < RetryPolicy::MAX_ATTEMPTS) {
                 return RetryStep::retryAfter(RetryPolicy::waitAfter(n, decision.retryAfter, parts_.clock->wallNow()));
             }

@@ -20,15 +20,18 @@
 namespace ostrel::platform::cli::apiclient {
 
 // The retry rule of the REST clients: at most MAX_ATTEMPTS attempts; waits of 250 ms x 1.5^n (375, 562, 843, 1265 ms)
-// or until the answer's "Retry-After" time, never longer than 3 s. GET, HEAD, PUT, DELETE and OPTIONS are repeated
-// after a failed exchange and after a retryable answer (CliErrorDecoder); POST and PATCH, which may create twice, only
-// when the connection could not be made or the service answered 429 or 503 with a "Retry-After".
+// or until the answer's "Retry-After" time, never longer than 3 s. Every method is repeated when the connection could
+// not be made and after an answer 429 or 503 (the service did nothing). GET, HEAD, PUT, DELETE and OPTIONS, and a
+// POST or PATCH marked repeatable, are repeated also after an exchange that got no answer and after any other
+// retryable answer (CliErrorDecoder); other POST and PATCH requests, which may create twice, are not.
 struct RetryPolicy {
     static constexpr int MAX_ATTEMPTS = 5;
     static constexpr std::chrono::milliseconds BASE_INTERVAL{250};
     static constexpr std::chrono::milliseconds LONGEST_WAIT{3000};
 
     static bool isIdempotent(const std::string& method);
+    // Whether an attempt that got the retryable answer `status` is made again (the rule above).
+    static bool repeatsAfter(int status, const RestOperation& operation);
     // The wait after attempt `attempt` (1 for the first) ended; with a retry time, the time until then.
     static std::chrono::milliseconds waitAfter(int attempt,
                                                const std::optional<std::chrono::system_clock::time_point>& retryAfter,

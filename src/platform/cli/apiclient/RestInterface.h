@@ -145,6 +145,11 @@ struct DeclaredRequest : RestOperation {
     RestOperation queryMapForm;
 
 protected:
+    // Marks the request and its query-map form as safe to repeat (RestOperation::repeatable).
+    void markRepeatable() {
+        repeatable = true;
+        queryMapForm.repeatable = true;
+    }
     // The query-map form: this request with the parameter types `types` and "Map".
     void setQueryMapForm(std::vector<std::string> types);
 };
@@ -169,6 +174,13 @@ struct Operation : DeclaredRequest {
                        params);
             setQueryMapForm(std::move(types));
         }
+    }
+
+    // This operation marked as safe to repeat (RestOperation::repeatable).
+    Operation repeatableOperation() const {
+        Operation marked(*this);
+        marked.markRepeatable();
+        return marked;
     }
 
     // The request arguments of a typed call.

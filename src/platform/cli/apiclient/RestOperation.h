@@ -23,6 +23,9 @@ struct RestOperation {
     std::string method;                                        // "GET", "POST", ...
     std::string path;                                          // "/services/{serviceId}"
     std::vector<std::pair<std::string, std::string>> headers;  // {"X-Correlation-ID", "{xCorrelationID}"}
+    // A POST or PATCH whose effect is the same when the service applies it twice (it sets a state, such as a
+    // permission or an enabled flag, instead of adding something): repeated on a failure as a PUT is.
+    bool repeatable = false;
 
     // "ServicesApi#getServiceInfoById(String,String)".
     std::string methodKey() const;

@@ -41,6 +41,7 @@ const Operation<Item> getItem{
      "/items/{id}",
      {{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"Content-Type", "{contentType}"}}}};
 const Operation<Item> createItem{{"ItemsApi", "createItem", {"Item"}, "POST", "/items", {}}};
+const Operation<Item> setItemState{{"ItemsApi", "setItemState", {"Item"}, "POST", "/items", {}, true}};
 const Operation<void> putFile{{"ItemsApi", "putFile", {"File"}, "PUT", "/files/{name}", {}}};
 const Operation<InputStreamHolder> getFile{{"ItemsApi", "getFile", {"String"}, "GET", "/files/{name}", {}}};
 
@@ -158,6 +159,7 @@ TEST_F(RestClientTest, RetryAfterDecidesTheWaitWithinItsCap) {
         std::string method;
         std::size_t attempts;
         milliseconds firstWait;
+        bool repeatable = false;
     };
     const std::vector<Case> cases = {
         {503, "120", "GET", 5, milliseconds(3000)},                          // capped at 3 s
@@ -165,11 +167,18 @@ TEST_F(RestClientTest, RetryAfterDecidesTheWaitWithinItsCap) {
         {400, "soon", "GET", 1, milliseconds(0)},                            // unreadable: not repeated
         {429, "soon", "GET", 5, milliseconds(375)},                          // 429 always, back-off waits
         {500, "", "POST", 1, milliseconds(0)},                               // a create is never repeated on 5xx
-        {503, "1", "POST", 5, milliseconds(1000)},                           // the service says it did not act
+        {502, "", "POST", 1, milliseconds(0)},                               // nor on a gateway's failure
+        {500, "", "POST", 5, milliseconds(375), true},                       // unless marked safe to repeat
+        {400, "2", "POST", 5, milliseconds(2000), true},                     // as a GET is
+        {400, "2", "POST", 1, milliseconds(0)},                              //
+        {503, "", "POST", 5, milliseconds(375)},                             // the service says it did not act
+        {429, "", "POST", 5, milliseconds(375)},                             //
+        {503, "1", "POST", 5, milliseconds(1000)},                           //
         {429, "Wed, 21 Oct 2015 07:28:00 GMT", "POST", 5, milliseconds(0)},  // a date long past: at once
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.status) + " " + c.retryAfter + " " + c.method);
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.retryAfter + " " + c.method +
+                     (c.repeatable ? " repeatable" : ""));
         platform.clearRecords();
         clock = std::make_shared<qev::test::SleepRecordingClock>();
         support::Reply reply{c.status, ""};
@@ -180,7 +189,7 @@ TEST_F(RestClientTest, RetryAfterDecidesTheWaitWithinItsCap) {
             if (c.method == "GET") {
                 rest.call(getItem, RestArgs().path("id", "x"));
             } else {
-                rest.call(createItem, RestArgs().json(Item{"n", 1}));
+                rest.call(c.repeatable ? setItemState : createItem, RestArgs().json(Item{"n", 1}));
             }
         });
         EXPECT_EQ(platform.requests().size(), c.attempts);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/ProfileRunner.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 
 using namespace localdb_test;
@@ -193,6 +194,39 @@ TEST(EngineProfile, BusyDatabaseIsRetriedUntilTheLockIsReleased) {
     EXPECT_FALSE(log.contains("#3 "));
     EXPECT_EQ(time.pauses,
               (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5), std::chrono::milliseconds(5)}));
+}
+
+TEST(EngineProfile, ALongWaitForAnotherProcesssLockIsToldOnce) {
+    using db::ProfileRunner;
+    TempFolder folder;
+    const auto path = folder.file("held.db");
+    FakeTime time;
+    auto database = openFile(path, time.settings());
+    std::vector<std::string> told;
+    ProfileRunner::setLockWaitNotice([&told](const std::string& file) { told.push_back(file); });
+    SQLite::Database blocker(path, SQLite::OPEN_READWRITE);
+    const auto holdFor = [&](int pauses) {
+        blocker.exec("BEGIN IMMEDIATE");
+        time.onPause = [&, pauses](int n) {
+            time.now += std::chrono::seconds(1);
+            if (n == pauses) blocker.exec("COMMIT");
+        };
+    };
+    // Two seconds of waiting tell nothing.
+    holdFor(2);
+    properties(database).put("short", "v");
+    EXPECT_TRUE(told.empty());
+    // Past three seconds the wait is told, once however many writes wait after it.
+    time.pauses.clear();
+    holdFor(5);
+    properties(database).put("long", "v");
+    time.pauses.clear();
+    holdFor(5);
+    properties(database).put("longer", "v");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("held.db"), std::string::npos) << told[0];
+    ProfileRunner::setLockWaitNotice({});
+    EXPECT_EQ(properties(database).get("longer"), "v");
 }
 
 TEST(EngineProfile, LockedSharedCacheIsRetried) {

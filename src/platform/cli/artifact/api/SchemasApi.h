@@ -27,9 +27,13 @@ struct SchemasApi : apiclient::RestInterface {
         flag("layerSchema"));
     static inline const auto deleteSchema = declare.del<model::DeleteSchemaAnswer>(
         "deleteSchema", "/schema/{schemaZri}", path("schemaZri"), flag("force"));
-    static inline const auto updateSchemaPermission = declareJson.post<model::UpdatePermissionResponse>(
-        "updateSchemaPermission", "/schema/{schemaZri}/permission", path("schemaZri"),
-        body<model::UpdatePermissionRequest>("UpdatePermissionRequest"));
+    // Sets the permissions the body names: the same request applied twice leaves them as once.
+    static inline const auto updateSchemaPermission =
+        declareJson
+            .post<model::UpdatePermissionResponse>("updateSchemaPermission", "/schema/{schemaZri}/permission",
+                                                   path("schemaZri"),
+                                                   body<model::UpdatePermissionRequest>("UpdatePermissionRequest"))
+            .repeatableOperation();
     static inline const auto getSchemaDocument = declare.get<std::string>(
         "getSchemaDocument", "/schema/{schemaZri}/doc/{file}", path("schemaZri"), path("file"));
     static inline const auto getSchemaMainMessage = declare.get<apiclient::InputStreamHolder>(

@@ -9,6 +9,8 @@
 #include "platform/cli/config/CatalogSerializer.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/AdminApi.h"
+#include "platform/data/local/common/db/Mount.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli::commands::catalog {
 
@@ -62,6 +64,12 @@ void List::listRows(ExecutionContext& context, RowWriter<CatalogConfiguration>& 
     } catch (...) {
         std::throw_with_nested(std::runtime_error("Failed to get list of catalogs. " +
                                                   data::client::ExceptionUtils::getMessage(std::current_exception())));
+    }
+    // Catalog files the local service could not open are not listed: each says why, on standard error.
+    if (local_ && context.localDataService) {
+        for (const auto& [id, reason] : context.localDataService->refusedCatalogs()) {
+            context.console().printWarningToStderr(data::local::common::db::MountRefused(id, reason).what());
+        }
     }
     // Sorted by the resource names' texts, so the listing waits for the last page.
     std::stable_sort(catalogs.begin(), catalogs.end(),

@@ -1,5 +1,6 @@
 #include "platform/cli/commands/local/Inspect.h"
 
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/LocalInspectorDownloader.h"
 #include "platform/cli/commands/catalog/Inspect.h"
@@ -8,6 +9,10 @@
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli::commands::local {
+
+void Inspect::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
+}
 
 std::string Inspect::executeVerbose(ExecutionContext& context) {
     LocalInspectorDownloader::installLocalInspector(context);

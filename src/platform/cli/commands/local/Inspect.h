@@ -24,6 +24,7 @@ public:
     ClientConfigurationMode getClientConfigurationMode() const override {
         return ClientConfigurationMode::LOCAL_ONLINE;
     }
+    void declareOptions(CommandOptions& options) override;
     std::string executeVerbose(ExecutionContext& context) override;
 
 private:

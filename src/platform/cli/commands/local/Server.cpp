@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/log/Log.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/local/UntilInterrupted.h"
@@ -14,6 +15,7 @@
 namespace ostrel::platform::cli::commands::local {
 
 void Server::declareOptions(CommandOptions& options) {
+    options.valueSeparator("=");
     options.option("--port", port_)
         .description("Server TCP port. By default the first available port from 31005 is used");
     options.flag("--offline-mode", offlineMode_)
@@ -36,12 +38,14 @@ std::string Server::executeVerbose(ExecutionContext& context) {
     try {
         const std::string url = service->url();
         context.console().printDefault("Local Data server running at " + url);
-        // The token endpoint hands a real token only to callers that show this key; shown once, here.
+        // The token endpoint hands a real token only to callers that show this key; shown once, here, and only on a
+        // terminal: output to a pipe or a file tends to end in logs.
         if (service->config().forwardRemoteRequests) {
+            using data::local::dataservice::server::token::TokenServlet;
             context.console().printDefault(
-                "Token endpoint " + url + "/oauth/ key (header " +
-                std::string(data::local::dataservice::server::token::TokenServlet::KeyHeader) +
-                "): " + data::local::dataservice::server::token::TokenServlet::processKey());
+                "Token endpoint " + url + "/oauth/ key (header " + std::string(TokenServlet::KeyHeader) + "): " +
+                (context.outputIsTerminal() ? TokenServlet::processKey()
+                                            : std::string(base::log::SECRET_MASK) + " (shown on a terminal only)"));
         }
         if (outputFormatIn(context) == OutputFormat::QUIET) {
             context.output().line(url);

@@ -151,7 +151,9 @@ TEST_F(AppDomainTest, ABatchGivenUpOnFailsTheRunWithTheReportAndItsStatus) {
                               R"({"trustedDomain":"https://d9.com","status":503}]})"),
               std::string::npos)
         << result.err;
-    EXPECT_EQ(posts, 5);  // the first batch, then the second four times; the third is not sent
+    // The first batch, then the second four times, each sent five times by the client (the service did nothing on
+    // a 503); the third is not sent.
+    EXPECT_EQ(posts, 1 + 4 * 5);
     const auto sleeps = clock_->sleeps();
     EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), std::chrono::milliseconds(550)), 3);
 }

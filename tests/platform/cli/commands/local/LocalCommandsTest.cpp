@@ -100,6 +100,7 @@ TEST_F(LocalCommands, ServerModesFollowTheOfflineFlag) {
         {{}, ClientConfigurationMode::LOCAL_ONLINE, 31005},
         {{"--offline-mode"}, ClientConfigurationMode::LOCAL_OFFLINE, 31005},
         {{"--port", "32000"}, ClientConfigurationMode::LOCAL_ONLINE, 32000},
+        {{"--port=31999", "--offline-mode"}, ClientConfigurationMode::LOCAL_OFFLINE, 31999},
     };
     for (const auto& c : cases) {
         Server server;
@@ -110,6 +111,11 @@ TEST_F(LocalCommands, ServerModesFollowTheOfflineFlag) {
         EXPECT_EQ(server.port(), c.port);
     }
     EXPECT_EQ(Inspect().getClientConfigurationMode(), ClientConfigurationMode::LOCAL_ONLINE);
+    // The common options take an attached value too.
+    Inspect inspect;
+    CommandOptions options;
+    inspect.init(options);
+    EXPECT_NO_THROW(options.parse({"--profile=other"}));
 }
 
 TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {

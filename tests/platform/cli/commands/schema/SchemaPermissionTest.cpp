@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SchemaCommandsFixture.h"
@@ -67,6 +69,21 @@ TEST_F(SchemaPermission, GrantAndRevokeOnePrincipalAtATime) {
     EXPECT_EQ(quiet.exitCode, 0);
     EXPECT_EQ(quiet.out, "");
     EXPECT_EQ(bodies().size(), 1u);
+}
+
+TEST_F(SchemaPermission, AFailureOfTheServiceIsTriedAgainAsTheChangeIsSafeToRepeat) {
+    for (const int status : {503, 500}) {
+        SCOPED_TRACE(status);
+        platform().clearRecords();
+        auto failed = std::make_shared<bool>(false);
+        platform().on("POST", PERMISSION, [failed, status](const support::RecordedRequest&) {
+            if (std::exchange(*failed, true)) return support::Reply::json("{}");
+            return support::Reply::json(R"({"e":1})", status);
+        });
+        const auto granted = run({"schema", "permission", "grant", SCHEMA, "--user", "u1", "--read"});
+        EXPECT_EQ(granted.exitCode, 0) << granted.err;
+        EXPECT_EQ(bodies().size(), 2u);
+    }
 }
 
 TEST_F(SchemaPermission, TheFirstRefusalEndsTheCommand) {

@@ -223,8 +223,14 @@ TEST(LocalDataServiceTest, RefusedCatalogFileAnswersItsReason) {
         raw.exec("INSERT INTO DATABASE_SCHEMA_VERSION VALUES (3)");
     }
     const auto before = servertest::readBytes(file);
+    EXPECT_TRUE(LocalDataService(config).refusedCatalogs().empty()) << "none before the start";
     Running running(std::make_unique<LocalDataService>(config));
     auto client = running.client();
+    // The service names the refused file and its reason to the program that runs it.
+    const auto refused = running.service->refusedCatalogs();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused.begin()->first.find("old-cat"), std::string::npos) << refused.begin()->first;
+    EXPECT_NE(refused.begin()->second.find("incompatible version"), std::string::npos) << refused.begin()->second;
     const auto answer = client.Get("/config/v1/catalogs/zri:local:data:::old-cat");
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, 409) << answer->body;

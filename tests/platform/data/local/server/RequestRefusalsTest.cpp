@@ -93,13 +93,19 @@ TEST_F(RequestRefusalsTest, ErrorTextsAreValidJsonAndIdsHoldNoNul) {
     EXPECT_NE(undecodable->body.find("\xEF\xBF\xBD"), std::string::npos) << undecodable->body;
     EXPECT_EQ(undecodable->get_header_value("Content-Type"), "application/json");
 
-    for (const std::string path :
-         {"/config/v1/catalogs/zri:local:data:::rel%00xyz", "/blobstore/v1/catalogs/cat1/layers/ver/data/h%00x"}) {
+    // The message names the parameter; an object key is the rest of its path.
+    const std::pair<std::string, std::string> cases[] = {
+        {"/config/v1/catalogs/zri:local:data:::rel%00xyz", "Path parameter catalogZri"},
+        {"/blobstore/v1/catalogs/cat1/layers/ver/data/h%00x", "Path parameter dataHandle"},
+        {"/blobstore/v2/catalogs/cat1/layers/obj/keys/a/b%00c", "Path parameter key"}};
+    for (const auto& [path, parameter] : cases) {
         SCOPED_TRACE(path);
         const auto answer = service.client().Get(path);
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->status, 400);
-        EXPECT_NE(answer->body.find("must not contain NUL characters"), std::string::npos) << answer->body;
+        EXPECT_NE(answer->body.find("requirement failed: " + parameter + " must not contain NUL characters"),
+                  std::string::npos)
+            << answer->body;
     }
 }
 

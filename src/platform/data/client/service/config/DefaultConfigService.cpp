@@ -39,6 +39,20 @@ Future<HttpResponse> send(HttpHandler& handler, std::optional<zri::ZRI> zri, std
     return handler.executeRequest(RequestTemplate(std::move(zri), std::move(endpoint)), settings);
 }
 
+// Whether the service answered the request with a failure status (the failure itself or the cause of the data
+// client's failure).
+bool answeredWithFailureStatus(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const HttpStatusException&) {
+        return true;
+    } catch (const DataClientException& e) {
+        return e.cause() && answeredWithFailureStatus(e.cause());
+    } catch (...) {
+        return false;
+    }
+}
+
 const std::string ListSubscriptionsClass = "class com.ostrel.platform.data.client.service.config.ListSubscriptions";
 
 }  // namespace
@@ -64,13 +78,28 @@ Future<std::string> DefaultConfigService::readText(Future<HttpResponse> response
 }
 
 Future<bool> DefaultConfigService::exists(const zri::ZRI& zri, const HandlerSettings& settings) {
+    auto& executor = clientExecutionContext_.executionContext();
     return send(*httpHandler_, zri, std::make_shared<HasConfiguration>(zri), settings)
         .map(
             [](const HttpResponse& r) {
                 r.entity.body->discard();
                 return r.status == 200;
             },
-            clientExecutionContext_.executionContext());
+            executor)
+        .recoverWith(
+            [handler = httpHandler_, zri, settings, &executor](const std::exception_ptr& failure) -> Future<bool> {
+                // The answer to a HEAD has no body: a refused one is asked again with GET, whose answer says why
+                // (a catalog file the service cannot open, say). Its failure is the one that goes on.
+                if (!answeredWithFailureStatus(failure)) return Future<bool>::failed(failure);
+                return send(*handler, zri, std::make_shared<GetConfiguration>(zri), settings)
+                    .map(
+                        [failure](const HttpResponse& r) -> bool {
+                            r.entity.body->discard();
+                            std::rethrow_exception(failure);
+                        },
+                        executor);
+            },
+            executor);
 }
 
 Future<CatalogConfiguration> DefaultConfigService::getConfig(const zri::ZRI& zri, const HandlerSettings& settings) {

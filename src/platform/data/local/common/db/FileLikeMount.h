@@ -84,6 +84,11 @@ public:
         return found->second;
     }
 
+    std::map<std::string, std::string> refusals() override {
+        std::lock_guard lock(refusedMutex_);
+        return refused_;
+    }
+
 protected:
     void validateId(const std::string& id) const { validator_(id); }
     std::vector<std::string> refusedIds() {

@@ -55,6 +55,8 @@ public:
     }
     // Why the catalog file of an unmounted id was refused at mounting; nothing when it was not.
     virtual std::optional<std::string> refusal(const std::string&) { return std::nullopt; }
+    // Every id whose catalog file was refused at mounting, with the reason.
+    virtual std::map<std::string, std::string> refusals() { return {}; }
     virtual DbPtr get(const std::string& id) = 0;
     virtual std::set<std::string> keys() = 0;
     virtual DbPtr put(const std::string& id) = 0;

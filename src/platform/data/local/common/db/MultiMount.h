@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -36,6 +37,12 @@ public:
         for (const auto& mount : mounts_)
             if (auto reason = mount->refusal(id)) return reason;
         return std::nullopt;
+    }
+
+    std::map<std::string, std::string> refusals() override {
+        std::map<std::string, std::string> all;
+        for (const auto& mount : mounts_) all.merge(mount->refusals());  // the first member's reason stands
+        return all;
     }
 
     std::set<std::string> keys() override {

@@ -2,7 +2,45 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <mutex>
+
 namespace ostrel::platform::data::local::common::db {
+
+namespace {
+
+struct LockWaitNotice {
+    std::mutex mutex;
+    std::function<void(const std::string&)> notice;
+    bool told = false;
+};
+
+LockWaitNotice& lockWaitNotice() {
+    static LockWaitNotice state;
+    return state;
+}
+
+}  // namespace
+
+void ProfileRunner::setLockWaitNotice(std::function<void(const std::string& file)> notice) {
+    auto& state = lockWaitNotice();
+    std::lock_guard lock(state.mutex);
+    state.notice = std::move(notice);
+    state.told = false;
+}
+
+void ProfileRunner::noticeLockWait() const {
+    // Tables of an in-memory database are locked by the process's own connections only.
+    if (db_.settings().memory) return;
+    auto& state = lockWaitNotice();
+    std::lock_guard lock(state.mutex);
+    if (state.told || !state.notice) return;
+    state.told = true;
+    try {
+        state.notice(db_.settings().filename);
+    } catch (...) {
+        // A notice that cannot be shown does not stop the wait.
+    }
+}
 
 void ProfileRunner::giveUp(const std::exception_ptr& failure, int attempts) const {
     std::string cause;

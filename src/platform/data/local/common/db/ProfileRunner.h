@@ -22,6 +22,12 @@ public:
 
     const engine::SqlDialect& profile() const { return profile_; }
 
+    // An action on a file that has waited this long for a lock another process (or connection) holds is told to
+    // the notice set here, once for each notice set (nothing is told without one).
+    static constexpr std::chrono::milliseconds LOCK_WAIT_NOTICE_AFTER{3000};
+    // The notice, given the database file; an empty one removes it.
+    static void setLockWaitNotice(std::function<void(const std::string& file)> notice);
+
     using Predicate = std::function<bool(const std::exception_ptr&, int)>;
 
     template <class T>
@@ -64,7 +70,8 @@ private:
     template <class T>
     T perform(const Action<T>& action, bool grouped) const {
         const auto& settings = profileConfig_->settings();
-        const auto deadline = settings.currentTime() + settings.lockDeadline;
+        const auto started = settings.currentTime();
+        const auto deadline = started + settings.lockDeadline;
         auto body = [&]() -> T {
             const auto remaining =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - settings.currentTime());
@@ -88,13 +95,16 @@ private:
             1,
             [&](const std::exception_ptr& failure, int attempt) {
                 if (!profileConfig_->onError(attempt, failure)) return false;
-                if (settings.currentTime() >= deadline) giveUp(failure, attempt);
+                const auto now = settings.currentTime();
+                if (now >= deadline) giveUp(failure, attempt);
+                if (now - started >= LOCK_WAIT_NOTICE_AFTER) noticeLockWait();
                 return true;
             },
             body);
     }
 
     [[noreturn]] void giveUp(const std::exception_ptr& failure, int attempts) const;
+    void noticeLockWait() const;
 
     std::shared_ptr<const engine::ProfileConfig> profileConfig_;
     DatabaseHandle& db_;

@@ -11,6 +11,7 @@
 #include "platform/data/local/common/server/ErrorResponse.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/common/server/StaticContent.h"
+#include "platform/data/local/common/server/utils/ByteRange.h"
 
 namespace ostrel::platform::data::local::common::server {
 
@@ -154,8 +155,15 @@ base::httpserver::HttpServer& ServerBase::server() {
     // error, answered 400 with our error body as the handlers answer it.
     server->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
         if (response.status == 416 && response.body.empty()) {
-            const ErrorResponse invalid{"Invalid byte range header value: " + request.get_header_value("Range")};
-            invalid.writeTo(response, 400);
+            // The reason the range parser gives ("requirement failed: Range end must be >= start" for bytes=5-2).
+            const std::string value = request.get_header_value("Range");
+            std::string reason = "Invalid byte range header value: " + value;
+            try {
+                (void)utils::ByteRange::apply(value);
+            } catch (const std::invalid_argument& refused) {
+                reason = refused.what();
+            }
+            ErrorResponse{reason}.writeTo(response, 400);
         }
     });
 
@@ -177,6 +185,11 @@ base::httpserver::HttpServer& ServerBase::server() {
     context_ = std::make_unique<WebAppContext>(*server, policy);
     server_ = std::move(server);
     return *server_;
+}
+
+BootstrapBase* ServerBase::bootstrap() {
+    std::lock_guard lock(mutex_);
+    return bootstrap_.get();
 }
 
 std::string ServerBase::start(bool join) {

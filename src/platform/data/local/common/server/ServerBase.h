@@ -102,6 +102,8 @@ protected:
     virtual void checkBeforeBuild() {}
 
     base::log::Logger logger() const;
+    // The bootstrap of the server as built; null before the first build.
+    BootstrapBase* bootstrap();
 
 private:
     base::httpserver::HttpServer& server();  // under mutex_

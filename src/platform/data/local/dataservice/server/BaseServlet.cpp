@@ -6,6 +6,7 @@
 #include <cctype>
 #include <typeinfo>
 
+#include "base/http/HttpClient.h"
 #include "base/log/Log.h"
 #include "base/text/Text.h"
 #include "base/text/TypeName.h"
@@ -86,6 +87,20 @@ void describe(const std::exception& failure, std::string& out) {
     } catch (...) {
         out += "\ncaused by: an unknown failure";
     }
+}
+
+// The request to the platform that found no peer or got no answer in time among the failure and its causes; null
+// when there is none.
+const base::http::HttpError* unansweredRequest(const std::exception& failure) {
+    if (const auto* refused = dynamic_cast<const base::http::ConnectError*>(&failure)) return refused;
+    if (const auto* late = dynamic_cast<const base::http::TimeoutError*>(&failure)) return late;
+    try {
+        std::rethrow_if_nested(failure);
+    } catch (const std::exception& cause) {
+        return unansweredRequest(cause);
+    } catch (...) {
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -176,7 +191,8 @@ void BaseServlet::handle(base::httpserver::Exchange& exchange, const base::https
         // No id holds a NUL: it would cut the texts that quote it.
         for (const auto& [name, value] : exchange.pathParams()) {
             if (value.find('\0') != std::string::npos) {
-                throw std::invalid_argument("requirement failed: Path parameter " + name +
+                throw std::invalid_argument("requirement failed: Path parameter " +
+                                            (name == "*" ? restParameterName() : name) +
                                             " must not contain NUL characters");
             }
         }
@@ -249,9 +265,14 @@ ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_p
     } catch (const DispatchedActionException& forwarded) {
         return forwarded.action();
     } catch (const std::exception& error) {
-        // The service's own failure: its kind and causes go to the log; the client reads its message only.
         std::string description;
         describe(error, description);
+        // The platform out of reach (its token endpoint, say) is a failure upstream, told in plain words.
+        if (const auto* unanswered = unansweredRequest(error)) {
+            base::log::getLogger("BaseServlet")->warn("The platform could not be reached: {}", description);
+            return errorAnswer(502, "The service could not reach the platform: " + std::string(unanswered->what()));
+        }
+        // The service's own failure: its kind and causes go to the log; the client reads its message only.
         base::log::getLogger("BaseServlet")->error("Request failed: {}", description);
         return errorAnswer(500, std::string(error.what()));
     } catch (...) {

@@ -49,6 +49,8 @@ public:
 
 protected:
     virtual void servletRoutes(base::httpserver::Routes& routes) = 0;
+    // The name under which messages quote what a route's trailing "*" matched.
+    virtual std::string restParameterName() const { return "path"; }
 
 private:
     void crossOriginHeaders(base::httpserver::Exchange& exchange) const;

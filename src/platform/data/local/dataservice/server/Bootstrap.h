@@ -58,6 +58,7 @@ public:
     DbPtr apply(const std::string& id) override { return store()->apply(id); }
     DbPtr get(const std::string& id) override { return store()->get(id); }
     std::optional<std::string> refusal(const std::string& id) override { return store()->refusal(id); }
+    std::map<std::string, std::string> refusals() override { return store()->refusals(); }
     std::set<std::string> keys() override { return store()->keys(); }
     DbPtr put(const std::string& id) override { return store()->put(id); }
     bool remove(const std::string& id) override { return store()->remove(id); }

@@ -74,6 +74,12 @@ std::vector<std::pair<std::string, std::string>> LocalDataService::inspectorLaun
     return {{token::TokenServlet::KeyParameter, token::TokenServlet::processKey()}};
 }
 
+std::map<std::string, std::string> LocalDataService::refusedCatalogs() {
+    auto* built = dynamic_cast<Bootstrap*>(bootstrap());
+    if (built == nullptr || !built->catalogs()) return {};
+    return built->catalogs()->refusals();
+}
+
 void LocalDataService::checkBeforeBuild() {
     if (config_.forwardRemoteRequests && !LocalDataServiceConfig::isLoopbackHost(config_.host) &&
         !config_.allowExternalConnections) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -37,6 +38,8 @@ public:
 
     // The query parameters that the inspector's launch address carries: the key of the token endpoint.
     std::vector<std::pair<std::string, std::string>> inspectorLaunchParameters() const;
+    // The catalogs whose files the store refused to open, with the reasons; none before the service has started.
+    std::map<std::string, std::string> refusedCatalogs();
 
 protected:
     std::string host() const override { return config_.host; }

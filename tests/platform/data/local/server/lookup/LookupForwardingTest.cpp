@@ -184,9 +184,12 @@ TEST_F(LookupForwardingTest, FailuresOfTheForwardingAreTheServicesOwn) {
         gone = closed.url() + "/lookup/v1";
     }
     start(true, "", gone);
+    // A failure upstream, told without the kinds of the failures.
     const auto down = get("/lookup/v1/resources/zri:ostrel:data:::cloudy/apis");
     ASSERT_TRUE(down);
-    EXPECT_EQ(down->status, 500);
+    EXPECT_EQ(down->status, 502);
+    EXPECT_EQ(error(down).rfind("The service could not reach the platform: ", 0), 0u) << error(down);
+    EXPECT_EQ(error(down).find("Error:"), std::string::npos) << error(down);
 }
 
 }  // namespace

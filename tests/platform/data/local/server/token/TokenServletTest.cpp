@@ -87,6 +87,27 @@ TEST(TokenServletTest, RefusedCredentialsFailTheRequestAndTheServiceGoesOn) {
     EXPECT_EQ(lines.count("wrong-secret-value"), 0u);
 }
 
+TEST(TokenServletTest, AnUnreachableTokenEndpointIsAFailureUpstreamWithAPlainMessage) {
+    std::string gone;
+    {
+        support::FakeAccountService account("key-id", "key-secret-value");
+        gone = account.tokenUrl();
+    }
+    servertest::LogLines lines(spdlog::level::err);
+    LocalService service({TokenServlet::api()}, {}, [&gone](LocalDataServiceConfig& config) {
+        config.forwardRemoteRequests = true;
+        config.credentials =
+            dataservice::server::OstrelAccountCredentials{gone, "client", "key-id", "key-secret-value", std::nullopt};
+    });
+    auto client = service.client();
+    const auto answer = client.Get("/oauth/", withKey());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 502) << answer->body;
+    EXPECT_EQ(answer->body.rfind(R"({"error":"The service could not reach the platform: )", 0), 0u) << answer->body;
+    EXPECT_NE(answer->body.find(gone), std::string::npos) << answer->body;
+    EXPECT_EQ(answer->body.find("::"), std::string::npos) << "no type names: " << answer->body;
+}
+
 // Only a Host of this machine's loopback names gets the token; names the service does not answer for at all are
 // refused before any handler.
 TEST(TokenServletTest, OnlyLoopbackHostsGetTheToken) {

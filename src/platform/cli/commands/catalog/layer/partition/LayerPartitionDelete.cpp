@@ -93,8 +93,11 @@ std::string LayerPartitionDelete::executeVerbose(ExecutionContext& context) {
     for (const auto wait : pollWaits(timeout_, local_)) {
         const auto status = getDeleteRequestStatus(layerId, *queryApi, deleteId);
         if (status.state == SUCCEEDED) return getDeleteSucceededMessage(status.count);
-        if (status.state == FAILED)
-            return "Delete request failed " + status.deleteId + base::LINE_SEPARATOR + status.message;
+        // A deletion the service gave up on fails the run, not only its line.
+        if (status.state == FAILED) {
+            throw std::runtime_error("Delete request failed " + status.deleteId + base::LINE_SEPARATOR +
+                                     status.message);
+        }
         if (wait.count() > 0) context.clock().sleepFor(wait);
     }
     return "Delete partitions request " + deleteId + " takes longer than " + std::to_string(timeout_) +

@@ -383,9 +383,9 @@ std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
     const OutputFormat format = outputFormatIn(run.context);
     const ConsolePrinter& console = run.context.console();
     if (format == OutputFormat::QUIET) {
-        const DownloadedPartitions downloaded = downloadPartitions(run, {});
+        // The folder alone: partitions whose data vanished meanwhile (a layer's time to live) are skipped silently.
+        downloadPartitions(run, {});
         run.context.output().line(folder);
-        printDownloadFailedMessage(console, downloaded.failedDownloads);
         return "";
     }
     if (run.requestedPartitions.empty()) {

@@ -107,6 +107,55 @@ bool smallFile(const std::string& path, std::uintmax_t limit) {
     return !error && size <= limit;
 }
 
+// A stream that reads another one and counts the bytes it hands out on a progress bar.
+class CountedInput final : public std::istream {
+public:
+    CountedInput(std::shared_ptr<std::istream> source, std::shared_ptr<base::console::ProgressBar> bar)
+        : std::istream(nullptr), buffer_(std::move(source), std::move(bar)) {
+        rdbuf(&buffer_);
+    }
+
+private:
+    class Buffer final : public std::streambuf {
+    public:
+        Buffer(std::shared_ptr<std::istream> source, std::shared_ptr<base::console::ProgressBar> bar)
+            : source_(std::move(source)), bar_(std::move(bar)), bytes_(64 * 1024) {}
+
+    protected:
+        int_type underflow() override {
+            const std::streamsize got =
+                source_->rdbuf()->sgetn(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+            if (got <= 0) return traits_type::eof();
+            bar_->stepBy(got);
+            setg(bytes_.data(), bytes_.data(), bytes_.data() + got);
+            return traits_type::to_int_type(bytes_.front());
+        }
+        // Large reads go straight to the caller's buffer.
+        std::streamsize xsgetn(char* out, std::streamsize n) override {
+            std::streamsize done = std::min<std::streamsize>(n, egptr() - gptr());
+            if (done > 0) {
+                std::copy(gptr(), gptr() + done, out);
+                gbump(static_cast<int>(done));
+            }
+            if (done < n) {
+                const std::streamsize got = source_->rdbuf()->sgetn(out + done, n - done);
+                if (got > 0) {
+                    bar_->stepBy(got);
+                    done += got;
+                }
+            }
+            return done;
+        }
+
+    private:
+        std::shared_ptr<std::istream> source_;
+        std::shared_ptr<base::console::ProgressBar> bar_;
+        std::vector<char> bytes_;
+    };
+
+    Buffer buffer_;
+};
+
 // The upload stage as the publication pulls it: each description starts its upload when it enters the stage, and
 // the commit records leave in the order of the descriptions. A small file enters while fewer than
 // `smallParallelism` are in the stage, any other input only while fewer than `parallelism` are.
@@ -401,6 +450,15 @@ std::string LayerPartitionPut::summary(const std::vector<PartitionDescription>& 
     return kPutEol + "Partitions " + base::text::join(ids, ", ") + " were successfully uploaded";
 }
 
+std::optional<std::uintmax_t> LayerPartitionPut::byteProgressSize(
+    const std::vector<PartitionDescription>& descriptions) {
+    if (descriptions.size() != 1 || descriptions.front().partitionPath == "-") return std::nullopt;
+    std::error_code error;
+    const auto size = fs::file_size(descriptions.front().partitionPath, error);
+    if (error || size < BYTE_PROGRESS_BYTES) return std::nullopt;
+    return size;
+}
+
 std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
     const zri::ZRI catalog = zri::ZRI::fromString(catLayer_.at(0));
     const std::string layerId = catLayer_.at(1);
@@ -432,11 +490,21 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
         encoder = data::client::converters::ProtobufPartitionConverter::forCodec(schema, catalog, settings, runtime);
     }
 
+    // The bar: the bytes of one large file as they are read for the upload, else the partitions as they start.
+    std::shared_ptr<base::console::ProgressBar> progress;
+    std::shared_ptr<base::console::ProgressBar> bytes;
+    if (const auto size = byteProgressSize(descriptions)) {
+        bytes = base::console::ProgressBar::newProgressBar("Uploading " + trimmed(descriptions.front().partitionName),
+                                                           static_cast<std::int64_t>(*size), "MiB", 1024 * 1024);
+    } else if (!descriptions.empty()) {
+        progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(descriptions.size()));
+    }
     const auto metadata = metadata_;
     std::istream& standardInput = context.input();
-    OrderedUploads::Upload upload = [&writeEngine, layerId, metadata, encoder,
-                                     &standardInput](const PartitionDescription& description) {
+    OrderedUploads::Upload upload = [&writeEngine, layerId, metadata, encoder, &standardInput,
+                                     bytes](const PartitionDescription& description) {
         std::shared_ptr<std::istream> input = InputStreamHelper::open(description.partitionPath, standardInput);
+        if (bytes) input = std::make_shared<CountedInput>(std::move(input), bytes);
         NewPartition partition{description.partitionName, layerId, NewPartition::InputStreamData{input}};
         if (!metadata.empty()) {
             partition.metadata.emplace();
@@ -448,22 +516,19 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
                 partition.fields->insert_or_assign(field.key, indexValueOf(field));
             }
         }
-        // A conflict names what it is about; the stored object's description follows.
+        // A conflict names what it is about; the stored object's description, its cause, follows on a line of its
+        // own.
         return writeEngine.put(partition, encoder)
             .recover([name = description.partitionName](std::exception_ptr failure) -> CommitPartition {
                 try {
                     std::rethrow_exception(failure);
                 } catch (const data::client::ConflictException& conflict) {
-                    std::throw_with_nested(
-                        std::runtime_error("Conflict: the data handle " + conflict.dataHandle() + " of partition " +
-                                           name + " is already taken in the durable blob store. " + conflict.what()));
+                    std::throw_with_nested(std::runtime_error("Conflict: the data handle " + conflict.dataHandle() +
+                                                              " of partition " + name +
+                                                              " is already taken in the durable blob store."));
                 }
             });
     };
-    std::shared_ptr<base::console::ProgressBar> progress;
-    if (!descriptions.empty()) {
-        progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(descriptions.size()));
-    }
     auto uploads = std::make_shared<OrderedUploads>(
         std::move(descriptions), std::move(upload), local_ ? LOCAL_PARALLELISM : PARALLELISM,
         local_ ? LOCAL_SMALL_PARALLELISM : PARALLELISM, SMALL_FILE_BYTES, runtime.clock(), progress);
@@ -477,9 +542,11 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
         }
     } catch (const std::exception& failure) {
         if (progress) progress->close();
+        if (bytes) bytes->close();
         std::throw_with_nested(std::runtime_error(std::string("Partition publishing failed. ") + failure.what()));
     }
     if (progress) progress->close();
+    if (bytes) bytes->close();
     return result;
 }
 

@@ -36,6 +36,8 @@ public:
     // input) keep to LOCAL_PARALLELISM, so that the bytes in flight stay as they were.
     static constexpr std::size_t LOCAL_SMALL_PARALLELISM = 32;
     static constexpr std::uintmax_t SMALL_FILE_BYTES = 1024 * 1024;
+    // A single partition from a file of at least this size shows its progress in bytes, with the rate and the time.
+    static constexpr std::uintmax_t BYTE_PROGRESS_BYTES = 16 * 1024 * 1024;
     static constexpr const char* INDEX_PROPERTIES = "index.properties";
 
     using IndexDefinition = config::LayerPartitionPutIndexDefinition;
@@ -55,6 +57,10 @@ public:
     std::string executeVerbose(ExecutionContext& context) override;
     // LOCAL_ONLINE in the local tree when the schema of an active --encode comes from the platform.
     ClientConfigurationMode getClientConfigurationMode() const override;
+
+    // The size of the one file whose upload progress is shown in bytes (BYTE_PROGRESS_BYTES); nothing when the
+    // progress counts partitions.
+    static std::optional<std::uintmax_t> byteProgressSize(const std::vector<PartitionDescription>& descriptions);
 
     // The options that apply to a layer of the given type.
     void validateParametersApplicability(data::client::model::LayerTypeName layerType) const;

@@ -110,10 +110,6 @@ TEST_F(PartitionDelete, EndStatesGiveTheirLines) {
         {{status("Scheduled"), status("Processing"), status("Succeeded", 7)},
          "7 partitions have been successfully deleted",
          {10, 10}},
-        // The failure line names the status's own id.
-        {{status("Processing"), status("Failed", 0, "d-9", "bad query")},
-         std::string("Delete request failed d-9") + base::LINE_SEPARATOR + "bad query",
-         {10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -173,11 +169,19 @@ TEST_F(PartitionDelete, RefusalsAndFailures) {
     EXPECT_TRUE(requestsTo("GET", kStatus).empty());
 
     platform().on("DELETE", kIndex, support::Reply::json(R"({"deleteId":"d-1"})", 202));
+    // A deletion the service reports as failed fails the run; the message names the status's own id.
+    states({status("Processing"), status("Failed", 0, "d-9", "bad query")});
+    const CommandRun failed = del({});
+    EXPECT_EQ(failed.exitCode, 3) << failed.out;
+    EXPECT_EQ(failed.out, kWait + "\n");
+    EXPECT_THAT(failed.err, HasSubstr(std::string("Delete request failed d-9") + base::LINE_SEPARATOR + "bad query"));
+
     platform().on("GET", kStatus, support::Reply::json("", 404));
+    const std::size_t polled = requestsTo("GET", kStatus).size();
     const CommandRun noStatus = del({});
     EXPECT_EQ(noStatus.exitCode, 3);
     EXPECT_THAT(noStatus.err, HasSubstr("Failed to get delete status"));
-    EXPECT_EQ(requestsTo("GET", kStatus).size(), 1u);
+    EXPECT_EQ(requestsTo("GET", kStatus).size() - polled, 1u);
 
     catalogExists(false);
     const CommandRun missing = del({});

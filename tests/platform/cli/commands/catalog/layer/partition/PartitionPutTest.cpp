@@ -400,6 +400,22 @@ TEST_F(PartitionPut, EncodeConvertsTheContentsOfFilesAndStandardInputAsUtf8Json)
     EXPECT_EQ(payloads().size(), before + 1);
 }
 
+TEST(PartitionPutProgress, OneLargeFileShowsItsBytesAndAnythingElseCountsPartitions) {
+    qev::test::TempDir files;
+    const fs::path large = files.write("large.bin", "");
+    fs::resize_file(large, LayerPartitionPut::BYTE_PROGRESS_BYTES);
+    const fs::path small = files.write("small.bin", "x");
+    using Description = LayerPartitionPut::PartitionDescription;
+    const auto of = [](const fs::path& path) {
+        return Description{path.string(), "p", model::LayerTypeName::Versioned, {}};
+    };
+    EXPECT_EQ(LayerPartitionPut::byteProgressSize({of(large)}), LayerPartitionPut::BYTE_PROGRESS_BYTES);
+    EXPECT_EQ(LayerPartitionPut::byteProgressSize({of(small)}), std::nullopt);
+    EXPECT_EQ(LayerPartitionPut::byteProgressSize({of(large), of(large)}), std::nullopt);
+    EXPECT_EQ(LayerPartitionPut::byteProgressSize({of("-")}), std::nullopt);
+    EXPECT_EQ(LayerPartitionPut::byteProgressSize({}), std::nullopt);
+}
+
 TEST(PartitionPutValues, IndexValuesByType) {
     using model::IndexType;
     EXPECT_EQ(LayerPartitionPut::indexValueOf({IndexType::Bool, "b", "TRUE"}),

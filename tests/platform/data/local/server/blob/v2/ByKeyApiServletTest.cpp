@@ -211,11 +211,14 @@ TEST_F(ByKeyApiServletTest, RangedReadsAnswerTheClampedRange) {
         EXPECT_EQ(error(answer), "Invalid byte range header value: " + range);
         EXPECT_FALSE(answer->has_header("Last-Modified"));
     }
-    // A backward or foreign range is refused before any route runs, also as bad input.
-    for (const std::string range : {"bytes=5-2", "items=0-1"}) {
+    // A backward or foreign range is refused before any route runs, also as bad input, with the parser's reason.
+    const std::pair<std::string, std::string> refused[] = {
+        {"bytes=5-2", "requirement failed: Range end must be >= start"},
+        {"items=0-1", "Invalid byte range header value: items=0-1"}};
+    for (const auto& [range, message] : refused) {
         const auto answer = get(std::string(base) + "/keys/ten", {{"Range", range}});
         EXPECT_EQ(answer->status, 400) << range;
-        EXPECT_EQ(error(answer), "Invalid byte range header value: " + range);
+        EXPECT_EQ(error(answer), message);
         EXPECT_FALSE(answer->has_header("Last-Modified"));
     }
     EXPECT_EQ(get(std::string(base) + "/keys/none", {{"Range", "bytes=0-1"}})->status, 404);

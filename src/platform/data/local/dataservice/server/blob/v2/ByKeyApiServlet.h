@@ -36,6 +36,8 @@ public:
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
+    // The rest of a path below ".../keys/" is the object's key.
+    std::string restParameterName() const override { return "key"; }
 
 private:
     std::shared_ptr<ByKeyApi> api_;
