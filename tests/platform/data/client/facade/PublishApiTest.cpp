@@ -23,6 +23,7 @@
 #include "platform/data/client/service/ingest/IngestionService.h"
 #include "platform/data/client/service/publish/PublishService.h"
 #include "platform/data/client/utils/GZip.h"
+#include "support/Polling.h"
 
 namespace ostrel::platform::data::client::facade {
 namespace {
@@ -82,8 +83,14 @@ public:
         {
             std::lock_guard lock(mutex_);
             times_.push_back(clock_->now());
+            ++readsInFlight_;
         }
-        return real_->getPublication(zri, s, id);
+        auto read = real_->getPublication(zri, s, id);
+        read.onComplete([this](const Future<model::Publication>&) {
+            std::lock_guard lock(mutex_);
+            --readsInFlight_;
+        });
+        return read;
     }
     Future<Unit> closePublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
         return real_->closePublication(zri, s, id);
@@ -109,6 +116,10 @@ public:
         std::lock_guard lock(mutex_);
         return mostInFlight_;
     }
+    int readsInFlight() const {
+        std::lock_guard lock(mutex_);
+        return readsInFlight_;
+    }
     std::vector<base::runtime::SteadyTime> times() const {
         std::lock_guard lock(mutex_);
         return times_;
@@ -121,6 +132,7 @@ private:
     std::vector<base::runtime::SteadyTime> times_;
     int inFlight_ = 0;
     int mostInFlight_ = 0;
+    int readsInFlight_ = 0;
 };
 
 // The real ingest client, with the clock's time of every upload recorded as it starts.
@@ -304,14 +316,23 @@ TEST_F(PublishApiTest, StatusReadsFollowTheScheduleFromTheStartOfEachRead) {
     scriptStates({"submitted", "submitted", "submitted", "submitted", "submitted", "succeeded"});
     auto recorder = std::make_shared<StatusReadTimes>(services.publishService, clock);
     services.publishService = recorder;
-    auto done = drive(api()->completeBatch(model::BatchToken{"pub-1"}), 50us);
-    EXPECT_EQ(textOf(done.error()), "no failure");
+    // The clock moves on in small steps while a read is on the wire or the next one's timer is pending, and stands
+    // still while a task is on its way between them (a fired timer's read not yet started, an answer not yet
+    // followed by the next timer): however long a loaded machine takes for those hops, the clock does not move.
+    auto f = api()->completeBatch(model::BatchToken{"pub-1"});
+    const bool completed = ::support::pollUntil([&] {
+        if (f.isReady()) return true;
+        if (recorder->readsInFlight() > 0 || runtime.scheduler().pending() > 0 || recorder->times().empty())
+            clock->advance(50us);
+        runtime.scheduler().settle();
+        return false;
+    });
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(textOf(f.error()), "no failure");
     const auto reads = recorder->times();
     ASSERT_EQ(reads.size(), 6u);
-    // Each gap runs from the start of one read to the start of the next. The clock moves on in small steps while a
-    // read is on the wire and while a timer's task waits for its thread (longer on a slow or instrumented build), so
-    // a read's start can be seen late on a loaded machine: a gap is checked to be at least nine tenths of its interval
-    // and short of the next larger one: 100 ms, 1 s, 10 s, then 15 s.
+    // Each gap runs from the start of one read to the start of the next: at least nine tenths of its interval and
+    // short of the next larger one: 100 ms, 1 s, 10 s, then 15 s.
     const std::vector<std::chrono::milliseconds> expected = {100ms, 1s, 10s, 15s, 15s};
     const std::vector<std::chrono::milliseconds> nextLarger = {1s, 10s, 15s, 20s, 20s};
     for (std::size_t i = 0; i < expected.size(); ++i) {
