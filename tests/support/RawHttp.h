@@ -5,9 +5,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace qev::test {
 
@@ -49,28 +50,44 @@ public:
 
     // What arrives until the peer closes or nothing comes for `quietMs`.
     std::string receive(int quietMs = 2000) {
-        std::string answer;
-        char buffer[4096];
-        for (pollfd ready{fd_, POLLIN, 0}; fd_ >= 0 && ::poll(&ready, 1, quietMs) > 0;) {
-            const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            answer.append(buffer, static_cast<std::size_t>(n));
+        std::string answer = std::move(pending_);
+        pending_.clear();
+        while (pull(quietMs, answer) > 0) {
         }
         return answer;
     }
 
-    // Whether the peer has closed the connection (its end of stream arrives within `waitMs`).
+    // The next whole answer (its head and a body of its Content-Length), from a stream of answers; nothing when the
+    // connection ends first, or when nothing comes for `quietMs` (a guard against a hang, never a figure under test).
+    std::optional<std::string> answer(int quietMs = 3000) {
+        while (true) {
+            const auto headEnd = pending_.find("\r\n\r\n");
+            if (headEnd != std::string::npos) {
+                std::size_t length = 0;
+                const auto at = pending_.find("\r\nContent-Length: ");
+                if (at != std::string::npos && at < headEnd) length = std::stoul(pending_.substr(at + 18));
+                if (pending_.size() >= headEnd + 4 + length) {
+                    std::string whole = pending_.substr(0, headEnd + 4 + length);
+                    pending_.erase(0, whole.size());
+                    return whole;
+                }
+            }
+            if (pull(quietMs, pending_) <= 0) return std::nullopt;
+        }
+    }
+
+    // Whether the peer has closed the connection (its end of stream arrives within `waitMs`) with nothing more sent.
     bool closedByPeer(int waitMs) {
         char byte;
         pollfd ready{fd_, POLLIN, 0};
-        if (fd_ < 0 || ::poll(&ready, 1, waitMs) <= 0) return false;
+        if (!pending_.empty() || fd_ < 0 || ::poll(&ready, 1, waitMs) <= 0) return false;
         return ::recv(fd_, &byte, 1, MSG_PEEK) <= 0;
     }
 
     // Whether nothing has come from the peer yet, its end of stream neither.
     bool silent() {
         pollfd ready{fd_, POLLIN, 0};
-        return fd_ >= 0 && ::poll(&ready, 1, 0) == 0;
+        return pending_.empty() && fd_ >= 0 && ::poll(&ready, 1, 0) == 0;
     }
 
     void close() {
@@ -79,7 +96,19 @@ public:
     }
 
 private:
+    // One read of what comes within `quietMs`, appended to `into`: its byte count, 0 at the end of the stream, -1
+    // for nothing or a failure.
+    ssize_t pull(int quietMs, std::string& into) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (fd_ < 0 || ::poll(&ready, 1, quietMs) <= 0) return -1;
+        char buffer[65536];
+        const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+        if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
+        return n;
+    }
+
     int fd_;
+    std::string pending_;  // received, not yet taken as an answer
 };
 
 // Sends the bytes on a connection of their own, optionally ends the sending side, and returns what comes back.

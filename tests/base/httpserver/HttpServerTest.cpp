@@ -25,6 +25,8 @@ extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void*
 namespace {
 
 using namespace base::httpserver;
+using qev::test::RawConnection;
+using qev::test::rawExchange;
 using support::countOf;
 
 std::string paramsText(const Exchange& exchange) {
@@ -333,7 +335,7 @@ TEST(HttpServerMemoryTest, TheMemoryOfALargeRequestGoesBackAfterItsAnswer) {
     });
     server.start();
     // Sent from one small buffer: the test's own side frees next to nothing.
-    qev::test::RawConnection connection(server.port());
+    RawConnection connection(server.port());
     ASSERT_TRUE(connection.connected());
     connection.send("PUT /big HTTP/1.1\r\nHost: h\r\nConnection: close\r\nContent-Length: " + std::to_string(64 * MiB) +
                     "\r\n\r\n");
@@ -466,26 +468,6 @@ TEST(HttpServerLogTest, LogsEveryRequestAndMapsFailures) {
     EXPECT_EQ(entry.get(), "GET /fail?x=1 503");
 }
 
-// Sends bytes on one kept connection and reads what comes back until the server closes it or goes quiet.
-std::string sendOnOneConnection(int port, const std::string& bytes) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "no connection";
-    ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-    std::string answer;
-    char buffer[4096];
-    for (pollfd ready{fd, POLLIN, 0}; ::poll(&ready, 1, 2000) > 0;) {
-        const auto n = ::recv(fd, buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return answer;
-}
-
 TEST(HttpServerFramingTest, LibraryErrorAnswersSayTheLengthOfTheirBody) {
     HttpServer server;
     server.router().add("GET", "/text",
@@ -495,9 +477,9 @@ TEST(HttpServerFramingTest, LibraryErrorAnswersSayTheLengthOfTheirBody) {
     });
     server.start();
     // Two requests sent together: the first answer's body must not run into the second answer.
-    const std::string answer = sendOnOneConnection(server.port(),
-                                                   "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n\r\n"
-                                                   "GET /text HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    const std::string answer = rawExchange(server.port(),
+                                           "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n\r\n"
+                                           "GET /text HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     const auto first = answer.find("\r\n\r\n");
     ASSERT_NE(first, std::string::npos) << answer;
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 416 ")) << answer;
@@ -524,7 +506,7 @@ TEST(HttpServerFramingTest, BodiesNoRouteReadsEndTheConnection) {
     for (const std::string& request : {"GET /text HTTP/1.1\r\nHost: h\r\n" + length + hidden,
                                        "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n" + length + hidden,
                                        "POST /first-chunk HTTP/1.1\r\nHost: h\r\n" + length + hidden}) {
-        const std::string answer = sendOnOneConnection(server.port(), request);
+        const std::string answer = rawExchange(server.port(), request);
         EXPECT_EQ(countOf(answer, "HTTP/1.1 "), 1u) << answer;
         EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
         EXPECT_EQ(answer.find("HIDDEN"), std::string::npos) << answer;
@@ -552,11 +534,11 @@ TEST(HttpServerFramingTest, RequestHeadsAreBounded) {
     server.start();
     const std::string limit = headOf(64 * 1024);
     ASSERT_EQ(limit.size(), 64u * 1024);
-    EXPECT_TRUE(sendOnOneConnection(server.port(), limit).starts_with("HTTP/1.1 200 ")) << limit.size();
+    EXPECT_TRUE(rawExchange(server.port(), limit).starts_with("HTTP/1.1 200 ")) << limit.size();
     // One byte more, in headers or in one endless line, is refused at that byte and ends the connection.
     const std::string line = "GET /" + std::string(64 * 1024 - 5, 'a') + "x";
     for (const std::string& request : {headOf(64 * 1024 + 1), line}) {
-        const std::string answer = sendOnOneConnection(server.port(), request);
+        const std::string answer = rawExchange(server.port(), request);
         EXPECT_TRUE(answer.starts_with("HTTP/1.1 431 Request Header Fields Too Large\r\n")) << answer.substr(0, 200);
         EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
         EXPECT_EQ(countOf(answer, "HTTP/1.1 "), 1u) << answer;
@@ -606,7 +588,7 @@ TEST(HttpServerFramingTest, WholeBodiesAreBounded) {
     HttpServer server;
     server.router().add("PUT", "/whole", [](Exchange& e) { e.response().set_content(e.body(), "text/plain"); });
     server.start();
-    const std::string answer = sendOnOneConnection(
+    const std::string answer = rawExchange(
         server.port(), "PUT /whole HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(max + 1) + "\r\n\r\n");
     EXPECT_TRUE(answer.starts_with("HTTP/1.1 413 ")) << answer;
     EXPECT_NE(answer.find("Connection: close\r\n"), std::string::npos) << answer;
@@ -620,7 +602,7 @@ TEST(HttpServerStopTest, AStopEndsTheServerWhereverItsListenerIs) {
         HttpServer server;
         server.start();
         if (i % 2 == 1) {
-            EXPECT_TRUE(sendOnOneConnection(server.port(), "GET /none HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n")
+            EXPECT_TRUE(rawExchange(server.port(), "GET /none HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n")
                             .starts_with("HTTP/1.1 404 "));
         }
         server.stop();
@@ -633,27 +615,17 @@ TEST(HttpServerStopTest, AStopClosesTheConnectionsThatWaitForANextRequest) {
     HttpServer server;
     server.router().add("GET", "/text", [](Exchange& e) { e.response().set_content("hello", "text/plain"); });
     server.start();
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    const std::string request = "GET /text HTTP/1.1\r\nHost: h\r\n\r\n";
-    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-    std::string answer;
-    char buffer[4096];
-    while (answer.find("hello") == std::string::npos) {
-        const auto n = ::recv(fd, buffer, sizeof buffer, 0);
-        ASSERT_GT(n, 0);
-        answer.append(buffer, static_cast<std::size_t>(n));
-    }
+    RawConnection connection(server.port());
+    ASSERT_TRUE(connection.connected());
+    ASSERT_TRUE(connection.send("GET /text HTTP/1.1\r\nHost: h\r\n\r\n"));
+    const auto answer = connection.answer();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->ends_with("hello")) << *answer;
     // The connection is kept for a next request; the stop ends it and the server.
     server.stop();
     server.join();
     EXPECT_TRUE(server.awaitEnd(std::chrono::milliseconds(0)));
-    EXPECT_EQ(::recv(fd, buffer, sizeof buffer, 0), 0);
-    ::close(fd);
+    EXPECT_TRUE(connection.closedByPeer(3000));
 }
 
 // A kept connection on a server of one worker: the worker waits a moment for a next request that follows its answer
@@ -666,34 +638,18 @@ TEST(BlobApiKeptConnectionTest, NextRequestsAreAnsweredWhateverTheirGapAndIdleOn
     HttpServer server(options);
     server.router().add("GET", "/text", [](Exchange& e) { e.response().set_content("hello", "text/plain"); });
     server.start();
-    const auto connect = [&] {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        return fd;
-    };
-    // Sends the request in pieces with `pause` between them and reads the answer to its body.
-    const auto ask = [](int fd, const std::vector<std::string>& pieces, std::chrono::milliseconds pause) {
+    // Sends the request in pieces with `pause` between them and reads its answer.
+    const auto ask = [](RawConnection& connection, const std::vector<std::string>& pieces,
+                        std::chrono::milliseconds pause) {
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             if (i > 0) std::this_thread::sleep_for(pause);
-            ::send(fd, pieces[i].data(), pieces[i].size(), MSG_NOSIGNAL);
+            connection.send(pieces[i]);
         }
-        std::string answer;
-        char buffer[4096];
-        while (answer.find("hello") == std::string::npos) {
-            pollfd ready{fd, POLLIN, 0};
-            if (::poll(&ready, 1, 5000) <= 0) return answer;
-            const auto n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) return answer;
-            answer.append(buffer, static_cast<std::size_t>(n));
-        }
-        return answer;
+        return connection.answer(5000).value_or("");
     };
     const std::string request = "GET /text HTTP/1.1\r\nHost: h\r\n\r\n";
-    const int kept = connect();
+    RawConnection kept(server.port());
+    ASSERT_TRUE(kept.connected());
     struct Case {
         std::chrono::milliseconds gap;  // before the request
         std::vector<std::string> pieces;
@@ -714,11 +670,9 @@ TEST(BlobApiKeptConnectionTest, NextRequestsAreAnsweredWhateverTheirGapAndIdleOn
     }
     // The kept connection idles; another one still gets the only worker.
     std::this_thread::sleep_for(milliseconds(20));
-    const int other = connect();
+    RawConnection other(server.port());
     EXPECT_TRUE(ask(other, {request}, milliseconds(0)).starts_with("HTTP/1.1 200"));
     EXPECT_TRUE(ask(kept, {request}, milliseconds(0)).starts_with("HTTP/1.1 200"));
-    ::close(other);
-    ::close(kept);
     server.stop();
     server.join();
 }

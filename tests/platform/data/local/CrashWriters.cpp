@@ -560,7 +560,7 @@ CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
     return survey;
 }
 
-// A volatile blob put, the one statement of the volatile-blob API's write.
+// A volatile blob put: its row made with zeros, then its bytes written over them, in one transaction.
 const std::string volatileBlobLayer = "crash-vol-blobs";
 
 void prepareVolatileBlobLayer(ds::CatalogDatabase& database) {

@@ -1,23 +1,15 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "RawConnection.h"
 #include "ServerTestSupport.h"
+#include "support/RawHttp.h"
 
 namespace {
 
 using namespace ostrel::platform::data::local;
-using servertest::RawConnection;
+using qev::test::RawConnection;
 using servertest::TestServer;
 
 struct Routes : base::httpserver::RequestHandler {
@@ -72,7 +64,7 @@ TEST_F(ConnectionCloseTest, ServerClosesAfterMalformedOverlongAndClosingAnswers)
         ASSERT_TRUE(answer);
         EXPECT_EQ(answer->rfind(test.status, 0), 0u) << *answer;
         EXPECT_NE(answer->find("\r\nConnection: close\r\n"), std::string::npos) << *answer;
-        EXPECT_TRUE(connection.closedByServer());
+        EXPECT_TRUE(connection.closedByPeer(3000));
     }
 }
 
@@ -97,5 +89,5 @@ TEST_F(ConnectionCloseTest, KeptConnectionServesRequestsUntilABadOne) {
     const auto refused = connection.answer();
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->rfind("HTTP/1.1 400 ", 0), 0u) << *refused;
-    EXPECT_TRUE(connection.closedByServer());
+    EXPECT_TRUE(connection.closedByPeer(3000));
 }

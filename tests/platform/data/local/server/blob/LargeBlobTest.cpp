@@ -7,7 +7,7 @@
 
 #include "BlobTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-#include "platform/data/local/server/RawConnection.h"
+#include "support/RawHttp.h"
 
 namespace {
 
@@ -104,13 +104,13 @@ TEST_F(PiecedBlobTest, LargeBlobsGoInPiecesAndComeBackWhole) {
 TEST_F(PiecedBlobTest, ABodyThatEndsEarlyStoresNothing) {
     for (const std::size_t sent : {std::size_t{100}, 3 * PieceBytes + 7}) {
         SCOPED_TRACE(sent);
-        servertest::RawConnection connection(service_.port());
+        qev::test::RawConnection connection(service_.port());
         ASSERT_TRUE(connection.connected());
         const std::string head = "PUT " + BLOBS + "ver/data/cut HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " +
                                  "application/octet-stream\r\nContent-Length: " + std::to_string(sent + 1000) +
                                  "\r\n\r\n";
         ASSERT_TRUE(connection.send(head + pattern(sent, 3)));
-        connection.endSending();
+        connection.shutdownWrite();
         // The server ends the exchange once it has read the end of the stream; by then the pieces are gone.
         connection.answer();
         auto client = service_.client();

@@ -8,8 +8,8 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
-#include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/blob/PieceRuns.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
@@ -38,7 +38,7 @@ struct Volume {
         exists = "SELECT EXISTS (SELECT 1 FROM " + quoted + where + ")";
         locate = "SELECT rowid FROM " + quoted + where;
         insert = "INSERT INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
-        replace = "INSERT OR REPLACE INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
+        replace = "INSERT OR REPLACE INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, zeroblob(?))";
         remove = "DELETE FROM " + quoted + where;
     }
 };
@@ -201,6 +201,11 @@ std::optional<Bytes> read(Connection& connection, const Volume& volume, const st
 Bytes orNoneGet(std::optional<Bytes> data) {
     if (!data) throw common::NoSuchElementException("None.get");
     return std::move(*data);
+}
+
+// Bound as zeros of its length, which then take the bytes in place.
+void replaceVolatile(Connection& connection, const std::string& layer, const std::string& handle, const Bytes& bytes) {
+    insertBlob(connection, volatileVolume().replace, {layer, handle}, volatileVolume().table, "DATA", bytes);
 }
 
 }  // namespace
@@ -415,15 +420,14 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
-    database_.write<void>([&](Connection& c) { c.execute(volatileVolume().replace, {layer, handle, bytes}); });
+    database_.write(common::db::transactionally<void>(
+        [&](Connection& connection) { replaceVolatile(connection, layer, handle, bytes); }));
 }
 
 void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
     for (const auto& blob : blobs) model::Validators::validateText(std::get<1>(blob), "Data handle");
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
-        for (const auto& blob : blobs) {
-            connection.execute(volatileVolume().replace, {std::get<0>(blob), std::get<1>(blob), std::get<2>(blob)});
-        }
+        for (const auto& [layer, handle, bytes] : blobs) replaceVolatile(connection, layer, handle, bytes);
     }));
 }
 

@@ -22,7 +22,7 @@ public:
     std::optional<common::db::Bytes> getOption(const std::string& layer, const std::string& handle);
     // "None.get" (not found) for a missing blob.
     common::db::Bytes get(const std::string& layer, const std::string& handle);
-    // One insert-or-replace, no transaction.
+    // One insert-or-replace, its bytes written in place (held once: by the caller), in one transaction.
     void put(const std::string& layer, const std::string& handle, const common::db::Bytes& bytes);
     // All in one transaction; a later triple of the same layer and handle wins.
     void put(const std::vector<BlobTriple>& blobs);

@@ -1,7 +1,6 @@
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
 
 #include <SQLiteCpp/Exception.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <boost/json.hpp>
@@ -11,8 +10,8 @@
 
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
-#include "platform/data/local/dataservice/db/blob/BlobReads.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
@@ -59,31 +58,6 @@ void refuseComplete(Connection& connection, const std::string& layer, const std:
 
 std::string optionText(const std::optional<std::int64_t>& value) {
     return value ? "Some(" + std::to_string(*value) + ")" : "None";
-}
-
-// Writes `content` over the zeros of the value in `column` of row `rowid` of `table`, a piece at a time.
-void writeBlob(Connection& connection, const std::string& table, const char* column, std::int64_t rowid,
-               const Bytes& content) {
-    if (content.empty()) return;
-    sqlite3* db = connection.raw().getHandle();
-    sqlite3_blob* blob = nullptr;
-    if (int rc = sqlite3_blob_open(db, "main", table.c_str(), column, rowid, 1, &blob); rc != SQLITE_OK) {
-        sqlite3_blob_close(blob);
-        throw SQLite::Exception(db, rc);
-    }
-    struct Close {
-        sqlite3_blob* blob;
-        ~Close() { sqlite3_blob_close(blob); }
-    } close{blob};
-    constexpr std::size_t PIECE = 1024 * 1024;
-    for (std::size_t offset = 0; offset < content.size(); offset += PIECE) {
-        const auto size = std::min(PIECE, content.size() - offset);
-        if (int rc =
-                sqlite3_blob_write(blob, content.data() + offset, static_cast<int>(size), static_cast<int>(offset));
-            rc != SQLITE_OK) {
-            throw SQLite::Exception(db, rc);
-        }
-    }
 }
 
 // The part rows of one blob, pulled one at a time inside one read transaction on a connection of its own.
@@ -146,7 +120,7 @@ public:
                     *remaining_ -= take;
                 }
                 // Only the bytes of the range are read, straight into the chunk.
-                if (take > 0) return blob::readBlob(*connection_, partTable, "PART_DATA", rowid, offset, take);
+                if (take > 0) return readBlob(*connection_, partTable, "PART_DATA", rowid, offset, take);
             }
         } catch (...) {
             release(std::current_exception());
@@ -234,13 +208,10 @@ Action<void> BlobByIdApi::checkExists(const std::string& layer, const std::strin
 Action<void> BlobByIdApi::putAction(const std::string& layer, const std::string& id, const Bytes& content) const {
     return common::db::transactionally<void>([layer, id, &content](Connection& connection) {
         connection.execute("DELETE " + parts, {layer, id});
-        // The row is made with zeros of the content's length, which then take the content in place (incremental
-        // blob I/O): a value bound to the statement would be copied whole into the row the engine builds.
-        connection.execute(
-            "INSERT INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
-            "VALUES (?, ?, 0, zeroblob(?))",
-            {layer, id, static_cast<std::int64_t>(content.size())});
-        writeBlob(connection, partTable, "PART_DATA", connection.raw().getLastInsertRowid(), content);
+        insertBlob(connection,
+                   "INSERT INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
+                   "VALUES (?, ?, 0, zeroblob(?))",
+                   {layer, id}, partTable, "PART_DATA", content);
     });
 }
 
@@ -285,11 +256,10 @@ void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t par
     MultiPartUpload::verify(upload);
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         refuseComplete(connection, upload.layer, upload.id);
-        connection.execute(
-            "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
-            "VALUES (?, ?, ?, zeroblob(?))",
-            {upload.layer, upload.id, std::int64_t{partNumber}, static_cast<std::int64_t>(content.size())});
-        writeBlob(connection, partTable, "PART_DATA", connection.raw().getLastInsertRowid(), content);
+        insertBlob(connection,
+                   "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", "
+                   "\"PART_DATA\") VALUES (?, ?, ?, zeroblob(?))",
+                   {upload.layer, upload.id, std::int64_t{partNumber}}, partTable, "PART_DATA", content);
     }));
 }
 
