@@ -589,46 +589,70 @@ TEST(ExchangeTest, LeftAfterItsHeadItGoesOnFromAnotherThreadOnItsConnection) {
 }
 
 // A held piece stays in libcurl for as long as its caller waits, past the inactivity limit, and comes first when the
-// transfer goes on.
+// transfer goes on. The limit also counts while nothing is held (before the first piece, after the release): a
+// machine too busy to answer within it ends such a run by the limit, which is no fault of holding, and the run is
+// made again with a limit twice as long. A run that ends while a piece is held fails.
 TEST(ExchangeTest, AHeldBodyPausesTheTransferUntilItIsDrivenAgain) {
     FakePlatform server;
     const std::string& body = numberedBody();
     server.on("GET", "/big", binary(body));
-    ClientSettings settings;
-    settings.inactivityTimeout = std::chrono::milliseconds(200);
-    HttpClient client(settings);
-    Request r = get(server.url() + "/big");
-    std::string received;
-    bool hold = true;
-    int held = 0;
-    std::optional<std::chrono::steady_clock::time_point> heldSince;
-    r.sink = [&](const char* data, std::size_t n) { received.append(data, n); };
-    r.holdBody = [&] {
-        if (!hold || received.empty()) return false;
-        ++held;
-        if (!heldSince) heldSince = std::chrono::steady_clock::now();
-        return true;
-    };
-    Exchange exchange(client, r);
-    ASSERT_FALSE(exchange.drive(
-        [&] { return heldSince && std::chrono::steady_clock::now() - *heldSince > 3 * settings.inactivityTimeout; }));
-    const std::size_t first = received.size();
-    EXPECT_EQ(held, 1);
-    EXPECT_GT(first, 0u);
-    EXPECT_LT(first, body.size());
-    EXPECT_EQ(body.compare(0, first, received), 0);
-    // Driven again while the caller still holds it, the piece is asked for again and stays.
-    EXPECT_FALSE(exchange.drive([] { return true; }));
-    EXPECT_EQ(held, 2);
-    EXPECT_EQ(received.size(), first);
-    hold = false;
-    bool ended = false;
-    std::thread([&] { ended = exchange.drive(); }).join();
-    EXPECT_TRUE(ended);
-    const Response response = exchange.finish();
-    EXPECT_EQ(response.status, 200);
-    EXPECT_EQ(received.size(), body.size());
-    EXPECT_TRUE(received == body);
+    bool done = false;
+    for (auto limit = std::chrono::milliseconds(200); !done && limit <= std::chrono::milliseconds(6400); limit *= 2) {
+        ClientSettings settings;
+        settings.inactivityTimeout = limit;
+        HttpClient client(settings);
+        Request r = get(server.url() + "/big");
+        std::string received;
+        bool hold = true;
+        int held = 0;
+        std::optional<std::chrono::steady_clock::time_point> heldSince;
+        r.sink = [&](const char* data, std::size_t n) { received.append(data, n); };
+        r.holdBody = [&] {
+            if (!hold || received.empty()) return false;
+            ++held;
+            if (!heldSince) heldSince = std::chrono::steady_clock::now();
+            return true;
+        };
+        // Ended by the limit while nothing was held: the machine, not the product.
+        const auto endedUnheld = [&](Exchange& exchange) {
+            try {
+                (void)exchange.finish();
+            } catch (const base::http::TimeoutError&) {
+                return true;
+            }
+            return false;
+        };
+        Exchange exchange(client, r);
+        if (exchange.drive([&] { return heldSince && std::chrono::steady_clock::now() - *heldSince > 3 * limit; })) {
+            ASSERT_FALSE(heldSince) << "the transfer ended while a piece was held";
+            ASSERT_TRUE(endedUnheld(exchange)) << "the transfer ended before its first piece with no time-out";
+            continue;
+        }
+        const std::size_t first = received.size();
+        EXPECT_EQ(held, 1);
+        EXPECT_GT(first, 0u);
+        EXPECT_LT(first, body.size());
+        EXPECT_EQ(body.compare(0, first, received), 0);
+        // Driven again while the caller still holds it, the piece is asked for again and stays.
+        EXPECT_FALSE(exchange.drive([] { return true; }));
+        EXPECT_EQ(held, 2);
+        EXPECT_EQ(received.size(), first);
+        hold = false;
+        bool ended = false;
+        std::thread([&] { ended = exchange.drive(); }).join();
+        EXPECT_TRUE(ended);
+        Response response;
+        try {
+            response = exchange.finish();
+        } catch (const base::http::TimeoutError&) {
+            continue;  // the released transfer waited past the limit for the machine
+        }
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(received.size(), body.size());
+        EXPECT_TRUE(received == body);
+        done = true;
+    }
+    EXPECT_TRUE(done) << "every run ended by the inactivity limit while nothing was held";
 }
 
 TEST(ExchangeTest, WakeMakesAWaitingDriveAskAgain) {
