@@ -2,7 +2,6 @@
 
 #include <boost/describe.hpp>
 
-#include "base/sys/WindowsMacros.h"
 #include "base/text/EnumText.h"
 
 // Option values of interactive-map requests; each constant travels as its text.
