@@ -109,3 +109,22 @@ ci-budget:
 
 clean:
 	@rm -rf $(BUILD)
+
+# Windows x86-64, cross-built with MinGW-w64 (its own Release tree) against the libraries of
+# scripts/build-windows-libs (built once into a cache outside the clone), and its tests run under wine. The Linux
+# targets above need none of this.
+WINDOWS_BUILD ?= build-win
+.PHONY: windows windows-deps windows-test
+
+windows-deps:
+	@./scripts/install-windows-deps
+
+windows: windows-deps
+	@prefix=$$(./scripts/build-windows-libs) && \
+		cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DQEV_WINDOWS_PREFIX=$$prefix -DCMAKE_BUILD_TYPE=Release -DQEV_WERROR=$(QEV_WERROR) -DQEV_UNITY=$(QEV_UNITY) \
+		-DQEV_ALONE_CHECK=OFF -DQEV_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+windows-test: windows
+	@./scripts/windows-test $(WINDOWS_BUILD)

@@ -1,11 +1,10 @@
 #include "FakePlatform.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+
+#include "base/sys/PosixSockets.h"
 
 namespace support {
 
