@@ -114,6 +114,8 @@ clean:
 # scripts/build-windows-libs (built once into a cache outside the clone), and its tests run under wine. The Linux
 # targets above need none of this.
 WINDOWS_BUILD ?= build-win
+# The programs that build for Windows so far: the binary and the unit tests of the lower layers.
+WINDOWS_TARGETS ?= qev qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests
 .PHONY: windows windows-deps windows-test
 
 windows-deps:
@@ -124,7 +126,7 @@ windows: windows-deps
 		cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 		-DQEV_WINDOWS_PREFIX=$$prefix -DCMAKE_BUILD_TYPE=Release -DQEV_WERROR=$(QEV_WERROR) -DQEV_UNITY=$(QEV_UNITY) \
 		-DQEV_ALONE_CHECK=OFF -DQEV_BUILD_BENCH=OFF >/dev/null
-	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_TARGETS)
 
 windows-test: windows
 	@./scripts/windows-test $(WINDOWS_BUILD)
