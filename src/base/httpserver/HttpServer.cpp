@@ -464,7 +464,7 @@ int openWakePipe(socket_t ends[2]) {
     return base::sys::openSocketPair(ends);
 }
 void closeWakeEnd(socket_t end) {
-    ::closesocket(end);
+    base::sys::closeSocket(end);
 }
 ssize_t writeWakeEnd(socket_t end, const char* bytes, int size) {
     return ::send(end, bytes, size, 0);
@@ -619,7 +619,7 @@ struct Connection {
         : socket(socket), stream(socket, limits, workers), left(requests) {}
     ~Connection() {
         ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
+        base::sys::closeSocket(socket);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -663,7 +663,7 @@ void detail::ConnectionServer::closeListening() {
     std::lock_guard lock(listeningMutex_);
     listeningClosed_ = true;
     if (stoppedSocket_ != INVALID_SOCKET) {
-        ::close(stoppedSocket_);
+        base::sys::closeSocket(stoppedSocket_);
         stoppedSocket_ = INVALID_SOCKET;
     }
     // A loop that ended on a failure of its own has closed the socket already.

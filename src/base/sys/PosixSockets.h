@@ -24,6 +24,9 @@
 #ifndef SHUT_RDWR
 #define SHUT_RDWR SD_BOTH
 #endif
+#ifndef SHUT_WR
+#define SHUT_WR SD_SEND
+#endif
 
 struct iovec {
     void* iov_base;
@@ -94,12 +97,34 @@ inline ssize_t sendmsg(SOCKET socket, const msghdr* message, int /*flags*/) {
 }
 
 #else
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#include <unistd.h>
 #endif
+
+namespace base::sys {
+
+// A socket of the system: a descriptor on POSIX systems, a handle of its own kind on Windows, which closes it with a
+// call of its own (close() there takes the C runtime's descriptors only).
+#ifdef _WIN32
+using Socket = SOCKET;
+inline constexpr Socket NO_SOCKET = INVALID_SOCKET;
+inline int closeSocket(Socket socket) {
+    return ::closesocket(socket);
+}
+#else
+using Socket = int;
+inline constexpr Socket NO_SOCKET = -1;
+inline int closeSocket(Socket socket) {
+    return ::close(socket);
+}
+#endif
+
+}  // namespace base::sys
 
 #ifdef _WIN32
 namespace base::sys {

@@ -106,10 +106,11 @@ TEST_F(CredentialsTest, NothingFoundAndBadFiles) {
     EXPECT_TRUE(log.has("RunAsId token file not found /dev/shm/identity/access-token"));
     EXPECT_TRUE(log.has("Default credentials file not found"));
 
-    EXPECT_EQ(failure("credentials.file-path = \"" + dir.path().string() + "\""),
-              "requirement failed: Can not read file " + dir.path().string());
+    // Paths in the configuration's quoted strings with forward slashes: a backslash there begins an escape.
+    EXPECT_EQ(failure("credentials.file-path = \"" + dir.path().generic_string() + "\""),
+              "requirement failed: Can not read file " + dir.path().generic_string());
     auto missingKey = dir.write("partial.properties", "ostrel.client.id=a\nostrel.access.key.secret=s\n");
-    EXPECT_NE(failure("credentials.file-path = \"" + missingKey.string() + "\"").find("ostrel.access.key.id"),
+    EXPECT_NE(failure("credentials.file-path = \"" + missingKey.generic_string() + "\"").find("ostrel.access.key.id"),
               std::string::npos);
 }
 
