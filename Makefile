@@ -109,3 +109,29 @@ ci-budget:
 
 clean:
 	@rm -rf $(BUILD)
+
+# Windows x86-64, cross-built with MinGW-w64 (its own Release tree) against the libraries of
+# scripts/build-windows-libs (built once into a cache outside the clone), and its tests run under wine. The Linux
+# targets above need none of this.
+WINDOWS_BUILD ?= build-win
+# The binary, the test-only binary of the command tests and the unit test program of every layer.
+WINDOWS_TARGETS ?= qev qev_testcli qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests qev_local_tests \
+	qev_cli_tests qev_e2e_tests
+.PHONY: windows windows-deps windows-test windows-bench
+
+windows-deps:
+	@./scripts/install-windows-deps
+
+windows: windows-deps
+	@prefix=$$(JOBS=$(JOBS) ./scripts/build-windows-libs) && \
+		cmake -S . -B $(WINDOWS_BUILD) -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+		-DQEV_WINDOWS_PREFIX=$$prefix -DCMAKE_BUILD_TYPE=Release -DQEV_WERROR=$(QEV_WERROR) -DQEV_UNITY=$(QEV_UNITY) \
+		-DQEV_ALONE_CHECK=OFF -DQEV_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_TARGETS)
+
+windows-test: windows
+	@./scripts/windows-test $(WINDOWS_BUILD)
+
+# qev.exe --help under wine against a hello-world program of the same toolchain, and the binary's size.
+windows-bench: windows
+	@./bench/windows_startup.sh $(WINDOWS_BUILD)/src/qev.exe

@@ -13,6 +13,9 @@
 #include "account/util/Exceptions.h"
 #include "base/log/Log.h"
 #include "base/runtime/Clock.h"
+#include "base/sys/Platform.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
 
 namespace accounttest {
 
@@ -48,29 +51,19 @@ private:
 
 // A temporary folder, removed at the end.
 class TempFolder {
+    qev::test::TempDir made_;
+
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qev-account-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-    std::filesystem::path path;
+    std::filesystem::path path = made_.path();
 };
 
-// Sets HOME for one scope.
+// Sets the user's home folder (HOME, USERPROFILE on Windows) for one scope.
 class HomeScope {
 public:
-    explicit HomeScope(const std::filesystem::path& home) {
-        if (const char* h = std::getenv("HOME")) previous_ = h;
-        ::setenv("HOME", home.c_str(), 1);
-    }
-    ~HomeScope() { ::setenv("HOME", previous_.c_str(), 1); }
+    explicit HomeScope(const std::filesystem::path& home) : home_(base::sys::HOME_VARIABLE, home.string()) {}
 
 private:
-    std::string previous_;
+    qev::test::ScopedEnv home_;
 };
 
 // The message of the failure nested in e, or "" when none.

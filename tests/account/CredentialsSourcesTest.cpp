@@ -100,13 +100,17 @@ TEST(CredentialsSourcesTest, PropertiesFile) {
 TEST(CredentialsSourcesTest, FilesThatAreNoSmallRegularFilesAreRefused) {
     Home home;
     std::filesystem::create_directories(home.ostrel());
+#ifndef _WIN32  // Windows has no named pipes in its file system
     const auto fifo = home.ostrel() / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+#endif
     const auto huge = home.ostrel() / "huge";  // sparse: no disk space used
     write(huge, "");
     std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
     const std::pair<std::filesystem::path, std::string> cases[] = {
+#ifndef _WIN32
         {fifo, "not a regular file"},  // refused without blocking
+#endif
         {home.ostrel(), "not a regular file"},
         {huge, "larger than 4 MiB (2147483648 bytes)"},
     };
@@ -202,7 +206,7 @@ TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
     EXPECT_TRUE(log.lines().empty()) << log.all();
 
     // Without HOME, the home folder of the user's password database entry serves; without either, no chain.
-    ::unsetenv("HOME");
+    qev::test::setEnvironment(base::sys::HOME_VARIABLE, std::nullopt);
     if (const auto home = base::fs::homeFolder()) {
         EXPECT_EQ(FromDefaultOstrelCredentialsPropertiesFile::getDefaultOstrelCredentialsFile(),
                   *home / ".ostrel" / "credentials.properties");
@@ -215,12 +219,12 @@ TEST(CredentialsSourcesTest, ChainWithoutUsableSource) {
     EXPECT_EQ(
         sourceMessageOf([&] { ClientAuthorizationProviderChain::getNewDefaultClientCredentialsProviderChain(nullptr); }),
         "clock is required");
-    ::setenv("HOME", "/tmp", 1);
+    qev::test::setEnvironment(base::sys::HOME_VARIABLE, "/tmp");
 }
 
 TEST(CredentialsSourcesTest, RunAsIdentityFile) {
     TempFolder dir;
-    ::chmod(dir.path.c_str(), 0700);
+    std::filesystem::permissions(dir.path, std::filesystem::perms(0700));
     auto file = dir.path / "access-token";
     std::string url = "file://" + file.string();
     FromRunAsIdFileProvider source(newClock(), url);
@@ -239,7 +243,7 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
     EXPECT_EQ(request->toFormParams(), (FormParams{{"grant_type", {"identity"}}}));
 
     write(file, "{\"access_token\":\"run-as\",\"expires_in\":600}");
-    ::chmod(file.c_str(), 0600);
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
     EXPECT_TRUE(source.getClientAuthorizer());
     // The token is read from the file, unsigned, through the chain like any source.
     auto chain = std::make_shared<ClientAuthorizationProviderChain>(
@@ -250,7 +254,7 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
     provider->close();
 
     // Writable by others: skipped, with a debug line.
-    ::chmod(file.c_str(), 0666);
+    std::filesystem::permissions(file, std::filesystem::perms(0666));
     {
         accounttest::LogCapture log;
         EXPECT_FALSE(source.getClientAuthorizer());
@@ -258,10 +262,10 @@ TEST(CredentialsSourcesTest, RunAsIdentityFile) {
         ClientAuthorizationProviderChain untrusted({std::make_shared<FromRunAsIdFileProvider>(newClock(), url)});
         EXPECT_EQ(sourceMessageOf([&] { untrusted.getTokenEndpointUrl(); }), "Unable to load credentials from chain");
     }
-    ::chmod(file.c_str(), 0600);
-    ::chmod(dir.path.c_str(), 0777);
+    std::filesystem::permissions(file, std::filesystem::perms(0600));
+    std::filesystem::permissions(dir.path, std::filesystem::perms(0777));
     EXPECT_FALSE(source.getClientAuthorizer());
-    ::chmod(dir.path.c_str(), 0700);
+    std::filesystem::permissions(dir.path, std::filesystem::perms(0700));
 }
 
 }  // namespace

@@ -261,9 +261,11 @@ TEST(TokenEndpointTest, TokenFromAFile) {
     EXPECT_THROW(f.request(*f.endpoint(std::nullopt, "file://" + (dir.path / "missing").string())),
                  RequestExecutionException);
     // A named pipe is refused unread (reading it would block), and a file beyond the bound of settings files too.
+#ifndef _WIN32  // Windows has no named pipes in its file system
     const auto fifo = dir.path / "fifo-token";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THROW(f.request(*f.endpoint(std::nullopt, "file://" + fifo.string())), RequestExecutionException);
+#endif
     const auto huge = dir.path / "huge-token";
     std::ofstream(huge).close();
     std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: no disk space used

@@ -1,11 +1,11 @@
 #include "FakePlatform.h"
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <cctype>
 #include <filesystem>
 #include <stdexcept>
+
+#include "base/sys/Platform.h"
+#include "base/sys/PosixSockets.h"
 
 namespace support {
 
@@ -94,7 +94,9 @@ void FakePlatform::serveEveryApi() {
 FakePlatform::FakePlatform() {
     server_.set_keep_alive_max_count(100000);
     server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_timeout(30);
+    // stop() shuts down the connections clients keep open (shutdownAcceptedSockets); Windows cannot list a
+    // process's sockets, so there an idle connection ends after a second, and stop() waits no longer.
+    server_.set_keep_alive_timeout(base::sys::WINDOWS ? 1 : 30);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     for (const char* m : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
         std::string method = m;

@@ -1,14 +1,10 @@
 #include "ForwardProxy.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <stdexcept>
+
+#include "base/sys/PosixSockets.h"
 
 namespace support {
 
@@ -42,39 +38,42 @@ std::string base64(const std::string& in) {
     return out;
 }
 
-bool sendAll(int fd, const std::string& data) {
+using base::sys::NO_SOCKET;
+using base::sys::Socket;
+
+bool sendAll(Socket fd, const std::string& data) {
     std::size_t sent = 0;
     while (sent < data.size()) {
-        ssize_t n = ::send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+        const auto n = ::send(fd, data.data() + sent, static_cast<int>(data.size() - sent), MSG_NOSIGNAL);
         if (n <= 0) return false;
         sent += static_cast<std::size_t>(n);
     }
     return true;
 }
 
-int connectTo(const std::string& host, int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+Socket connectTo(const std::string& host, int port) {
+    const Socket fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(static_cast<uint16_t>(port));
     std::string h = host == "localhost" ? "127.0.0.1" : host;
     if (::inet_pton(AF_INET, h.c_str(), &addr.sin_addr) != 1 ||
         ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
-        ::close(fd);
-        return -1;
+        base::sys::closeSocket(fd);
+        return NO_SOCKET;
     }
     return fd;
 }
 
 // Relays bytes both ways until one side closes.
-void pump(int a, int b) {
+void pump(Socket a, Socket b) {
     char buf[16384];
     pollfd fds[2] = {{a, POLLIN, 0}, {b, POLLIN, 0}};
     for (;;) {
         if (::poll(fds, 2, 10000) <= 0) return;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) {
-                ssize_t n = ::recv(fds[i].fd, buf, sizeof(buf), 0);
+                const long n = ::recv(fds[i].fd, buf, sizeof(buf), 0);
                 if (n <= 0) return;
                 if (!sendAll(fds[1 - i].fd, std::string(buf, static_cast<std::size_t>(n)))) return;
             }
@@ -92,7 +91,7 @@ std::string lower(std::string s) {
 ForwardProxy::ForwardProxy() {
     listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     int one = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof(one));
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -109,11 +108,11 @@ ForwardProxy::ForwardProxy() {
 ForwardProxy::~ForwardProxy() {
     stopping_ = true;
     ::shutdown(listenFd_, SHUT_RDWR);
-    ::close(listenFd_);
+    base::sys::closeSocket(listenFd_);
     acceptor_.join();
     {
         std::lock_guard lock(mutex_);
-        for (int fd : openFds_) ::shutdown(fd, SHUT_RDWR);
+        for (const auto fd : openFds_) ::shutdown(fd, SHUT_RDWR);
     }
     for (auto& t : workers_) t.join();
 }
@@ -127,24 +126,33 @@ std::vector<std::string> ForwardProxy::requestLines() const {
     return lines_;
 }
 
-void ForwardProxy::acceptLoop() {
+bool ForwardProxy::readable(base::sys::Socket socket) const {
     while (!stopping_) {
-        int client = ::accept(listenFd_, nullptr, nullptr);
-        if (client < 0) return;
+        pollfd ready{socket, POLLIN, 0};
+        const int n = ::poll(&ready, 1, 50);
+        if (n != 0) return n > 0;
+    }
+    return false;
+}
+
+void ForwardProxy::acceptLoop() {
+    while (readable(listenFd_)) {
+        const Socket client = ::accept(listenFd_, nullptr, nullptr);
+        if (client == NO_SOCKET) return;
         std::lock_guard lock(mutex_);
         openFds_.push_back(client);
         workers_.emplace_back([this, client] { serve(client); });
     }
 }
 
-void ForwardProxy::serve(int client) {
+void ForwardProxy::serve(base::sys::Socket client) {
     // The descriptor leaves the list before it is closed, so that the destructor never shuts down a number that
     // has been given to another socket meanwhile.
     auto closeClient = [this, client] {
         std::lock_guard lock(mutex_);
         std::erase(openFds_, client);
         ::shutdown(client, SHUT_RDWR);
-        ::close(client);
+        base::sys::closeSocket(client);
     };
     std::string buffer;
     char chunk[8192];
@@ -152,7 +160,7 @@ void ForwardProxy::serve(int client) {
         // Read one request head.
         std::size_t end;
         while ((end = buffer.find("\r\n\r\n")) == std::string::npos) {
-            ssize_t n = ::recv(client, chunk, sizeof(chunk), 0);
+            const long n = readable(client) ? ::recv(client, chunk, sizeof(chunk), 0) : -1;
             if (n <= 0) {
                 closeClient();
                 return;
@@ -183,7 +191,7 @@ void ForwardProxy::serve(int client) {
         std::size_t contentLength = 0;
         if (auto cl = header("Content-Length")) contentLength = std::stoul(*cl);
         while (buffer.size() < contentLength) {
-            ssize_t n = ::recv(client, chunk, sizeof(chunk), 0);
+            const long n = readable(client) ? ::recv(client, chunk, sizeof(chunk), 0) : -1;
             if (n <= 0) {
                 closeClient();
                 return;
@@ -212,15 +220,15 @@ void ForwardProxy::serve(int client) {
         std::string target = requestLine.substr(sp1 + 1, sp2 - sp1 - 1);
         if (method == "CONNECT") {
             auto colon = target.rfind(':');
-            int upstream = connectTo(target.substr(0, colon), std::stoi(target.substr(colon + 1)));
-            if (upstream < 0) {
+            const Socket upstream = connectTo(target.substr(0, colon), std::stoi(target.substr(colon + 1)));
+            if (upstream == NO_SOCKET) {
                 sendAll(client, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\n\r\n");
                 break;
             }
             sendAll(client, "HTTP/1.1 200 Connection established\r\n\r\n");
             if (!buffer.empty()) sendAll(upstream, buffer);
             pump(client, upstream);
-            ::close(upstream);
+            base::sys::closeSocket(upstream);
             break;
         }
         // Absolute form: http://host[:port]/path
@@ -235,8 +243,8 @@ void ForwardProxy::serve(int client) {
         auto colon = authority.rfind(':');
         std::string host = authority.substr(0, colon);
         int port = colon == std::string::npos ? 80 : std::stoi(authority.substr(colon + 1));
-        int upstream = connectTo(host, port);
-        if (upstream < 0) {
+        const Socket upstream = connectTo(host, port);
+        if (upstream == NO_SOCKET) {
             sendAll(client, "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             break;
         }
@@ -250,11 +258,11 @@ void ForwardProxy::serve(int client) {
         sendAll(upstream, out);
         // The answer is relayed until the origin closes; then the client connection closes too.
         for (;;) {
-            ssize_t n = ::recv(upstream, chunk, sizeof(chunk), 0);
+            const long n = readable(upstream) ? ::recv(upstream, chunk, sizeof(chunk), 0) : -1;
             if (n <= 0) break;
             if (!sendAll(client, std::string(chunk, static_cast<std::size_t>(n)))) break;
         }
-        ::close(upstream);
+        base::sys::closeSocket(upstream);
         break;
     }
     closeClient();

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/sys/PosixSockets.h"
+
 namespace support {
 
 // A small forward HTTP proxy on 127.0.0.1 (ephemeral port): absolute-form requests are forwarded to their origin,
@@ -29,10 +31,13 @@ public:
     std::vector<std::string> requestLines() const;
 
 private:
+    // Whether `socket` has bytes (or its end) to read; false once the proxy stops. The wait goes in slices, as a
+    // blocking call on a socket is not ended by closing it on every system (wine's Winsock).
+    bool readable(base::sys::Socket socket) const;
     void acceptLoop();
-    void serve(int client);
+    void serve(base::sys::Socket client);
 
-    int listenFd_ = -1;
+    base::sys::Socket listenFd_ = base::sys::NO_SOCKET;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     std::atomic<int> requests_{0};
@@ -40,7 +45,7 @@ private:
     std::optional<std::string> expectedAuth_;
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
-    std::vector<int> openFds_;
+    std::vector<base::sys::Socket> openFds_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
 };

@@ -29,8 +29,8 @@ public:
     QevRunner& env(const std::string& name, std::optional<std::string> value);
     // Folder the child runs in.
     QevRunner& workDir(std::string folder);
-    // Runs in `home` (also its HOME), with none of the user's own output, verbosity, token, profile, credentials,
-    // display or proxy settings.
+    // Runs in `home` (also the user's home folder: HOME, on Windows USERPROFILE), with none of the user's own
+    // output, verbosity, token, profile, credentials, display or proxy settings.
     QevRunner& isolatedIn(const std::string& home);
     // Upper bound on the wait for the child; exceeded only by a hung child.
     QevRunner& bound(std::chrono::seconds seconds);
@@ -39,6 +39,10 @@ public:
                   const std::map<std::string, std::optional<std::string>>& extraEnv = {}) const;
 
 private:
+    // The changes of a run: this runner's, then the run's own.
+    std::map<std::string, std::optional<std::string>> changes(
+        const std::map<std::string, std::optional<std::string>>& extraEnv) const;
+
     std::string binary_;
     std::map<std::string, std::optional<std::string>> env_;
     std::optional<std::string> workDir_;

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "base/sys/PosixSockets.h"
 
 namespace qev::test {
 
@@ -21,31 +18,31 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ >= 0 && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-            ::close(fd_);
-            fd_ = -1;
+        if (fd_ != base::sys::NO_SOCKET &&
+            ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            close();
         }
     }
     ~RawConnection() { close(); }
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    bool connected() const { return fd_ >= 0; }
+    bool connected() const { return fd_ != base::sys::NO_SOCKET; }
 
     // False when the peer no longer takes bytes.
     bool send(const std::string& bytes) {
         std::size_t sent = 0;
-        while (fd_ >= 0 && sent < bytes.size()) {
-            const auto n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        while (connected() && sent < bytes.size()) {
+            const auto n = ::send(fd_, bytes.data() + sent, static_cast<int>(bytes.size() - sent), MSG_NOSIGNAL);
             if (n <= 0) return false;
             sent += static_cast<std::size_t>(n);
         }
-        return fd_ >= 0;
+        return connected();
     }
 
     // Ends the sending side: the peer reads the end of the stream, and can still answer.
     void shutdownWrite() {
-        if (fd_ >= 0) ::shutdown(fd_, SHUT_WR);
+        if (connected()) ::shutdown(fd_, SHUT_WR);
     }
 
     // What arrives until the peer closes or nothing comes for `quietMs`.
@@ -80,34 +77,34 @@ public:
     bool closedByPeer(int waitMs) {
         char byte;
         pollfd ready{fd_, POLLIN, 0};
-        if (!pending_.empty() || fd_ < 0 || ::poll(&ready, 1, waitMs) <= 0) return false;
+        if (!pending_.empty() || !connected() || ::poll(&ready, 1, waitMs) <= 0) return false;
         return ::recv(fd_, &byte, 1, MSG_PEEK) <= 0;
     }
 
     // Whether nothing has come from the peer yet, its end of stream neither.
     bool silent() {
         pollfd ready{fd_, POLLIN, 0};
-        return pending_.empty() && fd_ >= 0 && ::poll(&ready, 1, 0) == 0;
+        return pending_.empty() && connected() && ::poll(&ready, 1, 0) == 0;
     }
 
     void close() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+        if (connected()) base::sys::closeSocket(fd_);
+        fd_ = base::sys::NO_SOCKET;
     }
 
 private:
     // One read of what comes within `quietMs`, appended to `into`: its byte count, 0 at the end of the stream, -1
     // for nothing or a failure.
-    ssize_t pull(int quietMs, std::string& into) {
+    long pull(int quietMs, std::string& into) {
         pollfd ready{fd_, POLLIN, 0};
-        if (fd_ < 0 || ::poll(&ready, 1, quietMs) <= 0) return -1;
+        if (!connected() || ::poll(&ready, 1, quietMs) <= 0) return -1;
         char buffer[65536];
-        const auto n = ::recv(fd_, buffer, sizeof buffer, 0);
+        const long n = ::recv(fd_, buffer, sizeof buffer, 0);
         if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
         return n;
     }
 
-    int fd_;
+    base::sys::Socket fd_;
     std::string pending_;  // received, not yet taken as an answer
 };
 

@@ -9,6 +9,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "ScopedEnv.h"
+#include "base/sys/Platform.h"
+
 namespace qev::test {
 
 TempDir::TempDir() {
@@ -55,7 +58,7 @@ const std::filesystem::path& processHome() {
     static const bool made = [] {
         processHomeFolder = new TempDir();
         processHomeOwner = ::getpid();
-        ::setenv("HOME", processHomeFolder->path().string().c_str(), 1);
+        setEnvironment(base::sys::HOME_VARIABLE, processHomeFolder->path().string());
         std::atexit(removeProcessHome);
         return true;
     }();

@@ -5,12 +5,14 @@
 #include <map>
 #include <stdexcept>
 
+#include "base/sys/Process.h"
+
 namespace qev::test {
 
 namespace {
 
 std::map<std::string, std::string> readPaths() {
-    const std::filesystem::path file = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "test-paths.txt";
+    const std::filesystem::path file = base::sys::currentExecutable().parent_path() / "test-paths.txt";
     std::ifstream in(file);
     if (!in) throw std::runtime_error("Cannot read " + file.string());
     std::map<std::string, std::string> paths;

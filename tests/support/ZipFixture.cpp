@@ -8,7 +8,7 @@ namespace support {
 
 void writeZip(const std::filesystem::path& archive, const std::vector<ZipFixtureEntry>& entries) {
     int error = 0;
-    zip_t* zip = zip_open(archive.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* zip = zip_open(archive.string().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!zip) throw std::runtime_error("Cannot create zip fixture " + archive.string());
     for (const auto& entry : entries) {
         zip_int64_t index = -1;

@@ -1,7 +1,13 @@
 #include "base/crypto/SecureRandom.h"
 
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h, whose types it uses
+#include <bcrypt.h>
+#else
 #include <pthread.h>
 #include <sys/random.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -18,6 +24,26 @@ constexpr std::string_view ALPHANUMERIC = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijk
 // The kernel's generator: it waits only until it is seeded, once after boot, and needs nothing set up first
 // (OpenSSL's reads its configuration file and starts its providers on first use, a millisecond of every local
 // command, whose service draws a key as it starts).
+#ifdef _WIN32
+// Windows: the system's preferred generator, which needs no algorithm handle opened first; no process forks.
+void generate(std::span<unsigned char> bytes) {
+    while (!bytes.empty()) {
+        const auto chunk = static_cast<ULONG>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!BCRYPT_SUCCESS(BCryptGenRandom(nullptr, bytes.data(), chunk, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) {
+            throw SecureRandomException("The secure random generator failed");
+        }
+        bytes = bytes.subspan(chunk);
+    }
+}
+
+void explicit_bzero(void* bytes, std::size_t size) {
+    SecureZeroMemory(bytes, size);
+}
+
+int pthread_atfork(void (*)(), void (*)(), void (*)()) {
+    return 0;
+}
+#else
 void generate(std::span<unsigned char> bytes) {
     while (!bytes.empty()) {
         const ssize_t got = getrandom(bytes.data(), bytes.size(), 0);
@@ -29,6 +55,7 @@ void generate(std::span<unsigned char> bytes) {
         bytes = bytes.subspan(static_cast<std::size_t>(got));
     }
 }
+#endif
 
 // Small draws (ids, nonces) are served from a block of generator output kept per thread, one generator call per
 // block: the generator's cost is mostly per call. Served bytes are wiped at once; a forked child starts with an

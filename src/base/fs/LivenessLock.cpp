@@ -1,17 +1,13 @@
 #include "base/fs/LivenessLock.h"
 
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#endif
 
 namespace base::fs {
-
-#ifndef _WIN32
 
 namespace {
 
@@ -66,23 +62,5 @@ bool LivenessLock::removeIfUnheld(const std::filesystem::path& file) {
 LivenessLock::~LivenessLock() {
     if (fd_ >= 0) ::close(fd_);
 }
-
-#else
-
-std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path&) {
-    return nullptr;
-}
-
-bool LivenessLock::held(const std::filesystem::path&) {
-    return true;
-}
-
-bool LivenessLock::removeIfUnheld(const std::filesystem::path&) {
-    return false;
-}
-
-LivenessLock::~LivenessLock() = default;
-
-#endif
 
 }  // namespace base::fs

@@ -9,8 +9,8 @@ namespace base::fs {
 // from one that has ended: the system lets a lock go with the process that held it, however it ended.
 class LivenessLock {
 public:
-    // Creates the file (mode 0600) and locks it without waiting; nothing when it cannot be made or locked, or on a
-    // system without a form of the lock here.
+    // Creates the file (mode 0600; on Windows with its folder's access list) and locks it without waiting; nothing
+    // when it cannot be made or locked.
     static std::unique_ptr<LivenessLock> acquire(const std::filesystem::path& file);
     // Whether a live holder keeps the lock on `file`: false when the file is missing or nobody holds it, true also
     // when that cannot be told.

@@ -9,15 +9,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/sys/Platform.h"
+
 namespace base::fs {
 
 namespace {
-
-#ifdef _WIN32
-constexpr const char* HOME_VARIABLE = "USERPROFILE";
-#else
-constexpr const char* HOME_VARIABLE = "HOME";
-#endif
 
 std::optional<std::filesystem::path> passwordDatabaseHome() {
     const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
@@ -48,7 +44,7 @@ std::optional<FileRefusal> refused(std::string reason) {
 }  // namespace
 
 std::optional<std::filesystem::path> homeFolder() {
-    const char* home = std::getenv(HOME_VARIABLE);
+    const char* home = std::getenv(base::sys::HOME_VARIABLE);
     if (home != nullptr && *home != '\0') return std::filesystem::path(home);
     return passwordDatabaseHome();
 }

@@ -1,9 +1,11 @@
 #include "base/httpserver/HttpServer.h"
 
+#ifndef _WIN32
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#endif
 #include <unistd.h>
 #include <zlib.h>
 
@@ -17,6 +19,7 @@
 #include "base/log/Log.h"
 #include "base/runtime/FreeMemory.h"
 #include "base/runtime/ThreadName.h"
+#include "base/sys/PosixSockets.h"
 #include "base/text/Text.h"
 
 namespace base::httpserver {
@@ -453,12 +456,45 @@ void addDate(httplib::Response& response) {
 
 }  // namespace
 
+namespace {
+
+// The parker's wake-up: a pipe, or on Windows (whose poll watches sockets only) a connected pair of loopback sockets.
+#ifdef _WIN32
+int openWakePipe(socket_t ends[2]) {
+    return base::sys::openSocketPair(ends);
+}
+void closeWakeEnd(socket_t end) {
+    base::sys::closeSocket(end);
+}
+ssize_t writeWakeEnd(socket_t end, const char* bytes, int size) {
+    return ::send(end, bytes, size, 0);
+}
+ssize_t readWakeEnd(socket_t end, char* bytes, int size) {
+    return ::recv(end, bytes, size, 0);
+}
+#else
+int openWakePipe(socket_t ends[2]) {
+    return ::pipe(ends);
+}
+void closeWakeEnd(socket_t end) {
+    ::close(end);
+}
+ssize_t writeWakeEnd(socket_t end, const char* bytes, std::size_t size) {
+    return ::write(end, bytes, size);
+}
+ssize_t readWakeEnd(socket_t end, char* bytes, std::size_t size) {
+    return ::read(end, bytes, size);
+}
+#endif
+
+}  // namespace
+
 // Connections that wait for their next request, or for the rest of a request head, watched by one thread: a
 // connection becomes a worker's task again only when bytes arrive.
 class detail::ConnectionParker {
 public:
     explicit ConnectionParker(std::shared_ptr<WorkerPool> pool) : pool_(std::move(pool)) {
-        if (::pipe(wake_) != 0) throw std::runtime_error("Cannot create the wake-up pipe of the HTTP server");
+        if (openWakePipe(wake_) != 0) throw std::runtime_error("Cannot create the wake-up pipe of the HTTP server");
         thread_ = std::thread([this] {
             base::runtime::setCurrentThreadName("qev-http-parker");
             run();
@@ -466,8 +502,8 @@ public:
     }
     ~ConnectionParker() {
         stop();
-        ::close(wake_[0]);
-        ::close(wake_[1]);
+        closeWakeEnd(wake_[0]);
+        closeWakeEnd(wake_[1]);
     }
     ConnectionParker(const ConnectionParker&) = delete;
     ConnectionParker& operator=(const ConnectionParker&) = delete;
@@ -508,7 +544,7 @@ private:
 
     void wake() {
         const char byte = 0;
-        [[maybe_unused]] const auto written = ::write(wake_[1], &byte, 1);
+        [[maybe_unused]] const auto written = writeWakeEnd(wake_[1], &byte, 1);
     }
 
     void run() {
@@ -535,7 +571,7 @@ private:
             }
             if (fds[0].revents != 0) {
                 char drained[64];
-                [[maybe_unused]] const auto read = ::read(wake_[0], drained, sizeof drained);
+                [[maybe_unused]] const auto read = readWakeEnd(wake_[0], drained, sizeof drained);
             }
             const auto after = std::chrono::steady_clock::now();
             std::vector<Parked> ready;
@@ -567,7 +603,7 @@ private:
     }
 
     std::shared_ptr<WorkerPool> pool_;
-    int wake_[2] = {-1, -1};
+    socket_t wake_[2] = {INVALID_SOCKET, INVALID_SOCKET};
     std::mutex mutex_;
     std::vector<Parked> incoming_;
     bool stopped_ = false;
@@ -583,7 +619,7 @@ struct Connection {
         : socket(socket), stream(socket, limits, workers), left(requests) {}
     ~Connection() {
         ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
+        base::sys::closeSocket(socket);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -627,7 +663,7 @@ void detail::ConnectionServer::closeListening() {
     std::lock_guard lock(listeningMutex_);
     listeningClosed_ = true;
     if (stoppedSocket_ != INVALID_SOCKET) {
-        ::close(stoppedSocket_);
+        base::sys::closeSocket(stoppedSocket_);
         stoppedSocket_ = INVALID_SOCKET;
     }
     // A loop that ended on a failure of its own has closed the socket already.
@@ -700,7 +736,12 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
     // taken port would seem free.
     server_.set_socket_options([](socket_t socket) {
         int yes = 1;
+#ifdef _WIN32
+        // Windows's SO_REUSEADDR would let a second listener take the port too: this one keeps it alone instead.
+        setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
+#else
         setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
     });
     server_.new_task_queue = [this]() -> httplib::TaskQueue* {
         std::lock_guard lock(mutex_);

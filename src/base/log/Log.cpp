@@ -13,6 +13,8 @@
 #ifdef __linux__
 #include <sys/syscall.h>
 #include <unistd.h>
+#else
+#include <thread>
 #endif
 
 namespace base::log {
@@ -22,13 +24,18 @@ namespace {
 thread_local std::string threadName;
 thread_local std::string threadSource;
 
-bool isMainThread() {
 #ifdef __linux__
+bool isMainThread() {
     return static_cast<pid_t>(::syscall(SYS_gettid)) == ::getpid();
-#else
-    return false;
-#endif
 }
+#else
+// The program's static initialisation runs on its main thread.
+const std::thread::id mainThread = std::this_thread::get_id();
+
+bool isMainThread() {
+    return std::this_thread::get_id() == mainThread;
+}
+#endif
 
 std::string_view levelText(spdlog::level::level_enum level) {
     switch (level) {

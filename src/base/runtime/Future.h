@@ -248,7 +248,7 @@ public:
     // As `get`, bounded by `timeout` on `clock`; throws TimeoutException when it runs out.
     const T& get(Nanos timeout, Clock& clock = *Clock::system()) const {
         // Work that this thread would drive is bounded by real time only.
-        if (detail::threadClaim && dynamic_cast<const SystemClock*>(&clock) != nullptr) {
+        if (detail::threadClaim() && dynamic_cast<const SystemClock*>(&clock) != nullptr) {
             const auto until = std::chrono::steady_clock::now() + timeout;
             beforeBlocking(until);
             timeout = std::max<Nanos>(Nanos(0), until - std::chrono::steady_clock::now());
@@ -432,7 +432,7 @@ private:
 
     // A thread about to block may run the work its claim holds itself, when that work gives this future.
     void beforeBlocking(std::optional<std::chrono::steady_clock::time_point> until) const {
-        auto& slot = detail::threadClaim;
+        auto& slot = detail::threadClaim();
         if (!slot || state_->finished.load(std::memory_order_acquire)) return;
         auto claim = std::move(slot);
         claim->beforeWait(

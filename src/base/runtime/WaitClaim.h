@@ -25,14 +25,18 @@ public:
 };
 
 namespace detail {
-inline thread_local std::shared_ptr<WaitClaim> threadClaim;
+// In a function: MinGW-w64 defines the init function of an inline thread_local in every object that uses it.
+inline std::shared_ptr<WaitClaim>& threadClaim() {
+    thread_local std::shared_ptr<WaitClaim> claim;
+    return claim;
+}
 // Threads of the runtime (pools, the scheduler) never hold a claim: nobody waits on them for it.
 inline thread_local bool runtimeThread = false;
 }  // namespace detail
 
 // The claim of this thread; empty when it has none or is a runtime thread.
 inline std::shared_ptr<WaitClaim>& claimOfThisThread() {
-    return detail::threadClaim;
+    return detail::threadClaim();
 }
 inline bool isRuntimeThread() {
     return detail::runtimeThread;
@@ -43,7 +47,7 @@ inline void markRuntimeThread() {
 
 // Hands on this thread's claim, if it has one.
 inline void releaseClaimOfThisThread() {
-    if (auto& slot = detail::threadClaim) {
+    if (auto& slot = detail::threadClaim()) {
         auto claim = std::move(slot);
         claim->release();
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/sys/WindowsMacros.h"
+
 // Base64 (RFC 4648) in the standard or the URL-safe alphabet. One encoder and one decoder; each caller states the
 // rules its input follows.
 namespace base::text {

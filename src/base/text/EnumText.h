@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/sys/WindowsMacros.h"
 #include "base/text/Text.h"
 
 // Enumerators to texts and back, for every enum described with BOOST_DESCRIBE_ENUM (BOOST_DESCRIBE_NESTED_ENUM

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/sys/PosixFiles.h"
 #include "base/zip/ZipLibrary.h"
 
 namespace base::zip {
@@ -32,7 +33,7 @@ struct Fd {
 
 Archive openArchive(const std::filesystem::path& path) {
     int error = 0;
-    zip_t* handle = zipLibrary().open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* handle = zipLibrary().open(path.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!handle) {
         zip_error_t detail;
         zipLibrary().errorInitWithCode(&detail, error);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/fs/UserFiles.h"
+#include "base/sys/Platform.h"
 #include "base/text/Text.h"
 
 namespace ostrel::platform::cli {
@@ -30,12 +31,7 @@ public:
         return found->second;
     }
     std::optional<std::filesystem::path> homeFolder() const override {
-#ifdef _WIN32
-        const char* variable = "USERPROFILE";
-#else
-        const char* variable = "HOME";
-#endif
-        auto home = get(variable);
+        auto home = get(base::sys::HOME_VARIABLE);
         if (!home || home->empty()) return std::nullopt;
         return std::filesystem::path(*home);
     }

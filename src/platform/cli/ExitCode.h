@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/sys/WindowsMacros.h"
+
 namespace ostrel::platform::cli {
 
 // Process exit codes of a run.

@@ -5,6 +5,7 @@
 #include "base/console/Terminal.h"
 #include "base/http/Connection.h"
 #include "base/runtime/Clock.h"
+#include "base/sys/StandardStreams.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/LocalDataServiceSupplier.h"
@@ -25,6 +26,7 @@ public:
 
 RunServices RunServices::production() {
     RunServices services;
+    base::sys::writeStandardStreamsAsBytes();
     services.out = &std::cout;
     services.err = &std::cerr;
     services.in = &std::cin;

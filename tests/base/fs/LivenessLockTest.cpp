@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
 #include "base/fs/LivenessLock.h"
+#include "base/sys/Platform.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -23,12 +26,16 @@ TEST(LivenessLock, HeldWhileItsHolderLivesAndFreeAfter) {
         EXPECT_TRUE(LivenessLock::held(file));
         EXPECT_EQ(LivenessLock::acquire(file), nullptr);
         EXPECT_FALSE(LivenessLock::removeIfUnheld(file));
-        EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        if (!base::sys::WINDOWS) {
+            EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        }
     }
     EXPECT_TRUE(fs::exists(file));
     EXPECT_FALSE(LivenessLock::held(file));
 
-    // A holder that ends without letting go (a kill) leaves a file that nobody holds.
+    // A holder that ends without letting go (a kill) leaves a file that nobody holds; Windows has no fork, and its
+    // system closes a process's handles, the lock's among them, as the destructor above does.
+#ifndef _WIN32
     const pid_t child = ::fork();
     if (child == 0) {
         const auto lock = LivenessLock::acquire(file);
@@ -38,6 +45,7 @@ TEST(LivenessLock, HeldWhileItsHolderLivesAndFreeAfter) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(LivenessLock::held(file));
+#endif
     EXPECT_TRUE(LivenessLock::removeIfUnheld(file));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(LivenessLock::removeIfUnheld(file));

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <chrono>
 #include <future>
@@ -14,9 +13,8 @@ namespace {
 namespace fs = std::filesystem;
 
 unsigned modeOf(const fs::path& path) {
-    struct stat info {};
-    ::lstat(path.c_str(), &info);
-    return info.st_mode & 0777;
+    std::error_code error;
+    return static_cast<unsigned>(fs::symlink_status(path, error).permissions() & fs::perms::mask);
 }
 
 TEST(PrivateFolder, CreatesOwnerOnlyFoldersAndTightensOrRefusesExistingOnes) {

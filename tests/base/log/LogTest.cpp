@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include "base/LineSeparator.h"
 #include "base/log/Log.h"
 
 namespace {
@@ -40,8 +41,10 @@ TEST_F(LogTest, OffUntilTurnedOn) {
 TEST_F(LogTest, LineFormatHasLevelTimeThreadSourceNameAndMessage) {
     base::log::setRootLevel(spdlog::level::debug);
     base::log::getLogger("ClientFactory")->debug("Sending {} to {}", "GET", "/app/me");
+    // The line ends as command output does ("\r\n" on Windows).
     std::regex line(
-        R"(\[DEBUG\] \[\d\d\.\d\d/\d{4} \d\d:\d\d:\d\d,\d{3}\] \[main\] \[-\] - ClientFactory Sending GET to /app/me\n)");
+        R"(\[DEBUG\] \[\d\d\.\d\d/\d{4} \d\d:\d\d:\d\d,\d{3}\] \[main\] \[-\] - ClientFactory Sending GET to /app/me)" +
+        std::string(base::LINE_SEPARATOR));
     EXPECT_TRUE(std::regex_match(out_.str(), line)) << out_.str();
 }
 

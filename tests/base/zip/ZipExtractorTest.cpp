@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <fstream>
 #include <sstream>
@@ -41,9 +40,7 @@ TEST(ZipExtractor, ExtractsFilesFoldersAndModes) {
     EXPECT_EQ(read(out / "qev"), "new program");
     EXPECT_EQ(read(out / "lib" / "data.txt"), "data");
     EXPECT_EQ(read(out / "deep" / "er" / "file name & 100% 'quoted'.txt"), "odd");
-    struct stat info;
-    ASSERT_EQ(::stat((out / "qev").c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0755u);
+    EXPECT_EQ(fs::status(out / "qev").permissions() & fs::perms::mask, fs::perms(0755));
     EXPECT_EQ(base::zip::listEntries(archive).size(), 4u);
 }
 

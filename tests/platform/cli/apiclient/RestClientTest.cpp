@@ -308,9 +308,9 @@ TEST_F(RestClientTest, RedirectRules) {
     EXPECT_EQ(moved.path, "/v1/moved");
     EXPECT_EQ(moved.body, itemJson);
     EXPECT_EQ(moved.header("Authorization"), "Bearer the-token");  // same origin: every header
-    const auto far = other.requests().at(0);
-    EXPECT_EQ(far.body, itemJson);
-    EXPECT_FALSE(far.header("Authorization"));  // another origin: no credentials
+    const auto otherOrigin = other.requests().at(0);
+    EXPECT_EQ(otherOrigin.body, itemJson);
+    EXPECT_FALSE(otherOrigin.header("Authorization"));  // another origin: no credentials
     auto failure = failureOf([&] { rest.call(getItem, RestArgs().path("id", "nowhere")); });
     EXPECT_EQ(rootMessage(failure), "No Location header found during redirect handling for the following request: " +
                                         kSep + " GET " + platform.url() + "/v1/items/nowhere");
@@ -405,9 +405,9 @@ TEST_F(RestClientTest, RetryAfterReading) {
     EXPECT_EQ(RetryAfterDecoder::apply("Sun, 06 Nov 1994 08:49:37 GMT", now),
               base::json::parseDateTime("1994-11-06T08:49:37Z"));
     // Outside the clock's range: the nearest time it holds, no overflow.
-    const auto far = RetryAfterDecoder::apply("Sun, 06 Nov 3988 08:49:37 GMT", now);
-    ASSERT_TRUE(far.has_value());
-    EXPECT_GT(*far, now + std::chrono::hours(24 * 365 * 200));
+    const auto distant = RetryAfterDecoder::apply("Sun, 06 Nov 3988 08:49:37 GMT", now);
+    ASSERT_TRUE(distant.has_value());
+    EXPECT_GT(*distant, now + std::chrono::hours(24 * 365 * 200));
     const auto past = RetryAfterDecoder::apply("Sun, 06 Nov 1498 08:49:37 GMT", now);
     ASSERT_TRUE(past.has_value());
     EXPECT_LT(*past, now);

@@ -11,6 +11,7 @@
 #include "platform/cli/credentials/CredentialsProvider.h"
 #include "platform/cli/exception/ConfigFileException.h"
 #include "support/CommandHarness.h"
+#include "support/Fifo.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -175,7 +176,7 @@ TEST_F(CredentialsFixture, UnusableFilesFailNamingFileAndProblem) {
     std::string badEscape = write("bad.properties", credentialsText("x") + "ostrel.token.scope = \\u12\n");
     std::string absent = (home.path() / "absent.properties").string();
     std::string fifo = (home.path() / "fifo.properties").string();
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(qev::test::makeFifo(fifo));
     std::string huge = write("huge.properties", "");  // sparse: no disk space used
     std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
     const std::pair<std::string, std::string> cases[] = {
@@ -211,7 +212,7 @@ TEST_F(CredentialsFixture, UnusableFilesFailNamingFileAndProblem) {
     EXPECT_EQ(failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); }),
               "Cannot read profile file " + ini + ": larger than 4 MiB (2147483648 bytes)");
     std::filesystem::remove(ini);
-    ASSERT_EQ(::mkfifo(ini.c_str(), 0600), 0);
+    ASSERT_TRUE(qev::test::makeFifo(ini));
     EXPECT_EQ(failureOf([&] { CredentialsProvider::load(std::nullopt, std::nullopt, *environment); }),
               "Cannot read profile file " + ini + ": not a regular file");
 }

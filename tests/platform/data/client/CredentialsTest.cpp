@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "LogCapture.h"
+#include "base/sys/Platform.h"
 #include "platform/data/client/auth/Credentials.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace ostrel::platform::data::client {
@@ -20,10 +22,7 @@ const char* const AccountFile =
 struct CredentialsTest : ::testing::Test {
     qev::test::TempDir dir;
     testing::LogCapture log;
-    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-
-    CredentialsTest() { setenv("HOME", (dir.path() / "home").c_str(), 1); }
-    ~CredentialsTest() override { setenv("HOME", savedHome.c_str(), 1); }
+    qev::test::ScopedEnv home{base::sys::HOME_VARIABLE, (dir.path() / "home").string()};
 
     std::optional<Credentials> discover(const std::string& section) {
         return D::fromConfig(Config::parseString(section).resolve(), std::nullopt, log.logger);
@@ -39,8 +38,8 @@ struct CredentialsTest : ::testing::Test {
     // A run-as token file that passes the ownership check.
     std::string runAsFile() {
         auto p = dir.write("identity/access-token", R"({"access_token":"t","expires_in":3600,"exp":1})");
-        ::chmod(p.parent_path().c_str(), 0700);
-        ::chmod(p.c_str(), 0600);
+        std::filesystem::permissions(p.parent_path(), std::filesystem::perms(0700));
+        std::filesystem::permissions(p, std::filesystem::perms(0600));
         return p.string();
     }
 };
@@ -107,10 +106,11 @@ TEST_F(CredentialsTest, NothingFoundAndBadFiles) {
     EXPECT_TRUE(log.has("RunAsId token file not found /dev/shm/identity/access-token"));
     EXPECT_TRUE(log.has("Default credentials file not found"));
 
-    EXPECT_EQ(failure("credentials.file-path = \"" + dir.path().string() + "\""),
-              "requirement failed: Can not read file " + dir.path().string());
+    // Paths in the configuration's quoted strings with forward slashes: a backslash there begins an escape.
+    EXPECT_EQ(failure("credentials.file-path = \"" + dir.path().generic_string() + "\""),
+              "requirement failed: Can not read file " + dir.path().generic_string());
     auto missingKey = dir.write("partial.properties", "ostrel.client.id=a\nostrel.access.key.secret=s\n");
-    EXPECT_NE(failure("credentials.file-path = \"" + missingKey.string() + "\"").find("ostrel.access.key.id"),
+    EXPECT_NE(failure("credentials.file-path = \"" + missingKey.generic_string() + "\"").find("ostrel.access.key.id"),
               std::string::npos);
 }
 
@@ -123,14 +123,14 @@ TEST_F(CredentialsTest, RunAsFileWinsOnlyWhenEnabledAndTrusted) {
     EXPECT_TRUE(log.has("RunAsId token file found at " + path));
 
     // A file writable by others is not trusted, nor one in a folder writable by others.
-    ::chmod(path.c_str(), 0622);
+    std::filesystem::permissions(path, std::filesystem::perms(0622));
     found = discover("ostrel.token.file-path = \"" + path + "\"" + inlineToken);
     EXPECT_TRUE(std::holds_alternative<FixedOstrelTokenCredentials>(*found));
-    ::chmod(path.c_str(), 0600);
-    ::chmod(std::filesystem::path(path).parent_path().c_str(), 0777);
+    std::filesystem::permissions(path, std::filesystem::perms(0600));
+    std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms(0777));
     EXPECT_EQ(D::untrustedFileReason(path).value_or(base::fs::FileRefusal{}).reason,
               "is in a folder writable by other users");
-    ::chmod(std::filesystem::path(path).parent_path().c_str(), 0700);
+    std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms(0700));
     EXPECT_FALSE(D::untrustedFileReason(path));
     EXPECT_EQ(D::untrustedFileReason(dir.path()).value_or(base::fs::FileRefusal{}).reason, "is not a regular file");
     auto missing = D::untrustedFileReason(dir.path() / "none");

@@ -5,11 +5,13 @@
 #include <thread>
 
 #include "base/config/ReferenceConfig.h"
+#include "base/sys/Platform.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 #include "platform/data/client/settings/DefaultHttpRequestSigner.h"
 #include "support/FakePlatform.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace ostrel::platform::data::client {
@@ -23,12 +25,9 @@ using base::runtime::RuntimeOptions;
 
 struct DataClientSettingsExtTest : ::testing::Test {
     qev::test::TempDir home;  // no default credentials file
-    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    qev::test::ScopedEnv homeVariable{base::sys::HOME_VARIABLE, home.path().string()};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     Runtime runtime{RuntimeOptions{"qev", clock, 2}};
-
-    DataClientSettingsExtTest() { setenv("HOME", home.path().c_str(), 1); }
-    ~DataClientSettingsExtTest() override { setenv("HOME", savedHome.c_str(), 1); }
 
     std::unique_ptr<DataClientSettingsExt> make(const std::string& application) {
         registerDataClientReference();

@@ -184,10 +184,12 @@ TEST_F(TokenProviderTest, RunAsFileIsReadAgainAndParseErrorsNeverQuoteTheContent
         RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestSignerSettings{(dir.path() / "none").string()}, context),
         std::runtime_error);
     // A named pipe is refused unread (reading it would block), and a file beyond the bound of settings files too.
+#ifndef _WIN32  // Windows has no named pipes in its file system
     const std::string fifo = (dir.path() / "fifo-token").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     EXPECT_THROW(RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestSignerSettings{fifo}, context),
                  std::runtime_error);
+#endif
     auto huge = dir.write("huge-token", "");
     std::filesystem::resize_file(huge, std::uint64_t{2} << 30);  // sparse: no disk space used
     EXPECT_THROW(RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestSignerSettings{huge.string()}, context),

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "base/sys/Platform.h"
+
 namespace ostrel::platform::cli::mvnw {
 
 namespace {
@@ -19,11 +21,7 @@ std::invalid_argument refused(const std::string& value) {
 }  // namespace
 
 Shell hostShell() {
-#ifdef _WIN32
-    return Shell::WINDOWS_CMD;
-#else
-    return Shell::POSIX_SH;
-#endif
+    return base::sys::WINDOWS ? Shell::WINDOWS_CMD : Shell::POSIX_SH;
 }
 
 std::string quoteArgument(const std::string& value, Shell shell) {

@@ -7,6 +7,7 @@
 
 #include "AppCommandsFixture.h"
 #include "base/LineSeparator.h"
+#include "support/ScopedEnv.h"
 
 namespace qev::test::app {
 namespace app_key_test {
@@ -23,7 +24,7 @@ class AppKeyTest : public AppCommandsFixture {
 protected:
     void SetUp() override {
         AppCommandsFixture::SetUp();
-        setenv("TZ", "UTC", 1);
+        qev::test::setEnvironment("TZ", "UTC");
         tzset();
     }
     void dropUserId() const {

@@ -13,6 +13,7 @@ namespace permission_report_linkable_test {
 namespace {
 
 using namespace qev::test::permission;
+using qev::test::permission::GROUP;  // over the Windows headers' type of that name
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::Not;

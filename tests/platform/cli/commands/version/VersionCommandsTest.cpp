@@ -68,7 +68,7 @@ protected:
     // Files in the installation folder other than the program, by name.
     std::vector<std::string> installed() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(install_.path())) names.push_back(entry.path().filename());
+        for (const auto& entry : fs::directory_iterator(install_.path())) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

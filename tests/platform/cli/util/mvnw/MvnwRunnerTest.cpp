@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "FakeWrapperDistribution.h"
 #include "base/sys/ChildProcess.h"
@@ -189,11 +188,9 @@ TEST_F(MvnwContextTest, RunsTheWrapperInItsPrivateFolderWithTheCredentialsOfTheC
               "distributionUrl=https://central.test/maven2/org/apache/maven/apache-maven/3.6.3/"
               "apache-maven-3.6.3-bin.zip\ndistributionSha256Sum=" +
                   qev::test::mvnw::DISTRIBUTION_SHA256);
-    struct stat info {};
-    ::stat(folder().c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    ::stat((folder() / "mvnw").c_str(), &info);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    const auto mode = [](const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; };
+    EXPECT_EQ(mode(folder()), fs::perms::owner_all);
+    EXPECT_EQ(mode(folder() / "mvnw"), fs::perms::owner_all);
     EXPECT_EQ(harness_.contextOut(),
               "WARNING: Please wait while the command is completed. This may take several minutes\n\n");
     EXPECT_TRUE(atExit_.empty());
@@ -203,8 +200,7 @@ TEST_F(MvnwContextTest, RunsTheWrapperInItsPrivateFolderWithTheCredentialsOfTheC
         if (!entry.path().filename().string().starts_with("qevcli")) continue;
         ++logs;
         EXPECT_EQ(slurp(entry.path()), "[INFO] first line\n[INFO] last line");
-        ::stat(entry.path().c_str(), &info);
-        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(mode(entry.path()), fs::perms::owner_read | fs::perms::owner_write);
     }
     EXPECT_EQ(logs, 1);
 }

@@ -4,11 +4,13 @@
 #include <thread>
 
 #include "base/runtime/Runtime.h"
+#include "base/sys/Platform.h"
 #include "platform/data/client/blobstore/BlobstoreClientExt.h"
 #include "platform/data/client/blobstore/durable/DurableReadVolume.h"
 #include "platform/data/client/blobstore/durable/index/IndexWriteVolume.h"
 #include "platform/data/client/model/ModelTestSupport.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace ostrel::platform::data::client::blobstore {
@@ -59,11 +61,10 @@ TEST(BlobstoreClientExtTest, SettingBoundsAndMessages) {
 // The runtime's one instance, made from the run's configuration, and the volumes it chooses per layer.
 struct BlobstoreClientRegistryTest : ::testing::Test {
     qev::test::TempDir home;  // no default credentials file
-    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    qev::test::ScopedEnv homeVariable{base::sys::HOME_VARIABLE, home.path().string()};
     base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-test", nullptr, 2}};
 
     BlobstoreClientRegistryTest() {
-        setenv("HOME", home.path().c_str(), 1);
         base::config::ConfigOverrides overrides;
         overrides.setString("ostrel.platform.data-client.request-signer.credentials.ostrel-token", "from-the-run");
         overrides.setString("ostrel.platform.data-client.blobstore.multi-part-upload-parallelism", "7");
@@ -72,7 +73,6 @@ struct BlobstoreClientRegistryTest : ::testing::Test {
     ~BlobstoreClientRegistryTest() override {
         DataClientSettingsExt::setConfigurationOverrides({});
         runtime.terminate(std::chrono::seconds(5));
-        setenv("HOME", savedHome.c_str(), 1);
     }
 };
 

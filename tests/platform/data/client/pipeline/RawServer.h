@@ -1,16 +1,13 @@
 #pragma once
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "base/sys/PosixSockets.h"
 
 namespace ostrel::platform::data::client::testing {
 
@@ -27,7 +24,7 @@ public:
     explicit RawServer(Handler handler) : handler_(std::move(handler)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
-        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&one), sizeof one);
         sockaddr_in a{};
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -41,11 +38,11 @@ public:
     ~RawServer() {
         stopping_ = true;
         ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
+        base::sys::closeSocket(fd_);
         if (acceptor_.joinable()) acceptor_.join();
         {
             std::lock_guard lock(mutex_);
-            for (int c : clients_) ::shutdown(c, SHUT_RDWR);
+            for (const auto c : clients_) ::shutdown(c, SHUT_RDWR);
         }
         for (auto& t : workers_) t.join();
     }
@@ -65,24 +62,35 @@ public:
     }
 
 private:
-    void acceptLoop() {
+    // Whether `socket` has bytes (or its end) to read; false once the server stops. The wait goes in slices, as a
+    // blocking call on a socket is not ended by closing it on every system (wine's Winsock).
+    bool readable(base::sys::Socket socket) const {
         while (!stopping_) {
-            int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
+            pollfd ready{socket, POLLIN, 0};
+            const int n = ::poll(&ready, 1, 50);
+            if (n != 0) return n > 0;
+        }
+        return false;
+    }
+
+    void acceptLoop() {
+        while (readable(fd_)) {
+            const base::sys::Socket c = ::accept(fd_, nullptr, nullptr);
+            if (c == base::sys::NO_SOCKET) return;
             std::lock_guard lock(mutex_);
             clients_.push_back(c);
             workers_.emplace_back([this, c] { serve(c); });
         }
     }
-    void serve(int c) {
+    void serve(base::sys::Socket c) {
         std::string buffer;
         char tmp[4096];
         for (;;) {
             auto end = buffer.find("\r\n\r\n");
             while (end == std::string::npos) {
-                auto n = ::recv(c, tmp, sizeof tmp, 0);
+                auto n = readable(c) ? ::recv(c, tmp, sizeof tmp, 0) : -1;
                 if (n <= 0) {
-                    ::close(c);
+                    base::sys::closeSocket(c);
                     return;
                 }
                 buffer.append(tmp, static_cast<std::size_t>(n));
@@ -95,7 +103,7 @@ private:
             auto p = head.find("Content-Length: ");
             if (p != std::string::npos) length = std::stoul(head.substr(p + 16));
             while (buffer.size() < length) {
-                auto n = ::recv(c, tmp, sizeof tmp, 0);
+                auto n = readable(c) ? ::recv(c, tmp, sizeof tmp, 0) : -1;
                 if (n <= 0) break;
                 buffer.append(tmp, static_cast<std::size_t>(n));
             }
@@ -110,25 +118,25 @@ private:
             auto a = handler_(head, index);
             std::size_t sent = 0;
             while (sent < a.bytes.size()) {
-                auto n = ::send(c, a.bytes.data() + sent, a.bytes.size() - sent, MSG_NOSIGNAL);
+                auto n = ::send(c, a.bytes.data() + sent, static_cast<int>(a.bytes.size() - sent), MSG_NOSIGNAL);
                 if (n <= 0) break;
                 sent += static_cast<std::size_t>(n);
             }
             if (a.close) {
                 ::shutdown(c, SHUT_RDWR);
-                ::close(c);
+                base::sys::closeSocket(c);
                 return;
             }
         }
     }
 
     Handler handler_;
-    int fd_ = -1;
+    base::sys::Socket fd_ = base::sys::NO_SOCKET;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
     mutable std::mutex mutex_;
     std::vector<std::string> heads_;
-    std::vector<int> clients_;
+    std::vector<base::sys::Socket> clients_;
     std::vector<std::thread> workers_;
     std::thread acceptor_;
 };

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <future>
 #include <string>
 
 #include "ServerTestSupport.h"
+#include "base/sys/PosixSockets.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "support/TempDir.h"
@@ -32,11 +30,11 @@ public:
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
         port_ = ntohs(address.sin_port);
     }
-    ~HeldPort() { ::close(fd_); }
+    ~HeldPort() { base::sys::closeSocket(fd_); }
     int port() const { return port_; }
 
 private:
-    int fd_ = -1;
+    base::sys::Socket fd_ = base::sys::NO_SOCKET;
     int port_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/sys/PosixTime.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"

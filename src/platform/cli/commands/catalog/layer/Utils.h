@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/sys/Platform.h"
+
 namespace ostrel::platform::cli::commands::catalog::layer {
 
 // Which file names a folder can hold: every system's rules, plus the ones of Windows (no reserved device names such
@@ -13,11 +15,8 @@ enum class FileNameRules { Posix, Windows };
 // The output folders of the download commands of a layer.
 class Utils {
 public:
-#ifdef _WIN32
-    static constexpr FileNameRules BUILD_FILE_NAME_RULES = FileNameRules::Windows;
-#else
-    static constexpr FileNameRules BUILD_FILE_NAME_RULES = FileNameRules::Posix;
-#endif
+    static constexpr FileNameRules BUILD_FILE_NAME_RULES =
+        base::sys::WINDOWS ? FileNameRules::Windows : FileNameRules::Posix;
 
     // The folder text as a path: an absolute folder as it is, a relative one relative to the working directory,
     // the empty text as ".".

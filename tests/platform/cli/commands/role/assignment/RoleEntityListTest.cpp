@@ -11,6 +11,7 @@
 namespace {
 
 using namespace qev::test::role;
+using qev::test::role::GROUP;  // over the Windows headers' type of that name
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 

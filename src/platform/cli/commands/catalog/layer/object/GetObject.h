@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/runtime/Future.h"
+#include "base/sys/WindowsMacros.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/RetrievingContentCommand.h"
 #include "platform/data/client/engine/ReadEngineFacade.h"

@@ -15,6 +15,7 @@
 
 #include "base/runtime/Future.h"
 #include "base/runtime/Runtime.h"
+#include "base/sys/PosixTime.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/runtime/Runtime.h"
+#include "base/sys/Platform.h"
 #include "platform/data/client/engine/DataEngine.h"
 #include "platform/data/client/facade/DataClientExt.h"
 #include "platform/data/client/facade/QueryApi.h"
@@ -27,11 +28,11 @@ void require(bool condition, const std::string& message) {
 }
 
 std::string withSystemSeparators(std::string text) {
-#ifdef _WIN32
-    std::replace(text.begin(), text.end(), '/', '\\');
-#else
-    std::replace(text.begin(), text.end(), '\\', '/');
-#endif
+    if (base::sys::WINDOWS) {
+        std::replace(text.begin(), text.end(), '/', '\\');
+    } else {
+        std::replace(text.begin(), text.end(), '\\', '/');
+    }
     return text;
 }
 

@@ -88,7 +88,10 @@ TEST(ObjectCommandGroupTest, ChildrenAndModesFollowTheLocalFlag) {
         EXPECT_EQ(dynamic_cast<GetObject&>(*children["get"]).getClientConfigurationMode(), expected);
         EXPECT_EQ(dynamic_cast<PutObject&>(*children["put"]).getClientConfigurationMode(), expected);
         EXPECT_EQ(dynamic_cast<CopyObject&>(*children["copy"]).getClientConfigurationMode(), expected);
-        EXPECT_EQ(dynamic_cast<DeleteObject&>(*children["delete"]).getClientConfigurationMode(), expected);
+        // Qualified: the Windows headers declare a function of that name.
+        EXPECT_EQ(dynamic_cast<commands::catalog::layer::object::DeleteObject&>(*children["delete"])
+                      .getClientConfigurationMode(),
+                  expected);
         EXPECT_EQ(dynamic_cast<ListObjects&>(*children["list"]).getClientConfigurationMode(), expected);
         EXPECT_TRUE(dynamic_cast<GetObject&>(*children["get"]).hasToPrintToStdout());
     }

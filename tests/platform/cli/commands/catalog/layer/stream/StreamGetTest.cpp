@@ -23,6 +23,7 @@
 #include "platform/cli/commands/catalog/layer/stream/StreamGet.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamPut.h"
 #include "support/CommandHarness.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 namespace stream_get_test {
@@ -262,7 +263,7 @@ TEST_F(StreamGetTest, AMissingCatalogIsNotFound) {
 TEST(StreamGetNames, NotificationNamesUseTheLocalTimeWithoutBlanksColonsOrPoints) {
     const char* previous = std::getenv("TZ");
     const std::string saved = previous ? previous : "";
-    setenv("TZ", "UTC", 1);
+    qev::test::setEnvironment("TZ", "UTC");
     tzset();
     // 2024-03-02 12:34:56.780 UTC
     const std::int64_t millis = 1709382896780;
@@ -270,11 +271,7 @@ TEST(StreamGetNames, NotificationNamesUseTheLocalTimeWithoutBlanksColonsOrPoints
               "mycat_events_2024-03-02-12-34-56-78");
     EXPECT_EQ(StreamGet::resolveNotificationMessageName("my..cat", "a  b", millis - 780),
               "my-cat_a-b_2024-03-02-12-34-56-0");
-    if (previous) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
+    qev::test::setEnvironment("TZ", previous ? std::optional<std::string>(saved) : std::nullopt);
     tzset();
 }
 

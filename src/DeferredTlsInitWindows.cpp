@@ -1,0 +1,13 @@
+// Windows: TLS is Schannel's (libcurl) and the HTTP server library has none of its own, so no OpenSSL
+// initialisation is ever held back.
+#include "DeferredTlsInit.h"
+
+namespace qev {
+
+void startTlsOnDemand() {}
+
+HeldTlsInit::HeldTlsInit() = default;
+
+HeldTlsInit::~HeldTlsInit() = default;
+
+}  // namespace qev
