@@ -30,7 +30,8 @@ struct FolderPoll {
 // How a watcher learns of a folder's changes.
 enum class FolderWatchMode {
     // The system's change notices, queued until they are polled. Releasing them waits out a kernel grace period
-    // (tens of milliseconds on Linux): for processes that live long.
+    // (tens of milliseconds on Linux): for processes that live long. Where the system gives none that the watcher
+    // knows (Windows), the change time below serves.
     Notices,
     // The folder's change time, read on each poll: one status call a poll, nothing to release, and a Changed event
     // for as long as a change may be recent (the file system's clock is coarse): for short-lived processes.

@@ -142,8 +142,10 @@ std::unique_ptr<FolderWatcher> createNoticeWatcher(const std::filesystem::path& 
 
 namespace base::watch {
 
-std::unique_ptr<FolderWatcher> createNoticeWatcher(const std::filesystem::path&) {
-    throw std::runtime_error("Folder watching is not available on this platform");
+// No change notices of the system's here (Windows): the folder's change time tells of its changes, which the
+// system moves on every entry created, renamed or deleted in it.
+std::unique_ptr<FolderWatcher> createNoticeWatcher(const std::filesystem::path& folder) {
+    return std::make_unique<ChangeTimeFolderWatcher>(folder);
 }
 
 }  // namespace base::watch
