@@ -115,7 +115,7 @@ clean:
 # targets above need none of this.
 WINDOWS_BUILD ?= build-win
 # The programs that build for Windows so far: the binary and the unit tests of the lower layers.
-WINDOWS_TARGETS ?= qev qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests
+WINDOWS_TARGETS ?= qev qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests qev_local_tests
 .PHONY: windows windows-deps windows-test
 
 windows-deps:
