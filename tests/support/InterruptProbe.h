@@ -1,10 +1,8 @@
 #pragma once
 
-#ifndef _WIN32
-
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
+#include <cstdlib>
 #include <functional>
 #include <future>
 #include <memory>
@@ -13,6 +11,24 @@
 #include "base/runtime/Clock.h"
 
 namespace qev::test {
+
+// Whether CTRL-C can reach this process: on Windows it needs a console, which wine gives a process only when it
+// was started on a terminal.
+bool canPressCtrlC();
+
+// Interrupts this process as the user's CTRL-C does: the console's event to every process of the console on
+// Windows, SIGINT elsewhere. Whether it went out.
+bool pressCtrlC();
+
+// Skips the running test where CTRL-C cannot reach the process; scripts/windows-test runs the interrupt tests once
+// more on a terminal (QEV_TEST_ON_CONSOLE set), where that fails the test instead.
+#define QEV_SKIP_WITHOUT_CONSOLE()                                                                \
+    do {                                                                                          \
+        if (!::qev::test::canPressCtrlC()) {                                                      \
+            ASSERT_EQ(std::getenv("QEV_TEST_ON_CONSOLE"), nullptr) << "no console on a terminal"; \
+            GTEST_SKIP() << "no console to send CTRL-C to";                                       \
+        }                                                                                         \
+    } while (false)
 
 // A clock whose waits end by their wake-up only (an interrupt wakes them), bounded by a generous real-time cap, and
 // which tells when a wait of a length within [shortest, longest] began: a test interrupts the process during such a
@@ -48,16 +64,14 @@ private:
     int probed_ = 0;
 };
 
-// Runs `run` on a thread of its own, interrupts the process (SIGINT) once a wait of the clock's probed lengths has
+// Runs `run` on a thread of its own, interrupts the process (CTRL-C) once a wait of the clock's probed lengths has
 // begun, and gives the run's result.
 template <class Run>
 auto runInterrupted(InterruptProbeClock& clock, Run run) {
     auto running = std::async(std::launch::async, std::move(run));
     clock.awaitProbedWait();
-    std::raise(SIGINT);
+    pressCtrlC();
     return running.get();
 }
 
 }  // namespace qev::test
-
-#endif

@@ -59,7 +59,7 @@ void WorkerPool::work(std::size_t number) {
         ++idle_;
         changed_.notify_all();
         const bool woken = available_.wait_for(lock, idleTimeout_,
-                                               [&] { return queueHead_ < queue_.size() || shutdown_ || trim_ > 0; });
+                                               [&] { return queueHead_ < queue_.size() || shutdown_ || trimmingAbove(); });
         --idle_;
         if (queueHead_ < queue_.size()) {
             auto task = std::move(queue_[queueHead_++]);
@@ -82,8 +82,7 @@ void WorkerPool::work(std::size_t number) {
         if (shutdown_) {
             break;
         }
-        if (trim_ > 0 && live_ > minThreads_) {
-            --trim_;
+        if (trimmingAbove()) {
             break;
         }
         if (!woken && live_ > minThreads_) {
@@ -151,10 +150,12 @@ void WorkerPool::trimIdle() {
     if (live_ <= minThreads_) {
         return;
     }
-    trim_ = live_ - minThreads_;
+    // Waits for the count itself: workers that end for another reason (back from away above the maximum, their
+    // idle time-out) take part in reaching it.
+    ++trimming_;
     available_.notify_all();
-    changed_.wait(lock, [&] { return trim_ == 0 || shutdown_; });
-    trim_ = 0;
+    changed_.wait(lock, [&] { return live_ <= minThreads_ || shutdown_; });
+    --trimming_;
     joinFinished(lock);
 }
 

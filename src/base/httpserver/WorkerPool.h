@@ -50,6 +50,7 @@ private:
     void startWorker();  // under the lock
     void work(std::size_t number);
     void joinFinished(std::unique_lock<std::mutex>& lock);
+    bool trimmingAbove() const { return trimming_ > 0 && live_ > minThreads_; }  // under the lock
 
     const std::string name_;
     const std::size_t minThreads_;
@@ -69,7 +70,7 @@ private:
     std::size_t idle_ = 0;
     std::size_t starting_ = 0;  // started, not yet waiting for work
     std::size_t largest_ = 0;
-    std::size_t trim_ = 0;
+    std::size_t trimming_ = 0;  // trimIdle calls under way
     bool shutdown_ = false;
 };
 

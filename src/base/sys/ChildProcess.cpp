@@ -9,25 +9,11 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "base/sys/ChildEnvironment.h"
 
 namespace base::sys {
 
 namespace {
-
-// This process's environment without the names that the child gets anew, then those.
-std::vector<std::string> childEnvironment(const std::vector<std::pair<std::string, std::string>>& extra) {
-    std::vector<std::string> out;
-    for (char** entry = environ; entry && *entry; ++entry) {
-        const std::string text(*entry);
-        const std::string name = text.substr(0, text.find('='));
-        bool replaced = false;
-        for (const auto& [key, value] : extra) replaced = replaced || key == name;
-        if (!replaced) out.push_back(text);
-    }
-    for (const auto& [key, value] : extra) out.push_back(key + "=" + value);
-    return out;
-}
 
 struct SpawnSetup {
     posix_spawn_file_actions_t actions;

@@ -19,7 +19,9 @@ struct InterruptHandler::State {
     std::atomic<bool> interrupted{false};
     std::atomic<bool> ending{false};
     std::thread watcher;
-#ifndef _WIN32
+#ifdef _WIN32
+    std::mutex running;  // held while the action runs
+#else
     sem_t wake{};
     struct sigaction previousInt {};
     struct sigaction previousTerm {};
@@ -32,10 +34,14 @@ std::mutex installed;
 InterruptHandler::State* current = nullptr;  // the one installed handler, read by the signal handler
 
 #ifdef _WIN32
+// Called on a thread of its own for each console event. FALSE passes the event on to the usual handling, which
+// ends the process.
 BOOL WINAPI onConsoleEvent(DWORD) {
+    std::unique_lock lock(installed);
     auto* state = current;
     if (state == nullptr || state->interrupted.exchange(true)) return FALSE;
-    // Runs on a thread of its own already.
+    const std::lock_guard running(state->running);
+    lock.unlock();
     state->action();
     return TRUE;
 }
@@ -80,11 +86,15 @@ InterruptHandler::InterruptHandler(std::function<void()> action) : state_(std::m
 }
 
 InterruptHandler::~InterruptHandler() {
-    std::lock_guard lock(installed);
 #ifdef _WIN32
-    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
-    current = nullptr;
+    {
+        const std::lock_guard lock(installed);
+        SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+        current = nullptr;
+    }
+    const std::lock_guard waitForAction(state_->running);
 #else
+    std::lock_guard lock(installed);
     if (!state_->interrupted.load()) {
         sigaction(SIGINT, &state_->previousInt, nullptr);
         sigaction(SIGTERM, &state_->previousTerm, nullptr);

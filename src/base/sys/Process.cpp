@@ -7,7 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 
-extern char** environ;
+#include "base/sys/ChildEnvironment.h"
 
 namespace base::sys {
 
@@ -18,12 +18,17 @@ std::filesystem::path currentExecutable() {
     return path;
 }
 
-void spawnDetached(const std::vector<std::string>& argv) {
+void spawnDetached(const std::vector<std::string>& argv,
+                   const std::vector<std::pair<std::string, std::string>>& extraEnvironment) {
     if (argv.empty()) throw std::invalid_argument("A child process needs a program");
     std::vector<std::string> copies(argv);
     std::vector<char*> pointers;
     for (auto& text : copies) pointers.push_back(text.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> environment = childEnvironment(extraEnvironment);
+    std::vector<char*> environmentPointers;
+    for (auto& text : environment) environmentPointers.push_back(text.data());
+    environmentPointers.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawnattr_t attributes;
@@ -37,7 +42,8 @@ void spawnDetached(const std::vector<std::string>& argv) {
     }
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
     pid_t pid = 0;
-    const int result = posix_spawnp(&pid, copies.front().c_str(), &actions, &attributes, pointers.data(), environ);
+    const int result =
+        posix_spawnp(&pid, copies.front().c_str(), &actions, &attributes, pointers.data(), environmentPointers.data());
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (result != 0) throw std::runtime_error("Cannot start " + copies.front() + ": " + std::strerror(result));

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/sys/ChildEnvironment.h"
 #include "base/sys/CommandLine.h"
 #include "base/sys/Process.h"
 #include "base/sys/WindowsErrors.h"
@@ -21,16 +22,18 @@ std::filesystem::path currentExecutable() {
     }
 }
 
-void spawnDetached(const std::vector<std::string>& argv) {
+void spawnDetached(const std::vector<std::string>& argv,
+                   const std::vector<std::pair<std::string, std::string>>& extraEnvironment) {
     if (argv.empty()) throw std::invalid_argument("A child process needs a program");
     std::wstring line = std::filesystem::path(windowsCommandLine(argv)).wstring();
+    std::wstring environment = childEnvironmentBlock(extraEnvironment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     // No console and no standard streams of the parent's: the child outlives it.
     if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE,
-                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr,
-                        &startup, &process)) {
+                        DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                        nullptr, &startup, &process)) {
         throw std::runtime_error("Cannot start " + argv.front() + ": " + lastWindowsErrorText());
     }
     CloseHandle(process.hThread);

@@ -10,6 +10,7 @@
 #include "platform/cli/artifact/VersionHelper.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/credentials/Credentials.h"
+#include "platform/cli/util/HomeFolderCheck.h"
 #include "platform/cli/util/UUIDUtil.h"
 #include "platform/data/local/common/server/ServerBase.h"
 
@@ -48,7 +49,7 @@ fs::path LocalInspectorDownloader::inspectorFolder(ExecutionContext& context) {
 
 fs::path LocalInspectorDownloader::installLocalInspector(ExecutionContext& context) {
     try {
-        return getOrLoadFile(getOrCreateFileDirectory(context, JAR()), context);
+        return getOrLoadFile(getOrCreateFileDirectory(context, JAR()), context, runningOsName());
     } catch (const LocalInspectorNotAvailableInEnvironment&) {
         throw;
     } catch (const std::exception&) {
@@ -66,7 +67,8 @@ fs::path LocalInspectorDownloader::getOrCreateFileDirectory(ExecutionContext& co
     return folder / name;
 }
 
-fs::path LocalInspectorDownloader::getOrLoadFile(const fs::path& file, ExecutionContext& context) {
+fs::path LocalInspectorDownloader::getOrLoadFile(const fs::path& file, ExecutionContext& context,
+                                                 const std::string& osName) {
     if (fs::exists(fs::symlink_status(file))) return file;
     const auto environment = context.getCredentials().environment;
     if (environment == credentials::Environment::PRODUCTION_CN || environment == credentials::Environment::STAGING_CN) {
@@ -74,6 +76,8 @@ fs::path LocalInspectorDownloader::getOrLoadFile(const fs::path& file, Execution
                                                       credentials::getPartition(*environment) + "\" environment");
     }
     const fs::path folder = file.parent_path();
+    // The "qevcli" folder.
+    requireWritableOnWindows(folder.parent_path(), osName, context.console(), "Inspector download has failed");
     if (fs::exists(folder)) {
         cleanFolder(folder);
     } else {

@@ -35,7 +35,10 @@ public:
     static std::filesystem::path installLocalInspector(ExecutionContext& context);
     static std::filesystem::path inspectorFolder(ExecutionContext& context);
     static std::filesystem::path getOrCreateFileDirectory(ExecutionContext& context, const std::string& name);
-    static std::filesystem::path getOrLoadFile(const std::filesystem::path& file, ExecutionContext& context);
+    // On Windows (`osName`, as the running system names itself) the folder above the inspector folder must be
+    // writable before anything is downloaded.
+    static std::filesystem::path getOrLoadFile(const std::filesystem::path& file, ExecutionContext& context,
+                                               const std::string& osName);
     // Deletes every entry directly inside the folder.
     static void cleanFolder(const std::filesystem::path& folder);
     // Fills `partial` from the artifact service with a token without scope; the run's scope is restored after.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "base/httpserver/WorkerPool.h"
 
@@ -81,19 +82,29 @@ TEST(WorkerPoolTest, IdleWorkersAboveTheMinimumEnd) {
 TEST(WorkerPoolTest, WorkersAwayOnAWaitLeaveRoomForOtherTasks) {
     WorkerPool pool("pool", 1, 2);
     Gate away;
+    Gate back;
     // Both workers wait for outside input: the pool starts others for the tasks that come meanwhile.
     for (int i = 0; i < 2; ++i) {
-        pool.execute([&] { pool.awayWhile([&] { away.wait(); }); });
+        pool.execute([&] {
+            pool.awayWhile([&] { away.wait(); });
+            back.wait();
+        });
     }
     away.awaitArrivals(2);
     Gate other;
     for (int i = 0; i < 2; ++i) pool.execute([&] { other.wait(); });
     other.awaitArrivals(2);
     EXPECT_EQ(pool.threadCount(), 2u) << "the ones away are not counted";
-    // Back from their wait, the extra workers end with their tasks: the pool returns to its maximum.
-    other.open();
     away.open();
-    pool.trimIdle();
+    back.awaitArrivals(2);
+    EXPECT_EQ(pool.threadCount(), 4u) << "back from their wait, all four run";
+    // A trim asked for while above the maximum ends at the minimum, whichever way the workers end: the extra ones
+    // with their tasks, the others as they become idle.
+    std::thread trim([&] { pool.trimIdle(); });
+    other.open();
+    back.open();
+    trim.join();
+    EXPECT_EQ(pool.threadCount(), 1u);
     pool.shutdown();
     EXPECT_EQ(pool.largestThreadCount(), 2u);
     // Off the pool's workers, a wait is only a wait.

@@ -38,6 +38,16 @@ TEST(WindowsCommandLine, QuotesWhatTheRuntimeWouldSplit) {
     for (const auto& c : CASES) EXPECT_EQ(base::sys::windowsCommandLine(c.argv), c.line) << c.line;
 }
 
+// cmd.exe takes the text after /c as it is: its arguments are not quoted by the runtime's rules, its line is quoted
+// once and /s takes that pair off again.
+TEST(WindowsCommandLine, TheLineOfCmdGoesInAsItIs) {
+    EXPECT_EQ(base::sys::windowsCommandLine(base::sys::cmdArguments(R"(del "C:\a b\q.exe")")),
+              R"(cmd.exe /d /v:off /s /c "del "C:\a b\q.exe"")");
+    EXPECT_EQ(base::sys::windowsCommandLine({R"(C:\Windows\System32\CMD.EXE)", "/c", R"("x y" "z")"}),
+              R"(C:\Windows\System32\CMD.EXE /c "x y" "z")");
+    EXPECT_EQ(base::sys::windowsCommandLine({"cmd.exe.old", "a b"}), R"(cmd.exe.old "a b")");
+}
+
 #ifdef _WIN32
 // The system's own parser gives every argument back as it was (after a program name, which it reads by other rules).
 TEST(WindowsCommandLine, TheSystemsParserGivesTheArgumentsBack) {

@@ -175,4 +175,29 @@ TEST_F(LocalInspector, ChinaEnvironmentsAreRefusedWithoutTouchingAnything) {
     }
 }
 
+// On Windows the folder above the inspector folder must be writable: else a warning in verbose output and a
+// failure, before any request; a writable one is downloaded into.
+TEST_F(LocalInspector, OnWindowsTheCliFolderMustBeWritable) {
+    publish("inspector package", qev::test::sha256Hex("inspector package"));
+    auto context = harness_.context();
+    const fs::path blocked = harness_.home().path() / "a-file";
+    std::ofstream(blocked) << "not a folder";
+    const fs::path unwritable = blocked / "inspector" / LocalInspectorDownloader::JAR();
+    harness_.platform().clearRecords();
+    try {
+        LocalInspectorDownloader::getOrLoadFile(unwritable, *context, "Windows 10");
+        ADD_FAILURE() << "no failure";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(messages(e), "Inspector download has failed");
+    }
+    EXPECT_THAT(harness_.contextOut(),
+                HasSubstr("Cannot write to the QEV CLI home folder. Try running the command prompt as administrator"));
+    EXPECT_TRUE(harness_.platform().requests().empty());
+
+    fs::create_directories(folder());
+    const fs::path package = folder() / LocalInspectorDownloader::JAR();
+    EXPECT_EQ(LocalInspectorDownloader::getOrLoadFile(package, *context, "Windows 10"), package);
+    EXPECT_EQ(read(package), "inspector package");
+}
+
 }  // namespace

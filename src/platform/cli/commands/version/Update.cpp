@@ -1,9 +1,13 @@
 #include "platform/cli/commands/version/Update.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "base/fs/TempFiles.h"
+#include "base/fs/WritableFolder.h"
+#include "base/sys/CommandLine.h"
+#include "base/text/Base64.h"
 #include "base/text/Text.h"
 #include "base/zip/ZipExtractor.h"
 #include "platform/cli/CommandOptions.h"
@@ -12,6 +16,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
+#include "platform/cli/util/HomeFolderCheck.h"
 #include "platform/cli/util/UUIDUtil.h"
 
 namespace ostrel::platform::cli::commands::version {
@@ -23,6 +28,15 @@ namespace {
 const char* const kDownloadFailed = "Version update has failed. An error occurred while downloading QEV CLI files";
 const char* const kCopyFailed = "Version update failed. Error while copying QEV CLI files";
 const char* const kExtractFailed = "Failed to extract ZIP archive";
+// PowerShell's -EncodedCommand form of a command: its UTF-16LE bytes in base64, which no shell changes.
+std::string encodedPowerShellCommand(const std::u16string& command) {
+    std::string bytes;
+    for (const char16_t unit : command) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return base::text::base64Encode(bytes);
+}
 
 template <class E = std::runtime_error>
 [[noreturn]] void failWithCause(const std::string& message) {
@@ -85,6 +99,8 @@ std::string Update::executeVerbose(ExecutionContext& context) {
     } catch (const std::exception&) {
         throw std::runtime_error("Cannot retrieve path to the QEV CLI JAR");
     }
+    requireWritableOnWindows(program.parent_path(), services_.osName(), context.console(),
+                             "Version update command has failed");
     const auto client =
         apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     const SemanticVersion current = SemanticVersion::parse(services_.versionNumber());
@@ -210,25 +226,34 @@ fs::path Update::installArchive(const fs::path& archive, const fs::path& program
     return aside;
 }
 
-std::vector<std::string> Update::getCleanupCommand(const fs::path& file, const std::string& osName) {
-    if (base::text::startsWithIgnoreCase(osName, "Windows")) {
+Update::CleanupCommand Update::getCleanupCommand(const fs::path& file, const std::string& osName, bool admin) {
+    if (!isWindowsName(osName)) return {{"/bin/sh", "-c", "sleep 5 && rm -f -- \"$1\"", "sh", file.string()}, {}};
+    if (admin) {
         // A single-quoted PowerShell string is literal: only the quote itself is doubled.
-        std::string quoted;
-        for (char c : file.string()) quoted += (c == '\'') ? std::string("''") : std::string(1, c);
-        return {"powershell.exe",
-                "-NoProfile",
-                "-NonInteractive",
-                "-WindowStyle",
-                "Hidden",
-                "-Command",
-                "Start-Sleep -Seconds 5; Remove-Item -LiteralPath '" + quoted + "' -Force"};
+        std::u16string removal = u"Start-Sleep -Seconds 5; Remove-Item -LiteralPath '";
+        for (const char16_t unit : file.u16string())
+            removal += unit == u'\'' ? std::u16string(u"''") : std::u16string(1, unit);
+        removal += u"' -Force";
+        return {base::sys::cmdArguments("powershell.exe -NoProfile -NonInteractive -Command \"Start-Process "
+                                        "powershell.exe -Verb runAs -WindowStyle Hidden -ArgumentList '-NoProfile "
+                                        "-NonInteractive -EncodedCommand " +
+                                        encodedPowerShellCommand(removal) + "'\""),
+                {}};
     }
-    return {"/bin/sh", "-c", "sleep 5 && rm -f -- \"$1\"", "sh", file.string()};
+    return {base::sys::cmdArguments(std::string("ping -n 6 127.0.0.1 >nul && del \"%") + CLEANUP_FILE_VARIABLE + "%\""),
+            {{CLEANUP_FILE_VARIABLE, file.string()}}};
+}
+
+bool Update::isAdmin() {
+    const char* windir = std::getenv("windir");
+    return windir != nullptr && *windir != '\0' && base::fs::canWriteInFolder(windir);
 }
 
 void Update::cleanupResource(const fs::path& file, const std::string& osName) {
     try {
-        services_.launch(getCleanupCommand(file, osName));
+        const bool admin = isWindowsName(osName) && isAdmin();
+        const CleanupCommand command = getCleanupCommand(file, osName, admin);
+        services_.launch(command.argv, command.environment);
     } catch (const std::exception&) {
         failWithCause("Cleanup after update failed");
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cli/Command.h"
@@ -27,6 +28,14 @@ public:
 
     enum class Decision { UP_TO_DATE, UPDATE, DOWNGRADE };
 
+    // The child that removes the old program file after the run: its arguments and the variables set for it only.
+    struct CleanupCommand {
+        std::vector<std::string> argv;
+        std::vector<std::pair<std::string, std::string>> environment;
+    };
+    // The variable through which cmd.exe gets the file's path: a "%" in a path on its command line would expand.
+    static constexpr const char* CLEANUP_FILE_VARIABLE = "QEV_UPDATE_OLD_FILE";
+
     explicit Update(VersionServices services)
         : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), services_(std::move(services)) {}
     std::string getDescription() const override { return "Updates CLI to the latest available version"; }
@@ -35,8 +44,12 @@ public:
 
     static Decision decide(const SemanticVersion& current, const std::optional<SemanticVersion>& target,
                            bool downgrade);
-    // The argument vector of the child that removes `file` after a pause; the path is one argument of its own.
-    static std::vector<std::string> getCleanupCommand(const std::filesystem::path& file, const std::string& osName);
+    // The child that removes `file` after a pause. On Windows (`osName` begins with "Windows") it is cmd.exe: for an
+    // administrator a hidden, elevated PowerShell that gets its command encoded, else a pause of six echo requests
+    // then "del" of the path from CLEANUP_FILE_VARIABLE; elsewhere /bin/sh with the path as an argument of its own.
+    static CleanupCommand getCleanupCommand(const std::filesystem::path& file, const std::string& osName, bool admin);
+    // Whether the process can write to the Windows system folder (the variable "windir").
+    static bool isAdmin();
     // Extracts the archive into a staging folder beside `program` and swaps its top-level entries into the
     // program's folder; gives the renamed-aside program file (still to be removed). Nothing is changed when it fails.
     static std::filesystem::path installArchive(const std::filesystem::path& archive,

@@ -1,8 +1,8 @@
 #include "platform/cli/commands/version/VersionServices.h"
 
 #include "base/sys/Process.h"
-#include "base/sys/System.h"
 #include "platform/cli/AppInfo.h"
+#include "platform/cli/util/HomeFolderCheck.h"
 #include "platform/cli/util/ToggleUtil.h"
 
 namespace ostrel::platform::cli::commands::version {
@@ -13,11 +13,11 @@ VersionServices VersionServices::production() {
     services.versionNumber = [] { return AppInfo::getVersionNumber(); };
     services.version = [] { return AppInfo::getVersion(); };
     services.programFile = [] { return base::sys::currentExecutable(); };
-    services.osName = [] {
-        const auto name = base::sys::osName();
-        return name ? name->name : std::string();
+    services.osName = [] { return runningOsName(); };
+    services.launch = [](const std::vector<std::string>& argv,
+                         const std::vector<std::pair<std::string, std::string>>& environment) {
+        base::sys::spawnDetached(argv, environment);
     };
-    services.launch = [](const std::vector<std::string>& argv) { base::sys::spawnDetached(argv); };
     return services;
 }
 

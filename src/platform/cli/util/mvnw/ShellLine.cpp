@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/sys/CommandLine.h"
 #include "base/sys/Platform.h"
 
 namespace ostrel::platform::cli::mvnw {
@@ -55,9 +56,7 @@ std::vector<std::string> shellArguments(Shell shell, const std::filesystem::path
         if (i > 0) line += " ";
         line += quoteArgument(arguments[i], shell);
     }
-    // cmd.exe drops the first and the last quote of a line that holds more than two: a pair around the whole line
-    // keeps the quotes of its arguments.
-    if (shell == Shell::WINDOWS_CMD) return {"cmd.exe", "/c", "\"" + line + "\""};
+    if (shell == Shell::WINDOWS_CMD) return base::sys::cmdArguments(line);
     return {"/bin/sh", "-c", line};
 }
 

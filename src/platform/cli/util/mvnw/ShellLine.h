@@ -18,9 +18,9 @@ Shell hostShell();
 // the value, and so is a NUL for "/bin/sh".
 std::string quoteArgument(const std::string& value, Shell shell);
 
-// The child's argument vector: "/bin/sh" "-c" <line> or "cmd.exe" "/c" <line>, where <line> is the quoted script,
-// a space, `options` unchanged (the user's own options, split by the shell), a space and the quoted arguments
-// joined by spaces (for "cmd.exe" the whole line in one more pair of double quotes).
+// The child's argument vector: "/bin/sh" "-c" <line> or cmd.exe's (base::sys::cmdArguments), where <line> is the
+// quoted script, a space, `options` unchanged (the user's own options, split by the shell), a space and the quoted
+// arguments joined by spaces.
 std::vector<std::string> shellArguments(Shell shell, const std::filesystem::path& script, const std::string& options,
                                         const std::vector<std::string>& arguments);
 

@@ -347,9 +347,9 @@ TEST_F(FlowCommands, DeployFailsOnAFailedStateAndAtItsTimeOut) {
     }
 }
 
-#ifndef _WIN32
 // An interrupt of the process during a sleep between polls ends the command with a failure, not the process.
 TEST_F(FlowCommands, AnInterruptDuringTheWaitForThePlanFailsTheCommand) {
+    QEV_SKIP_WITHOUT_CONSOLE();
     const std::string versions = std::string(FLOW_PATH) + "/versions";
     answer("GET", versions + "/latest", R"({"versionId":"4"})");
     answer("POST", versions + "/latest/deployments", R"({"versionId":"4","deploymentId":"d-1"})");
@@ -368,7 +368,6 @@ TEST_F(FlowCommands, AnInterruptDuringTheWaitForThePlanFailsTheCommand) {
         EXPECT_THAT(result.err, HasSubstr("Asynchronous operation polling was interrupted")) << command;
     }
 }
-#endif
 
 TEST_F(FlowCommands, UndeployPlansTheNewestVersionAndWaitsThroughDeployed) {
     const std::string versions = std::string(FLOW_PATH) + "/versions";

@@ -145,9 +145,9 @@ TEST_F(MapProjectCreate, TheWaitEndsAtItsTimeLimit) {
     }
 }
 
-#ifndef _WIN32
 // An interrupt of the process during a sleep between polls ends the command with a failure, not the process.
 TEST_F(MapProjectCreate, AnInterruptDuringTheWaitFailsTheCommand) {
+    QEV_SKIP_WITHOUT_CONSOLE();
     platform().on("POST", "/flow/v0/mapProjects", support::Reply::json(status(PROJECT, "initializing")));
     platform().on("DELETE", MAP_PROJECT_PATH, support::Reply::json(""));
     platform().on("GET", "/flow/v0/mapProjects",
@@ -161,7 +161,6 @@ TEST_F(MapProjectCreate, AnInterruptDuringTheWaitFailsTheCommand) {
         EXPECT_THAT(result.err, HasSubstr("Asynchronous operation polling was interrupted")) << args[2];
     }
 }
-#endif
 
 class MapProjectDelete : public MapCommands {};
 

@@ -9,10 +9,12 @@
 #include <sstream>
 
 #include "ArtifactServiceFake.h"
+#include "base/sys/CommandLine.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/version/Update.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
 #include "support/CommandHarness.h"
+#include "support/ScopedEnv.h"
 #include "support/SleepRecordingClock.h"
 #include "support/ZipFixture.h"
 
@@ -52,7 +54,9 @@ struct Program {
     bool updateDisabled = false;
     std::string versionNumber = "17.2.9";
     fs::path file;
+    std::string osName = "Linux";
     std::vector<std::vector<std::string>> launched;
+    std::vector<std::vector<std::pair<std::string, std::string>>> environments;  // of each launched child
 };
 
 class VersionCommands : public ::testing::Test {
@@ -86,8 +90,12 @@ protected:
             services.versionNumber = [program] { return program->versionNumber; };
             services.version = [program] { return program->versionNumber + "(b7)"; };
             services.programFile = [program] { return program->file; };
-            services.osName = [] { return std::string("Linux"); };
-            services.launch = [program](const std::vector<std::string>& argv) { program->launched.push_back(argv); };
+            services.osName = [program] { return program->osName; };
+            services.launch = [program](const std::vector<std::string>& argv,
+                                        const std::vector<std::pair<std::string, std::string>>& environment) {
+                program->launched.push_back(argv);
+                program->environments.push_back(environment);
+            };
             return std::make_unique<VersionCommandGroup>(services);
         });
     }};
@@ -304,20 +312,81 @@ TEST_F(VersionCommands, AProgramOfAnotherNameReplacesTheRunningOne) {
     EXPECT_EQ(program_->launched[0].back(), (install_.path() / names[1]).string());
 }
 
-TEST_F(VersionCommands, CleanupArgumentsKeepThePathWhole) {
+// The removal child as the system gets it: on Windows the exact command line of cmd.exe, whose path reaches it
+// through a variable (no "%" of it is expanded) or, for an administrator, encoded for PowerShell; elsewhere the
+// shell with the path as an argument of its own.
+TEST_F(VersionCommands, CleanupCommandKeepsThePathWhole) {
+    const fs::path file = R"(C:\Program Files\it's 100%\qev.exe.qev-old-1)";
+    const auto user = Update::getCleanupCommand(file, "Windows 10", false);
+    EXPECT_EQ(base::sys::windowsCommandLine(user.argv),
+              R"(cmd.exe /d /v:off /s /c "ping -n 6 127.0.0.1 >nul && del "%QEV_UPDATE_OLD_FILE%"")");
+    EXPECT_EQ(user.environment,
+              (std::vector<std::pair<std::string, std::string>>{{"QEV_UPDATE_OLD_FILE", file.string()}}));
+    // "Start-Sleep -Seconds 5; Remove-Item -LiteralPath 'C:\Program Files\it''s 100%\qev.exe.qev-old-1' -Force"
+    const auto admin = Update::getCleanupCommand(file, "windows 11", true);
+    EXPECT_EQ(
+        base::sys::windowsCommandLine(admin.argv),
+        "cmd.exe /d /v:off /s /c \"powershell.exe -NoProfile -NonInteractive -Command \"Start-Process "
+        "powershell.exe -Verb runAs -WindowStyle Hidden -ArgumentList '-NoProfile -NonInteractive "
+        "-EncodedCommand UwB0AGEAcgB0AC0AUwBsAGUAZQBwACAALQBTAGUAYwBvAG4AZABzACAANQA7ACAAUgBlAG0AbwB2AGUALQBJAHQAZQ"
+        "BtACAALQBMAGkAdABlAHIAYQBsAFAAYQB0AGgAIAAnAEMAOgBcAFAAcgBvAGcAcgBhAG0AIABGAGkAbABlAHMAXABpAHQAJwAnAHMAIAAx"
+        "ADAAMAAlAFwAcQBlAHYALgBlAHgAZQAuAHEAZQB2AC0AbwBsAGQALQAxACcAIAAtAEYAbwByAGMAZQA='\"\"");
+    EXPECT_TRUE(admin.environment.empty());
+
     for (const std::string name : {"with blank", "a&b", "100%PATH%", "it's", "$(rm -rf x)", "semi;colon"}) {
-        const fs::path file = fs::path("/opt") / name / "qev.qev-old-1";
-        const auto posix = Update::getCleanupCommand(file, "Linux");
-        ASSERT_EQ(posix.size(), 5u);
-        EXPECT_EQ(posix[4], file.string()) << name;
-        EXPECT_EQ(posix[2], "sleep 5 && rm -f -- \"$1\"") << name;
-        const auto windows = Update::getCleanupCommand(file, "Windows 11");
-        ASSERT_FALSE(windows.empty());
-        EXPECT_EQ(windows.front(), "powershell.exe");
-        std::string quoted;
-        for (char ch : file.string()) quoted += ch == '\'' ? std::string("''") : std::string(1, ch);
-        EXPECT_THAT(windows.back(), HasSubstr("-LiteralPath '" + quoted + "' -Force")) << name;
+        const fs::path posixFile = fs::path("/opt") / name / "qev.qev-old-1";
+        const auto posix = Update::getCleanupCommand(posixFile, "Linux", true);
+        EXPECT_EQ(posix.argv,
+                  (std::vector<std::string>{"/bin/sh", "-c", "sleep 5 && rm -f -- \"$1\"", "sh", posixFile.string()}))
+            << name;
+        EXPECT_TRUE(posix.environment.empty());
     }
+}
+
+// An administrator can write to the system folder that "windir" names.
+TEST_F(VersionCommands, AdministratorIsWhoCanWriteToTheSystemFolder) {
+    qev::test::TempDir windows;
+    const auto file = windows.write("file", "");
+    for (const auto& [windir, admin] : std::vector<std::pair<std::optional<std::string>, bool>>{
+             {windows.path().string(), true}, {file.string(), false}, {"", false}, {std::nullopt, false}}) {
+        qev::test::ScopedEnv variable("windir", windir);
+        EXPECT_EQ(Update::isAdmin(), admin) << windir.value_or("(unset)");
+    }
+}
+
+// On Windows an installation folder that the process cannot write to fails the update before any download, with
+// the warning in verbose output; a writable one is updated and its old program removed through cmd.exe.
+TEST_F(VersionCommands, OnWindowsTheInstallationFolderMustBeWritable) {
+    program_->osName = "Windows 10";
+    const std::string archive = zipBytes({{"qev", "new program", 0100755}});
+    release("17.3.0", archive);
+    artifacts_.serve(kMetadata, metadataXml("17.3.0", {{"17.3.0", sha256Hex(archive)}}));
+    const fs::path realFile = program_->file;
+    // A folder below a file: nothing can be written there.
+    program_->file = realFile / "qev.exe";
+    const std::size_t before = artifacts_.downloads().size();
+    CommandRun result = run({"version", "update"});
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_THAT(result.out,
+                HasSubstr("Cannot write to the QEV CLI home folder. Try running the command prompt as administrator"));
+    EXPECT_THAT(result.err, HasSubstr("Version update command has failed"));
+    EXPECT_EQ(artifacts_.downloads().size(), before);
+    EXPECT_TRUE(program_->launched.empty());
+    result = run({"version", "update", "--quiet"});
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_THAT(result.out, Not(HasSubstr("Cannot write")));
+
+    program_->file = realFile;
+    qev::test::ScopedEnv notAdmin("windir", std::nullopt);
+    result = run({"version", "update"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(read(program_->file), "new program");
+    ASSERT_EQ(program_->launched.size(), 1u);
+    EXPECT_EQ(program_->launched[0].front(), "cmd.exe");
+    ASSERT_EQ(program_->environments[0].size(), 1u);
+    const fs::path aside = program_->environments[0][0].second;
+    EXPECT_EQ(aside.parent_path(), install_.path());
+    EXPECT_EQ(read(aside), "old program");
 }
 
 TEST_F(VersionCommands, PublishUploadsTheFileFirstAndKeepsEarlierVersions) {

@@ -6,6 +6,7 @@
 
 #include "FakeWrapperDistribution.h"
 #include "base/sys/ChildProcess.h"
+#include "base/sys/CommandLine.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/util/mvnw/MVNWCommand.h"
 #include "platform/cli/util/mvnw/MVNWContext.h"
@@ -52,8 +53,10 @@ TEST(ShellLine, EveryValueReachesTheShellAsOneArgumentUnchanged) {
 TEST(ShellLine, TheLineKeepsTheUsersOptionsUnquotedBetweenTwoSpaces) {
     EXPECT_EQ(shellArguments(Shell::POSIX_SH, "/w/mvnw", "", {"clean", "install", "-f", "/p q"}),
               (std::vector<std::string>{"/bin/sh", "-c", "/w/mvnw  clean install -f '/p q'"}));
-    EXPECT_EQ(shellArguments(Shell::WINDOWS_CMD, "C:\\w\\mvnw.cmd", "-X -q", {"clean", "deploy", "-f", "C:\\p q"}),
-              (std::vector<std::string>{"cmd.exe", "/c", "\"\"C:\\w\\mvnw.cmd\" -X -q clean deploy -f \"C:\\p q\"\""}));
+    // cmd.exe gets its line as written, not quoted by the C runtime's rules.
+    EXPECT_EQ(base::sys::windowsCommandLine(
+                  shellArguments(Shell::WINDOWS_CMD, "C:\\w\\mvnw.cmd", "-X -q", {"clean", "deploy", "-f", "C:\\p q"})),
+              R"(cmd.exe /d /v:off /s /c ""C:\w\mvnw.cmd" -X -q clean deploy -f "C:\p q"")");
 }
 
 TEST(MVNWGenerate, ArchetypeArgumentsFollowTheTypeAndDefaults) {

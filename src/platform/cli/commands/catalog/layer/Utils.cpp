@@ -19,7 +19,12 @@ std::string Utils::createFolderWithParentsIfNeeded(const fs::path& path) {
     if (!normal.empty() && normal.filename().empty()) normal = normal.parent_path();
     std::error_code error;
     fs::path absolute = normal.is_absolute() ? normal : fs::current_path(error);
-    if (!normal.is_absolute() && normal != fs::path(".")) absolute /= normal;
+    if (normal.has_root_name() && !normal.has_root_directory()) {
+        // "D:relative" on Windows: relative to the working folder of that drive.
+        absolute = fs::absolute(normal, error);
+    } else if (!normal.is_absolute() && normal != fs::path(".")) {
+        absolute /= normal;
+    }
     const std::string text = absolute.string();
     if (error) throw std::runtime_error("Failed to create the output directory " + text);
     if (!fs::exists(absolute, error)) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sys/Platform.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/layer/LayerCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
@@ -207,6 +208,34 @@ TEST(LayerOutputFolders, CreateOutputDirResolvesCreatesAndKeepsWhatExists) {
             }
         },
         std::runtime_error);
+    std::filesystem::current_path(previous);
+}
+
+// On Windows an output folder may name its drive, with or without its root ("D:relative" is relative to the
+// working folder of that drive), and use either separator.
+TEST(LayerOutputFolders, WindowsDrivesAndBothSeparators) {
+    if (!base::sys::WINDOWS) GTEST_SKIP() << "drive letters and backslash separators are Windows's";
+    qev::test::TempDir temp;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::create_directories(temp.path() / "work");
+    std::filesystem::current_path(temp.path() / "work");
+    const auto cwd = std::filesystem::current_path();
+    const std::string drive = cwd.root_name().string();  // "C:"
+    struct Case {
+        std::string folder;
+        std::filesystem::path expected;
+    };
+    for (const auto& c : std::vector<Case>{
+             {(temp.path() / "back" / "slash").string(), temp.path() / "back" / "slash"},
+             {(temp.path() / "forward" / "slash").generic_string(), temp.path() / "forward" / "slash"},
+             {drive + "relative\\inner", cwd / "relative" / "inner"},
+             {drive + "mixed/a\\b", cwd / "mixed" / "a" / "b"},
+             {"plain\\sub", cwd / "plain" / "sub"},
+         }) {
+        const std::string made = Utils::createOutputDir(c.folder);
+        EXPECT_EQ(made, c.expected.string()) << c.folder;
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.folder;
+    }
     std::filesystem::current_path(previous);
 }
 

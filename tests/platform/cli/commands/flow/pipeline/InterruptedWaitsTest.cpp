@@ -1,10 +1,8 @@
 // The waits of the flow pipeline commands end with a failure, not with the process, when the process is interrupted
-// (SIGINT) during one of their sleeps.
+// (CTRL-C) during one of their sleeps.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#ifndef _WIN32
 
 #include <chrono>
 
@@ -20,6 +18,7 @@ using ::testing::HasSubstr;
 const std::string VERSION = PIPELINE_PATH + "/versions/3";
 
 TEST(FlowPipelineInterruptedWaits, AnInterruptDuringASleepFailsTheCommand) {
+    QEV_SKIP_WITHOUT_CONSOLE();
     struct Case {
         std::vector<std::string> args;
         std::string message;
@@ -61,5 +60,3 @@ TEST(FlowPipelineInterruptedWaits, AnInterruptDuringASleepFailsTheCommand) {
 }
 
 }  // namespace
-
-#endif

@@ -63,9 +63,9 @@ TEST_F(VersionOperations, EachAsksForItsOperationAndWaits) {
     EXPECT_EQ(platform().count("GET", v2(std::string("/templates/") + T1)), 0u);
 }
 
-#ifndef _WIN32
 // An interrupt of the process during a sleep between polls ends the command with a failure, not the process.
 TEST_F(VersionOperations, AnInterruptDuringAWaitFailsTheCommand) {
+    QEV_SKIP_WITHOUT_CONSOLE();
     operation("pause");
     platform().on("GET", v2(VERSION + "/operations/" + OP),
                   support::Reply::json(std::string(R"({"id":")") + OP + R"(","state":"running"})"));
@@ -86,7 +86,6 @@ TEST_F(VersionOperations, AnInterruptDuringAWaitFailsTheCommand) {
         EXPECT_THAT(result.err, ::testing::HasSubstr(c.message)) << c.args[2];
     }
 }
-#endif
 
 TEST_F(VersionOperations, ResumeSendsTheHighAvailabilityAndWarns) {
     operation("resume");

@@ -8,16 +8,16 @@
 #include <string>
 
 #include "CopyFixture.h"
-#include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/client/facade/DataClientExt.h"
 #include "platform/data/client/facade/QueryApi.h"
+#include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/tools/IOException.h"
 
 namespace ostrel::platform::data::local::tools::copytest {
 namespace {
 
-using localdb_test::failure;
 using copy::Filters;
+using localdb_test::failure;
 
 // A step that fails.
 struct FailingStep : copy::Command {
@@ -35,7 +35,8 @@ TEST_F(CatalogFileAccessTest, PathOfTheLocalFile) {
     const auto folder = target.path() / "missing" / "deeper";
     copy::CopyInit command(zri::ZRI::fromString("zri:ostrel:data:::abc"), *runtime);
     command.withLocalDirectory(folder.generic_string());
-    EXPECT_EQ(command.path(), folder.generic_string() + "/abc.db");
+    // In the system's separators: C:\...\deeper\abc.db on Windows.
+    EXPECT_EQ(command.path(), (folder / "abc.db").string());
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     EXPECT_FALSE(command.exists());
     EXPECT_EQ(command.localArtifactsDirectory(), folder.generic_string() + "/artifacts");
@@ -44,10 +45,8 @@ TEST_F(CatalogFileAccessTest, PathOfTheLocalFile) {
     copy::CopyInit mixed(zri::ZRI::fromString("zri:ostrel:data:::abc"), *runtime);
     mixed.withLocalDirectory(target.path().generic_string() + "\\sub");
     EXPECT_EQ(mixed.localArtifactsDirectory(), target.path().generic_string() + "\\sub/artifacts");
-#ifndef _WIN32
-    EXPECT_EQ(mixed.path(), target.path().generic_string() + "/sub/abc.db");
-#endif
-    // Here "\\sub" names a sibling of the folder, which the folder's removal leaves.
+    EXPECT_EQ(mixed.path(), (target.path() / "sub" / "abc.db").string());
+    // Off Windows "\\sub" names a sibling of the folder, which the folder's removal leaves.
     std::error_code ignored;
     std::filesystem::remove_all(target.path().generic_string() + "\\sub", ignored);
 }

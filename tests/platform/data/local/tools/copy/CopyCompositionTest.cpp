@@ -212,7 +212,10 @@ TEST_F(CopyCompositionTest, SoftResetCreateCollectsGarbageOnceAfterTheLastStep) 
     EXPECT_EQ(log, (std::vector<std::string>{"run last", "gc before end: required"}));
     EXPECT_TRUE(std::filesystem::exists(targetFile()));
 
-    // The same failure after a soft reset deletes the reset file.
+    // The same failure after a soft reset deletes the reset file. The earlier runs end first, with their
+    // connections: Windows deletes no file that is open.
+    first.reset();
+    forced.reset();
     auto failing = scripted([this](Scripted& c) {
         copy::Commands steps;
         steps.push_back(std::make_unique<copy::impl::CopyStateInit>(c));

@@ -222,7 +222,9 @@ TEST_F(CopyStateTest, ForcedCreateOverAnotherSourceOrAnUnmarkedCatalogReplacesTh
     EXPECT_EQ(marker(), std::nullopt);
     EXPECT_EQ(storedState()->zri, sourceZri());
 
-    // A catalog with layers but no copy state: refused without force, replaced with it.
+    // A catalog with layers but no copy state: refused without force, replaced with it. The run before ends first,
+    // with its connection: Windows deletes no file that is open.
+    second.reset();
     std::filesystem::remove(targetFile());
     servertest::writeCatalogFile(target.path(), SourceId, {sourceLayer("own", dbmodel::Config::LayerType::Versioned)});
     auto refused = stateCopy();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sys/Platform.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/catalog/CatalogCommandFixture.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionPut.h"
@@ -239,7 +240,7 @@ TEST_F(PartitionPut, UnsafeOrMissingInputsAndWrongLayersAreRefusedBeforeAnyUploa
         int exitCode;
         std::string message;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"str",
          {"--partitions", "p:" + file},
          3,
@@ -284,6 +285,15 @@ TEST_F(PartitionPut, UnsafeOrMissingInputsAndWrongLayersAreRefusedBeforeAnyUploa
         {"ver", {"--metadata", "novalue"}, 1, "--metadata"},
         {"nope", {}, 3, "A layer nope does not exist"},
     };
+    // On Windows a path with a drive (with or without its root), a rooted one and a network path are not relative.
+    if (base::sys::WINDOWS) {
+        for (const std::string path : {"D:relative", "C:\\data\\a", "\\rooted", "//server/share/a"}) {
+            cases.push_back({"ver",
+                             {i, "--partitions", "p:" + path},
+                             3,
+                             "Path specified in --partitions should be relative to --input value"});
+        }
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         const CommandRun r = put(c.layerId, c.args);

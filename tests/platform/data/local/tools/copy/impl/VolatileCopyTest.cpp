@@ -147,6 +147,7 @@ TEST_F(VolatileCopyTest, AFilterKeepsOnlyItsPartitions) {
         std::set<std::string> kept;
         for (const auto& [id, data] : localVolatile(*targetDatabase())) kept.insert(id);
         EXPECT_EQ(kept, c.kept);
+        command.reset();  // its connection ends: Windows deletes no file that is open
         std::filesystem::remove(targetFile());
     }
 }

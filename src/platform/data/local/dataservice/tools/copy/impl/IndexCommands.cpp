@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <ctime>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "base/json/JsonWriter.h"
 #include "base/log/Log.h"
 #include "base/runtime/ThreadPool.h"
+#include "base/sys/PosixTime.h"
 #include "platform/data/client/engine/ReadEngine.h"
 #include "platform/data/client/facade/QueryApi.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
@@ -162,11 +162,7 @@ std::string IndexPull::localDateTimeText(std::int64_t millis) {
     const auto fraction = static_cast<int>(millis - floorSeconds * 1000);
     const auto seconds = static_cast<std::time_t>(floorSeconds);
     std::tm local{};
-    {
-        static std::mutex mutex;  // std::localtime shares one result object
-        std::lock_guard lock(mutex);
-        if (const auto* converted = std::localtime(&seconds)) local = *converted;
-    }
+    localtime_r(&seconds, &local);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d %02d:%02d:%02d.", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
