@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -17,6 +18,17 @@
 
 namespace ostrel::platform::data::client::service::metadata {
 namespace {
+
+// The most a loopback connection's kernel buffers may hold, its receive buffer and its send buffer at their largest
+// (Linux's own limits, which machines set apart; 6 and 4 MiB where they cannot be read).
+std::size_t kernelBuffering() {
+    const auto largest = [](const char* file, std::size_t fallback) {
+        std::ifstream in(file);
+        std::size_t least = 0, initial = 0, most = 0;
+        return in >> least >> initial >> most ? most : fallback;
+    };
+    return largest("/proc/sys/net/ipv4/tcp_rmem", 6u << 20) + largest("/proc/sys/net/ipv4/tcp_wmem", 4u << 20);
+}
 
 using support::RecordedRequest;
 using support::Reply;
@@ -218,10 +230,12 @@ TEST_F(MetadataServiceTest, ListingQueriesAndStreamedRecords) {
 }
 
 // A listing of a million partitions, made as it is sent: the server can never run far ahead of the consumer, so
-// the client holds only a bounded window of the body whatever the listing's size.
+// the client holds only a bounded window of the body whatever the listing's size. What the server has sent and the
+// consumer not yet seen is the client's window and what the kernel holds on the way, which a busy machine fills to
+// the kernel's limits.
 TEST_F(MetadataServiceTest, AMillionPartitionsStreamInFlatMemory) {
     constexpr std::size_t Count = 1'000'000;
-    constexpr std::size_t Window = 24u << 20;
+    const std::size_t Window = (14u << 20) + kernelBuffering();
     std::atomic<std::size_t> produced{0};
     stream.server.Get("/meta/layers/L1/partitions", [&](const httplib::Request&, httplib::Response& res) {
         auto next = std::make_shared<std::size_t>(0);
@@ -246,7 +260,7 @@ TEST_F(MetadataServiceTest, AMillionPartitionsStreamInFlatMemory) {
         if (seen % 1000 == 0) widest = std::max(widest, produced.load() - std::min(produced.load(), consumed));
     }
     EXPECT_EQ(seen, Count);
-    EXPECT_GT(produced.load(), 60u << 20);
+    EXPECT_GT(produced.load(), std::max<std::size_t>(60u << 20, Window + (8u << 20)));
     EXPECT_LT(widest, Window) << "the client ran " << widest << " bytes behind the server";
 }
 
