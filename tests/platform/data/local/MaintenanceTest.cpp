@@ -7,7 +7,7 @@
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
@@ -219,7 +219,7 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     deadWritersRun(*database, "ended-writer/run-1", 0);
     deadWritersRun(*database, "ended-writer/run-1", 1);
     deadWritersRun(*database, "run-without-writer", 0);
-    const auto writers = folder.path() / ds::blob::PieceRuns::WritersFolder;
+    const auto writers = folder.path() / ds::blob::RunWriters::WritersFolder;
     writeFile((writers / "unheld.lock").string(), "");
     deadWritersRun(*database, "unheld/run-2", 0);
     const auto pieces = [&] { return count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"); };
@@ -235,9 +235,9 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     EXPECT_TRUE(store.putRuns("v", "late", {live}));
     EXPECT_EQ(store.get("v", "late"), bytes);
     // The lock files of gone writers go at a start; this process's own stays.
-    const auto own = writers / (*ds::blob::PieceRuns::writerOf(live.id) + ".lock");
+    const auto own = writers / (*ds::blob::RunWriters::writerOf(live.id) + ".lock");
     ASSERT_TRUE(std::filesystem::exists(own));
-    ds::blob::PieceRuns::sweepGoneWriters(folder.path());
+    ds::blob::RunWriters::sweepGoneWriters(folder.path());
     EXPECT_FALSE(std::filesystem::exists(writers / "unheld.lock"));
     EXPECT_TRUE(std::filesystem::exists(own));
 

@@ -9,7 +9,7 @@
 
 namespace ostrel::platform::cli::commands::service {
 
-// The base of "service add" and "service update" (both hidden): the manifest and the API specification at the given
+// The base of "service add" and "service update" (both hidden): the manifest and the API definition at the given
 // positions of the main parameters are checked readable before any request and streamed to the registry with the
 // version description; the result is the registry's service.
 class ServiceUpload : public JsonCommand {

@@ -8,7 +8,7 @@
 #include "platform/cli/apiclient/RestInterface.h"
 #include "platform/cli/tav/model/ServiceRecords.h"
 
-// The public service registry API: services, their versions, manifests and API specifications. Every request sends
+// The public service registry API: services, their versions, manifests and API definitions. Every request sends
 // "Accept: application/json" and its request id as "X-Request-ID"; a resource name goes into the path as one
 // percent-encoded segment ("/" stays "%2F", so a typed name never changes the path).
 namespace ostrel::platform::cli::tav::api {

@@ -4,7 +4,7 @@
 
 namespace ostrel::platform::cli::commands::service::openapi {
 
-// "service openapi": its API specification.
+// "service openapi": its API definition.
 class ServiceOpenApiCommandGroup final : public CommandGroup {
 public:
     std::string getDescription() const override { return "Displays service openApi"; }

@@ -4,7 +4,7 @@
 
 namespace ostrel::platform::cli::commands::service::openapi {
 
-// "service openapi show <service ZRI>": its API specification as the registry sends it.
+// "service openapi show <service ZRI>": its API definition as the registry sends it.
 class Show final : public ServiceDocumentShow {
 public:
     Show() : ServiceDocumentShow(Document::OPEN_API) {}

@@ -12,7 +12,7 @@
 
 // The internal service registry API: registering, replacing and deleting a service. Every request sends
 // "Accept: application/json" and its request id as "X-Request-ID"; the uploads send the manifest, the API
-// specification and the version description as a multipart body (ServiceUploadEncoder), the two files streamed from
+// definition and the version description as a multipart body (ServiceUploadEncoder), the two files streamed from
 // disk.
 namespace ostrel::platform::cli::tav::internal::api {
 

@@ -2,7 +2,7 @@
 
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
-#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
@@ -41,7 +41,7 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
                                                               ? base::watch::FolderWatchMode::Notices
                                                               : base::watch::FolderWatchMode::ChangeTime);
         collectUnnamedBlobs(*folder, config.unnamedBlobRetention);
-        db::blob::PieceRuns::sweepGoneWriters(config.localDirectory);
+        db::blob::RunWriters::sweepGoneWriters(config.localDirectory);
         local = std::move(folder);
     }
     if (mounts.empty()) return local;

@@ -10,7 +10,7 @@
 #include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
-#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/module/BlobModule.h"
@@ -281,7 +281,7 @@ Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& 
     };
 }
 
-PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database), run_(PieceRuns::newRun(database)) {}
+PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database), run_(RunWriters::newRun(database)) {}
 
 PieceWriter::~PieceWriter() {
     if (!finished_) discard();

@@ -32,7 +32,7 @@ struct PieceRun {
 // pieces before the last are committed without a sync of their own; the last one's commit, in `finish`, syncs them
 // all. The run belongs to no blob until BlobApi::putRuns names it; a writer destroyed before `finish` deletes the
 // pieces it stored (after a crash they stay behind, named by no blob, until a start collects them: the run names
-// its writer, see PieceRuns).
+// its writer, see RunWriters).
 class PieceWriter {
 public:
     static constexpr std::size_t PiecesPerCommit = 1;

@@ -13,7 +13,7 @@
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 
 namespace ostrel::platform::data::local::dataservice::db::maintenance {
 
@@ -159,7 +159,7 @@ common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() const {
                          [&](SQLite::Statement& row) { runs.push_back(row.getColumn(0).getString()); });
         std::int32_t collected = 0;
         for (const auto& run : runs) {
-            if (!blob::PieceRuns::writerGone(*database, run)) continue;
+            if (!blob::RunWriters::writerGone(*database, run)) continue;
             connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
             connection.execute("DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ?", {run});
             ++collected;

@@ -14,7 +14,7 @@ namespace ostrel::platform::data::local::dataservice::db::blob {
 // for the file's folder, which holds the lock file "<folder>/.qev-writers/<writer>.lock" from before its first piece
 // until the process ends. A run whose writer holds no lock any more was cut off (its process ended, however): its
 // pieces may go. A run without a writer (of a catalog in memory, or written by an earlier build) tells nothing.
-class PieceRuns {
+class RunWriters {
 public:
     static constexpr const char* WritersFolder = ".qev-writers";
 

@@ -1,4 +1,4 @@
-#include "platform/data/local/dataservice/db/blob/PieceRuns.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 
 #include <map>
 #include <memory>
@@ -52,20 +52,20 @@ bool isOwnWriter(const std::filesystem::path& folder, const std::string& writer)
 
 }  // namespace
 
-std::optional<std::filesystem::path> PieceRuns::writersFolder(const CatalogDatabase& database) {
+std::optional<std::filesystem::path> RunWriters::writersFolder(const CatalogDatabase& database) {
     const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&database.profileConfig().engineConfig());
     if (file == nullptr) return std::nullopt;
     return std::filesystem::absolute(std::filesystem::path(file->path)).lexically_normal().parent_path() /
            WritersFolder;
 }
 
-std::optional<std::string> PieceRuns::writerOf(const std::string& run) {
+std::optional<std::string> RunWriters::writerOf(const std::string& run) {
     const auto at = run.find(separator);
     if (at == std::string::npos || at == 0) return std::nullopt;
     return run.substr(0, at);
 }
 
-std::string PieceRuns::newRun(const CatalogDatabase& database) {
+std::string RunWriters::newRun(const CatalogDatabase& database) {
     const auto id = base::crypto::randomUuid();
     const auto folder = writersFolder(database);
     if (!folder) return id;
@@ -73,7 +73,7 @@ std::string PieceRuns::newRun(const CatalogDatabase& database) {
     return writer ? *writer + separator + id : id;
 }
 
-bool PieceRuns::writerGone(const CatalogDatabase& database, const std::string& run) {
+bool RunWriters::writerGone(const CatalogDatabase& database, const std::string& run) {
     const auto writer = writerOf(run);
     const auto folder = writersFolder(database);
     if (!writer || !folder) return true;
@@ -81,7 +81,7 @@ bool PieceRuns::writerGone(const CatalogDatabase& database, const std::string& r
     return !base::fs::LivenessLock::held(*folder / (*writer + lockSuffix));
 }
 
-void PieceRuns::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {
+void RunWriters::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {
     try {
         const auto folder = std::filesystem::absolute(catalogFolder).lexically_normal() / WritersFolder;
         std::error_code error;
