@@ -28,7 +28,7 @@ public:
 
 protected:
     void deleteFile(const std::string& path) override {
-        if (path == failOn)
+        if (std::filesystem::path(path) == std::filesystem::path(failOn))
             throw std::filesystem::filesystem_error("in use", path,
                                                     std::make_error_code(std::errc::device_or_resource_busy));
         FolderDsMount::deleteFile(path);
@@ -41,10 +41,11 @@ TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
     TempFolder folder;
     makeCatalog(folder.file("abc.db"));
     makeCatalog(folder.file("ok-2.db"));
-    for (const auto* name : {"abc.db-shm", "abc.db-journal", "a.b.db", "abc.DB", "abc.db.bak"}) {
+    // Names that differ from a catalog's only in case are other names to a Windows folder too.
+    for (const auto* name : {"abc.db-shm", "abc.db-journal", "a.b.db", "abd.DB", "abc.db.bak"}) {
         writeFile(folder.file(name), "x");
     }
-    makeCatalog(folder.file("ABC.db"));
+    makeCatalog(folder.file("ABE.db"));
     makeCatalog(folder.file("ab.db"));
     writeFile(folder.file("bad.db"), std::string(2048, 'g'));
     std::filesystem::create_directories(folder.path() / "sub");
@@ -52,13 +53,13 @@ TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
     LogCapture log(folderLogger);
     FolderDsMount mount(folder.path());
     EXPECT_EQ(mount.keys(), (std::set<std::string>{"abc", "ok-2"}));
-    EXPECT_TRUE(log.contains("warning Invalid catalog ID: ABC"));
+    EXPECT_TRUE(log.contains("warning Invalid catalog ID: ABE"));
     EXPECT_TRUE(log.contains("warning Invalid catalog ID: ab"));
     EXPECT_TRUE(log.contains("warning Cannot mount catalog bad: "));
     EXPECT_TRUE(log.contains("info Mounted catalog: abc"));
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find("a.b"), std::string::npos) << line;
-        EXPECT_EQ(line.find("abc.DB"), std::string::npos) << line;
+        EXPECT_EQ(line.find("abd.DB"), std::string::npos) << line;
     }
     // Nothing was lost or changed: the garbage file is as it was.
     EXPECT_EQ(readFile(folder.file("bad.db")), std::string(2048, 'g'));
@@ -195,17 +196,30 @@ TEST(FolderMount, FollowsTheFolder) {
         EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
         EXPECT_EQ(properties(mount.apply("new")).get("k"), "copied");
 
-        auto kept = mount.apply("new");
-        // Deleted and created again between two reads: the same database object stays mounted.
-        std::filesystem::rename(folder.file("new.db"), elsewhere.file("new.db"));
-        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
-        EXPECT_EQ(mount.apply("new"), kept);
-
         // Created and deleted between two reads: nothing is mounted.
         makeCatalog(elsewhere.file("brief.db"));
         std::filesystem::rename(elsewhere.file("brief.db"), folder.file("brief.db"));
         std::filesystem::remove(folder.file("brief.db"));
         EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+    }
+}
+
+// A mounted catalog's file moved away and back, then removed, while the mount holds it open (which Windows refuses).
+TEST(FolderMount, FollowsAnOpenCatalogMovedOrRemoved) {
+    for (const auto mode : watchModes) {
+        SCOPED_TRACE(mode == base::watch::FolderWatchMode::Notices ? "notices" : "change time");
+        TempFolder folder;
+        TempFolder elsewhere;
+        FolderDsMount mount(folder.path(), {}, mode);
+        makeCatalog(elsewhere.file("new.db"), "moved");
+        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+        auto kept = mount.apply("new");
+        EXPECT_EQ(properties(kept).get("k"), "moved");
+        // Deleted and created again between two reads: the same database object stays mounted.
+        std::filesystem::rename(folder.file("new.db"), elsewhere.file("new.db"));
+        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        EXPECT_EQ(mount.apply("new"), kept);
 
         LogCapture log(folderLogger);
         std::filesystem::remove(folder.file("new.db"));
