@@ -20,6 +20,13 @@ void makeCatalog(const std::string& path, const std::string& value = "v") {
     properties(database).put("k", value);
 }
 
+// A catalog made in one folder, then moved into another whole.
+void moveCatalogIn(const TempFolder& from, const TempFolder& to, const std::string& name,
+                   const std::string& value = "v") {
+    makeCatalog(from.file(name), value);
+    std::filesystem::rename(from.file(name), to.file(name));
+}
+
 // A folder mount whose deletion of one file fails, as a file still in use does on some systems.
 class FailingFolderMount : public FolderDsMount {
 public:
@@ -191,14 +198,12 @@ TEST(FolderMount, FollowsTheFolder) {
         FolderDsMount mount(folder.path(), {}, mode);
         EXPECT_TRUE(mount.keys().empty());
 
-        makeCatalog(elsewhere.file("new.db"), "copied");
-        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        moveCatalogIn(elsewhere, folder, "new.db", "copied");
         EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
         EXPECT_EQ(properties(mount.apply("new")).get("k"), "copied");
 
         // Created and deleted between two reads: nothing is mounted.
-        makeCatalog(elsewhere.file("brief.db"));
-        std::filesystem::rename(elsewhere.file("brief.db"), folder.file("brief.db"));
+        moveCatalogIn(elsewhere, folder, "brief.db");
         std::filesystem::remove(folder.file("brief.db"));
         EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
     }
@@ -211,8 +216,7 @@ TEST(FolderMount, FollowsAnOpenCatalogMovedOrRemoved) {
         TempFolder folder;
         TempFolder elsewhere;
         FolderDsMount mount(folder.path(), {}, mode);
-        makeCatalog(elsewhere.file("new.db"), "moved");
-        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        moveCatalogIn(elsewhere, folder, "new.db", "moved");
         EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
         auto kept = mount.apply("new");
         EXPECT_EQ(properties(kept).get("k"), "moved");
@@ -234,8 +238,7 @@ TEST(FolderMount, FollowsAnOpenCatalogMovedOrRemoved) {
 TEST(FolderMount, LostNoticesLeadToAFullListing) {
     TempFolder folder, elsewhere;
     FolderDsMount mount(folder.path());
-    makeCatalog(elsewhere.file("abc.db"));
-    std::filesystem::rename(elsewhere.file("abc.db"), folder.file("abc.db"));
+    moveCatalogIn(elsewhere, folder, "abc.db");
     // More notices than the platform queues: some are lost, and the mount lists the folder again.
     for (int i = 0; i < 17000; ++i) std::ofstream(folder.path() / ("n" + std::to_string(i) + ".txt"));
     LogCapture log(folderLogger);
