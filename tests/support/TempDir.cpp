@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 #include "ScopedEnv.h"
 #include "base/sys/Platform.h"
@@ -30,8 +31,19 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    removeTree(path_);
+}
+
+void removeTree(const std::filesystem::path& path) noexcept {
     std::error_code error;
-    std::filesystem::remove_all(path_, error);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(path, error))) {
+        std::vector<std::filesystem::path> entries;
+        for (std::filesystem::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
+            entries.push_back(it->path());
+        }
+        for (const auto& entry : entries) removeTree(entry);
+    }
+    std::filesystem::remove(path, error);
 }
 
 std::filesystem::path TempDir::write(const std::string& relative, const std::string& content) const {

@@ -25,6 +25,11 @@ private:
 // it when it ends (a forked child leaves it to its parent).
 const std::filesystem::path& processHome();
 
+// Removes a folder with everything in it as far as it can, trying each entry once. A file that this process still
+// holds open (a lock kept until the process ends) stays with its folders: on Windows its removal is only pending
+// until its last handle closes, and the library's remove_all retries such an entry forever.
+void removeTree(const std::filesystem::path& path) noexcept;
+
 // The whole content of a file, byte for byte (empty when it cannot be read).
 std::string readFile(const std::filesystem::path& path);
 

@@ -20,6 +20,13 @@ void makeCatalog(const std::string& path, const std::string& value = "v") {
     properties(database).put("k", value);
 }
 
+// A catalog made in one folder, then moved into another whole.
+void moveCatalogIn(const TempFolder& from, const TempFolder& to, const std::string& name,
+                   const std::string& value = "v") {
+    makeCatalog(from.file(name), value);
+    std::filesystem::rename(from.file(name), to.file(name));
+}
+
 // A folder mount whose deletion of one file fails, as a file still in use does on some systems.
 class FailingFolderMount : public FolderDsMount {
 public:
@@ -28,7 +35,7 @@ public:
 
 protected:
     void deleteFile(const std::string& path) override {
-        if (path == failOn)
+        if (std::filesystem::path(path) == std::filesystem::path(failOn))
             throw std::filesystem::filesystem_error("in use", path,
                                                     std::make_error_code(std::errc::device_or_resource_busy));
         FolderDsMount::deleteFile(path);
@@ -41,10 +48,11 @@ TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
     TempFolder folder;
     makeCatalog(folder.file("abc.db"));
     makeCatalog(folder.file("ok-2.db"));
-    for (const auto* name : {"abc.db-shm", "abc.db-journal", "a.b.db", "abc.DB", "abc.db.bak"}) {
+    // Names that differ from a catalog's only in case are other names to a Windows folder too.
+    for (const auto* name : {"abc.db-shm", "abc.db-journal", "a.b.db", "abd.DB", "abc.db.bak"}) {
         writeFile(folder.file(name), "x");
     }
-    makeCatalog(folder.file("ABC.db"));
+    makeCatalog(folder.file("ABE.db"));
     makeCatalog(folder.file("ab.db"));
     writeFile(folder.file("bad.db"), std::string(2048, 'g'));
     std::filesystem::create_directories(folder.path() / "sub");
@@ -52,13 +60,13 @@ TEST(FolderMount, ScanMountsValidCatalogFilesOnly) {
     LogCapture log(folderLogger);
     FolderDsMount mount(folder.path());
     EXPECT_EQ(mount.keys(), (std::set<std::string>{"abc", "ok-2"}));
-    EXPECT_TRUE(log.contains("warning Invalid catalog ID: ABC"));
+    EXPECT_TRUE(log.contains("warning Invalid catalog ID: ABE"));
     EXPECT_TRUE(log.contains("warning Invalid catalog ID: ab"));
     EXPECT_TRUE(log.contains("warning Cannot mount catalog bad: "));
     EXPECT_TRUE(log.contains("info Mounted catalog: abc"));
     for (const auto& line : log.lines()) {
         EXPECT_EQ(line.find("a.b"), std::string::npos) << line;
-        EXPECT_EQ(line.find("abc.DB"), std::string::npos) << line;
+        EXPECT_EQ(line.find("abd.DB"), std::string::npos) << line;
     }
     // Nothing was lost or changed: the garbage file is as it was.
     EXPECT_EQ(readFile(folder.file("bad.db")), std::string(2048, 'g'));
@@ -190,22 +198,32 @@ TEST(FolderMount, FollowsTheFolder) {
         FolderDsMount mount(folder.path(), {}, mode);
         EXPECT_TRUE(mount.keys().empty());
 
-        makeCatalog(elsewhere.file("new.db"), "copied");
-        std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
+        moveCatalogIn(elsewhere, folder, "new.db", "copied");
         EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
         EXPECT_EQ(properties(mount.apply("new")).get("k"), "copied");
 
+        // Created and deleted between two reads: nothing is mounted.
+        moveCatalogIn(elsewhere, folder, "brief.db");
+        std::filesystem::remove(folder.file("brief.db"));
+        EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
+    }
+}
+
+// A mounted catalog's file moved away and back, then removed, while the mount holds it open (which Windows refuses).
+TEST(FolderMount, FollowsAnOpenCatalogMovedOrRemoved) {
+    for (const auto mode : watchModes) {
+        SCOPED_TRACE(mode == base::watch::FolderWatchMode::Notices ? "notices" : "change time");
+        TempFolder folder;
+        TempFolder elsewhere;
+        FolderDsMount mount(folder.path(), {}, mode);
+        moveCatalogIn(elsewhere, folder, "new.db", "moved");
+        EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
         auto kept = mount.apply("new");
+        EXPECT_EQ(properties(kept).get("k"), "moved");
         // Deleted and created again between two reads: the same database object stays mounted.
         std::filesystem::rename(folder.file("new.db"), elsewhere.file("new.db"));
         std::filesystem::rename(elsewhere.file("new.db"), folder.file("new.db"));
         EXPECT_EQ(mount.apply("new"), kept);
-
-        // Created and deleted between two reads: nothing is mounted.
-        makeCatalog(elsewhere.file("brief.db"));
-        std::filesystem::rename(elsewhere.file("brief.db"), folder.file("brief.db"));
-        std::filesystem::remove(folder.file("brief.db"));
-        EXPECT_EQ(mount.keys(), std::set<std::string>{"new"});
 
         LogCapture log(folderLogger);
         std::filesystem::remove(folder.file("new.db"));
@@ -220,8 +238,7 @@ TEST(FolderMount, FollowsTheFolder) {
 TEST(FolderMount, LostNoticesLeadToAFullListing) {
     TempFolder folder, elsewhere;
     FolderDsMount mount(folder.path());
-    makeCatalog(elsewhere.file("abc.db"));
-    std::filesystem::rename(elsewhere.file("abc.db"), folder.file("abc.db"));
+    moveCatalogIn(elsewhere, folder, "abc.db");
     // More notices than the platform queues: some are lost, and the mount lists the folder again.
     for (int i = 0; i < 17000; ++i) std::ofstream(folder.path() / ("n" + std::to_string(i) + ".txt"));
     LogCapture log(folderLogger);

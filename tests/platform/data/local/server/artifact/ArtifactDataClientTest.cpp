@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/sys/Platform.h"
 #include "platform/data/client/service/artifact/DefaultArtifactService.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactsApiServlet.h"
 #include "platform/data/local/dataservice/server/schema/SchemasApiServlet.h"
@@ -70,7 +71,9 @@ TEST_F(ArtifactDataClientTest, SchemaRecordAndBundleFromTheLocalArtifactFolder) 
 // Characters that would start a query or a fragment, or escape, travel encoded and reach the peer as they are.
 TEST_F(ArtifactDataClientTest, EncodedFileNamesReachTheLocalFile) {
     const auto artifact = zri::ZRI::fromString("zri:local:artifact:::com.example:roads_ds:1.0.0");
-    for (const std::string name : {"odd #1?.zip", "per%2Fcent.zip", "blank name.zip"}) {
+    // Windows file names cannot hold "?".
+    for (const std::string name :
+         {::base::sys::WINDOWS ? "odd #1;&.zip" : "odd #1?.zip", "per%2Fcent.zip", "blank name.zip"}) {
         writeFile(name, "content of " + name);
         const auto body = await(service->artifactFile(artifact, name, settings()));
         EXPECT_EQ(base::runtime::toString(body->readAll()), "content of " + name);

@@ -107,8 +107,6 @@ TEST_F(SchemaApiTest, RefusalsAndAbsentBundles) {
     // A directory in place of the bundle counts as found.
     std::filesystem::create_directories(first() / "g" / "dir_ds" / "1" / "dir_ds-1.zip");
     writeFile(outside(), "x_ds/1/x_ds-1.zip", "outside");
-    std::filesystem::create_directories(first());
-    std::filesystem::create_directory_symlink(outside(), first() / "link");
     start(false);
     struct Case {
         std::string name;
@@ -125,9 +123,7 @@ TEST_F(SchemaApiTest, RefusalsAndAbsentBundles) {
         {"zri:local:schema:::g:missing:1", 404, "None.get"},
         {"zri:ostrel:schema:::g:missing:1", 404, Disabled},
         {"zri:LOCAL:schema:::g:missing:1", 404, Disabled},
-        {"zri:local:schema:::link:x:1", 404, "None.get"},
         {"zri:local:schema:::..:x:1", 404, "None.get"},
-        {"zri:local:schema:::g:..%2F..%2Flink%2Fx:1", 404, "None.get"},
         {"zri:local:schema:::g:a:..", 404, "None.get"},
     };
     for (const auto& c : cases) {
@@ -139,6 +135,22 @@ TEST_F(SchemaApiTest, RefusalsAndAbsentBundles) {
     }
     EXPECT_EQ(get(std::string(Base) + "zri:local:schema:::g:dir:1")->status, 200);
     EXPECT_EQ(get(std::string(Base) + "zri:nonsense")->status, 400);
+    EXPECT_TRUE(cloudRequests().empty());
+}
+
+// A folder link that leads out of the artifact folders finds nothing, named directly or through a parent step.
+TEST_F(SchemaApiTest, ALinkLeadingOutFindsNothing) {
+    writeFile(outside(), "x_ds/1/x_ds-1.zip", "outside");
+    std::filesystem::create_directories(first() / "g");
+    std::filesystem::create_directory_symlink(outside(), first() / "link");
+    start(false);
+    for (const std::string name : {"zri:local:schema:::link:x:1", "zri:local:schema:::g:..%2F..%2Flink%2Fx:1"}) {
+        SCOPED_TRACE(name);
+        const auto answer = get(Base + name);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 404);
+        EXPECT_EQ(errorOf(answer), "None.get");
+    }
     EXPECT_TRUE(cloudRequests().empty());
 }
 
