@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "OutputLines.h"
 #include "QevRunner.h"
 #include "base/sys/CommandLine.h"
 #include "base/sys/WindowsErrors.h"
@@ -132,6 +133,9 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
     DWORD status = 0;
     GetExitCodeProcess(process.value, &status);
     result.exitCode = result.timedOut ? -1 : static_cast<int>(status);
+    result.outBytes = result.out;
+    result.out = withNewlines(std::move(result.out));
+    result.err = withNewlines(std::move(result.err));
     return result;
 }
 
