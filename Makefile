@@ -129,10 +129,11 @@ windows: windows-deps
 		-DQEV_ALONE_CHECK=OFF -DQEV_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_TARGETS)
 
-# windows-test builds only what it runs under wine: the binary, the unit test programs of base, the names layer, the
-# account layer and the data client, and the local layer's for the copy tool's tests (the other programs build with
-# `make windows`; the README says why they do not run under wine yet).
-WINDOWS_TEST_TARGETS ?= qev qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests qev_local_tests
+# windows-test builds only what it runs under wine: the binary and the test-only binary, the unit test programs of
+# base, the names layer, the account layer, the data client and the commands, the end-to-end tests, and the local
+# layer's for the copy tool's tests (its other tests do not all pass under wine yet; the README says why).
+WINDOWS_TEST_TARGETS ?= qev qev_testcli qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests \
+	qev_local_tests qev_cli_tests qev_e2e_tests
 windows-test:
 	@$(MAKE) --no-print-directory windows WINDOWS_TARGETS="$(WINDOWS_TEST_TARGETS)"
 	@./scripts/windows-test $(WINDOWS_BUILD)

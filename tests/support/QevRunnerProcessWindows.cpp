@@ -96,8 +96,18 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
         startup.hStdOutput = childOut.value;
         startup.hStdError = childErr.value;
         PROCESS_INFORMATION started{};
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                            environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+        const auto start = [&] {
+            return CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                  environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
+                                  &started) != 0;
+        };
+        // Wine, busy, now and then fails a start with an internal error that the next attempt does not see.
+        bool running = start();
+        for (int attempt = 1; !running && attempt < 3 && GetLastError() == ERROR_INTERNAL_ERROR; ++attempt) {
+            Sleep(100);
+            running = start();
+        }
+        if (!running) {
             RunResult result;
             result.exitCode = 127;
             result.err = "cannot start " + binary_ + ": " + base::sys::lastWindowsErrorText() + "\n";
