@@ -129,12 +129,8 @@ windows: windows-deps
 		-DQEV_ALONE_CHECK=OFF -DQEV_BUILD_BENCH=OFF >/dev/null
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target $(WINDOWS_TARGETS)
 
-# windows-test builds only what it runs under wine: the binary and the unit test programs of base, the names layer,
-# the account layer, the data client and the local layer (the other programs build with `make windows`; the README
-# says why they do not run under wine yet).
-WINDOWS_TEST_TARGETS ?= qev qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests qev_local_tests
-windows-test:
-	@$(MAKE) --no-print-directory windows WINDOWS_TARGETS="$(WINDOWS_TEST_TARGETS)"
+# windows-test builds every program of `make windows` and runs them under wine.
+windows-test: windows
 	@./scripts/windows-test $(WINDOWS_BUILD)
 
 # qev.exe --help under wine against a hello-world program of the same toolchain, and the binary's size.

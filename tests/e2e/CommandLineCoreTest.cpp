@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/FakeAccountService.h"
+#include "support/Pattern.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
@@ -20,7 +21,7 @@ using qev::test::QevRunner;
 using qev::test::RunResult;
 using qev::test::TempDir;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
+using qev::test::MatchesPattern;
 using ::testing::Not;
 using Env = std::map<std::string, std::optional<std::string>>;
 
@@ -150,10 +151,10 @@ TEST_F(CommandLineCoreE2e, TokensWithoutSignIn) {
     // every run.
     const std::string placeholder = "mode=local-offline token=[a-z]{5}-[a-z]{5}-[a-z]{5}\n";
     RunResult first = testCli({"test", "mode"});
-    EXPECT_THAT(first.out, MatchesRegex(placeholder));
+    EXPECT_THAT(first.out, MatchesPattern(placeholder));
     // The offline placeholder wins over OSTREL_TOKEN, so no real token reaches the local service.
     RunResult second = testCli({"test", "mode"}, {{"OSTREL_TOKEN", "abc"}});
-    EXPECT_THAT(second.out, MatchesRegex(placeholder));
+    EXPECT_THAT(second.out, MatchesPattern(placeholder));
     EXPECT_NE(first.out, second.out);
     EXPECT_EQ(testCli({"test", "token-length"}, {{"OSTREL_TOKEN", "abcdef"}}).out, nl({"token-length=6"}));
 }

@@ -141,7 +141,7 @@ TEST(LayerObjectLocalE2e, RoundTripOnALocalCatalog) {
     const std::string bytes = std::string("local\0bytes\r\n", 13) + gzipped("x");
     const RunResult put = object("put", {"--key=dir/one"}, bytes);
     ASSERT_EQ(put.exitCode, 0) << put.err;
-    EXPECT_EQ(object("get", {"--key=dir/one"}).out, bytes);
+    EXPECT_EQ(object("get", {"--key=dir/one"}).outBytes, bytes);
     ASSERT_EQ(object("copy", {"--source=dir/one", "--key=dir/two"}).exitCode, 0);
     EXPECT_EQ(object("list", {"--deep", "--quiet"}).out, "dir/one\ndir/two\n");
     const RunResult hint = object("list", {"--deep"});

@@ -83,7 +83,7 @@ protected:
 TEST_F(LayerPartitionCommandsE2e, GetToStandardOutputIsByteForByte) {
     const RunResult run = qev(get({"--partitions", "bin"}));
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, allBytes());
+    EXPECT_EQ(run.outBytes, allBytes());
     EXPECT_TRUE(fs::is_empty(work()));
 }
 

@@ -132,10 +132,11 @@ TEST_F(LayerPartitionWriteE2e, PutFromAnIdPathListAndStandardInputIsOnePublicati
     EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.out, "");
 
+    const auto absent = file.parent_path() / "no-such-file";
     const RunResult missing =
-        qev({"catalog", "layer", "partition", "put", kCatalog, "topology", "--partitions", "b:/no/such/file"});
+        qev({"catalog", "layer", "partition", "put", kCatalog, "topology", "--partitions", "b:" + absent.string()});
     EXPECT_EQ(missing.exitCode, 3);
-    EXPECT_THAT(missing.err, HasSubstr("The file with partition contents /no/such/file does not exist"));
+    EXPECT_THAT(missing.err, HasSubstr("The file with partition contents " + absent.string() + " does not exist"));
 }
 
 TEST_F(LayerPartitionWriteE2e, ADurableBlobConflictNamesThePartitionAndTheDataHandle) {

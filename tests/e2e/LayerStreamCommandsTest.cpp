@@ -59,7 +59,7 @@ TEST_F(LayerStreamCommandsE2e, GetWritesPayloadBytesToStandardOutputWithTheDelim
     const RunResult run =
         qev({"catalog", "layer", "stream", "get", kCatalog, "events", "--limit", "3", "--delimiter", "\\n"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "text\n" + kBinary + "\n\xC3\xBC\n");
+    EXPECT_EQ(run.outBytes, "text\n" + kBinary + "\n\xC3\xBC\n");
 }
 
 TEST_F(LayerStreamCommandsE2e, GetWritesOneFilePerMessageAndReportsTheFolder) {

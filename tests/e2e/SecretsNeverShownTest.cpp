@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/sys/Platform.h"
 #include "support/FakeAccountService.h"
 #include "support/ForwardProxy.h"
 #include "support/QevRunner.h"
@@ -957,7 +958,7 @@ public:
             runner.env(name, std::nullopt);
         }
         return runner.run(row.args, "",
-                          {{"HOME", folders.home.path().string()},
+                          {{base::sys::HOME_VARIABLE, folders.home.path().string()},
                            {"QEV_CONFIG", configFile_.string()},
                            {"QEV_VERBOSE", verbosity},
                            {"QEV_OUTPUT", format}});

@@ -1,7 +1,9 @@
 #include "CommandHarness.h"
 
+#include "OutputLines.h"
 #include "base/config/ReferenceConfig.h"
 #include "base/runtime/Clock.h"
+#include "base/sys/Platform.h"
 #include "platform/cli/Main.h"
 
 namespace qev::test {
@@ -49,7 +51,7 @@ CommandHarness& CommandHarness::terminal(bool stdoutIsTerminal, bool stderrIsTer
 
 std::map<std::string, std::string> CommandHarness::variables(
     const std::map<std::string, std::optional<std::string>>& extra) const {
-    std::map<std::string, std::optional<std::string>> merged{{"HOME", home_.path().string()}};
+    std::map<std::string, std::optional<std::string>> merged{{base::sys::HOME_VARIABLE, home_.path().string()}};
     for (const auto& [name, value] : env_) merged[name] = value;
     for (const auto& [name, value] : extra) merged[name] = value;
     std::map<std::string, std::string> set;
@@ -84,8 +86,9 @@ CommandRun CommandHarness::run(const std::vector<std::string>& args,
     families_(registry);
     CommandRun result;
     result.exitCode = cli::Main::run(registry, args, std::move(runServices));
-    result.out = out.str();
-    result.err = err.str();
+    result.outBytes = out.str();
+    result.out = withNewlines(result.outBytes);
+    result.err = withNewlines(err.str());
     return result;
 }
 
@@ -95,6 +98,14 @@ std::unique_ptr<cli::ExecutionContext> CommandHarness::context(
     cli::RunServices contextServices = services(contextOut_, contextErr_, contextIn_);
     if (environment) contextServices.environment = std::move(environment);
     return std::make_unique<cli::ExecutionContext>(std::move(contextServices));
+}
+
+std::string CommandHarness::contextOut() const {
+    return withNewlines(contextOut_.str());
+}
+
+std::string CommandHarness::contextErr() const {
+    return withNewlines(contextErr_.str());
 }
 
 support::FakeAccountService& CommandHarness::account() {

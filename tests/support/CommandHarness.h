@@ -41,16 +41,17 @@ private:
 
 // What one in-process run left behind.
 struct CommandRun {
-    std::string out;
+    std::string out;  // line separators as "\n"
     std::string err;
+    std::string outBytes;  // standard output exactly as written
     int exitCode = -1;
 };
 
 // Runs command lines in this process as the binary would (Main::run with the production services), with the
-// arguments and environment of the test in, and standard output, standard error and the exit code out. The run's
-// environment holds HOME (a temporary home folder of the harness) and the variables the test sets, nothing of the
-// process. Presets of the fake platform sign the run in and look its APIs up, so a command test scripts only its own
-// API:
+// arguments and environment of the test in, and standard output, standard error and the exit code out (the output's
+// line separators as "\n": withNewlines of OutputLines.h). The run's environment holds HOME (USERPROFILE on Windows),
+// a temporary home folder of the harness, and the variables the test sets, nothing of the process. Presets of the
+// fake platform sign the run in and look its APIs up, so a command test scripts only its own API:
 //
 //     CommandHarness harness(testFamilies);
 //     harness.platform().on("GET", "/config/v1/catalogs/c1/layers", support::Reply::json(...));
@@ -100,8 +101,8 @@ public:
     // writes to contextOut() and contextErr().
     std::unique_ptr<ostrel::platform::cli::ExecutionContext> context(
         std::shared_ptr<const ostrel::platform::cli::EnvironmentVariables> environment = nullptr);
-    std::string contextOut() const { return contextOut_.str(); }
-    std::string contextErr() const { return contextErr_.str(); }
+    std::string contextOut() const;
+    std::string contextErr() const;
 
     const TempDir& home() const { return home_; }
 

@@ -8,10 +8,11 @@
 
 namespace qev::test {
 
-// What a finished child process left behind.
+// What a finished child process left behind; its output with the line separators as "\n" (withNewlines).
 struct RunResult {
     std::string out;
     std::string err;
+    std::string outBytes;   // standard output exactly as written
     int exitCode = -1;      // the exit status; -1 when the process was killed by a signal
     bool timedOut = false;  // killed after the time bound (a hung run, never a timing check)
 };

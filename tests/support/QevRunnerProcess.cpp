@@ -131,6 +131,7 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.outBytes = result.out;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "OutputLines.h"
 #include "QevRunner.h"
 #include "base/sys/CommandLine.h"
 #include "base/sys/WindowsErrors.h"
@@ -95,8 +96,18 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
         startup.hStdOutput = childOut.value;
         startup.hStdError = childErr.value;
         PROCESS_INFORMATION started{};
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                            environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+        const auto start = [&] {
+            return CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                                  environment.data(), folder.empty() ? nullptr : folder.c_str(), &startup,
+                                  &started) != 0;
+        };
+        // Wine, busy, now and then fails a start with an internal error that the next attempt does not see.
+        bool running = start();
+        for (int attempt = 1; !running && attempt < 3 && GetLastError() == ERROR_INTERNAL_ERROR; ++attempt) {
+            Sleep(100);
+            running = start();
+        }
+        if (!running) {
             RunResult result;
             result.exitCode = 127;
             result.err = "cannot start " + binary_ + ": " + base::sys::lastWindowsErrorText() + "\n";
@@ -132,6 +143,9 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
     DWORD status = 0;
     GetExitCodeProcess(process.value, &status);
     result.exitCode = result.timedOut ? -1 : static_cast<int>(status);
+    result.outBytes = result.out;
+    result.out = withNewlines(std::move(result.out));
+    result.err = withNewlines(std::move(result.err));
     return result;
 }
 

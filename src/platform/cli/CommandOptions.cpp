@@ -203,6 +203,8 @@ void CommandOptions::parse(const std::vector<std::string>& args) {
     CLI::App app;
     app.set_help_flag();
     app.allow_extras(true);
+    // Options begin with "-" only: an argument such as "/data/in" stays an argument on Windows too.
+    app.allow_windows_style_options(false);
     std::vector<CLI::Option*> cliOptions(specs_.size(), nullptr);
     // CLI11 only collects the raw texts; conversion and validation are ours.
     std::vector<std::vector<std::string>> collected(specs_.size());

@@ -26,7 +26,7 @@ public:
 
 RunServices RunServices::production() {
     RunServices services;
-    base::sys::writeStandardStreamsAsBytes();
+    base::sys::useStandardStreamsAsBytes();
     services.out = &std::cout;
     services.err = &std::cerr;
     services.in = &std::cin;

@@ -26,6 +26,10 @@ constexpr auto enumWireTexts(Kind) {
 enum class Method { GET, POST };
 BOOST_DESCRIBE_ENUM(Method, GET, POST)
 
+// Names that the Windows headers define as macros.
+enum class Outcome { SUCCEEDED, FAILED, ERROR, DELETE };
+BOOST_DESCRIBE_ENUM(Outcome, SUCCEEDED, FAILED, ERROR, DELETE)
+
 // Nested in a class: described there, its texts a friend.
 struct Layer {
     enum class Type { Versioned, Volatile };
@@ -45,6 +49,7 @@ using sample::Kind;
 using sample::Layer;
 using sample::Method;
 using sample::Mode;
+using sample::Outcome;
 
 TEST(EnumText, TextsAndNames) {
     EXPECT_EQ(enumText(Mode::FAST_WARM_UP), "fast-warm-up");
@@ -56,6 +61,8 @@ TEST(EnumText, TextsAndNames) {
     EXPECT_EQ(enumTexts<Mode>(), (std::vector<std::string_view>{"performance", "fast-warm-up", "local"}));
     constexpr auto values = enumValues<Kind>();
     static_assert(values.size() == 3 && values[2] == Kind::PROVIDER);
+    static_assert(enumValues<Outcome>().size() == 4);
+    EXPECT_EQ(enumTexts<Outcome>(), (std::vector<std::string_view>{"SUCCEEDED", "FAILED", "ERROR", "DELETE"}));
 }
 
 TEST(EnumText, LooksUpTextsExactlyOrIgnoringCase) {

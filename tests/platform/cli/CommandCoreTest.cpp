@@ -11,6 +11,7 @@
 
 #include "base/http/Connection.h"
 #include "base/http/HttpClient.h"
+#include "base/sys/Platform.h"
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandOptions.h"
@@ -20,6 +21,8 @@
 #include "platform/cli/LoggerUtils.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 #include "support/CommandHarness.h"
+#include "support/OutputLines.h"
+#include "support/Pattern.h"
 
 namespace {
 
@@ -159,7 +162,7 @@ TEST(ExecutionContext, OfflineTokenIsTheDataClientsLocalToken) {
     const std::string token = first->getToken(false).tokenString;
     EXPECT_EQ(token, ostrel::platform::data::client::DataClientSettingsExt::localEnvironmentToken());
     EXPECT_EQ(second->getToken(true).tokenString, token);
-    EXPECT_THAT(token, ::testing::MatchesRegex("[a-z]{5}-[a-z]{5}-[a-z]{5}"));
+    EXPECT_THAT(token, qev::test::MatchesPattern("[a-z]{5}-[a-z]{5}-[a-z]{5}"));
     EXPECT_NE(token, "local-offline-key");
 }
 
@@ -223,7 +226,7 @@ TEST(ExecutionContext, ServicesComeFromTheServicesObject) {
     };
     services.environment = EnvironmentVariables::of({{"QEV_OUTPUT", "csv"},
                                                      {"OSTREL_LOCAL_FOLDER", "/data"},
-                                                     {"HOME", harness.home().path().string()},
+                                                     {base::sys::HOME_VARIABLE, harness.home().path().string()},
                                                      {"HTTPS_PROXY", "http://user:pw@proxy.example:3128"}});
     ExecutionContext context(services);
     // One connection for the run, through the run's proxy, with the program's user agent.
@@ -246,8 +249,8 @@ TEST(ExecutionContext, ServicesComeFromTheServicesObject) {
     EXPECT_EQ(word, "typed");
     context.output().result("result");
     context.console().printError("broken");
-    EXPECT_EQ(out.str(), "result\n");
-    EXPECT_EQ(err.str(), "ERROR: broken\n");
+    EXPECT_LINES(out.str(), "result\n");
+    EXPECT_LINES(err.str(), "ERROR: broken\n");
 
     services.tokenSource = nullptr;
     EXPECT_THROW(ExecutionContext{services}, std::invalid_argument);
@@ -296,7 +299,7 @@ TEST(LoggerUtils, LevelFromQevVerbose) {
 TEST(AppInfo, VersionTexts) {
     EXPECT_EQ(AppInfo::getVersion(), AppInfo::getVersionNumber() + "(" + QEV_BUILD_ID + ")");
     EXPECT_EQ(AppInfo::getUserAgent(), "QEV CLI " + AppInfo::getVersion());
-    EXPECT_THAT(AppInfo::getVersionNumber(), ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+.*"));
+    EXPECT_THAT(AppInfo::getVersionNumber(), qev::test::MatchesPattern("[0-9]+\\.[0-9]+\\.[0-9]+.*"));
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST(CommandOptions, ValuesOfEveryKind) {
     CommandOptions options = t.declare();
     options.parse({"-n",       "x",         "--count", "+12", "--big",  "-9000000000", "--enabled", "false", "--force",
                    "--colour", "dark_blue", "--list",  "a,b", "--list", "c",           "--bars",    "p|q,r", "--whole",
-                   "s,t",      "--words",   "w",       "v",   "w",      "--upper",     "ab,cd",     "m1",    "m2"});
+                   "s,t",      "--words",   "w",       "v",   "w",      "--upper",     "ab,cd",     "m1",    "/m2"});
     EXPECT_EQ(t.name, "x");
     EXPECT_EQ(t.count, 12);
     EXPECT_EQ(t.big, -9000000000LL);
@@ -105,10 +105,11 @@ TEST(CommandOptions, ValuesOfEveryKind) {
     EXPECT_EQ(t.whole, (std::vector<std::string>{"s,t"}));
     EXPECT_EQ(t.words, (std::set<std::string>{"v", "w"}));
     EXPECT_EQ(t.upper, (std::vector<std::string>{"AB", "CD"}));
-    EXPECT_EQ(t.main, (std::vector<std::string>{"m1", "m2"}));
+    // A main value beginning with "/" is no option, on Windows too.
+    EXPECT_EQ(t.main, (std::vector<std::string>{"m1", "/m2"}));
     // Validators see every value after splitting, and every main value.
     EXPECT_EQ(t.seen,
-              (std::vector<std::string>{"--list:a", "--list:b", "--list:c", "<arguments>:m1", "<arguments>:m2"}));
+              (std::vector<std::string>{"--list:a", "--list:b", "--list:c", "<arguments>:m1", "<arguments>:/m2"}));
     EXPECT_TRUE(options.wasGiven("--name"));
     EXPECT_TRUE(options.wasGiven("-n"));
     EXPECT_FALSE(CommandOptions().wasGiven("--name"));

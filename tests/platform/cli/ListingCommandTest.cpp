@@ -24,6 +24,7 @@
 #include "platform/cli/exception/ResourceNotFoundException.h"
 #include "platform/data/client/DataClientException.h"
 #include "support/CommandHarness.h"
+#include "support/OutputLines.h"
 #include "testcli/TestCommands.h"
 
 namespace listing_command_test {
@@ -61,7 +62,7 @@ std::string rendered(const std::vector<Item>& items, OutputFormat format) {
     RowWriter<Item> rows(output, itemColumns(), format);
     rows.addAll(items);
     rows.finish();
-    return out.str();
+    return qev::test::withNewlines(out.str());
 }
 
 TEST(Columns, OneDescriptionGivesEveryFormat) {
@@ -119,7 +120,7 @@ std::string styledRendering(const Columns<Item>& columns, const std::vector<Item
     RowWriter<Item> rows(output, columns, format, ConsoleFormatHelper(styled));
     rows.addAll(items);
     rows.finish();
-    return out.str();
+    return qev::test::withNewlines(out.str());
 }
 
 // A verbose form of one line per row, framed: the heading always, the title and footer only with rows, the text for

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/sys/Platform.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/LocalDataServiceSupplier.h"
 #include "platform/cli/LocalInspectorDownloader.h"
@@ -81,7 +82,7 @@ TEST(LocalDataServiceSupplier, SettingsOfTheRun) {
 
     // The local folder, port and proxy of the run.
     auto context =
-        harness.context(EnvironmentVariables::of({{"HOME", harness.home().path().string()},
+        harness.context(EnvironmentVariables::of({{base::sys::HOME_VARIABLE, harness.home().path().string()},
                                                   {"OSTREL_LOCAL_FOLDER", "/run/local"},
                                                   {"HTTPS_PROXY", "http://proxy-user:proxy-pass@proxy.example:3128"}}));
     context->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/sys/Platform.h"
 #include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/exception/ConfigFileException.h"
@@ -83,10 +84,10 @@ TEST(MainHelper, ErrorLinesOwnMessageThenRootCause) {
 
 TEST(MainHelper, HomeFolderIsDotOstrelUnderHome) {
     using ostrel::platform::cli::EnvironmentVariables;
-    EXPECT_EQ(MainHelper::findOstrelHomeFolder(*EnvironmentVariables::of({{"HOME", "/some/home"}})),
+    EXPECT_EQ(MainHelper::findOstrelHomeFolder(*EnvironmentVariables::of({{base::sys::HOME_VARIABLE, "/some/home"}})),
               std::filesystem::path("/some/home/.ostrel"));
     // No home folder: the current folder.
-    EXPECT_EQ(MainHelper::findOstrelHomeFolder(*EnvironmentVariables::of({{"HOME", ""}})),
+    EXPECT_EQ(MainHelper::findOstrelHomeFolder(*EnvironmentVariables::of({{base::sys::HOME_VARIABLE, ""}})),
               std::filesystem::current_path() / ".ostrel");
 }
 

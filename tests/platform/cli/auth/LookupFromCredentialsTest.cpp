@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/sys/Platform.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
@@ -38,7 +39,7 @@ TEST(LookupFromCredentialsTest, TheApiLookupUrlOfTheCredentialsIsAskedAtItsPathO
         runner.env(name, std::nullopt);
     }
     auto result = runner.run({"test", "fetch", "/catalogs", "--credentials", credentials.string()}, "",
-                             {{"HOME", home.path().string()}, {"QEV_CONFIG", config.string()}});
+                             {{base::sys::HOME_VARIABLE, home.path().string()}, {"QEV_CONFIG", config.string()}});
     ASSERT_FALSE(result.timedOut);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("Status: 200"), std::string::npos) << result.out;

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "base/LineSeparator.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/api/service/Show.h"
 #include "platform/cli/commands/api/token/Get.h"
 #include "support/CommandHarness.h"
 #include "support/ForwardProxy.h"
+#include "support/OutputLines.h"
 
 namespace {
 
@@ -281,10 +283,12 @@ TEST_F(ApiCommands, ServiceWithoutActionsOrAlias) {
 
 TEST(IndentString, CutsAtLineEnds) {
     using commands::api::service::Show;
-    EXPECT_EQ(Show::indentString("", 4), "    \n");
-    EXPECT_EQ(Show::indentString("a\nb\n", 2), "  a\n  b\n");
-    EXPECT_EQ(Show::indentString("a\n\nb", 1), " a\n \n b\n");
-    EXPECT_EQ(Show::indentString("a\n\n", 1), " a\n");
+    // Lines end in the system's separator, as the table it indents writes them.
+    const std::string nl = base::LINE_SEPARATOR;
+    EXPECT_LINES(Show::indentString("", 4), "    \n");
+    EXPECT_LINES(Show::indentString("a" + nl + "b" + nl, 2), "  a\n  b\n");
+    EXPECT_LINES(Show::indentString("a" + nl + nl + "b", 1), " a\n \n b\n");
+    EXPECT_LINES(Show::indentString("a" + nl + nl, 1), " a\n");
 }
 
 TEST_F(ApiCommands, TokenGetSignsInForTheScope) {

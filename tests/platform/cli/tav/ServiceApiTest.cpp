@@ -16,6 +16,7 @@
 #include "platform/cli/tav/internal/api/ServiceApi.h"
 #include "platform/cli/tav/internal/api/ServiceUploadEncoder.h"
 #include "support/FakePlatform.h"
+#include "support/Pattern.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST(ServiceUploadEncoderTest, TheBoundaryIsOneThatNoPartHolds) {
     // By default the boundary is random.
     base::http::Request other;
     tav::internal::api::ServiceUploadEncoder(std::make_shared<apiclient::JsonEncoder>()).encode(form, other);
-    EXPECT_THAT(other.headers.get("Content-Type").value_or(""), ::testing::MatchesRegex(".*boundary=[0-9a-f]{32}"));
+    EXPECT_THAT(other.headers.get("Content-Type").value_or(""), qev::test::MatchesPattern(".*boundary=[0-9a-f]{32}"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/cli/util/FlowUtil.h"
+#include "support/OutputLines.h"
 
 namespace {
 
@@ -102,7 +103,7 @@ TEST(FlowUtilTest, ListingsReadEveryPageAndEndAlsoWhenTheyChange) {
 
 TEST(FlowUtilTest, DetailViewOfAFlowVersion) {
     // Without topology and resources: the main lines alone, without the last line end.
-    EXPECT_EQ(FlowUtil::getFlowDetailsInVerboseMode(
+    EXPECT_LINES(FlowUtil::getFlowDetailsInVerboseMode(
                   plain, object(R"({"name":"f","zri":"zri:ostrel:flow:::f","versionId":"7","creator":null})"), nullptr),
               "ZRI                      zri:ostrel:flow:::f\n"
               "name                     f\n"
@@ -116,7 +117,7 @@ TEST(FlowUtilTest, DetailViewOfAFlowVersion) {
           {"resourceId":"r4","resourceSettings":{"category":"service","resource":{},
              "serviceCustomization":{"serviceReference":{"resourceId":"s","endpointUrl":"https://e"}}}},
           {"resourceId":"r5"}]})");
-    EXPECT_EQ(FlowUtil::getFlowDetailsInVerboseMode(plain, flow, nullptr),
+    EXPECT_LINES(FlowUtil::getFlowDetailsInVerboseMode(plain, flow, nullptr),
               "name                     f\n"
               "\n"
               "Topologies:\n"
@@ -147,7 +148,7 @@ TEST(FlowUtilTest, DetailViewOfAFlowVersion) {
               "endpoint URL             https://e");
     // A catalog resource is shown by the given formatter.
     const auto catalog = object(R"({"resources":[{"resourceSettings":{"category":"catalog","resource":{"id":"c"}}}]})");
-    EXPECT_EQ(FlowUtil::getFlowDetailsInVerboseMode(
+    EXPECT_LINES(FlowUtil::getFlowDetailsInVerboseMode(
                   plain, catalog,
                   [](const boost::json::object& c) { return "catalog " + ConsoleFormatHelper::optString(c, "id"); }),
               "Resources:\n\ncategory                 catalogcatalog c");
@@ -158,15 +159,15 @@ TEST(FlowUtilTest, DetailViewOfAFlowVersion) {
 }
 
 TEST(FlowUtilTest, SmallTextBuilders) {
-    EXPECT_EQ(FlowUtil::formatRuntimeConfiguration(plain, "a=1\r\nb=2=3\nccc=3", 5, true),
+    EXPECT_LINES(FlowUtil::formatRuntimeConfiguration(plain, "a=1\r\nb=2=3\nccc=3", 5, true),
               "a       1\n"
               "ccc     3\n");
-    EXPECT_EQ(FlowUtil::formatRuntimeConfiguration(plain, "k=v=\nonly==\n=v\nnothing", 1, false), "k v\n  v\n");
+    EXPECT_LINES(FlowUtil::formatRuntimeConfiguration(plain, "k=v=\nonly==\n=v\nnothing", 1, false), "k v\n  v\n");
     std::string buffer = "x";
     FlowUtil::getPorts(plain, object(R"({"name":"t"})"), buffer, 35);
     EXPECT_EQ(buffer, "x");
     FlowUtil::getPorts(plain, object(R"({"ports":{"catalogPorts":{"inputs":["a","b"],"outputs":[1]}}})"), buffer, 14);
-    EXPECT_EQ(buffer, "xinput ports   a, b\noutput ports  1");
+    EXPECT_LINES(buffer, "xinput ports   a, b\noutput ports  1");
     EXPECT_ANY_THROW(FlowUtil::getPorts(plain, object(R"({"ports":{"catalogPorts":{"inputs":[]}}})"), buffer, 3));
     EXPECT_EQ(FlowUtil::formatMessage("version", "latest", true), "Latest version");
     EXPECT_EQ(FlowUtil::formatMessage("version", "LATEST", false), "latest version");
@@ -182,7 +183,7 @@ TEST(FlowUtilTest, PlanDetails) {
         "platformStates":[{"category":"catalog","resourceId":"r1","physicalId":"zri:c"}]})");
     std::string text;
     FlowUtil::formatDeploymentPlanDetails(plain, plan, text);
-    EXPECT_EQ(text,
+    EXPECT_LINES(text,
               "Details of the flow deployment plan:\n"
               "  deploymentId             d-1\n"
               "  planState                deployed\n"
@@ -200,7 +201,7 @@ TEST(FlowUtilTest, PlanDetails) {
               "  aggregateState           succeeded\n"
               "  name       operation     state         oldValue     newValue     errorMessage     \n"
               "  layers     create        succeeded                  2                             ");
-    EXPECT_EQ(FlowUtil::formatExtendedErrorMessage(plain, object(R"({"undeploymentId":"u-1","planState":null})"),
+    EXPECT_LINES(FlowUtil::formatExtendedErrorMessage(plain, object(R"({"undeploymentId":"u-1","planState":null})"),
                                                    "Flow undeployment plan has failed"),
               "Flow undeployment plan has failed\n\n"
               "Details of the flow undeployment plan:\n"

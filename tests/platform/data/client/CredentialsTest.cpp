@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "base/sys/Platform.h"
 #include "platform/data/client/auth/Credentials.h"
+#include "support/Quoted.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
@@ -73,8 +74,8 @@ TEST_F(CredentialsTest, ValidationAllowsOneKindPlusAScope) {
 TEST_F(CredentialsTest, EachSourceInItsOrder) {
     auto file = dir.write("creds.properties", AccountFile);
     // A credentials file named in the configuration, its scope replaced by the configured one.
-    auto found = discover("credentials.file-path = \"" + file.string() +
-                          "\"\ncredentials.ostrel-account.ostrel-token-scope = \"zri:project:p1\"");
+    auto found = discover("credentials.file-path = " + qev::test::quoted(file.string()) +
+                          "\ncredentials.ostrel-account.ostrel-token-scope = \"zri:project:p1\"");
     EXPECT_EQ(std::get<OstrelAccountCredentials>(*found),
               (OstrelAccountCredentials{"file-app", "file-key", "file-secret", "http://127.0.0.1:1/oauth2/token",
                                         "zri:project:p1"}));
@@ -118,13 +119,13 @@ TEST_F(CredentialsTest, RunAsFileWinsOnlyWhenEnabledAndTrusted) {
     auto path = runAsFile();
     auto inlineToken = "\ncredentials.ostrel-token = configured";
     // Named explicitly: wins over the configured token.
-    auto found = discover("ostrel.token.file-path = \"" + path + "\"" + inlineToken);
+    auto found = discover("ostrel.token.file-path = " + qev::test::quoted(path) + inlineToken);
     EXPECT_EQ(std::get<RunAsIdOstrelTokenCredentials>(*found).ostrelTokenPath, path);
     EXPECT_TRUE(log.has("RunAsId token file found at " + path));
 
     // A file writable by others is not trusted, nor one in a folder writable by others.
     std::filesystem::permissions(path, std::filesystem::perms(0622));
-    found = discover("ostrel.token.file-path = \"" + path + "\"" + inlineToken);
+    found = discover("ostrel.token.file-path = " + qev::test::quoted(path) + inlineToken);
     EXPECT_TRUE(std::holds_alternative<FixedOstrelTokenCredentials>(*found));
     std::filesystem::permissions(path, std::filesystem::perms(0600));
     std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms(0777));

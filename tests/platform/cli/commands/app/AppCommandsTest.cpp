@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 
 namespace qev::test::app {
 namespace {
 
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
 
 const std::string APP_ANSWER =
     R"({"clientId":"a1","name":"my app","zri":"zri:qev:account::org1:app/a1","status":"active",)"

@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 #include "platform/cli/commands/app/domain/AddDeleteBase.h"
 #include "support/SleepRecordingClock.h"
 
@@ -15,7 +14,8 @@ namespace {
 using ostrel::platform::cli::commands::app::domain::AddDeleteBase;
 using ostrel::platform::cli::commands::app::domain::DomainFileValidator;
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
+// The line end of captured output (CommandHarness).
+const std::string NL = "\n";
 const std::string DOMAINS_PATH = APP_PATH + "/trustedDomains";
 
 std::vector<std::string> parse(const std::string& text) {

@@ -6,7 +6,6 @@
 #include <sstream>
 
 #include "AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 #include "support/ScopedEnv.h"
 
 namespace qev::test::app {
@@ -14,7 +13,8 @@ namespace app_key_test {
 namespace {
 
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
+// The line end of captured output (CommandHarness).
+const std::string NL = "\n";
 const std::string KEY_ZRI = "zri:qev:authentication::org1:accessKey/k1";
 const std::string KEY_SEGMENT = "zri%3Aqev%3Aauthentication%3A%3Aorg1%3AaccessKey%2Fk1";
 const std::string API_KEY_ZRI = "zri:qev:authentication::org1:apiKey/x***";

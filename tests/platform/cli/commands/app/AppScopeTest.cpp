@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 
 namespace qev::test::app {
 namespace app_scope_test {
 namespace {
 
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
+// The line end of captured output (CommandHarness).
+const std::string NL = "\n";
 const std::string SCOPE_PATH = APP_PATH + "/defaultScope";
 const std::string PROJECT = "zri:qev:authorization::org1:project/p1";
 

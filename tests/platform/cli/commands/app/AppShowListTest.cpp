@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 
 namespace qev::test::app {
 namespace app_show_list_test {
 namespace {
 
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
+// The line end of captured output (CommandHarness).
+const std::string NL = "\n";
 const std::string REALM_MEMBER_PATH =
     ACCOUNT + "/realms/zri%3Aqev%3Aaccount%3A%3Aorg1%3Arealm%2Forg1/members/zri%3Aqev%3Aaccount%3A%3Aorg1%3Aapp%2Fa1";
 

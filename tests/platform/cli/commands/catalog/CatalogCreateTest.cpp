@@ -12,6 +12,7 @@
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "platform/cli/commands/catalog/Create.h"
 #include "platform/cli/commands/catalog/Update.h"
+#include "support/OutputLines.h"
 
 namespace catalog_create_test {
 
@@ -228,7 +229,7 @@ TEST_F(CatalogCreate, SharingFollowsScopeSkipAndRefusal) {
         if (c.warning.empty()) {
             EXPECT_THAT(r.out, Not(HasSubstr("WARNING")));
         } else {
-            EXPECT_THAT(r.out, HasSubstr(warningText(c.warning)));
+            EXPECT_THAT(r.out, HasSubstr(qev::test::withNewlines(warningText(c.warning))));
         }
     }
 }

@@ -17,6 +17,7 @@
 #include "platform/cli/marketplace/RFC3339DateFormat.h"
 #include "platform/cli/marketplace/model/MarketplaceRecords.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
+#include "support/OutputLines.h"
 
 namespace catalog_show_list_update_test {
 
@@ -379,23 +380,23 @@ TEST(CatalogShowFormat, ReplicationAndDeletionValueParts) {
     std::string out;
     // Without regions: the header alone.
     Show::formatReplication(out, model::Replication{}, plain);
-    EXPECT_EQ(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15));
+    EXPECT_LINES(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15));
     out.clear();
     model::Replication replication;
     replication.regions.insert(model::Region{"eu-west", "primary"});
     Show::formatReplication(out, replication, plain);
-    EXPECT_EQ(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15) + "\n" +
+    EXPECT_LINES(out, "\n" + ConsoleFormatHelper::padRight("role", 20) + ConsoleFormatHelper::padRight("ID", 15) + "\n" +
                        ConsoleFormatHelper::padRight("primary", 20) + ConsoleFormatHelper::padRight("eu-west", 15));
     out.clear();
     model::AutomaticVersionDeletion deletion;
     deletion.ttlDays = 30;
     deletion.numberOfVersionsToKeep = 4;
     Show::formatAutomaticVersionDeletion(out, deletion);
-    EXPECT_EQ(out, "\nnumberOfVersionsToKeep: 4");
+    EXPECT_LINES(out, "\nnumberOfVersionsToKeep: 4");
     out.clear();
     deletion.numberOfVersionsToKeep.reset();
     Show::formatAutomaticVersionDeletion(out, deletion);
-    EXPECT_EQ(out, "\nttlDays: 30");
+    EXPECT_LINES(out, "\nttlDays: 30");
     out.clear();
     model::Owner owner;
     owner.creator.id = "u1";
@@ -481,7 +482,7 @@ TEST_F(CatalogList, EmptyAndFailed) {
     const CommandRun r = run({"catalog", "list"});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_THAT(r.err, HasSubstr("Failed to get list of catalogs. "));
-    EXPECT_EQ(List(true).getExtendedHelp(),
+    EXPECT_LINES(List(true).getExtendedHelp(),
               "Lists available catalogs \n[filter] Return a specific list of catalogs filtered by ZRI. Optional\n"
               "Example: qev local catalog list my-catalog");
 }

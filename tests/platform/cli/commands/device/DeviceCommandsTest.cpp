@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "../app/AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 
 namespace qev::test::app {
 namespace {
 
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
+// The line end of captured output (CommandHarness).
+const std::string NL = "\n";
 const std::string PROVIDER = "zri:qev:account::org9:provider/idp1";
 const std::string DEVICE_ZRI = "zri:qev:account::org9:device/d1";
 const std::string DEVICE_PATH = AUTH + "/devices/zri%3Aqev%3Aaccount%3A%3Aorg9%3Adevice%2Fd1";

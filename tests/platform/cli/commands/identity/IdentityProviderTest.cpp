@@ -11,6 +11,7 @@
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
+#include "support/Quoted.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ TEST_F(IdentityProviders, CreateSendsTheFileBytesAndTheSourceAsTyped) {
     expectIds(requests[0]);
     EXPECT_EQ(boost::json::parse(requests[0].body),
               boost::json::parse(R"({"name":"Corp","identityProviderTemplateId":"generic","metadataContent":")" +
-                                 base::text::base64Encode(metadata) + R"(","metadataSource":")" + source +
-                                 R"(","entityId":"https://idp"})"));
+                                 base::text::base64Encode(metadata) + R"(","metadataSource":)" + qev::test::quoted(source) +
+                                 R"(,"entityId":"https://idp"})"));
     EXPECT_EQ(run({"identity", "provider", "create", "Corp", "generic", source, "--quiet"}).out, IDP + "\n");
     EXPECT_EQ(boost::json::parse(run({"identity", "provider", "create", "Corp", "generic", source, "--json"}).out),
               boost::json::parse(PROVIDER_JSON));
@@ -227,7 +228,7 @@ TEST_F(IdentityProviders, MetadataValidateAsksTheServiceOnly) {
     EXPECT_EQ(boost::json::parse(requests[0].body),
               boost::json::parse(R"({"name":"CLI-IDP-VALIDATION-CHECK","identityProviderTemplateId":"generic",)"
                                  R"("metadataContent":")" + base::text::base64Encode("<m/>") +
-                                 R"(","metadataSource":")" + source + R"("})"));
+                                 R"(","metadataSource":)" + qev::test::quoted(source) + "}"));
     EXPECT_EQ(run({"identity", "provider", "metadata", "validate", "generic", source, "--quiet"}).out, "");
 }
 

@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -24,6 +23,7 @@
 #include "platform/cli/commands/local/catalog/copy/CopyCommandGroup.h"
 #include "platform/cli/commands/version/ArtifactServiceFake.h"
 #include "support/CommandHarness.h"
+#include "support/InterruptProbe.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -191,7 +191,7 @@ protected:
                         std::lock_guard lock(t->mutex_);
                         t->opened_.push_back(address);
                     }
-                    std::raise(SIGINT);  // the user stops the program
+                    qev::test::pressCtrlC();  // the user stops the program
                 });
             return children;
         }
@@ -224,6 +224,7 @@ TEST_F(InspectCommand, APackageThatDoesNotMatchThePublishedDigestIsNeitherKeptNo
 }
 
 TEST_F(InspectCommand, AVerifiedPackageIsServedUntilTheProgramIsInterrupted) {
+    QEV_SKIP_WITHOUT_CONSOLE();
     const CommandRun run = harness_.run({"t", "inspect"});
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     ASSERT_EQ(opened_.size(), 1u);

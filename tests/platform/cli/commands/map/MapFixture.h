@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandRegistry.h"
 #include "support/CommandHarness.h"
 #include "support/SleepRecordingClock.h"
@@ -59,7 +58,7 @@ protected:
         });
     }
 
-    const std::string nl = base::LINE_SEPARATOR;
+    const std::string nl = "\n";  // the line end of captured output (CommandHarness)
     std::shared_ptr<qev::test::SleepRecordingClock> clock_ = std::make_shared<qev::test::SleepRecordingClock>();
     qev::test::CommandHarness harness_{ostrel::platform::cli::registerCommandFamilies};
 };

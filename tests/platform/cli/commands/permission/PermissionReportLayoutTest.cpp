@@ -10,6 +10,7 @@
 
 #include "base/console/Ansi.h"
 #include "platform/cli/commands/permission/PermissionReport.h"
+#include "support/OutputLines.h"
 
 namespace {
 
@@ -56,12 +57,12 @@ TEST(PermissionReportLayout, DrawsTheTreeOfTheExample) {
         "└── zri:ostrel:account::org1:realm/org1\n"
         "    └── zri:ostrel:authorization::org1:policy/p1\n"
         "        └── deny  manage              for <no resource>                                (via svc-acct)";
-    EXPECT_EQ(text, expected);
-    EXPECT_EQ(Report::format({}, "zri:ostrel:account::org1:user/u1", {}, PLAIN), "zri:ostrel:account::org1:user/u1\n");
+    EXPECT_LINES(text, expected);
+    EXPECT_LINES(Report::format({}, "zri:ostrel:account::org1:user/u1", {}, PLAIN), "zri:ostrel:account::org1:user/u1\n");
 }
 
 TEST(PermissionReportLayout, PrintsTheQuietLinesAndTheJsonOfTheExample) {
-    EXPECT_EQ(Report::formatQuiet(example(), {}),
+    EXPECT_LINES(Report::formatQuiet(example(), {}),
               "allow read                zri:ostrel:data:::cat-a                      svc-data\n"
               "allow readResource        zri:ostrel:data:::cat-b                      svc-data\n"
               "deny  manage              <no resource>                                svc-acct");
@@ -111,7 +112,7 @@ TEST(PermissionReportLayout, PrunesRejectedRowsAndEmptyBranches) {
                                   ++lookups;
                                   return std::nullopt;
                               });
-    EXPECT_EQ(Report::format(*root.children, "h", {}, PLAIN),
+    EXPECT_LINES(Report::format(*root.children, "h", {}, PLAIN),
               "h\n"
               "├── allow read                for zri:ostrel:data:::cat-a                      (via svc-data)\n"
               "└── zri:ostrel:authorization::org1:role/reader\n"
@@ -136,7 +137,7 @@ TEST(PermissionReportLayout, PutsAliasesOnRowsLookingEachServiceUpOnceWhenItAnsw
                                   return std::nullopt;  // the lookup failed: asked again for the next row
                               });
     EXPECT_THAT(asked, ElementsAre("svc-data", "svc-acct", "svc-acct"));
-    EXPECT_EQ(Report::formatQuiet(*root.children, {}),
+    EXPECT_LINES(Report::formatQuiet(*root.children, {}),
               "allow read                zri:ostrel:data:::cat-a                      data\n"
               "allow readResource        zri:ostrel:data:::cat-b                      data\n"
               "deny  manage              <no resource>                                svc-acct\n"
@@ -156,7 +157,7 @@ TEST(PermissionReportLayout, FlattensBreadthFirst) {
     std::vector<std::string> actions;
     for (const auto& r : node.flatten()) actions.push_back(*r.action);
     EXPECT_THAT(actions, ElementsAre("b", "a1"));
-    EXPECT_EQ(
+    EXPECT_LINES(
         Report::format({node}, "h", {}, PLAIN),
         "h\n└── n\n    ├── A\n    │   └── allow a1                  for r                                            "
         "(via s)\n    └── allow b                   for r                                            (via s)");

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "PipelineFake.h"
+#include "base/LineSeparator.h"
 #include "platform/cli/commands/pipeline/template/RuntimeEnvironmentType.h"
+#include "support/Quoted.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -61,7 +63,8 @@ TEST_F(TemplateCommands, CreateUploadsThePackageAndSendsTheTemplate) {
               std::string(R"({"name":"t1","runtimeEnvironment":"stream-5.1","packageId":")") + PACKAGE +
                   R"(","entryPointClassName":"Main","defaultClusterConfiguration":{"workers":1,"workerUnits":1,)"
                   R"("supervisorUnits":1},"inputCatalogIds":["a","b"],"description":"",)"
-                  R"("defaultRuntimeConfiguration":"a=1\nb=x=y"})");
+                  R"("defaultRuntimeConfiguration":)" +
+                  qev::test::quoted(std::string("a=1") + base::LINE_SEPARATOR + "b=x=y") + "}");
     EXPECT_EQ(sleeps(), std::vector<std::chrono::milliseconds>{std::chrono::seconds(20)});
     expectFreshIdentifiers();
 }
@@ -77,7 +80,7 @@ TEST_F(TemplateCommands, CreateReadsInputCatalogIdsFromAPipelineConfigurationFil
     };
     for (const auto& c : std::vector<Case>{
              {{config.string(), "extra"}, R"(["extra","in1","in2"])"},
-             {{"extra", config.string()}, "[\"extra\",\"" + config.string() + "\"]"},
+             {{"extra", config.string()}, "[\"extra\"," + qev::test::quoted(config.string()) + "]"},
          }) {
         platform().clearRecords();
         std::vector<std::string> extra{"--scope=zri:proj", "--quiet", "--input-catalog-ids"};

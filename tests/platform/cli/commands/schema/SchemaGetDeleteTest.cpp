@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SchemaCommandsFixture.h"
+#include "support/Quoted.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -51,7 +52,7 @@ TEST_F(SchemaGet, DownloadsTheDataStoreBundleInEveryFormat) {
     EXPECT_EQ(run({"schema", "get", SCHEMA, "--output=" + out_.path().string(), "--quiet"}).out, target.string() + "\n");
     EXPECT_EQ(read(target), "zip-2");
     EXPECT_EQ(boost::json::parse(run({"schema", "get", SCHEMA, "--output", out_.path().string(), "--json"}).out),
-              boost::json::parse(R"({"absolutePath":")" + target.string() + R"("})"));
+              boost::json::parse(R"({"absolutePath":)" + qev::test::quoted(target.string()) + "}"));
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 1);
 }
 

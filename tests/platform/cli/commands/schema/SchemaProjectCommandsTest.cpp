@@ -186,7 +186,7 @@ TEST_F(SchemaProjectCommandsTest, FailuresOfTheRunAreReported) {
     fs::remove(harness_.home().path() / ".m2/settings.xml");
     const auto missing = run(generate({}));
     EXPECT_EQ(missing.exitCode, 3);
-    EXPECT_THAT(missing.err, HasSubstr("File " + (harness_.home().path() / ".m2/settings.xml").string() +
+    EXPECT_THAT(missing.err, HasSubstr("File " + (harness_.home().path() / ".m2" / "settings.xml").string() +
                                        " does not exist. Please create it with the content from the page: "));
     EXPECT_THAT(missing.err, HasSubstr("profile/repository"));
     EXPECT_EQ(requestsTo(ARTIFACT), "");

@@ -3,14 +3,14 @@
 #include <fstream>
 
 #include "../app/AppCommandsFixture.h"
-#include "base/LineSeparator.h"
 #include "base/text/Base64.h"
 
 namespace qev::test::app {
 namespace {
 
 using support::Reply;
-const std::string NL = ::base::LINE_SEPARATOR;
+// The line end of captured output (CommandHarness).
+const std::string NL = "\n";
 const std::string SECRET_ZRI = "zri:qev:authentication::org1:secret/s1";
 const std::string SECRET_PATH = AUTH + "/secrets/zri%3Aqev%3Aauthentication%3A%3Aorg1%3Asecret%2Fs1";
 const std::string SECRET_ANSWER =

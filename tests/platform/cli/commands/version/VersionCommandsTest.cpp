@@ -10,6 +10,7 @@
 
 #include "ArtifactServiceFake.h"
 #include "base/sys/CommandLine.h"
+#include "base/sys/Platform.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/version/Update.h"
 #include "platform/cli/commands/version/VersionCommandGroup.h"
@@ -215,6 +216,7 @@ TEST_F(VersionCommands, UpdateDecisionTable) {
         EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.err;
         EXPECT_EQ(result.out, c.out + "\n") << c.what;
         const auto downloads = artifacts_.downloads();
+        ASSERT_GT(downloads.size(), before) << c.what;
         if (!c.installs) {
             EXPECT_EQ(downloads.size(), before + 1) << c.what << ": the metadata only";
             EXPECT_EQ(read(program_->file), "old program") << c.what;
@@ -224,7 +226,11 @@ TEST_F(VersionCommands, UpdateDecisionTable) {
         EXPECT_EQ(downloads.back(), kCli + *c.installs + "/cli-" + *c.installs + ".zip") << c.what;
         EXPECT_EQ(read(program_->file), "program " + *c.installs) << c.what;
         EXPECT_EQ(read(install_.path() / "README.txt"), *c.installs) << c.what;
-        EXPECT_EQ(fs::status(program_->file).permissions() & fs::perms::owner_exec, fs::perms::owner_exec) << c.what;
+        // Windows keeps no execute permission: a program runs by its name.
+        if (!base::sys::WINDOWS) {
+            EXPECT_EQ(fs::status(program_->file).permissions() & fs::perms::owner_exec, fs::perms::owner_exec)
+                << c.what;
+        }
         // The running program was renamed aside; the detached child removes that file alone.
         const auto names = installed();
         ASSERT_EQ(names.size(), 3u) << c.what;

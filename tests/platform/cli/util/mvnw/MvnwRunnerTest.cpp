@@ -80,7 +80,7 @@ TEST(MVNWGenerate, ArchetypeArgumentsFollowTheTypeAndDefaults) {
                                       "-DarchetypeArtifactId=" + c.archetype, "-DarchetypeVersion=" + c.version,
                                       "-DgroupId=com.example.schemas", "-DartifactId=my-schema",
                                       "-Dpackage=com.example.schemas.my-schema", "-Dversion=1.0.0", "-DmajorVersion=1",
-                                      "-DoutputDirectory=" + (fs::current_path() / "relative/out").string()}));
+                                      "-DoutputDirectory=" + (fs::current_path() / "relative" / "out").string()}));
     }
 }
 
@@ -170,7 +170,7 @@ TEST_F(MvnwContextTest, MissingSettingsFileFailsBeforeAnythingIsMade) {
         run();
         FAIL();
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "File " + (dir_.path() / "home/.m2/settings.xml").string() +
+        EXPECT_EQ(std::string(e.what()), "File " + (dir_.path() / "home" / ".m2" / "settings.xml").string() +
                                              " does not exist. Please create it with the content from the page: "
                                              "https://portal.test/profile/repository");
     }

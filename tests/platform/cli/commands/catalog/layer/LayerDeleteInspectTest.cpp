@@ -22,6 +22,7 @@ namespace layer_delete_inspect_test {
 namespace {
 
 using namespace ostrel::platform::cli;
+using ostrel::platform::cli::commands::catalog::layer::FileNameRules;
 using ostrel::platform::cli::commands::catalog::layer::LayerCommandGroup;
 using ostrel::platform::cli::commands::catalog::layer::Utils;
 using qev::test::CommandHarness;
@@ -195,7 +196,7 @@ TEST(LayerOutputFolders, CreateOutputDirResolvesCreatesAndKeepsWhatExists) {
     EXPECT_FALSE(std::filesystem::exists(cwd / "first"));
     // An existing entry is returned as it is, whatever it is.
     const auto file = temp.write("work/plain-file", "x");
-    EXPECT_EQ(Utils::createOutputDir("plain-file"), file.string());
+    EXPECT_EQ(std::filesystem::path(Utils::createOutputDir("plain-file")), file);
     // A folder that cannot be created.
     EXPECT_THROW(
         {
@@ -242,7 +243,13 @@ TEST(LayerOutputFolders, WindowsDrivesAndBothSeparators) {
 TEST(LayerOutputFolders, NamesFromTheServiceStayOneComponentInsideTheFolder) {
     const std::filesystem::path folder("/out");
     EXPECT_EQ(Utils::outputPathOf(folder, "partition-1"), folder / "partition-1");
-    EXPECT_EQ(Utils::outputPathOf(folder, "..hidden.."), folder / "..hidden..");
+    EXPECT_EQ(Utils::outputPathOf(folder, "..hidden"), folder / "..hidden");
+    // Windows drops a name's last dot: there such a name is refused.
+    if (Utils::BUILD_FILE_NAME_RULES == FileNameRules::Posix) {
+        EXPECT_EQ(Utils::outputPathOf(folder, "..hidden.."), folder / "..hidden..");
+    } else {
+        EXPECT_THROW(Utils::outputPathOf(folder, "..hidden.."), std::invalid_argument);
+    }
     const std::vector<std::string> refused{"",    ".",           "..",   "../escape",
                                            "a/b", "/etc/passwd", "a\\b", std::string("a\0b", 3)};
     for (const auto& name : refused) {

@@ -15,6 +15,7 @@
 #include "platform/cli/commands/catalog/layer/Update.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "support/CommandHarness.h"
+#include "support/OutputLines.h"
 
 namespace layer_update_show_test {
 
@@ -920,7 +921,8 @@ TEST(LayerShowText, LocalHintAndPartitionings) {
     layer.id = "m1";
     layer.layerType = model::InteractiveMapLayerType{model::InteractiveMapProperties{}};
     layer.partitioning = model::OstrelTilePartitioning{{12, 14}};
-    const std::string text = local.formatRecord(layer, ostrel::platform::cli::ConsoleFormatHelper(false));
+    const std::string text =
+        qev::test::withNewlines(local.formatRecord(layer, ostrel::platform::cli::ConsoleFormatHelper(false)));
     EXPECT_THAT(text, HasSubstr("partitioning        ostreltile, tile levels: 12, 14"));
     EXPECT_THAT(text, HasSubstr("interactiveMapProperties\nsearchableProperties          <empty>\n"));
     EXPECT_THAT(text, HasSubstr("Use qev local catalog layer feature get zri:ostrel:data:::c m1 to download features "
@@ -930,7 +932,7 @@ TEST(LayerShowText, LocalHintAndPartitionings) {
                 HasSubstr("ostreltile, tile levels: <empty>"));
     model::Layer unpartitioned;
     unpartitioned.partitioning = model::NoPartitioning{};
-    EXPECT_EQ(local.formatRecordAsQuiet(unpartitioned), "versioned \n");
+    EXPECT_LINES(local.formatRecordAsQuiet(unpartitioned), "versioned \n");
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "FeatureFakeLayer.h"
-#include "base/LineSeparator.h"
 #include "platform/cli/commands/catalog/layer/feature/FeatureGet.h"
 #include "support/CommandHarness.h"
+#include "support/OutputLines.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -38,7 +38,7 @@ using ::testing::IsEmpty;
 
 namespace fs = std::filesystem;
 
-const std::string kEol = base::LINE_SEPARATOR;
+const std::string kEol = "\n";  // the line end of captured output (CommandHarness)
 const std::string kNoFeatures = "Layer contains no features for the given input criteria";
 const std::string kDownloadFailed = "Failed to download data from the interactive map layer";
 
@@ -255,8 +255,8 @@ TEST_F(FeatureGetTest, ASelectionGoesIntoAFileNamedAfterIt) {
         const fs::path file = out / c.name;
         EXPECT_EQ(run.out, "Features were successfully downloaded to " + file.string() + "\n");
         const std::string text = readFile(file);
-        const std::string head = "{" + kEol + R"(  "type" : "FeatureCollection",)";
-        EXPECT_EQ(text.substr(0, head.size()), head);
+        const std::string head = "{\n" R"(  "type" : "FeatureCollection",)";
+        EXPECT_EQ(qev::test::withNewlines(text).substr(0, head.size()), head);
         EXPECT_EQ(boost::json::parse(text).at("features").as_array().size(), 1u);
     }
 }

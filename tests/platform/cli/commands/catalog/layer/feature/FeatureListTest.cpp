@@ -154,7 +154,7 @@ TEST_F(FeatureListTest, QuietOutputPrintsTheIdsAndNothingForNone) {
     EXPECT_EQ(run.out, "") << "a limit of 0 is handed on";
     run = list({"--quiet"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, "a" + kEol + "b" + kEol + "c\n");
+    EXPECT_EQ(run.out, "a\nb\nc\n");
     run = list({});
     EXPECT_THAT(run.out, HasSubstr("ID    geometryType"));
 }
@@ -165,14 +165,14 @@ TEST_F(FeatureListTest, ExactTableOnATerminalAndNot) {
     const std::string created = localMinute(1600000000000);
     const std::string updated = localMinute(1600000060000);
     const std::string header = "ID          geometryType     createdAt           updatedAt";
-    const std::string rows = "a           Point            " + created + "    " + updated + kEol +
-                             "long-id     undefined        " + created + "    " + updated + kEol + kEol;
+    const std::string rows = "a           Point            " + created + "    " + updated + "\n" +
+                             "long-id     undefined        " + created + "    " + updated + "\n\n";
     const std::string get = "qev catalog layer feature get <catalog ZRI> <layer ID> --ids=<featureId>";
     const ConsoleFormatHelper human(true);
     harness_.terminal(true);
-    EXPECT_EQ(list({}).out, human.bold(header) + kEol + rows + "Use " + human.bold(get) + " to download features\n");
+    EXPECT_EQ(list({}).out, human.bold(header) + "\n" + rows + "Use " + human.bold(get) + " to download features\n");
     harness_.terminal(false);
-    EXPECT_EQ(list({}).out, header + kEol + rows + kHint + "\n");
+    EXPECT_EQ(list({}).out, header + "\n" + rows + kHint + "\n");
     layer_.features({});
     EXPECT_EQ(list({}).out, "Layer contains no features for the given input criteria\n");
     EXPECT_EQ(list({"--quiet"}).out, "");

@@ -13,6 +13,7 @@
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
 #include "support/CommandHarness.h"
+#include "support/OutputLines.h"
 
 namespace feature_put_test {
 
@@ -166,7 +167,7 @@ TEST_F(FeaturePutTest, AnEmptyFeaturesArrayUploadsNothing) {
     const CommandRun run = put({"--data", file("e.json", R"({"type":"FeatureCollection","features":[]})")});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(uploads().empty());
-    EXPECT_THAT(run.out, HasSubstr("\r\nNo feature found to upload"));
+    EXPECT_THAT(run.out, HasSubstr(qev::test::withNewlines("\r\nNo feature found to upload")));
     const CommandRun quiet = put({"--quiet", "--data", file("e.json", R"({"features":[]})")});
     EXPECT_EQ(quiet.out, "");
 }

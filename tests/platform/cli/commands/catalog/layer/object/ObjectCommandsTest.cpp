@@ -139,10 +139,10 @@ TEST_F(ObjectCommands, GetWritesTheBytesUnchangedInEveryOutputFormat) {
         flags.insert(flags.end(), extra.begin(), extra.end());
         const CommandRun run = object("get", "objects", flags);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_EQ(run.out, allBytes()) << "nothing but the object, not even a line end";
+        EXPECT_EQ(run.outBytes, allBytes()) << "nothing but the object, not even a line end";
     }
     const CommandRun fromZero = object("get", "objects", {"--key=dir/raw", "--range=bytes=0-"});
-    EXPECT_EQ(fromZero.out, allBytes());
+    EXPECT_EQ(fromZero.outBytes, allBytes());
     const CommandRun slice = object("get", "objects", {"--key=dir/raw", "--range=bytes=65-67"});
     EXPECT_EQ(slice.out, "ABC");
 }

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/commands/catalog/CatalogCommandFixture.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionDelete.h"
 
@@ -174,7 +173,7 @@ TEST_F(PartitionDelete, RefusalsAndFailures) {
     const CommandRun failed = del({});
     EXPECT_EQ(failed.exitCode, 3) << failed.out;
     EXPECT_EQ(failed.out, kWait + "\n");
-    EXPECT_THAT(failed.err, HasSubstr(std::string("Delete request failed d-9") + base::LINE_SEPARATOR + "bad query"));
+    EXPECT_THAT(failed.err, HasSubstr("Delete request failed d-9\nbad query"));
 
     platform().on("GET", kStatus, support::Reply::json("", 404));
     const std::size_t polled = requestsTo("GET", kStatus).size();

@@ -20,6 +20,7 @@
 #include "PartitionFakeData.h"
 #include "base/runtime/ThreadPool.h"
 #include "base/runtime/WaitClaim.h"
+#include "base/sys/Platform.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/commands/catalog/CatalogCommandGroup.h"
@@ -261,7 +262,7 @@ TEST_F(PartitionGet, PartitionsLandInTheCatalogLayerFolder) {
 TEST_F(PartitionGet, OnePlainIdGoesToStandardOutputByteForByte) {
     const CommandRun run = get("versioned", {"--partitions", "b"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, kBinary) << "nothing before or after the payload";
+    EXPECT_EQ(run.outBytes, kBinary) << "nothing before or after the payload";
     EXPECT_TRUE(fs::is_empty(work())) << "no folder";
     const auto byId = harness_.platform().requestsTo("GET", "/query/v1/layers/versioned/partitions");
     ASSERT_EQ(byId.size(), 1u);
@@ -288,6 +289,11 @@ TEST_F(PartitionGet, IdAndFolderWritesIntoTheFolder) {
     // With two values the colons belong to the ids.
     data_.set("versioned", {part("x:1", "one"), part("x:2", "two")});
     const CommandRun colons = get("versioned", {"--partitions", "x:1", "x:2", "--output", "colons"});
+    if (base::sys::WINDOWS) {  // where a colon is no part of a file name
+        EXPECT_EQ(colons.exitCode, 3);
+        EXPECT_THAT(colons.err, HasSubstr("Invalid output file name x:1"));
+        return;
+    }
     ASSERT_EQ(colons.exitCode, 0) << colons.err;
     EXPECT_EQ(readFile(work() / "colons" / "x:1"), "one");
 }
@@ -297,7 +303,10 @@ TEST_F(PartitionGet, FilterIsAnIdPrefixOnVersionedLayers) {
     const CommandRun run = get("versioned", {"--filter", "abc", "--output", "f"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "\n Partitions: abc,abcd were successfully downloaded to " + (work() / "f").string() + "\n");
-    EXPECT_FALSE(fs::exists(work() / "f" / "Abc"));
+    // By the names listed: a file system that ignores letter case finds "Abc" as "abc".
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work() / "f")) names.push_back(entry.path().filename().string());
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("abc", "abcd"));
 
     const CommandRun none = get("versioned", {"--filter", "zzz"});
     EXPECT_EQ(none.exitCode, 0) << none.err;

@@ -18,6 +18,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/catalog/CatalogCommandFixture.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionPut.h"
+#include "support/OutputLines.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -481,10 +482,10 @@ TEST(PartitionPutSummary, SortedByCharacterCodeAndJoined) {
     using D = LayerPartitionPut::PartitionDescription;
     const ostrel::platform::cli::ConsoleFormatHelper plain(false);
     const auto d = [](std::string id) { return D{"-", std::move(id), model::LayerTypeName::Versioned, {}}; };
-    EXPECT_EQ(LayerPartitionPut::summary({d("b"), d("a"), d("c")}, plain),
+    EXPECT_LINES(LayerPartitionPut::summary({d("b"), d("a"), d("c")}, plain),
               "\nPartitions a, b, c were successfully uploaded");
-    EXPECT_EQ(LayerPartitionPut::summary({d("x"), d("x")}, plain), "\nPartitions x, x were successfully uploaded");
-    EXPECT_EQ(LayerPartitionPut::summary({d("\t one \n")}, plain), "\nPartition one was successfully uploaded");
+    EXPECT_LINES(LayerPartitionPut::summary({d("x"), d("x")}, plain), "\nPartitions x, x were successfully uploaded");
+    EXPECT_LINES(LayerPartitionPut::summary({d("\t one \n")}, plain), "\nPartition one was successfully uploaded");
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(StreamGetTest, PayloadsGoToStandardOutputWithTheDelimiterInTheirOwnEncodi
     const CommandRun run = get({"--limit", "3", "--delimiter", "\\n"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     // One line feed byte after every payload, the last one included; never a two-byte form of it.
-    EXPECT_EQ(run.out, "first\nzweite \xC3\xBC\n" + kBinary + "\n");
+    EXPECT_EQ(run.outBytes, "first\nzweite \xC3\xBC\n" + kBinary + "\n");
 }
 
 TEST_F(StreamGetTest, TheLimitDecidesWhetherTheDelimiterIsWritten) {
@@ -278,14 +278,14 @@ TEST(StreamGetNames, NotificationNamesUseTheLocalTimeWithoutBlanksColonsOrPoints
 TEST(StreamGetNames, FileNamesCountOnFromTheHighestNumberInTheFolder) {
     TempDir folder;
     const std::string dir = folder.path().string();
-    EXPECT_EQ(StreamGet::getPathForFiles(dir + "/absent", "p", ""), dir + "/absent/p");
-    EXPECT_EQ(StreamGet::getPathForFiles(dir, "p", "-decoded.json"), dir + "/p-decoded.json");
+    EXPECT_EQ(fs::path(StreamGet::getPathForFiles(dir + "/absent", "p", "")), fs::path(dir + "/absent/p"));
+    EXPECT_EQ(fs::path(StreamGet::getPathForFiles(dir, "p", "-decoded.json")), fs::path(dir + "/p-decoded.json"));
     folder.write("p-decoded.json", "");
-    EXPECT_EQ(StreamGet::getPathForFiles(dir, "p", "-decoded.json"), dir + "/p_1-decoded.json");
+    EXPECT_EQ(fs::path(StreamGet::getPathForFiles(dir, "p", "-decoded.json")), fs::path(dir + "/p_1-decoded.json"));
     folder.write("q_x1", "");
-    EXPECT_EQ(StreamGet::getPathForFiles(dir, "q", ""), dir + "/q") << "q_x1 does not count";
+    EXPECT_EQ(fs::path(StreamGet::getPathForFiles(dir, "q", "")), fs::path(dir + "/q")) << "q_x1 does not count";
     folder.write("q_7", "");
-    EXPECT_EQ(StreamGet::getPathForFiles(dir, "q", ""), dir + "/q_8") << "even without q itself";
+    EXPECT_EQ(fs::path(StreamGet::getPathForFiles(dir, "q", "")), fs::path(dir + "/q_8")) << "even without q itself";
     EXPECT_THROW(StreamGet::getPathForFiles(dir, "a/b", ""), std::exception);
     EXPECT_THROW(StreamGet::getPathForFiles(dir, "", ""), std::exception);
 }

@@ -183,7 +183,8 @@ TEST_F(StreamPutTest, PayloadsFromTheEmbeddedMaximumOnAreUploadedAndPublishedByH
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto published = layer_.published();
     ASSERT_EQ(published.size(), 2u);
-    EXPECT_EQ(published[0], (std::pair<std::string, std::string>{"1-below", below})) << "inline";
+    // The two go out in either order: the upload of the larger one may end first.
+    EXPECT_THAT(published, ::testing::Contains(std::pair<std::string, std::string>{"1-below", below})) << "inline";
     const auto handles = layer_.publishedHandles();
     ASSERT_EQ(handles.size(), 1u);
     ASSERT_TRUE(handles.count("2-at-limit"));
