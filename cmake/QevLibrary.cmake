@@ -150,12 +150,16 @@ endfunction()
 # qev_library(NAME DIRS dir... DEPS target...)
 # A static library of every .cpp below the given folders (relative to src/); an interface
 # library while a layer has no sources yet, so that later layers can link to it already.
+# EXCLUDE names sources below the DIRS (relative to src/) that another target compiles instead.
 function(qev_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;DEPS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${excluded})
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})

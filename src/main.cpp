@@ -1,4 +1,4 @@
-#include "DeferredTlsInit.h"
+#include "base/http/DeferredTlsInit.h"
 #include "platform/cli/Main.h"
 
 int main(int argc, char** argv) {

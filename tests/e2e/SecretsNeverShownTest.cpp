@@ -16,12 +16,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/sys/Platform.h"
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/CommandRegistry.h"
 #include "support/FakeAccountService.h"
 #include "support/ForwardProxy.h"
 #include "support/QevRunner.h"
@@ -518,6 +521,19 @@ const std::vector<CommandRow>& commandTable() {
          {"project", "policy", "list", "zri:ostrel:authorization::r:project/p1"},
          3,
          "no route",
+         true},
+        {"project-policy-create",
+         "QEV_BINARY",
+         {"project", "policy", "create", "zri:ostrel:authorization::r:project/p1", "--config", "artifact.zip"},
+         3,
+         "",
+         true},
+        {"project-policy-update",
+         "QEV_BINARY",
+         {"project", "policy", "update", "zri:ostrel:authorization::r:project/p1",
+          "zri:ostrel:authorization::r:policy/q1", "--config", "artifact.zip"},
+         3,
+         "",
          true},
         {"permission-list", "QEV_BINARY", {"permission", "list"}, 3, "no route", true},
         {"permission-report", "QEV_BINARY", {"permission", "report", "zri:ostrel:account::org1:user/u1"}, 3, "no route", true},
@@ -1179,5 +1195,51 @@ TEST_P(SecretsNeverShown, InOutputLogsOrFilesOfAnyCommandVerbosityOrFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SecretsNeverShown, ::testing::Range<std::size_t>(0, shardCount()));
+
+// The shipped commands that neither sign in nor talk to the platform: the catalog commands over the local data
+// service (its copies from the platform excepted), which serves the local catalog files.
+bool isOffline(const std::string& command) {
+    return command.starts_with("local catalog ") && !command.starts_with("local catalog copy ");
+}
+
+// The words of every shipped command (groups walked down to their commands), hidden ones included.
+void collectCommands(ostrel::platform::cli::BaseCommand& command, const std::string& words,
+                     std::vector<std::string>& out) {
+    auto* group = dynamic_cast<ostrel::platform::cli::CommandGroup*>(&command);
+    if (group == nullptr) {
+        out.push_back(words);
+        return;
+    }
+    for (auto& [name, child] : group->createChildCommands()) collectCommands(*child, words + " " + name, out);
+}
+
+TEST(SecretsNeverShownTable, EveryShippedCommandThatTalksToThePlatformHasARow) {
+    ostrel::platform::cli::CommandRegistry registry;
+    ostrel::platform::cli::registerCommandFamilies(registry);
+    std::vector<std::string> commands;
+    for (const auto& [name, factory] : registry.entries()) collectCommands(*factory(), name, commands);
+    ASSERT_GT(commands.size(), 100u);
+    // A row covers the command its leading words name.
+    std::set<std::string> covered;
+    for (const auto& row : allRows()) {
+        if (std::string(row.binary) != "QEV_BINARY") continue;
+        std::string words;
+        for (const auto& arg : row.args) {
+            words += (words.empty() ? "" : " ") + arg;
+            covered.insert(words);
+        }
+    }
+    std::string missing;
+    std::size_t offline = 0;
+    for (const auto& command : commands) {
+        if (isOffline(command)) {
+            ++offline;
+        } else if (!covered.contains(command)) {
+            missing += "\n  qev " + command;
+        }
+    }
+    EXPECT_TRUE(missing.empty()) << "commands without a row in the secret-marker table:" << missing;
+    EXPECT_GT(offline, 0u) << "the offline commands are no longer where isOffline looks for them";
+}
 
 }  // namespace

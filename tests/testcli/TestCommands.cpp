@@ -228,7 +228,7 @@ public:
         line("pattern", join(pattern_));
         line("tags", join(tags_));
         line("files", join(files_));
-        line("scope", orNone(context.scope));
+        line("scope", orNone(context.scope()));
         return text;
     }
 
@@ -267,7 +267,7 @@ public:
     std::string getDescription() const override { return "Prints the run's scope"; }
     boost::json::object executeJson(ExecutionContext& context) override {
         boost::json::object result;
-        result["scope"] = orNone(context.scope);
+        result["scope"] = orNone(context.scope());
         return result;
     }
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper&) override {
@@ -280,8 +280,8 @@ public:
     NullScope() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Prints the scope of a command without scope"; }
     std::string executeVerbose(ExecutionContext& context) override {
-        return "scope=" + orNone(context.scope) +
-               " effective=" + orNone(ExecutionContext::effectiveScope(context.scope));
+        return "scope=" + orNone(context.scope()) +
+               " effective=" + orNone(ExecutionContext::effectiveScope(context.scope()));
     }
 };
 
@@ -354,7 +354,7 @@ public:
         return ClientConfigurationMode::LOCAL_OFFLINE;
     }
     std::string executeVerbose(ExecutionContext& context) override {
-        return "mode=" + std::string(base::text::enumText(context.clientConfigurationMode)) +
+        return "mode=" + std::string(base::text::enumText(context.getClientConfigurationMode())) +
                " token=" + context.getToken(true).tokenString;
     }
 };

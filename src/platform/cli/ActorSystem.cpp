@@ -20,7 +20,7 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
     auto key = [](const char* path) { return std::string(Root) + path; };
     // The credentials' API lookup URL ends in the lookup path ("/lookup/v1"); the lookup client takes it as it is.
     // A run with a local data service looks every API up there.
-    const std::string lookupUrl = context.localDataService ? context.localDataService->url() + "/lookup/v1"
+    const std::string lookupUrl = context.localDataService() ? context.localDataService()->url() + "/lookup/v1"
                                                            : context.getCredentials().apiLookupUrl;
     overrides.setString(key("endpoint-locator.discovery-service-env"), "custom")
         .setString(key("endpoint-locator.discovery-service-url"), lookupUrl)

@@ -158,8 +158,7 @@ bool CommandExecutor::isHumanOutput(const BaseCommand& command, OutputFormat for
 
 std::string CommandExecutor::executeCommand(BaseCommand& command, ExecutionContext& context) {
     if (auto* plain = dynamic_cast<Command*>(&command)) {
-        context.profile = plain->getProfile();
-        context.credentialsFile = plain->getCredentialsFile();
+        context.selectCredentials(plain->getProfile(), plain->getCredentialsFile());
         applyScope(*plain, context);
         context.setClientConfigurationMode(plain->getClientConfigurationMode());
     }
@@ -167,7 +166,7 @@ std::string CommandExecutor::executeCommand(BaseCommand& command, ExecutionConte
 }
 
 void CommandExecutor::applyScope(const Command& command, ExecutionContext& context) {
-    if (auto scope = command.getScope()) context.scope = *scope;
+    if (auto scope = command.getScope()) context.switchScope(*scope);
 }
 
 ExitCode CommandExecutor::exitCodeOf(std::exception_ptr failure) {

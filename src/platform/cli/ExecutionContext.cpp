@@ -99,17 +99,17 @@ const std::string& ExecutionContext::localOfflineToken() {
 }
 
 std::shared_ptr<ActorSystem> ExecutionContext::supplyActorSystem() {
-    if (!actorSystem) actorSystem = services_.actorSystemFactory(*this);
-    return actorSystem;
+    if (!actorSystem_) actorSystem_ = services_.actorSystemFactory(*this);
+    return actorSystem_;
 }
 
 std::shared_ptr<LocalDataService> ExecutionContext::supplyAndStartLocalDataService() {
-    if (localDataService) return localDataService;
+    if (localDataService_) return localDataService_;
     if (!services_.localDataServiceFactory) {
         throw std::runtime_error("The local data service is not available in this build");
     }
-    localDataService = services_.localDataServiceFactory(*this);
-    return localDataService;
+    localDataService_ = services_.localDataServiceFactory(*this);
+    return localDataService_;
 }
 
 void ExecutionContext::addTeardownTask(std::function<void()> task) {
@@ -129,8 +129,8 @@ void ExecutionContext::teardown() {
         }
     }
     teardownTasks_.clear();
-    localDataService.reset();
-    actorSystem.reset();
+    localDataService_.reset();
+    actorSystem_.reset();
     {
         std::lock_guard lock(state_->tokensMutex);
         state_->tokens.clear();

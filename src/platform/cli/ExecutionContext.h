@@ -32,21 +32,29 @@ public:
     ExecutionContext(const ExecutionContext&) = delete;
     ExecutionContext& operator=(const ExecutionContext&) = delete;
 
-    // The run's command scope, set from the command's own scope before it runs.
-    std::optional<std::string> scope;
-    ClientConfigurationMode clientConfigurationMode = ClientConfigurationMode::FAST_WARM_UP;
-    // The values of the command's --profile and --credentials options.
-    std::optional<std::string> profile;
-    std::optional<std::string> credentialsFile;
-    // The port the local data service is to start on.
-    std::optional<std::int32_t> localDataServicePort;
-    // Whether the local data service serves until interrupted, rather than the requests of one command.
-    bool localDataServiceServes = false;
-    std::shared_ptr<ActorSystem> actorSystem;
-    std::shared_ptr<LocalDataService> localDataService;
-
-    void setClientConfigurationMode(ClientConfigurationMode mode) { clientConfigurationMode = mode; }
-    ClientConfigurationMode getClientConfigurationMode() const { return clientConfigurationMode; }
+    // The run's command scope (none: the scope of the run's credentials), set from the command's own scope before
+    // it runs. The one way to change it is switchScope: the tokens asked for from then on are for the new scope.
+    const std::optional<std::string>& scope() const { return scope_; }
+    void switchScope(std::optional<std::string> scope) { scope_ = std::move(scope); }
+    void setClientConfigurationMode(ClientConfigurationMode mode) { clientConfigurationMode_ = mode; }
+    ClientConfigurationMode getClientConfigurationMode() const { return clientConfigurationMode_; }
+    // The values of the command's --profile and --credentials options, which the run's credentials are read with.
+    const std::optional<std::string>& profile() const { return profile_; }
+    const std::optional<std::string>& credentialsFile() const { return credentialsFile_; }
+    void selectCredentials(std::optional<std::string> profile, std::optional<std::string> credentialsFile) {
+        profile_ = std::move(profile);
+        credentialsFile_ = std::move(credentialsFile);
+    }
+    // How the local data service starts when it is first supplied: on this port (none: the default one), and
+    // serving until interrupted rather than the requests of one command.
+    void startLocalDataServiceOn(std::optional<std::int32_t> port, bool servesUntilInterrupted) {
+        localDataServicePort_ = port;
+        localDataServiceServes_ = servesUntilInterrupted;
+    }
+    std::optional<std::int32_t> localDataServicePort() const { return localDataServicePort_; }
+    bool localDataServiceServes() const { return localDataServiceServes_; }
+    // The run's local data service once supplied, else none.
+    const std::shared_ptr<LocalDataService>& localDataService() const { return localDataService_; }
 
     // The run's services.
     const RunServices& services() const { return services_; }
@@ -77,7 +85,6 @@ public:
     // The run's proxy as the HTTP client takes it, its credentials included.
     std::optional<base::http::ProxySettings> getProxySettings();
     std::string getPartition();
-    std::string getRealm();
     // The run's scope when set, else the scope of the run's credentials.
     std::optional<std::string> getScope();
 
@@ -109,6 +116,14 @@ public:
 
 private:
     RunServices services_;
+    std::optional<std::string> scope_;
+    ClientConfigurationMode clientConfigurationMode_ = ClientConfigurationMode::FAST_WARM_UP;
+    std::optional<std::string> profile_;
+    std::optional<std::string> credentialsFile_;
+    std::optional<std::int32_t> localDataServicePort_;
+    bool localDataServiceServes_ = false;
+    std::shared_ptr<ActorSystem> actorSystem_;
+    std::shared_ptr<LocalDataService> localDataService_;
     CommandOutput output_;
     ConsolePrinter console_;
     std::unique_ptr<State> state_;

@@ -7,8 +7,6 @@
 #include "base/text/Text.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/ExecutionContextState.h"
-#include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
-#include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/config/ProfileFile.h"
 #include "platform/cli/config/ProxyUtil.h"
 #include "platform/cli/credentials/CredentialsProvider.h"
@@ -28,7 +26,7 @@ void requireProperty(const std::string& value, const char* key) {
 const credentials::Credentials& ExecutionContext::getCredentials() {
     if (!state_->credentials) {
         state_->credentials = std::make_shared<const credentials::Credentials>(
-            credentials::CredentialsProvider::load(credentialsFile, profile, environment()));
+            credentials::CredentialsProvider::load(credentialsFile_, profile_, environment()));
         ::base::log::addSecret(state_->credentials->secretKey);
     }
     return *state_->credentials;
@@ -60,7 +58,7 @@ std::optional<config::Proxy> ExecutionContext::getProxy() {
         std::optional<config::Proxy> found;
         auto profileEntry =
             config::ProfileFile::read(config::ProfileFile::defaultPath(environment()),
-                                      config::ProfileFile::selectProfile(profile, environment()), environment());
+                                      config::ProfileFile::selectProfile(profile_, environment()), environment());
         if (profileEntry && profileEntry->proxy) {
             found = profileEntry->proxy;
         } else {
@@ -78,16 +76,8 @@ std::string ExecutionContext::getPartition() {
     return credentials::getPartition(*current.environment);
 }
 
-std::string ExecutionContext::getRealm() {
-    const apiclient::SelfServiceClientProvisioningFactory factory(*this);
-    using aaa::selfservice::api::AppRegistrationApi;
-    const auto app = AppRegistrationApi::introspectApp(factory.build<AppRegistrationApi>());
-    if (!app || !app->realm) throw std::runtime_error("The account service named no realm for the signed-in app");
-    return *app->realm;
-}
-
 std::optional<std::string> ExecutionContext::getScope() {
-    if (scope) return scope;
+    if (scope_) return scope_;
     return getCredentials().scope;
 }
 

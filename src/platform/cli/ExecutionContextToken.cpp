@@ -36,12 +36,12 @@ std::optional<Token> tokenWithoutSignIn(ClientConfigurationMode mode, const Envi
 
 Token ExecutionContext::getToken(bool useScope) {
     // The scope may come from the credentials: look it up only when a sign-in needs it.
-    if (auto token = tokenWithoutSignIn(clientConfigurationMode, environment())) return *token;
+    if (auto token = tokenWithoutSignIn(clientConfigurationMode_, environment())) return *token;
     return getToken(useScope ? getScope() : std::optional<std::string>());
 }
 
 Token ExecutionContext::getToken(const std::optional<std::string>& requestedScope) {
-    if (auto token = tokenWithoutSignIn(clientConfigurationMode, environment())) return *token;
+    if (auto token = tokenWithoutSignIn(clientConfigurationMode_, environment())) return *token;
     auto scope = effectiveScope(requestedScope);
     const std::string key = scope.value_or("");
     {

@@ -75,9 +75,9 @@ TEST(ActorSystem, LocalModesNeedTheLocalDataServiceFirst) {
     ExecutionContext& context = *owned;
     context.setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
     auto runtime = context.supplyActorSystem();
-    ASSERT_TRUE(context.localDataService);
+    ASSERT_TRUE(context.localDataService());
     auto c = runtime->overrides().toConfig().getConfig("ostrel.platform.data-client");
-    EXPECT_EQ(c.getString("endpoint-locator.discovery-service-url"), context.localDataService->url() + "/lookup/v1");
+    EXPECT_EQ(c.getString("endpoint-locator.discovery-service-url"), context.localDataService()->url() + "/lookup/v1");
     runtime.reset();
     EXPECT_NO_THROW(context.teardown());
 }

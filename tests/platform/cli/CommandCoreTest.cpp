@@ -143,7 +143,7 @@ TEST(ExecutionContext, OfflineTokenForEveryScopeForm) {
     CommandHarness harness(noFamilies);
     auto context = harness.context();
     context->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
-    context->scope = "project-1";
+    context->switchScope("project-1");
     for (const Token& token : {context->getToken(true), context->getToken(false), context->getToken("project-2"),
                                context->getToken(std::optional<std::string>())}) {
         EXPECT_EQ(token.tokenString, ExecutionContext::localOfflineToken());

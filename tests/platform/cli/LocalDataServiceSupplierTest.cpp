@@ -6,8 +6,8 @@
 
 #include "base/sys/Platform.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/LocalDataServiceSupplier.h"
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalDataServiceSupplier.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
@@ -60,7 +60,7 @@ TEST(LocalDataServiceSupplier, SettingsOfTheRun) {
         auto context = harness.context();
         context->setClientConfigurationMode(test.mode);
         context->setCredentials(runCredentials());
-        context->scope = test.scope;
+        context->switchScope(test.scope);
         const auto settings = LocalDataServiceSupplier::settingsOf(*context, startSettings());
         EXPECT_EQ(settings.forwardRemoteRequests, test.forwarding);
         EXPECT_FALSE(settings.listRemoteCatalogs);
@@ -86,7 +86,7 @@ TEST(LocalDataServiceSupplier, SettingsOfTheRun) {
                                                   {"OSTREL_LOCAL_FOLDER", "/run/local"},
                                                   {"HTTPS_PROXY", "http://proxy-user:proxy-pass@proxy.example:3128"}}));
     context->setClientConfigurationMode(ClientConfigurationMode::LOCAL_OFFLINE);
-    context->localDataServicePort = 31005;
+    context->startLocalDataServiceOn(31005, context->localDataServiceServes());
     const auto settings = LocalDataServiceSupplier::settingsOf(*context, startSettings());
     EXPECT_EQ(settings.localDirectory, "/run/local");
     EXPECT_EQ(settings.port, 31005);
@@ -147,7 +147,7 @@ TEST(LocalDataServiceSupplier, ALocalRunStartsTheServiceOnDemand) {
 
     service.reset();
     context->teardown();
-    EXPECT_FALSE(context->localDataService);
+    EXPECT_FALSE(context->localDataService());
     EXPECT_FALSE(client.Get("/oauth/"));  // stopped with the run
 }
 

@@ -8,7 +8,7 @@
 
 #include "base/config/ReferenceConfig.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/commands/version/ArtifactServiceFake.h"
 #include "platform/cli/credentials/Credentials.h"
@@ -88,13 +88,13 @@ TEST_F(LocalInspector, DownloadsOnceReplacingOlderFilesAndRestoresTheScope) {
     std::ofstream(folder() / "local-dataservice-inspector-0.0.1.jar") << "old";
     std::ofstream(folder() / "unrelated.txt") << "other";
     auto context = harness_.context();
-    context->scope = "project-7";
+    context->switchScope("project-7");
 
     const fs::path package = LocalInspectorDownloader::installLocalInspector(*context);
     EXPECT_EQ(package, folder() / LocalInspectorDownloader::JAR());
     EXPECT_EQ(read(package), "inspector package");
     EXPECT_EQ(namesIn(folder()), std::vector<std::string>{LocalInspectorDownloader::JAR()});
-    EXPECT_EQ(context->scope, "project-7");
+    EXPECT_EQ(context->scope(), "project-7");
     EXPECT_THAT(harness_.contextOut(), HasSubstr("Downloading local data inspector. This operation might take some "
                                                  "minutes, but it is only needed once per CLI version"));
     // The lookup's token and the download's token: neither has a scope ("null" means none).
@@ -126,7 +126,7 @@ TEST_F(LocalInspector, NothingIncompleteOrUnverifiedIsAccepted) {
         publish("inspector package", c.digest);
         if (c.answer) artifacts_.reply(packageKey(), *c.answer);
         auto context = harness_.context();
-        context->scope = "before";
+        context->switchScope("before");
         try {
             LocalInspectorDownloader::installLocalInspector(*context);
             ADD_FAILURE() << c.what << ": no failure";
@@ -135,7 +135,7 @@ TEST_F(LocalInspector, NothingIncompleteOrUnverifiedIsAccepted) {
             EXPECT_THAT(messages(e), HasSubstr(c.message)) << c.what;
         }
         EXPECT_TRUE(namesIn(folder()).empty()) << c.what;
-        EXPECT_EQ(context->scope, "before") << c.what;
+        EXPECT_EQ(context->scope(), "before") << c.what;
     }
     // The next call starts again and succeeds.
     publish("inspector package", qev::test::sha256Hex("inspector package"));

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cli/apiclient/ApiLookupClientFactory.h"
+#include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/lookup/api/PlatformApi.h"
 #include "platform/cli/lookup/api/ResourcesApi.h"
 #include "zri/ZRI.h"
@@ -39,8 +40,7 @@ std::optional<std::string> LookupUtils::fixedBaseUrl(std::string_view api, std::
 }
 
 std::string LookupUtils::lookup(const std::string& api, const std::string& version, ExecutionContext& context) {
-    ApiLookupClientFactory factory(context);
-    const auto client = factory.build<lookup::api::PlatformApi>();
+    const auto client = restClient<ApiLookupClientFactory, lookup::api::PlatformApi>(context);
     if (auto fixed = fixedBaseUrl(api, version, context.getPartition())) return *fixed;
     const auto entries = lookup::api::entriesOf(lookup::api::PlatformApi::platformAPI(client, api, version));
     if (entries.empty()) throw std::runtime_error("No API " + api + " " + version + " found");
@@ -50,9 +50,9 @@ std::string LookupUtils::lookup(const std::string& api, const std::string& versi
 std::string LookupUtils::lookup(const std::string& api, const std::string& version, const std::string& resource,
                                 ExecutionContext& context) {
     const zri::ZRI name = zri::ZRI::fromString(resource);
-    ApiLookupClientFactory factory(context, true);
     const auto entries = lookup::api::entriesOf(lookup::api::ResourcesApi::resourceAPI(
-        factory.build<lookup::api::ResourcesApi>(), name.toString(), api, version, {}));
+        restClient<ApiLookupClientFactory, lookup::api::ResourcesApi>(context, true), name.toString(), api, version,
+        {}));
     if (entries.empty()) {
         throw std::runtime_error("No API " + api + " " + version + " found for the resource " + resource);
     }

@@ -16,6 +16,7 @@
 #include "platform/cli/aaa/authentication/api/ManageSamlIdentityProvidersApi.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
 #include "platform/cli/aaa/device/management/api/ManageDeviceAccountsApi.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/HttpRequestLogger.h"
@@ -421,13 +422,13 @@ TEST(ExecutionContextRealm, AsksTheAccountServiceAtEveryCall) {
         return support::Reply::json(R"({"realm":"realm-)" + std::to_string(calls) + R"(","status":"Active"})");
     });
     auto context = harness.context();
-    EXPECT_EQ(context->getRealm(), "realm-1");
-    EXPECT_EQ(context->getRealm(), "realm-2");
-    EXPECT_ANY_THROW(context->getRealm());
+    EXPECT_EQ(aaa::selfservice::realmOf(*context), "realm-1");
+    EXPECT_EQ(aaa::selfservice::realmOf(*context), "realm-2");
+    EXPECT_ANY_THROW(aaa::selfservice::realmOf(*context));
     EXPECT_EQ(calls, 3);
     platform.on("GET", "/account/v1/app/me", support::Reply::json(R"({"status":"active"})"));
     try {
-        context->getRealm();
+        aaa::selfservice::realmOf(*context);
         FAIL() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "The account service named no realm for the signed-in app");

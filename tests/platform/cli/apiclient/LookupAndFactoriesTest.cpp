@@ -123,7 +123,7 @@ TEST(LookupUtils, ResourceLookupParsesTheNameAndSendsNoRegion) {
         return support::Reply::json("[]");
     });
     auto context = harness.context();
-    context->scope = "project-7";
+    context->switchScope("project-7");
     EXPECT_EQ(LookupUtils::lookup("ingest", "v1", catalog, *context), "https://ingest/1");
     try {
         LookupUtils::lookup("notification", "v2", catalog, *context);
@@ -191,12 +191,12 @@ TEST(ServiceClientFactories, LookedUpPairScopeAndTimeOutsOfEachFactory) {
     auto& platform = harness.platform();
     serveEveryApi(platform);
     auto context = harness.context();
-    context->scope = "run-scope";
+    context->switchScope("run-scope");
     // Tokens are kept per scope for a run: a context per factory makes every sign-in visible.
     auto check = [&](auto tag, const std::string& path, bool scoped, RequestOptions options) {
         using Factory = typename decltype(tag)::type;
         auto own = harness.context();
-        own->scope = "run-scope";
+        own->switchScope("run-scope");
         FactoryCase<Factory>::check(*own, platform, path, scoped, options);
     };
     const RequestOptions defaults{};
@@ -246,7 +246,7 @@ TEST(ServiceClientFactories, GivenTokensBaseUrlsAndCatalogs) {
     });
     {
         auto context = harness.context();
-        context->scope = "run-scope";
+        context->switchScope("run-scope");
         ArtifactClientFactory factory(*context, "given-token");
         // The lookup client signed in without scope; the factory asked for no token of its own.
         EXPECT_EQ(requestedScopes(platform), (std::vector<std::optional<std::string>>{std::nullopt}));

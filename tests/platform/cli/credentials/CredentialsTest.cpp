@@ -124,11 +124,11 @@ TEST_F(CredentialsFixture, ContextOptionsChooseFileAndProfile) {
     ostrel("qevcli.ini", "[other]\ncredentials.file = other.properties\n");
     auto byFileOwned = newContext();
     ExecutionContext& byFile = *byFileOwned;
-    byFile.credentialsFile = cliFile.string();
+    byFile.selectCredentials(std::nullopt, cliFile.string());
     EXPECT_EQ(byFile.getCredentials().userId, "cli");
     auto byProfileOwned = newContext();
     ExecutionContext& byProfile = *byProfileOwned;
-    byProfile.profile = "other";
+    byProfile.selectCredentials("other", std::nullopt);
     EXPECT_EQ(byProfile.getCredentials().userId, "other");
 }
 
@@ -325,7 +325,7 @@ TEST_F(CredentialsFixture, SetCredentialsChecksMembersInOrder) {
     EXPECT_EQ(set.environment, Environment::PRODUCTION_CN);
     EXPECT_EQ(context.getPartition(), "ostrel-cn");
     EXPECT_EQ(context.getScope(), std::nullopt);
-    context.scope = "run-scope";
+    context.switchScope("run-scope");
     EXPECT_EQ(context.getScope(), "run-scope");
 }
 
@@ -334,7 +334,7 @@ TEST_F(CredentialsFixture, ScopeFallsBackToTheCredentials) {
     auto contextOwned = newContext();
     ExecutionContext& context = *contextOwned;
     EXPECT_EQ(context.getScope(), "cred-scope");
-    context.scope = "mine";
+    context.switchScope("mine");
     EXPECT_EQ(context.getScope(), "mine");
 }
 
@@ -368,7 +368,7 @@ TEST_F(CredentialsFixture, ProxyDiscoveryOrder) {
     ostrel("qevcli.ini", "[other]\nproxy.host = other.example\n");
     auto contextOwned = newContext();
     ExecutionContext& context = *contextOwned;
-    context.profile = "other";
+    context.selectCredentials("other", context.credentialsFile());
     EXPECT_EQ(context.getProxy(), (Proxy{"other.example", std::nullopt, std::nullopt, std::nullopt}));
 }
 

@@ -7,7 +7,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/commands/catalog/LocalInspector.h"
 #include "platform/cli/commands/catalog/PortalInspector.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
@@ -32,8 +32,7 @@ std::string Inspect::executeVerbose(ExecutionContext& context) {
     zri::ZriUtil::validateLocal(catalog, local_);
     const auto format = context.console().format();
     if (local_) {
-        context.localDataServicePort = LOCAL_INSPECTOR_PORT;
-        context.localDataServiceServes = true;
+        context.startLocalDataServiceOn(LOCAL_INSPECTOR_PORT, true);
         LocalInspectorDownloader::installLocalInspector(context);
     }
     auto& client = DataClientSettingsHelper::getDataClient(context);

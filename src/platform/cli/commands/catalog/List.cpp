@@ -66,8 +66,8 @@ void List::listRows(ExecutionContext& context, RowWriter<CatalogConfiguration>& 
                                                   data::client::ExceptionUtils::getMessage(std::current_exception())));
     }
     // Catalog files the local service could not open are not listed: each says why, on standard error.
-    if (local_ && context.localDataService) {
-        for (const auto& [id, reason] : context.localDataService->refusedCatalogs()) {
+    if (local_ && context.localDataService()) {
+        for (const auto& [id, reason] : context.localDataService()->refusedCatalogs()) {
             context.console().printWarningToStderr(data::local::common::db::MountRefused(id, reason).what());
         }
     }

@@ -6,6 +6,7 @@
 
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/group/management/api/GroupApi.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "zri/ZriUtil.h"
 
 namespace ostrel::platform::cli::commands::group {
@@ -14,7 +15,7 @@ using zri::PrincipalEnum;
 using zri::ZriUtil;
 
 GroupPrincipals::GroupPrincipals(ExecutionContext& context, std::string groupId)
-    : realm_(context.getRealm()), groupId_(std::move(groupId)) {
+    : realm_(aaa::selfservice::realmOf(context)), groupId_(std::move(groupId)) {
     partition_ = context.getPartition();
     groupZri_ = ZriUtil::buildZRI(PrincipalEnum::GROUP, partition_, realm_, groupId_).toString();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/commands/catalog/Inspect.h"
 #include "platform/cli/commands/catalog/LocalInspector.h"
 #include "platform/cli/commands/local/UntilInterrupted.h"
@@ -16,8 +16,7 @@ void Inspect::declareOptions(CommandOptions& options) {
 
 std::string Inspect::executeVerbose(ExecutionContext& context) {
     LocalInspectorDownloader::installLocalInspector(context);
-    context.localDataServicePort = PORT;
-    context.localDataServiceServes = true;
+    context.startLocalDataServiceOn(PORT, true);
     auto service = catalog::LocalInspector::runningService(context);
     catalog::LocalInspector inspector(service, context.getPartition(), std::nullopt, std::nullopt, context.console(),
                                       catalog::Inspect::browserOpener(context, opener_),

@@ -23,10 +23,9 @@ void Server::declareOptions(CommandOptions& options) {
 }
 
 std::string Server::executeVerbose(ExecutionContext& context) {
-    context.localDataServicePort = port_;
-    context.localDataServiceServes = true;
+    context.startLocalDataServiceOn(port_, true);
     // A failure to start goes on unchanged; one for want of credentials says how to start without them.
-    auto service = context.localDataService;
+    auto service = context.localDataService();
     if (!service) {
         try {
             service = context.supplyAndStartLocalDataService();

@@ -68,7 +68,7 @@ void MapsUtils::ignoreProjectScope(ExecutionContext& context) {
 
 void MapsUtils::updateProjectScope(ExecutionContext& context, const std::string& scope) {
     context.setCredentials(identityOf(context.getCredentials()).scope(scope).build());
-    context.scope = scope;
+    context.switchScope(scope);
 }
 
 }  // namespace ostrel::platform::cli::commands::maps

@@ -1,12 +1,13 @@
 #include "platform/cli/commands/org/OrgSupport.h"
 
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "zri/ZriUtil.h"
 
 namespace ostrel::platform::cli::commands::org {
 
 std::string realmZri(ExecutionContext& context) {
-    const std::string realm = context.getRealm();
+    const std::string realm = aaa::selfservice::realmOf(context);
     return zri::ZriUtil::buildZRI(zri::PrincipalEnum::REALM, context.getPartition(), realm, realm).toString();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/credentials/Credentials.h"
@@ -45,9 +46,9 @@ Create::ProjectResponse Create::executeRecord(ExecutionContext& context) {
         if (!userId || userId->empty()) {
             context.console().printWarning(SHARE_FAILURE_WARNING);
         } else {
+            const std::string realm = aaa::selfservice::realmOf(context);
             const std::string user =
-                zri::ZriUtil::buildZRI(zri::PrincipalEnum::USER, context.getPartition(), context.getRealm(), *userId)
-                    .toString();
+                zri::ZriUtil::buildZRI(zri::PrincipalEnum::USER, context.getPartition(), realm, *userId).toString();
             Wait::sleep(context.clock(), SHARE_WAIT_SECONDS);
             if (!project.zri) throw std::runtime_error("The service named no ZRI for the created project");
             ProjectsApi::addProjectMember(client, *project.zri, user);

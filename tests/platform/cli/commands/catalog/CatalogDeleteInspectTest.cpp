@@ -140,7 +140,7 @@ TEST_F(CatalogDeleteInspect, LocalInspectSetsTheInspectorPortBeforeAnythingStart
     options.parse({"zri:local:data:::c1"});
     // The inspector package cannot be installed from the fake platform: the command ends there.
     EXPECT_ANY_THROW(inspect.executeVerbose(*context));
-    EXPECT_EQ(context->localDataServicePort, Inspect::LOCAL_INSPECTOR_PORT);
+    EXPECT_EQ(context->localDataServicePort(), Inspect::LOCAL_INSPECTOR_PORT);
     EXPECT_EQ(Inspect::LOCAL_INSPECTOR_PORT, 31005);
     EXPECT_EQ(inspect.getClientConfigurationMode(), ostrel::platform::cli::ClientConfigurationMode::LOCAL_ONLINE);
 }

@@ -15,7 +15,7 @@
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CommandRegistry.h"
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/commands/local/Inspect.h"
 #include "platform/cli/commands/local/LocalCatalogCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"

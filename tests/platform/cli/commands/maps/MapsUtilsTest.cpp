@@ -71,7 +71,7 @@ TEST_F(MapsUtilsScope, IgnoringTheProjectScopeKeepsTheIdentityAndTheRunsScope) {
     auto context = harness_.context();
     const Credentials before = context->getCredentials();
     ASSERT_EQ(before.scope, "file-scope");
-    context->scope = "null";
+    context->switchScope("null");
     MapsUtils::ignoreProjectScope(*context);
     const Credentials& after = context->getCredentials();
     EXPECT_EQ(after.accessKey, before.accessKey);
@@ -82,13 +82,13 @@ TEST_F(MapsUtilsScope, IgnoringTheProjectScopeKeepsTheIdentityAndTheRunsScope) {
     EXPECT_EQ(after.environment, before.environment);
     EXPECT_EQ(after.apiLookupUrl, before.apiLookupUrl);
     EXPECT_EQ(after.scope, std::nullopt);
-    EXPECT_EQ(context->scope, "null");
+    EXPECT_EQ(context->scope(), "null");
 }
 
 TEST_F(MapsUtilsScope, UpdatingTheProjectScopeSetsTheRunsScopeOnly) {
     auto context = harness_.context();
     MapsUtils::updateProjectScope(*context, "zri:ostrel:authorization::acme:project/roads");
-    EXPECT_EQ(context->scope, "zri:ostrel:authorization::acme:project/roads");
+    EXPECT_EQ(context->scope(), "zri:ostrel:authorization::acme:project/roads");
     EXPECT_EQ(context->getScope(), "zri:ostrel:authorization::acme:project/roads");
     EXPECT_EQ(context->getCredentials().scope, std::nullopt);
 }
@@ -97,7 +97,7 @@ TEST_F(MapsUtilsScope, ABlankIdentityMemberFailsAndLeavesCredentialsAndScopeAsTh
     rewriteCredentials("ostrel.user.id=harness-user", "ostrel.user.id=");
     auto context = harness_.context();
     const Credentials loaded = context->getCredentials();
-    context->scope = "before";
+    context->switchScope("before");
     for (const bool update : {false, true}) {
         try {
             if (update) {
@@ -110,7 +110,7 @@ TEST_F(MapsUtilsScope, ABlankIdentityMemberFailsAndLeavesCredentialsAndScopeAsTh
             EXPECT_EQ(std::string(e.what()), "ostrel.user.id property is missing");
         }
         EXPECT_EQ(context->getCredentials(), loaded);
-        EXPECT_EQ(context->scope, "before");
+        EXPECT_EQ(context->scope(), "before");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/util/OstrelAccountUtil.h"
 #include "platform/cli/util/UUIDUtil.h"
 #include "platform/cli/validators/ZriResourceValidator.h"
@@ -13,7 +14,7 @@ namespace ostrel::platform::cli::commands::identity::provider {
 
 std::string realmZri(ExecutionContext& context) {
     const std::string partition = context.getPartition();
-    const std::string realm = context.getRealm();
+    const std::string realm = aaa::selfservice::realmOf(context);
     return zri::ZriUtil::buildZRI(zri::PrincipalEnum::REALM, partition, realm, realm).toString();
 }
 

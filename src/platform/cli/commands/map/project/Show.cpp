@@ -18,7 +18,7 @@ void Show::declareOptions(CommandOptions& options) {
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const std::string projectZri = params_.at(0);
-    context.scope = projectZri;
+    context.switchScope(projectZri);
     auto status = MapProjects::find(MapProjects::list(MapProjects::client(context)), projectZri);
     if (!status) throw NotFoundException("No map project found for the given ZRI: " + projectZri);
     return std::move(*status);

@@ -8,6 +8,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/aaa/group/management/api/GroupApi.h"
@@ -149,7 +150,7 @@ void List::listRows(ExecutionContext& context, RowWriter<GroupOutput>& rows) {
         return;
     }
     const auto roles = apiclient::restClient<apiclient::GroupManagementClientFactory, RolesApi>(context);
-    const std::string realm = context.getRealm();
+    const std::string realm = aaa::selfservice::realmOf(context);
     const std::string partition = context.getPartition();
     OrderedTasks<GroupOutput> tasks("Cannot get group administrators");
     for (const auto& group : all) {

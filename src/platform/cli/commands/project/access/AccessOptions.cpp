@@ -2,6 +2,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/validators/AllParametersValidator.h"
@@ -98,7 +99,7 @@ std::string AccessOptions::policyList(const ConsoleFormatHelper& format) const {
 }
 
 std::string AccessOptions::memberZri(ExecutionContext& context, const Identity& identity) {
-    const std::string realm = context.getRealm();
+    const std::string realm = aaa::selfservice::realmOf(context);
     return zri::ZriUtil::buildZRI(identity.kind, context.getPartition(), realm, identity.id).toString();
 }
 

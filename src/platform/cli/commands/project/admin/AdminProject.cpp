@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/commands/project/admin/Add.h"
 #include "platform/cli/commands/project/admin/List.h"
 #include "platform/cli/commands/project/admin/Remove.h"
@@ -85,7 +86,7 @@ void AdminIdentities::declare(CommandOptions& options, const std::string& userTe
 
 std::vector<AdminIdentities::Identity> AdminIdentities::resolve(ExecutionContext& context) const {
     AdminProject::validate(users, apps);
-    const std::string realm = context.getRealm();
+    const std::string realm = aaa::selfservice::realmOf(context);
     const std::string partition = context.getPartition();
     std::vector<Identity> identities;
     for (const auto& user : users) {

@@ -24,8 +24,7 @@ void CommonPullParameters::declareCopySchemasOption(CommandOptions& options) {
 }
 
 base::runtime::Runtime& CommonPullParameters::runtimeOf(ExecutionContext& context) {
-    if (!context.actorSystem) context.actorSystem = context.supplyActorSystem();
-    return context.actorSystem->runtime();
+    return context.supplyActorSystem()->runtime();
 }
 
 bool CommonPullParameters::isQuiet(const ExecutionContext& context) const {

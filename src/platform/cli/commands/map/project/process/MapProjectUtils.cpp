@@ -25,7 +25,7 @@ using mapmaking::api::MapProcessingOperationsApi;
 ProcessProject ProcessProject::of(ExecutionContext& context, const std::string& projectName) {
     std::string projectZri = zri::ZRI::fromString(projectName).toString();
     std::string mapProjectZri = maps::MapsUtils::getMapProjectZri(projectZri);
-    context.scope = projectZri;
+    context.switchScope(projectZri);
     auto client = apiclient::restClient<apiclient::MapProjectsClientFactory, MapProcessingOperationsApi>(context);
     return ProcessProject{std::move(projectZri), std::move(mapProjectZri), std::move(client)};
 }

@@ -66,7 +66,7 @@ void List::declareOptions(CommandOptions& options) {
 
 boost::json::object List::executeJson(ExecutionContext& context) {
     // The tokens of the run are those of the project.
-    context.scope = zri::ZRI::fromString(params_.at(PROJECT_ZRI_INDEX)).toString();
+    context.switchScope(zri::ZRI::fromString(params_.at(PROJECT_ZRI_INDEX)).toString());
     std::vector<Resource> found;
     if (base::text::equalsIgnoreCase(type_, "schema")) {
         found = getSchemasAvailableForLinking(

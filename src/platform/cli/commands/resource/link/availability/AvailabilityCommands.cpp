@@ -7,6 +7,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
+#include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
@@ -36,7 +37,7 @@ std::string normalForm(const std::string& text) {
 
 // The resource name of the realm of the signed-in app (one request for the realm).
 std::string realmZri(ExecutionContext& context) {
-    const std::string realm = context.getRealm();
+    const std::string realm = aaa::selfservice::realmOf(context);
     return zri::ZriUtil::buildZRI(zri::PrincipalEnum::REALM, context.getPartition(), realm, realm).toString();
 }
 

@@ -1,6 +1,6 @@
 // Windows: TLS is Schannel's (libcurl) and the HTTP server library has none of its own, so no OpenSSL
 // initialisation is ever held back.
-#include "DeferredTlsInit.h"
+#include "base/http/DeferredTlsInit.h"
 
 namespace qev {
 

@@ -8,8 +8,10 @@
 #include "base/sys/StandardStreams.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/EnvironmentVariables.h"
-#include "platform/cli/LocalDataServiceSupplier.h"
 #include "platform/cli/auth/TokenManager.h"
+#include "platform/cli/production/LocalDataServiceSupplier.h"
+
+// The production services live above the execution context and the services it is handed: they construct both.
 
 namespace ostrel::platform::cli {
 

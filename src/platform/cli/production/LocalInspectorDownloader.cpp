@@ -1,4 +1,4 @@
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 
 #include <pugixml.hpp>
 
@@ -112,9 +112,9 @@ void LocalInspectorDownloader::loadFromArtifactService(const fs::path& partial, 
     struct Restore {
         ExecutionContext& context;
         std::optional<std::string> scope;
-        ~Restore() { context.scope = scope; }
+        ~Restore() { context.switchScope(scope); }
     } restore{context, before};
-    context.scope = "null";  // no scope: the token is asked for without one
+    context.switchScope("null");  // no scope: the token is asked for without one
     const auto client =
         apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     std::string partition = context.getPartition();

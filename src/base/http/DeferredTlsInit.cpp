@@ -4,7 +4,7 @@
 // requests are held (before `main`, or while such a library loads) is remembered, and its options join the first
 // call made otherwise (libcurl's when it is mapped, or the server's own before its first TLS context), which goes on
 // to OpenSSL's.
-#include "DeferredTlsInit.h"
+#include "base/http/DeferredTlsInit.h"
 
 #include <dlfcn.h>
 #include <openssl/ssl.h>

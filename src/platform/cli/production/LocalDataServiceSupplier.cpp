@@ -1,4 +1,4 @@
-#include "platform/cli/LocalDataServiceSupplier.h"
+#include "platform/cli/production/LocalDataServiceSupplier.h"
 
 #include <ostream>
 
@@ -6,7 +6,7 @@
 #include "base/http/HttpClient.h"
 #include "base/text/Text.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/LocalInspectorDownloader.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/cli/credentials/TokenEndpoints.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
@@ -38,8 +38,8 @@ LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& co
     if (const auto folder = context.getLocalDataServiceFolder()) {
         settings.localDirectory = LocalDataServiceConfig::parsePath(*folder);
     }
-    if (context.localDataServicePort) settings.port = *context.localDataServicePort;
-    settings.followFolderNotices = context.localDataServiceServes;
+    if (const auto port = context.localDataServicePort()) settings.port = *port;
+    settings.followFolderNotices = context.localDataServiceServes();
     if (const auto proxy = context.getProxySettings()) {
         server::ProxyConfig config{proxy->host, proxy->port, std::nullopt};
         if (proxy->username)

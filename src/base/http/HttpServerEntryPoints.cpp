@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "DeferredTlsInit.h"
+#include "base/http/DeferredTlsInit.h"
 #include "base/http/LoadedLibrary.h"
 
 namespace {
