@@ -264,7 +264,8 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     // instead of one read call of a page each: a blob over many overflow pages is copied out of the mapping in one
     // pass. Pages whose newest form is in the write-ahead log are still read from the log, and a write transaction
     // takes its pages into the cache as before; the engine writes the file with write calls, which the mapping
-    // sees. Its clean pages count as the process's file-backed memory, which the system takes back at need.
+    // sees. The file layer unmaps the runs of pages the engine lets go of (GatheredWrites), so that a large read
+    // leaves no more of the file mapped than a few megabytes per connection.
     if (!settings_.memory) connection->execute("PRAGMA mmap_size=" + std::to_string(mappedFileBytes));
     return connection;
 }
