@@ -100,11 +100,10 @@ int takeDeferred(File* file) {
 
 // A read through the file's mapping leaves its pages mapped until the mapping goes: a blob of a gigabyte read once
 // kept a gigabyte of the file counted in the process's memory, once for each connection that read it. Runs of pages
-// the engine let go of are unmapped from this size on, with the rest of the blocks of `unmapAligned` they touch (the
+// the engine let go of are unmapped from this size on, with the rest of the blocks of 2 MiB they touch (the
 // system maps the neighbours of a page read with it); the next read of a page maps it again from the file cache.
 // The mapping is shared and read-only, so that nothing but the page table entries goes.
 constexpr std::ptrdiff_t unmapReleasedFrom = 1 << 20;
-constexpr std::uintptr_t unmapAligned = 2 << 20;
 
 void forgetReleased(File* file) {
     file->releasedFrom = file->releasedTo = nullptr;
@@ -118,6 +117,7 @@ void forgetMapping(File* file) {
 
 void unmapReleased(File* file) {
 #ifdef MADV_DONTNEED
+    constexpr std::uintptr_t unmapAligned = 2 << 20;
     static const auto systemPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
     const auto address = [](const char* at) { return reinterpret_cast<std::uintptr_t>(at); };
     // Never beyond the pages known to be mapped: what lies around the mapping is other memory.
