@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The local catalog through the real binary next to its anchors, measured in the same run: a partition put and get
-# of one large file (anchors `cp` + `sync` and SQLite writing the file in 1 MiB rows / reading it back), a put of
+# of one large file (anchors `cp` + `sync` and SQLite writing the file in 1 MiB rows / reading it back and `cp`,
+# with the get's anonymous and file-backed memory apart), a put of
 # many small files (anchors `cp -r` + `sync` and SQLite inserting them in one transaction) and a get of all of them
 # (anchor `cp -r`), and a local command's whole run (anchor `qev --help`).
 # Wall time and peak RSS (/usr/bin/time); ratio rows go to QEV_BENCH_ROWS. Reported, never asserted.
@@ -70,6 +71,26 @@ measure() {
     awk -v r="$report" 'BEGIN {split(r, a, " "); printf "%.3f\t%.1f\n", a[1], a[2] / 1024}'
 }
 
+# Peak anonymous and file-backed resident memory of one command, sampled from /proc every 10 ms, as
+# "anon MiB<TAB>file MiB": pages of a mapped file are clean and shared with the file cache, so they are shown apart.
+rss() {
+    local pid anon=0 file=0 a f
+    "$@" >/dev/null 2>"$work/err" &
+    pid=$!
+    while kill -0 "$pid" 2>/dev/null; do
+        read -r a f < <(awk '$1 == "RssAnon:" {a = $2} $1 == "RssFile:" {f = $2} END {print a + 0, f + 0}' \
+            "/proc/$pid/status" 2>/dev/null || echo "0 0")
+        ((a > anon)) && anon=$a
+        ((f > file)) && file=$f
+        sleep 0.01
+    done
+    if ! wait "$pid"; then
+        cat "$work/err" >&2
+        return 1
+    fi
+    awk -v a="$anon" -v f="$file" 'BEGIN {printf "%.1f\t%.1f\n", a / 1024, f / 1024}'
+}
+
 row() {  # path, project seconds, anchor seconds
     local ratio
     ratio=$(awk -v p="$2" -v a="$3" 'BEGIN {if (a > 0) printf "%.2fx", p / a; else print "n/a"}')
@@ -92,9 +113,15 @@ large() {  # MiB
         --partitions "$id" --output "$work/out/big-$mib")
     IFS=$'\t' read -r readS _ < <(measure python3 "$work/anchor.py" get "$work/anchor.db" "$work/anchor-out")
     row "partition get, one file of $mib MiB (anchor SQLite 1 MiB rows to a file)" "$getS" "$readS"
+    IFS=$'\t' read -r cpS _ < <(measure cp "$file" "$work/copy")
+    row "partition get, one file of $mib MiB (anchor cp)" "$getS" "$cpS"
+    rm -f "$work/copy"
     if cmp -s "$file" "$work/out/big-$mib/$id"; then same="byte for byte"; else same="DIFFERENT"; fi
-    echo "   $mib MiB: put peak $putM MiB, get peak $getM MiB, read back $same"
-    rm -rf "$file" "$work/out/big-$mib" "$work/anchor-out" "$work/anchor.db"*
+    IFS=$'\t' read -r getA getF < <(rss "$qev" local catalog layer partition get "$catalog" big \
+        --partitions "$id" --output "$work/out/big-$mib-rss")
+    echo "   $mib MiB: put peak $putM MiB, get peak $getM MiB ($getA MiB anonymous, $getF MiB file-backed)," \
+        "read back $same"
+    rm -rf "$file" "$work/out/big-$mib" "$work/out/big-$mib-rss" "$work/anchor-out" "$work/anchor.db"*
 }
 
 large "${LOCAL_BENCH_MIB:-64}"

@@ -93,4 +93,12 @@ else
     echo "JVM / qev: no JDK found"
 fi
 echo "libcurl mapped by qev --help: $(LD_DEBUG=libs "$qev" --help 2>&1 >/dev/null | grep -c 'calling init:.*libcurl' || true)"
+# The linker places the functions of cmake/startup-functions.txt first; names the binary no longer has (a renamed
+# function, or a static initialiser named after another first function of its unity group) are start-up code spread
+# over the whole binary again.
+order=cmake/startup-functions.txt
+if [[ -f "$order" ]] && command -v nm >/dev/null 2>&1; then
+    found=$(nm "$qev" 2>/dev/null | awk '{print $NF}' | sort -u | comm -12 - <(sort -u "$order") | wc -l)
+    echo "start-up order: $found of $(wc -l <"$order") listed functions in the binary (scripts/startup-order lists them again)"
+fi
 echo "(aim: qev --help under 5 ms median and 10 MiB peak on an idle machine, 9x or more faster than the JVM program)"

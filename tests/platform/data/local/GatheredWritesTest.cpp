@@ -130,6 +130,56 @@ TEST(GatheredWrites, ACheckpointOfAnotherConnectionCopiesWhatWasGathered) {
     EXPECT_EQ(fresh->execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
+// A reader that maps the file, as the catalogs' connections do, reads values over many pages whole, again after the
+// pages it let go of were unmapped, and after other connections replaced them, grew the file, folded the log into it
+// and shrank it; a read transaction keeps its snapshot while a value it read is replaced and folded.
+TEST(GatheredWrites, ReadsThroughTheMappingFollowTheFile) {
+    TempFolder folder;
+    const auto path = folder.file("mapped.db");
+    auto writer = gathering(path);
+    auto reader = gathering(path);
+    reader->exec("PRAGMA mmap_size=1073741824");
+    std::vector<std::vector<char>> values;
+    for (int key = 0; key < 3; ++key) {
+        values.push_back(pattern((3 << 20) + key * 4096 + 5, key));
+        put(*writer, key, values.back());
+    }
+    writer->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const auto readAll = [&] {
+        for (std::size_t key = 0; key < values.size(); ++key) {
+            SCOPED_TRACE(key);
+            EXPECT_EQ(get(*reader, static_cast<int>(key)), values[key]);
+        }
+    };
+    readAll();
+    readAll();
+
+    values[1] = pattern(2 << 20, 11);
+    put(*writer, 1, values[1]);
+    values.push_back(pattern(5 << 20, 13));
+    put(*writer, 3, values.back());
+    readAll();  // the replaced and the new value from the log
+    writer->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    readAll();  // from the grown file
+
+    reader->exec("BEGIN");
+    EXPECT_EQ(get(*reader, 0), values[0]);
+    const auto replaced = pattern(3 << 20, 17);
+    put(*writer, 0, replaced);
+    writer->exec("PRAGMA wal_checkpoint(PASSIVE)");
+    EXPECT_EQ(get(*reader, 0), values[0]);
+    reader->exec("COMMIT");
+    values[0] = replaced;
+    readAll();
+
+    writer->exec("DELETE FROM T WHERE K = 3");
+    values.pop_back();
+    writer->exec("VACUUM");
+    writer->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    readAll();  // from the shrunk file
+    EXPECT_EQ(reader->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
 // A write that the file system refuses fails the commit that gathered it, never later and never silently.
 TEST(GatheredWritesDeathTest, ARefusedWriteFailsItsCommit) {
     TempFolder folder;

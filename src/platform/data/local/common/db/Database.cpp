@@ -120,6 +120,10 @@ constexpr std::size_t maxStatements = 128;
 // schema again.
 constexpr std::size_t maxIdle = 32;
 
+// How much of a catalog file a connection maps: all of it, as far as the engine allows (it lowers the figure to its
+// own limit).
+constexpr std::int64_t mappedFileBytes = std::int64_t{1} << 40;
+
 }  // namespace
 
 SQLite::Statement& Connection::prepare(const std::string& sql, const std::vector<Value>& params) {
@@ -256,6 +260,13 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     // 16 uploads of 64 MiB peaked at 107 MiB and peaks at 77 MiB; lookups of many partitions run as fast, the
     // system's file cache holding what falls out.
     if (!settings_.memory) connection->execute("PRAGMA cache_size=-512");
+    // Pages of the file are read through a shared read-only mapping of it (up to the engine's limit, 2 GiB in Debian's build)
+    // instead of one read call of a page each: a blob over many overflow pages is copied out of the mapping in one
+    // pass. Pages whose newest form is in the write-ahead log are still read from the log, and a write transaction
+    // takes its pages into the cache as before; the engine writes the file with write calls, which the mapping
+    // sees. The file layer unmaps the runs of pages the engine lets go of (GatheredWrites), so that a large read
+    // leaves no more of the file mapped than a few megabytes per connection.
+    if (!settings_.memory) connection->execute("PRAGMA mmap_size=" + std::to_string(mappedFileBytes));
     return connection;
 }
 

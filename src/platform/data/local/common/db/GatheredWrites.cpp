@@ -3,8 +3,14 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace ostrel::platform::data::local::common::db {
@@ -25,6 +31,11 @@ struct File {
     int deferred;      // the outcome of a gathered write that failed, reported by the next call that can fail
     File** gatheredIn;  // the thread's slot that names this file while it holds gathered bytes
     int descriptor;     // the default layer's descriptor of the file, when known; else -1
+    int fetchedBytes;   // the size of the pages the engine takes from the file's mapping
+    char* mapping;      // the engine's mapping of the file from its start, as its pages show; else null
+    char* mappedTo;     // the end of the last of its pages fetched so far: the mapping reaches at least that far
+    char* releasedFrom;  // pages of the mapping the engine let go of, side by side: [releasedFrom, releasedTo)
+    char* releasedTo;
 };
 
 static_assert(sizeof(File) % 8 == 0);
@@ -87,6 +98,38 @@ int takeDeferred(File* file) {
     return code;
 }
 
+// A read through the file's mapping leaves its pages mapped until the mapping goes: a blob of a gigabyte read once
+// kept a gigabyte of the file counted in the process's memory, once for each connection that read it. Runs of pages
+// the engine let go of are unmapped from this size on, with the rest of the blocks of 2 MiB they touch (the
+// system maps the neighbours of a page read with it); the next read of a page maps it again from the file cache.
+// The mapping is shared and read-only, so that nothing but the page table entries goes.
+constexpr std::ptrdiff_t unmapReleasedFrom = 1 << 20;
+
+void forgetReleased(File* file) {
+    file->releasedFrom = file->releasedTo = nullptr;
+}
+
+// The engine unmaps the file, or maps it again elsewhere: no address of the old mapping may be used.
+void forgetMapping(File* file) {
+    forgetReleased(file);
+    file->mapping = file->mappedTo = nullptr;
+}
+
+void unmapReleased(File* file) {
+#ifdef MADV_DONTNEED
+    constexpr std::uintptr_t unmapAligned = 2 << 20;
+    static const auto systemPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto address = [](const char* at) { return reinterpret_cast<std::uintptr_t>(at); };
+    // Never beyond the pages known to be mapped: what lies around the mapping is other memory.
+    const auto from = std::max(address(file->releasedFrom) / unmapAligned * unmapAligned,
+                               (address(file->mapping) + systemPage - 1) / systemPage * systemPage);
+    const auto to = std::min((address(file->releasedTo) + unmapAligned - 1) / unmapAligned * unmapAligned,
+                             address(file->mappedTo) / systemPage * systemPage);
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+#endif
+    forgetReleased(file);
+}
+
 bool gathers(const File* file) {
     return file->log || (file->database && file->checkpointing);
 }
@@ -94,6 +137,7 @@ bool gathers(const File* file) {
 int fileClose(sqlite3_file* handle) {
     auto* file = of(handle);
     settle(file);
+    forgetMapping(file);
     release(file);
     const int deferred = takeDeferred(file);
     const int code = methodsOf(file)->xClose(file->real);
@@ -185,6 +229,7 @@ int fileCheckReservedLock(sqlite3_file* handle, int* reserved) {
 int fileControl(sqlite3_file* handle, int op, void* argument) {
     auto* file = of(handle);
     settle(file);
+    if (op == SQLITE_FCNTL_MMAP_SIZE) forgetMapping(file);  // the file is mapped again
     if (file->database && op == SQLITE_FCNTL_CKPT_START) file->checkpointing = true;
     if (file->database && op == SQLITE_FCNTL_CKPT_DONE) {
         // Before the engine records the pages as copied; a failed write fails the checkpoint's next call.
@@ -224,13 +269,35 @@ int fileShmUnmap(sqlite3_file* handle, int remove) {
 }
 
 int fileFetch(sqlite3_file* handle, sqlite3_int64 offset, int amount, void** page) {
-    settle(of(handle));
-    return methodsOf(of(handle))->xFetch(of(handle)->real, offset, amount, page);
+    auto* file = of(handle);
+    settle(file);
+    const int code = methodsOf(file)->xFetch(file->real, offset, amount, page);
+    if (code != SQLITE_OK || *page == nullptr) return code;
+    auto* mapping = static_cast<char*>(*page) - offset;
+    if (mapping != file->mapping) {
+        forgetMapping(file);
+        file->mapping = mapping;
+    }
+    file->mappedTo = std::max(file->mappedTo, static_cast<char*>(*page) + amount);
+    file->fetchedBytes = amount;
+    return code;
 }
 
 int fileUnfetch(sqlite3_file* handle, sqlite3_int64 offset, void* page) {
-    settle(of(handle));
-    return methodsOf(of(handle))->xUnfetch(of(handle)->real, offset, page);
+    auto* file = of(handle);
+    settle(file);
+    // Without a page the engine unmaps the file.
+    if (page == nullptr) forgetMapping(file);
+    const int code = methodsOf(file)->xUnfetch(file->real, offset, page);
+    if (page == nullptr || code != SQLITE_OK) return code;
+    auto* at = static_cast<char*>(page);
+    if (at != file->releasedTo) {
+        if (file->releasedTo - file->releasedFrom >= unmapReleasedFrom) unmapReleased(file);
+        file->releasedFrom = at;
+    }
+    file->releasedTo = at + file->fetchedBytes;
+    if (file->releasedTo - file->releasedFrom >= unmapReleasedFrom) unmapReleased(file);
+    return code;
 }
 
 // For files of a default layer that keeps to the first version of the methods (without shared memory or mapping).

@@ -8,7 +8,8 @@ namespace ostrel::platform::data::local::common::db {
 // Gathered bytes reach the file before anything else is done with it, and before this thread does anything else
 // with any file of the layer: the frames of a commit before its commit is published, the pages of a checkpoint
 // before it records them as copied. Until a sync they are no less durable than the bytes of the operating system's
-// file cache.
+// file cache. Runs of pages that the engine took from its mapping of a file and let go of are unmapped (their page
+// table entries only), so that a connection that read a large value keeps little of the file mapped.
 const char* gatheringFileLayer();
 
 // The default layer writes at most 128 KiB - 1 bytes in one call.

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "BlobTestSupport.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
@@ -79,11 +81,25 @@ TEST_F(PiecedBlobTest, LargeBlobsGoInPiecesAndComeBackWhole) {
         EXPECT_TRUE(got->body == body);
         EXPECT_EQ(client.Head(path)->status, 200);
 
-        const auto from = PieceBytes - 5;
-        const auto ranged =
-            client.Get(path, {{"Range", "bytes=" + std::to_string(from) + "-" + std::to_string(from + 9)}});
-        EXPECT_EQ(ranged->status, 206);
-        EXPECT_TRUE(ranged->body == body.substr(from, 10));
+        // Ranges at odd offsets, across the first piece's end, over several pieces and at the blob's end.
+        const std::vector<std::pair<std::size_t, std::size_t>> ranges = {
+            {0, 1},
+            {1, 3},
+            {PieceBytes - 5, 10},
+            {PieceBytes - 4097, 8193},
+            {3, test.size - 7},
+            {test.size - 1, 1},
+            {test.size / 2 + 1, test.size - test.size / 2 - 1},
+        };
+        for (const auto& [from, length] : ranges) {
+            if (from + length > test.size) continue;
+            SCOPED_TRACE(std::to_string(from) + "+" + std::to_string(length));
+            const auto ranged = client.Get(
+                path, {{"Range", "bytes=" + std::to_string(from) + "-" + std::to_string(from + length - 1)}});
+            ASSERT_TRUE(ranged);
+            EXPECT_EQ(ranged->status, 206);
+            EXPECT_TRUE(ranged->body == body.substr(from, length));
+        }
 
         const auto again = client.Put(path, "x", "application/octet-stream");
         EXPECT_EQ(again->status, 409);
