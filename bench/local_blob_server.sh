@@ -46,8 +46,16 @@ unset QEV_OUTPUT QEV_VERBOSE QEV_PROFILE QEV_CREDENTIALS OSTREL_TOKEN
 mkdir -p "$HOME" "$OSTREL_LOCAL_FOLDER"
 cd "$work"
 
+# The tool's reference mode is the first mode its usage lists (it names the reference server it starts), and that
+# mode's install folder option is "--<mode>-dir".
+mode=$("$tool" --help 2>/dev/null | sed -n 's/^usage: [^{]*{\([a-z]*\),.*/\1/p' | head -n 1)
+if [[ -z "$mode" ]]; then
+    echo "local_blob_server: skipped, blob-bench lists no reference mode"
+    exit 0
+fi
+
 # A probe that installs the reference server when absent: a failure to install skips the rows.
-if ! "$tool" azurite --azurite-dir "$reference" --sizes 1KiB --concurrency 1 --seconds 0.2 --warmup 0 \
+if ! "$tool" "$mode" "--$mode-dir" "$reference" --sizes 1KiB --concurrency 1 --seconds 0.2 --warmup 0 \
     --calibrate 0 >"$work/probe.log" 2>&1; then
     echo "local_blob_server: skipped, the reference blob server could not be installed or started:"
     tail -n 5 "$work/probe.log" | sed 's/^/   /'
@@ -75,7 +83,7 @@ fi
 # The qev process is the server: its RSS is the server's.
 blobs="$url/blobstore/v1/catalogs/bench/layers/blobs/data/{name}"
 echo "local_blob_server: $(uptime)"
-"$tool" pair azurite url --azurite-dir "$reference" --put-template "$blobs" --get-template "$blobs" \
+"$tool" pair "$mode" url "--$mode-dir" "$reference" --put-template "$blobs" --get-template "$blobs" \
     --header "Content-Type: application/octet-stream" --label qev --server-pid "$server" \
     --sizes "${BLOB_BENCH_SIZES:-1KiB,1MiB,64MiB}" --concurrency "${BLOB_BENCH_CONCURRENCY:-4,16}" \
     --seconds "${BLOB_BENCH_SECONDS:-5}" --client-procs "${BLOB_BENCH_PROCS:-4}" --json-file "$work/result.json"
