@@ -248,8 +248,7 @@ std::string volatileSelect(const Query& query) {
 
 }  // namespace
 
-MetadataApi::PartitionsQuery MetadataApi::partitionsQuery(const std::string& layer,
-                                                          std::optional<std::int64_t> version,
+MetadataApi::PartitionsQuery MetadataApi::partitionsQuery(const std::string& layer, std::optional<std::int64_t> version,
                                                           std::optional<std::vector<std::string>> partitions,
                                                           std::optional<Part> part, std::optional<std::int32_t> limit) {
     auto layerType = config_.withLayerType(layer, {Config::LayerType::Versioned, Config::LayerType::Volatile});

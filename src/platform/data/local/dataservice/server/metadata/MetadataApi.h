@@ -6,7 +6,6 @@
 #include <string>
 
 #include "base/runtime/Source.h"
-
 #include "platform/data/local/dataservice/server/metadata/MetadataRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::metadata {

@@ -2,7 +2,6 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
-
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/PartQueryUtils.h"
@@ -112,8 +111,8 @@ Partitions MetadataApiImpl::getPartitions(const std::string& catalogId, const st
 }
 
 base::runtime::SourcePtr MetadataApiImpl::streamPartitions(const std::string& catalogId, const std::string& layerId,
-                                                          Number version, const Text& part,
-                                                          const std::set<std::string>& additionalFields) {
+                                                           Number version, const Text& part,
+                                                           const std::set<std::string>& additionalFields) {
     const auto database = catalogs_->apply(catalogId);
     const auto slice = partOf(PartQueryUtils::metadataPartitions, catalogId, layerId, part);
     return std::make_unique<PartitionsBody>(StoreMetadata(*database).partitionRows(layerId, version, slice),
