@@ -3,6 +3,7 @@
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/server/utils/JsonArraySource.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/PartQueryUtils.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataMappers.h"
@@ -21,40 +22,6 @@ Partitions mapped(const std::vector<Metadata::Partition>& stored, const std::set
     for (const auto& partition : stored) out.partitions.push_back(toPartition(partition));
     return out;
 }
-
-// The compact JSON of a partitions answer, {"partitions":[...]}, written row by row as it is pulled; chunks hold
-// whole partitions and grow to about 16 KiB.
-class PartitionsBody final : public base::runtime::Source {
-public:
-    PartitionsBody(common::db::RowCursor<Metadata::Partition> rows,
-                   std::function<Partition(const Metadata::Partition&)> toPartition)
-        : rows_(std::move(rows)), toPartition_(std::move(toPartition)) {}
-
-    std::optional<base::runtime::Chunk> next() override {
-        static constexpr std::size_t ChunkBytes = 16 * 1024;
-        if (ended_) return std::nullopt;
-        std::string text = opened_ ? "" : R"({"partitions":[)";
-        opened_ = true;
-        while (text.size() < ChunkBytes) {
-            auto row = rows_.next();
-            if (!row) {
-                text += "]}";
-                ended_ = true;
-                break;
-            }
-            if (written_++ > 0) text += ',';
-            text += base::json::writeCompactInOrder(base::json::toJson(toPartition_(*row)));
-        }
-        return base::runtime::toChunk(text);
-    }
-
-private:
-    common::db::RowCursor<Metadata::Partition> rows_;
-    std::function<Partition(const Metadata::Partition&)> toPartition_;
-    std::size_t written_ = 0;
-    bool opened_ = false;
-    bool ended_ = false;
-};
 
 std::optional<PartQueryUtils::Part> partOf(const char* api, const std::string& catalogId, const std::string& layerId,
                                            const MetadataApi::Text& part) {
@@ -115,8 +82,14 @@ base::runtime::SourcePtr MetadataApiImpl::streamPartitions(const std::string& ca
                                                            const std::set<std::string>& additionalFields) {
     const auto database = catalogs_->apply(catalogId);
     const auto slice = partOf(PartQueryUtils::metadataPartitions, catalogId, layerId, part);
-    return std::make_unique<PartitionsBody>(StoreMetadata(*database).partitionRows(layerId, version, slice),
-                                            MetadataMappers::partitionMapper(additionalFields));
+    // The compact JSON of the answer, {"partitions":[...]}, the members of each partition in their own order.
+    return std::make_unique<common::server::utils::JsonArraySource<Metadata::Partition>>(
+        StoreMetadata(*database).partitionRows(layerId, version, slice),
+        [toPartition = MetadataMappers::partitionMapper(additionalFields)](const Metadata::Partition& row,
+                                                                           std::string& out) {
+            out += base::json::writeCompactInOrder(base::json::toJson(toPartition(row)));
+        },
+        R"({"partitions":)", "}");
 }
 
 Partitions MetadataApiImpl::getChanges(const std::string& catalogId, const std::string& layerId, Number startVersion,
