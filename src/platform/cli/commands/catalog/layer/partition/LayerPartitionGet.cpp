@@ -49,8 +49,12 @@ const std::string kEol = base::LINE_SEPARATOR;
 constexpr const char* kFailedToDownload = "Failed to download partitions";
 
 // The template with each "%s" replaced by the next argument.
-std::string fill(std::string_view pattern, std::initializer_list<std::string> args) {
+// The arguments are not copied on the way: the list of a long selection's ids goes into the text once.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
+    std::size_t size = pattern.size();
+    for (const auto arg : args) size += arg.size();
+    out.reserve(size);
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
