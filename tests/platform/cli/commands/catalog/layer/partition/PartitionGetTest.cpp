@@ -273,6 +273,26 @@ TEST_F(PartitionGet, OnePlainIdGoesToStandardOutputByteForByte) {
     EXPECT_FALSE(command.hasToPrintToStdout()) << "nothing selected yet";
 }
 
+// A layer longer than the download's window: every file written, the summary in listing order, one listing request.
+TEST_F(PartitionGet, AllOfALayerLongerThanTheWindow) {
+    std::vector<FakePartition> many;
+    std::string ids;
+    for (std::size_t i = 0; i < PartitionDownloader::WINDOW * 3 + 7; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        many.push_back(part(id, "payload " + id));
+        ids += (i == 0 ? "" : ",") + id;
+    }
+    data_.set("versioned", many);
+    const CommandRun run = get("versioned", {"--all", "--output", "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path folder = work() / "out";
+    EXPECT_EQ(run.out, "\n Partitions: " + ids + " were successfully downloaded to " + folder.string() + "\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(many.size()));
+    EXPECT_EQ(readFile(folder / many.back().id), "payload " + many.back().id);
+    EXPECT_EQ(harness_.platform().requestsTo("GET", "/metadata/v1/layers/versioned/partitions").size(), 1u);
+}
+
 TEST_F(PartitionGet, IdAndFolderWritesIntoTheFolder) {
     const CommandRun run = get("versioned", {"--partitions", "a:out"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
