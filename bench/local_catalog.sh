@@ -8,7 +8,9 @@
 # Usage: bench/local_catalog.sh [path/to/qev]   (default: build/src/qev)
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
 # LOCAL_BENCH_FILES (small files, default 1000), LOCAL_BENCH_MANY=1 adds a put of 100,000 small files in one
-# publication (LOCAL_BENCH_MANY_FILES sets their number) and a local command's run on the catalog it makes.
+# publication (LOCAL_BENCH_MANY_FILES sets their number), a local command's run on the catalog it makes and a get
+# --all of them (peak RSS, CPU per partition, anchor `cp -r`); LOCAL_BENCH_MILLION=1 adds a get --all of 1,000,000
+# partitions (LOCAL_BENCH_MILLION_PARTITIONS) whose peak is set beside the shorter one's.
 set -euo pipefail
 qev=${1:-build/src/qev}
 if [[ ! -x "$qev" ]]; then
@@ -165,6 +167,31 @@ echo "   sched_yield calls in one get --all: ${yields:-0}"
 awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
     $1, $1 / n, $2 + $3}' "$work/time"
 
+# get --all of a layer of many partitions: its peak RSS and CPU per partition, next to `cp -r` of the files it wrote.
+manyGetPeak=""
+manyGet() {  # partitions, layer
+    local count=$1 layer=$2 seconds peak cpu cpS ratio
+    /usr/bin/time -o "$work/time" -f '%e %M %U %S' "$qev" local catalog layer partition get "$catalog" "$layer" \
+        --all --output "$work/out/$layer" >/dev/null
+    read -r seconds peak user system < <(tail -n 1 "$work/time")
+    peak=$(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}')
+    cpu=$(awk -v u="$user" -v s="$system" -v n="$count" 'BEGIN {printf "%.3f", (u + s) * 1000 / n}')
+    IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/out/$layer" "$work/copy-$layer")
+    row "partition get --all, $count partitions (anchor cp -r)" "$seconds" "$cpS"
+    echo "   $count partitions: get --all peak $peak MiB, $cpu ms of CPU per partition ($(uptime | sed 's/.*load/load/'))"
+    if [[ -n "$manyGetPeak" ]]; then
+        ratio=$(awk -v p="$peak" -v a="$manyGetPeak" 'BEGIN {printf "%.2fx", p / a}')
+        printf '%-58s %8s MiB %8s MiB %9s\n' "get --all peak RSS, $count partitions (anchor the shorter)" "$peak" \
+            "$manyGetPeak" "$ratio"
+        if [[ -n "${QEV_BENCH_ROWS:-}" ]]; then
+            printf '%s\t%s MiB\t%s MiB\t%s\n' "get --all peak RSS, $count partitions (anchor the shorter listing)" \
+                "$peak" "$manyGetPeak" "$ratio" >>"$QEV_BENCH_ROWS"
+        fi
+    fi
+    manyGetPeak=$peak
+    rm -rf "$work/out/$layer" "$work/copy-$layer"
+}
+
 best() {  # the fastest of five runs, in seconds to the tenth of a millisecond (a run of `--help` takes a few)
     local s start end fastest=""
     for _ in 1 2 3 4 5; do
@@ -201,5 +228,30 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
             "$(best "$qev" local catalog list)" \
             "$(best sqlite3 "$OSTREL_LOCAL_FOLDER/bench.db" 'SELECT COUNT(*) FROM METADATA_PARTITION')"
     fi
+    manyGet "$many" many
     rm -rf "$work/in/many" "$work/anchor-many.db"*
+fi
+
+# A listing ten times longer, made by copying one partition's row under new names in one SQLite transaction (each
+# names the same blob): the peak of its get --all next to the one of 100,000 partitions shows whether memory follows
+# the number of partitions.
+if [[ "${LOCAL_BENCH_MILLION:-0}" == 1 ]]; then
+    million=${LOCAL_BENCH_MILLION_PARTITIONS:-1000000}
+    "$qev" local catalog layer add "$catalog" million Million --versioned --summary s --description d \
+        --content-type application/octet-stream --partitioning generic >/dev/null
+    head -c 1024 /dev/urandom >"$work/one"
+    "$qev" local catalog layer partition put "$catalog" million --partitions "m0:$work/one" >/dev/null
+    python3 - "$OSTREL_LOCAL_FOLDER/bench.db" "$million" <<'PY'
+import sqlite3, sys
+db, count = sys.argv[1], int(sys.argv[2])
+c = sqlite3.connect(db, isolation_level=None)
+columns = [r[1] for r in c.execute('PRAGMA table_info("METADATA_PARTITION")') if r[1] != "PARTITION"]
+listed = ", ".join('"%s"' % name for name in columns)
+c.execute("BEGIN")
+c.executemany('INSERT INTO "METADATA_PARTITION" ("PARTITION", %s) SELECT ?, %s FROM "METADATA_PARTITION" '
+              "WHERE \"LAYER\" = 'million' AND \"PARTITION\" = 'm0'" % (listed, listed),
+              (("m%d" % i,) for i in range(1, count)))
+c.execute("COMMIT")
+PY
+    manyGet "$million" million
 fi

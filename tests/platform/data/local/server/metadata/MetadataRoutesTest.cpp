@@ -210,6 +210,32 @@ TEST_F(MetadataRoutesTest, PartIdentifiersRoundTripAndForeignOnesAreNotFound) {
     }
 }
 
+// A whole listing goes out as its rows are read, chunked, with the same text as a listing answered at once (a limit
+// above the count); its refusals are still answered before any of it.
+TEST_F(MetadataRoutesTest, AWholeListingIsStreamedWithTheTextOfOneAnsweredAtOnce) {
+    MetadataService big(1200);
+    const auto streamed = big.client().Get(MCAT + "/layers/big/partitions?version=0&additionalFields=dataSize");
+    ASSERT_EQ(streamed->status, 200) << streamed->body;
+    EXPECT_EQ(streamed->get_header_value("Transfer-Encoding"), "chunked");
+    EXPECT_FALSE(streamed->has_header("Content-Length"));
+    EXPECT_EQ(streamed->get_header_value("Content-Type"), "application/json");
+    const auto atOnce =
+        big.client().Get(MCAT + "/layers/big/partitions?version=0&additionalFields=dataSize&limit=5000");
+    ASSERT_EQ(atOnce->status, 200);
+    EXPECT_EQ(streamed->body, atOnce->body);
+    EXPECT_EQ(ids(streamed).size(), 1200u);
+    for (const std::string refused : {"/layers/big/partitions?version=9", "/layers/nope/partitions?version=0",
+                                      "/layers/big/partitions", "/layers/str/partitions?version=0",
+                                      "/layers/vol/partitions?version=0", "/layers/big/partitions?version=0&part=x"}) {
+        const auto whole = big.client().Get(MCAT + refused);
+        const auto limited =
+            big.client().Get(MCAT + refused + (refused.find('?') == std::string::npos ? "?" : "&") + "limit=5000");
+        EXPECT_NE(whole->status, 200) << refused;
+        EXPECT_EQ(whole->status, limited->status) << refused;
+        EXPECT_EQ(whole->body, limited->body) << refused;
+    }
+}
+
 TEST_F(MetadataRoutesTest, RefusalsOfRoutesAndService) {
     const std::string rf = "requirement failed: ";
     struct Case {

@@ -49,8 +49,12 @@ const std::string kEol = base::LINE_SEPARATOR;
 constexpr const char* kFailedToDownload = "Failed to download partitions";
 
 // The template with each "%s" replaced by the next argument.
-std::string fill(std::string_view pattern, std::initializer_list<std::string> args) {
+// The arguments are not copied on the way: the list of a long selection's ids goes into the text once.
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
+    std::size_t size = pattern.size();
+    for (const auto arg : args) size += arg.size();
+    out.reserve(size);
     auto next = args.begin();
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
@@ -74,24 +78,47 @@ auto awaitDownload(F&& call) {
 }
 
 template <class S>
-std::vector<StoredPartition> drainWithPrefix(S& source, const std::optional<std::string>& prefix) {
+std::vector<StoredPartition> drain(S& source) {
     std::vector<StoredPartition> out;
-    const bool filtered = prefix && !base::text::isBlank(*prefix);
-    while (auto partition = source.next()) {
-        if (filtered && !partition->partition.starts_with(*prefix)) continue;
-        out.emplace_back(std::move(*partition));
-    }
+    while (auto partition = source.next()) out.emplace_back(std::move(*partition));
     return out;
 }
 
-std::string commaSeparatedIds(const std::vector<StoredPartition>& partitions) {
-    std::vector<std::string> ids;
-    ids.reserve(partitions.size());
-    for (const auto& partition : partitions) ids.push_back(PartitionDownloader::idOf(partition));
-    return base::text::join(ids, ",");
-}
-
 }  // namespace
+
+// A listing's partitions whose id has the prefix (all of them without one), pulled one at a time; the first is
+// looked at ahead so that an empty selection is known before anything is made.
+class LayerPartitionGet::Listing {
+public:
+    Listing(std::shared_ptr<model::PartitionSource> source, const std::optional<std::string>& prefix)
+        : source_(std::move(source)) {
+        if (prefix && !base::text::isBlank(*prefix)) prefix_ = *prefix;
+    }
+
+    bool empty() {
+        if (!ahead_) ahead_ = pull();
+        return !*ahead_;
+    }
+
+    std::optional<StoredPartition> next() {
+        if (ahead_) return std::exchange(ahead_, std::nullopt).value();
+        return pull();
+    }
+
+private:
+    std::optional<StoredPartition> pull() {
+        while (auto partition = source_->next()) {
+            if (prefix_ && !partition->partition.starts_with(*prefix_)) continue;
+            return StoredPartition(std::move(*partition));
+        }
+        return std::nullopt;
+    }
+
+    std::shared_ptr<model::PartitionSource> source_;
+    std::optional<std::string> prefix_;
+    // The partition looked at ahead (itself empty at the end), while it was not pulled.
+    std::optional<std::optional<StoredPartition>> ahead_;
+};
 
 // What one run works with once the catalog is known.
 struct LayerPartitionGet::Run {
@@ -103,7 +130,11 @@ struct LayerPartitionGet::Run {
     std::shared_ptr<facade::QueryApi> queryApi;
     std::optional<engine::ReadEngineFacade> readEngine;
     LayerTypeName layerType = LayerTypeName::Versioned;
+    // The selection: a listing pulled as the files are written, or partitions held in memory (by id, index rows).
+    std::optional<Listing> listing;
     std::vector<StoredPartition> requestedPartitions;
+
+    bool nothingSelected() { return listing ? listing->empty() : requestedPartitions.empty(); }
 };
 
 LayerPartitionGet::LayerPartitionGet(bool local) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
@@ -222,7 +253,7 @@ std::string LayerPartitionGet::executeVerbose(ExecutionContext& context) {
     if (run.layerType == LayerTypeName::Index) {
         run.requestedPartitions = getIndexPartitions(run);
     } else if (allPartitions_) {
-        run.requestedPartitions = getAllPartitions(run, std::nullopt);
+        listAllPartitions(run, std::nullopt);
     } else if (!filter_ || base::text::isBlank(*filter_)) {
         run.requestedPartitions = getPartitionsByIds(run);
         if (hasToPrintToStdout()) {
@@ -230,8 +261,8 @@ std::string LayerPartitionGet::executeVerbose(ExecutionContext& context) {
             return "";
         }
     } else {
-        run.requestedPartitions = getAllPartitions(run, filter_);
-        if (run.requestedPartitions.empty()) return "No partitions found";
+        listAllPartitions(run, filter_);
+        if (awaitDownload([&] { return run.nothingSelected(); })) return "No partitions found";
     }
     return downloadRequestedPartitions(run);
 }
@@ -245,31 +276,30 @@ std::vector<StoredPartition> LayerPartitionGet::getIndexPartitions(Run& run) con
     });
 }
 
-std::vector<StoredPartition> LayerPartitionGet::getAllPartitions(Run& run,
-                                                                 const std::optional<std::string>& prefix) const {
-    if (run.layerType == LayerTypeName::Volatile) return getVolatilePartitions(run, std::nullopt, prefix);
+void LayerPartitionGet::listAllPartitions(Run& run, const std::optional<std::string>& prefix) const {
+    if (run.layerType == LayerTypeName::Volatile) {
+        run.listing.emplace(listVolatilePartitions(run, std::nullopt), prefix);
+        return;
+    }
     const std::int64_t version = DataCommandUtil::getCatalogVersionToDownload(*run.queryApi, run.catalog, version_);
-    return awaitDownload([&] {
-        auto source = run.queryApi
-                          ->getPartitions(version, run.layerId, {}, std::nullopt,
-                                          versionedLayerContext_.value_or(VersionedLayerContext::DEFAULT))
-                          .get();
-        return drainWithPrefix(*source, prefix);
-    });
+    run.listing.emplace(awaitDownload([&] {
+                            return run.queryApi
+                                ->getPartitions(version, run.layerId, {}, std::nullopt,
+                                                versionedLayerContext_.value_or(VersionedLayerContext::DEFAULT))
+                                .get();
+                        }),
+                        prefix);
 }
 
-std::vector<StoredPartition> LayerPartitionGet::getVolatilePartitions(Run& run,
-                                                                      const std::optional<std::set<std::string>>& ids,
-                                                                      const std::optional<std::string>& prefix) const {
+std::shared_ptr<model::PartitionSource> LayerPartitionGet::listVolatilePartitions(
+    Run& run, const std::optional<std::set<std::string>>& ids) const {
     using facade::VolatilePartitionsFilter;
     const VolatilePartitionsFilter since =
         modifiedSince_ ? VolatilePartitionsFilter::since(*modifiedSince_) : VolatilePartitionsFilter::empty();
     const VolatilePartitionsFilter byIds =
         ids ? VolatilePartitionsFilter::byIds(*ids) : VolatilePartitionsFilter::empty();
     return awaitDownload([&] {
-        auto source =
-            run.queryApi->getVolatilePartitions(run.layerId, since.and_(byIds), model::AdditionalFields::All).get();
-        return drainWithPrefix(*source, prefix);
+        return run.queryApi->getVolatilePartitions(run.layerId, since.and_(byIds), model::AdditionalFields::All).get();
     });
 }
 
@@ -279,7 +309,8 @@ std::vector<StoredPartition> LayerPartitionGet::getPartitionsByIds(Run& run) con
     if (requested.empty()) throw std::runtime_error("You must specify one of `--all` or `--partitions` parameters");
     std::vector<StoredPartition> found;
     if (run.layerType == LayerTypeName::Volatile) {
-        found = getVolatilePartitions(run, std::set<std::string>(requested.begin(), requested.end()), std::nullopt);
+        auto source = listVolatilePartitions(run, std::set<std::string>(requested.begin(), requested.end()));
+        found = awaitDownload([&] { return drain(*source); });
     } else {
         const std::int64_t version = DataCommandUtil::getCatalogVersionToDownload(*run.queryApi, run.catalog, version_);
         auto records = awaitDownload([&] {
@@ -364,7 +395,8 @@ std::string LayerPartitionGet::createOutputDir(const std::string& catalogId, con
 }
 
 DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
-                                                           const PartitionDownloader::OnFileWritten& onFileWritten) {
+                                                           const PartitionDownloader::OnFileWritten& onFileWritten,
+                                                           const OnListed& onListed) {
     // Decoders are made before the writes start, on this thread.
     decoderFor(run);
     // The lanes wait for their payloads on threads of their own: the requests never wait for them, and each lane
@@ -374,8 +406,11 @@ DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
         lanes, [this, &run](const StoredPartition& partition) { return getDataAsSource(run, partition); },
         local_ ? LOCAL_PARALLELISM : PARALLELISM);
     const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";
-    return awaitDownload(
-        [&] { return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten); });
+    return awaitDownload([&] {
+        if (!run.listing) return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten);
+        return downloader.download([&] { return onListed ? onListed(run.listing->next()) : run.listing->next(); },
+                                   *outputPath_, suffix, onFileWritten);
+    });
 }
 
 std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
@@ -384,21 +419,28 @@ std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
     const ConsolePrinter& console = run.context.console();
     if (format == OutputFormat::QUIET) {
         // The folder alone: partitions whose data vanished meanwhile (a layer's time to live) are skipped silently.
-        downloadPartitions(run, {});
+        downloadPartitions(run, {}, {});
         run.context.output().line(folder);
         return "";
     }
-    if (run.requestedPartitions.empty()) {
+    if (awaitDownload([&] { return run.nothingSelected(); })) {
         if (modifiedSince_) {
             return kEol + fill(PartitionCommandGroup::MODIFIED_SINCE_MESSAGE, {std::to_string(*modifiedSince_)});
         }
         return kEol + "Not found partitions to download";
     }
-    std::shared_ptr<base::console::ProgressBar> progress =
-        base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(run.requestedPartitions.size()));
+    // A listing's length is known as it is pulled: the bar's maximum grows with it.
+    std::shared_ptr<base::console::ProgressBar> progress = base::console::ProgressBar::newProgressBar(
+        run.listing ? 0 : static_cast<std::int64_t>(run.requestedPartitions.size()));
+    std::int64_t listed = 0;
+    const OnListed onListed = [&](std::optional<StoredPartition> partition) {
+        if (partition) progress->maxHint(++listed);
+        return partition;
+    };
     DownloadedPartitions downloaded;
     try {
-        downloaded = downloadPartitions(run, [&progress](const StoredPartition&) { progress->step(); });
+        downloaded = downloadPartitions(
+            run, [&progress](const StoredPartition&) { progress->step(); }, onListed);
     } catch (...) {
         progress->close();
         throw;
@@ -410,22 +452,21 @@ std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
 }
 
 void LayerPartitionGet::printDownloadSuccessfulMessage(const ConsolePrinter& console,
-                                                       const std::vector<StoredPartition>& partitions) const {
+                                                       const PartitionIds& partitions) const {
     if (partitions.empty()) {
         console.printDefault(fill(PartitionCommandGroup::NONE_PARTITION_WAS_DOWNLOADED, {kEol}));
         return;
     }
     const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_DOWNLOADED_MESSAGE_TEMPLATE
                                                  : PartitionCommandGroup::PARTITIONS_WERE_DOWNLOADED_MESSAGE_TEMPLATE;
-    console.printDefault(fill(pattern, {kEol, commaSeparatedIds(partitions), *outputPath_}));
+    console.printDefault(fill(pattern, {kEol, partitions.joined, *outputPath_}));
 }
 
-void LayerPartitionGet::printDownloadFailedMessage(const ConsolePrinter& console,
-                                                   const std::vector<StoredPartition>& partitions) {
+void LayerPartitionGet::printDownloadFailedMessage(const ConsolePrinter& console, const PartitionIds& partitions) {
     if (partitions.empty()) return;
     const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_NOT_FOUND_MESSAGE_TEMPLATE
                                                  : PartitionCommandGroup::PARTITIONS_WERE_NOT_FOUND_MESSAGE_TEMPLATE;
-    console.printError(fill(pattern, {commaSeparatedIds(partitions)}));
+    console.printError(fill(pattern, {partitions.joined}));
     throw std::runtime_error(PartitionCommandGroup::FAILED_TO_DOWNLOAD_SOME_PARTITIONS_MESSAGE_TEMPLATE);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -52,6 +53,9 @@ protected:
 
 private:
     struct Run;
+    class Listing;
+    // Sees each partition of a listing as it is pulled (nothing at its end) and hands it on.
+    using OnListed = std::function<std::optional<StoredPartition>(std::optional<StoredPartition>)>;
 
     // The combination of --filter, --all and --partitions; refused with a runtime error.
     void validateFilterParameters() const;
@@ -60,9 +64,10 @@ private:
 
     // Selections.
     std::vector<StoredPartition> getIndexPartitions(Run& run) const;
-    std::vector<StoredPartition> getAllPartitions(Run& run, const std::optional<std::string>& prefix) const;
-    std::vector<StoredPartition> getVolatilePartitions(Run& run, const std::optional<std::set<std::string>>& ids,
-                                                       const std::optional<std::string>& prefix) const;
+    // Every partition of the layer whose id has the prefix, as the run's listing.
+    void listAllPartitions(Run& run, const std::optional<std::string>& prefix) const;
+    std::shared_ptr<data::client::model::PartitionSource> listVolatilePartitions(
+        Run& run, const std::optional<std::set<std::string>>& ids) const;
     std::vector<StoredPartition> getPartitionsByIds(Run& run) const;
     // The requested ids, in request order, that no found partition has.
     static std::vector<std::string> findMissingPartitions(const std::vector<std::string>& requested,
@@ -79,12 +84,11 @@ private:
     void printPartition(Run& run);
     std::string createOutputDir(const std::string& catalogId, const std::string& layerId);
     std::string downloadRequestedPartitions(Run& run);
-    DownloadedPartitions downloadPartitions(Run& run, const PartitionDownloader::OnFileWritten& onFileWritten);
-    void printDownloadSuccessfulMessage(const ConsolePrinter& console,
-                                        const std::vector<StoredPartition>& partitions) const;
+    DownloadedPartitions downloadPartitions(Run& run, const PartitionDownloader::OnFileWritten& onFileWritten,
+                                            const OnListed& onListed);
+    void printDownloadSuccessfulMessage(const ConsolePrinter& console, const PartitionIds& partitions) const;
     // With partitions whose data is gone: names them on standard error, then fails the run.
-    static void printDownloadFailedMessage(const ConsolePrinter& console,
-                                           const std::vector<StoredPartition>& partitions);
+    static void printDownloadFailedMessage(const ConsolePrinter& console, const PartitionIds& partitions);
 
     std::vector<std::string> catLayer_;
     // Given with at least one value whenever --partitions is given.

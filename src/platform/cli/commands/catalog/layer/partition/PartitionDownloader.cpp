@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -28,18 +29,32 @@ namespace {
 // What became of one partition of the selection.
 enum class Outcome { Pending, Written, Missing, Failed };
 
-// The selection shared by the lanes and the downloading thread.
+// One listed partition, from its listing until its outcome is handed on.
+struct Slot {
+    StoredPartition partition;
+    fs::path path;
+    Outcome outcome = Outcome::Pending;  // guarded by `Progress::mutex`
+    std::exception_ptr failure;          // of a Failed one; guarded by `Progress::mutex`
+};
+
+// The window shared by the lanes and the downloading thread. Selection index i is `window[i - first]`; a slot
+// stays where it is until its outcome was handed on (a deque keeps the others in place as it grows and shrinks).
 struct Progress {
     std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<Outcome> outcomes;             // guarded by `mutex`
-    std::vector<std::exception_ptr> failures;  // of the Failed ones; guarded by `mutex`
-    std::size_t next = 0;                      // the first partition no lane has taken; guarded by `mutex`
-    std::size_t lanes = 0;                     // lanes that have not ended; guarded by `mutex`
-    bool stopped = false;                      // a failure ends the taking of partitions; guarded by `mutex`
+    std::condition_variable changed;  // for the downloading thread
+    std::condition_variable work;     // for the lanes
+    std::deque<Slot> window;          // guarded by `mutex`
+    std::size_t first = 0;            // the selection index of the window's front; guarded by `mutex`
+    std::size_t next = 0;             // the first partition no lane has taken; guarded by `mutex`
+    std::size_t lanes = 0;            // lanes that have not ended; guarded by `mutex`
+    bool open = false;                // lanes may take partitions; guarded by `mutex`
+    bool listed = false;              // the listing ended; guarded by `mutex`
+    bool stopped = false;             // a failure ends the taking of partitions; guarded by `mutex`
     // The partition whose outcome the downloading thread waits for, while it waits; guarded by `mutex`. Lanes wake
     // it only for that one, for a failure, or when they end.
     std::optional<std::size_t> awaited;
+
+    std::size_t end() const { return first + window.size(); }
 };
 
 }  // namespace
@@ -65,8 +80,17 @@ void LaneThreads::execute(base::runtime::Task task) {
     });
 }
 
-PartitionDownloader::PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism)
-    : writers_(writers), open_(std::move(open)), parallelism_(parallelism == 0 ? 1 : parallelism) {}
+void PartitionIds::add(const std::string& id) {
+    if (count++ > 0) joined += ',';
+    joined += id;
+}
+
+PartitionDownloader::PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism,
+                                         std::size_t window)
+    : writers_(writers),
+      open_(std::move(open)),
+      parallelism_(parallelism == 0 ? 1 : parallelism),
+      window_(window == 0 ? 1 : window) {}
 
 std::string PartitionDownloader::idOf(const StoredPartition& partition) {
     if (const auto* index = std::get_if<data::client::facade::IndexPartition>(&partition)) return index->dataHandle;
@@ -123,65 +147,82 @@ void PartitionDownloader::writeFile(const fs::path& path, Source& source, const 
 DownloadedPartitions PartitionDownloader::download(const std::vector<StoredPartition>& partitions,
                                                    const fs::path& folder, const std::string& suffix,
                                                    const OnFileWritten& onFileWritten) const {
-    DownloadedPartitions result;
-    // Every file name is checked before the first request, so that an unsafe name stops the download with
-    // nothing requested or written.
-    std::vector<fs::path> paths;
-    paths.reserve(partitions.size());
-    for (const auto& partition : partitions)
-        paths.push_back(Utils::outputPathOf(folder, fileNameOf(partition, suffix)));
-    if (partitions.empty()) return result;
+    for (const auto& partition : partitions) Utils::outputPathOf(folder, fileNameOf(partition, suffix));
+    std::size_t index = 0;
+    const Listing listing = [&]() -> std::optional<StoredPartition> {
+        if (index == partitions.size()) return std::nullopt;
+        return partitions[index++];
+    };
+    return download(listing, folder, suffix, onFileWritten);
+}
 
+DownloadedPartitions PartitionDownloader::download(const Listing& listing, const fs::path& folder,
+                                                   const std::string& suffix,
+                                                   const OnFileWritten& onFileWritten) const {
+    DownloadedPartitions result;
     auto progress = std::make_shared<Progress>();
-    progress->outcomes.assign(partitions.size(), Outcome::Pending);
-    progress->failures.resize(partitions.size());
-    // A lane takes the next partition, opens its payload, waits for it and writes the file, and then takes the next:
-    // each partition stays on one thread from its request to its file.
-    const auto lane = [this, progress, &partitions, &paths] {
+    // Opens the payload of a taken partition, waits for it and writes the file; the outcome is recorded under the
+    // lock, after which the slot is not touched again here.
+    const auto process = [this, progress](std::size_t index) {
+        Slot* slot = nullptr;
+        {
+            std::lock_guard lock(progress->mutex);
+            slot = &progress->window[index - progress->first];
+        }
+        const StoredPartition& partition = slot->partition;
+        Outcome outcome = Outcome::Written;
+        std::exception_ptr failure;
+        std::shared_ptr<Source> source;
+        std::optional<Chunk> first;
+        try {
+            // The first chunk is read before the file is made, so that data gone from the store is known first.
+            auto opened = open_(partition);
+            // A lane outside the runtime may drive the request of the payload while it waits for it.
+            if (auto& claim = base::runtime::claimOfThisThread()) claim->alsoServes(opened.identity());
+            source = opened.get();
+            if (!source) throw std::runtime_error("No data for the partition " + idOf(partition));
+            first = source->next();
+        } catch (...) {
+            failure = std::make_exception_ptr(PartitionDownloadException(partition, std::current_exception()));
+            outcome = isNotFound(failure) ? Outcome::Missing : Outcome::Failed;
+        }
+        if (outcome == Outcome::Written) {
+            try {
+                writeFile(slot->path, *source, first);
+            } catch (...) {
+                failure = std::current_exception();
+                outcome = Outcome::Failed;
+            }
+        }
+        source.reset();
+        bool wake = false;
+        {
+            std::lock_guard lock(progress->mutex);
+            slot->outcome = outcome;
+            if (outcome == Outcome::Failed) {
+                slot->failure = failure;
+                progress->stopped = true;
+            }
+            wake = outcome == Outcome::Failed || progress->awaited == index;
+        }
+        if (outcome == Outcome::Failed) progress->work.notify_all();
+        if (wake) progress->changed.notify_all();
+    };
+    // A lane takes the next listed partition and downloads it, then takes the next: each partition stays on one
+    // thread from its request to its file.
+    const auto lane = [progress, process] {
         for (;;) {
             std::size_t index = 0;
             {
-                std::lock_guard lock(progress->mutex);
-                if (progress->stopped || progress->next == partitions.size()) break;
+                std::unique_lock lock(progress->mutex);
+                progress->work.wait(lock, [&] {
+                    return progress->stopped || (progress->open && progress->next < progress->end()) ||
+                           progress->listed;
+                });
+                if (progress->stopped || progress->next == progress->end()) break;
                 index = progress->next++;
             }
-            const StoredPartition& partition = partitions[index];
-            Outcome outcome = Outcome::Written;
-            std::exception_ptr failure;
-            std::shared_ptr<Source> source;
-            std::optional<Chunk> first;
-            try {
-                // The first chunk is read before the file is made, so that data gone from the store is known first.
-                auto opened = open_(partition);
-                // A lane outside the runtime may drive the request of the payload while it waits for it.
-                if (auto& claim = base::runtime::claimOfThisThread()) claim->alsoServes(opened.identity());
-                source = opened.get();
-                if (!source) throw std::runtime_error("No data for the partition " + idOf(partition));
-                first = source->next();
-            } catch (...) {
-                failure = std::make_exception_ptr(PartitionDownloadException(partition, std::current_exception()));
-                outcome = isNotFound(failure) ? Outcome::Missing : Outcome::Failed;
-            }
-            if (outcome == Outcome::Written) {
-                try {
-                    writeFile(paths[index], *source, first);
-                } catch (...) {
-                    failure = std::current_exception();
-                    outcome = Outcome::Failed;
-                }
-            }
-            source.reset();
-            bool wake = false;
-            {
-                std::lock_guard lock(progress->mutex);
-                progress->outcomes[index] = outcome;
-                if (outcome == Outcome::Failed) {
-                    progress->failures[index] = failure;
-                    progress->stopped = true;
-                }
-                wake = outcome == Outcome::Failed || progress->awaited == index;
-            }
-            if (wake) progress->changed.notify_all();
+            process(index);
         }
         {
             std::lock_guard lock(progress->mutex);
@@ -189,59 +230,110 @@ DownloadedPartitions PartitionDownloader::download(const std::vector<StoredParti
         }
         progress->changed.notify_all();
     };
-    const std::size_t lanes = std::min(parallelism_, partitions.size());
+    // Lanes that start after the first window was checked; none when the writers take no work, which leaves the
+    // downloads to this thread.
     std::size_t started = 0;
-    for (; started < lanes; ++started) {
-        {
-            std::lock_guard lock(progress->mutex);
-            ++progress->lanes;
+    const auto startLanes = [&](std::size_t listed) {
+        const std::size_t lanes = std::min(parallelism_, listed);
+        for (; started < lanes; ++started) {
+            {
+                std::lock_guard lock(progress->mutex);
+                ++progress->lanes;
+            }
+            try {
+                writers_.execute(lane);
+            } catch (...) {
+                std::lock_guard lock(progress->mutex);
+                --progress->lanes;
+                break;
+            }
         }
-        try {
-            writers_.execute(lane);
-        } catch (...) {
-            std::lock_guard lock(progress->mutex);
-            --progress->lanes;
-            break;
-        }
-    }
-    // Writers that take no work leave the download to this thread.
-    if (started == 0) {
-        {
-            std::lock_guard lock(progress->mutex);
-            ++progress->lanes;
-        }
-        lane();
-    }
+    };
 
-    // The outcomes are handed on in selection order; a failure is raised once no lane writes any more.
     std::unique_lock lock(progress->mutex);
-    for (std::size_t index = 0; index < partitions.size(); ++index) {
-        progress->awaited = index;
-        progress->changed.wait(lock, [&] { return progress->outcomes[index] != Outcome::Pending; });
-        progress->awaited.reset();
-        const Outcome outcome = progress->outcomes[index];
-        if (outcome == Outcome::Failed) {
-            progress->changed.wait(lock, [&] { return progress->lanes == 0; });
-            std::rethrow_exception(progress->failures[index]);
-        }
-        if (outcome == Outcome::Missing) {
-            result.failedDownloads.push_back(partitions[index]);
+    // Ends the lanes and raises the failure once none writes any more.
+    const auto stop = [&](const std::exception_ptr& failure) {
+        progress->stopped = true;
+        progress->work.notify_all();
+        progress->changed.wait(lock, [&] { return progress->lanes == 0; });
+        std::rethrow_exception(failure);
+    };
+    // The outcomes are handed on in selection order, listing more whenever the front is not done and the window
+    // has room.
+    for (;;) {
+        if (!progress->window.empty() && progress->window.front().outcome != Outcome::Pending) {
+            Slot& front = progress->window.front();
+            if (front.outcome == Outcome::Failed) stop(front.failure);
+            StoredPartition partition = std::move(front.partition);
+            const Outcome outcome = front.outcome;
+            progress->window.pop_front();
+            ++progress->first;
+            if (outcome == Outcome::Missing) {
+                result.failedDownloads.add(idOf(partition));
+                continue;
+            }
+            result.successfulDownloads.add(idOf(partition));
+            if (onFileWritten) {
+                lock.unlock();
+                try {
+                    onFileWritten(partition);
+                } catch (...) {
+                    lock.lock();
+                    stop(std::current_exception());
+                }
+                lock.lock();
+            }
             continue;
         }
-        result.successfulDownloads.push_back(partitions[index]);
-        if (onFileWritten) {
+        if (!progress->listed && !progress->stopped && progress->window.size() < window_) {
             lock.unlock();
+            std::optional<Slot> slot;
+            std::exception_ptr failure;
             try {
-                onFileWritten(partitions[index]);
+                if (auto partition = listing()) {
+                    fs::path path = Utils::outputPathOf(folder, fileNameOf(*partition, suffix));
+                    slot.emplace(Slot{std::move(*partition), std::move(path)});
+                }
             } catch (...) {
-                lock.lock();
-                progress->stopped = true;
-                progress->changed.wait(lock, [&] { return progress->lanes == 0; });
-                throw;
+                failure = std::current_exception();
             }
             lock.lock();
+            if (failure) stop(failure);
+            if (slot) {
+                progress->window.push_back(std::move(*slot));
+            } else {
+                progress->listed = true;
+            }
+            if (!progress->open && (progress->listed || progress->window.size() == window_)) {
+                progress->open = true;
+                const std::size_t listed = progress->window.size();
+                lock.unlock();
+                startLanes(listed);
+                lock.lock();
+            }
+            if (started > 0) {
+                if (progress->listed) {
+                    progress->work.notify_all();
+                } else if (progress->open) {
+                    progress->work.notify_one();
+                }
+            }
+            continue;
         }
+        if (progress->window.empty()) break;
+        if (started == 0) {
+            // No lane: this thread downloads the front itself.
+            const std::size_t index = progress->next++;
+            lock.unlock();
+            process(index);
+            lock.lock();
+            continue;
+        }
+        progress->awaited = progress->first;
+        progress->changed.wait(lock, [&] { return progress->window.front().outcome != Outcome::Pending; });
+        progress->awaited.reset();
     }
+    progress->work.notify_all();
     progress->changed.wait(lock, [&] { return progress->lanes == 0; });
     return result;
 }

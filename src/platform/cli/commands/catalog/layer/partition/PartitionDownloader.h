@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,19 +20,34 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 using data::client::converters::StoredPartition;
 
-// The partitions whose files were written and the ones whose data no longer exists, in selection order.
-struct DownloadedPartitions {
-    std::vector<StoredPartition> successfulDownloads;
-    std::vector<StoredPartition> failedDownloads;
+// Partition ids in selection order, kept as the summary shows them (joined by commas): a few bytes per partition
+// however long the selection.
+struct PartitionIds {
+    std::size_t count = 0;
+    std::string joined;
+
+    void add(const std::string& id);
+    std::size_t size() const { return count; }
+    bool empty() const { return count == 0; }
 };
 
-// Writes the payloads of selected partitions into files of one folder. Up to `parallelism` lanes run at once on the
-// writers' executor, each taking the next partition of the selection, opening its payload, waiting for it and
-// streaming it to its file chunk by chunk, so that a partition is handed between threads only by its request; the
-// writers' tasks wait on the network and must not be needed by the requests themselves. Written files are reported
-// in selection order. A partition whose data no longer exists (the data client's NotFoundException when it is
-// opened) is listed as failed and the others go on; any other failure stops the download once the writes in flight
-// have ended, and a file whose write failed is removed.
+// The partitions whose files were written and the ones whose data no longer exists, in selection order.
+struct DownloadedPartitions {
+    PartitionIds successfulDownloads;
+    PartitionIds failedDownloads;
+};
+
+// Writes the payloads of selected partitions into files of one folder. The selection is pulled as the writes go,
+// into a window of at most `window` partitions listed and not yet handed on, so that memory follows the window and
+// not the length of the selection. Up to `parallelism` lanes run at once on the writers' executor, each taking the
+// next partition of the window, opening its payload, waiting for it and streaming it to its file chunk by chunk, so
+// that a partition is handed between threads only by its request; the writers' tasks wait on the network and must
+// not be needed by the requests themselves. Written files are reported in selection order. Every file name is
+// checked as it is listed, and the lanes start once the first window is full or the selection ended: a selection
+// that fits the window is never requested when one of its names is refused, and a refused name further on stops
+// the download as any failure does. A partition whose data no longer exists (the data client's NotFoundException
+// when it is opened) is listed as failed and the others go on; any other failure, of a write or of the listing,
+// stops the download once the writes in flight have ended, and a file whose write failed is removed.
 // Runs each task on a thread of its own, outside the runtime's pools, so that a lane of a download waits for its
 // payload by driving the request itself; the threads are joined when it is destroyed.
 class LaneThreads final : public base::runtime::Executor {
@@ -54,9 +70,19 @@ public:
     using Open = std::function<base::runtime::Future<std::shared_ptr<base::runtime::Source>>(const StoredPartition&)>;
     // Called on the downloading thread for each written file, in selection order.
     using OnFileWritten = std::function<void(const StoredPartition&)>;
+    // The selection, one partition a call in selection order, nothing at its end; called on the downloading thread.
+    // It may block while the next page of a listing arrives, and it throws the failure that ended the listing.
+    using Listing = std::function<std::optional<StoredPartition>()>;
 
-    PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism);
+    // Partitions listed and not yet handed on, at most.
+    static constexpr std::size_t WINDOW = 256;
 
+    PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism,
+                        std::size_t window = WINDOW);
+
+    DownloadedPartitions download(const Listing& listing, const std::filesystem::path& folder,
+                                  const std::string& suffix, const OnFileWritten& onFileWritten = {}) const;
+    // A selection held in memory: all its names are checked before the first request.
     DownloadedPartitions download(const std::vector<StoredPartition>& partitions, const std::filesystem::path& folder,
                                   const std::string& suffix, const OnFileWritten& onFileWritten = {}) const;
 
@@ -75,6 +101,7 @@ private:
     base::runtime::Executor& writers_;
     Open open_;
     std::size_t parallelism_;
+    std::size_t window_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::partition

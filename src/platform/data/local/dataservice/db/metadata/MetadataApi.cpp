@@ -248,13 +248,11 @@ std::string volatileSelect(const Query& query) {
 
 }  // namespace
 
-std::vector<Metadata::Partition> MetadataApi::getPartitions(const std::string& layer,
-                                                            std::optional<std::int64_t> version,
-                                                            std::optional<std::vector<std::string>> partitions,
-                                                            std::optional<Part> part,
-                                                            std::optional<std::int32_t> limit) {
+MetadataApi::PartitionsQuery MetadataApi::partitionsQuery(const std::string& layer, std::optional<std::int64_t> version,
+                                                          std::optional<std::vector<std::string>> partitions,
+                                                          std::optional<Part> part, std::optional<std::int32_t> limit) {
     auto layerType = config_.withLayerType(layer, {Config::LayerType::Versioned, Config::LayerType::Volatile});
-    return database_.run<std::vector<Metadata::Partition>>([&](Connection& connection) {
+    return database_.run<PartitionsQuery>([&](Connection& connection) {
         if (layerType(connection) == Config::LayerType::Versioned) {
             require(version.has_value(), "Required parameter 'version' is missing");
             require(!(partitions && part), "'part' is not supported in byId queries");
@@ -266,7 +264,7 @@ std::vector<Metadata::Partition> MetadataApi::getPartitions(const std::string& l
                 query.sql += " LIMIT ?";
                 query.params.emplace_back(std::int64_t{*limit});
             }
-            return readRows(connection, query.sql, query.params, false);
+            return PartitionsQuery{std::move(query.sql), std::move(query.params), false};
         }
         require(!version, "'version' not supported for volatile layer [" + layer + "]");
         require(!part, "'part' not supported for volatile layer [" + layer + "]");
@@ -278,7 +276,27 @@ std::vector<Metadata::Partition> MetadataApi::getPartitions(const std::string& l
             sql += " LIMIT ?";
             params.emplace_back(std::int64_t{*limit});
         }
-        return readRows(connection, sql, params, true);
+        return PartitionsQuery{std::move(sql), std::move(params), true};
+    });
+}
+
+std::vector<Metadata::Partition> MetadataApi::getPartitions(const std::string& layer,
+                                                            std::optional<std::int64_t> version,
+                                                            std::optional<std::vector<std::string>> partitions,
+                                                            std::optional<Part> part,
+                                                            std::optional<std::int32_t> limit) {
+    const auto query = partitionsQuery(layer, version, std::move(partitions), part, limit);
+    return database_.run<std::vector<Metadata::Partition>>(
+        [&](Connection& connection) { return readRows(connection, query.sql, query.params, query.isVolatile); });
+}
+
+common::db::RowCursor<Metadata::Partition> MetadataApi::partitionRows(const std::string& layer,
+                                                                      std::optional<std::int64_t> version,
+                                                                      std::optional<Part> part) {
+    const auto query = partitionsQuery(layer, version, std::nullopt, part, std::nullopt);
+    const bool isVolatile = query.isVolatile;
+    return database_.cursor<Metadata::Partition>(query.sql, query.params, [isVolatile](SQLite::Statement& row) {
+        return isVolatile ? MetadataModule::readVolatilePartition(row) : MetadataModule::readPartition(row);
     });
 }
 

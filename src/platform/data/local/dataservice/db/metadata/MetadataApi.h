@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/common/db/RowCursor.h"
 #include "platform/data/local/dataservice/db/model/Metadata.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/utils/PartQueryExtensions.h"
@@ -48,6 +49,11 @@ public:
                                                    std::optional<std::vector<std::string>> partitions = std::nullopt,
                                                    std::optional<Part> part = std::nullopt,
                                                    std::optional<std::int32_t> limit = std::nullopt);
+    // The partitions of a layer as `getPartitions` reads them, pulled one at a time on a connection of their own;
+    // the arguments are checked before the cursor opens.
+    common::db::RowCursor<Metadata::Partition> partitionRows(const std::string& layer,
+                                                             std::optional<std::int64_t> version,
+                                                             std::optional<Part> part);
     std::vector<Metadata::Partition> getChanges(const std::string& layer, std::optional<std::int64_t> startVersion,
                                                 std::optional<std::int64_t> endVersion,
                                                 std::optional<Metadata::Instant> sinceTime,
@@ -95,6 +101,16 @@ public:
                                                                      std::vector<std::string> handles) const;
 
 private:
+    // The checked listing of a layer's partitions: its statement and how its rows read.
+    struct PartitionsQuery {
+        std::string sql;
+        std::vector<common::db::Value> params;
+        bool isVolatile = false;
+    };
+    PartitionsQuery partitionsQuery(const std::string& layer, std::optional<std::int64_t> version,
+                                    std::optional<std::vector<std::string>> partitions, std::optional<Part> part,
+                                    std::optional<std::int32_t> limit);
+
     CatalogDatabase& database_;
     Clock clock_;
     UserName userName_;

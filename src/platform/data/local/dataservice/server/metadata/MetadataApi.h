@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "base/runtime/Source.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::metadata {
@@ -28,6 +29,12 @@ public:
     virtual Partitions getPartitions(const std::string& catalogId, const std::string& layerId, Number version,
                                      const Text& part, const std::set<std::string>& additionalFields, const Text& range,
                                      const Text& billingTag, std::optional<std::int32_t> limit) = 0;
+    // The answer of `getPartitions` without a limit as the text of its compact JSON, written as the store's rows
+    // are pulled: memory follows a chunk of the text, not the number of partitions. The arguments are checked (and
+    // refused as `getPartitions` refuses them) before the source is returned.
+    virtual base::runtime::SourcePtr streamPartitions(const std::string& catalogId, const std::string& layerId,
+                                                      Number version, const Text& part,
+                                                      const std::set<std::string>& additionalFields) = 0;
     virtual PartsResponse getPartitionsParts(const std::string& catalogId, const std::string& layerId,
                                              std::int32_t numRequestedParts) = 0;
     virtual VersionResponse latestVersion(const std::string& catalogId, Number startVersion,

@@ -1,6 +1,9 @@
 #include "platform/data/local/dataservice/server/metadata/MetadataApiImpl.h"
 
+#include "base/json/JsonRecords.h"
+#include "base/json/JsonWriter.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/server/utils/JsonArraySource.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/PartQueryUtils.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataMappers.h"
@@ -72,6 +75,21 @@ Partitions MetadataApiImpl::getPartitions(const std::string& catalogId, const st
     const auto slice = partOf(PartQueryUtils::metadataPartitions, catalogId, layerId, part);
     return mapped(StoreMetadata(*database).getPartitions(layerId, version, std::nullopt, slice, limit),
                   additionalFields);
+}
+
+base::runtime::SourcePtr MetadataApiImpl::streamPartitions(const std::string& catalogId, const std::string& layerId,
+                                                           Number version, const Text& part,
+                                                           const std::set<std::string>& additionalFields) {
+    const auto database = catalogs_->apply(catalogId);
+    const auto slice = partOf(PartQueryUtils::metadataPartitions, catalogId, layerId, part);
+    // The compact JSON of the answer, {"partitions":[...]}, the members of each partition in their own order.
+    return std::make_unique<common::server::utils::JsonArraySource<Metadata::Partition>>(
+        StoreMetadata(*database).partitionRows(layerId, version, slice),
+        [toPartition = MetadataMappers::partitionMapper(additionalFields)](const Metadata::Partition& row,
+                                                                           std::string& out) {
+            out += base::json::writeCompactInOrder(base::json::toJson(toPartition(row)));
+        },
+        R"({"partitions":)", "}");
 }
 
 Partitions MetadataApiImpl::getChanges(const std::string& catalogId, const std::string& layerId, Number startVersion,

@@ -24,6 +24,8 @@ public:
     Partitions getPartitions(const std::string& catalogId, const std::string& layerId, Number version, const Text& part,
                              const std::set<std::string>& additionalFields, const Text& range, const Text& billingTag,
                              std::optional<std::int32_t> limit) override;
+    base::runtime::SourcePtr streamPartitions(const std::string& catalogId, const std::string& layerId, Number version,
+                                              const Text& part, const std::set<std::string>& additionalFields) override;
     PartsResponse getPartitionsParts(const std::string& catalogId, const std::string& layerId,
                                      std::int32_t numRequestedParts) override;
     VersionResponse latestVersion(const std::string& catalogId, Number startVersion, const Text& billingTag) override;

@@ -100,7 +100,11 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto range = e.query("range");
         const auto billingTag = e.query("billingTag");
         const auto limit = number<std::int32_t>(e, "limit");
-        answer(e, api_->getPartitions(catalogId, layerId, version, part, fields, range, billingTag, limit));
+        if (limit)
+            return answer(e, api_->getPartitions(catalogId, layerId, version, part, fields, range, billingTag, limit));
+        // A whole listing goes out as the store's rows are read.
+        e.response().status = 200;
+        e.sendSource(api_->streamPartitions(catalogId, layerId, version, part, fields), JsonType);
     });
     routes.get(layer + "/partitions/parts", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");

@@ -42,6 +42,7 @@ namespace {
 using namespace ostrel::platform::cli;
 using commands::catalog::layer::FileNameRules;
 using commands::catalog::layer::Utils;
+using commands::catalog::layer::partition::DownloadedPartitions;
 using commands::catalog::layer::partition::LaneThreads;
 using commands::catalog::layer::partition::LayerPartitionGet;
 using commands::catalog::layer::partition::PartitionCommandGroup;
@@ -270,6 +271,26 @@ TEST_F(PartitionGet, OnePlainIdGoesToStandardOutputByteForByte) {
 
     LayerPartitionGet command;
     EXPECT_FALSE(command.hasToPrintToStdout()) << "nothing selected yet";
+}
+
+// A layer longer than the download's window: every file written, the summary in listing order, one listing request.
+TEST_F(PartitionGet, AllOfALayerLongerThanTheWindow) {
+    std::vector<FakePartition> many;
+    std::string ids;
+    for (std::size_t i = 0; i < PartitionDownloader::WINDOW * 3 + 7; ++i) {
+        const std::string id = "p" + std::to_string(i);
+        many.push_back(part(id, "payload " + id));
+        ids += (i == 0 ? "" : ",") + id;
+    }
+    data_.set("versioned", many);
+    const CommandRun run = get("versioned", {"--all", "--output", "out"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const fs::path folder = work() / "out";
+    EXPECT_EQ(run.out, "\n Partitions: " + ids + " were successfully downloaded to " + folder.string() + "\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(many.size()));
+    EXPECT_EQ(readFile(folder / many.back().id), "payload " + many.back().id);
+    EXPECT_EQ(harness_.platform().requestsTo("GET", "/metadata/v1/layers/versioned/partitions").size(), 1u);
 }
 
 TEST_F(PartitionGet, IdAndFolderWritesIntoTheFolder) {
@@ -626,7 +647,7 @@ TEST(PartitionDownloaderTest, VanishedDataIsListedAndOtherOpeningFailuresStop) {
                             [&](const StoredPartition& p) { written.push_back(PartitionDownloader::idOf(p)); });
     EXPECT_EQ(written, (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(result.failedDownloads.size(), 1u);
-    EXPECT_EQ(PartitionDownloader::idOf(result.failedDownloads[0]), "gone");
+    EXPECT_EQ(result.failedDownloads.joined, "gone");
     EXPECT_EQ(readFile(folder.path() / "a-decoded.json"), "a");
 
     try {
@@ -830,6 +851,86 @@ TEST(GetAllDownloaderTest, WritersThatRefuseLeaveTheDownloadToTheCaller) {
     EXPECT_EQ(result.successfulDownloads.size(), 3u);
     EXPECT_FALSE(offCaller);
     EXPECT_EQ(readFile(folder.path() / "c"), "c");
+}
+
+// A listing of many pages is pulled as the files are written: the downloader never holds more than its window of
+// partitions listed and not yet handed on, so a page is fetched only when the window has room for it.
+TEST(GetAllDownloaderTest, TheListingIsPulledNoFurtherAheadThanTheWindow) {
+    TempDir folder;
+    constexpr std::size_t kPageSize = 50;
+    constexpr std::size_t kPages = 40;
+    constexpr std::size_t kWindow = 64;
+    std::size_t pagesFetched = 0;
+    std::vector<StoredPartition> page;
+    std::size_t inPage = 0;
+    const PartitionDownloader::Listing listing = [&]() -> std::optional<StoredPartition> {
+        if (inPage == page.size()) {
+            if (pagesFetched == kPages) return std::nullopt;
+            page.clear();
+            for (std::size_t i = 0; i < kPageSize; ++i)
+                page.push_back(stored("p" + std::to_string(pagesFetched * kPageSize + i)));
+            ++pagesFetched;
+            inPage = 0;
+        }
+        return page[inPage++];
+    };
+    std::size_t written = 0;
+    std::size_t mostAhead = 0;
+    std::vector<std::string> order;
+    DownloadedPartitions result;
+    {
+        LaneThreads threads("lane");
+        PartitionDownloader downloader(
+            threads,
+            [](const StoredPartition& p) {
+                return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                    std::make_shared<ScriptedSource>(std::vector<std::string>{PartitionDownloader::idOf(p)}, false));
+            },
+            4, kWindow);
+        result = downloader.download(listing, folder.path(), "", [&](const StoredPartition& p) {
+            ++written;
+            order.push_back(PartitionDownloader::idOf(p));
+            // Pulled from the fetched pages, less the ones already in the pages' consumed part not yet listed.
+            const std::size_t listed = (pagesFetched - 1) * kPageSize + inPage;
+            mostAhead = std::max(mostAhead, listed - written);
+        });
+    }
+    EXPECT_EQ(written, kPages * kPageSize);
+    EXPECT_LE(mostAhead, kWindow) << "partitions listed ahead of the written ones";
+    EXPECT_EQ(result.successfulDownloads.size(), kPages * kPageSize);
+    EXPECT_EQ(result.successfulDownloads.joined.substr(0, 9), "p0,p1,p2,");
+    for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], "p" + std::to_string(i));
+    EXPECT_EQ(readFile(folder.path() / "p1999"), "p1999");
+}
+
+// A refused name past the first window stops the download as a failed write does: nothing after it is opened and
+// the download fails with the name, once the writes in flight have ended.
+TEST(GetAllDownloaderTest, ARefusedNameFurtherOnStopsTheDownload) {
+    TempDir folder;
+    std::size_t next = 0;
+    const PartitionDownloader::Listing listing = [&]() -> std::optional<StoredPartition> {
+        if (next == 100) return std::nullopt;
+        const std::size_t i = next++;
+        return stored(i == 30 ? std::string("..") : "p" + std::to_string(i));
+    };
+    std::atomic<int> opened{0};
+    LaneThreads threads("lane");
+    PartitionDownloader downloader(
+        threads,
+        [&](const StoredPartition& p) {
+            ++opened;
+            return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                std::make_shared<ScriptedSource>(std::vector<std::string>{PartitionDownloader::idOf(p)}, false));
+        },
+        4, 8);
+    try {
+        downloader.download(listing, folder.path(), "");
+        ADD_FAILURE() << "a refused name must stop the download";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_THAT(e.what(), HasSubstr("Invalid output file name .."));
+    }
+    EXPECT_LE(opened.load(), 30);
+    EXPECT_LE(next, 31u) << "the listing is not pulled past the refused name";
 }
 
 }  // namespace
