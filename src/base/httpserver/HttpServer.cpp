@@ -1076,7 +1076,12 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
             return readRequestBody(
                 [&sent](const httplib::ContentReceiver& raw) {
                     if (!sent.bodySource) return true;
-                    std::string buffer(256 * 1024, '\0');
+                    // A body of known length needs no more room than it has (and one more byte to see its end).
+                    constexpr std::size_t PIECE = 256 * 1024;
+                    const std::size_t room =
+                        sent.bodyLength ? std::min<std::size_t>(PIECE, static_cast<std::size_t>(*sent.bodyLength) + 1)
+                                        : PIECE;
+                    std::string buffer(room, '\0');
                     std::uint64_t given = 0;
                     while (true) {
                         const std::size_t n = sent.bodySource(buffer.data(), buffer.size());
