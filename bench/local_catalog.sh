@@ -199,9 +199,9 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
     row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
     echo "   $many files: put peak $putM MiB"
     if command -v sqlite3 >/dev/null 2>&1; then
-        "$qev" local catalog layer add "$catalog" manyShell ManyShell --versioned --summary s --description d \
+        "$qev" local catalog layer add "$catalog" many-shell ManyShell --versioned --summary s --description d \
             --content-type application/octet-stream --partitioning generic >/dev/null
-        putAgainstShell manyShell "$work/in/many" "$many"
+        putAgainstShell many-shell "$work/in/many" "$many"
     fi
     # A local command's start on a catalog that large: its cost must not follow the number of partitions.
     row "qev local catalog list, $many partitions (anchor qev --help)" "$(best "$qev" local catalog list)" \

@@ -149,6 +149,13 @@ protected:
         return request;
     }
 
+    base::http::Request sent(const std::string& method, const std::string& path, const std::string& body = "") {
+        auto request = get(path);
+        request.method = method;
+        request.body = body;
+        return request;
+    }
+
     std::shared_ptr<BlobHandler> handler_ = std::make_shared<BlobHandler>();
     std::unique_ptr<HttpServer> server_;
     std::atomic<int> logged_{0};
@@ -194,28 +201,9 @@ TEST_F(InProcessExchangeTest, ARouteAnswersTheSameOverItsPortAndInProcess) {
         {"chunked download", [this] { return get("/chunked"); }, 200},
         {"folded slashes", [this] { return get("//chunked"); }, 200},
         {"no route", [this] { return get("/nothing"); }, 404},
-        {"head of a download",
-         [this] {
-             auto request = get("/blob");
-             request.method = "HEAD";
-             return request;
-         },
-         200},
-        {"method without a route",
-         [this] {
-             auto request = get("/blob");
-             request.method = "DELETE";
-             return request;
-         },
-         405},
-        {"small body and query",
-         [this] {
-             auto request = get("/echo?q=a%20b+c");
-             request.method = "POST";
-             request.body = "{\"x\":1}";
-             return request;
-         },
-         200},
+        {"head of a download", [this] { return sent("HEAD", "/blob"); }, 200},
+        {"method without a route", [this] { return sent("DELETE", "/blob"); }, 405},
+        {"small body and query", [this] { return sent("POST", "/echo?q=a%20b+c", "{\"x\":1}"); }, 200},
         {"streamed upload",
          [this] {
              auto request = get("/blob");

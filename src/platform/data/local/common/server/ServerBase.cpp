@@ -238,9 +238,8 @@ bool ServerBase::stop() {
 }
 
 void ServerBase::serveInProcess() {
-    start(false);
     std::lock_guard lock(mutex_);
-    if (inProcess_ || !server_) return;
+    if (inProcess_ || !server_ || !started_) return;
     inProcess_ = std::make_shared<InProcessGate>();
     inProcess_->server = server_.get();
     inProcessOrigin_ = urlOf(*server_);

@@ -91,7 +91,7 @@ public:
     std::shared_ptr<base::httpserver::WorkerPool> workerPool();
     // From now on the requests of this process to the server's URL are answered in process, without a socket
     // (base::http::serveInProcess), until the server stops; the server still serves every other client over its
-    // port. Starts the server when it has not started.
+    // port. Does nothing before the server has started.
     void serveInProcess();
     // The timer of the server's timed tasks, "<name>-Scheduler-<n>": made with the server, shut down when it stops;
     // null before the server is built.
