@@ -246,10 +246,11 @@ void ServerBase::serveInProcess() {
     base::http::serveInProcess(
         inProcessOrigin_, [gate = inProcess_](const base::http::Request& request, const std::string& userAgent) {
             std::shared_lock held(gate->mutex);
-            if (gate->server == nullptr) {
+            auto* const server = gate->server.load();
+            if (server == nullptr) {
                 throw base::http::ConnectError("The service has stopped (" + request.method + " " + request.url + ")");
             }
-            auto answer = gate->server->answerInProcess(request, userAgent);
+            auto answer = server->answerInProcess(request, userAgent);
             if (answer.next) {
                 // The body is pulled while the server is there, and fails once it has stopped.
                 answer.next = [gate, next = std::move(answer.next)](const base::http::BodySink& sink) {
@@ -265,13 +266,14 @@ void ServerBase::serveInProcess() {
 void ServerBase::closeInProcess() {
     if (!inProcess_) return;
     base::http::stopServingInProcess(inProcessOrigin_);
-    // As a stop over the network, it waits for the requests under way at most the stop time.
+    // No request reaches the server from now on; as a stop over the network, it waits for the requests under way at
+    // most the stop time.
+    inProcess_->server = nullptr;
     std::unique_lock closing(inProcess_->mutex, std::defer_lock);
     if (!closing.try_lock_for(settings_.stopTimeout)) {
         logger()->warn("Requests of this process are still running {} ms after the stop of the server",
                        settings_.stopTimeout.count());
     }
-    inProcess_->server = nullptr;
     inProcess_.reset();
 }
 

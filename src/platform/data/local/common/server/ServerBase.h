@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -118,8 +119,8 @@ private:
     // The server as the requests of this process reach it; emptied, once the requests under way have left it, when
     // the server stops.
     struct InProcessGate {
-        std::shared_timed_mutex mutex;
-        base::httpserver::HttpServer* server = nullptr;  // guarded by `mutex`
+        std::shared_timed_mutex mutex;  // held shared by the requests under way
+        std::atomic<base::httpserver::HttpServer*> server{nullptr};
     };
     void closeInProcess();  // under mutex_
 
