@@ -3,7 +3,8 @@
 # of one large file (anchors `cp` + `sync` and SQLite writing the file in 1 MiB rows / reading it back and `cp`,
 # with the get's anonymous and file-backed memory apart), a put of
 # many small files (anchors `cp -r` + `sync` and SQLite inserting them in one transaction) and a get of all of them
-# (anchor `cp -r`), and a local command's whole run (anchor `qev --help`).
+# (anchor `cp -r`), the same put next to the sqlite3 shell inserting the files in one transaction (with the CPU
+# per partition), and a local command's whole run (anchor `qev --help`).
 # Wall time and peak RSS (/usr/bin/time); ratio rows go to QEV_BENCH_ROWS. Reported, never asserted.
 # Usage: bench/local_catalog.sh [path/to/qev]   (default: build/src/qev)
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
@@ -62,14 +63,15 @@ else:
             f.write(d)
 PY
 
-# Seconds and peak MiB of one command, as "seconds<TAB>MiB".
+# Seconds and peak MiB of one command, as "seconds<TAB>MiB"; its seconds of CPU (user and system) go to "$work/cpu".
 measure() {
     local report
-    if ! /usr/bin/time -o "$work/time" -f '%e %M' "$@" >/dev/null 2>"$work/err"; then
+    if ! /usr/bin/time -o "$work/time" -f '%e %M %U %S' "$@" >/dev/null 2>"$work/err"; then
         cat "$work/err" >&2
         return 1
     fi
     report=$(tail -n 1 "$work/time")
+    awk -v r="$report" 'BEGIN {split(r, a, " "); printf "%.2f\n", a[3] + a[4]}' >"$work/cpu"
     awk -v r="$report" 'BEGIN {split(r, a, " "); printf "%.3f\t%.1f\n", a[1], a[2] / 1024}'
 }
 
@@ -91,6 +93,31 @@ rss() {
         return 1
     fi
     awk -v a="$anon" -v f="$file" 'BEGIN {printf "%.1f\t%.1f\n", a / 1024, f / 1024}'
+}
+
+# The sqlite3 shell's anchor of a put of a folder: every file of it as one row, in one transaction of a WAL database.
+shellInserts() {  # folder
+    echo "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS f (name TEXT PRIMARY KEY, d BLOB);
+        BEGIN; INSERT INTO f SELECT name, data FROM fsdir('$1') WHERE mode & 32768; COMMIT;"
+}
+
+# A put of a folder of small files next to the sqlite3 shell inserting them, with the CPU each spends per file, and
+# the connections the put opens (none: the command reaches its own service in process).
+putAgainstShell() {  # layer, folder, count
+    local putS putCpu shellS shellCpu connects=n/a
+    IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" "$1" --input "$2")
+    putCpu=$(cat "$work/cpu")
+    IFS=$'\t' read -r shellS _ < <(measure sqlite3 "$work/shell-$1.db" "$(shellInserts "$2")")
+    shellCpu=$(cat "$work/cpu")
+    rm -f "$work/shell-$1.db"*
+    row "partition put --input, $3 files of 1 KiB (anchor sqlite3 shell one transaction)" "$putS" "$shellS"
+    awk -v p="$putCpu" -v s="$shellCpu" -v n="$3" 'BEGIN {printf "   put --input of %d files: %.3f ms of CPU per partition (sqlite3 shell: %.3f ms)\n", \
+        n, p * 1000 / n, s * 1000 / n}'
+    if command -v strace >/dev/null 2>&1; then
+        connects=$(strace -f -e trace=connect "$qev" local catalog layer partition put "$catalog" "$1" \
+            --input "$2" 2>&1 >/dev/null | grep -c 'sa_family=AF_INET' || true)
+    fi
+    echo "   TCP connections opened by one put --input of $3 files: ${connects:-0}"
 }
 
 row() {  # path, project seconds, anchor seconds
@@ -150,6 +177,11 @@ row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS"
 IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
 row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
 rm -f "$work/anchor-files.db"*
+if command -v sqlite3 >/dev/null 2>&1; then
+    "$qev" local catalog layer add "$catalog" shell Shell --versioned --summary s --description d \
+        --content-type application/octet-stream --partitioning generic >/dev/null
+    putAgainstShell shell "$work/in/small" "$files"
+fi
 
 IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
     --output "$work/out/small")
@@ -220,6 +252,11 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
     IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
     row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
     echo "   $many files: put peak $putM MiB"
+    if command -v sqlite3 >/dev/null 2>&1; then
+        "$qev" local catalog layer add "$catalog" many-shell ManyShell --versioned --summary s --description d \
+            --content-type application/octet-stream --partitioning generic >/dev/null
+        putAgainstShell many-shell "$work/in/many" "$many"
+    fi
     # A local command's start on a catalog that large: its cost must not follow the number of partitions.
     row "qev local catalog list, $many partitions (anchor qev --help)" "$(best "$qev" local catalog list)" \
         "$(best "$qev" --help)"

@@ -4,9 +4,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
@@ -46,6 +50,47 @@ TEST(StartUp, HelpMapsNoLibraryLoadedOnFirstUse) {
          {"libcrypto", "libssl", "libcpp-httplib", "libbrotlicommon", "libcurl", "libgeos_c", "libzip"}) {
         EXPECT_THAT(mapped, Not(Contains(library)));
     }
+}
+
+// The libraries the loader maps during a run, by their names up to their first dot ("libc", "libcurl").
+std::set<std::string> mappedBy(const qev::test::RunResult& result) {
+    std::set<std::string> mapped;
+    const std::regex file(R"(file=(?:[^ \[]*/)?([^ /.\[]+))");
+    for (std::sregex_iterator at(result.err.begin(), result.err.end(), file), end; at != end; ++at) {
+        mapped.insert((*at)[1].str());
+    }
+    return mapped;
+}
+
+// A local command reaches its own service in process: it never maps the transfer library, which every request over
+// the network needs.
+TEST(StartUp, LocalCommandsMapNoTransferLibrary) {
+    if (Sanitized) GTEST_SKIP() << "a sanitizer build links the libraries it would map on first use";
+    TempDir home;
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home.path().string()).env("OSTREL_LOCAL_FOLDER", (home.path() / "local").string());
+    const auto in = home.path() / "in";
+    std::filesystem::create_directories(in);
+    for (const char* name : {"a", "b", "c"}) std::ofstream(in / name) << "bytes of " << name;
+    const std::string catalog = "zri:local:data:::mapped";
+    const std::vector<std::vector<std::string>> commands = {
+        {"local", "catalog", "create", "mapped", "Mapped", "--summary", "s", "--description", "d"},
+        {"local", "catalog", "layer", "add", catalog, "files", "Files", "--versioned", "--summary", "s",
+         "--description", "d", "--content-type", "application/octet-stream", "--partitioning", "generic"},
+        {"local", "catalog", "layer", "partition", "put", catalog, "files", "--input", in.string()},
+        {"local", "catalog", "layer", "partition", "get", catalog, "files", "--all", "--output",
+         (home.path() / "out").string()},
+        {"local", "catalog", "list"},
+    };
+    for (const auto& command : commands) {
+        const auto result = runner.run(command, "", {{"LD_DEBUG", "files"}});
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+        const auto mapped = mappedBy(result);
+        ASSERT_THAT(mapped, Contains("libc")) << "the loader printed nothing";
+        EXPECT_THAT(mapped, Not(Contains("libcurl"))) << command[3];
+    }
+    std::ifstream back(home.path() / "out" / "b");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "bytes of b");
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 #include <boost/json.hpp>
 #include <boost/url.hpp>
 #include <cctype>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "base/http/InProcess.h"
 #include "base/log/Log.h"
 #include "base/log/Secrets.h"
 #include "base/text/PercentEncoding.h"
@@ -818,8 +820,155 @@ Response Hop::finish() {
     return std::move(response_);
 }
 
+// A hop to a service of this process (serveInProcess), driven as a Hop is: the same callbacks in the same order,
+// without a socket. The service answers on the driving thread; the body is pulled from it piece by piece as the
+// hop is driven, so that a slow sink holds the service's body back as a slow connection would.
+class LocalHop {
+public:
+    LocalHop(std::shared_ptr<const InProcessService> service, const Request& req, const std::string& url,
+             const std::string& method, std::string_view body, bool useSource, const ClientSettings& s,
+             bool followRedirects, const std::function<bool()>* holdBody)
+        : service_(std::move(service)),
+          req_(req),
+          url_(url),
+          userAgent_(s.userAgent),
+          followRedirects_(followRedirects),
+          holdBody_(holdBody) {
+        sent_.method = methodUpper(method);
+        sent_.url = url;
+        sent_.headers = req.headers;
+        if (useSource && req.bodySource) {
+            sent_.bodySource = req.bodySource;
+            sent_.bodyLength = req.bodyLength;
+        } else if (!body.empty()) {
+            sent_.bodySource = [body, offset = std::size_t{0}](char* buffer, std::size_t size) mutable {
+                const std::size_t n = std::min(size, body.size() - offset);
+                std::memcpy(buffer, body.data() + offset, n);
+                offset += n;
+                return n;
+            };
+            sent_.bodyLength = static_cast<std::int64_t>(body.size());
+        }
+        rememberSentSecrets(req, s);
+        log_ = logEnabled();
+        if (log_) logRequest(req, url, sent_.method, useSource ? std::string_view() : body);
+    }
+
+    bool drive(const std::function<bool()>& leave, std::optional<std::chrono::steady_clock::time_point> = {}) {
+        if (ended_) return true;
+        try {
+            if (!answered_) {
+                answered_ = true;
+                answer_ = (*service_)(sent_, userAgent_);
+                response_.headers = answer_.headers;
+                response_.reason = answer_.reason;
+                followed_ = followRedirects_ && isRedirectStatus(answer_.status) &&
+                            response_.headers.contains("Location");
+                bodyEnded_ = !answer_.next;
+                if (!bodyEnded_ && leave && leave()) return false;
+            }
+            const BodySink deliver = [this](const char* data, std::size_t n) { offer(data, n); };
+            for (;;) {
+                if (!held_.empty()) {
+                    if ((*holdBody_)()) {
+                        if (leave && leave()) return false;
+                        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                        continue;
+                    }
+                    const std::string piece = std::exchange(held_, std::string());
+                    hand(piece.data(), piece.size());
+                }
+                if (bodyEnded_) return end();
+                bodyEnded_ = !answer_.next(deliver);
+                if (!bodyEnded_ && held_.empty() && req_.sinkFlush && response_.hasBody && !followed_) {
+                    req_.sinkFlush();
+                }
+                if (bodyEnded_ && held_.empty()) return end();
+                if (leave && leave()) return false;
+            }
+        } catch (...) {
+            failure_ = std::current_exception();
+            return end();
+        }
+    }
+
+    void wake() const {}
+
+    Response finish() {
+        if (!ended_) {
+            throw std::logic_error("an exchange is finished before its end (" + req_.method + " " + req_.url + ")");
+        }
+        if (failure_) {
+            if (log_) emitLog("< failed " + url_ + ": the service of this process broke the answer off");
+            std::rethrow_exception(failure_);
+        }
+        response_.status = answer_.status;
+        response_.effectiveUrl = url_;
+        if (log_) logResponse(response_, url_);
+        if (!followed_) sendHead();
+        return std::move(response_);
+    }
+
+private:
+    // A piece of the body: held while the request asks for it (and behind a piece that is held), else handed on.
+    void offer(const char* data, std::size_t n) {
+        if (n == 0) return;
+        if (!held_.empty() || (holdBody_ != nullptr && !followed_ && (*holdBody_)())) {
+            held_.append(data, n);
+            return;
+        }
+        hand(data, n);
+    }
+
+    void hand(const char* data, std::size_t n) {
+        response_.hasBody = true;
+        if (followed_) return;  // the body of a redirect that will be followed is not kept
+        if (req_.sink) {
+            sendHead();
+            req_.sink(data, n);
+        } else {
+            response_.body.append(data, n);
+        }
+    }
+
+    void sendHead() {
+        if (headSent_ || !req_.onHead) return;
+        headSent_ = true;
+        req_.onHead(answer_.status, response_.headers);
+    }
+
+    bool end() {
+        ended_ = true;
+        answer_.next = nullptr;  // what the service holds for the body goes now
+        return true;
+    }
+
+    const std::shared_ptr<const InProcessService> service_;
+    const Request& req_;
+    const std::string& url_;
+    const std::string userAgent_;
+    const bool followRedirects_;
+    const std::function<bool()>* holdBody_;
+    Request sent_;
+    InProcessAnswer answer_;
+    Response response_;
+    std::string held_;  // a body piece that the request holds back
+    std::exception_ptr failure_;
+    bool answered_ = false;
+    bool bodyEnded_ = false;
+    bool followed_ = false;
+    bool headSent_ = false;
+    bool ended_ = false;
+    bool log_ = false;
+};
+
 Response perform(const Request& req, const std::string& url, const std::string& method, std::string_view body,
                  bool useSource, const ClientSettings& s) {
+    if (auto service = inProcessServiceOf(url)) {
+        LocalHop hop(std::move(service), req, url, method, body, useSource, s, s.followRedirects, nullptr);
+        hop.drive(nullptr);
+        return hop.finish();
+    }
     Hop hop(req, url, method, body, useSource, s, s.followRedirects, nullptr);
     hop.drive(nullptr);
     return hop.finish();
@@ -842,11 +991,22 @@ Origin originOf(const boost::urls::url_view& u) {
 
 }  // namespace
 
-// A hop of its own on the heap, where libcurl finds it whichever thread drives it.
-struct Exchange::State : Hop {
-    State(const HttpClient& client, const Request& request)
-        : Hop(request, request.url, request.method, bodyOf(request), static_cast<bool>(request.bodySource),
-              client.settings(), false, request.holdBody ? &request.holdBody : nullptr) {}
+// A hop of its own on the heap, where libcurl finds it whichever thread drives it; in process when a service of this
+// process answers the URL.
+struct Exchange::State {
+    State(const HttpClient& client, const Request& request) {
+        const auto* hold = request.holdBody ? &request.holdBody : nullptr;
+        if (auto service = inProcessServiceOf(request.url)) {
+            local = std::make_unique<LocalHop>(std::move(service), request, request.url, request.method,
+                                               bodyOf(request), static_cast<bool>(request.bodySource),
+                                               client.settings(), false, hold);
+        } else {
+            hop = std::make_unique<Hop>(request, request.url, request.method, bodyOf(request),
+                                        static_cast<bool>(request.bodySource), client.settings(), false, hold);
+        }
+    }
+    std::unique_ptr<LocalHop> local;
+    std::unique_ptr<Hop> hop;
 };
 
 Exchange::Exchange(const HttpClient& client, const Request& request)
@@ -855,20 +1015,20 @@ Exchange::Exchange(const HttpClient& client, const Request& request)
 Exchange::~Exchange() = default;
 
 bool Exchange::drive(const std::function<bool()>& leave, std::optional<std::chrono::steady_clock::time_point> until) {
-    return state_->drive(leave, until);
+    return state_->local ? state_->local->drive(leave, until) : state_->hop->drive(leave, until);
 }
 
 void Exchange::wake() {
-    state_->wake();
+    if (state_->hop) state_->hop->wake();
 }
 
 Response Exchange::finish() {
-    return state_->finish();
+    return state_->local ? state_->local->finish() : state_->hop->finish();
 }
 
-HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) {
-    ConnectionCache::instance();
-}
+// The transfer library is set up by the first request that leaves the process, not here: a run whose requests all
+// stay in it never maps it.
+HttpClient::HttpClient(ClientSettings settings) : settings_(std::move(settings)) {}
 
 Response HttpClient::execute(const Request& request) const {
     std::string url = request.url;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
+#include <cctype>
 #include <cstring>
 #include <ctime>
 #include <utility>
@@ -419,17 +421,16 @@ private:
     bool ended_ = false;
 };
 
-// Reads a request body from its connection, decoded by its Content-Encoding.
-bool readRequestBody(ConnectionStream& stream, const httplib::Request& request,
+// Reads a request body as `raw` gives it, decoded by its Content-Encoding.
+bool readRequestBody(const std::function<bool(const httplib::ContentReceiver&)>& raw, const httplib::Request& request,
                      const httplib::ContentReceiver& receiver) {
     const auto coding = text::toLower(text::trim(request.get_header_value("Content-Encoding"), " \t"));
-    if (coding.empty() || coding == "identity") return stream.readBody(receiver);
+    if (coding.empty() || coding == "identity") return raw(receiver);
     if (coding != "gzip" && coding != "deflate") {
         throw UnsupportedMediaTypeException("Unsupported Content-Encoding: " + coding);
     }
     Inflater inflater(receiver);
-    return stream.readBody([&](const char* data, std::size_t size) { return inflater.push(data, size); }) &&
-           inflater.ended();
+    return raw([&](const char* data, std::size_t size) { return inflater.push(data, size); }) && inflater.ended();
 }
 
 // The stream of the connection whose request this thread is answering.
@@ -817,7 +818,8 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
     ConnectionStream* const stream = currentStream;
     const httplib::ContentReader own(
         [stream, &request](const httplib::ContentReceiver& receiver) {
-            return readRequestBody(*stream, request, receiver);
+            return readRequestBody(
+                [stream](const httplib::ContentReceiver& raw) { return stream->readBody(raw); }, request, receiver);
         },
         [](const httplib::MultipartContentHeader&, const httplib::ContentReceiver&) { return false; });
     Exchange exchange(request, response, reader != nullptr && stream != nullptr ? &own : reader);
@@ -908,6 +910,205 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
         (!response.body.empty() || response.content_provider_)) {
         stream->holdHead();
     }
+}
+
+namespace {
+
+// Whether the library reads a Range value (it refuses any other with 416 before routing): "bytes=" and ranges of
+// optional digits "first-last", the ones after a comma with blanks before them, none with last before first.
+bool libraryReadsRange(std::string_view value) {
+    constexpr std::string_view unit = "bytes=";
+    if (!value.starts_with(unit)) return false;
+    std::string_view rest = value.substr(unit.size());
+    bool firstRange = true;
+    while (true) {
+        if (!firstRange) {
+            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
+        }
+        const auto digits = [&rest](std::optional<std::uint64_t>& number) {
+            std::size_t n = 0;
+            while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
+            bool fits = true;
+            if (n > 0) {
+                std::uint64_t parsed = 0;
+                const auto read = std::from_chars(rest.data(), rest.data() + n, parsed);
+                fits = read.ec == std::errc() && parsed <= static_cast<std::uint64_t>(INT64_MAX);
+                number = parsed;
+            }
+            rest.remove_prefix(n);
+            return fits;
+        };
+        std::optional<std::uint64_t> first;
+        std::optional<std::uint64_t> last;
+        if (!digits(first) || rest.empty() || rest.front() != '-') return false;
+        rest.remove_prefix(1);
+        if (!digits(last)) return false;
+        if (first && last && *first > *last) return false;
+        if (rest.empty()) return true;
+        if (rest.front() != ',') return false;
+        rest.remove_prefix(1);
+        firstRange = false;
+    }
+}
+
+// The request target and the authority of an absolute URL.
+std::pair<std::string, std::string> targetOf(const std::string& url) {
+    const auto scheme = url.find("://");
+    const auto from = scheme == std::string::npos ? 0 : scheme + 3;
+    const auto slash = url.find_first_of("/?#", from);
+    std::string authority = url.substr(from, slash == std::string::npos ? std::string::npos : slash - from);
+    std::string target = slash == std::string::npos ? "/" : url.substr(slash);
+    if (const auto fragment = target.find('#'); fragment != std::string::npos) target.resize(fragment);
+    if (target.empty() || target.front() == '?') target.insert(target.begin(), '/');
+    return {std::move(target), std::move(authority)};
+}
+
+// The body of an answer, pulled piece by piece: its string, or its content provider as the library would call it.
+class AnswerBody {
+public:
+    explicit AnswerBody(std::shared_ptr<httplib::Response> response) : response_(std::move(response)) {}
+
+    bool next(const base::http::BodySink& sink) {
+        auto& response = *response_;
+        if (!response.content_provider_) {
+            if (!response.body.empty()) sink(response.body.data(), response.body.size());
+            return false;
+        }
+        bool ended = false;
+        httplib::DataSink out;
+        out.write = [&](const char* data, std::size_t size) {
+            offset_ += size;
+            sink(data, size);
+            return true;
+        };
+        out.done = [&ended] { ended = true; };
+        out.is_writable = [] { return true; };
+        // A provider without a length is kept as one that ignores the length.
+        const std::size_t left = response.is_chunked_content_provider_ ? 0 : response.content_length_ - offset_;
+        const bool going = response.content_provider_(offset_, left, out);
+        if (!going) throw base::http::ProtocolError("the answer's body broke off");
+        if (!response.is_chunked_content_provider_) ended = offset_ >= response.content_length_;
+        if (ended) response.content_provider_success_ = true;
+        return !ended;
+    }
+
+private:
+    std::shared_ptr<httplib::Response> response_;
+    std::size_t offset_ = 0;
+};
+
+}  // namespace
+
+base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Request& sent,
+                                                        const std::string& userAgent) {
+    auto request = std::make_shared<httplib::Request>();
+    auto response = std::make_shared<httplib::Response>();
+    auto [target, authority] = targetOf(sent.url);
+    request->method = base::text::toUpper(sent.method);
+    request->target = target;
+    request->path = target.substr(0, target.find('?'));
+    request->version = "HTTP/1.1";
+    for (const auto& header : sent.headers.entries()) request->headers.emplace(header.name, header.value);
+    // What the client adds to every request it sends over the network.
+    const auto addMissing = [&request](const char* name, const std::string& value) {
+        if (!request->has_header(name)) request->headers.emplace(name, value);
+    };
+    addMissing("Host", authority);
+    if (!userAgent.empty()) addMissing("User-Agent", userAgent);
+    addMissing("Accept", "*/*");
+    const bool sendsBody = static_cast<bool>(sent.bodySource) || request->method == "POST" ||
+                           request->method == "PUT" || request->method == "PATCH";
+    if (sendsBody && request->method != "HEAD") {
+        if (!sent.bodySource || sent.bodyLength) {
+            addMissing("Content-Length", std::to_string(sent.bodyLength.value_or(0)));
+        } else {
+            addMissing("Transfer-Encoding", "chunked");
+        }
+    }
+
+    base::http::InProcessAnswer answer;
+    const auto finish = [&](bool withBody) {
+        if (response->status == -1) response->status = 200;
+        if (!response->has_header("Content-Type") &&
+            (!response->body.empty() || response->content_length_ > 0 || response->content_provider_)) {
+            response->set_header("Content-Type", "text/plain");
+        }
+        if (response->content_provider_ && response->is_chunked_content_provider_) {
+            response->set_header("Transfer-Encoding", "chunked");
+        } else if (!response->has_header("Content-Length")) {
+            response->set_header("Content-Length", std::to_string(response->content_provider_
+                                                                      ? response->content_length_
+                                                                      : response->body.size()));
+        }
+        if (requestLogger_) requestLogger_(*request, *response);
+        answer.status = response->status;
+        for (const auto& [name, value] : response->headers) answer.headers.add(name, value);
+        if (withBody && request->method != "HEAD" && (response->content_provider_ || !response->body.empty())) {
+            answer.next = [body = std::make_shared<AnswerBody>(response), request](const base::http::BodySink& sink) {
+                return body->next(sink);
+            };
+        }
+        return std::move(answer);
+    };
+
+    // The head is checked as it would go on the wire.
+    std::string head = request->method + " " + request->target + " HTTP/1.1\r\n";
+    for (const auto& [name, value] : request->headers) head += name + ": " + value + "\r\n";
+    head += "\r\n";
+    const auto check = HeadCheck::of(head);
+    if (!check.sound()) {
+        response->status = check.status;
+        response->set_header("Connection", "close");
+        response->set_content(check.reason + "\n", "text/plain; charset=utf-8");
+        addDate(*response);
+        return finish(true);
+    }
+    if (request->has_header("Range") && !libraryReadsRange(request->get_header_value("Range"))) {
+        response->status = 416;
+        if (libraryErrorHandler_) libraryErrorHandler_(*request, *response);
+        addDate(*response);
+        return finish(true);
+    }
+
+    // The body is read from the request as it is sent: by pieces of the size a connection gives.
+    const httplib::ContentReader reader(
+        [&sent, request](const httplib::ContentReceiver& receiver) {
+            return readRequestBody(
+                [&sent](const httplib::ContentReceiver& raw) {
+                    if (!sent.bodySource) return true;
+                    // A body of known length needs no more room than it has (and one more byte to see its end).
+                    constexpr std::size_t PIECE = 256 * 1024;
+                    const std::size_t room =
+                        sent.bodyLength ? std::min<std::size_t>(PIECE, static_cast<std::size_t>(*sent.bodyLength) + 1)
+                                        : PIECE;
+                    std::string buffer(room, '\0');
+                    std::uint64_t given = 0;
+                    while (true) {
+                        const std::size_t n = sent.bodySource(buffer.data(), buffer.size());
+                        if (n == 0) break;
+                        given += n;
+                        if (!raw(buffer.data(), n)) return false;
+                    }
+                    return !sent.bodyLength || given == static_cast<std::uint64_t>(*sent.bodyLength);
+                },
+                *request, receiver);
+        },
+        [](const httplib::MultipartContentHeader&, const httplib::ContentReceiver&) { return false; });
+    const bool readsBody = request->method == "POST" || request->method == "PUT" || request->method == "PATCH" ||
+                           request->method == "DELETE";
+    // The thread may be answering a request of a connection itself: that one's stream is not this request's.
+    ConnectionStream* const outer = std::exchange(currentStream, nullptr);
+    const bool outerRouted = routedRequest;
+    try {
+        handle(*request, *response, readsBody ? &reader : nullptr);
+    } catch (...) {
+        currentStream = outer;
+        routedRequest = outerRouted;
+        throw;
+    }
+    currentStream = outer;
+    routedRequest = outerRouted;
+    return finish(true);
 }
 
 int HttpServer::bind(int port) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/http/InProcess.h"
 #include "base/httpserver/RequestFraming.h"
 #include "base/httpserver/RewriteRule.h"
 #include "base/httpserver/Router.h"
@@ -144,6 +145,11 @@ public:
 
     // The workers of the running server; null before start.
     std::shared_ptr<WorkerPool> workerPool() const;
+
+    // Answers a request of this process without a socket (base::http::serveInProcess), on the calling thread: the
+    // same checks of its head and of its Range value, the same filters, rewrite rules, routes and answers, and the
+    // request logger, as over a connection. The body of the answer is pulled as the client reads it.
+    base::http::InProcessAnswer answerInProcess(const base::http::Request& request, const std::string& userAgent);
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);

@@ -43,14 +43,16 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
 }
 
 std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
-    // Every run that makes an actor system makes requests: the transfer library loads while the rest is set up, and
-    // is done before the run ends.
-    base::http::prepareTransfers();
-    context.addTeardownTask([] { base::http::awaitPreparedTransfers(); });
     const auto mode = context.getClientConfigurationMode();
-    if (mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE) {
-        context.supplyAndStartLocalDataService();
+    const bool local = mode == ClientConfigurationMode::LOCAL_ONLINE || mode == ClientConfigurationMode::LOCAL_OFFLINE;
+    // Every other run that makes an actor system makes requests over the network: the transfer library loads while
+    // the rest is set up, and is done before the run ends. A local run's requests reach its own service in process;
+    // the library loads only for one that leaves it.
+    if (!local) {
+        base::http::prepareTransfers();
+        context.addTeardownTask([] { base::http::awaitPreparedTransfers(); });
     }
+    if (local) context.supplyAndStartLocalDataService();
     auto overrides = dataClientOverrides(context);
     data::client::DataClientSettingsExt::setConfigurationOverrides(overrides);
     auto& runtime = base::runtime::Runtime::global();

@@ -68,6 +68,8 @@ std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionConte
     auto service = std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig()));
     announceLockWaits(context);
     service->start(false);
+    // The run's own requests reach it without a socket; its port still serves every other client.
+    service->serveInProcess();
     return service;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "ServerTestSupport.h"
+#include "base/http/HttpClient.h"
+#include "base/http/InProcess.h"
 #include "base/sys/PosixSockets.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
@@ -105,6 +107,43 @@ TEST(ServerBaseTest, RewriteRulesApplyBeforeHandlers) {
     EXPECT_EQ(answer->body, "ab");
     EXPECT_TRUE(answer->has_header("Date"));
     EXPECT_FALSE(answer->has_header("Server"));
+}
+
+TEST(ServerBaseTest, ItsOwnProcessReachesTheServerWithoutASocketUntilItStops) {
+    struct Echo : base::httpserver::RequestHandler {
+        void addRoutes(base::httpserver::Routes& routes) override {
+            routes.get("/a/b", [](base::httpserver::Exchange& e) {
+                e.response().set_content(e.header("Host"), "text/plain");
+            });
+        }
+    };
+    servertest::TestBootstrap::mounter() = [](common::server::WebAppContext& context) {
+        context.mount("/", std::make_shared<Echo>());
+    };
+    TestServer server(std::nullopt, std::nullopt, "127.0.0.1", {base::httpserver::RewriteRule::compactSlashes()});
+    server.serveInProcess();  // not started: nothing to serve yet
+    const auto url = server.start(false);
+    servertest::TestBootstrap::mounter() = nullptr;
+    server.serveInProcess();
+    EXPECT_EQ(server.started, std::vector<std::string>{url}) << "serving in process starts nothing again";
+
+    const base::http::HttpClient client;
+    base::http::Request request;
+    request.url = url + "//a///b";
+    const auto connects = base::http::connectionStats().connectsMade;
+    const auto answer = client.execute(request);
+    EXPECT_EQ(base::http::connectionStats().connectsMade, connects);
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, "127.0.0.1:" + std::to_string(server.port()));  // the Host check saw the URL's authority
+    // The server's port still serves other clients.
+    httplib::Client other("127.0.0.1", server.port());
+    const auto overSocket = other.Get("/a/b");
+    ASSERT_TRUE(overSocket);
+    EXPECT_EQ(overSocket->status, 200);
+
+    server.stop();
+    EXPECT_EQ(base::http::inProcessServiceOf(url + "/a/b"), nullptr);
+    EXPECT_THROW(client.execute(request), base::http::HttpError);  // refused, as a stopped server's port refuses
 }
 
 TEST(ServerBaseTest, BootstrapFailureFailsStart) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/http/InProcess.h"
 #include "base/runtime/DetachedThreads.h"
 #include "base/sys/System.h"
 #include "platform/data/local/common/server/ErrorResponse.h"
@@ -236,8 +237,49 @@ bool ServerBase::stop() {
     return stopLocked();
 }
 
+void ServerBase::serveInProcess() {
+    std::lock_guard lock(mutex_);
+    if (inProcess_ || !server_ || !started_) return;
+    inProcess_ = std::make_shared<InProcessGate>();
+    inProcess_->server = server_.get();
+    inProcessOrigin_ = urlOf(*server_);
+    base::http::serveInProcess(
+        inProcessOrigin_, [gate = inProcess_](const base::http::Request& request, const std::string& userAgent) {
+            std::shared_lock held(gate->mutex);
+            auto* const server = gate->server.load();
+            if (server == nullptr) {
+                throw base::http::ConnectError("The service has stopped (" + request.method + " " + request.url + ")");
+            }
+            auto answer = server->answerInProcess(request, userAgent);
+            if (answer.next) {
+                // The body is pulled while the server is there, and fails once it has stopped.
+                answer.next = [gate, next = std::move(answer.next)](const base::http::BodySink& sink) {
+                    std::shared_lock pulling(gate->mutex);
+                    if (gate->server == nullptr) throw base::http::ProtocolError("The service has stopped");
+                    return next(sink);
+                };
+            }
+            return answer;
+        });
+}
+
+void ServerBase::closeInProcess() {
+    if (!inProcess_) return;
+    base::http::stopServingInProcess(inProcessOrigin_);
+    // No request reaches the server from now on; as a stop over the network, it waits for the requests under way at
+    // most the stop time.
+    inProcess_->server = nullptr;
+    std::unique_lock closing(inProcess_->mutex, std::defer_lock);
+    if (!closing.try_lock_for(settings_.stopTimeout)) {
+        logger()->warn("Requests of this process are still running {} ms after the stop of the server",
+                       settings_.stopTimeout.count());
+    }
+    inProcess_.reset();
+}
+
 bool ServerBase::stopLocked() {
     if (!server_) return true;
+    closeInProcess();
     server_->stop();
     if (scheduler_) scheduler_->shutdown();
     if (server_->awaitEnd(settings_.stopTimeout)) return true;

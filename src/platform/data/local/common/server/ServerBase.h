@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -88,6 +90,10 @@ public:
     int port();
     // The workers of the running server; null before start.
     std::shared_ptr<base::httpserver::WorkerPool> workerPool();
+    // From now on the requests of this process to the server's URL are answered in process, without a socket
+    // (base::http::serveInProcess), until the server stops; the server still serves every other client over its
+    // port. Does nothing before the server has started.
+    void serveInProcess();
     // The timer of the server's timed tasks, "<name>-Scheduler-<n>": made with the server, shut down when it stops;
     // null before the server is built.
     std::shared_ptr<base::runtime::Scheduler> scheduler();
@@ -110,7 +116,17 @@ private:
     bool stopLocked();                       // under mutex_
     std::string urlOf(const base::httpserver::HttpServer& server) const;
 
+    // The server as the requests of this process reach it; emptied, once the requests under way have left it, when
+    // the server stops.
+    struct InProcessGate {
+        std::shared_timed_mutex mutex;  // held shared by the requests under way
+        std::atomic<base::httpserver::HttpServer*> server{nullptr};
+    };
+    void closeInProcess();  // under mutex_
+
     ServerBaseSettings settings_;
+    std::shared_ptr<InProcessGate> inProcess_;  // under mutex_
+    std::string inProcessOrigin_;               // under mutex_
     std::recursive_mutex mutex_;
     std::unique_ptr<base::httpserver::HttpServer> server_;
     std::unique_ptr<WebAppContext> context_;
