@@ -1,8 +1,6 @@
 #include "platform/cli/commands/flow/FlowVersionCommands.h"
 
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::flow {
 
@@ -10,13 +8,7 @@ void declareVersionParameters(CommandOptions& options, std::vector<std::string>&
                               std::string_view parameter) {
     const std::string zri = std::string(parameter) + " ZRI";
     const std::string placeholder = arity == 1 ? zri : zri + "> <" + std::string(parameter) + " version";
-    options.valueSeparator("=");
-    options.mainParameter(params)
-        .arity(arity)
-        .required()
-        .placeholder(placeholder)
-        .description("<" + placeholder + ">")
-        .validateWith<RequiredFieldValidator>();
+    declareRequiredParameters(options, params, arity, placeholder);
 }
 
 std::string versionDeleted(ExecutionContext& context, std::string_view noun, const std::string& zri,
