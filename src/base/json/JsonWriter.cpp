@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/json/JsonQuoting.h"
+
 namespace base::json {
 
 namespace {
@@ -342,18 +344,25 @@ std::string doubleText(double value) {
 }
 
 void appendQuoted(std::string& out, std::string_view text) {
-    static constexpr char HEX[] = "0123456789ABCDEF";
+    appendQuoted(out, text, QuoteStyle{});
+}
+
+void appendQuoted(std::string& out, std::string_view text, QuoteStyle style) {
+    const char* const hex = style.lowerCaseHex ? "0123456789abcdef" : "0123456789ABCDEF";
+    const auto markup = [&](unsigned char c) {
+        return style.escapeMarkup && (c == '<' || c == '>' || c == '&' || c == '=' || c == '\'');
+    };
     out += '"';
     std::size_t i = 0;
     while (i < text.size()) {
         // Copy the longest run that needs no escaping in one go, eight bytes at a time while it lasts.
         std::size_t run = i;
-        while (run + 8 <= text.size() && plainWord(text.data() + run)) {
+        while (!style.escapeMarkup && run + 8 <= text.size() && plainWord(text.data() + run)) {
             run += 8;
         }
         while (run < text.size()) {
             const auto c = static_cast<unsigned char>(text[run]);
-            if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+            if (c < 0x20 || c == '"' || c == '\\' || (c >= 0x80 && !style.keepInvalidUtf8) || markup(c)) {
                 break;
             }
             ++run;
@@ -400,8 +409,8 @@ void appendQuoted(std::string& out, std::string_view text) {
                 break;
             default:
                 out += "\\u00";
-                out += HEX[c >> 4];
-                out += HEX[c & 0x0F];
+                out += hex[c >> 4];
+                out += hex[c & 0x0F];
                 break;
         }
     }

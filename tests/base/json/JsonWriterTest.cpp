@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/json/JsonQuoting.h"
 #include "base/json/JsonWriter.h"
 
 namespace {
@@ -216,6 +217,26 @@ TEST(JsonWriterTest, Escaping) {
         object[c.text] = 1;
         EXPECT_EQ(writeCompact(object), "{" + c.printed + ":1}");
     }
+}
+
+// The markup-safe style escapes five more characters in lower-case hex and passes other bytes through as they are.
+TEST(JsonWriterTest, EscapingInMarkupSafeStyle) {
+    const base::json::QuoteStyle markup{.lowerCaseHex = true, .escapeMarkup = true, .keepInvalidUtf8 = true};
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"a<b>&c='d'", R"("a\u003cb\u003e\u0026c\u003d\u0027d\u0027")"},
+        {"a long plain run of text <", R"("a long plain run of text \u003c")"},
+        {std::string("\x1f\n\"", 3), R"("\u001f\n\"")"},
+        {"bad \xFF byte", "\"bad \xFF byte\""},
+        {"caf\xC3\xA9", "\"caf\xC3\xA9\""},
+    };
+    for (const auto& [text, printed] : cases) {
+        std::string out;
+        base::json::appendQuoted(out, text, markup);
+        EXPECT_EQ(out, printed) << printed;
+    }
+    std::string plain;
+    base::json::appendQuoted(plain, "<\x1f\xFF", base::json::QuoteStyle{});
+    EXPECT_EQ(plain, "\"<\\u001F\xEF\xBF\xBD\"");
 }
 
 TEST(JsonWriterTest, WrittenTextParsesBack) {

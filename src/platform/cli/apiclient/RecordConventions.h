@@ -40,6 +40,10 @@
 // - a record whose maps leave out their null entries when written lists those maps in `jsonNullEntriesDropped`;
 // - a value type of a record's own (not described) gives its text form and hash code by `toString()` and
 //   `hashCode()` members.
+// - fields that several records share sit in a described base that names itself as a field set
+//   (`using FieldSetOf = ItsOwnName;`, which a deriving record does not repeat): the text form and the hash code count
+//   its fields as the deriving record's own, before them, so a record reads, writes and prints as if it declared
+//   them itself.
 namespace ostrel::platform::cli::records {
 
 // What the text form shows instead of a secret's value.
@@ -213,6 +217,15 @@ inline std::string indented(const std::string& text) {
 
 std::string jsonValueText(const boost::json::value& value);
 
+template <class B>
+constexpr bool isFieldSet() {
+    if constexpr (requires { typename B::FieldSetOf; }) {
+        return std::is_same_v<typename B::FieldSetOf, B>;
+    } else {
+        return false;
+    }
+}
+
 }  // namespace detail
 
 template <class T>
@@ -329,38 +342,80 @@ std::uint32_t valueHash(const T& value) {
     }
 }
 
-// "class Name {", the indented text of the base record, one line "name: value" per own field (a masked field that
-// holds a value as TEXT_MASK), "}"; lines end with "\n".
+namespace detail {
+
+// The indented texts of the base records, those of the bases of a field set in its place.
 template <class T>
-std::string text(const T& record) {
-    std::string out = "class " + std::string(T::className) + " {\n";
-    boost::mp11::mp_for_each<detail::Bases<T>>([&](auto B) {
+void appendBaseTexts(const T& record, std::string& out) {
+    boost::mp11::mp_for_each<Bases<T>>([&](auto B) {
         using Base = typename decltype(B)::type;
-        out += "    " + detail::indented(text(static_cast<const Base&>(record))) + "\n";
+        if constexpr (isFieldSet<Base>()) {
+            appendBaseTexts(static_cast<const Base&>(record), out);
+        } else {
+            out += "    " + indented(text(static_cast<const Base&>(record))) + "\n";
+        }
     });
-    boost::mp11::mp_for_each<detail::OwnMembers<T>>([&](auto D) {
+}
+
+// One line "name: value" per field of the record's field sets, then per own field.
+template <class T>
+void appendFieldTexts(const T& record, std::string& out) {
+    boost::mp11::mp_for_each<Bases<T>>([&](auto B) {
+        using Base = typename decltype(B)::type;
+        if constexpr (isFieldSet<Base>()) appendFieldTexts(static_cast<const Base&>(record), out);
+    });
+    boost::mp11::mp_for_each<OwnMembers<T>>([&](auto D) {
         const auto& field = record.*D.pointer;
         std::string shown;
-        if constexpr (detail::IsOptional<std::remove_cvref_t<decltype(field)>>::value) {
-            shown = field && detail::masked<T>(D.name) ? std::string(TEXT_MASK) : valueText(field);
+        if constexpr (IsOptional<std::remove_cvref_t<decltype(field)>>::value) {
+            shown = field && masked<T>(D.name) ? std::string(TEXT_MASK) : valueText(field);
         } else {
             shown = valueText(field);
         }
-        out += "    " + std::string(D.name) + ": " + detail::indented(shown) + "\n";
+        out += "    " + std::string(D.name) + ": " + indented(shown) + "\n";
     });
+}
+
+template <class T>
+void foldFieldHashes(const T& record, std::uint32_t& hash) {
+    boost::mp11::mp_for_each<Bases<T>>([&](auto B) {
+        using Base = typename decltype(B)::type;
+        if constexpr (isFieldSet<Base>()) foldFieldHashes(static_cast<const Base&>(record), hash);
+    });
+    boost::mp11::mp_for_each<OwnMembers<T>>([&](auto D) { hash = 31 * hash + valueHash(record.*D.pointer); });
+}
+
+template <class T>
+void foldBaseHashes(const T& record, std::uint32_t& hash) {
+    boost::mp11::mp_for_each<Bases<T>>([&](auto B) {
+        using Base = typename decltype(B)::type;
+        if constexpr (isFieldSet<Base>()) {
+            foldBaseHashes(static_cast<const Base&>(record), hash);
+        } else {
+            hash = 31 * hash + static_cast<std::uint32_t>(hashCode(static_cast<const Base&>(record)));
+        }
+    });
+}
+
+}  // namespace detail
+
+// "class Name {", the indented text of the base record, one line "name: value" per own field (a masked field that
+// holds a value as TEXT_MASK), "}"; lines end with "\n". A field set's fields are printed as own fields.
+template <class T>
+std::string text(const T& record) {
+    std::string out = "class " + std::string(T::className) + " {\n";
+    detail::appendBaseTexts(record, out);
+    detail::appendFieldTexts(record, out);
     return out + "}";
 }
 
 // 1, then 31 times the hash so far plus each own field's hash in declared order, then the same with the base
-// record's hash code; 32-bit arithmetic with wrap-around.
+// record's hash code (a field set's fields hashed as own fields); 32-bit arithmetic with wrap-around.
 template <class T>
 std::int32_t hashCode(const T& record) {
     std::uint32_t hash = 1;
-    boost::mp11::mp_for_each<detail::OwnMembers<T>>([&](auto D) { hash = 31 * hash + valueHash(record.*D.pointer); });
-    boost::mp11::mp_for_each<detail::Bases<T>>([&](auto B) {
-        using Base = typename decltype(B)::type;
-        hash = 31 * hash + static_cast<std::uint32_t>(hashCode(static_cast<const Base&>(record)));
-    });
+    detail::foldFieldHashes(record, hash);
+    detail::foldBaseHashes(record, hash);
     return static_cast<std::int32_t>(hash);
 }
 

@@ -4,19 +4,12 @@
 #include "platform/cli/config/FlowParser.h"
 #include "platform/cli/flow/api/FlowsApi.h"
 #include "platform/cli/validators/PathToFileValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow {
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(1)
-        .required()
-        .placeholder("flow name")
-        .description("<flow name>")
-        .validateWith<RequiredFieldValidator>();
+    declareRequiredParameters(options, params_, 1, "flow name");
     options.option("--config", configPath_)
         .description("The path to the configuration file to create flow with")
         .validateWith<PathToFileValidator>();

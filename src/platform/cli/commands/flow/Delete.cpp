@@ -8,13 +8,7 @@
 namespace ostrel::platform::cli::commands::flow {
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(1)
-        .required()
-        .placeholder("flow ZRI")
-        .description("<flow ZRI>")
-        .validateWith<ZriValidator>();
+    declareRequiredParameters(options, params_, 1, "flow ZRI", std::make_shared<ZriValidator>());
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

@@ -5,7 +5,6 @@
 #include "platform/cli/config/FlowParser.h"
 #include "platform/cli/flow/api/FlowVersionsApi.h"
 #include "platform/cli/validators/PathToFileValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::flow {
 
@@ -18,13 +17,7 @@ const char* const DEPLOYED = "Flow deployment plan has been deployed";
 const char* const UNDEPLOYED = "Flow deployment plan has been undeployed";
 
 void declareFlow(CommandOptions& options, std::vector<std::string>& params, std::int64_t& timeout) {
-    options.valueSeparator("=");
-    options.mainParameter(params)
-        .arity(1)
-        .required()
-        .placeholder("flow ZRI")
-        .description("<flow ZRI>")
-        .validateWith<RequiredFieldValidator>();
+    declareRequiredParameters(options, params, 1, "flow ZRI");
     timeout = version::DEFAULT_TIMEOUT_SECONDS;
     version::declareTimeout(options, timeout);
 }

@@ -3,11 +3,24 @@
 #include "base/LineSeparator.h"
 #include "base/log/Log.h"
 #include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/catalog/Show.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::flow {
+
+void declareRequiredParameters(CommandOptions& options, std::vector<std::string>& params, int arity,
+                               const std::string& placeholder, std::shared_ptr<const IParameterValidator> check) {
+    options.valueSeparator("=");
+    options.mainParameter(params)
+        .arity(arity)
+        .required()
+        .placeholder(placeholder)
+        .description("<" + placeholder + ">")
+        .validator(check ? std::move(check) : std::make_shared<RequiredFieldValidator>());
+}
 
 std::string parsedZri(const std::string& text) {
     return zri::ZRI::fromString(text).toString();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,10 @@
 #include "platform/cli/flow/model/FlowRecords.h"
 #include "platform/cli/util/FlowUtil.h"
 #include "platform/cli/util/UUIDUtil.h"
+
+namespace ostrel::platform::cli {
+class IParameterValidator;
+}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::flow::api {}
 
@@ -63,6 +68,12 @@ Record answered(std::optional<Record> answer) {
     if (!answer) throw std::runtime_error("The flow service sent no answer");
     return std::move(*answer);
 }
+
+// The main parameters "<placeholder>", `arity` values, each required and checked by `check` (by default: not
+// empty); '=' between an option and its value.
+void declareRequiredParameters(CommandOptions& options, std::vector<std::string>& params, int arity,
+                               const std::string& placeholder,
+                               std::shared_ptr<const IParameterValidator> check = nullptr);
 
 // The canonical text of a resource name; a malformed one fails with the parser's message.
 std::string parsedZri(const std::string& text);

@@ -3,18 +3,11 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/flow/api/FlowVersionsApi.h"
 #include "platform/cli/flow/api/FlowsApi.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::flow {
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(1)
-        .required()
-        .placeholder("flow ZRI")
-        .description("<flow ZRI>")
-        .validateWith<RequiredFieldValidator>();
+    declareRequiredParameters(options, params_, 1, "flow ZRI");
     declareUpdateOptions(options, update_, "flow");
 }
 

@@ -7,6 +7,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/pipeline_migration/api/ProjectMigrationApi.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -132,12 +133,8 @@ const boost::json::object& readinessReport(const boost::json::object& report) {
 }  // namespace
 
 void Move::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipeline_)
-        .arity(1)
-        .required()
-        .placeholder("pipeline ID|ZRI")
-        .description("<pipeline ID|ZRI>");
+    flow::pipeline::version::declarePipelineParameters(options, pipeline_, {"pipeline ID|ZRI"},
+                                                       flow::pipeline::version::Described::YES);
     options.option("--number-of-versions", numberOfVersions_)
         .description("Number of versions [1-5] to include in the migration");
     options.option("--target-project", targetProject_)

@@ -12,6 +12,7 @@
 #include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
 #include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/pipeline/api/PackagesApi.h"
+#include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/pipeline/api/RuntimeEnvironmentsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -170,6 +171,17 @@ void PipelineCommandUtil::printDeprecationMessage(ExecutionContext& context,
 void PipelineCommandUtil::printDeprecationMessageWhenVerbose(ExecutionContext& context,
                                                              const std::optional<std::string>& environment) {
     if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) printDeprecationMessage(context, environment);
+}
+
+void PipelineCommandUtil::printTemplateDeprecationWhenVerbose(ExecutionContext& context, const Version& version) {
+    if (context.getDefaultOutputFormat() != OutputFormat::VERBOSE) return;
+    const auto templates = client<api::PipelineTemplatesApi>(context);
+    const auto ids = requestIds();
+    const std::string templateId = version.pipelineTemplateId ? version.pipelineTemplateId->toString() : "";
+    const auto used =
+        api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId, ids.correlationId)
+            .value_or(v2::PipelineTemplate{});
+    printDeprecationMessage(context, used.runtimeEnvironment);
 }
 
 bool PipelineCommandUtil::hasDefaultProject(ExecutionContext& context) {

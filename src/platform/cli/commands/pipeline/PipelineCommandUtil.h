@@ -68,6 +68,8 @@ public:
     // As printDeprecationMessage, only when the run's default output format (QEV_OUTPUT) is verbose.
     static void printDeprecationMessageWhenVerbose(ExecutionContext& context,
                                                    const std::optional<std::string>& environment);
+    // When verbose: the deprecation notice of the runtime environment of the version's template (asked of the service).
+    static void printTemplateDeprecationWhenVerbose(ExecutionContext& context, const v2::PipelineVersion& version);
 
     // Whether the signed-in app has a default project.
     static bool hasDefaultProject(ExecutionContext& context);

@@ -252,11 +252,9 @@ BOOST_DESCRIBE_STRUCT(InteractiveMapsLayer, (GetBaseLayer),
 
 // The four other kinds: no command looks into them, so their members hold what the service sent and write it back
 // unchanged (`crc`, `digest`, `indexProperties`, `volatileProperties` and `volume` as the JSON values they were).
-struct IndexLayer : GetBaseLayer {
-    using Base = GetBaseLayer;
-    static constexpr std::string_view className = "IndexLayer";
-    static constexpr std::string_view kinds[] = {"index", "IndexLayer"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"layerType"};
+// The index, versioned and volatile layers begin with the same fields.
+struct StoredLayerFields : GetBaseLayer {
+    using FieldSetOf = StoredLayerFields;
     std::optional<std::vector<std::string>> billingTags;
     std::optional<ContentEncoding> contentEncoding;
     std::optional<std::string> contentType;
@@ -267,6 +265,16 @@ struct IndexLayer : GetBaseLayer {
     std::optional<boost::json::value> digest;
     std::optional<std::string> zri;
     std::optional<std::string> id;
+    bool operator==(const StoredLayerFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(StoredLayerFields, (GetBaseLayer),
+                      (billingTags, contentEncoding, contentType, coverage, crc, created, description, digest, zri, id))
+
+struct IndexLayer : StoredLayerFields {
+    using Base = GetBaseLayer;
+    static constexpr std::string_view className = "IndexLayer";
+    static constexpr std::string_view kinds[] = {"index", "IndexLayer"};
+    static constexpr std::string_view jsonAlwaysWritten[] = {"layerType"};
     std::optional<boost::json::value> indexProperties;
     std::optional<std::string> name;
     std::optional<LayerSchema> schema;
@@ -275,9 +283,7 @@ struct IndexLayer : GetBaseLayer {
     std::optional<boost::json::value> volume;
     bool operator==(const IndexLayer&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(IndexLayer, (GetBaseLayer),
-                      (billingTags, contentEncoding, contentType, coverage, crc, created, description, digest, zri, id,
-                       indexProperties, name, schema, summary, tags, volume))
+BOOST_DESCRIBE_STRUCT(IndexLayer, (StoredLayerFields), (indexProperties, name, schema, summary, tags, volume))
 
 struct ObjectstoreLayer : GetBaseLayer {
     using Base = GetBaseLayer;
@@ -300,65 +306,42 @@ struct ObjectstoreLayer : GetBaseLayer {
 BOOST_DESCRIBE_STRUCT(ObjectstoreLayer, (GetBaseLayer),
                       (id, zri, name, summary, description, coverage, schema, tags, billingTags, volume, created))
 
-struct VersionedLayer : GetBaseLayer {
+// The fields that the versioned and volatile layers share, up to their own.
+struct PartitionedLayerFields : StoredLayerFields {
+    using FieldSetOf = PartitionedLayerFields;
+    std::optional<std::string> name;
+    std::optional<Partitioning> partitioning;
+    std::optional<DeprecatedPartitioningScheme> partitioningScheme;
+    std::optional<LayerSchema> schema;
+    std::optional<std::string> summary;
+    std::optional<std::vector<std::string>> tags;
+    bool operator==(const PartitionedLayerFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PartitionedLayerFields, (StoredLayerFields),
+                      (name, partitioning, partitioningScheme, schema, summary, tags))
+
+struct VersionedLayer : PartitionedLayerFields {
     using Base = GetBaseLayer;
     static constexpr std::string_view className = "VersionedLayer";
     static constexpr std::string_view kinds[] = {"versioned", "VersionedLayer"};
     static constexpr std::string_view jsonAlwaysWritten[] = {"layerType"};
-    std::optional<std::vector<std::string>> billingTags;
-    std::optional<ContentEncoding> contentEncoding;
-    std::optional<std::string> contentType;
-    std::optional<Coverage> coverage;
-    std::optional<boost::json::value> crc;
-    std::optional<std::string> created;
-    std::optional<std::string> description;
-    std::optional<boost::json::value> digest;
-    std::optional<std::string> zri;
-    std::optional<std::string> id;
-    std::optional<std::string> name;
-    std::optional<Partitioning> partitioning;
-    std::optional<DeprecatedPartitioningScheme> partitioningScheme;
-    std::optional<LayerSchema> schema;
-    std::optional<std::string> summary;
-    std::optional<std::vector<std::string>> tags;
     std::optional<boost::json::value> volume;
     bool operator==(const VersionedLayer&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(VersionedLayer, (GetBaseLayer),
-                      (billingTags, contentEncoding, contentType, coverage, crc, created, description, digest, zri, id,
-                       name, partitioning, partitioningScheme, schema, summary, tags, volume))
+BOOST_DESCRIBE_STRUCT(VersionedLayer, (PartitionedLayerFields), (volume))
 
-struct VolatileLayer : GetBaseLayer {
+struct VolatileLayer : PartitionedLayerFields {
     using Base = GetBaseLayer;
     static constexpr std::string_view className = "VolatileLayer";
     static constexpr std::string_view kinds[] = {"volatile", "VolatileLayer"};
     static constexpr std::string_view jsonAlwaysWritten[] = {"layerType"};
-    std::optional<std::vector<std::string>> billingTags;
-    std::optional<ContentEncoding> contentEncoding;
-    std::optional<std::string> contentType;
-    std::optional<Coverage> coverage;
-    std::optional<boost::json::value> crc;
-    std::optional<std::string> created;
-    std::optional<std::string> description;
-    std::optional<boost::json::value> digest;
-    std::optional<std::string> zri;
-    std::optional<std::string> id;
-    std::optional<std::string> name;
-    std::optional<Partitioning> partitioning;
-    std::optional<DeprecatedPartitioningScheme> partitioningScheme;
-    std::optional<LayerSchema> schema;
-    std::optional<std::string> summary;
-    std::optional<std::vector<std::string>> tags;
     std::optional<std::int64_t> ttl;
     std::optional<std::int64_t> ttlHours;
     std::optional<boost::json::value> volatileProperties;
     std::optional<boost::json::value> volume;
     bool operator==(const VolatileLayer&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(VolatileLayer, (GetBaseLayer),
-                      (billingTags, contentEncoding, contentType, coverage, crc, created, description, digest, zri, id,
-                       name, partitioning, partitioningScheme, schema, summary, tags, ttl, ttlHours, volatileProperties,
-                       volume))
+BOOST_DESCRIBE_STRUCT(VolatileLayer, (PartitionedLayerFields), (ttl, ttlHours, volatileProperties, volume))
 
 // One layer of a catalog, of the kind its `layerType` names; a list element of no known kind is an empty optional.
 using Layer =

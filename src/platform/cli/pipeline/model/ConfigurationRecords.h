@@ -25,7 +25,7 @@ using records::jsonFormat;
             {{E::ERROR, "error"}, {E::WARN, "warn"}, {E::INFO, "info"}, {E::DEBUG, "debug"}}); \
     }
 
-// A named logger and its level.
+// A named logger and its level; the flow pipeline service's too.
 struct Logger {
     static constexpr std::string_view className = "Logger";
     static constexpr std::string_view jsonAlwaysWritten[] = {"level", "name"};
@@ -36,7 +36,7 @@ struct Logger {
 };
 BOOST_DESCRIBE_STRUCT(Logger, (), (level, name))
 
-// The level of every logger that has none of its own.
+// The level of every logger that has none of its own; the flow pipeline service's too.
 struct RootLogger {
     static constexpr std::string_view className = "RootLogger";
     static constexpr std::string_view jsonAlwaysWritten[] = {"level"};
@@ -57,25 +57,32 @@ struct Loggers {
 };
 BOOST_DESCRIBE_STRUCT(Loggers, (), (logger, root))
 
-struct LoggingConfigurationWrapper {
+// The logging configuration of a version over the service's `Loggers` (the flow pipeline service names its list
+// otherwise), read and replaced as a whole; its one member travels as "configuration".
+template <class L>
+struct LoggingConfigurationWrapperOf {
     static constexpr std::string_view className = "LoggingConfigurationWrapper";
     static constexpr std::string_view jsonAlwaysWritten[] = {"loggers"};
-    std::optional<Loggers> loggers;
-    bool operator==(const LoggingConfigurationWrapper&) const = default;
+    std::optional<L> loggers;
+    bool operator==(const LoggingConfigurationWrapperOf&) const = default;
+    BOOST_DESCRIBE_CLASS(LoggingConfigurationWrapperOf, (), (loggers), (), ())
 };
-BOOST_DESCRIBE_STRUCT(LoggingConfigurationWrapper, (), (loggers))
 
-// The logging configuration of a version, read and replaced as a whole; its one member travels as "configuration".
-struct LoggingConfiguration {
+template <class L>
+struct LoggingConfigurationOf {
     static constexpr std::string_view className = "LoggingConfiguration";
     static constexpr base::json::Rename jsonNames[] = {{"_configuration", "configuration"}};
     static constexpr std::string_view jsonAlwaysWritten[] = {"_configuration"};
-    std::optional<LoggingConfigurationWrapper> _configuration;
-    bool operator==(const LoggingConfiguration&) const = default;
+    std::optional<LoggingConfigurationWrapperOf<L>> _configuration;
+    bool operator==(const LoggingConfigurationOf&) const = default;
+    BOOST_DESCRIBE_CLASS(LoggingConfigurationOf, (), (_configuration), (), ())
 };
-BOOST_DESCRIBE_STRUCT(LoggingConfiguration, (), (_configuration))
 
-// A time schedule in crontab form, and whether a run waits for changes of the input catalogs.
+using LoggingConfigurationWrapper = LoggingConfigurationWrapperOf<Loggers>;
+using LoggingConfiguration = LoggingConfigurationOf<Loggers>;
+
+// A time schedule in crontab form, and whether a run waits for changes of the input catalogs; the flow pipeline
+// service's too.
 struct SchedulerConfigurationTimeTriggerOptions {
     static constexpr std::string_view className = "SchedulerConfigurationTimeTriggerOptions";
     static constexpr std::string_view jsonAlwaysWritten[] = {"cronJobExpression", "processingType"};

@@ -51,7 +51,7 @@ struct RuntimeEnvironments {
 };
 BOOST_DESCRIBE_STRUCT(RuntimeEnvironments, (), (availableRuntimes))
 
-// A fixed amount of processors, memory and disk per resource unit.
+// A fixed amount of processors, memory and disk per resource unit; the flow pipeline service's too.
 struct ResourceProfile {
     static constexpr std::string_view className = "ResourceProfile";
     ReadOnly<std::string> id;

@@ -9,28 +9,12 @@
 #include "platform/cli/util/FilterUtil.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/PathToFileValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::pattern {
 
-namespace {
-
-template <class Validator>
-void declarePattern(CommandOptions& options, std::vector<std::string>& params, const std::string& placeholder) {
-    options.valueSeparator("=");
-    options.mainParameter(params)
-        .arity(1)
-        .required()
-        .placeholder(placeholder)
-        .description("<" + placeholder + ">")
-        .template validateWith<Validator>();
-}
-
-}  // namespace
-
 void Create::declareOptions(CommandOptions& options) {
-    declarePattern<RequiredFieldValidator>(options, params_, "flow pattern name");
+    declareRequiredParameters(options, params_, 1, "flow pattern name");
     options.option("--config", patternJsonPath_)
         .description("The path to the configuration file to create flow pattern with")
         .validateWith<PathToFileValidator>();
@@ -83,7 +67,7 @@ std::string Create::formatRecordAsQuiet(const model::FlowPattern& pattern) {
 }
 
 void Update::declareOptions(CommandOptions& options) {
-    declarePattern<RequiredFieldValidator>(options, params_, "pattern ZRI");
+    declareRequiredParameters(options, params_, 1, "pattern ZRI");
     declareUpdateOptions(options, update_, "flow pattern");
 }
 
@@ -108,7 +92,7 @@ std::string Update::formatRecord(const model::FlowPattern& pattern, const Consol
 }
 
 void Delete::declareOptions(CommandOptions& options) {
-    declarePattern<ZriValidator>(options, params_, "flow pattern ZRI");
+    declareRequiredParameters(options, params_, 1, "flow pattern ZRI", std::make_shared<ZriValidator>());
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {
@@ -119,7 +103,7 @@ std::string Delete::executeVerbose(ExecutionContext& context) {
 }
 
 void Show::declareOptions(CommandOptions& options) {
-    declarePattern<ZriValidator>(options, params_, "flow pattern ZRI");
+    declareRequiredParameters(options, params_, 1, "flow pattern ZRI", std::make_shared<ZriValidator>());
 }
 
 model::FlowPattern Show::executeRecord(ExecutionContext& context) {

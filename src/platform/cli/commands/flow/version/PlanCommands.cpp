@@ -11,7 +11,6 @@
 #include "platform/cli/util/PollAsyncUtil.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/PathToFileValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::version {
 
@@ -53,16 +52,6 @@ struct Words<UndeploymentPlan> {
 template <class Kind>
 std::string planPlaceholder() {
     return std::string("flow ZRI> <flow version> <") + Kind::ID_PLACEHOLDER;
-}
-
-void declarePlan(CommandOptions& options, std::vector<std::string>& params, int arity, const std::string& placeholder) {
-    options.valueSeparator("=");
-    options.mainParameter(params)
-        .arity(arity)
-        .required()
-        .placeholder(placeholder)
-        .description("<" + placeholder + ">")
-        .validateWith<RequiredFieldValidator>();
 }
 
 // A polled plan: its record, and its state as the text of a failure.
@@ -129,7 +118,7 @@ std::string PlanCreate<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanCreate<Kind>::declareOptions(CommandOptions& options) {
-    declarePlan(options, params_, 2, "flow ZRI> <flow version");
+    declareRequiredParameters(options, params_, 2, "flow ZRI> <flow version");
     options.option("--config", configPath_)
         .description(Words<Kind>::CONFIG)
         .template validateWith<PathToFileValidator>();
@@ -160,7 +149,7 @@ std::string PlanList<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanList<Kind>::declareOptions(CommandOptions& options) {
-    declarePlan(options, params_, 2, "flow ZRI> <flow version");
+    declareRequiredParameters(options, params_, 2, "flow ZRI> <flow version");
     options.option("--state", states_).description(Words<Kind>::STATES);
 }
 
@@ -197,7 +186,7 @@ std::string PlanShow<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanShow<Kind>::declareOptions(CommandOptions& options) {
-    declarePlan(options, params_, 3, planPlaceholder<Kind>());
+    declareRequiredParameters(options, params_, 3, planPlaceholder<Kind>());
 }
 
 template <class Kind>
@@ -216,7 +205,7 @@ std::string PlanDelete<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanDelete<Kind>::declareOptions(CommandOptions& options) {
-    declarePlan(options, params_, 3, planPlaceholder<Kind>());
+    declareRequiredParameters(options, params_, 3, planPlaceholder<Kind>());
 }
 
 template <class Kind>
@@ -245,7 +234,7 @@ std::string PlanExecute<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanExecute<Kind>::declareOptions(CommandOptions& options) {
-    declarePlan(options, params_, 3, planPlaceholder<Kind>());
+    declareRequiredParameters(options, params_, 3, planPlaceholder<Kind>());
     timeout_ = DEFAULT_TIMEOUT_SECONDS;
     declareTimeout(options, timeout_);
 }

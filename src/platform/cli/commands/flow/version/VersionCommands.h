@@ -2,11 +2,21 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/cli/commands/flow/FlowCommands.h"
+#include "platform/cli/commands/flow/FlowVersionCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::version {
+
+// The versions of flows, for the shared version commands.
+struct FlowVersions {
+    using Record = model::Flow;
+    static constexpr std::string_view NOUN = "flow";
+    static constexpr std::string_view PARAMETER = "flow";
+    static Record get(ExecutionContext& context, const std::string& zri, const std::string& version);
+    static void remove(ExecutionContext& context, const std::string& zri, const std::string& version);
+};
 
 // "flow version list <flow ZRI>": the versions of a flow, newest first as the service sorts them.
 class List final : public FlowListCommand<model::FlowVersionSummary> {
@@ -24,31 +34,8 @@ private:
 };
 
 // "flow version show <flow ZRI> <flow version>": one version in its detail view.
-class Show final : public FlowRecordCommand<model::Flow> {
-public:
-    std::string getDescription() const override { return "Shows flow version"; }
-    model::Flow executeRecord(ExecutionContext& context) override;
-    std::string formatRecord(const model::Flow& flow, const ConsoleFormatHelper& format) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-};
-
+using Show = VersionShow<FlowVersions>;
 // "flow version delete <flow ZRI> <flow version>": "<Version n> of flow <ZRI> has been deleted".
-class Delete final : public FlowTextCommand {
-public:
-    std::string getDescription() const override { return "Deletes a flow version"; }
-    std::string executeVerbose(ExecutionContext& context) override;
-    std::string formatVerboseAsQuiet(const std::string&) override { return params_.at(1); }
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-};
+using Delete = VersionDelete<FlowVersions>;
 
 }  // namespace ostrel::platform::cli::commands::flow::version

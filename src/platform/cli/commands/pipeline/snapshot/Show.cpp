@@ -2,6 +2,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/SnapshotsApi.h"
@@ -13,12 +14,8 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Snapshot;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(ids_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <snapshot ID")
-        .description("<pipeline ID> <snapshot ID>");
+    flow::pipeline::version::declarePipelineParameters(options, ids_, {"pipeline ID", "snapshot ID"},
+                                                       flow::pipeline::version::Described::YES);
 }
 
 Snapshot Show::executeRecord(ExecutionContext& context) {

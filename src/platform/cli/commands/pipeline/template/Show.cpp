@@ -2,6 +2,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
@@ -13,12 +14,8 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineTemplate;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(templateId_)
-        .arity(1)
-        .required()
-        .placeholder("pipeline template ID")
-        .description("<pipeline template ID>");
+    flow::pipeline::version::declarePipelineParameters(options, templateId_, {"pipeline template ID"},
+                                                       flow::pipeline::version::Described::YES);
 }
 
 PipelineTemplate Show::executeRecord(ExecutionContext& context) {

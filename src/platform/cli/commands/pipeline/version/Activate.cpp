@@ -9,6 +9,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/ScheduleOptions.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
@@ -20,7 +21,6 @@
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/util/PipelineUtil.h"
-#include "platform/cli/util/PollAsyncUtil.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
 
@@ -45,12 +45,6 @@ bool namesFile(const std::string& value) {
     std::error_code ignored;
     return std::filesystem::exists(value, ignored);
 }
-
-// A template's state with the text form the polling routine needs.
-struct TemplateState {
-    std::optional<model::PipelineTemplate::StateEnum> state;
-    std::string toString() const { return state ? std::string(base::text::enumText(*state)) : "null"; }
-};
 
 }  // namespace
 
@@ -77,41 +71,13 @@ void InputCatalogVersionValidator::validate(const std::string& name, const std::
 }
 
 void Activate::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
-    options.option("--input-catalogs", inputCatalogs_)
-        .variableArity()
-        .noSplit()
-        .description(
-            "Input catalog versions passed to the job in format "
-            "catalog_id:<changes|reprocess|no_changes>:version[:since_version] or path to pipeline-job.conf file")
-        .validateWith<InputCatalogVersionValidator>();
-    options.flag("--high-availability", highAvailability_)
-        .description(
-            "Defines if Stream Pipeline is able automatically recover after the fail and log the event of the failure. "
-            "If not present false is used");
-    options.option("--schedule", schedule_)
-        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
-        .validateWith<flow::pipeline::version::ScheduleValidator>();
-    options.option("--processing", timeBasedScheduleProcessingType_)
-        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
-        .validateWith<flow::pipeline::version::TimeBasedScheduleProcessingTypeValidator>();
-    options.option("--snapshot-id", snapshotId_)
-        .description(
-            "Activates pipeline version from a specific snapshot-id\n"
-            "  ID of the snapshot to activate a pipeline version from");
-    options.flag("--with-latest-checkpoint", useLatestCheckpoint_)
-        .description(
-            "Activates pipeline version from the latest checkpoint\n"
-            "  If no checkpoint is found, activate operation fails");
+    flow::pipeline::version::declarePipelineParameters(options, params_, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
+    options_.declare(options, "no_changes", std::make_shared<InputCatalogVersionValidator>());
 }
 
 boost::json::object Activate::executeJson(ExecutionContext& context) {
-    ScheduleOptions::validateAndSetDefaultProcessingType(schedule_, timeBasedScheduleProcessingType_);
+    ScheduleOptions::validateAndSetDefaultProcessingType(options_.schedule, options_.processing);
     const auto templates = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));
@@ -123,23 +89,18 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
                                                                      ids.requestId, ids.correlationId)
                           .value_or(model::PipelineTemplate{});
     PipelineCommandUtil::printDeprecationMessageWhenVerbose(context, used.runtimeEnvironment);
-    if (highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
+    if (options_.highAvailability) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
     // The template's own id, else the one the version names.
     waitForPipelineTemplateReady(context, templates,
                                  used.id ? used.id->toString() : textOf(resolved.pipelineTemplateId), used);
 
     const bool stream = templates::runtimeEnvironmentTypeFromValue(used.runtimeEnvironment.value_or("")) ==
                         RuntimeEnvironmentType::STREAM;
-    const bool snapshot = snapshotId_ && !snapshotId_->empty();
-    if ((snapshot || highAvailability_ || useLatestCheckpoint_) && !stream) {
-        throw std::runtime_error("Cannot be used for Batch");
-    }
-    if (snapshot && useLatestCheckpoint_) {
+    options_.checkStreamOnly(stream);
+    if (options_.snapshotGiven() && options_.useLatestCheckpoint) {
         throw std::runtime_error("Cannot use both \"--snapshot-id\" and \"--with-latest-checkpoint\" at the same time");
     }
-    if (schedule_ && stream) {
-        throw std::runtime_error("Cannot change pipeline version scheduler configuration for streaming environment");
-    }
+    options_.checkSchedule(stream);
     // The job file, the input catalogs and the snapshot id are checked before the first write.
     const model::JobCatalogVersions body = getJobCatalogVersions(used);
     updateSchedulerConfiguration(context, versions, pipelineId, versionId);
@@ -160,32 +121,17 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
 void Activate::waitForPipelineTemplateReady(ExecutionContext& context, const apiclient::RestClient& templates,
                                             const std::string& templateId, const model::PipelineTemplate& used) const {
     using State = model::PipelineTemplate::StateEnum;
-    if (used.state != State::CREATED) {
-        context.console().printWarning("Waiting for pipeline template to be ready. This may take several minutes");
-    }
-    try {
-        PollAsyncUtil::pollAsyncAPI<TemplateState>(
-            context.clock(), TemplateState{used.state},
-            [&](const TemplateState&) {
-                const auto ids = requestIds();
-                const auto read = api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId,
-                                                                                 ids.correlationId);
-                return TemplateState{read ? read->state : std::nullopt};
-            },
-            [](const TemplateState& polled) { return polled.state == State::CREATED; },
-            [](const TemplateState& polled) { return polled.state == State::CREATION_FAILED; }, TEMPLATE_POLLS,
-            TEMPLATE_POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
-    } catch (const PollingInterruptedException&) {
-        throw;
-    } catch (const AsynchronousPollTimeoutException&) {
-        throw std::runtime_error(
-            "The pipeline was not activated because the creation of the pipeline template hasn't finished yet. Please "
-            "try again");
-    } catch (const std::runtime_error&) {
-        throw std::runtime_error(
-            "The pipeline template failed to initialize. Please check the pipeline template details." + EOL +
+    flow::pipeline::version::waitForTemplateCreated<State>(
+        context, used.state,
+        [&] {
+            const auto ids = requestIds();
+            const auto read =
+                api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId, ids.correlationId);
+            return read ? read->state : std::nullopt;
+        },
+        State::CREATED, State::CREATION_FAILED, TEMPLATE_POLLS, TEMPLATE_POLL_SECONDS,
+        "The pipeline template failed to initialize. Please check the pipeline template details." + EOL +
             "Pipeline template ID: " + templateId);
-    }
 }
 
 std::map<std::string, model::InputCatalogVersion> Activate::inputCatalogsOf(
@@ -222,32 +168,34 @@ std::map<std::string, model::InputCatalogVersion> Activate::inputCatalogsOf(
 
 model::JobCatalogVersions Activate::getJobCatalogVersions(const model::PipelineTemplate& used) const {
     model::JobCatalogVersions body;
-    if (snapshotId_ && !snapshotId_->empty()) {
-        body.snapshotId = model::Uuid::fromString(PipelineUtil::parseUuid(*snapshotId_));
+    if (options_.snapshotGiven()) {
+        body.snapshotId = model::Uuid::fromString(PipelineUtil::parseUuid(*options_.snapshotId));
     }
-    if (useLatestCheckpoint_) body.useLatestCheckpoint = true;
-    if (!inputCatalogs_.empty()) {
-        body.inputCatalogs = inputCatalogsOf(inputCatalogs_, used.inputCatalogIds.value_or(std::vector<std::string>{}));
+    if (options_.useLatestCheckpoint) body.useLatestCheckpoint = true;
+    if (!options_.inputCatalogs.empty()) {
+        body.inputCatalogs =
+            inputCatalogsOf(options_.inputCatalogs, used.inputCatalogIds.value_or(std::vector<std::string>{}));
     }
-    body.highAvailability = highAvailability_;
+    body.highAvailability = options_.highAvailability;
     return body;
 }
 
 void Activate::updateSchedulerConfiguration(ExecutionContext& context, const apiclient::RestClient& versions,
                                             const std::string& pipelineId, const std::string& versionId) const {
-    if (!schedule_) return;
+    if (!options_.schedule) return;
     context.console().printWarning(
         "By using '--schedule' flag you may override the initial schedule configuration of the pipeline version");
-    const auto colon = schedule_->find(':');
-    const ScheduleType type = PipelineUtil::scheduleTypeFromValue(schedule_->substr(0, colon));
+    const std::string& schedule = *options_.schedule;
+    const auto colon = schedule.find(':');
+    const ScheduleType type = PipelineUtil::scheduleTypeFromValue(schedule.substr(0, colon));
     model::SchedulerConfiguration scheduler;
     if (type == ScheduleType::SCHEDULE_DATA_CHANGE) {
         scheduler.catalogTriggerOptions = model::SchedulerConfiguration::CatalogTriggerOptionsEnum::VERSION_RESOLVER;
     } else if (type == ScheduleType::SCHEDULE_TIME_BASED) {
         model::SchedulerConfigurationTimeTriggerOptions time;
-        time.cronJobExpression = colon == std::string::npos ? std::string() : schedule_->substr(colon + 1);
+        time.cronJobExpression = colon == std::string::npos ? std::string() : schedule.substr(colon + 1);
         time.processingType = base::text::findEnum<model::SchedulerConfigurationTimeTriggerOptions::ProcessingTypeEnum>(
-            timeBasedScheduleProcessingType_.value_or("changes"));
+            options_.processing.value_or("changes"));
         scheduler.timeTriggerOptions = time;
     }
     const auto ids = requestIds();
@@ -256,14 +204,8 @@ void Activate::updateSchedulerConfiguration(ExecutionContext& context, const api
 }
 
 std::string Activate::formatJson(const boost::json::object& version, const ConsoleFormatHelper&) {
-    std::string text =
-        "Pipeline version has been activated" + EOL + "Current state: " + VersionOperation::stateOf(version);
-    const auto* operation = version.if_contains("latestOperation");
-    if (operation && operation->is_object()) {
-        const std::string message = ConsoleFormatHelper::optString(operation->as_object(), "message");
-        if (!message.empty() && base::text::toLower(message) != "null") text += EOL + "Message: " + message;
-    }
-    return text;
+    return flow::pipeline::version::withOperationMessage(
+        "Pipeline version has been activated" + EOL + "Current state: " + VersionOperation::stateOf(version), version);
 }
 
 std::string Activate::formatJsonAsQuiet(const boost::json::object& version) {

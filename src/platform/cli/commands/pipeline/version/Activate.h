@@ -7,6 +7,7 @@
 
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClient.h"
+#include "platform/cli/commands/flow/pipeline/version/ActivateOptions.h"
 #include "platform/cli/commands/pipeline/template/RuntimeEnvironmentType.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
@@ -57,12 +58,7 @@ private:
                                       const std::string& pipelineId, const std::string& versionId) const;
 
     std::vector<std::string> params_;
-    std::vector<std::string> inputCatalogs_;
-    bool highAvailability_ = false;
-    std::optional<std::string> schedule_;
-    std::optional<std::string> timeBasedScheduleProcessingType_;
-    std::optional<std::string> snapshotId_;
-    bool useLatestCheckpoint_ = false;
+    flow::pipeline::version::ActivateOptions options_;
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version

@@ -2,6 +2,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/commands/pipeline/version/Create.h"
@@ -20,12 +21,8 @@ namespace model = cli::pipeline::model;
 using ::ostrel::platform::pipeline::PipelineConfig;
 
 void Copy::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(copyParams_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <version ID")
-        .description("<pipeline ID> <version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, copyParams_, {"pipeline ID", "version ID"},
+                                                       flow::pipeline::version::Described::YES);
     options.option("--pipeline-config", pipelineConfig_).description("File with the configuration");
     sizing_.declare(options, "copy");
     options.option("--jar", jarPath_)

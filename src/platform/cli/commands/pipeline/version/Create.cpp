@@ -4,6 +4,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/config/PipelineConfigUtil.h"
@@ -22,12 +23,9 @@ namespace api = cli::pipeline::api;
 namespace model = cli::pipeline::model;
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(4)
-        .required()
-        .placeholder("pipeline-version-name> <pipeline ID> <template ID> <pipeline-config.conf")
-        .description("<pipeline-version-name> <pipeline ID> <template ID> <pipeline-config.conf>");
+    flow::pipeline::version::declarePipelineParameters(
+        options, params_, {"pipeline-version-name", "pipeline ID", "template ID", "pipeline-config.conf"},
+        flow::pipeline::version::Described::YES);
     sizing_.declare(options, "create");
     options.option("--billing-tag", billingTag_)
         .description(

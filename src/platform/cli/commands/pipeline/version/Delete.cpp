@@ -1,6 +1,7 @@
 #include "platform/cli/commands/pipeline/version/Delete.h"
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -10,12 +11,8 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(parameters_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
     options.flag("--force", force_).description("Cancels and deactivates pipeline before deleting");
 }
 

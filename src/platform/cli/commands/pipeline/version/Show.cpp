@@ -6,9 +6,9 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/version/List.h"
-#include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
 
@@ -17,7 +17,6 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 using base::LINE_SEPARATOR;
 using cli::pipeline::model::Job;
-using cli::pipeline::model::PipelineTemplate;
 using cli::pipeline::model::PipelineVersion;
 
 namespace {
@@ -48,12 +47,8 @@ const boost::json::object* objectAt(const boost::json::object& object, std::stri
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(parameters_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
@@ -61,15 +56,7 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const PipelineVersion version =
         PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
-    if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) {
-        const auto templates = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
-        const auto ids = requestIds();
-        const std::string templateId = version.pipelineTemplateId ? version.pipelineTemplateId->toString() : "";
-        const auto used =
-            api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId, ids.correlationId)
-                .value_or(PipelineTemplate{});
-        PipelineCommandUtil::printDeprecationMessage(context, used.runtimeEnvironment);
-    }
+    PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, version);
     const auto ids = requestIds();
     const std::string versionId = version.id ? version.id->toString() : "";
     const auto jobs = api::PipelineVersionsApi::listPipelineVersionJobs(versions, pipelineId, versionId, ids.requestId,

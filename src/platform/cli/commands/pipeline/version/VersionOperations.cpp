@@ -4,8 +4,8 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
-#include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -15,7 +15,6 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Operation;
-using cli::pipeline::model::PipelineTemplate;
 using cli::pipeline::model::PipelineVersion;
 
 namespace {
@@ -45,12 +44,8 @@ std::string VersionOperation::getDescription() const {
 }
 
 void VersionOperation::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(parameters_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
     if (kind_ == Kind::RESUME) {
         options.flag("--high-availability", highAvailability_)
             .description(
@@ -65,15 +60,7 @@ boost::json::object VersionOperation::executeJson(ExecutionContext& context) {
     const PipelineVersion resolved =
         PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
     const std::string versionId = resolved.id ? resolved.id->toString() : "";
-    if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) {
-        const auto templates = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
-        const auto ids = requestIds();
-        const std::string templateId = resolved.pipelineTemplateId ? resolved.pipelineTemplateId->toString() : "";
-        const auto used =
-            api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId, ids.correlationId)
-                .value_or(PipelineTemplate{});
-        PipelineCommandUtil::printDeprecationMessage(context, used.runtimeEnvironment);
-    }
+    PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, resolved);
     if (kind_ == Kind::RESUME && highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
     const auto ids = requestIds();
     std::optional<Operation> operation;

@@ -5,9 +5,9 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
-#include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -19,7 +19,6 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Job;
 using cli::pipeline::model::Operation;
-using cli::pipeline::model::PipelineTemplate;
 using cli::pipeline::model::PipelineVersion;
 using VersionState = PipelineVersion::StateEnum;
 
@@ -64,12 +63,8 @@ std::string operationsSuffix(const apiclient::RestClient& versions, const std::s
 }  // namespace
 
 void Wait::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(parameters_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
     options.option("--job-state", targetJobStateString_)
         .description("Job state for the pipeline version (<running|completed|failed|canceled>)")
         .validateWith<JobStateValidator>();
@@ -94,15 +89,7 @@ boost::json::object Wait::executeJson(ExecutionContext& context) {
     const PipelineVersion resolved =
         PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
     const std::string versionId = resolved.id ? resolved.id->toString() : "";
-    if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) {
-        const auto templates = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
-        const auto ids = requestIds();
-        const std::string templateId = resolved.pipelineTemplateId ? resolved.pipelineTemplateId->toString() : "";
-        const auto used =
-            api::PipelineTemplatesApi::getPipelineTemplate(templates, templateId, ids.requestId, ids.correlationId)
-                .value_or(PipelineTemplate{});
-        PipelineCommandUtil::printDeprecationMessage(context, used.runtimeEnvironment);
-    }
+    PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, resolved);
     const Job::StateEnum target = base::text::findEnum<Job::StateEnum>(targetJobStateString_).value();
     const std::int32_t tries = timeout_ / POLLING_INTERVAL_SECONDS + (timeout_ % POLLING_INTERVAL_SECONDS >= 1 ? 1 : 0);
 

@@ -12,6 +12,7 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
+#include "platform/cli/pipeline/model/RuntimeRecords.h"
 #include "platform/cli/pipeline/v3/model/OffsetDateTime.h"
 #include "platform/cli/pipeline/v3/model/PolymorphicFormat.h"
 
@@ -69,20 +70,8 @@ struct RuntimeEnvironmentList {
 };
 BOOST_DESCRIBE_STRUCT(RuntimeEnvironmentList, (), (results))
 
-// The size of one worker or supervisor unit.
-struct ResourceProfile {
-    static constexpr std::string_view className = "ResourceProfile";
-
-    ReadOnly<std::string> id;
-    std::optional<std::string> label;
-    std::optional<std::string> name;
-    std::optional<float> cpuPerUnit;
-    std::optional<float> memoryInGiBPerUnit;
-    std::optional<float> diskInGiBPerUnit;
-
-    bool operator==(const ResourceProfile&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceProfile, (), (id, label, name, cpuPerUnit, memoryInGiBPerUnit, diskInGiBPerUnit))
+// The size of one worker or supervisor unit, as the version-2 service has it.
+using ResourceProfile = pipeline::model::ResourceProfile;
 
 // The resource profiles available to the caller (not paged).
 struct ResourceProfileList {

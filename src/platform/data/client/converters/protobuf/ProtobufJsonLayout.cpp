@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/json/JsonQuoting.h"
+
 namespace ostrel::platform::data::client::converters::protobuf {
 
 namespace pb = google::protobuf;
@@ -192,53 +194,9 @@ private:
         }
     }
 
+    // Markup characters escaped, lower-case hex digits, other bytes as they are.
     void string(std::string_view text) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        out += '"';
-        for (const char c : text) {
-            const auto u = static_cast<unsigned char>(c);
-            switch (c) {
-                case '"':
-                    out += "\\\"";
-                    break;
-                case '\\':
-                    out += "\\\\";
-                    break;
-                case '\b':
-                    out += "\\b";
-                    break;
-                case '\f':
-                    out += "\\f";
-                    break;
-                case '\n':
-                    out += "\\n";
-                    break;
-                case '\r':
-                    out += "\\r";
-                    break;
-                case '\t':
-                    out += "\\t";
-                    break;
-                case '<':
-                case '>':
-                case '&':
-                case '=':
-                case '\'':
-                    out += "\\u00";
-                    out += kHex[u >> 4];
-                    out += kHex[u & 0xF];
-                    break;
-                default:
-                    if (u < 0x20) {
-                        out += "\\u00";
-                        out += kHex[u >> 4];
-                        out += kHex[u & 0xF];
-                    } else {
-                        out += c;
-                    }
-            }
-        }
-        out += '"';
+        base::json::appendQuoted(out, text, {.lowerCaseHex = true, .escapeMarkup = true, .keepInvalidUtf8 = true});
     }
 };
 

@@ -77,10 +77,10 @@ BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
 using MemberStateEnum = project::management::model::RealmMemberInfo::StateEnum;
 using MemberStatusEnum = project::management::model::AppInfo::StatusEnum;
 
-// The details of a group member: the service fills the keys of the member's kind (user, app or invitation). Only
+// The details of a user or an app as a group member or a role holder: the service fills the keys of the kind. Only
 // `realmInfo` and `roles` are settable.
-struct GroupMemberInfo {
-    static constexpr std::string_view className = "GroupMemberInfo";
+struct MemberDetailFields {
+    using FieldSetOf = MemberDetailFields;
     using StateEnum = MemberStateEnum;
     using StatusEnum = MemberStatusEnum;
 
@@ -104,14 +104,21 @@ struct GroupMemberInfo {
     std::optional<bool> appCreationEnabled;
     std::optional<bool> alwaysProjectScope;
     std::optional<StatusEnum> status;
+    bool operator==(const MemberDetailFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(MemberDetailFields, (),
+                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, clientId, clientZri,
+                       name, description, ownerId, ownerZri, defaultScope, isRestrictedScope, appCreationEnabled,
+                       alwaysProjectScope, status))
+
+// The details of a group member: a user, an app or an invitation.
+struct GroupMemberInfo : MemberDetailFields {
+    static constexpr std::string_view className = "GroupMemberInfo";
     std::optional<std::string> inviteId;
     std::optional<std::string> inviteZri;
     bool operator==(const GroupMemberInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(GroupMemberInfo, (),
-                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, clientId, clientZri,
-                       name, description, ownerId, ownerZri, defaultScope, isRestrictedScope, appCreationEnabled,
-                       alwaysProjectScope, status, inviteId, inviteZri))
+BOOST_DESCRIBE_STRUCT(GroupMemberInfo, (MemberDetailFields), (inviteId, inviteZri))
 
 // One member of a group.
 struct GroupMember {
@@ -130,39 +137,12 @@ struct GroupMember {
 };
 BOOST_DESCRIBE_STRUCT(GroupMember, (), (memberZri, entityType, info))
 
-// The details of a role holder (a user or an app): the first 20 keys of GroupMemberInfo. Only `realmInfo` and
-// `roles` are settable.
-struct RoleEntityInfo {
+// The details of a role holder (a user or an app).
+struct RoleEntityInfo : MemberDetailFields {
     static constexpr std::string_view className = "RoleEntityInfo";
-    using StateEnum = MemberStateEnum;
-    using StatusEnum = MemberStatusEnum;
-
-    std::optional<std::string> userId;
-    std::optional<std::string> userZri;
-    std::optional<std::string> realm;
-    std::optional<std::string> firstname;
-    std::optional<std::string> lastname;
-    std::optional<std::string> email;
-    std::optional<StateEnum> state;
-    std::optional<CompactRealmInfo> realmInfo;
-    std::optional<std::vector<std::string>> roles;
-    std::optional<std::string> clientId;
-    std::optional<std::string> clientZri;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> ownerId;
-    std::optional<std::string> ownerZri;
-    std::optional<std::string> defaultScope;
-    std::optional<bool> isRestrictedScope;
-    std::optional<bool> appCreationEnabled;
-    std::optional<bool> alwaysProjectScope;
-    std::optional<StatusEnum> status;
     bool operator==(const RoleEntityInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RoleEntityInfo, (),
-                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, clientId, clientZri,
-                       name, description, ownerId, ownerZri, defaultScope, isRestrictedScope, appCreationEnabled,
-                       alwaysProjectScope, status))
+BOOST_DESCRIBE_STRUCT(RoleEntityInfo, (MemberDetailFields), ())
 
 // One holder of a role.
 struct RoleEntity {

@@ -1,12 +1,22 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/cli/commands/flow/FlowCommands.h"
+#include "platform/cli/commands/flow/FlowVersionCommands.h"
 #include "platform/cli/flow/model/FlowPatternRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pattern::version {
+
+// The versions of flow patterns, for the shared version commands.
+struct PatternVersions {
+    using Record = model::FlowPattern;
+    static constexpr std::string_view NOUN = "flow pattern";
+    static constexpr std::string_view PARAMETER = "pattern";
+    static Record get(ExecutionContext& context, const std::string& zri, const std::string& version);
+    static void remove(ExecutionContext& context, const std::string& zri, const std::string& version);
+};
 
 // "flow pattern version list <pattern ZRI>": the versions of a pattern, newest first as the service sorts them.
 class List final : public FlowListCommand<model::FlowPatternVersionSummary> {
@@ -23,31 +33,8 @@ private:
 };
 
 // "flow pattern version show <pattern ZRI> <pattern version>".
-class Show final : public FlowRecordCommand<model::FlowPattern> {
-public:
-    std::string getDescription() const override { return "Shows flow pattern version"; }
-    model::FlowPattern executeRecord(ExecutionContext& context) override;
-    std::string formatRecord(const model::FlowPattern& pattern, const ConsoleFormatHelper& format) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-};
-
+using Show = VersionShow<PatternVersions>;
 // "flow pattern version delete <pattern ZRI> <pattern version>".
-class Delete final : public FlowTextCommand {
-public:
-    std::string getDescription() const override { return "Deletes a flow pattern version"; }
-    std::string executeVerbose(ExecutionContext& context) override;
-    std::string formatVerboseAsQuiet(const std::string&) override { return params_.at(1); }
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-};
+using Delete = VersionDelete<PatternVersions>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pattern::version

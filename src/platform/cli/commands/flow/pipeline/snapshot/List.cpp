@@ -5,6 +5,7 @@
 #include "base/json/JsonRecords.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/SnapshotsApi.h"
 
@@ -14,8 +15,7 @@ using cli::pipeline::v3::api::SnapshotsApi;
 using Util = FlowPipelineCommandUtil;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineZri_).arity(1).required().placeholder("pipeline ZRI");
+    flow::pipeline::version::declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
 }
 
 const Columns<List::Row>& List::columns() const {

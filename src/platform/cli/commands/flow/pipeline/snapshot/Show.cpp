@@ -4,6 +4,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/SnapshotsApi.h"
 
@@ -13,8 +14,7 @@ using cli::pipeline::v3::api::SnapshotsApi;
 using Util = FlowPipelineCommandUtil;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <snapshot ID");
+    flow::pipeline::version::declarePipelineParameters(options, params_, {"pipeline ZRI", "snapshot ID"});
 }
 
 Show::Snapshot Show::executeRecord(ExecutionContext& context) {

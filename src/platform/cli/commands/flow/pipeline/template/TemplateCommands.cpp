@@ -7,6 +7,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateBuildWait.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -35,9 +36,8 @@ std::optional<std::string> unlessBlank(const std::optional<std::string>& text) {
 }  // namespace
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(4).required().placeholder(
-        "name> <runtime environment> <JAR file> <class name");
+    flow::pipeline::version::declarePipelineParameters(options, params_,
+                                                       {"name", "runtime environment", "JAR file", "class name"});
     options.option("--description", description_).description("Detailed description of the template");
     options.option("--email", contactEmail_).description(EMAIL_DESCRIPTION);
     version_.declare(options, "pipeline template");
@@ -73,8 +73,7 @@ std::string Create::formatRecord(const TemplateRecord& record, const ConsoleForm
 }
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("template ZRI> <name");
+    flow::pipeline::version::declarePipelineParameters(options, params_, {"template ZRI", "name"});
     options.option("--description", description_).description("Detailed description of the template");
     options.option("--email", contactEmail_).description(EMAIL_DESCRIPTION);
 }

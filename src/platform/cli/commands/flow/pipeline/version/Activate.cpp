@@ -16,7 +16,6 @@
 #include "platform/cli/pipeline/v3/api/PipelineTemplatesApi.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
-#include "platform/cli/util/PollAsyncUtil.h"
 #include "platform/cli/validators/IParameterValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
@@ -63,47 +62,16 @@ public:
     }
 };
 
-// A template version's state with the text form the polling routine needs.
-struct PolledState {
-    std::optional<model::PipelineTemplateVersion::StateEnum> state;
-    std::string toString() const { return state ? std::string(base::text::enumText(*state)) : "null"; }
-};
-
 }  // namespace
 
 void Activate::declareOptions(CommandOptions& options) {
     VersionOperationCommand::declareOptions(options);
-    options.option("--input-catalogs", inputCatalogs_)
-        .variableArity()
-        .noSplit()
-        .description(
-            "Input catalog versions passed to the job in format "
-            "catalog_id:<changes|reprocess|noChanges>:version[:since_version] or path to pipeline-job.conf file")
-        .validateWith<InputCatalogVersionValidatorV3>();
-    options.flag("--high-availability", highAvailability_)
-        .description(
-            "Defines if Stream Pipeline is able automatically recover after the fail and log the event of the failure. "
-            "If not present false is used");
-    options.option("--schedule", schedule_)
-        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
-        .validateWith<ScheduleValidator>();
-    options.option("--processing", timeBasedScheduleProcessingType_)
-        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
-        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
-    options.flag("--with-latest-checkpoint", useLatestCheckpoint_)
-        .description(
-            "Activates pipeline version from the latest checkpoint\n"
-            "  If no checkpoint is found, activate operation fails");
-    options.option("--snapshot-id", snapshotId_)
-        .description(
-            "Activates pipeline version from a specific snapshot-id\n"
-            "  ID of the snapshot to activate a pipeline version from");
+    options_.declare(options, "noChanges", std::make_shared<InputCatalogVersionValidatorV3>());
 }
 
 boost::json::object Activate::executeJson(ExecutionContext& context) {
-    ScheduleOptions::validateAndSetDefaultProcessingType(schedule_, timeBasedScheduleProcessingType_);
-    const bool snapshot = snapshotId_ && !snapshotId_->empty();
-    if (snapshot && useLatestCheckpoint_) {
+    ScheduleOptions::validateAndSetDefaultProcessingType(options_.schedule, options_.processing);
+    if (options_.snapshotGiven() && options_.useLatestCheckpoint) {
         throw ParameterException("Cannot use both \"--snapshot-id\" and \"--with-latest-checkpoint\" at the same time");
     }
     const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
@@ -119,23 +87,19 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
     if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) {
         Util::printDeprecationMessage(context, latest.runtimeEnvironment);
     }
-    if (highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING);
+    if (options_.highAvailability) context.console().printWarning(HIGH_AVAILABILITY_WARNING);
     waitForPipelineTemplateReady(context, latest);
     const bool stream = ScheduleOptions::isStream(latest.runtimeEnvironment.value_or(""));
-    if ((snapshot || highAvailability_ || useLatestCheckpoint_) && !stream) {
-        throw std::runtime_error("Cannot be used for Batch");
-    }
-    if (schedule_ && stream) {
-        throw std::runtime_error("Cannot change pipeline version scheduler configuration for streaming environment");
-    }
+    options_.checkStreamOnly(stream);
+    options_.checkSchedule(stream);
     // Every check of the request passes before anything is written.
     request_ = getOperationRequest(latest);
-    if (schedule_) {
+    if (options_.schedule) {
         context.console().printWarning(
             "By using '--schedule' flag you may override the initial schedule configuration of the pipeline version");
         PipelinesApi::updateSchedulerConfiguration(
             pipelines, pipelineZri, versionId, Util::requestId(),
-            ScheduleOptions::configurationOf(*schedule_, timeBasedScheduleProcessingType_));
+            ScheduleOptions::configurationOf(*options_.schedule, options_.processing));
     }
     return runOperation(context, pipelineZri, versionId, request_, versionId);
 }
@@ -143,51 +107,37 @@ boost::json::object Activate::executeJson(ExecutionContext& context) {
 void Activate::waitForPipelineTemplateReady(ExecutionContext& context,
                                             const model::PipelineTemplateVersion& templateVersion) const {
     using State = model::PipelineTemplateVersion::StateEnum;
-    if (templateVersion.state != State::CREATED) {
-        context.console().printWarning("Waiting for pipeline template to be ready. This may take several minutes");
-    }
     const auto templates = Util::client<PipelineTemplatesApi>(context);
-    try {
-        PollAsyncUtil::pollAsyncAPI<PolledState>(
-            context.clock(), PolledState{templateVersion.state.get()},
-            [&](const PolledState&) {
-                const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
-                    templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
-                    Util::requestId());
-                return PolledState{read ? read->state.get() : std::nullopt};
-            },
-            [](const PolledState& polled) { return polled.state == State::CREATED; },
-            [](const PolledState& polled) { return polled.state == State::CREATIONFAILED; }, TEMPLATE_POLLS,
-            Util::POLL_SECONDS, PollAsyncUtil::RetryStrategy::CONSTANT_TIME);
-    } catch (const PollingInterruptedException&) {
-        throw;
-    } catch (const AsynchronousPollTimeoutException&) {
-        throw std::runtime_error(
-            "The pipeline was not activated because the creation of the pipeline template hasn't finished yet. Please "
-            "try again");
-    } catch (const std::runtime_error&) {
-        throw std::runtime_error(
-            "The pipeline template failed to initialize. Please check the pipeline template details" + EOL +
+    waitForTemplateCreated<State>(
+        context, templateVersion.state.get(),
+        [&] {
+            const auto read = PipelineTemplatesApi::getPipelineTemplateVersion(
+                templates, templateVersion.templateZri.value_or(""), templateVersion.versionId.value_or(""),
+                Util::requestId());
+            return read ? read->state.get() : std::nullopt;
+        },
+        State::CREATED, State::CREATIONFAILED, TEMPLATE_POLLS, Util::POLL_SECONDS,
+        "The pipeline template failed to initialize. Please check the pipeline template details" + EOL +
             "Pipeline template ID: " + templateVersion.templateZri.value_or(""));
-    }
 }
 
 model::OperationRequest Activate::getOperationRequest(const model::PipelineTemplateVersion& templateVersion) const {
     model::OperationRequestActivate request;
     request.requestType = model::OperationType::ACTIVATE;
-    request.highAvailability = highAvailability_;
-    request.useLatestCheckpoint = useLatestCheckpoint_;
-    if (snapshotId_ && !snapshotId_->empty()) request.snapshotId = snapshotId_;
-    if (inputCatalogs_.empty()) return request;
+    request.highAvailability = options_.highAvailability;
+    request.useLatestCheckpoint = options_.useLatestCheckpoint;
+    if (options_.snapshotGiven()) request.snapshotId = options_.snapshotId;
+    const std::vector<std::string>& inputCatalogs = options_.inputCatalogs;
+    if (inputCatalogs.empty()) return request;
     // A first value that names a file is a pipeline job file, whose catalog versions replace all the values.
     std::vector<std::pair<std::string, model::InputCatalogVersion>> given;
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(inputCatalogs_.front(), ignored)) {
+    if (std::filesystem::is_regular_file(inputCatalogs.front(), ignored)) {
         using Processing = model::InputCatalogVersion::ProcessingTypeEnum;
         given = config::PipelineConfigUtil::readJobInputCatalogs<model::InputCatalogVersion>(
-            inputCatalogs_.front(), {Processing::CHANGES, Processing::REPROCESS, Processing::NOCHANGES});
+            inputCatalogs.front(), {Processing::CHANGES, Processing::REPROCESS, Processing::NOCHANGES});
     } else {
-        for (const auto& value : inputCatalogs_) {
+        for (const auto& value : inputCatalogs) {
             const auto parts = base::text::split(value, ':');
             model::InputCatalogVersion version;
             version.processingType = base::text::findEnum<model::InputCatalogVersion::ProcessingTypeEnum>(parts.at(1));
@@ -216,13 +166,7 @@ model::OperationRequest Activate::getOperationRequest(const model::PipelineTempl
 }
 
 std::string Activate::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string text = VersionOperationCommand::formatJson(result, format);
-    const auto* operation = result.if_contains("latestOperation");
-    if (operation && operation->is_object()) {
-        const std::string message = ConsoleFormatHelper::optString(operation->as_object(), "message");
-        if (!message.empty() && base::text::toLower(message) != "null") text += EOL + "Message: " + message;
-    }
-    return text;
+    return withOperationMessage(VersionOperationCommand::formatJson(result, format), result);
 }
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

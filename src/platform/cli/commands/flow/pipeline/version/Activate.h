@@ -1,9 +1,8 @@
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "platform/cli/commands/flow/pipeline/version/ActivateOptions.h"
 #include "platform/cli/commands/flow/pipeline/version/VersionOperationCommand.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 
@@ -30,12 +29,7 @@ private:
     cli::pipeline::v3::model::OperationRequest getOperationRequest(
         const cli::pipeline::v3::model::PipelineTemplateVersion& templateVersion) const;
 
-    std::vector<std::string> inputCatalogs_;
-    bool highAvailability_ = false;
-    std::optional<std::string> schedule_;
-    std::optional<std::string> timeBasedScheduleProcessingType_;
-    bool useLatestCheckpoint_ = false;
-    std::optional<std::string> snapshotId_;
+    ActivateOptions options_;
     cli::pipeline::v3::model::OperationRequest request_;
 };
 

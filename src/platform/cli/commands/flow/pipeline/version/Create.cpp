@@ -9,6 +9,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/commands/flow/pipeline/version/ScheduleOptions.h"
 #include "platform/cli/converters/KeyObjectValueMapConverter.h"
@@ -106,9 +107,9 @@ void validateRuntimeConfig(const std::vector<std::string>& values, const std::st
 }  // namespace
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(5).required().placeholder(
-        "pipeline version name> <pipeline ZRI> <template ZRI> <template version> <catalog bindings");
+    declarePipelineParameters(
+        options, params_,
+        {"pipeline version name", "pipeline ZRI", "template ZRI", "template version", "catalog bindings"});
     cluster_.declare(options, "Number of workers", "pipeline version");
     options.option("--billing-tag", billingTagOption_)
         .description(

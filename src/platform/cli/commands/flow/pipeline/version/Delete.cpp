@@ -3,6 +3,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -13,8 +14,7 @@ using cli::pipeline::v3::api::PipelinesApi;
 using Util = FlowPipelineCommandUtil;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
+    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

@@ -7,6 +7,7 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 
@@ -28,8 +29,7 @@ std::string textOf(const List::Row& row, const char* key) {
 }  // namespace
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineZri_).arity(1).required().placeholder("pipeline ZRI");
+    declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
 }
 
 const Columns<List::Row>& List::columns() const {

@@ -10,6 +10,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
@@ -128,7 +129,8 @@ std::string loggingBlock(const boost::json::object& version, const ConsoleFormat
     const int width = std::max<int>(static_cast<int>(longest) + 5, 11);
     std::string text = format.bold("loggers configuration") + SHOW_EOL + INDENT +
                        format.bold(ConsoleFormatHelper::padRight("logger", width)) + format.bold("levels");
-    for (const auto& [name, level] : levels) text += SHOW_EOL + INDENT + ConsoleFormatHelper::padRight(name, width) + level;
+    for (const auto& [name, level] : levels)
+        text += SHOW_EOL + INDENT + ConsoleFormatHelper::padRight(name, width) + level;
     const auto* root = loggers ? objectAt(*loggers, "root") : nullptr;
     text += SHOW_EOL + INDENT + format.bold(ConsoleFormatHelper::padRight("root", width)) +
             (root ? ConsoleFormatHelper::optString(*root, "level") : "") + SHOW_EOL;
@@ -161,8 +163,7 @@ std::string customRuntimeBlock(const boost::json::object& version, const Console
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
+    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

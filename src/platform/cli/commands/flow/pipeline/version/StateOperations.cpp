@@ -2,6 +2,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/util/ConsolePrinter.h"
 
@@ -52,8 +53,7 @@ model::OperationRequest Resume::operationRequest() const {
 }
 
 void Upgrade::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("pipeline ZRI");
+    declarePipelineParameters(options, params_, {"pipeline ZRI"});
     options.option("--to", to_).required().description("ID of the pipeline version to upgrade to");
     options.option("--from", from_).required().description("ID of the pipeline version to upgrade from");
     options.flag("--high-availability", highAvailability_).description(HIGH_AVAILABILITY_DESCRIPTION);

@@ -4,6 +4,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
@@ -16,8 +17,7 @@ using cli::pipeline::v3::api::PipelinesApi;
 using Util = FlowPipelineCommandUtil;
 
 void VersionOperationCommand::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
+    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
 }
 
 boost::json::object VersionOperationCommand::executeJson(ExecutionContext& context) {

@@ -9,6 +9,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/converters/IStringConverter.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -49,8 +50,7 @@ const std::map<std::string, std::string> FIRST_PAGE;
 }  // namespace
 
 void Wait::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
+    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
     options.option("--job-state", jobStateOption_, std::make_shared<FlowPipelineVersionJobStateConverter>())
         .description(std::string("Job state for the pipeline version (") + AVAILABLE_STATES_STRING + ")");
     options.option("--timeout", timeoutOption_).description("Timeout duration in seconds");

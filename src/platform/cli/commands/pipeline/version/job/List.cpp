@@ -3,6 +3,7 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
@@ -14,12 +15,8 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Job;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(parameters_)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
 }
 
 const Columns<Job>& List::columns() const {

@@ -5,6 +5,7 @@
 #include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -26,12 +27,9 @@ std::string textAt(const boost::json::object& object, std::string_view key) {
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(parameters_)
-        .arity(3)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID> <pipeline version job ID")
-        .description("<pipeline ID> <pipeline version ID> <pipeline version job ID>");
+    flow::pipeline::version::declarePipelineParameters(
+        options, parameters_, {"pipeline ID", "pipeline version ID", "pipeline version job ID"},
+        flow::pipeline::version::Described::YES);
 }
 
 std::vector<Job> Show::jobsOf(const apiclient::RestClient& versions, const std::string& pipelineId,

@@ -4,6 +4,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -44,12 +45,8 @@ std::vector<const boost::json::object*> namedLoggers(const boost::json::object& 
 }  // namespace
 
 void GetLevel::declareIds(CommandOptions& options, std::vector<std::string>& ids) {
-    options.valueSeparator("=");
-    options.mainParameter(ids)
-        .arity(2)
-        .required()
-        .placeholder("pipeline ID> <pipeline version ID")
-        .description("<pipeline ID> <pipeline version ID>");
+    flow::pipeline::version::declarePipelineParameters(options, ids, {"pipeline ID", "pipeline version ID"},
+                                                       flow::pipeline::version::Described::YES);
 }
 
 boost::json::object GetLevel::executeJson(ExecutionContext& context) {

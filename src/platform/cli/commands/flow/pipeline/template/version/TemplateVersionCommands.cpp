@@ -9,6 +9,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateBuildWait.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/exception/PipelineParameterException.h"
@@ -44,8 +45,7 @@ public:
 }  // namespace
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("template ZRI> <runtime environment");
+    flow::pipeline::version::declarePipelineParameters(options, params_, {"template ZRI", "runtime environment"});
     options.option("--source-jar", sourceJar_)
         .description("Source JAR file with main class name separated by colon (application.jar:MainClass)")
         .validateWith<PipelineSourceJarValidator>();
@@ -151,8 +151,7 @@ void List::listRows(ExecutionContext& context, RowWriter<VersionRecord>& rows) {
 }
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("template ZRI> <version ID");
+    flow::pipeline::version::declarePipelineParameters(options, params_, {"template ZRI", "version ID"});
 }
 
 VersionRecord Show::executeRecord(ExecutionContext& context) {
@@ -172,8 +171,7 @@ std::string Show::formatRecord(const VersionRecord& record, const ConsoleFormatH
 }
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("template ZRI> <version ID");
+    flow::pipeline::version::declarePipelineParameters(options, params_, {"template ZRI", "version ID"});
     options.flag("--force", force_)
         .description("Deletes pipeline template version referencing pipeline versions in the READY state");
 }

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/job/List.h"
 #include "platform/cli/commands/flow/pipeline/version/job/Show.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::job {
 
-class JobCommandGroup final : public CommandGroup {
+class JobCommandGroup final : public VersionChildGroup<List, Show> {
 public:
-    std::string getDescription() const override { return "Displays flow pipeline versions jobs"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["list"] = std::make_unique<List>();
-        children["show"] = std::make_unique<Show>();
-        return children;
-    }
+    JobCommandGroup() : VersionChildGroup("Displays flow pipeline versions jobs") {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::job

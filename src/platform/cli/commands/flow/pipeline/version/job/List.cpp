@@ -2,7 +2,6 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/text/EnumText.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
@@ -11,11 +10,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version::job {
 
 using cli::pipeline::v3::api::JobsAndOperationsApi;
 using Util = FlowPipelineCommandUtil;
-
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
-}
 
 const Columns<List::Row>& List::columns() const {
     static const Columns<Row> columns =

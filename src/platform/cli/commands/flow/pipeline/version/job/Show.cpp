@@ -1,7 +1,6 @@
 #include "platform/cli/commands/flow/pipeline/version/job/Show.h"
 
 #include "base/LineSeparator.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
@@ -10,12 +9,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version::job {
 
 using cli::pipeline::v3::api::JobsAndOperationsApi;
 using Util = FlowPipelineCommandUtil;
-
-void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(3).required().placeholder(
-        "pipeline ZRI> <pipeline version ID> <pipeline version job ID");
-}
 
 Show::Record Show::executeRecord(ExecutionContext& context) {
     const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
@@ -42,10 +35,6 @@ std::string Show::formatRecord(const Record& record, const ConsoleFormatHelper& 
         text += PipelineVersionHelper::catalogsText(configuration->as_object(), PAD_RIGHT, true, format);
     }
     return text;
-}
-
-std::string Show::formatRecordAsQuiet(const Record& record) {
-    return ConsoleFormatHelper::optString(toJson(record), "state");
 }
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::job

@@ -4,7 +4,6 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/text/EnumText.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
@@ -22,11 +21,6 @@ std::string enumOf(const records::ReadOnly<E>& value) {
 }
 
 }  // namespace
-
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
-}
 
 const Columns<List::Row>& List::columns() const {
     static const Columns<Row> columns =

@@ -1,21 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/operation/List.h"
 #include "platform/cli/commands/flow/pipeline/version/operation/Show.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::operation {
 
-class OperationCommandGroup final : public CommandGroup {
+class OperationCommandGroup final : public VersionChildGroup<List, Show> {
 public:
-    std::string getDescription() const override { return "Displays pipeline versions operations"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["list"] = std::make_unique<List>();
-        children["show"] = std::make_unique<Show>();
-        return children;
-    }
+    OperationCommandGroup() : VersionChildGroup("Displays pipeline versions operations") {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::operation

@@ -1,7 +1,6 @@
 #include "platform/cli/commands/flow/pipeline/version/operation/Show.h"
 
 #include "base/LineSeparator.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
@@ -10,12 +9,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version::operation {
 
 using cli::pipeline::v3::api::JobsAndOperationsApi;
 using Util = FlowPipelineCommandUtil;
-
-void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(3).required().placeholder(
-        "pipeline ZRI> <pipeline version ID> <pipeline version operation ID");
-}
 
 Show::Record Show::executeRecord(ExecutionContext& context) {
     const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
@@ -43,10 +36,6 @@ std::string Show::formatRecord(const Record& record, const ConsoleFormatHelper& 
     const std::string message = ConsoleFormatHelper::optString(operation, "message");
     if (!message.empty()) text += eol + "Message:" + eol + message;
     return text;
-}
-
-std::string Show::formatRecordAsQuiet(const Record& record) {
-    return ConsoleFormatHelper::optString(toJson(record), "state");
 }
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::operation

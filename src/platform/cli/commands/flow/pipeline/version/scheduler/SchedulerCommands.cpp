@@ -15,11 +15,6 @@ using cli::pipeline::v3::api::PipelinesApi;
 using cli::pipeline::v3::api::PipelineTemplatesApi;
 using Util = FlowPipelineCommandUtil;
 
-void SchedulerCommand::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
-}
-
 std::string SchedulerCommand::formatRecord(const Record& record, const ConsoleFormatHelper& format) {
     return FlowPipelineVersionCommandUtil::formatScheduleTypes(toJson(record), format);
 }

@@ -4,24 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/version/VersionChildCommands.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler {
 
 // The scheduler configuration of a version, as "scheduler get" and "scheduler set" print it.
-class SchedulerCommand : public JsonRecordCommand<cli::pipeline::v3::model::SchedulerConfiguration> {
+class SchedulerCommand : public VersionRecordCommand<cli::pipeline::v3::model::SchedulerConfiguration> {
 public:
-    using Record = cli::pipeline::v3::model::SchedulerConfiguration;
-    SchedulerCommand() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
-    bool hidden() const override { return true; }
-    boost::json::object toJson(const Record& record) const override { return toJSON(record); }
     std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const Record& record) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-    std::vector<std::string> params_;
 };
 
 // "flow pipeline version scheduler get".

@@ -36,11 +36,6 @@ Level extractLevel(const std::string& text) {
 
 }  // namespace
 
-void LoggingCommand::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("pipeline ZRI> <pipeline version ID");
-}
-
 std::string LoggingCommand::formatRecord(const Record& record, const ConsoleFormatHelper& format) {
     return FlowPipelineVersionCommandUtil::formatLogLevels(toJson(record), format);
 }

@@ -4,24 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/version/VersionChildCommands.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::log::level {
 
 // The logging configuration of a version, as "log level get" and "log level set" print it.
-class LoggingCommand : public JsonRecordCommand<cli::pipeline::v3::model::LoggingConfiguration> {
+class LoggingCommand : public VersionRecordCommand<cli::pipeline::v3::model::LoggingConfiguration> {
 public:
-    using Record = cli::pipeline::v3::model::LoggingConfiguration;
-    LoggingCommand() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
-    bool hidden() const override { return true; }
-    boost::json::object toJson(const Record& record) const override { return toJSON(record); }
     std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const Record& record) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-    std::vector<std::string> params_;
 };
 
 // "flow pipeline version log level get".

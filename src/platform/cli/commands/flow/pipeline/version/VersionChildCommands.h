@@ -1,0 +1,88 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
+
+// What the hidden commands on one flow pipeline version share: the job and operation listings and records, the
+// group that holds the two, and the configuration records of a version.
+namespace ostrel::platform::cli::commands::flow::pipeline::version {
+
+template <class R>
+class VersionChildList : public CsvCommand<R> {
+public:
+    using Row = R;
+    VersionChildList() : CsvCommand<R>({.scope = ScopeFeature::OPTION, .json = true}) {}
+    bool hidden() const override { return true; }
+
+protected:
+    void declareOptions(CommandOptions& options) override {
+        declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
+    }
+
+    std::vector<std::string> params_;
+};
+
+// A command whose result is one record of a version (its logging or scheduler configuration, a job, an operation):
+// hidden, the pipeline ZRI and version ID as its parameters.
+template <class R>
+class VersionRecordCommand : public JsonRecordCommand<R> {
+public:
+    using Record = R;
+    VersionRecordCommand() : JsonRecordCommand<R>({.scope = ScopeFeature::OPTION}) {}
+    bool hidden() const override { return true; }
+    boost::json::object toJson(const Record& record) const override { return JsonCommandBase::toJSON(record); }
+
+protected:
+    void declareOptions(CommandOptions& options) override {
+        declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
+    }
+
+    std::vector<std::string> params_;
+};
+
+// One job or operation; `childName` completes the last parameter's name: "job" gives "<pipeline version job ID>".
+template <class R>
+class VersionChildShow : public VersionRecordCommand<R> {
+public:
+    using Record = R;
+    static constexpr int PAD_RIGHT = 35;
+    explicit VersionChildShow(std::string childName) : childName_(std::move(childName)) {}
+    std::string formatRecordAsQuiet(const Record& record) override {
+        return ConsoleFormatHelper::optString(this->toJson(record), "state");
+    }
+
+protected:
+    void declareOptions(CommandOptions& options) override {
+        declarePipelineParameters(options, this->params_,
+                                  {"pipeline ZRI", "pipeline version ID", "pipeline version " + childName_ + " ID"});
+    }
+
+private:
+    std::string childName_;
+};
+
+template <class List, class Show>
+class VersionChildGroup : public CommandGroup {
+public:
+    explicit VersionChildGroup(std::string description) : description_(std::move(description)) {}
+    std::string getDescription() const override { return description_; }
+    bool hidden() const override { return true; }
+    CommandMap createChildCommands() override {
+        CommandMap children;
+        children["list"] = std::make_unique<List>();
+        children["show"] = std::make_unique<Show>();
+        return children;
+    }
+
+private:
+    std::string description_;
+};
+
+}  // namespace ostrel::platform::cli::commands::flow::pipeline::version
