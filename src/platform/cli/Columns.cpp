@@ -130,7 +130,8 @@ void RowRenderer::writeTableHeader() {
 void RowRenderer::writePaddedRow(const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string cell = widths_[i] > 0 ? ConsoleFormatHelper::padRight(cells[i] + " ", widths_[i]) : cells[i];
+        const std::string spaced = layout_.unspaced.contains(layout_.keys[i]) ? cells[i] : cells[i] + " ";
+        std::string cell = widths_[i] > 0 ? ConsoleFormatHelper::padRight(spaced, widths_[i]) : cells[i];
         const auto style = layout_.styles.find(layout_.keys[i]);
         line += style == layout_.styles.end() ? cell : style->second(style_, cell);
     }

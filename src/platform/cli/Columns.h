@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "base/json/JsonTree.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/writer/BaseWriter.h"
@@ -59,6 +61,7 @@ struct ColumnLayout {
     // widths let the rows be written as they come; fitted ones need every row first.
     std::map<std::string, int> widths;
     std::map<std::string, FitWidth> fits;
+    std::set<std::string> unspaced;  // padded columns whose cells are padded as they are, without the one blank
     std::map<std::string, CellStyle> styles;  // padded cells shown through a style
     bool boldEachTitle = false;               // the padded header is bold title by title, not as one text
     // The verbose form is one line per row (Columns::lines) rather than a table.
@@ -138,6 +141,14 @@ CellStyle zriStyle();
 // The hint after a listing: "Use ", the command in bold, a blank and what it does.
 std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose);
 
+// The field of a row's record that a listing cannot do without: a missing one fails as the JSON reader fails on a
+// missing key ("JSON key \"id\" not found").
+template <class T>
+const T& requiredField(const std::optional<T>& field, std::string_view key) {
+    if (!field) throw base::json::JsonTreeException("JSON key \"" + std::string(key) + "\" not found");
+    return *field;
+}
+
 // The one description of a listing's columns: for each its header, its key, the text of a row's cell and its JSON
 // value; which column holds the quiet id (the first unless one is marked) or how a row's quiet line is made; the
 // greatest width of a cell in the verbose table, or the widths of a padded table (fixed, or fitted to the cells)
@@ -209,6 +220,12 @@ public:
     Columns& width(int width) {
         layout_.widths[layout_.keys.at(last())] = width;
         return *this;
+    }
+    // The last column added is padded to this width in the verbose table as its cells are, without the one blank
+    // after them: a cell as wide as the column touches the next one.
+    Columns& widthUnspaced(int width) {
+        layout_.unspaced.insert(layout_.keys.at(last()));
+        return this->width(width);
     }
     // The last column added is padded to the width fitted to its cells (FitWidth) in the verbose table, which
     // becomes a padded table.
