@@ -78,6 +78,12 @@ CellStyle zriStyle() {
     return [](const ConsoleFormatHelper& format, std::string_view text) { return format.formatZri(text); };
 }
 
+FrameLines hintFooter(std::string command, std::string purpose) {
+    return [command = std::move(command), purpose = std::move(purpose)](const ListingFrame& frame) {
+        return std::vector<std::string>{"", hintLine(frame.format, command, purpose)};
+    };
+}
+
 std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose) {
     return "Use " + format.bold(command) + " " + std::string(purpose);
 }
@@ -249,6 +255,7 @@ void RowRenderer::finishVerbose() {
             writeFrame(layout_.whenEmpty);
         } else if (padded()) {
             writeTableHeader();
+            writeFrame(layout_.belowEmptyHeader);
         } else if (!layout_.lines) {
             output_.lines(util::writer::PrettyPrintWriter::layout(configuration_, table_));
         }

@@ -72,6 +72,7 @@ struct ColumnLayout {
     FrameLines title;
     FrameLines whenEmpty;
     FrameLines footer;
+    FrameLines belowEmptyHeader;  // under the header of a padded table that has no rows
     std::size_t quietColumn = 0;
     bool blankLineAfterQuiet = false;  // quiet output that has lines ends with an empty line
     // The JSON result is {"<jsonList>": [row objects]}, inside one-member objects of the `jsonWithin` keys (outermost
@@ -140,6 +141,9 @@ private:
 CellStyle zriStyle();
 // The hint after a listing: "Use ", the command in bold, a blank and what it does.
 std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose);
+
+// The lines after a verbose listing with rows: an empty line and the hint (hintLine).
+FrameLines hintFooter(std::string command, std::string purpose);
 
 // The field of a row's record that a listing cannot do without: a missing one fails as the JSON reader fails on a
 // missing key ("JSON key \"id\" not found").
@@ -268,6 +272,10 @@ public:
         layout_.footer = std::move(lines);
         return *this;
     }
+    Columns& belowEmptyHeader(FrameLines lines) {
+        layout_.belowEmptyHeader = std::move(lines);
+        return *this;
+    }
     // The JSON list inside one-member objects of these keys, outermost first: {"results": {"items": [...]}}.
     Columns& jsonWithin(std::vector<std::string> keys) {
         layout_.jsonWithin = std::move(keys);
@@ -325,6 +333,17 @@ private:
     std::function<std::string(const Row&, const ConsoleFormatHelper&)> line_;
     std::function<boost::json::value(const Row&)> rowJson_;
 };
+
+// A listing of resource names under `jsonList`: the verbose form one styled name a line, the quiet form the names,
+// the JSON of each row as `json` writes it.
+template <class Row>
+Columns<Row> zriLines(std::string jsonList, std::function<std::string(const Row&)> zriOf,
+                      std::function<boost::json::value(const Row&)> json) {
+    return Columns<Row>(std::move(jsonList))
+        .column("ZRI", "zri", zriOf)
+        .lines([zriOf](const Row& row, const ConsoleFormatHelper& format) { return format.formatZri(zriOf(row)); })
+        .rowJson(std::move(json));
+}
 
 // Writes the rows of a listing in one output format through its columns (RowRenderer).
 template <class Row>

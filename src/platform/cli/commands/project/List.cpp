@@ -1,7 +1,5 @@
 #include "platform/cli/commands/project/List.h"
 
-#include <vector>
-
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/JsonCommand.h"
@@ -25,18 +23,10 @@ void List::declareOptions(CommandOptions& options) {
 
 const Columns<ProjectResponse>& List::columns() const {
     static const Columns<ProjectResponse> columns =
-        Columns<ProjectResponse>("projects")
-            .column("ZRI", "zri", [](const ProjectResponse& project) { return project.zri.value_or(""); })
-            .lines([](const ProjectResponse& project, const ConsoleFormatHelper& format) {
-                return format.formatZri(project.zri.value_or(""));
-            })
-            .footer([](const ListingFrame& frame) -> std::vector<std::string> {
-                return {"", hintLine(frame.format, "qev project show <project ZRI>",
-                                     "to display more information about a project")};
-            })
-            .rowJson([](const ProjectResponse& project) -> boost::json::value {
-                return JsonCommandBase::toJSON(project);
-            });
+        zriLines<ProjectResponse>(
+            "projects", [](const ProjectResponse& project) { return project.zri.value_or(""); },
+            [](const ProjectResponse& project) -> boost::json::value { return JsonCommandBase::toJSON(project); })
+            .footer(hintFooter("qev project show <project ZRI>", "to display more information about a project"));
     return columns;
 }
 

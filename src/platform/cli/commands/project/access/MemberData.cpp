@@ -1,9 +1,9 @@
 #include "platform/cli/commands/project/access/MemberData.h"
 
-#include <optional>
 #include <stdexcept>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/commands/project/ProjectCommandUtil.h"
 
 namespace ostrel::platform::cli::commands::project::access {
 
@@ -26,17 +26,11 @@ std::string optionalText(const boost::json::object& object, const char* key) {
     return value && value->is_string() ? std::string(value->as_string()) : std::string();
 }
 
-template <class T>
-const T& required(const std::optional<T>& field, const char* key) {
-    if (!field) throw std::runtime_error("Missing required key '" + std::string(key) + "'");
-    return *field;
-}
-
 }  // namespace
 
 MemberData MemberData::extract(const aaa::project::management::model::ProjectMember& member) {
-    const std::string type(::base::text::enumText(required(member.identityType, "identityType")));
-    const std::string zri = required(member.member, "member");
+    const std::string type(::base::text::enumText(ProjectCommandUtil::required(member.identityType, "identityType")));
+    const std::string zri = ProjectCommandUtil::required(member.member, "member");
     if (!member.info || member.info->is_null()) throw std::runtime_error("Missing required key 'info'");
     const auto& infoValue = *member.info;
     if (!infoValue.is_object()) throw std::runtime_error("The key 'info' is not an object");
