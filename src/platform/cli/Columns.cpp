@@ -126,8 +126,12 @@ void RowRenderer::startVerbose() {
 void RowRenderer::writeTableHeader() {
     std::string header;
     for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
+        const auto titleWidth = layout_.titleWidths.find(layout_.keys[i]);
+        const int width = widths_[i] > 0 ? widths_[i]
+                          : titleWidth != layout_.titleWidths.end() ? titleWidth->second
+                                                                    : 0;
         const std::string title =
-            widths_[i] > 0 ? ConsoleFormatHelper::padRight(layout_.headers[i], widths_[i]) : layout_.headers[i];
+            width > 0 ? ConsoleFormatHelper::padRight(layout_.headers[i], width) : layout_.headers[i];
         header += layout_.boldEachTitle ? style_.bold(title) : title;
     }
     output_.line(layout_.boldEachTitle ? header : style_.bold(header));
@@ -186,6 +190,7 @@ void RowRenderer::addLine(const std::string& line) {
 
 void RowRenderer::addQuiet(const std::string& id) {
     ++count_;
+    if (count_ == 1 && layout_.blankLineBeforeQuiet) output_.line("");
     output_.line(util::writer::CsvWriter::joinLine(configuration_, {id}));
 }
 

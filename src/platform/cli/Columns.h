@@ -15,6 +15,7 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonTree.h"
+#include "base/json/JsonWriter.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/writer/BaseWriter.h"
@@ -61,7 +62,8 @@ struct ColumnLayout {
     // widths let the rows be written as they come; fitted ones need every row first.
     std::map<std::string, int> widths;
     std::map<std::string, FitWidth> fits;
-    std::set<std::string> unspaced;  // padded columns whose cells are padded as they are, without the one blank
+    std::set<std::string> unspaced;
+    std::map<std::string, int> titleWidths;  // titles padded to a width in the padded header, their cells not  // padded columns whose cells are padded as they are, without the one blank
     std::map<std::string, CellStyle> styles;  // padded cells shown through a style
     bool boldEachTitle = false;               // the padded header is bold title by title, not as one text
     // The verbose form is one line per row (Columns::lines) rather than a table.
@@ -74,7 +76,8 @@ struct ColumnLayout {
     FrameLines footer;
     FrameLines belowEmptyHeader;  // under the header of a padded table that has no rows
     std::size_t quietColumn = 0;
-    bool blankLineAfterQuiet = false;  // quiet output that has lines ends with an empty line
+    bool blankLineAfterQuiet = false;   // quiet output that has lines ends with an empty line
+    bool blankLineBeforeQuiet = false;  // quiet output that has lines starts with an empty line
     // The JSON result is {"<jsonList>": [row objects]}, inside one-member objects of the `jsonWithin` keys (outermost
     // first), with the members of `jsonMembers` beside the list in the outermost object.
     std::string jsonList;
@@ -144,6 +147,16 @@ std::string hintLine(const ConsoleFormatHelper& format, std::string_view command
 
 // The lines after a verbose listing with rows: an empty line and the hint (hintLine).
 FrameLines hintFooter(std::string command, std::string purpose);
+
+// The text of a record's field as the record's JSON holds it: a text as it is, a missing or null value "", any other
+// value (a date-time, a number, a list) as compact JSON.
+template <class Field>
+std::string jsonTextOf(const Field& field) {
+    const boost::json::value value = base::json::toJson(field);
+    if (value.is_null()) return "";
+    if (value.is_string()) return std::string(value.get_string());
+    return base::json::writeCompact(value);
+}
 
 // The field of a row's record that a listing cannot do without: a missing one fails as the JSON reader fails on a
 // missing key ("JSON key \"id\" not found").
@@ -231,6 +244,11 @@ public:
         layout_.unspaced.insert(layout_.keys.at(last()));
         return this->width(width);
     }
+    // The title of the last column added is padded to this width in the header of a padded table; its cells are not.
+    Columns& titleWidth(int width) {
+        layout_.titleWidths[layout_.keys.at(last())] = width;
+        return *this;
+    }
     // The last column added is padded to the width fitted to its cells (FitWidth) in the verbose table, which
     // becomes a padded table.
     Columns& fit(int margin, int minimum = 0) {
@@ -294,6 +312,11 @@ public:
     // Quiet output that has lines ends with an empty line.
     Columns& blankLineAfterQuiet() {
         layout_.blankLineAfterQuiet = true;
+        return *this;
+    }
+    // Quiet output that has lines starts with an empty line.
+    Columns& blankLineBeforeQuiet() {
+        layout_.blankLineBeforeQuiet = true;
         return *this;
     }
     // A row's JSON element is the record as this writes it, not its columns' values.

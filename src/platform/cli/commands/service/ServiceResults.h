@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,13 @@ namespace ostrel::platform::cli::commands::service {
 // The text of a key that the output needs; a missing or null key fails the command with
 // "The answer has no value for <key>".
 std::string requiredText(const boost::json::object& object, std::string_view key);
+
+// A field of a record that the output needs; a missing one fails the command as requiredText does.
+template <class T>
+const T& requiredValue(const std::optional<T>& field, std::string_view key) {
+    if (!field) throw std::runtime_error("The answer has no value for " + std::string(key));
+    return *field;
+}
 
 // The text of a key, the empty text when it is missing or null.
 std::string textOf(const boost::json::object& object, std::string_view key);
