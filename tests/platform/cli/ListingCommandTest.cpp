@@ -385,13 +385,8 @@ const std::map<std::string, std::string> kKeyStringListings = {
     {"resource action list", "the service's answer passed through, its members beside the actions"},
     {"resource type list", "the service's page passed through, its page token beside the items"},
     // Not moved yet.
-    {"app manager list", "not moved yet"},
-    {"map project process list", "not moved yet"},
     {"org trust list", "not moved yet"},
-    {"project resource availability list", "not moved yet"},
     {"project resource list", "not moved yet"},
-    {"resource link availability list", "not moved yet"},
-    {"resource project list", "not moved yet"},
 };
 
 void collectListings(ostrel::platform::cli::BaseCommand& node, const std::string& path,

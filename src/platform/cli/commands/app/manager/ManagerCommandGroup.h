@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/group/management/model/GrantRecords.h"
 
 namespace ostrel::platform::cli::commands::app::manager {
 
@@ -39,18 +41,22 @@ private:
 };
 
 // "app manager list <app ZRI>": the entities of the first page of grants that hold manage on the app.
-class List final : public JsonCommand {
+class List final : public CsvCommand<aaa::group::management::model::EntityGrant> {
+public:
+    using Grant = aaa::group::management::model::EntityGrant;
+
 public:
     static constexpr int LIMIT = 100;
     static constexpr int PAD = 5;
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override {
         return "Displays list of permissions (granted to the current app)";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    // Reads the managers: the widths of the columns follow the longest resource name and type.
+    void prepare(ExecutionContext& context) override;
+    const Columns<Grant>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<Grant>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -59,8 +65,8 @@ private:
     std::vector<std::string> applicationZri_;
     std::optional<std::string> type_;
     int limit_ = LIMIT;
-    int maxZriLength_ = 0;
-    int maxTypeLength_ = 0;
+    std::vector<Grant> managers_;
+    std::optional<Columns<Grant>> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::manager
