@@ -384,9 +384,9 @@ const std::map<std::string, std::string> kKeyStringListings = {
     {"permission list", "the service's answer passed through, less its null members"},
     {"resource action list", "the service's answer passed through, its members beside the actions"},
     {"resource type list", "the service's page passed through, its page token beside the items"},
-    // Not moved yet.
-    {"org trust list", "not moved yet"},
-    {"project resource list", "not moved yet"},
+    // Not moved yet: their verbose tables need more than the columns describe.
+    {"org trust list", "a cell is styled as a resource name only when it holds a project, not a realm"},
+    {"project resource list", "one row per linked option, the widths measured over the options by rules of their own"},
 };
 
 void collectListings(ostrel::platform::cli::BaseCommand& node, const std::string& path,

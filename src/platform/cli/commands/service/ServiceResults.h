@@ -31,8 +31,6 @@ std::string textOf(const boost::json::object& object, std::string_view key);
 // The array of a key; empty when it is missing or of another kind.
 const boost::json::array& arrayOf(const boost::json::object& object, std::string_view key);
 
-// The texts of `key` of every object of `items`, each read as requiredText, joined by line ends.
-std::string joinedTexts(const boost::json::array& items, std::string_view key);
 
 // The client of the public registry API.
 apiclient::RestClient publicServiceClient(ExecutionContext& context);

@@ -59,7 +59,7 @@ bool isSchema(const std::string& resource) {
 using ResourceProject = List::ResourceProject;
 
 // A text that the listing needs; fails when the project lacks it.
-std::string requiredText(const std::optional<std::string>& value, const char* key) {
+std::string requiredValue(const std::optional<std::string>& value, const char* key) {
     if (!value) throw std::runtime_error(std::string("A project names no ") + key);
     return *value;
 }
@@ -149,13 +149,13 @@ void List::declareOptions(CommandOptions& options) {
 const Columns<List::ResourceProject>& List::columns() const {
     static const Columns<ResourceProject> columns =
         Columns<ResourceProject>(PROJECTS)
-            .column("ZRI", "zri", [](const ResourceProject& project) { return requiredText(project.zri, "zri"); })
+            .column("ZRI", "zri", [](const ResourceProject& project) { return requiredValue(project.zri, "zri"); })
             .fit(5)
             .style(zriStyle())
             .column("relation", "relation",
                     [](const ResourceProject& project) {
                         return project.relation ? std::string(::base::text::enumText(*project.relation))
-                                                : requiredText(std::nullopt, "relation");
+                                                : requiredValue(std::nullopt, "relation");
                     })
             .fit(5)
             .column("allowed actions", "allowedActions",
