@@ -5,11 +5,10 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
-#include "base/text/EnumText.h"
-#include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
+#include "platform/cli/commands/group/MemberColumns.h"
 #include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "platform/cli/aaa/group/management/api/RolesApi.h"
 
@@ -19,7 +18,6 @@ using aaa::group::management::model::RoleEntity;
 
 namespace {
 constexpr const char* ADMINS = "admins";
-constexpr int TYPE_WIDTH = 15;
 constexpr int ZRI_WIDTH = 79;
 constexpr int ID_WIDTH = 43;
 
@@ -60,22 +58,10 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 const Columns<RoleEntity>& List::columns() const {
-    static const Columns<RoleEntity> columns =
-        Columns<RoleEntity>(ADMINS)
-            .column("type", "type",
-                    [](const RoleEntity& admin) {
-                        return std::string(::base::text::enumText(requiredField(admin.entityType, "entityType")));
-                    })
-            .width(TYPE_WIDTH)
-            .column("ZRI", "zri", [](const RoleEntity& admin) { return zriOf(admin); })
-            .widthUnspaced(ZRI_WIDTH)
-            .style(zriStyle())
-            .quietId()
-            .column("ID", "id", [](const RoleEntity& admin) { return idOf(requiredField(admin.info, "info")); })
-            .widthUnspaced(ID_WIDTH)
-            .column("name", "name", [](const RoleEntity& admin) { return nameOf(requiredField(admin.info, "info")); })
-            .boldEachTitle()
-            .rowJson([](const RoleEntity& admin) -> boost::json::value { return JsonCommandBase::toJSON(admin); });
+    static const Columns<RoleEntity> columns = memberColumns<RoleEntity>(
+        ADMINS, ZRI_WIDTH, ID_WIDTH, zriOf,
+        [](const RoleEntity& row) { return idOf(requiredField(row.info, "info")); },
+        [](const RoleEntity& row) { return nameOf(requiredField(row.info, "info")); });
     return columns;
 }
 

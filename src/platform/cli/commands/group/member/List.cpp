@@ -5,18 +5,16 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
-#include "base/text/EnumText.h"
-#include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
+#include "platform/cli/commands/group/MemberColumns.h"
 #include "platform/cli/aaa/group/management/api/GroupApi.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 
 namespace {
 constexpr const char* MEMBERS = "members";
-constexpr int TYPE_WIDTH = 15;
 constexpr int ZRI_WIDTH = 95;
 constexpr int ID_WIDTH = 53;
 
@@ -46,22 +44,10 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 const Columns<GroupMember>& List::columns() const {
-    static const Columns<GroupMember> columns =
-        Columns<GroupMember>(MEMBERS)
-            .column("type", "type",
-                    [](const GroupMember& member) {
-                        return std::string(::base::text::enumText(requiredField(member.entityType, "entityType")));
-                    })
-            .width(TYPE_WIDTH)
-            .column("ZRI", "zri", [](const GroupMember& member) { return requiredField(member.memberZri, "memberZri"); })
-            .widthUnspaced(ZRI_WIDTH)
-            .style(zriStyle())
-            .quietId()
-            .column("ID", "id", [](const GroupMember& member) { return idOf(requiredField(member.info, "info")); })
-            .widthUnspaced(ID_WIDTH)
-            .column("name", "name", [](const GroupMember& member) { return nameOf(requiredField(member.info, "info")); })
-            .boldEachTitle()
-            .rowJson([](const GroupMember& member) -> boost::json::value { return JsonCommandBase::toJSON(member); });
+    static const Columns<GroupMember> columns = memberColumns<GroupMember>(
+        MEMBERS, ZRI_WIDTH, ID_WIDTH, [](const GroupMember& row) { return requiredField(row.memberZri, "memberZri"); },
+        [](const GroupMember& row) { return idOf(requiredField(row.info, "info")); },
+        [](const GroupMember& row) { return nameOf(requiredField(row.info, "info")); });
     return columns;
 }
 
