@@ -163,7 +163,8 @@ void List::declareOptions(CommandOptions& options) {
         .description("Specifies the maximum number of records returned, the default value is 100");
 }
 
-void List::prepare(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<Grant> rows;
     const std::string& app = applicationZri_.at(0);
     zri::ZRI::fromString(app);
     const auto grants = apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context);
@@ -184,10 +185,10 @@ void List::prepare(ExecutionContext& context) {
             maxTypeLength = std::max(maxTypeLength, static_cast<int>(type.size()));
             const std::string zri = grant.entityId ? grant.entityId->zri.value_or("") : "";
             maxZriLength = std::max(maxZriLength, static_cast<int>(zri.size()));
-            managers_.push_back(grant);
+            rows.push_back(grant);
         }
     }
-    columns_ = Columns<Grant>("managers")
+    Columns<Grant> columns = Columns<Grant>("managers")
                    .column("ZRI", "zri", [](const Grant& grant) { return entityField(grant, &EntityId::zri, "zri"); })
                    .widthUnspaced(maxZriLength + PAD)
                    .style(zriStyle())
@@ -196,14 +197,7 @@ void List::prepare(ExecutionContext& context) {
                    .column("allow", "allow", allowedActions)
                    .boldEachTitle()
                    .rowJson([](const Grant& grant) -> boost::json::value { return JsonCommandBase::toJSON(grant); });
-}
-
-const Columns<List::Grant>& List::columns() const {
-    return *columns_;
-}
-
-void List::listRows(ExecutionContext&, RowWriter<Grant>& rows) {
-    rows.addAll(managers_);
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::app::manager

@@ -41,7 +41,7 @@ private:
 };
 
 // "app manager list <app ZRI>": the entities of the first page of grants that hold manage on the app.
-class List final : public CsvCommand<aaa::group::management::model::EntityGrant> {
+class List final : public ReadFirstCsvCommand<aaa::group::management::model::EntityGrant> {
 public:
     using Grant = aaa::group::management::model::EntityGrant;
 
@@ -49,14 +49,12 @@ public:
     static constexpr int LIMIT = 100;
     static constexpr int PAD = 5;
 
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
+    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override {
         return "Displays list of permissions (granted to the current app)";
     }
-    // Reads the managers: the widths of the columns follow the longest resource name and type.
-    void prepare(ExecutionContext& context) override;
-    const Columns<Grant>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<Grant>& rows) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -65,8 +63,6 @@ private:
     std::vector<std::string> applicationZri_;
     std::optional<std::string> type_;
     int limit_ = LIMIT;
-    std::vector<Grant> managers_;
-    std::optional<Columns<Grant>> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::manager

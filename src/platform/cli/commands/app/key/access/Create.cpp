@@ -67,7 +67,8 @@ void List::declareOptions(CommandOptions& options) {
             "Boolean option. If set to true - filters by enabled access keys. If not specified all keys are returned");
 }
 
-void List::prepare(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<model::AccessKey> rows;
     zri::ZRI::fromString(params_.at(0));
     const auto client =
         apiclient::restClient<apiclient::AuthenticationClientFactory, ApplicationAccessKeyManagementApi>(context);
@@ -79,11 +80,11 @@ void List::prepare(ExecutionContext& context) {
         for (const auto& item : *page->items) {
             if (enabled_ && item.enabled != enabled_) continue;
             maxKeyLength = std::max(maxKeyLength, static_cast<int>(item.accessKeyZri.value_or("").size()));
-            keys_.push_back(item);
+            rows.push_back(item);
         }
     }
     using model::AccessKey;
-    columns_ = Columns<AccessKey>("keys")
+    Columns<model::AccessKey> columns = Columns<AccessKey>("keys")
                    .column("key", "accessKeyZri",
                            [](const AccessKey& key) {
                                return KeyListing::requiredField(key.accessKeyZri.get(), "accessKeyZri");
@@ -102,14 +103,7 @@ void List::prepare(ExecutionContext& context) {
                            })
                    .boldEachTitle()
                    .rowJson([](const AccessKey& key) -> boost::json::value { return JsonCommandBase::toJSON(key); });
-}
-
-const Columns<model::AccessKey>& List::columns() const {
-    return *columns_;
-}
-
-void List::listRows(ExecutionContext&, RowWriter<model::AccessKey>& rows) {
-    rows.addAll(keys_);
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::app::key::access

@@ -32,14 +32,12 @@ private:
 };
 
 // "app key access list <app ZRI>": the first page of the app's access keys.
-class List final : public CsvCommand<aaa::authentication::model::AccessKey> {
+class List final : public ReadFirstCsvCommand<aaa::authentication::model::AccessKey> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
+    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists access keys for an application"; }
-    // Reads the keys: the widths of the columns follow the longest key.
-    void prepare(ExecutionContext& context) override;
-    const Columns<aaa::authentication::model::AccessKey>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<aaa::authentication::model::AccessKey>& rows) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -47,8 +45,6 @@ protected:
 private:
     std::vector<std::string> params_;
     std::optional<bool> enabled_;
-    std::vector<aaa::authentication::model::AccessKey> keys_;
-    std::optional<Columns<aaa::authentication::model::AccessKey>> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key::access

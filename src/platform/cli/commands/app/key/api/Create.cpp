@@ -117,17 +117,18 @@ void List::declareOptions(CommandOptions& options) {
             "Boolean option. If set to true - filters by enabled API keys. If not specified all keys are returned");
 }
 
-void List::prepare(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<model::ApiKey> rows;
     zri::ZRI::fromString(params_.at(0));
     const auto api = client(context);
     int maxKeyLength = 0;
     for (const auto& key : firstPage(api, params_.at(0))) {
         if (enabled_ && key.enabled != enabled_) continue;
         maxKeyLength = std::max(maxKeyLength, static_cast<int>(key.apiKey.value_or("").size()));
-        keys_.push_back(key);
+        rows.push_back(key);
     }
     using model::ApiKey;
-    columns_ =
+    Columns<model::ApiKey> columns =
         Columns<ApiKey>("keys")
             .column("key", "apiKey", [](const ApiKey& key) { return KeyListing::requiredField(key.apiKey, "apiKey"); })
             .widthUnspaced(maxKeyLength + KeyListing::PAD)
@@ -147,14 +148,7 @@ void List::prepare(ExecutionContext& context) {
                     })
             .boldEachTitle()
             .rowJson([](const ApiKey& key) -> boost::json::value { return JsonCommandBase::toJSON(key); });
-}
-
-const Columns<model::ApiKey>& List::columns() const {
-    return *columns_;
-}
-
-void List::listRows(ExecutionContext&, RowWriter<model::ApiKey>& rows) {
-    rows.addAll(keys_);
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::app::key::api

@@ -49,14 +49,12 @@ private:
 };
 
 // "app key api list <app ZRI>": the first page of the app's API keys.
-class List final : public CsvCommand<aaa::authentication::model::ApiKey> {
+class List final : public ReadFirstCsvCommand<aaa::authentication::model::ApiKey> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
+    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists API keys for an application"; }
-    // Reads the keys: the widths of the columns follow the longest key.
-    void prepare(ExecutionContext& context) override;
-    const Columns<aaa::authentication::model::ApiKey>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<aaa::authentication::model::ApiKey>& rows) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -64,8 +62,6 @@ protected:
 private:
     std::vector<std::string> params_;
     std::optional<bool> enabled_;
-    std::vector<aaa::authentication::model::ApiKey> keys_;
-    std::optional<Columns<aaa::authentication::model::ApiKey>> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key::api

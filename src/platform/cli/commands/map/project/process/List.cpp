@@ -21,7 +21,8 @@ void List::declareOptions(CommandOptions& options) {
     options.mainParameter(params_).placeholder("project ZRI> [filter").description("<project ZRI> [filter]");
 }
 
-void List::prepare(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<Process> rows;
     if (params_.empty()) throw PipelineParameterException("You must specify the <project ZRI> parameter");
     const ProcessProject project = ProcessProject::of(context, params_.front());
     const auto statuses = MapProcessingOperationsApi::listOperations(project.client, project.mapProjectZri);
@@ -36,14 +37,14 @@ void List::prepare(ExecutionContext& context) {
     if (statuses && statuses->items) {
         for (const auto& status : *statuses->items) {
             if (FilterUtil::applyFilter(filter, status.operation, text(status.state), text(status.mode))) {
-                processes_.push_back(status);
+                rows.push_back(status);
             }
         }
     }
     if (metadata && metadata->items) {
         for (const auto& item : *metadata->items) metadata_.push_back(JsonCommandBase::toJSON(item));
     }
-    columns_ =
+    Columns<Process> columns =
         Columns<Process>("processes")
             .column("process", "operation", &Process::operation)
             .fit(10)
@@ -58,14 +59,7 @@ void List::prepare(ExecutionContext& context) {
                                "to display more information about a map project process"))
             .jsonMembers([this] { return boost::json::object{{"metadata", metadata_}}; })
             .rowJson([](const Process& process) -> boost::json::value { return JsonCommandBase::toJSON(process); });
-}
-
-const Columns<List::Process>& List::columns() const {
-    return *columns_;
-}
-
-void List::listRows(ExecutionContext&, RowWriter<Process>& rows) {
-    rows.addAll(processes_);
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::map::project::process

@@ -11,28 +11,24 @@ namespace ostrel::platform::cli::commands::map::project::process {
 
 // "map project process list <project ZRI> [filter]" (hidden): the project's processes kept by the filter, and the
 // metadata of every process it offers, as {"processes": [...], "metadata": [...]}.
-class List final : public CsvCommand<mapmaking::model::OperationStatus> {
+class List final : public ReadFirstCsvCommand<mapmaking::model::OperationStatus> {
 public:
     using Process = mapmaking::model::OperationStatus;
 
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
+    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "List map project processes"; }
     bool hidden() const override { return true; }
-    // Reads the processes and the operations' descriptions, which the JSON result holds beside the processes.
-    void prepare(ExecutionContext& context) override;
-    // The bold titles process, state and nextAction, one line per process, then the hint when there is one; the
-    // process ids when quiet.
-    const Columns<Process>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<Process>& rows) override;
+    // Reads the processes and the operations' descriptions, which the JSON result holds beside the processes: the
+    // bold titles process, state and nextAction, one line per process, then the hint when there is one; the process
+    // ids when quiet.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
     std::vector<std::string> params_;
-    std::vector<Process> processes_;
     boost::json::array metadata_;
-    std::optional<Columns<Process>> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::map::project::process

@@ -293,16 +293,17 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<NonNegativeNumberValidator>();
 }
 
-void List::prepare(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<Linkable> rows;
     const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ResourceInfoAndManagementApi>(context);
     const std::string resource = normalForm(params_.at(0));
     std::int32_t maxZriLength = 0;
     for (const auto& item : commands::project::ResourceCommandUtil::getLinkableResources(api, resource, limit_)) {
         const std::string name = displayName(item.projectZri, item.realmZri);
         maxZriLength = std::max(maxZriLength, static_cast<std::int32_t>(name.size()));
-        resources_.push_back(item);
+        rows.push_back(item);
     }
-    columns_ =
+    Columns<Linkable> columns =
         Columns<Linkable>(RESOURCES)
             .column("ZRI", "zri", [](const Linkable& item) { return displayName(item.projectZri, item.realmZri); })
             .widthUnspaced(maxZriLength + 5)
@@ -317,14 +318,7 @@ void List::prepare(ExecutionContext& context) {
             .blankLineBeforeQuiet()
             .blankLineAfterQuiet()
             .rowJson([](const Linkable& item) -> boost::json::value { return JsonCommandBase::toJSON(item); });
-}
-
-const Columns<List::Linkable>& List::columns() const {
-    return *columns_;
-}
-
-void List::listRows(ExecutionContext&, RowWriter<Linkable>& rows) {
-    rows.addAll(resources_);
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::resource::link::availability

@@ -115,21 +115,19 @@ private:
 };
 
 // "resource link availability list <resource ZRI> [--limit n]": at most n (10 unless given) link availabilities.
-class List final : public CsvCommand<aaa::project::management::model::DetailedLinkableResource> {
+class List final : public ReadFirstCsvCommand<aaa::project::management::model::DetailedLinkableResource> {
 public:
     using Linkable = aaa::project::management::model::DetailedLinkableResource;
 
     static constexpr std::int32_t DEFAULT_LIMIT = 10;
 
     explicit List(std::int32_t limit = DEFAULT_LIMIT) 
-        : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}), limit_(limit) {}
+        : ReadFirstCsvCommand({.scope = ScopeFeature::OPTION, .json = true}), limit_(limit) {}
     std::string getDescription() const override {
         return "Lists the availability of the resource to link to a project or all projects in the organization";
     }
-    // Reads the link availabilities: the width of the first column follows the longest target.
-    void prepare(ExecutionContext& context) override;
-    const Columns<Linkable>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<Linkable>& rows) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -137,8 +135,6 @@ protected:
 private:
     std::vector<std::string> params_;
     std::int32_t limit_;
-    std::vector<Linkable> resources_;
-    std::optional<Columns<Linkable>> columns_;
 };
 
 }  // namespace ostrel::platform::cli::commands::resource::link::availability
