@@ -159,9 +159,7 @@ const Columns<List::ResourceProject>& List::columns() const {
                     })
             .fit(5)
             .column("allowed actions", "allowedActions",
-                    [](const ResourceProject& project) {
-                        return base::text::join(project.allowedActions.value_or(std::vector<std::string>{}), ",");
-                    })
+                    [](const ResourceProject& project) { return ResourceCommandUtil::allowedActionsText(project.allowedActions); })
             .boldEachTitle()
             .footer([](const ListingFrame&) { return std::vector<std::string>{""}; })
             .belowEmptyHeader([](const ListingFrame&) { return std::vector<std::string>{""}; })

@@ -128,9 +128,7 @@ const Columns<List::Resource>& List::columns() const {
             .fit(5)
             .style(zriStyle())
             .column("allowed actions", "allowedActions",
-                    [](const Resource& resource) {
-                        return base::text::join(resource.allowedActions.value_or(std::vector<std::string>{}), ",");
-                    })
+                    [](const Resource& resource) { return ResourceCommandUtil::allowedActionsText(resource.allowedActions); })
             .boldEachTitle()
             .footer(hintFooter("qev project resource link <project ZRI> <resource ZRI>",
                                "to link the resource to this project"))

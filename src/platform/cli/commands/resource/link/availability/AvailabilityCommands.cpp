@@ -309,9 +309,7 @@ List::Listing List::readListing(ExecutionContext& context) {
             .widthUnspaced(maxZriLength + 5)
             .style(zriStyle())
             .column("allowed actions", "allowedActions",
-                    [](const Linkable& item) {
-                        return base::text::join(item.allowedActions.value_or(std::vector<std::string>{}), ",");
-                    })
+                    [](const Linkable& item) { return commands::project::ResourceCommandUtil::allowedActionsText(item.allowedActions); })
             .boldEachTitle()
             .footer(hintFooter("qev resource link availability show <resource ZRI> [command options]",
                                "to display more information about the resource availability"))
