@@ -78,6 +78,12 @@ CellStyle zriStyle() {
     return [](const ConsoleFormatHelper& format, std::string_view text) { return format.formatZri(text); };
 }
 
+FrameLines hintFooter(std::string command, std::string purpose) {
+    return [command = std::move(command), purpose = std::move(purpose)](const ListingFrame& frame) {
+        return std::vector<std::string>{"", hintLine(frame.format, command, purpose)};
+    };
+}
+
 std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose) {
     return "Use " + format.bold(command) + " " + std::string(purpose);
 }
@@ -120,8 +126,12 @@ void RowRenderer::startVerbose() {
 void RowRenderer::writeTableHeader() {
     std::string header;
     for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
+        const auto titleWidth = layout_.titleWidths.find(layout_.keys[i]);
+        const int width = widths_[i] > 0 ? widths_[i]
+                          : titleWidth != layout_.titleWidths.end() ? titleWidth->second
+                                                                    : 0;
         const std::string title =
-            widths_[i] > 0 ? ConsoleFormatHelper::padRight(layout_.headers[i], widths_[i]) : layout_.headers[i];
+            width > 0 ? ConsoleFormatHelper::padRight(layout_.headers[i], width) : layout_.headers[i];
         header += layout_.boldEachTitle ? style_.bold(title) : title;
     }
     output_.line(layout_.boldEachTitle ? header : style_.bold(header));
@@ -130,7 +140,8 @@ void RowRenderer::writeTableHeader() {
 void RowRenderer::writePaddedRow(const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        std::string cell = widths_[i] > 0 ? ConsoleFormatHelper::padRight(cells[i] + " ", widths_[i]) : cells[i];
+        const std::string spaced = layout_.unspaced.contains(layout_.keys[i]) ? cells[i] : cells[i] + " ";
+        std::string cell = widths_[i] > 0 ? ConsoleFormatHelper::padRight(spaced, widths_[i]) : cells[i];
         const auto style = layout_.styles.find(layout_.keys[i]);
         line += style == layout_.styles.end() ? cell : style->second(style_, cell);
     }
@@ -179,6 +190,7 @@ void RowRenderer::addLine(const std::string& line) {
 
 void RowRenderer::addQuiet(const std::string& id) {
     ++count_;
+    if (count_ == 1 && layout_.blankLineBeforeQuiet) output_.line("");
     output_.line(util::writer::CsvWriter::joinLine(configuration_, {id}));
 }
 
@@ -248,6 +260,7 @@ void RowRenderer::finishVerbose() {
             writeFrame(layout_.whenEmpty);
         } else if (padded()) {
             writeTableHeader();
+            writeFrame(layout_.belowEmptyHeader);
         } else if (!layout_.lines) {
             output_.lines(util::writer::PrettyPrintWriter::layout(configuration_, table_));
         }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "base/json/JsonTree.h"
+#include "base/json/JsonWriter.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/util/writer/BaseWriter.h"
@@ -59,6 +62,8 @@ struct ColumnLayout {
     // widths let the rows be written as they come; fitted ones need every row first.
     std::map<std::string, int> widths;
     std::map<std::string, FitWidth> fits;
+    std::set<std::string> unspaced;
+    std::map<std::string, int> titleWidths;  // titles padded to a width in the padded header, their cells not  // padded columns whose cells are padded as they are, without the one blank
     std::map<std::string, CellStyle> styles;  // padded cells shown through a style
     bool boldEachTitle = false;               // the padded header is bold title by title, not as one text
     // The verbose form is one line per row (Columns::lines) rather than a table.
@@ -69,8 +74,10 @@ struct ColumnLayout {
     FrameLines title;
     FrameLines whenEmpty;
     FrameLines footer;
+    FrameLines belowEmptyHeader;  // under the header of a padded table that has no rows
     std::size_t quietColumn = 0;
-    bool blankLineAfterQuiet = false;  // quiet output that has lines ends with an empty line
+    bool blankLineAfterQuiet = false;   // quiet output that has lines ends with an empty line
+    bool blankLineBeforeQuiet = false;  // quiet output that has lines starts with an empty line
     // The JSON result is {"<jsonList>": [row objects]}, inside one-member objects of the `jsonWithin` keys (outermost
     // first), with the members of `jsonMembers` beside the list in the outermost object.
     std::string jsonList;
@@ -137,6 +144,27 @@ private:
 CellStyle zriStyle();
 // The hint after a listing: "Use ", the command in bold, a blank and what it does.
 std::string hintLine(const ConsoleFormatHelper& format, std::string_view command, std::string_view purpose);
+
+// The lines after a verbose listing with rows: an empty line and the hint (hintLine).
+FrameLines hintFooter(std::string command, std::string purpose);
+
+// The text of a record's field as the record's JSON holds it: a text as it is, a missing or null value "", any other
+// value (a date-time, a number, a list) as compact JSON.
+template <class Field>
+std::string jsonTextOf(const Field& field) {
+    const boost::json::value value = base::json::toJson(field);
+    if (value.is_null()) return "";
+    if (value.is_string()) return std::string(value.get_string());
+    return base::json::writeCompact(value);
+}
+
+// The field of a row's record that a listing cannot do without: a missing one fails as the JSON reader fails on a
+// missing key ("JSON key \"id\" not found").
+template <class T>
+const T& requiredField(const std::optional<T>& field, std::string_view key) {
+    if (!field) throw base::json::JsonTreeException("JSON key \"" + std::string(key) + "\" not found");
+    return *field;
+}
 
 // The one description of a listing's columns: for each its header, its key, the text of a row's cell and its JSON
 // value; which column holds the quiet id (the first unless one is marked) or how a row's quiet line is made; the
@@ -210,6 +238,17 @@ public:
         layout_.widths[layout_.keys.at(last())] = width;
         return *this;
     }
+    // The last column added is padded to this width in the verbose table as its cells are, without the one blank
+    // after them: a cell as wide as the column touches the next one.
+    Columns& widthUnspaced(int width) {
+        layout_.unspaced.insert(layout_.keys.at(last()));
+        return this->width(width);
+    }
+    // The title of the last column added is padded to this width in the header of a padded table; its cells are not.
+    Columns& titleWidth(int width) {
+        layout_.titleWidths[layout_.keys.at(last())] = width;
+        return *this;
+    }
     // The last column added is padded to the width fitted to its cells (FitWidth) in the verbose table, which
     // becomes a padded table.
     Columns& fit(int margin, int minimum = 0) {
@@ -251,6 +290,10 @@ public:
         layout_.footer = std::move(lines);
         return *this;
     }
+    Columns& belowEmptyHeader(FrameLines lines) {
+        layout_.belowEmptyHeader = std::move(lines);
+        return *this;
+    }
     // The JSON list inside one-member objects of these keys, outermost first: {"results": {"items": [...]}}.
     Columns& jsonWithin(std::vector<std::string> keys) {
         layout_.jsonWithin = std::move(keys);
@@ -269,6 +312,11 @@ public:
     // Quiet output that has lines ends with an empty line.
     Columns& blankLineAfterQuiet() {
         layout_.blankLineAfterQuiet = true;
+        return *this;
+    }
+    // Quiet output that has lines starts with an empty line.
+    Columns& blankLineBeforeQuiet() {
+        layout_.blankLineBeforeQuiet = true;
         return *this;
     }
     // A row's JSON element is the record as this writes it, not its columns' values.
@@ -308,6 +356,17 @@ private:
     std::function<std::string(const Row&, const ConsoleFormatHelper&)> line_;
     std::function<boost::json::value(const Row&)> rowJson_;
 };
+
+// A listing of resource names under `jsonList`: the verbose form one styled name a line, the quiet form the names,
+// the JSON of each row as `json` writes it.
+template <class Row>
+Columns<Row> zriLines(std::string jsonList, std::function<std::string(const Row&)> zriOf,
+                      std::function<boost::json::value(const Row&)> json) {
+    return Columns<Row>(std::move(jsonList))
+        .column("ZRI", "zri", zriOf)
+        .lines([zriOf](const Row& row, const ConsoleFormatHelper& format) { return format.formatZri(zriOf(row)); })
+        .rowJson(std::move(json));
+}
 
 // Writes the rows of a listing in one output format through its columns (RowRenderer).
 template <class Row>

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/cli/Columns.h"
 #include "platform/cli/Command.h"
@@ -42,6 +44,27 @@ public:
     virtual const Columns<Row>& columns() const = 0;
     // Adds the rows of the listing, in order.
     virtual void listRows(ExecutionContext& context, RowWriter<Row>& rows) = 0;
+};
+
+// A listing that reads all its rows before it describes its columns, whose widths follow the rows (the longest key):
+// readListing gives both.
+template <typename Row>
+class ReadFirstCsvCommand : public CsvCommand<Row> {
+public:
+    using CsvCommand<Row>::CsvCommand;
+
+    struct Listing {
+        std::vector<Row> rows;
+        Columns<Row> columns;
+    };
+    virtual Listing readListing(ExecutionContext& context) = 0;
+
+    void prepare(ExecutionContext& context) final { listing_.emplace(readListing(context)); }
+    const Columns<Row>& columns() const final { return listing_->columns; }
+    void listRows(ExecutionContext&, RowWriter<Row>& rows) final { rows.addAll(listing_->rows); }
+
+private:
+    std::optional<Listing> listing_;
 };
 
 }  // namespace ostrel::platform::cli

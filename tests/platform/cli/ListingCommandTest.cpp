@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <boost/describe.hpp>
+#include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +20,9 @@
 #include "platform/cli/CommandExecutor.h"
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOutput.h"
+#include "platform/cli/CommandRegistry.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/exception/ConfigFileException.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/exception/NotFoundException.h"
@@ -354,6 +359,66 @@ TEST(CommandExecutor, OneTableOfExitCodes) {
         {"plain", std::make_exception_ptr(std::runtime_error("x")), ExitCode::ERROR_EXECUTION},
     };
     for (const auto& c : cases) EXPECT_EQ(CommandExecutor::exitCodeOf(c.failure), c.code) << c.name;
+}
+
+// The padded forms listings keep: a cell padded as it is (no blank after it), a title padded over unpadded cells,
+// lines under the header of an empty table, and quiet output that starts with an empty line.
+TEST(Columns, PaddedTablesKeepEachListingsSpacing) {
+    const auto columns = Columns<Item>()
+                             .column("ID", "id", &Item::id)
+                             .widthUnspaced(4)
+                             .column("NOTE", "note", [](const Item& item) { return "of " + item.id; })
+                             .titleWidth(6)
+                             .belowEmptyHeader([](const ListingFrame&) { return std::vector<std::string>{"none"}; })
+                             .blankLineBeforeQuiet();
+    EXPECT_EQ(styledRendering(columns, {{"abc", 1}, {"abcd", 2}}, OutputFormat::VERBOSE, false),
+              "ID  NOTE  \nabc of abc\nabcdof abcd\n");
+    EXPECT_EQ(styledRendering(columns, {}, OutputFormat::VERBOSE, false), "ID  NOTE  \nnone\n");
+    EXPECT_EQ(styledRendering(columns, {{"a", 1}, {"b", 2}}, OutputFormat::QUIET, false), "\na\nb\n");
+    EXPECT_EQ(styledRendering(columns, {}, OutputFormat::QUIET, false), "");
+}
+
+// The listings whose result is a JSON object assembled by key (JsonCommand) rather than typed rows, each with its
+// reason; every other "list" command of the shipped families writes typed rows (CsvCommand).
+const std::map<std::string, std::string> kKeyStringListings = {
+    {"permission list", "the service's answer passed through, less its null members"},
+    {"resource action list", "the service's answer passed through, its members beside the actions"},
+    {"resource type list", "the service's page passed through, its page token beside the items"},
+    // Not moved yet: their verbose tables need more than the columns describe.
+    {"org trust list", "a cell is styled as a resource name only when it holds a project, not a realm"},
+    {"project resource list", "one row per linked option, the widths measured over the options by rules of their own"},
+};
+
+void collectListings(ostrel::platform::cli::BaseCommand& node, const std::string& path,
+                     std::map<std::string, bool>& keyStringListings) {
+    auto* group = dynamic_cast<ostrel::platform::cli::CommandGroup*>(&node);
+    if (group == nullptr) return;
+    for (auto& [name, child] : group->createChildCommands()) {
+        const std::string childPath = path + " " + name;
+        if (name == "list" && !child->isGroup()) {
+            keyStringListings[childPath] = dynamic_cast<JsonCommandBase*>(child.get()) != nullptr;
+        }
+        collectListings(*child, childPath, keyStringListings);
+    }
+}
+
+TEST(ListingCommands, EveryShippedListingWritesTypedRows) {
+    CommandRegistry registry;
+    registerCommandFamilies(registry);
+    std::map<std::string, bool> listings;
+    for (const auto& [name, factory] : registry.entries()) {
+        auto family = factory();
+        collectListings(*family, name, listings);
+    }
+    ASSERT_GT(listings.size(), 40u);
+    for (const auto& [path, keyString] : listings) {
+        if (kKeyStringListings.contains(path)) {
+            EXPECT_TRUE(keyString) << path << " writes typed rows now: take it off the exceptions";
+        } else {
+            EXPECT_FALSE(keyString) << path << " assembles its result by key strings instead of typed rows";
+        }
+    }
+    for (const auto& [path, reason] : kKeyStringListings) EXPECT_TRUE(listings.contains(path)) << path;
 }
 
 }  // namespace

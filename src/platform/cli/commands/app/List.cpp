@@ -1,11 +1,11 @@
 #include "platform/cli/commands/app/List.h"
 
 #include <stdexcept>
+#include <vector>
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
-#include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
 #include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -17,17 +17,6 @@ using aaa::authentication::api::ApplicationManagementApi;
 namespace model = aaa::authentication::model;
 
 namespace {
-
-std::string appText(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr && value->is_string() ? std::string(value->as_string()) : "";
-}
-
-const boost::json::array& appsOf(const boost::json::object& result) {
-    static const boost::json::array none;
-    const auto* apps = result.if_contains("apps");
-    return apps != nullptr && apps->is_array() ? apps->as_array() : none;
-}
 
 std::string actionDescription(const std::string& action) {
     return "Filters the list of returned apps based on the caller having the " + action +
@@ -61,7 +50,20 @@ std::optional<std::string> List::getActionFilter() const {
     return std::nullopt;
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<model::AppInfo>& List::columns() const {
+    static const Columns<model::AppInfo> columns =
+        Columns<model::AppInfo>("apps")
+            .column("ZRI", "zri", [](const model::AppInfo& app) { return app.zri.get().value_or(""); })
+            .widthUnspaced(ZRI_WIDTH)
+            .style(zriStyle())
+            .column("name", "name", [](const model::AppInfo& app) { return app.name.get().value_or(""); })
+            .footer(hintFooter("qev app show <app ZRI>", "to display more information about an app"))
+            .belowEmptyHeader([](const ListingFrame&) { return std::vector<std::string>{""}; })
+            .rowJson([](const model::AppInfo& app) -> boost::json::value { return AppSerializer::serializeApp(app); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::AppInfo>& rows) {
     validate();
     const auto client = AppCommandGroup::buildApplicationManagementApi(context);
     ApplicationManagementApi::ListApplicationsQueryParams query;
@@ -70,42 +72,12 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     const auto page = ApplicationManagementApi::listApplications.withQuery(client, query);
     const std::optional<std::string> filter =
         filter_.empty() ? std::nullopt : std::optional<std::string>(filter_.front());
-    std::vector<model::AppInfo> kept;
-    if (page && page->items) {
-        for (const auto& app : *page->items) {
-            if (FilterUtil::applyFilter(filter, app.zri.get(), app.id.get(), app.name.get(), app.description.get())) {
-                kept.push_back(app);
-            }
+    if (!page || !page->items) return;
+    for (const auto& app : *page->items) {
+        if (FilterUtil::applyFilter(filter, app.zri.get(), app.id.get(), app.name.get(), app.description.get())) {
+            rows.add(app);
         }
     }
-    return AppSerializer::serializeApps(kept);
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string out = format.bold(ConsoleFormatHelper::padRight("ZRI", ZRI_WIDTH) + "name") + base::LINE_SEPARATOR;
-    const auto& apps = appsOf(result);
-    for (const auto& entry : apps) {
-        if (!entry.is_object()) continue;
-        const auto& app = entry.as_object();
-        // The width counts the characters shown, so the highlighting does not narrow the column.
-        out += ConsoleFormatHelper::padRight(format.formatZri(appText(app, AppProperties::ZRI)), ZRI_WIDTH) +
-               appText(app, AppProperties::NAME) + base::LINE_SEPARATOR;
-    }
-    if (!apps.empty()) {
-        out += std::string(base::LINE_SEPARATOR) + "Use " + format.bold("qev app show <app ZRI>") +
-               " to display more information about an app";
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string out;
-    for (const auto& entry : appsOf(result)) {
-        if (!entry.is_object()) continue;
-        if (!out.empty()) out += base::LINE_SEPARATOR;
-        out += appText(entry.as_object(), AppProperties::ZRI);
-    }
-    return out;
 }
 
 }  // namespace ostrel::platform::cli::commands::app

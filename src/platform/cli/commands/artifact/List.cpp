@@ -36,45 +36,28 @@ std::string List::getExtendedHelp() const {
                "If the [filter] contains an ZRI without a realm, CLI will add it automatically");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<model::Artifact>& List::columns() const {
+    static const Columns<model::Artifact> columns =
+        zriLines<model::Artifact>("artifacts", [](const model::Artifact& artifact) { return artifact.zri.value_or(""); },
+                                  [](const model::Artifact& artifact) -> boost::json::value {
+                                      return ArtifactSerializer::serializeArtifact(artifact, std::nullopt);
+                                  })
+            .footer(hintFooter("qev artifact show <artifact ZRI>", "to display more information about an artifact"));
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::Artifact>& rows) {
     const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, ArtifactsApi>(context);
     const ResourceFilter filter(filter_, "artifact");
     const OffsetPaging<model::Artifact, model::ListArtifactsResponse> paging("Error while getting artifacts list");
-    const auto artifacts = paging.collect(
+    rows.addAll(paging.collect(
         [&client](std::int64_t offset) {
             const std::map<std::string, std::string> query = {{"limit", std::to_string(PAGE_SIZE)},
                                                               {"offset", std::to_string(offset)}};
             return ArtifactsApi::listArtifacts.withQuery(client, query);
         },
         [&filter](const model::Artifact& artifact) { return filter.keeps(artifact.zri, {&artifact.artifactId}); },
-        limit_);
-    boost::json::array list;
-    for (const auto& artifact : artifacts) list.push_back(ArtifactSerializer::serializeArtifact(artifact, std::nullopt));
-    return {{"artifacts", std::move(list)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& artifacts = result.at("artifacts").as_array();
-    std::string out;
-    for (const auto& artifact : artifacts) {
-        out += format.formatZri(ConsoleFormatHelper::optString(artifact.as_object(), "zri")) + base::LINE_SEPARATOR;
-    }
-    if (!artifacts.empty()) {
-        out += std::string(base::LINE_SEPARATOR) + "Use " + format.bold("qev artifact show <artifact ZRI>") +
-               " to display more information about an artifact";
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string out;
-    bool first = true;
-    for (const auto& artifact : result.at("artifacts").as_array()) {
-        if (!first) out += base::LINE_SEPARATOR;
-        first = false;
-        out += ConsoleFormatHelper::optString(artifact.as_object(), "zri");
-    }
-    return out;
+        limit_));
 }
 
 }  // namespace ostrel::platform::cli::commands::artifact

@@ -1,12 +1,13 @@
 #include "platform/cli/commands/group/List.h"
 
 #include <map>
+#include <vector>
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/group/GroupText.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "platform/cli/util/FilterUtil.h"
 
@@ -15,7 +16,6 @@ namespace ostrel::platform::cli::commands::group {
 using aaa::group::management::api::GroupApi;
 
 namespace {
-constexpr const char* GROUPS = "groups";
 constexpr int ID_WIDTH = 48;
 }  // namespace
 
@@ -30,32 +30,27 @@ std::string List::getExtendedHelp() const {
            base::LINE_SEPARATOR + "Example: qev group list my-group";
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<List::Group>& List::columns() const {
+    static const Columns<Group> columns =
+        Columns<Group>("groups")
+            .column("ID", "id", [](const Group& group) { return requiredField(group.id, "id"); })
+            .width(ID_WIDTH)
+            .quietId()
+            .column("name", "name", [](const Group& group) { return group.name.value_or(""); })
+            .rowJson([](const Group& group) -> boost::json::value { return JsonCommandBase::toJSON(group); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<Group>& rows) {
     const auto client = apiclient::restClient<apiclient::GroupManagementClientFactory, GroupApi>(context);
     const auto page = GroupApi::getMyGroups.withQuery(client, std::map<std::string, std::string>{});
-    boost::json::array groups;
+    std::vector<Group> groups;
     if (page && page->data) {
         for (const auto& group : *page->data) {
-            if (FilterUtil::applyFilter(filter_, group.name, group.id)) groups.push_back(toJSON(group));
+            if (FilterUtil::applyFilter(filter_, group.name, group.id)) groups.push_back(group);
         }
     }
-    return {{GROUPS, std::move(groups)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string out = format.bold(ConsoleFormatHelper::padRight("ID", ID_WIDTH) + "name");
-    for (const auto& group : result.at(GROUPS).as_array()) {
-        const auto& object = group.as_object();
-        out += base::LINE_SEPARATOR + ConsoleFormatHelper::padRight(requiredText(object, "id") + " ", ID_WIDTH) +
-               ConsoleFormatHelper::optString(object, "name");
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::vector<std::string> ids;
-    for (const auto& group : result.at(GROUPS).as_array()) ids.push_back(requiredText(group.as_object(), "id"));
-    return joinLines(ids);
+    rows.addAll(groups);
 }
 
 }  // namespace ostrel::platform::cli::commands::group

@@ -6,7 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/map/MapResults.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/mapmaking/api/BaseMapCatalogsApi.h"
 #include "platform/cli/util/FilterUtil.h"
 
@@ -20,39 +20,29 @@ void List::declareOptions(CommandOptions& options) {
         .description("Comma separated source of the base map. Available values: ostrel, osm, japan, korea, private");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<mapmaking::model::Catalog>& List::columns() const {
+    using mapmaking::model::Catalog;
+    static const Columns<Catalog> columns =
+        Columns<Catalog>(ITEMS_KEY)
+            .column("ZRI", "zri", &Catalog::zri)
+            .fit(5)
+            .style(zriStyle())
+            .column("name", "name", &Catalog::name)
+            .boldEachTitle()
+            .rowJson([](const Catalog& catalog) -> boost::json::value { return JsonCommandBase::toJSON(catalog); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<mapmaking::model::Catalog>& rows) {
     using mapmaking::api::BaseMapCatalogsApi;
     const auto client = apiclient::restClient<apiclient::MapProjectsClientFactory, BaseMapCatalogsApi>(context);
     const std::map<std::string, std::string> query{
         {"source", baseMapSource_.empty() ? AVAILABLE_BASE_MAP_SOURCES : baseMapSource_}};
     const auto page = BaseMapCatalogsApi::listBaseMaps.withQuery(client, query);
-    boost::json::array kept;
-    if (page) {
-        const boost::json::object answer = toJSON(*page);
-        for (const auto& item : itemsOf(answer)) {
-            const auto& catalog = asObject(item);
-            if (FilterUtil::applyFilter(filter_, textOf(catalog, "zri"), textOf(catalog, "name"))) {
-                kept.push_back(item);
-            }
-        }
+    if (!page || !page->items) return;
+    for (const auto& catalog : *page->items) {
+        if (FilterUtil::applyFilter(filter_, catalog.zri, catalog.name)) rows.add(catalog);
     }
-    return {{ITEMS_KEY, std::move(kept)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& items = itemsOf(result);
-    const int width = ConsoleFormatHelper::getFieldLength(items, "zri", 5);
-    std::string out = format.bold(ConsoleFormatHelper::padRight("ZRI", width)) + format.bold("name");
-    for (const auto& item : items) {
-        const auto& catalog = asObject(item);
-        out += base::LINE_SEPARATOR + format.formatZri(ConsoleFormatHelper::formatOutput(catalog, "zri", width)) +
-               ConsoleFormatHelper::optString(catalog, "name");
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return joinedTexts(itemsOf(result), "zri");
 }
 
 }  // namespace ostrel::platform::cli::commands::map

@@ -38,13 +38,4 @@ int longestNestedText(const boost::json::array& items, std::string_view member, 
     return static_cast<int>(longest) + margin;
 }
 
-std::string joinedTexts(const boost::json::array& items, std::string_view key) {
-    std::string out;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0) out += base::LINE_SEPARATOR;
-        out += textOf(asObject(items[i]), key).value_or("");
-    }
-    return out;
-}
-
 }  // namespace ostrel::platform::cli::commands::map

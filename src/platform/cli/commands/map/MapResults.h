@@ -20,7 +20,5 @@ const boost::json::object& asObject(const boost::json::value& element);
 std::optional<std::string> textOf(const boost::json::object& object, std::string_view key);
 // Over the elements that hold an object under `member`, the length of the longest text of its `key`, plus `margin`.
 int longestNestedText(const boost::json::array& items, std::string_view member, std::string_view key, int margin);
-// The text of `key` of every element of `items` ("" when missing), joined by line separators.
-std::string joinedTexts(const boost::json::array& items, std::string_view key);
 
 }  // namespace ostrel::platform::cli::commands::map

@@ -9,7 +9,8 @@
 namespace ostrel::platform::cli::commands::permission {
 
 // "permission list [ZRI filter]": the permissions of the signed-in app, one row per resource with its allowed and
-// denied actions; the filter keeps the permissions whose resource contains it.
+// denied actions; the filter keeps the permissions whose resource contains it. The JSON result is the service's answer
+// passed through unchanged but for its null members, so the listing keeps the JSON object form.
 class PermissionList final : public JsonCommand {
 public:
     static constexpr int DEFAULT_ROW_SIZE = 40;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,13 @@ public:
     static std::vector<aaa::project::management::model::ResourceInProjectResponse> getProjectResources(
         const apiclient::RestClient& api, const std::string& project, const std::optional<std::string>& type,
         const std::optional<std::string>& relation, std::int32_t limit);
+
+    // A field of a record that a listing cannot do without: a missing one fails with "Missing required key '<key>'".
+    template <class T>
+    static const T& required(const std::optional<T>& field, const char* key) {
+        if (!field) throw std::runtime_error("Missing required key '" + std::string(key) + "'");
+        return *field;
+    }
 
     // The array under the key of a result object (empty when there is none).
     static const boost::json::array& arrayAt(const boost::json::object& result, const char* key);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/text/EnumText.h"
+#include "base/text/Text.h"
 #include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
@@ -49,17 +50,8 @@ const std::string& ResourceCommandUtil::requirePathSegment(const std::string& va
     return value;
 }
 
-std::string ResourceCommandUtil::allowedActionsText(const boost::json::object& object) {
-    std::string text;
-    if (const auto* actions = object.if_contains("allowedActions"); actions && actions->is_array()) {
-        bool first = true;
-        for (const auto& action : actions->as_array()) {
-            if (!first) text += ",";
-            first = false;
-            text += ConsoleFormatHelper::valueText(&action);
-        }
-    }
-    return text;
+std::string ResourceCommandUtil::allowedActionsText(const std::optional<std::vector<std::string>>& actions) {
+    return base::text::join(actions.value_or(std::vector<std::string>{}), ",");
 }
 
 }  // namespace ostrel::platform::cli::commands::project

@@ -2,6 +2,7 @@
 
 #include <boost/json/object.hpp>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,8 @@ public:
     // `what`), since a path made of them would name another resource.
     static const std::string& requirePathSegment(const std::string& value, std::string_view what);
 
-    // The texts of the object's "allowedActions" joined with "," (no blank); "" when it has none.
-    static std::string allowedActionsText(const boost::json::object& object);
+    // The allowed actions of a record, joined by commas ("" when none).
+    static std::string allowedActionsText(const std::optional<std::vector<std::string>>& actions);
 };
 
 }  // namespace ostrel::platform::cli::commands::project

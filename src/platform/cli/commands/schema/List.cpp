@@ -48,47 +48,29 @@ bool List::layerSchemaOf(const std::optional<std::string>& text) {
     return base::text::toLower(*text) == "true";
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<model::Schema>& List::columns() const {
+    static const Columns<model::Schema> columns =
+        zriLines<model::Schema>(
+            SCHEMAS, [](const model::Schema& schema) { return schema.zri.value_or(""); },
+            [](const model::Schema& schema) -> boost::json::value { return SchemaSerializer::schemaObject(schema); })
+            .footer(hintFooter("qev schema show <schema ZRI>", "to display more information about a schema"));
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::Schema>& rows) {
     const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, SchemasApi>(context);
     ListSchemasQueryParams query;
     if (schemaType_) query.type(*schemaType_);
     query.layerSchema(layerSchemaOf(onlyLayerSchema_)).limit(PAGE_SIZE);
     const artifact::ResourceFilter filter(filter_, "schema");
     const artifact::OffsetPaging<model::Schema, model::ListSchemasResponse> paging("Error while getting schemas list");
-    const auto schemas = paging.collect(
+    rows.addAll(paging.collect(
         [&client, &query](std::int64_t offset) {
             query.offset(offset);
             return SchemasApi::listSchemas.withQuery(client, query);
         },
         [&filter](const model::Schema& schema) { return filter.keeps(schema.zri, {&schema.name, &schema.summary}); },
-        limit_);
-    boost::json::array list;
-    for (const auto& schema : schemas) list.push_back(SchemaSerializer::schemaObject(schema));
-    return {{SCHEMAS, std::move(list)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& schemas = result.at(SCHEMAS).as_array();
-    std::string out;
-    for (const auto& schema : schemas) {
-        out += format.formatZri(ConsoleFormatHelper::optString(schema.as_object(), "zri")) + base::LINE_SEPARATOR;
-    }
-    if (!schemas.empty()) {
-        out += std::string(base::LINE_SEPARATOR) + "Use " + format.bold("qev schema show <schema ZRI>") +
-               " to display more information about a schema";
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string out;
-    bool first = true;
-    for (const auto& schema : result.at(SCHEMAS).as_array()) {
-        if (!first) out += base::LINE_SEPARATOR;
-        first = false;
-        out += ConsoleFormatHelper::optString(schema.as_object(), "zri");
-    }
-    return out;
+        limit_));
 }
 
 }  // namespace ostrel::platform::cli::commands::schema

@@ -4,27 +4,25 @@
 #include <optional>
 #include <string>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/artifact/model/SchemaRecords.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
 // "schema list [filter]": the schema versions visible to the caller, of a type and only layer schemas unless
 // --only-layer-schema says otherwise, filtered by the command, at most --limit.
-class List final : public JsonCommand {
+class List final : public CsvCommand<cli::artifact::model::Schema> {
 public:
     static constexpr std::int32_t PAGE_SIZE = 10000;
     static constexpr const char* SCHEMAS = "schemas";
 
-    explicit List(std::string filter = "") : JsonCommand({.scope = ScopeFeature::OPTION}), filter_(std::move(filter)) {}
+    explicit List(std::string filter = "")
+        : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}), filter_(std::move(filter)) {}
     std::string getDescription() const override { return "Lists available schemas"; }
     std::string getExtendedHelp() const override;
 
-    // {"schemas": [...]}.
-    boost::json::object executeJson(ExecutionContext& context) override;
-    // One coloured resource name per line, then the hint of "schema show"; nothing for no schemas.
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resource names, one per line.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<cli::artifact::model::Schema>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<cli::artifact::model::Schema>& rows) override;
 
     // The layerSchema value of the option's text: true when absent or empty, else whether it is "true" in any
     // letter case.

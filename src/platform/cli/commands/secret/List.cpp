@@ -3,6 +3,7 @@
 #include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
@@ -13,19 +14,6 @@ namespace ostrel::platform::cli::commands::secret {
 using aaa::authentication::api::SecretManagementApi;
 
 namespace model = aaa::authentication::model;
-
-namespace {
-std::vector<std::string> zrisOf(const boost::json::object& result) {
-    std::vector<std::string> zris;
-    const auto* secrets = result.if_contains("secrets");
-    if (secrets == nullptr || !secrets->is_array()) return zris;
-    for (const auto& secret : secrets->as_array()) {
-        const auto* zri = secret.is_object() ? secret.as_object().if_contains("zri") : nullptr;
-        zris.push_back(zri != nullptr && zri->is_string() ? std::string(zri->as_string()) : "");
-    }
-    return zris;
-}
-}  // namespace
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
@@ -54,27 +42,23 @@ std::vector<model::Secret> List::getSecrets(const apiclient::RestClient& client)
     return secrets;
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<model::Secret>& List::columns() const {
+    static const Columns<model::Secret> columns =
+        zriLines<model::Secret>(
+            "secrets", [](const model::Secret& secret) { return secret.zri.value_or(""); },
+            [](const model::Secret& secret) -> boost::json::value { return JsonCommandBase::toJSON(secret); })
+            .footer([](const ListingFrame&) { return std::vector<std::string>{""}; });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::Secret>& rows) {
     const auto client = apiclient::restClient<apiclient::AuthenticationClientFactory, SecretManagementApi>(context);
     const auto secrets = getSecrets(client);
     const std::optional<bool> wanted =
         enabled_ ? std::optional<bool>(base::text::toLower(*enabled_) == "true") : std::nullopt;
-    boost::json::array kept;
     for (const auto& secret : secrets) {
-        if (wanted && secret.enabled != wanted) continue;
-        kept.emplace_back(toJSON(secret));
+        if (!wanted || secret.enabled == wanted) rows.add(secret);
     }
-    return {{"secrets", std::move(kept)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string out;
-    for (const auto& zri : zrisOf(result)) out += format.formatZri(zri) + base::LINE_SEPARATOR;
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return base::text::join(zrisOf(result), base::LINE_SEPARATOR);
 }
 
 }  // namespace ostrel::platform::cli::commands::secret

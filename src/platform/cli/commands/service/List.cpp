@@ -5,6 +5,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -15,39 +16,30 @@ void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<tav::model::Service>& List::columns() const {
+    using tav::model::Service;
+    static const Columns<Service> columns =
+        Columns<Service>(SERVICES_FIELD)
+            .column("name", "name", [](const Service& service) { return requiredValue(service.name, "name"); })
+            .width(50)
+            .column("version", "version",
+                    [](const Service& service) { return requiredValue(service.version, "version"); })
+            .width(15)
+            .column("ZRI", "zri", [](const Service& service) { return service.zri.get().value_or(""); })
+            .titleWidth(66)
+            .style(zriStyle())
+            .quiet([](const Service& service) { return requiredValue(service.zri.get(), "zri"); })
+            .boldEachTitle()
+            .footer(hintFooter("qev service show <service ZRI>", "to display more information about a service"))
+            .rowJson([](const Service& service) -> boost::json::value { return JsonCommandBase::toJSON(service); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<tav::model::Service>& rows) {
     const auto client = publicServiceClient(context);
     const auto services = tav::api::ServiceApi::getServices.withQuery(client, UUIDUtil::randomUUID(),
                                                                       std::map<std::string, std::string>{});
-    boost::json::array items;
-    if (services) {
-        for (const auto& service : *services) items.push_back(toJSON(service));
-    }
-    return {{SERVICES_FIELD, std::move(items)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const std::string sep = base::LINE_SEPARATOR;
-    std::string out = format.bold(ConsoleFormatHelper::padRight("name", 50)) +
-                      format.bold(ConsoleFormatHelper::padRight("version", 15)) +
-                      format.bold(ConsoleFormatHelper::padRight("ZRI", 66));
-    const auto& services = arrayOf(result, SERVICES_FIELD);
-    static const boost::json::object none;
-    for (const auto& item : services) {
-        const auto& service = item.is_object() ? item.get_object() : none;
-        out += sep + ConsoleFormatHelper::padRight(requiredText(service, "name") + " ", 50) +
-               ConsoleFormatHelper::padRight(requiredText(service, "version") + " ", 15) +
-               format.formatZri(textOf(service, "zri"));
-    }
-    if (!services.empty()) {
-        out += sep + sep + "Use " + format.bold("qev service show <service ZRI>") +
-               " to display more information about a service";
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return joinedTexts(arrayOf(result, SERVICES_FIELD), "zri");
+    if (services) rows.addAll(*services);
 }
 
 }  // namespace ostrel::platform::cli::commands::service

@@ -31,18 +31,6 @@ const boost::json::array& arrayOf(const boost::json::object& object, std::string
     return value != nullptr && value->is_array() ? value->get_array() : empty;
 }
 
-std::string joinedTexts(const boost::json::array& items, std::string_view key) {
-    static const boost::json::object none;
-    std::string out;
-    bool first = true;
-    for (const auto& item : items) {
-        if (!first) out += base::LINE_SEPARATOR;
-        first = false;
-        out += requiredText(item.is_object() ? item.get_object() : none, key);
-    }
-    return out;
-}
-
 apiclient::RestClient publicServiceClient(ExecutionContext& context) {
     return apiclient::restClient<apiclient::TAVClientFactory, tav::api::ServiceApi>(context);
 }

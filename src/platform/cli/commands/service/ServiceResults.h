@@ -2,6 +2,8 @@
 
 #include <boost/json.hpp>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +18,19 @@ namespace ostrel::platform::cli::commands::service {
 // "The answer has no value for <key>".
 std::string requiredText(const boost::json::object& object, std::string_view key);
 
+// A field of a record that the output needs; a missing one fails the command as requiredText does.
+template <class T>
+const T& requiredValue(const std::optional<T>& field, std::string_view key) {
+    if (!field) throw std::runtime_error("The answer has no value for " + std::string(key));
+    return *field;
+}
+
 // The text of a key, the empty text when it is missing or null.
 std::string textOf(const boost::json::object& object, std::string_view key);
 
 // The array of a key; empty when it is missing or of another kind.
 const boost::json::array& arrayOf(const boost::json::object& object, std::string_view key);
 
-// The texts of `key` of every object of `items`, each read as requiredText, joined by line ends.
-std::string joinedTexts(const boost::json::array& items, std::string_view key);
 
 // The client of the public registry API.
 apiclient::RestClient publicServiceClient(ExecutionContext& context);

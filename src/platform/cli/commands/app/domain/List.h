@@ -3,22 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
 
 // "app domain list <app ZRI>": every trusted domain of the app, all pages.
-class List final : public JsonCommand {
+class List final : public CsvCommand<std::string> {
 public:
     static constexpr const char* TRUSTED_DOMAINS = "trustedDomains";
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override {
         return "Retrieves a list of trusted domains associated with an application";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<std::string>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<std::string>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -44,21 +44,6 @@ std::string KeyListing::required(const boost::json::object& object, std::string_
     return boost::json::serialize(*value);
 }
 
-const boost::json::array& KeyListing::keysOf(const boost::json::object& result) {
-    static const boost::json::array none;
-    const auto* keys = result.if_contains("keys");
-    return keys != nullptr && keys->is_array() ? keys->as_array() : none;
-}
-
-std::string KeyListing::quietList(const boost::json::object& result, std::string_view key) {
-    std::string out;
-    for (const auto& entry : keysOf(result)) {
-        if (!out.empty()) out += base::LINE_SEPARATOR;
-        out += required(entry.as_object(), key);
-    }
-    return out;
-}
-
 std::string KeyChange::getDescription() const {
     switch (kind_) {
         case Kind::ACCESS_DELETE:

@@ -2,6 +2,8 @@
 
 #include <boost/json/object.hpp>
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +21,12 @@ public:
     static std::string localTime(std::int64_t millis, bool withSeconds);
     // The text, number or boolean of a member that a text output prints; fails when the answer lacks it.
     static std::string required(const boost::json::object& object, std::string_view key);
-    // The "keys" array of a listing result.
-    static const boost::json::array& keysOf(const boost::json::object& result);
-    // The values of `key` of the listed keys, joined by line ends.
-    static std::string quietList(const boost::json::object& result, std::string_view key);
+    // A field that a text output prints; fails as `required` does when the answer lacks it.
+    template <class T>
+    static const T& requiredField(const std::optional<T>& field, std::string_view key) {
+        if (!field) throw std::runtime_error("The service's answer holds no " + std::string(key));
+        return *field;
+    }
 };
 
 // "app key access|api delete|disable|enable <app ZRI> <key ZRI>": checks both names, sends one request and reports

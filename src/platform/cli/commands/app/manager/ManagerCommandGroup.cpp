@@ -1,6 +1,9 @@
 #include "platform/cli/commands/app/manager/ManagerCommandGroup.h"
 
+#include <algorithm>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "base/LineSeparator.h"
 #include "base/text/Text.h"
@@ -47,24 +50,25 @@ void declareEntities(CommandOptions& options, std::vector<std::string>& target, 
         .description(description);
 }
 
-std::string textOf(const boost::json::value* value) {
-    return value != nullptr && value->is_string() ? std::string(value->as_string()) : "";
-}
+using aaa::group::management::model::EntityId;
 
-const boost::json::array& managersOf(const boost::json::object& result) {
-    static const boost::json::array none;
-    const auto* managers = result.if_contains("managers");
-    return managers != nullptr && managers->is_array() ? managers->as_array() : none;
-}
-
-// The entity id member of a listed grant; fails when it lacks the key.
-std::string entityField(const boost::json::object& grant, std::string_view key) {
-    const auto* entity = grant.if_contains("entityId");
-    const auto* value = entity != nullptr && entity->is_object() ? entity->as_object().if_contains(key) : nullptr;
-    if (value == nullptr || !value->is_string()) {
+// A member of the entity id of a listed grant; fails when it lacks the key.
+std::string entityField(const List::Grant& grant, std::optional<std::string> EntityId::*field, std::string_view key) {
+    if (!grant.entityId || !((*grant.entityId).*field)) {
         throw std::runtime_error("The service's answer holds no " + std::string(key) + " of a manager");
     }
-    return std::string(value->as_string());
+    return *((*grant.entityId).*field);
+}
+
+// The allowed actions of a listed grant, joined by commas; a permission without effect fails.
+std::string allowedActions(const List::Grant& grant) {
+    using Effect = aaa::group::management::model::ActivePermission::EffectEnum;
+    std::vector<std::string> allowed;
+    for (const auto& permission : grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
+        if (!permission.effect) throw std::runtime_error("The service's answer holds a permission without effect");
+        if (*permission.effect == Effect::ALLOW) allowed.push_back(permission.action.value_or(""));
+    }
+    return base::text::join(allowed, ",");
 }
 
 }  // namespace
@@ -159,13 +163,15 @@ void List::declareOptions(CommandOptions& options) {
         .description("Specifies the maximum number of records returned, the default value is 100");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<Grant> rows;
     const std::string& app = applicationZri_.at(0);
     zri::ZRI::fromString(app);
     const auto grants = apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context);
     const auto page = GrantsApi::listGrants.withQuery(grants, app,
                                                       std::map<std::string, std::string>{{"count", std::to_string(limit_)}});
-    boost::json::array managers;
+    int maxZriLength = 0;
+    int maxTypeLength = 0;
     if (page && page->data) {
         for (const auto& grant : *page->data) {
             bool manages = false;
@@ -176,45 +182,22 @@ boost::json::object List::executeJson(ExecutionContext& context) {
             if (!manages) continue;
             const std::string type = grant.entityId ? grant.entityId->type.value_or("") : "";
             if (type_ && type != *type_) continue;
-            maxTypeLength_ = std::max(maxTypeLength_, static_cast<int>(type.size()));
+            maxTypeLength = std::max(maxTypeLength, static_cast<int>(type.size()));
             const std::string zri = grant.entityId ? grant.entityId->zri.value_or("") : "";
-            maxZriLength_ = std::max(maxZriLength_, static_cast<int>(zri.size()));
-            managers.emplace_back(toJSON(grant));
+            maxZriLength = std::max(maxZriLength, static_cast<int>(zri.size()));
+            rows.push_back(grant);
         }
     }
-    return {{"managers", std::move(managers)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const int zriWidth = maxZriLength_ + PAD;
-    const int typeWidth = maxTypeLength_ + PAD;
-    std::string out = format.bold(ConsoleFormatHelper::padRight("ZRI", zriWidth)) +
-                      format.bold(ConsoleFormatHelper::padRight("type", typeWidth)) + format.bold("allow");
-    for (const auto& entry : managersOf(result)) {
-        const auto& grant = entry.as_object();
-        std::vector<std::string> allowed;
-        if (const auto* permissions = grant.if_contains("permissions"); permissions != nullptr && permissions->is_array()) {
-            for (const auto& permission : permissions->as_array()) {
-                const auto& object = permission.as_object();
-                const auto* effect = object.if_contains("effect");
-                if (effect == nullptr || !effect->is_string()) {
-                    throw std::runtime_error("The service's answer holds a permission without effect");
-                }
-                if (effect->as_string() == "allow") allowed.push_back(textOf(object.if_contains("action")));
-            }
-        }
-        out += base::LINE_SEPARATOR;
-        out += format.formatZri(ConsoleFormatHelper::padRight(entityField(grant, "zri"), zriWidth));
-        out += ConsoleFormatHelper::padRight(entityField(grant, "type"), typeWidth);
-        out += base::text::join(allowed, ",");
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::vector<std::string> zris;
-    for (const auto& entry : managersOf(result)) zris.push_back(entityField(entry.as_object(), "zri"));
-    return base::text::join(zris, base::LINE_SEPARATOR);
+    Columns<Grant> columns = Columns<Grant>("managers")
+                   .column("ZRI", "zri", [](const Grant& grant) { return entityField(grant, &EntityId::zri, "zri"); })
+                   .widthUnspaced(maxZriLength + PAD)
+                   .style(zriStyle())
+                   .column("type", "type", [](const Grant& grant) { return entityField(grant, &EntityId::type, "type"); })
+                   .widthUnspaced(maxTypeLength + PAD)
+                   .column("allow", "allow", allowedActions)
+                   .boldEachTitle()
+                   .rowJson([](const Grant& grant) -> boost::json::value { return JsonCommandBase::toJSON(grant); });
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::app::manager

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/group/management/model/GrantRecords.h"
 
 namespace ostrel::platform::cli::commands::app::manager {
 
@@ -39,18 +41,20 @@ private:
 };
 
 // "app manager list <app ZRI>": the entities of the first page of grants that hold manage on the app.
-class List final : public JsonCommand {
+class List final : public ReadFirstCsvCommand<aaa::group::management::model::EntityGrant> {
+public:
+    using Grant = aaa::group::management::model::EntityGrant;
+
 public:
     static constexpr int LIMIT = 100;
     static constexpr int PAD = 5;
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override {
         return "Displays list of permissions (granted to the current app)";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -59,8 +63,6 @@ private:
     std::vector<std::string> applicationZri_;
     std::optional<std::string> type_;
     int limit_ = LIMIT;
-    int maxZriLength_ = 0;
-    int maxTypeLength_ = 0;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::manager

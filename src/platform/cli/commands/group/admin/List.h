@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/aaa/group/management/model/GroupRecords.h"
 #include "platform/cli/commands/group/member/MemberType.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 
 // "group admin list <group ID> [--type]": the holders of the group's administrator role on the first answer page,
 // of the given type only when --type is given.
-class List final : public JsonCommand {
+class List final : public CsvCommand<aaa::group::management::model::RoleEntity> {
 public:
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists administrators in a group"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::group::management::model::RoleEntity>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<aaa::group::management::model::RoleEntity>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -8,25 +8,32 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
-#include "platform/cli/commands/group/GroupText.h"
+#include "platform/cli/commands/group/MemberColumns.h"
 #include "platform/cli/aaa/group/management/api/GroupApi.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 
 namespace {
 constexpr const char* MEMBERS = "members";
-constexpr int TYPE_WIDTH = 15;
 constexpr int ZRI_WIDTH = 95;
 constexpr int ID_WIDTH = 53;
 
-bool hasText(const boost::json::object& object, std::string_view key) {
-    const auto* value = object.if_contains(key);
-    return value != nullptr && !value->is_null();
+namespace model = aaa::group::management::model;
+using model::GroupMember;
+
+// An app's client ID, an invitation's ID, else a user's ID.
+std::string idOf(const model::GroupMemberInfo& info) {
+    if (info.clientId) return *info.clientId;
+    if (info.inviteId) return *info.inviteId;
+    return requiredField(info.userId, "userId");
 }
 
-std::string personName(const boost::json::object& info) {
-    return ConsoleFormatHelper::optString(info, "firstname") + " " + ConsoleFormatHelper::optString(info, "lastname");
+// An app's name, else the person's "first last".
+std::string nameOf(const model::GroupMemberInfo& info) {
+    if (info.clientId) return requiredField(info.name, "name");
+    return info.firstname.value_or("") + " " + info.lastname.value_or("");
 }
+
 }  // namespace
 
 void List::declareOptions(CommandOptions& options) {
@@ -36,46 +43,21 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<MemberTypeValidator>();
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<GroupMember>& List::columns() const {
+    static const Columns<GroupMember> columns = memberColumns<GroupMember>(
+        MEMBERS, ZRI_WIDTH, ID_WIDTH, [](const GroupMember& row) { return requiredField(row.memberZri, "memberZri"); },
+        [](const GroupMember& row) { return idOf(requiredField(row.info, "info")); },
+        [](const GroupMember& row) { return nameOf(requiredField(row.info, "info")); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<GroupMember>& rows) {
     const GroupPrincipals principals(context, params_.at(0));
     const auto client = apiclient::restClient<apiclient::GroupManagementClientFactory, api::GroupApi>(context);
     std::map<std::string, std::string> query;
     if (type_) query["entityType"] = toString(*type_);
     const auto page = api::GroupApi::getGroupMembers.withQuery(client, principals.groupZri(), query);
-    boost::json::array members;
-    if (page && page->data) {
-        for (const auto& member : *page->data) members.push_back(toJSON(member));
-    }
-    return {{MEMBERS, std::move(members)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    using H = ConsoleFormatHelper;
-    std::string out = format.bold(H::padRight("type", TYPE_WIDTH)) + format.bold(H::padRight("ZRI", ZRI_WIDTH)) +
-                      format.bold(H::padRight("ID", ID_WIDTH)) + format.bold("name");
-    for (const auto& entry : result.at(MEMBERS).as_array()) {
-        const auto& member = entry.as_object();
-        const auto& info = ::base::json::getObject(member, "info");
-        out += base::LINE_SEPARATOR;
-        out += H::padRight(requiredText(member, "entityType") + " ", TYPE_WIDTH);
-        out += format.formatZri(H::padRight(requiredText(member, "memberZri"), ZRI_WIDTH));
-        if (hasText(info, "clientId")) {
-            out += H::padRight(requiredText(info, "clientId"), ID_WIDTH) + requiredText(info, "name");
-        } else if (hasText(info, "inviteId")) {
-            out += H::padRight(requiredText(info, "inviteId"), ID_WIDTH) + personName(info);
-        } else {
-            out += H::padRight(requiredText(info, "userId"), ID_WIDTH) + personName(info);
-        }
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::vector<std::string> zris;
-    for (const auto& member : result.at(MEMBERS).as_array()) {
-        zris.push_back(requiredText(member.as_object(), "memberZri"));
-    }
-    return joinLines(zris);
+    if (page && page->data) rows.addAll(*page->data);
 }
 
 }  // namespace ostrel::platform::cli::commands::group::member

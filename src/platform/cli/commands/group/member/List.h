@@ -4,20 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/aaa/group/management/model/GroupRecords.h"
 #include "platform/cli/commands/group/member/MemberType.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 
 // "group member list <group ID> [--type]": the members of the group on the first answer page; the service filters
 // by type.
-class List final : public JsonCommand {
+class List final : public CsvCommand<aaa::group::management::model::GroupMember> {
 public:
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists available members in a group"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::group::management::model::GroupMember>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<aaa::group::management::model::GroupMember>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -4,18 +4,20 @@
 #include <optional>
 #include <string>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/aaa/authentication/model/SamlIdpRecords.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 // "identity provider list [--limit] [--enabled]": the realm's SAML identity providers of one answer page.
-class List final : public JsonCommand {
+class List final : public CsvCommand<aaa::authentication::model::SamlIdpConfigResponse> {
 public:
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    using Provider = aaa::authentication::model::SamlIdpConfigResponse;
+
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists SAML identity providers"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::authentication::model::SamlIdpConfigResponse>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<aaa::authentication::model::SamlIdpConfigResponse>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

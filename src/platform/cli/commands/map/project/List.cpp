@@ -13,43 +13,33 @@ void List::declareOptions(CommandOptions& options) {
     options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
-    boost::json::array kept;
+const Columns<boost::json::object>& List::columns() const {
+    using Status = boost::json::object;
+    static const Columns<Status> columns =
+        Columns<Status>(ITEMS_KEY)
+            .column("ZRI", "projectZri",
+                    [](const Status& status) { return textOf(status, "projectZri").value_or(""); })
+            .fit(5)
+            .style(zriStyle())
+            .column("name", "name",
+                    [](const Status& status) { return textOf(objectOf(status, "configuration"), "name").value_or(""); })
+            .fit(5)
+            .column("description", "description",
+                    [](const Status& status) {
+                        return textOf(objectOf(status, "configuration"), "description").value_or("");
+                    })
+            .boldEachTitle()
+            .footer(hintFooter("qev map project show <project ZRI>", "to display more information about a map project"))
+            .rowJson([](const Status& status) -> boost::json::value { return status; });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<boost::json::object>& rows) {
     for (const auto& item : MapProjects::list(MapProjects::client(context))) {
         const auto& status = asObject(item);
         const std::string name = textOf(objectOf(status, "configuration"), "name").value_or("");
-        if (FilterUtil::applyFilter(filter_, textOf(status, "projectZri"), name)) kept.push_back(item);
+        if (FilterUtil::applyFilter(filter_, textOf(status, "projectZri"), name)) rows.add(status);
     }
-    return {{ITEMS_KEY, std::move(kept)}};
-}
-
-int List::getProjectNameLength(const boost::json::array& items) {
-    return longestNestedText(items, "configuration", "name", 5);
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& items = itemsOf(result);
-    const int zriWidth = ConsoleFormatHelper::getFieldLength(items, "projectZri", 5);
-    const int nameWidth = getProjectNameLength(items);
-    const std::string sep = base::LINE_SEPARATOR;
-    std::string out = format.bold(ConsoleFormatHelper::padRight("ZRI", zriWidth)) +
-                      format.bold(ConsoleFormatHelper::padRight("name", nameWidth)) + format.bold("description");
-    for (const auto& item : items) {
-        const auto& status = asObject(item);
-        const auto& configuration = objectOf(status, "configuration");
-        out += sep + format.formatZri(ConsoleFormatHelper::formatOutput(status, "projectZri", zriWidth)) +
-               ConsoleFormatHelper::formatOutput(configuration, "name", nameWidth) +
-               textOf(configuration, "description").value_or("");
-    }
-    if (!items.empty()) {
-        out += sep + sep + "Use " + format.bold("qev map project show <project ZRI>") +
-               " to display more information about a map project";
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return joinedTexts(itemsOf(result), "projectZri");
 }
 
 }  // namespace ostrel::platform::cli::commands::map::project

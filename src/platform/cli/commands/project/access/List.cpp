@@ -1,8 +1,10 @@
 #include "platform/cli/commands/project/access/List.h"
 
-#include "base/LineSeparator.h"
+#include <vector>
+
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/project/management/api/ProjectAccessManagementApi.h"
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -19,19 +21,7 @@ using aaa::project::management::api::ProjectAccessManagementApi;
 using aaa::project::management::api::ProjectsApi;
 using aaa::project::management::model::ProjectMemberListWithPageToken;
 
-namespace {
-
-std::vector<MemberData> membersOf(const boost::json::object& result) {
-    std::vector<MemberData> members;
-    if (const auto* list = result.if_contains("members"); list && list->is_array()) {
-        for (const auto& member : list->as_array()) {
-            members.push_back(MemberData::extract(member.is_object() ? member.as_object() : boost::json::object()));
-        }
-    }
-    return members;
-}
-
-}  // namespace
+using aaa::project::management::model::ProjectMember;
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
@@ -43,14 +33,36 @@ void List::declareOptions(CommandOptions& options) {
         .description("Specifies the maximum number of users, apps, or groups returned, the default value is 500");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<ProjectMember>& List::columns() const {
+    static const Columns<ProjectMember> columns =
+        Columns<ProjectMember>("members")
+            .column("type", "type", [](const ProjectMember& member) { return MemberData::extract(member).type; })
+            .widthUnspaced(15)
+            .column("ZRI", "zri", [](const ProjectMember& member) { return MemberData::extract(member).zri; })
+            .widthUnspaced(99)
+            .style(zriStyle())
+            .quietId()
+            .column("ID", "id", [](const ProjectMember& member) { return MemberData::extract(member).id; })
+            .widthUnspaced(45)
+            .column("name", "name", [](const ProjectMember& member) { return MemberData::extract(member).name; })
+            .boldEachTitle()
+            .footer([](const ListingFrame& frame) -> std::vector<std::string> {
+                return {"", hintLine(frame.format, "qev project access show <project ZRI>",
+                                     "to display more information about the access details of an identity in a "
+                                     "project")};
+            })
+            .rowJson([](const ProjectMember& member) -> boost::json::value { return JsonCommandBase::toJSON(member); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<ProjectMember>& rows) {
     const std::string& project = params_.at(0);
     (void)zri::ZRI::fromString(project);
     if (limit_ < 0) {
         throw ParameterException("Parameter --limit must not be negative (found " + std::to_string(limit_) + ")");
     }
     const auto cap = static_cast<std::size_t>(limit_);
-    std::vector<aaa::project::management::model::ProjectMember> members;
+    std::vector<ProjectMember> members;
     if (policy_) {
         (void)zri::ZRI::fromString(*policy_);
         const auto client =
@@ -69,35 +81,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
             },
             cap);
     }
-    boost::json::array array;
-    for (const auto& member : members) array.emplace_back(toJSON(member));
-    return {{"members", std::move(array)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    using H = ConsoleFormatHelper;
-    const auto members = membersOf(result);
-    std::string text = format.bold(H::padRight("type", 15)) + format.bold(H::padRight("ZRI", 99)) +
-                       format.bold(H::padRight("ID", 45)) + format.bold("name");
-    for (const auto& member : members) {
-        text += base::LINE_SEPARATOR + H::padRight(member.type, 15) + format.formatZri(H::padRight(member.zri, 99)) +
-                H::padRight(member.id, 45) + member.name;
-    }
-    if (members.empty()) return text;
-    return text + base::LINE_SEPARATOR + base::LINE_SEPARATOR + "Use " +
-           format.bold("qev project access show <project ZRI>") +
-           " to display more information about the access details of an identity in a project";
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string text;
-    bool first = true;
-    for (const auto& member : membersOf(result)) {
-        if (!first) text += base::LINE_SEPARATOR;
-        first = false;
-        text += member.zri;
-    }
-    return text;
+    rows.addAll(members);
 }
 
 }  // namespace ostrel::platform::cli::commands::project::access

@@ -5,24 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::project::access {
 
 // "project access list <project ZRI> [--policy P] [--limit N]": the members of the project, or those with the policy
-// attached; at most --limit of them.
-class List final : public JsonCommand {
+// attached; at most --limit of them. Their details are the service's JSON passed through unchanged, and the cells are
+// read from it (MemberData).
+class List final : public CsvCommand<aaa::project::management::model::ProjectMember> {
 public:
     static constexpr std::int32_t LIMIT = 500;
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override {
         return "Lists all users, apps, and groups that have access to a project";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The members' resource names, one a line.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::project::management::model::ProjectMember>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<aaa::project::management::model::ProjectMember>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -2,6 +2,9 @@
 
 #include <stdexcept>
 
+#include "base/text/EnumText.h"
+#include "platform/cli/commands/project/ProjectCommandUtil.h"
+
 namespace ostrel::platform::cli::commands::project::access {
 
 namespace {
@@ -25,10 +28,11 @@ std::string optionalText(const boost::json::object& object, const char* key) {
 
 }  // namespace
 
-MemberData MemberData::extract(const boost::json::object& member) {
-    const std::string type = requiredText(member, "identityType");
-    const std::string zri = requiredText(member, "member");
-    const auto& infoValue = required(member, "info");
+MemberData MemberData::extract(const aaa::project::management::model::ProjectMember& member) {
+    const std::string type(::base::text::enumText(ProjectCommandUtil::required(member.identityType, "identityType")));
+    const std::string zri = ProjectCommandUtil::required(member.member, "member");
+    if (!member.info || member.info->is_null()) throw std::runtime_error("Missing required key 'info'");
+    const auto& infoValue = *member.info;
     if (!infoValue.is_object()) throw std::runtime_error("The key 'info' is not an object");
     const auto& info = infoValue.as_object();
     if (type == "user") {

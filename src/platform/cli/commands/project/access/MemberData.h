@@ -1,7 +1,8 @@
 #pragma once
 
-#include <boost/json/object.hpp>
 #include <string>
+
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::project::access {
 
@@ -12,10 +13,10 @@ struct MemberData {
     std::string id;
     std::string name;
 
-    // From a member's JSON object: a user's id is "userId" and its name "firstname lastname" (each empty when
+    // From a member: its type and resource name, and from its details (the service's JSON): a user's id is "userId" and its name "firstname lastname" (each empty when
     // missing); an app's "clientId" and "name", a group's "groupId" and "name". A missing key and any other type fail
     // (std::runtime_error).
-    static MemberData extract(const boost::json::object& member);
+    static MemberData extract(const aaa::project::management::model::ProjectMember& member);
 };
 
 }  // namespace ostrel::platform::cli::commands::project::access

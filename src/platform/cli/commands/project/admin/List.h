@@ -4,22 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::project::admin {
 
-// "project admin list <project ZRI> [--type user|app]": the holders of the project's administrator role.
-class List final : public JsonCommand {
+// "project admin list <project ZRI> [--type user|app]": the holders of the project's administrator role. Their
+// details are the service's JSON passed through unchanged, and the cells are read from it.
+class List final : public CsvCommand<aaa::project::management::model::RoleEntity> {
 public:
     using EntityType = aaa::project::management::model::RoleEntity::EntityTypeEnum;
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists administrators in a project"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resource name of each administrator, one a line.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::project::management::model::RoleEntity>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<aaa::project::management::model::RoleEntity>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

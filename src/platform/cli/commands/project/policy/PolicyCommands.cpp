@@ -211,30 +211,35 @@ void List::declareOptions(CommandOptions& options) {
         .description("Specifies the maximum number of project policies to be returned. Default is 100");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<ProjectPolicyResponse>& List::columns() const {
+    static const Columns<ProjectPolicyResponse> columns =
+        Columns<ProjectPolicyResponse>("policies")
+            .column("ZRI", "zri",
+                    [](const ProjectPolicyResponse& policy) { return ProjectCommandUtil::required(policy.zri, "zri"); })
+            .fit(5)
+            .style(zriStyle())
+            .column("type", "type",
+                    [](const ProjectPolicyResponse& policy) {
+                        return std::string(::base::text::enumText(ProjectCommandUtil::required(policy.type, "type")));
+                    })
+            .boldEachTitle()
+            .footer([](const ListingFrame& frame) -> std::vector<std::string> {
+                return {"", ProjectCommandUtil::policyShowHint(frame.format)};
+            })
+            .rowJson([](const ProjectPolicyResponse& policy) -> boost::json::value { return JsonCommandBase::toJSON(policy); });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<ProjectPolicyResponse>& rows) {
     const std::string& project = params_.at(0);
     (void)zri::ZRI::fromString(project);
     const auto client = clientOf(context);
-    const auto policies = ProjectCommandUtil::collectItems<ProjectPolicyListResponse>(
+    rows.addAll(ProjectCommandUtil::collectItems<ProjectPolicyListResponse>(
         [&](const std::optional<std::string>& token) {
             return ProjectAccessManagementApi::getProjectPolicyList(client, project, std::nullopt, projectPolicyType_,
                                                                     std::nullopt, token);
         },
-        static_cast<std::size_t>(std::max<std::int32_t>(limit_, 0)));
-    boost::json::array array;
-    for (const auto& policy : policies) array.emplace_back(toJSON(policy));
-    return {{"policies", std::move(array)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& policies = ProjectCommandUtil::arrayAt(result, "policies");
-    const std::string table = ProjectCommandUtil::policyTable(policies, format);
-    if (policies.empty()) return table;
-    return table + base::LINE_SEPARATOR + base::LINE_SEPARATOR + ProjectCommandUtil::policyShowHint(format);
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return ProjectCommandUtil::policyZris(ProjectCommandUtil::arrayAt(result, "policies"));
+        static_cast<std::size_t>(std::max<std::int32_t>(limit_, 0))));
 }
 
 }  // namespace ostrel::platform::cli::commands::project::policy

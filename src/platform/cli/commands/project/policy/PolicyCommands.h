@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
 
@@ -91,15 +92,14 @@ private:
 };
 
 // "project policy list <project ZRI> [--type T] [--limit N]": the project's policies, at most --limit.
-class List final : public JsonCommand {
+class List final : public CsvCommand<ProjectPolicyResponse> {
 public:
     static constexpr std::int32_t DEFAULT_LIMIT = 100;
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists project policies"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<ProjectPolicyResponse>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<ProjectPolicyResponse>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

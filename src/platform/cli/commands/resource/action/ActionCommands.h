@@ -19,7 +19,8 @@ public:
 enum class ResourceActionFilter { PROJECT_ENABLED, AVAILABLE_TO_LINK };
 
 // "resource action list <type> <filter>": the actions of the resource type that a project may be granted
-// ("project-enabled") or that a link availability may allow ("available-to-link").
+// ("project-enabled") or that a link availability may allow ("available-to-link"). The JSON result is the service's
+// answer passed through unchanged, its members beside the actions, so the listing keeps the JSON object form.
 class List final : public JsonCommand {
 public:
     List() : JsonCommand({.scope = ScopeFeature::OPTION}) {}

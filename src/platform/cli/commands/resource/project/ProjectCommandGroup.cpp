@@ -1,9 +1,11 @@
 #include "platform/cli/commands/resource/project/ProjectCommandGroup.h"
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/text/EnumText.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -54,10 +56,12 @@ bool isSchema(const std::string& resource) {
     return false;
 }
 
-std::string requiredText(const boost::json::object& project, const char* key) {
-    const auto* value = project.if_contains(key);
-    if (!value || !value->is_string()) throw std::runtime_error(std::string("A project names no ") + key);
-    return std::string(value->as_string());
+using ResourceProject = List::ResourceProject;
+
+// A text that the listing needs; fails when the project lacks it.
+std::string requiredValue(const std::optional<std::string>& value, const char* key) {
+    if (!value) throw std::runtime_error(std::string("A project names no ") + key);
+    return *value;
 }
 
 }  // namespace
@@ -142,7 +146,30 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<NonNegativeNumberValidator>();
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<List::ResourceProject>& List::columns() const {
+    static const Columns<ResourceProject> columns =
+        Columns<ResourceProject>(PROJECTS)
+            .column("ZRI", "zri", [](const ResourceProject& project) { return requiredValue(project.zri, "zri"); })
+            .fit(5)
+            .style(zriStyle())
+            .column("relation", "relation",
+                    [](const ResourceProject& project) {
+                        return project.relation ? std::string(::base::text::enumText(*project.relation))
+                                                : requiredValue(std::nullopt, "relation");
+                    })
+            .fit(5)
+            .column("allowed actions", "allowedActions",
+                    [](const ResourceProject& project) { return ResourceCommandUtil::allowedActionsText(project.allowedActions); })
+            .boldEachTitle()
+            .footer([](const ListingFrame&) { return std::vector<std::string>{""}; })
+            .belowEmptyHeader([](const ListingFrame&) { return std::vector<std::string>{""}; })
+            .rowJson([](const ResourceProject& project) -> boost::json::value {
+                return JsonCommandBase::toJSON(project);
+            });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<ResourceProject>& rows) {
     using Api = ResourceInfoAndManagementApi;
     const std::string resource = zri::ZriUtil::removeVersionIfSchemaZri(resourceZri_);
     const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, Api>(context);
@@ -150,7 +177,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
     base.limit(limit_).includeNonMemberProjects(true);
     if (relation_) base.relation(base::text::toLower(*relation_));
     if (includeCrossRealmProjects_) base.includeCrossRealmProjects(true);
-    std::vector<aaa::project::management::model::ResourceProjectResponse> projects;
+    std::vector<ResourceProject> projects;
     auto page = Api::getResourceProjects.withQuery(api, resource, base);
     if (page && page->items) {
         projects = *page->items;
@@ -164,36 +191,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
         }
     }
     if (projects.size() > static_cast<std::size_t>(limit_)) projects.resize(static_cast<std::size_t>(limit_));
-    boost::json::array items;
-    for (const auto& project : projects) items.emplace_back(toJSON(project));
-    return {{PROJECTS, std::move(items)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& projects = ProjectCommandUtil::arrayAt(result, PROJECTS);
-    const int zriWidth = H::getFieldLength(projects, "zri", 5);
-    const int relationWidth = H::getFieldLength(projects, "relation", 5);
-    std::string text = format.bold(H::padRight("ZRI", zriWidth)) + format.bold(H::padRight("relation", relationWidth)) +
-                       format.bold("allowed actions") + base::LINE_SEPARATOR;
-    for (const auto& value : projects) {
-        const auto& project = value.as_object();
-        text += format.formatZri(H::padRight(requiredText(project, "zri"), zriWidth)) +
-                H::padRight(requiredText(project, "relation"), relationWidth);
-        text += ResourceCommandUtil::allowedActionsText(project);
-        text += base::LINE_SEPARATOR;
-    }
-    return text;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string text;
-    bool first = true;
-    for (const auto& project : ProjectCommandUtil::arrayAt(result, PROJECTS)) {
-        if (!first) text += base::LINE_SEPARATOR;
-        first = false;
-        text += requiredText(project.as_object(), "zri");
-    }
-    return text;
+    rows.addAll(projects);
 }
 
 }  // namespace ostrel::platform::cli::commands::resource::project

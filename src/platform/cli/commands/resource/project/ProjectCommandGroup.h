@@ -7,7 +7,9 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::resource::project {
 
@@ -51,19 +53,19 @@ private:
 
 // "resource project list <resource ZRI> [--relation r] [--cross-realm] [--limit n]": the projects the resource is
 // related to, at most n (100 unless given).
-class List final : public JsonCommand {
+class List final : public CsvCommand<aaa::project::management::model::ResourceProjectResponse> {
 public:
+    using ResourceProject = aaa::project::management::model::ResourceProjectResponse;
+
     static constexpr std::int32_t DEFAULT_LIMIT = 100;
 
     explicit List(std::int32_t limit = DEFAULT_LIMIT)
-        : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}), limit_(limit) {}
+        : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}), limit_(limit) {}
     std::string getDescription() const override {
         return "Lists all projects a resource (catalog, schema) is related to";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resource names of the projects, one a line.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::project::management::model::ResourceProjectResponse>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<aaa::project::management::model::ResourceProjectResponse>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

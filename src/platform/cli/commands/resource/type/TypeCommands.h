@@ -14,7 +14,9 @@ public:
     CommandMap createChildCommands() override;
 };
 
-// "resource type list": the resource types of all registered services (the first page of the listing).
+// "resource type list": the resource types of all registered services (the first page of the listing). The JSON
+// result is the service's page passed through unchanged, its page token beside the items, so the listing keeps the
+// JSON object form.
 class List final : public JsonCommand {
 public:
     List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}

@@ -2,6 +2,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -12,32 +13,29 @@ void List::declareOptions(CommandOptions& options) {
     options.mainParameter(params_).arity(1).required().placeholder("service ZRI").description("<service ZRI>");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<tav::model::ServiceVersion>& List::columns() const {
+    using tav::model::ServiceVersion;
+    static const Columns<ServiceVersion> columns =
+        Columns<ServiceVersion>(SERVICE_VERSIONS_FIELD)
+            .column("version", "version",
+                    [](const ServiceVersion& version) { return requiredValue(version.version, "version"); })
+            .width(10)
+            .column("updated", "updated", [](const ServiceVersion& version) { return jsonTextOf(version.updated); })
+            .width(30)
+            .column("versionDescription", "versionDescription",
+                    [](const ServiceVersion& version) { return version.versionDescription.value_or(""); })
+            .boldEachTitle()
+            .rowJson([](const ServiceVersion& version) -> boost::json::value {
+                return JsonCommandBase::toJSON(version);
+            });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<tav::model::ServiceVersion>& rows) {
     const auto client = publicServiceClient(context);
     const auto versions =
         tav::api::ServiceApi::getServiceVersions(client, params_.at(SERVICE_ZRI_PARAMS_INDEX), UUIDUtil::randomUUID());
-    boost::json::array items;
-    if (versions) {
-        for (const auto& version : *versions) items.push_back(toJSON(version));
-    }
-    return {{SERVICE_VERSIONS_FIELD, std::move(items)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    std::string out = format.bold(ConsoleFormatHelper::padRight("version", 10)) +
-                      format.bold(ConsoleFormatHelper::padRight("updated", 30)) + format.bold("versionDescription");
-    static const boost::json::object none;
-    for (const auto& item : arrayOf(result, SERVICE_VERSIONS_FIELD)) {
-        const auto& version = item.is_object() ? item.get_object() : none;
-        out += base::LINE_SEPARATOR + ConsoleFormatHelper::padRight(requiredText(version, "version") + " ", 10) +
-               ConsoleFormatHelper::padRight(textOf(version, "updated") + " ", 30) +
-               textOf(version, "versionDescription");
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return joinedTexts(arrayOf(result, SERVICE_VERSIONS_FIELD), "version");
+    if (versions) rows.addAll(*versions);
 }
 
 }  // namespace ostrel::platform::cli::commands::service::version

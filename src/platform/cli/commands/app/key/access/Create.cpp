@@ -1,5 +1,8 @@
 #include "platform/cli/commands/app/key/access/Create.h"
 
+#include <algorithm>
+#include <map>
+
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -64,41 +67,43 @@ void List::declareOptions(CommandOptions& options) {
             "Boolean option. If set to true - filters by enabled access keys. If not specified all keys are returned");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<model::AccessKey> rows;
     zri::ZRI::fromString(params_.at(0));
     const auto client =
         apiclient::restClient<apiclient::AuthenticationClientFactory, ApplicationAccessKeyManagementApi>(context);
     const auto page = ApplicationAccessKeyManagementApi::getAccessKeys.withQuery(
         client, params_.at(0), std::optional<std::string>(), std::optional<std::string>(),
         std::map<std::string, std::string>{});
-    boost::json::array keys;
+    int maxKeyLength = 0;
     if (page && page->items) {
         for (const auto& item : *page->items) {
             if (enabled_ && item.enabled != enabled_) continue;
-            maxKeyLength_ = std::max(maxKeyLength_, static_cast<int>(item.accessKeyZri.value_or("").size()));
-            keys.emplace_back(toJSON(item));
+            maxKeyLength = std::max(maxKeyLength, static_cast<int>(item.accessKeyZri.value_or("").size()));
+            rows.push_back(item);
         }
     }
-    return {{"keys", std::move(keys)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const int width = maxKeyLength_ + KeyListing::PAD;
-    std::string out = format.bold(ConsoleFormatHelper::padRight("key", width)) +
-                      format.bold(ConsoleFormatHelper::padRight("enabled", 10)) + format.bold("created");
-    for (const auto& entry : KeyListing::keysOf(result)) {
-        const auto& key = entry.as_object();
-        const std::string created = KeyListing::required(key, "createdTime");
-        out += base::LINE_SEPARATOR;
-        out += format.formatZri(ConsoleFormatHelper::padRight(KeyListing::required(key, "accessKeyZri"), width));
-        out += ConsoleFormatHelper::padRight(KeyListing::required(key, "enabled"), 10);
-        out += KeyListing::localTime(std::stoll(created), false);
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return KeyListing::quietList(result, "accessKeyZri");
+    using model::AccessKey;
+    Columns<model::AccessKey> columns = Columns<AccessKey>("keys")
+                   .column("key", "accessKeyZri",
+                           [](const AccessKey& key) {
+                               return KeyListing::requiredField(key.accessKeyZri.get(), "accessKeyZri");
+                           })
+                   .widthUnspaced(maxKeyLength + KeyListing::PAD)
+                   .style(zriStyle())
+                   .column("enabled", "enabled",
+                           [](const AccessKey& key) {
+                               return util::writer::BaseWriter::textOf(KeyListing::requiredField(key.enabled, "enabled"));
+                           })
+                   .widthUnspaced(10)
+                   .column("created", "createdTime",
+                           [](const AccessKey& key) {
+                               return KeyListing::localTime(
+                                   KeyListing::requiredField(key.createdTime.get(), "createdTime"), false);
+                           })
+                   .boldEachTitle()
+                   .rowJson([](const AccessKey& key) -> boost::json::value { return JsonCommandBase::toJSON(key); });
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::app::key::access

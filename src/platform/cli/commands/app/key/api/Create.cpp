@@ -1,5 +1,6 @@
 #include "platform/cli/commands/app/key/api/Create.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
@@ -116,38 +117,38 @@ void List::declareOptions(CommandOptions& options) {
             "Boolean option. If set to true - filters by enabled API keys. If not specified all keys are returned");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<model::ApiKey> rows;
     zri::ZRI::fromString(params_.at(0));
     const auto api = client(context);
-    boost::json::array keys;
+    int maxKeyLength = 0;
     for (const auto& key : firstPage(api, params_.at(0))) {
         if (enabled_ && key.enabled != enabled_) continue;
-        maxKeyLength_ = std::max(maxKeyLength_, static_cast<int>(key.apiKey.value_or("").size()));
-        keys.emplace_back(toJSON(key));
+        maxKeyLength = std::max(maxKeyLength, static_cast<int>(key.apiKey.value_or("").size()));
+        rows.push_back(key);
     }
-    return {{"keys", std::move(keys)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const int width = maxKeyLength_ + KeyListing::PAD;
-    const int idWidth = maxKeyLength_ / 2 + KeyListing::PAD;
-    std::string out = format.bold(ConsoleFormatHelper::padRight("key", width)) +
-                      format.bold(ConsoleFormatHelper::padRight("ID", idWidth)) +
-                      format.bold(ConsoleFormatHelper::padRight("enabled", 10)) + format.bold("expires");
-    for (const auto& entry : KeyListing::keysOf(result)) {
-        const auto& key = entry.as_object();
-        const long long expiresAt = std::stoll(KeyListing::required(key, "expiresAt"));
-        out += base::LINE_SEPARATOR;
-        out += format.formatZri(ConsoleFormatHelper::padRight(KeyListing::required(key, "apiKey"), width));
-        out += ConsoleFormatHelper::padRight(KeyListing::required(key, "apiKeyId"), idWidth);
-        out += ConsoleFormatHelper::padRight(KeyListing::required(key, "enabled"), 10);
-        if (expiresAt != -1) out += KeyListing::localTime(expiresAt, true);
-    }
-    return out;
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    return KeyListing::quietList(result, "apiKey");
+    using model::ApiKey;
+    Columns<model::ApiKey> columns =
+        Columns<ApiKey>("keys")
+            .column("key", "apiKey", [](const ApiKey& key) { return KeyListing::requiredField(key.apiKey, "apiKey"); })
+            .widthUnspaced(maxKeyLength + KeyListing::PAD)
+            .style(zriStyle())
+            .column("ID", "apiKeyId",
+                    [](const ApiKey& key) { return KeyListing::requiredField(key.apiKeyId, "apiKeyId"); })
+            .widthUnspaced(maxKeyLength / 2 + KeyListing::PAD)
+            .column("enabled", "enabled",
+                    [](const ApiKey& key) {
+                        return util::writer::BaseWriter::textOf(KeyListing::requiredField(key.enabled, "enabled"));
+                    })
+            .widthUnspaced(10)
+            .column("expires", "expiresAt",
+                    [](const ApiKey& key) {
+                        const std::int64_t expiresAt = KeyListing::requiredField(key.expiresAt, "expiresAt");
+                        return expiresAt == -1 ? std::string() : KeyListing::localTime(expiresAt, true);
+                    })
+            .boldEachTitle()
+            .rowJson([](const ApiKey& key) -> boost::json::value { return JsonCommandBase::toJSON(key); });
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::app::key::api

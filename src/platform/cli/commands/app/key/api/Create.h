@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/authentication/model/KeyRecords.h"
 
 namespace ostrel::platform::cli::commands::app::key::api {
 
@@ -47,13 +49,12 @@ private:
 };
 
 // "app key api list <app ZRI>": the first page of the app's API keys.
-class List final : public JsonCommand {
+class List final : public ReadFirstCsvCommand<aaa::authentication::model::ApiKey> {
 public:
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override { return "Lists API keys for an application"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -61,7 +62,6 @@ protected:
 private:
     std::vector<std::string> params_;
     std::optional<bool> enabled_;
-    int maxKeyLength_ = 0;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key::api

@@ -64,7 +64,7 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<NonNegativeNumberValidator>();
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+void List::listRows(ExecutionContext& context, RowWriter<Resource>& rows) {
     // The tokens of the run are those of the project.
     context.switchScope(zri::ZRI::fromString(params_.at(PROJECT_ZRI_INDEX)).toString());
     std::vector<Resource> found;
@@ -77,9 +77,7 @@ boost::json::object List::executeJson(ExecutionContext& context) {
             limit_);
     }
     if (found.size() > capOf(limit_)) found.resize(capOf(limit_));
-    boost::json::array resources;
-    for (const auto& resource : found) resources.emplace_back(toJSON(resource));
-    return {{RESOURCES, std::move(resources)}};
+    rows.addAll(found);
 }
 
 std::vector<List::Resource> List::getResourcesAvailableForLinking(const apiclient::RestClient& api,
@@ -123,29 +121,20 @@ std::vector<List::Resource> List::getSchemasAvailableForLinking(const apiclient:
     return found;
 }
 
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& resources = ProjectCommandUtil::arrayAt(result, RESOURCES);
-    const int width = H::getFieldLength(resources, "zri", 5);
-    std::string text = format.bold(H::padRight("ZRI", width)) + format.bold("allowed actions") + base::LINE_SEPARATOR;
-    for (const auto& value : resources) {
-        const auto& resource = value.as_object();
-        text += format.formatZri(H::padRight(H::optString(resource, "zri"), width));
-        text += ResourceCommandUtil::allowedActionsText(resource);
-        text += base::LINE_SEPARATOR;
-    }
-    if (resources.empty()) return text;
-    return text + base::LINE_SEPARATOR + "Use " +
-           format.bold("qev project resource link <project ZRI> <resource ZRI>") +
-           " to link the resource to this project";
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string text;
-    for (const auto& resource : ProjectCommandUtil::arrayAt(result, RESOURCES)) {
-        if (!text.empty()) text += base::LINE_SEPARATOR;
-        text += H::optString(resource.as_object(), "zri");
-    }
-    return text;
+const Columns<List::Resource>& List::columns() const {
+    static const Columns<Resource> columns =
+        Columns<Resource>(RESOURCES)
+            .column("ZRI", "zri", [](const Resource& resource) { return resource.zri.value_or(""); })
+            .fit(5)
+            .style(zriStyle())
+            .column("allowed actions", "allowedActions",
+                    [](const Resource& resource) { return ResourceCommandUtil::allowedActionsText(resource.allowedActions); })
+            .boldEachTitle()
+            .footer(hintFooter("qev project resource link <project ZRI> <resource ZRI>",
+                               "to link the resource to this project"))
+            .belowEmptyHeader([](const ListingFrame&) { return std::vector<std::string>{""}; })
+            .rowJson([](const Resource& resource) -> boost::json::value { return JsonCommandBase::toJSON(resource); });
+    return columns;
 }
 
 }  // namespace ostrel::platform::cli::commands::project::resource::availability

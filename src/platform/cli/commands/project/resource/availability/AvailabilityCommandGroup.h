@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 
@@ -25,16 +26,14 @@ public:
 // "project resource availability list <project ZRI> --type t [--limit n]": the resources of the type that can be
 // linked to the project, schemas from the schema service, all others from the resource API; it runs in the
 // project's scope.
-class List final : public JsonCommand {
+class List final : public CsvCommand<aaa::project::management::model::ResourceResponseDetailed> {
 public:
     using Resource = aaa::project::management::model::ResourceResponseDetailed;
 
-    List() : JsonCommand({.scope = ScopeFeature::NONE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NONE, .json = true}) {}
     std::string getDescription() const override { return "Lists resources available for linking to the given project"; }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resource name of each entry, one a line.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<Resource>& columns() const override;
+    void listRows(ExecutionContext& context, RowWriter<Resource>& rows) override;
 
     // The linkable resources of the type (a ResourceInfoAndManagementApi client), following page tokens.
     static std::vector<Resource> getResourcesAvailableForLinking(const apiclient::RestClient& api,

@@ -294,48 +294,30 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<NonNegativeNumberValidator>();
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
+    std::vector<Linkable> rows;
     const auto api = apiclient::restClient<apiclient::ProjectsClientFactory, ResourceInfoAndManagementApi>(context);
     const std::string resource = normalForm(params_.at(0));
-    boost::json::array resources;
+    std::int32_t maxZriLength = 0;
     for (const auto& item : commands::project::ResourceCommandUtil::getLinkableResources(api, resource, limit_)) {
         const std::string name = displayName(item.projectZri, item.realmZri);
-        maxZriLength_ = std::max(maxZriLength_, static_cast<std::int32_t>(name.size()));
-        resources.emplace_back(toJSON(item));
+        maxZriLength = std::max(maxZriLength, static_cast<std::int32_t>(name.size()));
+        rows.push_back(item);
     }
-    return {{RESOURCES, std::move(resources)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const int width = maxZriLength_ + 5;
-    std::string text = format.bold(H::padRight("ZRI", width)) + format.bold("allowed actions");
-    const auto* resources = arrayAt(result, RESOURCES);
-    if (!resources || resources->empty()) return text;
-    text += base::LINE_SEPARATOR;
-    for (const auto& value : *resources) {
-        const auto& item = value.as_object();
-        text += format.formatZri(H::padRight(
-            displayName(textAt(item, valueOf(P::PROJECT_ZRI)), textAt(item, valueOf(P::REALM_ZRI))), width));
-        text += commands::project::ResourceCommandUtil::allowedActionsText(item);
-        text += base::LINE_SEPARATOR;
-    }
-    return text + base::LINE_SEPARATOR + "Use " +
-           format.bold("qev resource link availability show <resource ZRI> [command options]") +
-           " to display more information about the resource availability";
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    const auto* resources = arrayAt(result, RESOURCES);
-    if (!resources || resources->empty()) return "";
-    std::string text = base::LINE_SEPARATOR;
-    bool first = true;
-    for (const auto& value : *resources) {
-        if (!first) text += base::LINE_SEPARATOR;
-        first = false;
-        const auto& item = value.as_object();
-        text += displayName(textAt(item, valueOf(P::PROJECT_ZRI)), textAt(item, valueOf(P::REALM_ZRI)));
-    }
-    return text + base::LINE_SEPARATOR;
+    Columns<Linkable> columns =
+        Columns<Linkable>(RESOURCES)
+            .column("ZRI", "zri", [](const Linkable& item) { return displayName(item.projectZri, item.realmZri); })
+            .widthUnspaced(maxZriLength + 5)
+            .style(zriStyle())
+            .column("allowed actions", "allowedActions",
+                    [](const Linkable& item) { return commands::project::ResourceCommandUtil::allowedActionsText(item.allowedActions); })
+            .boldEachTitle()
+            .footer(hintFooter("qev resource link availability show <resource ZRI> [command options]",
+                               "to display more information about the resource availability"))
+            .blankLineBeforeQuiet()
+            .blankLineAfterQuiet()
+            .rowJson([](const Linkable& item) -> boost::json::value { return JsonCommandBase::toJSON(item); });
+    return {std::move(rows), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::resource::link::availability

@@ -7,7 +7,9 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/project/management/model/LinkableResourceRecords.h"
 
 namespace ostrel::platform::cli::commands::resource::link::availability {
 
@@ -113,18 +115,19 @@ private:
 };
 
 // "resource link availability list <resource ZRI> [--limit n]": at most n (10 unless given) link availabilities.
-class List final : public JsonCommand {
+class List final : public ReadFirstCsvCommand<aaa::project::management::model::DetailedLinkableResource> {
 public:
+    using Linkable = aaa::project::management::model::DetailedLinkableResource;
+
     static constexpr std::int32_t DEFAULT_LIMIT = 10;
 
-    explicit List(std::int32_t limit = DEFAULT_LIMIT) : JsonCommand({.scope = ScopeFeature::OPTION}), limit_(limit) {}
+    explicit List(std::int32_t limit = DEFAULT_LIMIT) 
+        : ReadFirstCsvCommand({.scope = ScopeFeature::OPTION, .json = true}), limit_(limit) {}
     std::string getDescription() const override {
         return "Lists the availability of the resource to link to a project or all projects in the organization";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The target of each link availability, one a line, between line ends.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    // Reads the rows: the widths of the columns follow them.
+    Listing readListing(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -132,7 +135,6 @@ protected:
 private:
     std::vector<std::string> params_;
     std::int32_t limit_;
-    std::int32_t maxZriLength_ = 0;
 };
 
 }  // namespace ostrel::platform::cli::commands::resource::link::availability
