@@ -93,6 +93,9 @@ TEST(BlobApiServletTest, PutGetHeadDelete) {
         {"PUT", BLOBS + "ver/data/a%00b", 400,
          "requirement failed: Path parameter dataHandle must not contain NUL characters"},
         {"POST", BLOBS + "ver/data/%FF%FE/multiparts", 400, "requirement failed: Data handle must be UTF-8 text"},
+        // The layer's type is checked before the handle.
+        {"PUT", BLOBS + "vol/data/%FF%FE", 400, invalidType + "volatile]. Must be any of [versioned,index,stream]"},
+        {"POST", h1 + "/multiparts", 409, ""},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.method + " " + test.path);
@@ -109,6 +112,10 @@ TEST(BlobApiServletTest, PutGetHeadDelete) {
     }
     EXPECT_EQ(client.Get(h1)->body, "0123456789");  // the refused delete removed nothing
     EXPECT_EQ(client.Head(BLOBS + "vol/data/h2")->status, 404);
+    // A handle taken in one layer is free in another.
+    ASSERT_EQ(client.Put(BLOBS + "idx/data/h1", "other", "application/octet-stream")->status, 200);
+    EXPECT_EQ(client.Get(BLOBS + "idx/data/h1")->body, "other");
+    EXPECT_EQ(client.Get(h1)->body, "0123456789");
 
     ASSERT_EQ(client.Put(BLOBS + "idx/data/h3", "abc", "application/octet-stream")->status, 200);
     EXPECT_EQ(client.Delete(BLOBS + "idx/data/h3")->status, 202);

@@ -214,6 +214,10 @@ bool BlobApi::exists(const std::string& layer, const std::string& handle) {
     return database_.run<bool>([&](Connection& c) { return durableExists(c, layer, handle); });
 }
 
+bool BlobApi::existsOn(Connection& connection, const std::string& layer, const std::string& handle) {
+    return durableExists(connection, layer, handle);
+}
+
 std::optional<Bytes> BlobApi::getOption(const std::string& layer, const std::string& handle) {
     auto data = database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, durable(), layer, handle); });
     if (data) return data;

@@ -72,6 +72,8 @@ public:
     explicit BlobApi(CatalogDatabase& database) : database_(database) {}
 
     bool exists(const std::string& layer, const std::string& handle);
+    // `exists` on the connection of an action.
+    static bool existsOn(common::db::Connection& connection, const std::string& layer, const std::string& handle);
     // The first of the handles under which the layer holds no blob, read in one snapshot; nothing when all are held.
     std::optional<std::string> firstMissing(const std::string& layer, const std::vector<std::string>& handles);
     std::optional<common::db::Bytes> getOption(const std::string& layer, const std::string& handle);

@@ -102,8 +102,16 @@ Config::Layer ConfigApi::getLayer(const std::string& layerId) {
 Config::LayerType ConfigApi::getLayerType(const std::string& layerId) {
     auto type = database_.run<std::optional<std::string>>(
         [&](Connection& connection) { return storedType(connection, layerId); });
-    if (!type) throw common::NoSuchElementException(layerNotFound(layerId));
-    return database_.layerTypeMapper().fromText(*type);
+    return layerType(type, layerId);
+}
+
+std::optional<std::string> ConfigApi::storedLayerType(Connection& connection, const std::string& layerId) {
+    return storedType(connection, layerId);
+}
+
+Config::LayerType ConfigApi::layerType(const std::optional<std::string>& storedType, const std::string& layerId) {
+    if (!storedType) throw common::NoSuchElementException(layerNotFound(layerId));
+    return database_.layerTypeMapper().fromText(*storedType);
 }
 
 void ConfigApi::updateConfiguration(const Config::CatalogInfo& info, const std::vector<Config::Layer>& layers) {

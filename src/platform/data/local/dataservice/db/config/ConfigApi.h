@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/model/Config.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
@@ -30,6 +32,10 @@ public:
     // "Layer not found: [<id>]" (not found) for an id without a layer.
     model::Config::Layer getLayer(const std::string& layerId);
     model::Config::LayerType getLayerType(const std::string& layerId);
+    // The stored type text of the layer, read on a connection of an action; nothing for an id without a layer.
+    static std::optional<std::string> storedLayerType(common::db::Connection& connection, const std::string& layerId);
+    // The type of the layer's stored type text, as `getLayerType` tells it.
+    model::Config::LayerType layerType(const std::optional<std::string>& storedType, const std::string& layerId);
     // Replaces the catalog information and writes the layers in list order; no stored layer may be missing from
     // the list and no layer may change its type.
     void updateConfiguration(const model::Config::CatalogInfo& info, const std::vector<model::Config::Layer>& layers);

@@ -82,11 +82,26 @@ const std::vector<Config::LayerType>& BlobApiImpl::validLayerTypes() {
     return types;
 }
 
-std::shared_ptr<db::CatalogDatabase> BlobApiImpl::checkValidLayer(const std::string& catalogId,
-                                                                  const std::string& layerId) {
+std::pair<std::shared_ptr<db::CatalogDatabase>, bool> BlobApiImpl::checkValidLayer(const std::string& catalogId,
+                                                                                    const std::string& layerId,
+                                                                                    const std::string& dataHandle) {
     auto catalog = catalogs_->apply(catalogId);
-    const auto type = db::config::ConfigApi(*catalog).getLayerType(layerId);
     const auto& valid = validLayerTypes();
+    db::config::ConfigApi config(*catalog);
+    struct Found {
+        std::optional<std::string> type;
+        bool taken = false;
+    };
+    // One snapshot, one connection: the handle is looked up only in a layer that takes blobs.
+    const auto found = catalog->run<Found>([&](common::db::Connection& connection) {
+        Found read{db::config::ConfigApi::storedLayerType(connection, layerId)};
+        if (read.type &&
+            std::find(valid.begin(), valid.end(), config.layerType(read.type, layerId)) != valid.end()) {
+            read.taken = db::blob::BlobApi::existsOn(connection, layerId, dataHandle);
+        }
+        return read;
+    });
+    const auto type = config.layerType(found.type, layerId);
     if (std::find(valid.begin(), valid.end(), type) == valid.end()) {
         std::string names;
         for (const auto validType : valid)
@@ -94,7 +109,7 @@ std::shared_ptr<db::CatalogDatabase> BlobApiImpl::checkValidLayer(const std::str
         common::server::require(false, "Invalid layer type [" + std::string(base::text::enumText(type)) +
                                            "]. Must be any of [" + names + "]");
     }
-    return catalog;
+    return {std::move(catalog), found.taken};
 }
 
 void BlobApiImpl::checkHandleExists(const std::string& catalogId, const std::string& layerId,
@@ -117,10 +132,10 @@ BlobStream BlobApiImpl::getBlob(const std::string& catalogId, const std::string&
 
 void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                           const BodyReader& body) {
-    auto catalog = checkValidLayer(catalogId, layerId);
-    db::blob::BlobApi blobs(*catalog);
     // Known before the body is read: a taken handle costs no write.
-    if (blobs.exists(layerId, dataHandle)) conflict(blobs, layerId, dataHandle);
+    const auto [catalog, taken] = checkValidLayer(catalogId, layerId, dataHandle);
+    db::blob::BlobApi blobs(*catalog);
+    if (taken) conflict(blobs, layerId, dataHandle);
     db::blob::PieceWriter writer(*catalog);
     receive(body, writer, settings_.maxUploadBytes);
     // A blob of one piece or less is kept as one value, as every build reads it.
@@ -164,11 +179,11 @@ int BlobApiImpl::deleteBlob(const std::string& catalogId, const std::string& lay
 BlobInitResponse BlobApiImpl::startMultipartUpload(const std::string& catalogId, const std::string& layerId,
                                                    const std::string& dataHandle, const MultipartUploadMetadata&,
                                                    const std::string& apiUrl) {
-    auto catalog = checkValidLayer(catalogId, layerId);
+    const auto [catalog, taken] = checkValidLayer(catalogId, layerId, dataHandle);
     // Refused before any part is taken, as the blob's own write would refuse it.
     db::model::Validators::validateText(dataHandle, "Data handle");
     db::blob::BlobApi blobs(*catalog);
-    if (blobs.exists(layerId, dataHandle)) conflict(blobs, layerId, dataHandle);
+    if (taken) conflict(blobs, layerId, dataHandle);
     const auto token = base::crypto::randomUuid();
     {
         std::lock_guard lock(mutex_);

@@ -85,7 +85,11 @@ private:
         base::runtime::SteadyTime lastUsed;  // guarded by the service's mutex_
     };
 
-    std::shared_ptr<db::CatalogDatabase> checkValidLayer(const std::string& catalogId, const std::string& layerId);
+    // The catalog of a layer that takes blobs, and whether the layer holds a blob under the handle: the layer's type
+    // and the handle are read in one action.
+    std::pair<std::shared_ptr<db::CatalogDatabase>, bool> checkValidLayer(const std::string& catalogId,
+                                                                          const std::string& layerId,
+                                                                          const std::string& dataHandle);
     std::shared_ptr<Upload> find(const MultiPartKey& key);
     // Records that the upload finished now; it is forgotten once the retention has passed.
     void finished(const MultiPartKey& key);
