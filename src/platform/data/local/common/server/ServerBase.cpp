@@ -269,10 +269,13 @@ void ServerBase::closeInProcess() {
     // No request reaches the server from now on; as a stop over the network, it waits for the requests under way at
     // most the stop time.
     inProcess_->server = nullptr;
-    std::unique_lock closing(inProcess_->mutex, std::defer_lock);
-    if (!closing.try_lock_for(settings_.stopTimeout)) {
-        logger()->warn("Requests of this process are still running {} ms after the stop of the server",
-                       settings_.stopTimeout.count());
+    {
+        // Released before the gate goes: the last owner of the gate may be this server.
+        std::unique_lock closing(inProcess_->mutex, std::defer_lock);
+        if (!closing.try_lock_for(settings_.stopTimeout)) {
+            logger()->warn("Requests of this process are still running {} ms after the stop of the server",
+                           settings_.stopTimeout.count());
+        }
     }
     inProcess_.reset();
 }
