@@ -3,7 +3,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppSerializer.h"

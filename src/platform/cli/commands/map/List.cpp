@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::commands::map {

@@ -1,6 +1,5 @@
 #include "platform/cli/commands/secret/List.h"
 
-#include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"

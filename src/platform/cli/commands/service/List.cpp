@@ -3,7 +3,6 @@
 #include <map>
 #include <string>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/service/ServiceResults.h"

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/tav/api/ServiceApi.h"

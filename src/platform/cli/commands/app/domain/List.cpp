@@ -1,6 +1,5 @@
 #include "platform/cli/commands/app/domain/List.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"

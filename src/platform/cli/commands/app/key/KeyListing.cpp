@@ -4,7 +4,6 @@
 #include <ctime>
 #include <stdexcept>
 
-#include "base/LineSeparator.h"
 #include "base/sys/PosixTime.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"

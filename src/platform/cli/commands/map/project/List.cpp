@@ -1,6 +1,5 @@
 #include "platform/cli/commands/map/project/List.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/MapProjects.h"

@@ -1,6 +1,5 @@
 #include "platform/cli/commands/service/version/List.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/service/ServiceResults.h"

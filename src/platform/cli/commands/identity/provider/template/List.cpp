@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"

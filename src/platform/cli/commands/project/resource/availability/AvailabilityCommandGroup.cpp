@@ -5,7 +5,6 @@
 #include <map>
 #include <stdexcept>
 
-#include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
