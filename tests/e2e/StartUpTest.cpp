@@ -63,7 +63,8 @@ std::set<std::string> mappedBy(const qev::test::RunResult& result) {
 }
 
 // A local command reaches its own service in process: it never maps the transfer library, which every request over
-// the network needs.
+// the network needs, nor the HTTP server library (and the TLS library with it), which only a connection from outside
+// the process needs.
 TEST(StartUp, LocalCommandsMapNoTransferLibrary) {
     if (Sanitized) GTEST_SKIP() << "a sanitizer build links the libraries it would map on first use";
     TempDir home;
@@ -87,7 +88,9 @@ TEST(StartUp, LocalCommandsMapNoTransferLibrary) {
         ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
         const auto mapped = mappedBy(result);
         ASSERT_THAT(mapped, Contains("libc")) << "the loader printed nothing";
-        EXPECT_THAT(mapped, Not(Contains("libcurl"))) << command[3];
+        for (const char* library : {"libcurl", "libcpp-httplib", "libssl"}) {
+            EXPECT_THAT(mapped, Not(Contains(library))) << command[3];
+        }
     }
     std::ifstream back(home.path() / "out" / "b");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "bytes of b");

@@ -1,7 +1,7 @@
 // The HTTP server library's entry points that the program calls, forwarded to the library mapped on first use: the
-// executable does not depend on it, so runs that serve nothing never map it, nor the TLS and compression libraries
-// it brings (together more than half of every start-up). Part of the executable only: the libraries keep linking
-// the server library for the tests.
+// executable does not depend on it, so runs that serve nothing over a socket never map it, nor the TLS and
+// compression libraries it brings (together more than half of every start-up). Part of the executable only: the
+// libraries keep linking the server library for the tests.
 //
 // The library is C++: each member function below is defined here and calls the library's own definition, found by
 // its symbol, as a function that takes the object first (the calling convention of a member function). The
@@ -51,42 +51,13 @@ namespace {
       "_ZN7httplib6Server17set_error_handlerESt8functionIFNS0_15HandlerResponseERKNS_7RequestERNS_8ResponseEEE")       \
     X(ServerSetLogger, "_ZN7httplib6Server10set_loggerESt8functionIFvRKNS_7RequestERKNS_8ResponseEEE")                 \
     X(ServerSetTcpNodelay, "_ZN7httplib6Server15set_tcp_nodelayEb")                                                    \
-    X(ServerSetSocketOptions, "_ZN7httplib6Server18set_socket_optionsESt8functionIFviEE")                              \
     X(ServerSetKeepAliveMaxCount, "_ZN7httplib6Server24set_keep_alive_max_countEm")                                    \
     X(ServerSetKeepAliveTimeout, "_ZN7httplib6Server22set_keep_alive_timeoutEl")                                       \
     X(ServerSetReadTimeout, "_ZN7httplib6Server16set_read_timeoutEll")                                                 \
     X(ServerSetWriteTimeout, "_ZN7httplib6Server17set_write_timeoutEll")                                               \
-    X(ServerBindToPort, "_ZN7httplib6Server12bind_to_portERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEii")   \
-    X(ServerBindToAnyPort,                                                                                             \
-      "_ZN7httplib6Server16bind_to_any_portERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi")                  \
     X(ServerListenAfterBind, "_ZN7httplib6Server17listen_after_bindEv")                                                \
     X(ServerStop, "_ZN7httplib6Server4stopEv")                                                                         \
-    X(ServerProcessRequest, "_ZN7httplib6Server15process_requestERNS_6StreamEbRbRKSt8functionIFvRNS_7RequestEEE")      \
-    X(RequestHasHeader, "_ZNK7httplib7Request10has_headerERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE")     \
-    X(RequestGetHeaderValue,                                                                                           \
-      "_ZNK7httplib7Request16get_header_valueERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEm")                \
-    X(RequestHasParam, "_ZNK7httplib7Request9has_paramERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE")        \
-    X(RequestGetParamValue,                                                                                            \
-      "_ZNK7httplib7Request15get_param_valueERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEm")                 \
-    X(RequestGetParamValueCount,                                                                                       \
-      "_ZNK7httplib7Request21get_param_value_countERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE")            \
-    X(ResponseHasHeader, "_ZNK7httplib8Response10has_headerERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE")   \
-    X(ResponseGetHeaderValue,                                                                                          \
-      "_ZNK7httplib8Response16get_header_valueERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEm")               \
-    X(ResponseSetHeader, "_ZN7httplib8Response10set_headerERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_") \
-    X(ResponseSetRedirect,                                                                                             \
-      "_ZN7httplib8Response12set_redirectERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEEi")                    \
-    X(ResponseSetContentBytes,                                                                                         \
-      "_ZN7httplib8Response11set_contentEPKcmRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE")                  \
-    X(ResponseSetContentString,                                                                                        \
-      "_ZN7httplib8Response11set_contentERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES8_")                   \
-    X(ResponseSetContentProvider,                                                                                      \
-      "_ZN7httplib8Response20set_content_providerEmRKNSt7__cxx1112basic_stringIcSt11char_"                             \
-      "traitsIcESaIcEEESt8functionIF"                                                                                  \
-      "bmmRNS_8DataSinkEEES9_IFvbEE")                                                                                  \
-    X(ResponseSetChunkedContentProvider,                                                                               \
-      "_ZN7httplib8Response28set_chunked_content_providerERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEESt8fu" \
-      "nctionIFbmRNS_8DataSinkEEES9_IFvbEE")
+    X(ServerProcessRequest, "_ZN7httplib6Server15process_requestERNS_6StreamEbRbRKSt8functionIFvRNS_7RequestEEE")
 
 enum Entry : std::size_t {
 #define QEV_HTTPLIB_INDEX(entry, symbol) entry,
@@ -213,11 +184,6 @@ Server& Server::set_tcp_nodelay(bool on) {
     return forward<Member>(&Server::set_tcp_nodelay, ServerSetTcpNodelay, this, on);
 }
 
-Server& Server::set_socket_options(SocketOptions socket_options) {
-    using Member = Server& (Server::*)(SocketOptions);
-    return forward<Member>(&Server::set_socket_options, ServerSetSocketOptions, this, std::move(socket_options));
-}
-
 Server& Server::set_keep_alive_max_count(size_t count) {
     using Member = Server& (Server::*)(size_t);
     return forward<Member>(&Server::set_keep_alive_max_count, ServerSetKeepAliveMaxCount, this, count);
@@ -238,16 +204,6 @@ Server& Server::set_write_timeout(time_t sec, time_t usec) {
     return forward<Member>(&Server::set_write_timeout, ServerSetWriteTimeout, this, sec, usec);
 }
 
-bool Server::bind_to_port(const std::string& host, int port, int socket_flags) {
-    using Member = bool (Server::*)(const std::string&, int, int);
-    return forward<Member>(&Server::bind_to_port, ServerBindToPort, this, host, port, socket_flags);
-}
-
-int Server::bind_to_any_port(const std::string& host, int socket_flags) {
-    using Member = int (Server::*)(const std::string&, int);
-    return forward<Member>(&Server::bind_to_any_port, ServerBindToAnyPort, this, host, socket_flags);
-}
-
 bool Server::listen_after_bind() {
     using Member = bool (Server::*)();
     return forward<Member>(&Server::listen_after_bind, ServerListenAfterBind, this);
@@ -265,74 +221,96 @@ bool Server::process_request(Stream& strm, bool close_connection, bool& connecti
                            connection_closed, setup_request);
 }
 
+// The members of the request and the answer are the program's own, as the library defines them: the requests that
+// a process answers itself (HttpServer::answerInProcess) read and write them without mapping the library. Once it is
+// mapped, the library calls its own definitions; both work on the same members.
+namespace {
+
+bool hasLineBreak(const std::string& text) {
+    // As the library reads it: up to the first NUL.
+    for (const char* at = text.c_str(); *at != '\0'; ++at) {
+        if (*at == '\r' || *at == '\n') return true;
+    }
+    return false;
+}
+
+template <class Map>
+std::string nthValue(const Map& map, const std::string& key, size_t id) {
+    auto [at, end] = map.equal_range(key);
+    for (; id > 0 && at != end; --id) ++at;
+    return at != end ? at->second : std::string();
+}
+
+}  // namespace
+
 bool Request::has_header(const std::string& key) const {
-    using Member = bool (Request::*)(const std::string&) const;
-    return forward<Member>(&Request::has_header, RequestHasHeader, this, key);
+    return headers.find(key) != headers.end();
 }
 
 std::string Request::get_header_value(const std::string& key, size_t id) const {
-    using Member = std::string (Request::*)(const std::string&, size_t) const;
-    return forward<Member>(&Request::get_header_value, RequestGetHeaderValue, this, key, id);
+    return nthValue(headers, key, id);
 }
 
 bool Request::has_param(const std::string& key) const {
-    using Member = bool (Request::*)(const std::string&) const;
-    return forward<Member>(&Request::has_param, RequestHasParam, this, key);
+    return params.find(key) != params.end();
 }
 
 std::string Request::get_param_value(const std::string& key, size_t id) const {
-    using Member = std::string (Request::*)(const std::string&, size_t) const;
-    return forward<Member>(&Request::get_param_value, RequestGetParamValue, this, key, id);
+    return nthValue(params, key, id);
 }
 
 size_t Request::get_param_value_count(const std::string& key) const {
-    using Member = size_t (Request::*)(const std::string&) const;
-    return forward<Member>(&Request::get_param_value_count, RequestGetParamValueCount, this, key);
+    return params.count(key);
 }
 
 bool Response::has_header(const std::string& key) const {
-    using Member = bool (Response::*)(const std::string&) const;
-    return forward<Member>(&Response::has_header, ResponseHasHeader, this, key);
+    return headers.find(key) != headers.end();
 }
 
 std::string Response::get_header_value(const std::string& key, size_t id) const {
-    using Member = std::string (Response::*)(const std::string&, size_t) const;
-    return forward<Member>(&Response::get_header_value, ResponseGetHeaderValue, this, key, id);
+    return nthValue(headers, key, id);
 }
 
+// A name or value that would break the head is left out.
 void Response::set_header(const std::string& key, const std::string& val) {
-    using Member = void (Response::*)(const std::string&, const std::string&);
-    forward<Member>(&Response::set_header, ResponseSetHeader, this, key, val);
+    if (!hasLineBreak(key) && !hasLineBreak(val)) headers.emplace(key, val);
 }
 
-void Response::set_redirect(const std::string& url, int status) {
-    using Member = void (Response::*)(const std::string&, int);
-    forward<Member>(&Response::set_redirect, ResponseSetRedirect, this, url, status);
+void Response::set_redirect(const std::string& url, int status_code) {
+    if (hasLineBreak(url)) return;
+    set_header("Location", url);
+    status = status_code >= 300 && status_code < 400 ? status_code : 302;
 }
 
 void Response::set_content(const char* s, size_t n, const std::string& content_type) {
-    using Member = void (Response::*)(const char*, size_t, const std::string&);
-    forward<Member>(&Response::set_content, ResponseSetContentBytes, this, s, n, content_type);
+    body.assign(s, n);
+    headers.erase("Content-Type");
+    set_header("Content-Type", content_type);
 }
 
 void Response::set_content(const std::string& s, const std::string& content_type) {
-    using Member = void (Response::*)(const std::string&, const std::string&);
-    forward<Member>(&Response::set_content, ResponseSetContentString, this, s, content_type);
+    set_content(s.data(), s.size(), content_type);
 }
 
 void Response::set_content_provider(size_t length, const std::string& content_type, ContentProvider provider,
                                     ContentProviderResourceReleaser resource_releaser) {
-    using Member = void (Response::*)(size_t, const std::string&, ContentProvider, ContentProviderResourceReleaser);
-    forward<Member>(&Response::set_content_provider, ResponseSetContentProvider, this, length, content_type,
-                    std::move(provider), std::move(resource_releaser));
+    set_header("Content-Type", content_type);
+    content_length_ = length;
+    if (length > 0) content_provider_ = std::move(provider);
+    content_provider_resource_releaser_ = std::move(resource_releaser);
+    is_chunked_content_provider_ = false;
 }
 
 void Response::set_chunked_content_provider(const std::string& content_type, ContentProviderWithoutLength provider,
                                             ContentProviderResourceReleaser resource_releaser) {
-    using Member =
-        void (Response::*)(const std::string&, ContentProviderWithoutLength, ContentProviderResourceReleaser);
-    forward<Member>(&Response::set_chunked_content_provider, ResponseSetChunkedContentProvider, this, content_type,
-                    std::move(provider), std::move(resource_releaser));
+    set_header("Content-Type", content_type);
+    content_length_ = 0;
+    // The library keeps such a provider as one that ignores the length.
+    content_provider_ = [provider = std::move(provider)](size_t offset, size_t /*length*/, DataSink& sink) {
+        return provider(offset, sink);
+    };
+    content_provider_resource_releaser_ = std::move(resource_releaser);
+    is_chunked_content_provider_ = true;
 }
 
 }  // namespace httplib

@@ -2,6 +2,8 @@
 
 #ifndef _WIN32
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
@@ -653,13 +655,6 @@ void detail::ConnectionServer::stopListening() {
     stoppedSocket_ = sock;
 }
 
-void detail::ConnectionServer::widenAcceptQueue() {
-    std::lock_guard lock(listeningMutex_);
-    const socket_t sock = svr_sock_;
-    // Listening again on a listening socket sets its queue's length.
-    if (sock != INVALID_SOCKET) ::listen(sock, SOMAXCONN);
-}
-
 void detail::ConnectionServer::closeListening() {
     std::lock_guard lock(listeningMutex_);
     listeningClosed_ = true;
@@ -723,46 +718,38 @@ std::string httpDate(std::chrono::system_clock::time_point instant) {
     return text;
 }
 
-HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
+HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {}
+
+void HttpServer::makeLibraryServer() {
+    // Constructing the library's server maps the library.
+    auto made = std::make_unique<detail::ConnectionServer>();
+    auto& server = *made;
     // Headers and body go out in separate writes; without this, small answers wait for the delayed ACK.
-    server_.set_tcp_nodelay(true);
-    server_.set_keep_alive_max_count(options_.keepAliveMaxCount);
-    server_.set_keep_alive_timeout(static_cast<time_t>(options_.keepAliveTimeout.count()));
-    server_.set_read_timeout(static_cast<time_t>(options_.readTimeout.count()));
-    server_.set_write_timeout(static_cast<time_t>(options_.writeTimeout.count()));
-    server_.headTimeout = options_.headTimeout;
-    server_.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
-    server_.bodyGrace = options_.bodyGrace;
-    // Address reuse only: the library's default would also share the port with another listener, so that a
-    // taken port would seem free.
-    server_.set_socket_options([](socket_t socket) {
-        int yes = 1;
-#ifdef _WIN32
-        // Windows's SO_REUSEADDR would let a second listener take the port too: this one keeps it alone instead.
-        setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
-#else
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-#endif
-    });
-    server_.new_task_queue = [this]() -> httplib::TaskQueue* {
-        std::lock_guard lock(mutex_);
-        return new PoolQueue(pool_);
-    };
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(options_.keepAliveMaxCount);
+    server.set_keep_alive_timeout(static_cast<time_t>(options_.keepAliveTimeout.count()));
+    server.set_read_timeout(static_cast<time_t>(options_.readTimeout.count()));
+    server.set_write_timeout(static_cast<time_t>(options_.writeTimeout.count()));
+    server.headTimeout = options_.headTimeout;
+    server.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
+    server.bodyGrace = options_.bodyGrace;
+    // Called by the accept loop, under no lock of ours; the pool is there from start on.
+    server.new_task_queue = [pool = pool_]() -> httplib::TaskQueue* { return new PoolQueue(pool); };
 
     const auto plain = [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response, nullptr);
     };
     const auto streamed = [this](const httplib::Request& request, httplib::Response& response,
                                  const httplib::ContentReader& reader) { handle(request, response, &reader); };
-    server_.Get(".*", plain);
-    server_.Options(".*", plain);
-    server_.Post(".*", streamed);
-    server_.Put(".*", streamed);
-    server_.Patch(".*", streamed);
-    server_.Delete(".*", streamed);
+    server.Get(".*", plain);
+    server.Options(".*", plain);
+    server.Post(".*", streamed);
+    server.Put(".*", streamed);
+    server.Patch(".*", streamed);
+    server.Delete(".*", streamed);
 
     // Answers the library makes itself (a malformed request, a malformed Range, ...) get the Date header too.
-    server_.set_error_handler(
+    server.set_error_handler(
         httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
             if (!routedRequest && libraryErrorHandler_) {
                 libraryErrorHandler_(request, response);
@@ -783,13 +770,17 @@ HttpServer::HttpServer(ServerOptions options) : options_(std::move(options)) {
             addDate(response);
             return httplib::Server::HandlerResponse::Unhandled;
         }));
-    server_.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
+    server.set_logger([this](const httplib::Request& request, const httplib::Response& response) {
         routedRequest = false;
         closeAfterAnswer = response.get_header_value("Connection") == "close";
         if (requestLogger_) {
             requestLogger_(request, response);
         }
     });
+    server.workers = pool_;
+    server.parker = std::make_shared<detail::ConnectionParker>(pool_);
+    server.adopt(std::exchange(listening_, INVALID_SOCKET));
+    server_ = std::move(made);
 }
 
 HttpServer::~HttpServer() {
@@ -797,12 +788,11 @@ HttpServer::~HttpServer() {
     {
         std::lock_guard lock(mutex_);
         boundOnly = port_ != 0 && !started_;
+        if (boundOnly && listening_ != INVALID_SOCKET) {
+            base::sys::closeSocket(std::exchange(listening_, INVALID_SOCKET));
+        }
     }
-    if (boundOnly) {
-        server_.stopListening();
-        server_.closeListening();
-        return;
-    }
+    if (boundOnly) return;
     stop();
     join();
 }
@@ -1111,6 +1101,61 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
     return finish(true);
 }
 
+namespace {
+
+// A socket bound to the first of `host`'s addresses that takes `port` (0: a free one), listening with as long a
+// queue as the system allows; INVALID_SOCKET when none does. An IPv6 address takes IPv4 connections too. Address
+// reuse only, never sharing: a port another listener holds is taken.
+socket_t bindListening(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return INVALID_SOCKET;
+    socket_t bound = INVALID_SOCKET;
+    for (const addrinfo* at = found; at != nullptr && bound == INVALID_SOCKET; at = at->ai_next) {
+        int type = at->ai_socktype;
+#ifdef SOCK_CLOEXEC
+        type |= SOCK_CLOEXEC;
+#endif
+        const socket_t sock = ::socket(at->ai_family, type, at->ai_protocol);
+        if (sock == INVALID_SOCKET) continue;
+        const int yes = 1;
+        const int no = 0;
+        // Headers and body go out in separate writes; without this, small answers wait for the delayed ACK. The
+        // accepted connections take the setting from here.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&yes), sizeof yes);
+        if (at->ai_family == AF_INET6) {
+            setsockopt(sock, IPPROTO_IPV6, IPV6_V6ONLY, reinterpret_cast<const char*>(&no), sizeof no);
+        }
+#ifdef _WIN32
+        // Windows's SO_REUSEADDR would let a second listener take the port too: this one keeps it alone instead.
+        setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&yes), sizeof yes);
+#else
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+#endif
+        if (::bind(sock, at->ai_addr, static_cast<socklen_t>(at->ai_addrlen)) == 0 && ::listen(sock, SOMAXCONN) == 0) {
+            bound = sock;
+        } else {
+            base::sys::closeSocket(sock);
+        }
+    }
+    freeaddrinfo(found);
+    return bound;
+}
+
+// The port a socket is bound to; 0 when it cannot be read.
+int boundPort(socket_t sock) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockname(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+    if (address.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port);
+    if (address.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port);
+    return 0;
+}
+
+}  // namespace
+
 int HttpServer::bind(int port) {
     std::lock_guard lock(mutex_);
     if (port_ != 0) {
@@ -1119,19 +1164,15 @@ int HttpServer::bind(int port) {
     if (port < 0 || port > 65535) {
         throw ServerBindException("Invalid port " + std::to_string(port));
     }
-    if (port == 0) {
-        const int bound = server_.bind_to_any_port(options_.host);
-        if (bound <= 0) {
-            throw ServerBindException("Could not bind to a free port on " + options_.host);
-        }
-        port_ = bound;
-    } else {
-        if (!server_.bind_to_port(options_.host, port)) {
-            throw ServerBindException("Could not bind to " + options_.host + ":" + std::to_string(port));
-        }
-        port_ = port;
+    const socket_t sock = bindListening(options_.host, port);
+    const int bound = sock == INVALID_SOCKET ? 0 : boundPort(sock);
+    if (bound <= 0) {
+        if (sock != INVALID_SOCKET) base::sys::closeSocket(sock);
+        throw ServerBindException(port == 0 ? "Could not bind to a free port on " + options_.host
+                                            : "Could not bind to " + options_.host + ":" + std::to_string(port));
     }
-    server_.widenAcceptQueue();
+    listening_ = sock;
+    port_ = bound;
     return port_;
 }
 
@@ -1146,29 +1187,67 @@ void HttpServer::start() {
     base::runtime::returnFreeMemoryWhileIdle();
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
-    server_.workers = pool_;
-    server_.parker = std::make_shared<detail::ConnectionParker>(pool_);
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
-        server_.listen_after_bind();
-        server_.closeListening();
-        // The workers have ended: the connections that wait for a next request end too.
-        server_.parker->stop();
+        if (awaitLibraryServer()) {
+            server_->listen_after_bind();
+            server_->closeListening();
+            // The workers have ended: the connections that wait for a next request end too.
+            server_->parker->stop();
+        } else {
+            pool_->shutdown();
+        }
         std::lock_guard ended(mutex_);
         listenerEnded_ = true;
         ended_.notify_all();
     });
 }
 
-void HttpServer::stop() {
-    {
-        std::lock_guard lock(mutex_);
-        if (!started_ || stopped_) {
-            return;
+bool HttpServer::awaitLibraryServer() {
+    while (true) {
+        socket_t listening = INVALID_SOCKET;
+        {
+            std::lock_guard lock(mutex_);
+            if (server_) return true;
+            if (stopped_) {
+                if (listening_ != INVALID_SOCKET) base::sys::closeSocket(std::exchange(listening_, INVALID_SOCKET));
+                return false;
+            }
+            listening = listening_;
         }
-        stopped_ = true;
+        // The socket stays open while this thread waits on it: only this thread closes it, and the library's
+        // server takes it over without closing it. A stop shuts it down, which ends the wait at once; the time-out
+        // bounds the wait where it does not.
+        pollfd watched{listening, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, 100);
+        if (ready <= 0) continue;
+        std::lock_guard lock(mutex_);
+        if (server_ || stopped_) continue;
+        try {
+            makeLibraryServer();
+        } catch (const std::exception& failure) {
+            base::log::getLogger("HttpServer")->error("Cannot accept connections: {}", failure.what());
+            stopped_ = true;
+        }
     }
-    server_.stopListening();
+}
+
+void HttpServer::acceptNow() {
+    std::lock_guard lock(mutex_);
+    if (started_ && !stopped_ && !server_) makeLibraryServer();
+}
+
+void HttpServer::stop() {
+    std::lock_guard lock(mutex_);
+    if (!started_ || stopped_) {
+        return;
+    }
+    stopped_ = true;
+    if (server_) {
+        server_->stopListening();
+    } else if (listening_ != INVALID_SOCKET) {
+        ::shutdown(listening_, SHUT_RDWR);
+    }
 }
 
 void HttpServer::join() {

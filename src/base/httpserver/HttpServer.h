@@ -71,9 +71,8 @@ public:
     // After the accept loop has ended (or when it never began): closes the listening socket. The socket is closed
     // only here, so that a loop about to accept never sees its number given to another file.
     void closeListening();
-    // Once bound: lets as many connections wait to be accepted as the system allows. The library listens with a
-    // queue of five, and a connection beyond it waits for its first retry, a second later.
-    void widenAcceptQueue();
+    // Accepts on `listening`, a socket bound and listening already (HttpServer::bind), from now on.
+    void adopt(socket_t listening) { svr_sock_ = listening; }
 
 private:
     std::mutex listeningMutex_;
@@ -128,8 +127,13 @@ public:
     int bind(int port);
     int bind() { return bind(options_.port); }
 
-    // Binds when not bound yet, then accepts connections on a thread of its own; returns at once.
+    // Binds when not bound yet, then accepts connections on a thread of its own; returns at once. The HTTP
+    // library's server is made when the first connection waits (or by acceptNow): a process whose requests are all
+    // its own (answerInProcess) never maps the library.
     void start();
+    // Once started: makes the library's server now rather than on the first connection, so that a failure to load
+    // the library is the caller's. Idempotent.
+    void acceptNow();
     // Stops accepting; requests under way finish. Idempotent.
     void stop();
     // Waits until the server has stopped and its workers have ended.
@@ -153,9 +157,15 @@ public:
 
 private:
     void handle(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader* reader);
+    // The library's server over the bound socket, under mutex_; once made, it owns the socket.
+    void makeLibraryServer();
+    // The acceptor's wait for the first connection, until the library's server is made or the server stops; true
+    // when the library's server is there to accept.
+    bool awaitLibraryServer();
 
     ServerOptions options_;
-    detail::ConnectionServer server_;
+    std::unique_ptr<detail::ConnectionServer> server_;  // under mutex_; made once, kept until destruction
+    socket_t listening_ = INVALID_SOCKET;               // under mutex_: bound, not yet the library server's
     Router router_;
     std::vector<RewriteRule> rewriteRules_;
     std::vector<Filter> filters_;

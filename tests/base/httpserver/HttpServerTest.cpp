@@ -563,10 +563,12 @@ TEST(HttpServerFramingTest, WholeBodiesAreBounded) {
 }
 
 TEST(HttpServerStopTest, AStopEndsTheServerWhereverItsListenerIs) {
-    // Stopped before its listener has begun, or while it waits for a connection: the server ends either way.
+    // Stopped before its listener has begun, while it waits for a first connection, with the library's server made
+    // ahead of one, or after connections: the server ends either way.
     for (int i = 0; i < 40; ++i) {
         HttpServer server;
         server.start();
+        if (i % 4 == 2) server.acceptNow();
         if (i % 2 == 1) {
             EXPECT_TRUE(rawExchange(server.port(), "GET /none HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n")
                             .starts_with("HTTP/1.1 404 "));

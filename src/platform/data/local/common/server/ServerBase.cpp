@@ -203,6 +203,8 @@ std::string ServerBase::start(bool join) {
                 bootstrap_ = settings_.bootstrap();
                 bootstrap_->init(*context_);
                 built.start();
+                // A server that runs until it is stopped serves others: it fails here when it cannot.
+                if (join) built.acceptNow();
                 started_ = true;
             }
             address = urlOf(built);

@@ -1,0 +1,43 @@
+# Writes the linker script that places the functions of a start-up first: GNU ld's own script for the binary, with
+# each listed function's section (-ffunction-sections names it ".text.<symbol>") at the front of .text in the list's
+# order, and every static initialiser right after them. A constructor or destructor is listed by its complete-object
+# symbol, an alias of the base-object one that names its section, so both names are placed. Names no input has are
+# ignored. The script stays one .text section, as tools that name the binary's functions expect. The file is
+# rewritten only when its content changes, so that an unchanged list links nothing again.
+function(qev_write_startup_order list script)
+  # The linker's own script, as it prints it for a link of a program like the binary.
+  get_filename_component(folder ${script} DIRECTORY)
+  file(WRITE ${folder}/startup-order-probe.cpp "int main() { return 0; }\n")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -fuse-ld=bfd -Wl,-z,pack-relative-relocs -Wl,--verbose
+                          ${folder}/startup-order-probe.cpp -o ${folder}/startup-order-probe
+                  OUTPUT_VARIABLE printed ERROR_QUIET RESULT_VARIABLE probed)
+  file(REMOVE ${folder}/startup-order-probe.cpp ${folder}/startup-order-probe)
+  set(opening "\n  .text           :\n  {\n")
+  string(FIND "${printed}" "${opening}" at)
+  if(NOT probed EQUAL 0 OR at EQUAL -1 OR NOT printed MATCHES "\n=+\n(.*)\n=+\n")
+    message(FATAL_ERROR "cannot read GNU ld's linker script for the start-up order")
+  endif()
+  set(default "${CMAKE_MATCH_1}")
+  file(STRINGS ${list} names)
+  set(placed "")
+  set(lines "")
+  foreach(name IN LISTS names)
+    set(forms ${name})
+    foreach(kind C1E:C2E C1I:C2I D1E:D2E D0E:D2E)
+      string(REPLACE ":" ";" pair ${kind})
+      list(GET pair 0 from)
+      list(GET pair 1 to)
+      if(name MATCHES "^(.+)${from}(.*)$")
+        list(APPEND forms "${CMAKE_MATCH_1}${to}${CMAKE_MATCH_2}")
+      endif()
+    endforeach()
+    foreach(form IN LISTS forms)
+      if(NOT form IN_LIST placed)
+        list(APPEND placed ${form})
+        string(APPEND lines "    *(.text.${form})\n")
+      endif()
+    endforeach()
+  endforeach()
+  string(REPLACE "${opening}" "${opening}${lines}    *(.text.startup .text.startup.*)\n" content "${default}")
+  file(CONFIGURE OUTPUT ${script} CONTENT "${content}" @ONLY)
+endfunction()
