@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 
 // What the hidden commands on one flow pipeline version share: the job and operation listings and records, the
@@ -68,21 +68,12 @@ private:
     std::string childName_;
 };
 
+// A hidden group of a list and a show command.
 template <class List, class Show>
-class VersionChildGroup : public CommandGroup {
+class VersionChildGroup : public FixedGroup {
 public:
-    explicit VersionChildGroup(std::string description) : description_(std::move(description)) {}
-    std::string getDescription() const override { return description_; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["list"] = std::make_unique<List>();
-        children["show"] = std::make_unique<Show>();
-        return children;
-    }
-
-private:
-    std::string description_;
+    explicit VersionChildGroup(std::string description)
+        : FixedGroup(std::move(description), {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version
