@@ -83,8 +83,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityRoleData(const st
         [&](const QueryMap& query) {
             return RealmsApi::getEntityRoleAssignments.withQuery(*realms_, realm, member, query);
         },
-        Caught{"roles", member},
-        [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
+        Caught{"roles", member}, [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
     return nodes;
 }
 
@@ -129,8 +128,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getGroupRoleData(const std
     std::vector<Trie> nodes;
     list<model::RolePageWToken>(
         [&](const QueryMap& query) { return GroupsApi::getGroupRoles.withQuery(*groups_, group, query); },
-        Caught{"roles", group},
-        [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
+        Caught{"roles", group}, [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
     return nodes;
 }
 

@@ -87,7 +87,8 @@ void PermissionReport::getResourceTypes(const std::function<void(const std::opti
         [&](const QueryMap& query) {
             return ServicesApi::getResourceTypes.withQuery(*services_, correlationId_, query);
         },
-        Caught{"resource types", std::nullopt}, [&](const model::ResourceTypeInfo& type) { onType(type.resourceType); });
+        Caught{"resource types", std::nullopt},
+        [&](const model::ResourceTypeInfo& type) { onType(type.resourceType); });
 }
 
 PermissionReport::Trie PermissionReport::getAllRealmLinkableData(const std::string& realm) {

@@ -14,8 +14,8 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/PathToFileValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
 

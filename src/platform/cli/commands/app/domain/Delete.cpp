@@ -11,8 +11,8 @@ namespace ostrel::platform::cli::commands::app::domain {
 
 using aaa::authentication::api::TrustedDomainManagementApi;
 
-std::string Delete::changeOne(const apiclient::RestClient& client, const std::string& app,
-                              const std::string& domain, const ConsoleFormatHelper& format) const {
+std::string Delete::changeOne(const apiclient::RestClient& client, const std::string& app, const std::string& domain,
+                              const ConsoleFormatHelper& format) const {
     TrustedDomainManagementApi::deleteTrustedDomain(client, app, domain);
     return "Trusted domain " + format.formatZri(domain) + " deleted from app " + format.formatZri(app);
 }

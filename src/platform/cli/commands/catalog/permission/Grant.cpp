@@ -1,6 +1,5 @@
 #include "platform/cli/commands/catalog/permission/Grant.h"
 
-
 #include "base/LineSeparator.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/auth/AuthorizationUtil.h"

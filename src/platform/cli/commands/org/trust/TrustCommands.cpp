@@ -111,7 +111,8 @@ void Show::declareOptions(CommandOptions& options) {
 
 model::CrossRealmTrust Show::executeRecord(ExecutionContext& context) {
     const auto client = trustsClient(context);
-    const auto trust = CrossRealmTrustsApi::getCrossRealmTrust(client, zris_.at(0), zris_.at(1), UUIDUtil::randomUUID());
+    const auto trust =
+        CrossRealmTrustsApi::getCrossRealmTrust(client, zris_.at(0), zris_.at(1), UUIDUtil::randomUUID());
     return trust.value_or(model::CrossRealmTrust{});
 }
 
@@ -179,9 +180,9 @@ void List::listRows(ExecutionContext& context, RowWriter<model::CrossRealmTrust>
     std::vector<model::CrossRealmTrust> trusts;
     std::optional<std::string> pageToken;
     do {
-        const auto page = CrossRealmTrustsApi::getCrossRealmTrusts(client, sourceRealmZri_, targetRealmZri_,
-                                                                   sourceProjectZri_, targetProjectZri_, pageToken,
-                                                                   limit_, UUIDUtil::randomUUID());
+        const auto page =
+            CrossRealmTrustsApi::getCrossRealmTrusts(client, sourceRealmZri_, targetRealmZri_, sourceProjectZri_,
+                                                     targetProjectZri_, pageToken, limit_, UUIDUtil::randomUUID());
         if (!page) break;
         if (page->items) trusts.insert(trusts.end(), page->items->begin(), page->items->end());
         pageToken = page->pageToken;

@@ -221,7 +221,9 @@ const Columns<ProjectPolicyResponse>& List::columns() const {
             .footer([](const ListingFrame& frame) -> std::vector<std::string> {
                 return {"", ProjectCommandUtil::policyShowHint(frame.format)};
             })
-            .rowJson([](const ProjectPolicyResponse& policy) -> boost::json::value { return JsonCommandBase::toJSON(policy); });
+            .rowJson([](const ProjectPolicyResponse& policy) -> boost::json::value {
+                return JsonCommandBase::toJSON(policy);
+            });
     return columns;
 }
 

@@ -56,7 +56,8 @@ int linkedWidth(const Resources& resources, const OptionText& optionText, const 
         int width = ownWidest;
         if (each.resource.linkedOptions) {
             width = 0;
-            for (const auto& option : *each.resource.linkedOptions) width = std::max(width, lengthOf(optionText(option)));
+            for (const auto& option : *each.resource.linkedOptions)
+                width = std::max(width, lengthOf(optionText(option)));
         }
         widest = std::max(widest, SafeMath::addExact(width, MARGIN));
     }
@@ -64,8 +65,8 @@ int linkedWidth(const Resources& resources, const OptionText& optionText, const 
 }
 
 // A column of the linked options: the option's cell, or the resource's own without one.
-Columns<LinkedResource>& optionColumn(Columns<LinkedResource>& columns, const Resources& resources,
-                                      std::string header, std::string key, OptionText optionText, OwnText ownText) {
+Columns<LinkedResource>& optionColumn(Columns<LinkedResource>& columns, const Resources& resources, std::string header,
+                                      std::string key, OptionText optionText, OwnText ownText) {
     const int width = linkedWidth(resources, optionText, ownText, header);
     return columns
         .column(std::move(header), std::move(key),
@@ -108,9 +109,8 @@ Columns<LinkedResource> resourceColumns(const Resources& resources) {
                 return rows;
             })
             .quiet([](const LinkedResource& row) { return jsonTextOf(row.resource.resource); })
-            .rowJson([](const LinkedResource& row) -> boost::json::value {
-                return JsonCommandBase::toJSON(row.resource);
-            }));
+            .rowJson(
+                [](const LinkedResource& row) -> boost::json::value { return JsonCommandBase::toJSON(row.resource); }));
 }
 
 }  // namespace

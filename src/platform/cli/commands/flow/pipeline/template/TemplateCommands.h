@@ -6,8 +6,8 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
-#include "platform/cli/commands/flow/pipeline/FilteredList.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/FilteredList.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 

@@ -14,6 +14,23 @@
 // group that holds the two, and the configuration records of a version.
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
+// A hidden listing of one pipeline: its resource name the one parameter.
+template <class R>
+class PipelineChildList : public CsvCommand<R> {
+public:
+    using Row = R;
+    PipelineChildList() : CsvCommand<R>({.scope = ScopeFeature::OPTION, .json = true}) {}
+    bool hidden() const override { return true; }
+
+protected:
+    void declareOptions(CommandOptions& options) override {
+        declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
+    }
+
+    std::string pipelineZri_;
+};
+
+// A hidden listing of one pipeline version: the pipeline ZRI and version ID its parameters.
 template <class R>
 class VersionChildList : public CsvCommand<R> {
 public:
