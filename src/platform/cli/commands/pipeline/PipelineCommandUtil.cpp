@@ -7,6 +7,7 @@
 #include "base/LineSeparator.h"
 #include "base/json/DateTimeText.h"
 #include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
@@ -22,6 +23,11 @@
 namespace ostrel::platform::cli::commands::pipeline {
 
 namespace api = ::ostrel::platform::cli::pipeline::api;
+
+void PipelineCommandUtil::declarePipelineId(CommandOptions& options, std::string& pipelineId) {
+    options.valueSeparator("=");
+    options.mainParameter(pipelineId).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+}
 using Operation = v2::Operation;
 using Version = v2::PipelineVersion;
 

@@ -12,6 +12,10 @@
 #include "platform/cli/pipeline/model/OperationRecords.h"
 #include "platform/cli/pipeline/model/PipelineVersion.h"
 
+namespace ostrel::platform::cli {
+class CommandOptions;
+}
+
 namespace ostrel::platform::cli::commands::pipeline {
 
 namespace v2 = ::ostrel::platform::cli::pipeline::model;
@@ -29,6 +33,9 @@ RequestIds requestIds();
 class PipelineCommandUtil {
 public:
     static constexpr std::int64_t CREATION_WAIT_SECONDS = 20;
+
+    // "<pipeline ID>", the command's one parameter.
+    static void declarePipelineId(CommandOptions& options, std::string& pipelineId);
 
     // The client of one interface of the version-2 pipeline service for the run.
     template <class Api>

@@ -116,8 +116,7 @@ std::string VersionOperation::formatJsonAsQuiet(const boost::json::object& versi
 }
 
 void Upgrade::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
     options.option("--to", to_).required().description("ID of the pipeline version to upgrade to");
     options.option("--from", from_).required().description("ID of the pipeline version to upgrade from");
     options.flag("--high-availability", highAvailability_)
