@@ -378,6 +378,23 @@ TEST(Columns, PaddedTablesKeepEachListingsSpacing) {
     EXPECT_EQ(styledRendering(columns, {}, OutputFormat::QUIET, false), "");
 }
 
+// A row that stands as several table rows (one per linked option, say): the CSV lines and the table have them all,
+// the quiet lines and the JSON the row once.
+TEST(Columns, ARowStandsAsSeveralTableRows) {
+    const auto columns = Columns<Item>()
+                             .column("ID", "id", &Item::id)
+                             .column("SIZE", "size", &Item::size)
+                             .tableRows([](const Item& item) { return std::vector<Item>{{item.id, 1}, {item.id, 2}}; });
+    const std::vector<Item> items{{"a", std::nullopt}};
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::CSV, false), "ID,SIZE\na,1\na,2\n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::VERBOSE, false), "ID SIZE\n-------\na  1   \na  2   \n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::QUIET, false), "a\n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::JSON, false),
+              base::json::writeIndented(boost::json::object{
+                  {"items", boost::json::array{boost::json::object{{"id", "a"}}}}}) +
+                  "\n");
+}
+
 // The listings whose result is a JSON object assembled by key (JsonCommand), or whose rows are JSON objects read by
 // key, rather than typed rows, each with its reason; every other listing of the shipped families writes typed rows
 // (CsvCommand).
