@@ -223,4 +223,14 @@ void PipelineCommandUtil::waitAfterCreation(ExecutionContext& context) {
     Wait::sleep(context.clock(), CREATION_WAIT_SECONDS);
 }
 
+PipelineCommandUtil::NamedVersion PipelineCommandUtil::resolveVersion(ExecutionContext& context,
+                                                                   const apiclient::RestClient& versions,
+                                                                   const std::string& pipeline,
+                                                                   const std::string& version) {
+    const std::string pipelineId = PipelineUtil::parseUuid(pipeline);
+    const v2::PipelineVersion resolved = getPipelineVersion(versions, pipelineId, version);
+    printTemplateDeprecationWhenVerbose(context, resolved);
+    return {pipelineId, resolved.id ? resolved.id->toString() : ""};
+}
+
 }  // namespace ostrel::platform::cli::commands::pipeline

@@ -77,6 +77,14 @@ public:
                                                    const std::optional<std::string>& environment);
     // When verbose: the deprecation notice of the runtime environment of the version's template (asked of the service).
     static void printTemplateDeprecationWhenVerbose(ExecutionContext& context, const v2::PipelineVersion& version);
+    // The pipeline and version a command names: the pipeline ID checked as a UUID, the version looked up
+    // (getPipelineVersion), its template's deprecation noticed (printTemplateDeprecationWhenVerbose).
+    struct NamedVersion {
+        std::string pipelineId;
+        std::string versionId;
+    };
+    static NamedVersion resolveVersion(ExecutionContext& context, const apiclient::RestClient& versions,
+                                       const std::string& pipeline, const std::string& version);
 
     // Whether the signed-in app has a default project.
     static bool hasDefaultProject(ExecutionContext& context);

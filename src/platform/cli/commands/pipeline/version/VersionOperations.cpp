@@ -56,11 +56,10 @@ void VersionOperation::declareOptions(CommandOptions& options) {
 
 boost::json::object VersionOperation::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
-    const PipelineVersion resolved =
-        PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
-    const std::string versionId = resolved.id ? resolved.id->toString() : "";
-    PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, resolved);
+    const auto named = PipelineCommandUtil::resolveVersion(context, versions, parameters_.at(PIPELINE_ID),
+                                                           parameters_.at(PIPELINE_VERSION_ID));
+    const std::string& pipelineId = named.pipelineId;
+    const std::string& versionId = named.versionId;
     if (kind_ == Kind::RESUME && highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
     const auto ids = requestIds();
     std::optional<Operation> operation;
