@@ -319,6 +319,12 @@ public:
         layout_.blankLineBeforeQuiet = true;
         return *this;
     }
+    // In the verbose table and CSV, a row stands as the rows this gives of it (one per linked option, say); its
+    // quiet line and JSON element stay one.
+    Columns& tableRows(std::function<std::vector<Row>(const Row&)> rows) {
+        tableRows_ = std::move(rows);
+        return *this;
+    }
     // A row's JSON element is the record as this writes it, not its columns' values.
     Columns& rowJson(std::function<boost::json::value(const Row&)> json) {
         rowJson_ = std::move(json);
@@ -331,6 +337,12 @@ public:
         cells.reserve(texts_.size());
         for (const auto& text : texts_) cells.push_back(text(row));
         return cells;
+    }
+    std::vector<std::vector<std::string>> tableCells(const Row& row) const {
+        if (!tableRows_) return {cells(row)};
+        std::vector<std::vector<std::string>> table;
+        for (const auto& each : tableRows_(row)) table.push_back(cells(each));
+        return table;
     }
     std::string line(const Row& row, const ConsoleFormatHelper& format) const { return line_(row, format); }
     std::string quietId(const Row& row) const { return quiet_ ? quiet_(row) : texts_.at(layout_.quietColumn)(row); }
@@ -355,6 +367,7 @@ private:
     TextOf quiet_;
     std::function<std::string(const Row&, const ConsoleFormatHelper&)> line_;
     std::function<boost::json::value(const Row&)> rowJson_;
+    std::function<std::vector<Row>(const Row&)> tableRows_;
 };
 
 // A listing of resource names under `jsonList`: the verbose form one styled name a line, the quiet form the names,
@@ -391,7 +404,7 @@ public:
                 }
                 [[fallthrough]];
             default:
-                renderer_.addCells(columns_.cells(row));
+                for (auto& cells : columns_.tableCells(row)) renderer_.addCells(std::move(cells));
                 break;
         }
     }

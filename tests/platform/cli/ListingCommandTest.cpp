@@ -378,16 +378,44 @@ TEST(Columns, PaddedTablesKeepEachListingsSpacing) {
     EXPECT_EQ(styledRendering(columns, {}, OutputFormat::QUIET, false), "");
 }
 
-// The listings whose result is a JSON object assembled by key (JsonCommand) rather than typed rows, each with its
-// reason; every other "list" command of the shipped families writes typed rows (CsvCommand).
+// A row that stands as several table rows (one per linked option, say): the CSV lines and the table have them all,
+// the quiet lines and the JSON the row once.
+TEST(Columns, ARowStandsAsSeveralTableRows) {
+    const auto columns = Columns<Item>()
+                             .column("ID", "id", &Item::id)
+                             .column("SIZE", "size", &Item::size)
+                             .tableRows([](const Item& item) { return std::vector<Item>{{item.id, 1}, {item.id, 2}}; });
+    const std::vector<Item> items{{"a", std::nullopt}};
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::CSV, false), "ID,SIZE\na,1\na,2\n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::VERBOSE, false), "ID SIZE\n-------\na  1   \na  2   \n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::QUIET, false), "a\n");
+    EXPECT_EQ(styledRendering(columns, items, OutputFormat::JSON, false),
+              base::json::writeIndented(boost::json::object{
+                  {"items", boost::json::array{boost::json::object{{"id", "a"}}}}}) +
+                  "\n");
+}
+
+// The listings whose result is a JSON object assembled by key (JsonCommand), or whose rows are JSON objects read by
+// key, rather than typed rows, each with its reason; every other listing of the shipped families writes typed rows
+// (CsvCommand).
 const std::map<std::string, std::string> kKeyStringListings = {
     {"permission list", "the service's answer passed through, less its null members"},
     {"resource action list", "the service's answer passed through, its members beside the actions"},
     {"resource type list", "the service's page passed through, its page token beside the items"},
-    // Not moved yet: their verbose tables need more than the columns describe.
-    {"org trust list", "a cell is styled as a resource name only when it holds a project, not a realm"},
-    {"project resource list", "one row per linked option, the widths measured over the options by rules of their own"},
+    {"map project list", "each row the service's project configuration passed through"},
 };
+
+// Takes the key-string form: a result assembled by key, or rows that are JSON read by key.
+bool takesKeyStrings(ostrel::platform::cli::BaseCommand& command) {
+    return dynamic_cast<JsonCommandBase*>(&command) != nullptr ||
+           dynamic_cast<CsvCommand<boost::json::object>*>(&command) != nullptr ||
+           dynamic_cast<CsvCommand<boost::json::value>*>(&command) != nullptr;
+}
+
+// A listing: a command named "list", or one whose description says it lists.
+bool isListing(const std::string& name, const ostrel::platform::cli::BaseCommand& command) {
+    return !command.isGroup() && (name == "list" || command.getDescription().starts_with("Lists "));
+}
 
 void collectListings(ostrel::platform::cli::BaseCommand& node, const std::string& path,
                      std::map<std::string, bool>& keyStringListings) {
@@ -395,8 +423,8 @@ void collectListings(ostrel::platform::cli::BaseCommand& node, const std::string
     if (group == nullptr) return;
     for (auto& [name, child] : group->createChildCommands()) {
         const std::string childPath = path + " " + name;
-        if (name == "list" && !child->isGroup()) {
-            keyStringListings[childPath] = dynamic_cast<JsonCommandBase*>(child.get()) != nullptr;
+        if (isListing(name, *child)) {
+            keyStringListings[childPath] = takesKeyStrings(*child);
         }
         collectListings(*child, childPath, keyStringListings);
     }

@@ -28,12 +28,7 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 std::string List::getExtendedHelp() const {
-    return std::string("Lists available artifacts ") + base::LINE_SEPARATOR +
-           "[filter] is an optional case-sensitive argument that allows to display only artifacts with a matching "
-           "ZRI or artifactId field " +
-           base::LINE_SEPARATOR + "Example: qev artifact list my-artifact" + base::LINE_SEPARATOR +
-           ConsoleFormatHelper(true).formatNoteMessage(
-               "If the [filter] contains an ZRI without a realm, CLI will add it automatically");
+    return ResourceFilter::listingHelp("artifacts", "ZRI or artifactId", "qev artifact list my-artifact");
 }
 
 const Columns<model::Artifact>& List::columns() const {

@@ -2,6 +2,9 @@
 
 #include <re2/re2.h>
 
+#include "base/LineSeparator.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
+
 
 namespace ostrel::platform::cli::commands::artifact {
 
@@ -30,6 +33,15 @@ bool ResourceFilter::keeps(const std::optional<std::string>& zri,
         if (*text && (*text)->find(filter_) != std::string::npos) return true;
     }
     return false;
+}
+
+std::string ResourceFilter::listingHelp(std::string_view things, std::string_view fields, std::string_view example) {
+    return "Lists available " + std::string(things) + " " + base::LINE_SEPARATOR +
+           "[filter] is an optional case-sensitive argument that allows to display only " + std::string(things) +
+           " with a matching " + std::string(fields) + " field " + base::LINE_SEPARATOR + "Example: " +
+           std::string(example) + base::LINE_SEPARATOR +
+           ConsoleFormatHelper(true).formatNoteMessage(
+               "If the [filter] contains an ZRI without a realm, CLI will add it automatically");
 }
 
 }  // namespace ostrel::platform::cli::commands::artifact

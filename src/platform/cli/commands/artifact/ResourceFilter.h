@@ -27,6 +27,10 @@ public:
     // (the region empty, the resource of at least three parts).
     static bool isFullName(std::string_view text, std::string_view service);
 
+    // The extended help of a listing with the filter: "Lists available <things>", what the filter matches
+    // (`fields`: "ZRI or artifactId"), the example and the note on a resource name without a realm.
+    static std::string listingHelp(std::string_view things, std::string_view fields, std::string_view example);
+
 private:
     std::string filter_;
     std::optional<zri::ZRI> fullName_;  // the filter parsed, when it is a full resource name

@@ -45,28 +45,6 @@ public:
     static constexpr const char* INVALID_LINKABLE_MEMBER_ZRI_MSG =
         "Invalid ZRI: %s. Provide either User or App ZRI when using --linkable-to option.";
 
-    // Warnings of the listings whose failures leave the report incomplete: the status, then what was listed.
-    static constexpr const char* PERMISSIONS_WARNING =
-        "{} response received while trying to get permissions of {}. Reported data will be incomplete!";
-    static constexpr const char* POLICIES_WARNING =
-        "{} response received while trying to get policies of {}. Reported data will be incomplete!";
-    static constexpr const char* PLANS_WARNING =
-        "{} response received while trying to get plans of {}. Reported data will be incomplete!";
-    static constexpr const char* ROLES_WARNING =
-        "{} response received while trying to get roles of {}. Reported data will be incomplete!";
-    static constexpr const char* RESOURCE_PLANS_WARNING =
-        "{} response received while trying to get resource plans of {}. Reported data will be incomplete!";
-    static constexpr const char* RESOURCE_POLICIES_WARNING =
-        "{} response received while trying to get resource policies of {}. Reported data will be incomplete!";
-    static constexpr const char* RESOURCE_POLICIES_PERMISSIONS_WARNING =
-        "{} response received while trying to get resource plan policy permissions of {}. Reported data will be "
-        "incomplete!";
-    static constexpr const char* RESOURCE_TYPES_WARNING =
-        "{} response received while trying to get resource types. Reported data will be incomplete!";
-    static constexpr const char* PROJECT_LINKABLE_PERMISSIONS_WARNING =
-        "{} response received while trying to get project linkable permissions of {}. Reported data will be "
-        "incomplete!";
-
     // The column widths of the line layouts, raised by every row made in the run (also rows filtered out later).
     struct Widths {
         int maxActionsLength = 15;
@@ -142,10 +120,10 @@ protected:
 
 private:
     using QueryMap = aaa::project::management::QueryMap;
-    // A warning for a listing whose failure is caught, and the resource name of its second placeholder.
+    // A listing whose failure is caught and warned of: what it lists ("permissions") and of whom, if of anyone.
     struct Caught {
-        const char* warning;
-        std::string subject;
+        const char* listing;
+        std::optional<std::string> subject;
     };
 
     // Report of an identity.

@@ -18,24 +18,9 @@ using aaa::project::management::api::GroupsApi;
 using aaa::project::management::api::RealmsApi;
 using aaa::project::management::api::RolesApi;
 
-namespace {
-
-// The template with its "{}" placeholders filled in order.
-std::string filled(std::string text, const std::vector<std::string>& values) {
-    std::size_t from = 0;
-    for (const auto& value : values) {
-        const auto at = text.find("{}", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
-
-}  // namespace
-
 void PermissionReport::warn(const Caught& caught, const std::string& status) {
-    std::string message = filled(caught.warning, {status, caught.subject});
+    std::string message = status + " response received while trying to get " + caught.listing +
+                          (caught.subject ? " of " + *caught.subject : "") + ". Reported data will be incomplete!";
     if (context_) context_->console().printWarningToStderr(message);
     incomplete_.push_back(std::move(message));
 }
@@ -88,7 +73,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityPermissionData(co
             return RealmsApi::getEntityPermissions.withQuery(*realms_, realm, member,
                                                              with(query, "serviceId", serviceId_));
         },
-        Caught{PERMISSIONS_WARNING, member});
+        Caught{"permissions", member});
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getEntityRoleData(const std::string& realm,
@@ -98,8 +83,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityRoleData(const st
         [&](const QueryMap& query) {
             return RealmsApi::getEntityRoleAssignments.withQuery(*realms_, realm, member, query);
         },
-        Caught{ROLES_WARNING, member},
-        [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
+        Caught{"roles", member}, [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
     return nodes;
 }
 
@@ -107,7 +91,7 @@ PermissionReport::Trie PermissionReport::parseRole(const std::string& role) {
     return Trie::node(
         role, leaves<model::PermissionPageWToken>(
                   [&](const QueryMap& query) { return RolesApi::getRolePermissions.withQuery(*roles_, role, query); },
-                  Caught{PERMISSIONS_WARNING, role}));
+                  Caught{"permissions", role}));
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getEntityGroupData(const std::string& realm,
@@ -137,15 +121,14 @@ std::vector<PermissionReport::Trie> PermissionReport::getGroupPermissionData(con
         [&](const QueryMap& query) {
             return GroupsApi::getGroupPermissions.withQuery(*groups_, group, with(query, "serviceId", serviceId_));
         },
-        Caught{PERMISSIONS_WARNING, group});
+        Caught{"permissions", group});
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getGroupRoleData(const std::string& group) {
     std::vector<Trie> nodes;
     list<model::RolePageWToken>(
         [&](const QueryMap& query) { return GroupsApi::getGroupRoles.withQuery(*groups_, group, query); },
-        Caught{ROLES_WARNING, group},
-        [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
+        Caught{"roles", group}, [&](const model::Role& role) { nodes.push_back(parseRole(role.zri.value_or(""))); });
     return nodes;
 }
 
@@ -155,7 +138,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getGroupPolicyData(const s
         [&](const QueryMap& query) {
             return GroupsApi::getGroupPolicies.withQuery(*groups_, group, correlationId_, query);
         },
-        Caught{POLICIES_WARNING, group},
+        Caught{"policies", group},
         [&](const model::AttachedUnscopedPolicy& policy) {
             const std::string zri = policy.zri.value_or("");
             nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
@@ -163,7 +146,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getGroupPolicyData(const s
                                                     return GroupsApi::getGroupPolicyPermissions.withQuery(
                                                         *groups_, group, zri, correlationId_, query);
                                                 },
-                                                Caught{PERMISSIONS_WARNING, zri})));
+                                                Caught{"permissions", zri})));
         });
     return nodes;
 }
@@ -175,7 +158,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityPolicyData(const 
         [&](const QueryMap& query) {
             return RealmsApi::getEntityPolicies.withQuery(*realms_, realm, member, correlationId_, query);
         },
-        Caught{POLICIES_WARNING, member},
+        Caught{"policies", member},
         [&](const model::AttachedUnscopedPolicy& policy) {
             const std::string zri = policy.zri.value_or("");
             nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
@@ -183,7 +166,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityPolicyData(const 
                                                     return RealmsApi::getEntityPolicyPermissions.withQuery(
                                                         *realms_, realm, member, zri, correlationId_, query);
                                                 },
-                                                Caught{PERMISSIONS_WARNING, zri})));
+                                                Caught{"permissions", zri})));
         });
     return nodes;
 }
@@ -195,7 +178,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityPlanData(const st
         [&](const QueryMap& query) {
             return RealmsApi::getEntityPlans.withQuery(*realms_, realm, member, correlationId_, query);
         },
-        Caught{PLANS_WARNING, member},
+        Caught{"plans", member},
         [&](const model::AttachedUnscopedPlan& plan) {
             const std::string planZri = plan.zri.value_or("");
             std::vector<Trie> policies;
@@ -213,7 +196,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getEntityPlanData(const st
                                                 return RealmsApi::getEntityPlanPolicyPermissions.withQuery(
                                                     *realms_, realm, member, planZri, zri, correlationId_, query);
                                             },
-                                            Caught{PERMISSIONS_WARNING, zri})));
+                                            Caught{"permissions", zri})));
                 });
             nodes.push_back(Trie::node(planZri, std::move(policies)));
         });
@@ -233,7 +216,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getRealmPolicyData(const s
             return RealmsApi::getRealmPolicies.withQuery(*realms_, realm, correlationId_,
                                                          with(query, "serviceId", serviceId_));
         },
-        Caught{POLICIES_WARNING, realm},
+        Caught{"policies", realm},
         [&](const model::AttachedUnscopedPolicy& policy) {
             const std::string zri = policy.zri.value_or("");
             nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
@@ -241,7 +224,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getRealmPolicyData(const s
                                                     return RealmsApi::getPolicyPermissions.withQuery(
                                                         *realms_, realm, zri, correlationId_, query);
                                                 },
-                                                Caught{PERMISSIONS_WARNING, zri})));
+                                                Caught{"permissions", zri})));
         });
     return nodes;
 }
@@ -253,7 +236,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getRealmPlanData(const std
             return RealmsApi::getRealmPlans.withQuery(*realms_, realm, correlationId_,
                                                       with(query, "serviceId", serviceId_));
         },
-        Caught{PLANS_WARNING, realm},
+        Caught{"plans", realm},
         [&](const model::AttachedUnscopedPlan& plan) {
             const std::string planZri = plan.zri.value_or("");
             std::vector<Trie> policies;
@@ -270,7 +253,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getRealmPlanData(const std
                                                                    *realms_, realm, planZri, zri, correlationId_,
                                                                    query);
                                                            },
-                                                           Caught{PERMISSIONS_WARNING, zri})));
+                                                           Caught{"permissions", zri})));
                 });
             nodes.push_back(Trie::node(planZri, std::move(policies)));
         });
@@ -283,7 +266,7 @@ std::vector<PermissionReport::Trie> PermissionReport::getRealmResourcePlanPolicy
         [&](const QueryMap& query) {
             return RealmsApi::getRealmResourcePlans.withQuery(*realms_, realm, correlationId_, query);
         },
-        Caught{RESOURCE_PLANS_WARNING, realm},
+        Caught{"resource plans", realm},
         [&](const model::AttachedResourcePlan& plan) {
             nodes.push_back(fetchResourcePoliciesFromResourcePlan(realm, plan.zri.value_or(""), plan.externalId));
         });
@@ -298,7 +281,7 @@ PermissionReport::Trie PermissionReport::fetchResourcePoliciesFromResourcePlan(
             return RealmsApi::getRealmResourcePlanResourcePolicies.withQuery(*realms_, realm, plan, correlationId_,
                                                                              with(query, "externalId", externalId));
         },
-        Caught{RESOURCE_POLICIES_WARNING, realm},
+        Caught{"resource policies", realm},
         [&](const model::AttachedResourcePolicy& policy) {
             policies.push_back(fetchPermissionsFromResourcePolicy(realm, plan, policy.zri.value_or(""), externalId));
         });
@@ -314,7 +297,7 @@ PermissionReport::Trie PermissionReport::fetchPermissionsFromResourcePolicy(
                                           *realms_, realm, plan, policy, correlationId_,
                                           with(query, "externalId", externalId));
                                   },
-                                  Caught{RESOURCE_POLICIES_PERMISSIONS_WARNING, realm}));
+                                  Caught{"resource plan policy permissions", realm}));
 }
 
 }  // namespace ostrel::platform::cli::commands::permission

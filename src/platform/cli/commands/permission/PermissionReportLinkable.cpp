@@ -87,7 +87,8 @@ void PermissionReport::getResourceTypes(const std::function<void(const std::opti
         [&](const QueryMap& query) {
             return ServicesApi::getResourceTypes.withQuery(*services_, correlationId_, query);
         },
-        Caught{RESOURCE_TYPES_WARNING, ""}, [&](const model::ResourceTypeInfo& type) { onType(type.resourceType); });
+        Caught{"resource types", std::nullopt},
+        [&](const model::ResourceTypeInfo& type) { onType(type.resourceType); });
 }
 
 PermissionReport::Trie PermissionReport::getAllRealmLinkableData(const std::string& realm) {
@@ -98,7 +99,7 @@ PermissionReport::Trie PermissionReport::getAllRealmLinkableData(const std::stri
                      return RealmsApi::getRealmLinkablePermissions.withQuery(
                          *realms_, realm, with(with(query, "resourceType", type), "serviceId", serviceId_));
                  },
-                 Caught{RESOURCE_TYPES_WARNING, ""})) {
+                 Caught{"resource types", std::nullopt})) {
             children.push_back(std::move(leaf));
         }
     });
@@ -115,7 +116,7 @@ PermissionReport::Trie PermissionReport::getProjectLinkableData(const std::strin
                          with(with(with(query, "resourceType", type), "serviceId", serviceId_), "resource",
                               matchResource_));
                  },
-                 Caught{PROJECT_LINKABLE_PERMISSIONS_WARNING, project})) {
+                 Caught{"project linkable permissions", project})) {
             children.push_back(std::move(leaf));
         }
     });

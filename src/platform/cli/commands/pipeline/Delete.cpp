@@ -11,8 +11,7 @@ namespace ostrel::platform::cli::commands::pipeline {
 namespace api = cli::pipeline::api;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
     options.flag("--force", force_).description("If set - cancels and deactivates pipeline before deleting");
 }
 

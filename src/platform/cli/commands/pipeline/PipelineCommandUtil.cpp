@@ -7,6 +7,7 @@
 #include "base/LineSeparator.h"
 #include "base/json/DateTimeText.h"
 #include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
@@ -22,6 +23,11 @@
 namespace ostrel::platform::cli::commands::pipeline {
 
 namespace api = ::ostrel::platform::cli::pipeline::api;
+
+void PipelineCommandUtil::declarePipelineId(CommandOptions& options, std::string& pipelineId) {
+    options.valueSeparator("=");
+    options.mainParameter(pipelineId).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+}
 using Operation = v2::Operation;
 using Version = v2::PipelineVersion;
 
@@ -215,6 +221,16 @@ void PipelineCommandUtil::checkScope(ExecutionContext& context, const std::optio
 
 void PipelineCommandUtil::waitAfterCreation(ExecutionContext& context) {
     Wait::sleep(context.clock(), CREATION_WAIT_SECONDS);
+}
+
+PipelineCommandUtil::NamedVersion PipelineCommandUtil::resolveVersion(ExecutionContext& context,
+                                                                   const apiclient::RestClient& versions,
+                                                                   const std::string& pipeline,
+                                                                   const std::string& version) {
+    const std::string pipelineId = PipelineUtil::parseUuid(pipeline);
+    const v2::PipelineVersion resolved = getPipelineVersion(versions, pipelineId, version);
+    printTemplateDeprecationWhenVerbose(context, resolved);
+    return {pipelineId, resolved.id ? resolved.id->toString() : ""};
 }
 
 }  // namespace ostrel::platform::cli::commands::pipeline

@@ -12,6 +12,10 @@
 #include "platform/cli/pipeline/model/OperationRecords.h"
 #include "platform/cli/pipeline/model/PipelineVersion.h"
 
+namespace ostrel::platform::cli {
+class CommandOptions;
+}
+
 namespace ostrel::platform::cli::commands::pipeline {
 
 namespace v2 = ::ostrel::platform::cli::pipeline::model;
@@ -29,6 +33,9 @@ RequestIds requestIds();
 class PipelineCommandUtil {
 public:
     static constexpr std::int64_t CREATION_WAIT_SECONDS = 20;
+
+    // "<pipeline ID>", the command's one parameter.
+    static void declarePipelineId(CommandOptions& options, std::string& pipelineId);
 
     // The client of one interface of the version-2 pipeline service for the run.
     template <class Api>
@@ -70,6 +77,14 @@ public:
                                                    const std::optional<std::string>& environment);
     // When verbose: the deprecation notice of the runtime environment of the version's template (asked of the service).
     static void printTemplateDeprecationWhenVerbose(ExecutionContext& context, const v2::PipelineVersion& version);
+    // The pipeline and version a command names: the pipeline ID checked as a UUID, the version looked up
+    // (getPipelineVersion), its template's deprecation noticed (printTemplateDeprecationWhenVerbose).
+    struct NamedVersion {
+        std::string pipelineId;
+        std::string versionId;
+    };
+    static NamedVersion resolveVersion(ExecutionContext& context, const apiclient::RestClient& versions,
+                                       const std::string& pipeline, const std::string& version);
 
     // Whether the signed-in app has a default project.
     static bool hasDefaultProject(ExecutionContext& context);

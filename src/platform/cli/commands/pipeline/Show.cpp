@@ -12,8 +12,7 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
 }
 
 Pipeline Show::executeRecord(ExecutionContext& context) {

@@ -12,8 +12,7 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
     options.option("--name", name_).description("Pipeline name");
     options.option("--description", description_).description("Pipeline description");
     options.option("--email", email_).description(EMAIL_DESCRIPTION);

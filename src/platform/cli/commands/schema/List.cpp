@@ -35,12 +35,7 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 std::string List::getExtendedHelp() const {
-    return std::string("Lists available schemas ") + base::LINE_SEPARATOR +
-           "[filter] is an optional case-sensitive argument that allows to display only schemas with a matching ZRI, "
-           "name or summary field " +
-           base::LINE_SEPARATOR + "Example: qev schema list my-schema" + base::LINE_SEPARATOR +
-           ConsoleFormatHelper(true).formatNoteMessage(
-               "If the [filter] contains an ZRI without a realm, CLI will add it automatically");
+    return artifact::ResourceFilter::listingHelp("schemas", "ZRI, name or summary", "qev schema list my-schema");
 }
 
 bool List::layerSchemaOf(const std::optional<std::string>& text) {

@@ -10,30 +10,55 @@ using artifact::ArtifactSerializer;
 
 namespace {
 
-void putText(boost::json::object& object, const char* key, const std::optional<std::string>& value) {
+void put(boost::json::object& object, const char* key, const std::optional<std::string>& value) {
     if (value) object[key] = *value;
 }
 
-void putTime(boost::json::object& object, const char* key, const std::optional<base::json::ZonedDateTime>& value) {
+void put(boost::json::object& object, const char* key, const std::optional<base::json::ZonedDateTime>& value) {
     if (value) object[key] = ArtifactSerializer::dateTimeText(*value);
 }
 
-void putFlag(boost::json::object& object, const char* key, const std::optional<bool>& value) {
+void put(boost::json::object& object, const char* key, const std::optional<bool>& value) {
     if (value) object[key] = *value;
+}
+
+// The fields a schema and an artifact share, in their order: the coordinates first, the update and version last.
+template <class Record>
+void putCoordinates(boost::json::object& object, const Record& record) {
+    put(object, "artifactId", record.artifactId);
+    put(object, "created", record.created);
+    put(object, "groupId", record.groupId);
+    put(object, "zri", record.zri);
+}
+
+template <class Record>
+void putRelease(boost::json::object& object, const Record& record) {
+    put(object, "updated", record.updated);
+    put(object, "version", record.version);
+}
+
+// The list of the entries, under its key when there is any.
+template <class Entry, class Write>
+void putList(boost::json::object& object, const char* key, const std::optional<std::vector<Entry>>& entries,
+             Write&& write) {
+    if (!entries || entries->empty()) return;
+    boost::json::array list;
+    for (const auto& entry : *entries) {
+        boost::json::object written;
+        write(written, entry);
+        list.push_back(std::move(written));
+    }
+    object[key] = std::move(list);
 }
 
 }  // namespace
 
 boost::json::object SchemaSerializer::schemaObject(const model::Schema& schema) {
     boost::json::object object;
-    putText(object, "artifactId", schema.artifactId);
-    putTime(object, "created", schema.created);
-    putText(object, "groupId", schema.groupId);
-    putText(object, "zri", schema.zri);
-    putText(object, "name", schema.name);
-    putText(object, "summary", schema.summary);
-    putTime(object, "updated", schema.updated);
-    putText(object, "version", schema.version);
+    putCoordinates(object, schema);
+    put(object, "name", schema.name);
+    put(object, "summary", schema.summary);
+    putRelease(object, schema);
     if (schema.type) object["type"] = std::string(base::text::enumName(*schema.type));
     return object;
 }
@@ -43,46 +68,25 @@ boost::json::object SchemaSerializer::serializeSchema(
     const std::optional<std::vector<model::SchemaValidationResults>>& results,
     const std::optional<std::vector<model::Variant>>& variants) {
     boost::json::object object = schema ? schemaObject(*schema) : boost::json::object{};
-    if (artifacts && !artifacts->empty()) {
-        boost::json::array list;
-        for (const auto& artifact : *artifacts) {
-            boost::json::object entry;
-            putText(entry, "artifactId", artifact.artifactId);
-            putTime(entry, "created", artifact.created);
-            putText(entry, "groupId", artifact.groupId);
-            putText(entry, "zri", artifact.zri);
-            putTime(entry, "updated", artifact.updated);
-            putText(entry, "version", artifact.version);
-            list.push_back(std::move(entry));
-        }
-        object["artifacts"] = std::move(list);
-    }
-    if (results && !results->empty()) {
-        boost::json::array list;
-        for (const auto& result : *results) {
-            boost::json::object entry;
-            putFlag(entry, "backwardsCompatibility", result.backwardsCompatibility);
-            putFlag(entry, "fileExtension", result.fileExtension);
-            putFlag(entry, "googleStyle", result.googleStyle);
-            putFlag(entry, "majorVersionInPackage", result.majorVersionInPackage);
-            putFlag(entry, "jsonSchema", result.jsonSchema);
-            putFlag(entry, "jsonSyntax", result.jsonSyntax);
-            putFlag(entry, "packageConsistency", result.packageConsistency);
-            if (result.module) entry["module"] = std::string(base::text::enumName(*result.module));
-            list.push_back(std::move(entry));
-        }
-        object["schemaValidationResults"] = std::move(list);
-    }
-    if (variants && !variants->empty()) {
-        boost::json::array list;
-        for (const auto& variant : *variants) {
-            boost::json::object entry;
-            putText(entry, "id", variant.id);
-            putText(entry, "url", variant.url);
-            list.push_back(std::move(entry));
-        }
-        object["variants"] = std::move(list);
-    }
+    putList(object, "artifacts", artifacts, [](boost::json::object& entry, const model::Artifact& artifact) {
+        putCoordinates(entry, artifact);
+        putRelease(entry, artifact);
+    });
+    putList(object, "schemaValidationResults", results,
+            [](boost::json::object& entry, const model::SchemaValidationResults& result) {
+                put(entry, "backwardsCompatibility", result.backwardsCompatibility);
+                put(entry, "fileExtension", result.fileExtension);
+                put(entry, "googleStyle", result.googleStyle);
+                put(entry, "majorVersionInPackage", result.majorVersionInPackage);
+                put(entry, "jsonSchema", result.jsonSchema);
+                put(entry, "jsonSyntax", result.jsonSyntax);
+                put(entry, "packageConsistency", result.packageConsistency);
+                if (result.module) entry["module"] = std::string(base::text::enumName(*result.module));
+            });
+    putList(object, "variants", variants, [](boost::json::object& entry, const model::Variant& variant) {
+        put(entry, "id", variant.id);
+        put(entry, "url", variant.url);
+    });
     return object;
 }
 

@@ -47,10 +47,7 @@ void Create::declareOptions(CommandOptions& options) {
     options.option("--grant-read-to", grantReadTo_)
         .validateWith<ZriValidator>()
         .description("Grant read access to the secret to the specified app ZRI");
-    options.option("--filename", filename_)
-        .description(
-            "A relative file name for the platform to use to write the secret in plaintext on the filesystem\n  The "
-            "file will be placed in the directory as specified by the 'type' property. Defaults to \"credentials\"");
+    declareFilename(options, filename_);
 }
 
 model::Secret Create::executeRecord(ExecutionContext& context) {

@@ -5,8 +5,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
-#include "platform/cli/validators/ZriValidator.h"
+#include "platform/cli/commands/secret/SecretContent.h"
 
 namespace ostrel::platform::cli::commands::secret {
 
@@ -24,14 +23,7 @@ std::string SecretChange::getDescription() const {
 }
 
 void SecretChange::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(1)
-        .required()
-        .placeholder("secret ZRI")
-        .description("<secret ZRI>")
-        .validateWith<RequiredFieldValidator>()
-        .validateWith<ZriValidator>();
+    declareSecretZri(options, params_);
 }
 
 std::string SecretChange::executeVerbose(ExecutionContext& context) {

@@ -7,6 +7,8 @@
 #include "base/LineSeparator.h"
 #include "base/text/Base64.h"
 #include "base/text/Text.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
+#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::secret {
 
@@ -35,6 +37,24 @@ std::string SecretTypeValidator::validate(const std::string& value) {
                                     "Supported values are: [aws, custom]");
     }
     return lower;
+}
+
+void declareSecretZri(CommandOptions& options, std::vector<std::string>& params) {
+    options.valueSeparator("=");
+    options.mainParameter(params)
+        .arity(1)
+        .required()
+        .placeholder("secret ZRI")
+        .description("<secret ZRI>")
+        .validateWith<RequiredFieldValidator>()
+        .validateWith<ZriValidator>();
+}
+
+void declareFilename(CommandOptions& options, std::optional<std::string>& filename) {
+    options.option("--filename", filename)
+        .description(
+            "A relative file name for the platform to use to write the secret in plaintext on the filesystem\n  The "
+            "file will be placed in the directory as specified by the 'type' property. Defaults to \"credentials\"");
 }
 
 }  // namespace ostrel::platform::cli::commands::secret

@@ -1,7 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/cli/CommandOptions.h"
 
 namespace ostrel::platform::cli::commands::secret {
 
@@ -20,5 +24,9 @@ class SecretTypeValidator {
 public:
     static std::string validate(const std::string& value);
 };
+
+// The options of the secret commands: "<secret ZRI>" the one parameter, checked as a resource name; --filename.
+void declareSecretZri(CommandOptions& options, std::vector<std::string>& params);
+void declareFilename(CommandOptions& options, std::optional<std::string>& filename);
 
 }  // namespace ostrel::platform::cli::commands::secret

@@ -7,8 +7,6 @@
 #include "platform/cli/commands/secret/SecretContent.h"
 #include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/validators/PathToFileValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::secret {
 
@@ -17,20 +15,10 @@ using aaa::authentication::api::SecretManagementApi;
 namespace model = aaa::authentication::model;
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(1)
-        .required()
-        .placeholder("secret ZRI")
-        .description("<secret ZRI>")
-        .validateWith<RequiredFieldValidator>()
-        .validateWith<ZriValidator>();
+    declareSecretZri(options, params_);
     options.option("--name", name_).description("The name of the external secret");
     options.option("--type", type_).description("The type of the external secret. Must be either 'custom' or 'aws'");
-    options.option("--filename", filename_)
-        .description(
-            "A relative file name for the platform to use to write the secret in plaintext on the filesystem\n  The "
-            "file will be placed in the directory as specified by the 'type' property. Defaults to \"credentials\"");
+    declareFilename(options, filename_);
     options.option("--secret-content", secretContent_)
         .validateWith<PathToFileValidator>()
         .description("Path to the config file with the secret");

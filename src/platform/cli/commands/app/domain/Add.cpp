@@ -4,27 +4,18 @@
 
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
-#include "platform/cli/commands/app/AppCommandGroup.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
 
 using aaa::authentication::api::TrustedDomainManagementApi;
 
-std::string Add::executeVerbose(ExecutionContext& context) {
-    validate(domain_, domainList_);
-    const auto client = AppCommandGroup::buildTrustedDomainManagementApi(context);
-    const std::string& app = appZri_.at(0);
-    const auto& format = context.console().format();
-    if (domain_) {
-        RequiredFieldValidator().validate("--domain", *domain_);
-        TrustedDomainManagementApi::addTrustedDomain(client, app, *domain_);
-        return "Trusted domain " + format.formatZri(*domain_) + " added to app " + format.formatZri(app);
-    }
-    return executeAdd(context, client, removeDuplicates(DomainFileValidator::validateAndGetDomains(*domainList_)));
+std::string Add::changeOne(const apiclient::RestClient& client, const std::string& app, const std::string& domain,
+                           const ConsoleFormatHelper& format) const {
+    TrustedDomainManagementApi::addTrustedDomain(client, app, domain);
+    return "Trusted domain " + format.formatZri(domain) + " added to app " + format.formatZri(app);
 }
 
-std::string Add::executeAdd(ExecutionContext& context, const apiclient::RestClient& client,
+std::string Add::changeMany(ExecutionContext& context, const apiclient::RestClient& client,
                             const std::vector<std::string>& domains) const {
     const std::string& app = appZri_.at(0);
     const auto& format = context.console().format();

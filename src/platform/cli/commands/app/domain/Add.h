@@ -12,11 +12,13 @@ public:
     static constexpr std::int64_t MAX_NUM_DOMAINS = 3000;
 
     std::string getDescription() const override { return "Adds one, or many, trusted domains to an application"; }
-    std::string executeVerbose(ExecutionContext& context) override;
 
 private:
-    std::string executeAdd(ExecutionContext& context, const apiclient::RestClient& client,
-                           const std::vector<std::string>& domains) const;
+    std::string changeOne(const apiclient::RestClient& client, const std::string& app, const std::string& domain,
+                          const ConsoleFormatHelper& format) const override;
+    // Refuses a file that would take the app over the most trusted domains it may have.
+    std::string changeMany(ExecutionContext& context, const apiclient::RestClient& client,
+                           const std::vector<std::string>& domains) const override;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::domain

@@ -13,7 +13,9 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/validators/PathToFileValidator.h"
+#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
 
@@ -132,6 +134,17 @@ std::string AddDeleteBase::sendBatches(ExecutionContext& context, const std::vec
     }
     if (progress) progress->close();
     return successMessage;
+}
+
+std::string AddDeleteBase::executeVerbose(ExecutionContext& context) {
+    validate(domain_, domainList_);
+    const auto client = AppCommandGroup::buildTrustedDomainManagementApi(context);
+    const std::string& app = appZri_.at(0);
+    if (domain_) {
+        RequiredFieldValidator().validate("--domain", *domain_);
+        return changeOne(client, app, *domain_, context.console().format());
+    }
+    return changeMany(context, client, removeDuplicates(DomainFileValidator::validateAndGetDomains(*domainList_)));
 }
 
 }  // namespace ostrel::platform::cli::commands::app::domain

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/apiclient/RestClient.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
 
@@ -36,8 +38,19 @@ public:
     static std::vector<std::string> removeDuplicates(const std::vector<std::string>& domains);
     static std::vector<std::vector<std::string>> partitionDomains(const std::vector<std::string>& domains);
 
+    // Checks the options, builds the client, then changes the one domain of --domain (checked not blank) or the
+    // domains of the file, each text once.
+    std::string executeVerbose(ExecutionContext& context) final;
+
 protected:
     void declareOptions(CommandOptions& options) override;
+
+    // Changes one domain of the app: the line that reports it.
+    virtual std::string changeOne(const apiclient::RestClient& client, const std::string& app,
+                                  const std::string& domain, const ConsoleFormatHelper& format) const = 0;
+    // Changes the domains of the file (sendBatches): the line that reports them.
+    virtual std::string changeMany(ExecutionContext& context, const apiclient::RestClient& client,
+                                   const std::vector<std::string>& domains) const = 0;
 
     // Sends the batches in order through `send`; after a batch given up on, fails with the report of the accepted
     // domains and the failed batch's first domain with the status of its last answer. Returns `successMessage`.

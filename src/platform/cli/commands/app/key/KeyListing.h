@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/CommandOptions.h"
+#include "platform/cli/CsvCommand.h"
 
 namespace ostrel::platform::cli::commands::app::key {
 
@@ -45,6 +47,32 @@ protected:
 private:
     Kind kind_;
     std::vector<std::string> params_;
+};
+
+// "app key access|api list <app ZRI> [--enabled true|false]": the first page of the app's keys of one kind (`keys`:
+// "access keys", "API keys"), read before the columns, whose widths follow them.
+template <class Key>
+class KeyList : public ReadFirstCsvCommand<Key> {
+public:
+    explicit KeyList(const char* keys)
+        : ReadFirstCsvCommand<Key>({.scope = ScopeFeature::NULL_SCOPE, .json = true}), keys_(keys) {}
+    std::string getDescription() const override { return std::string("Lists ") + keys_ + " for an application"; }
+
+protected:
+    void declareOptions(CommandOptions& options) override {
+        options.valueSeparator("=");
+        options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+        options.option("--enabled", enabled_)
+            .placeholder("true|false")
+            .description(std::string("Boolean option. If set to true - filters by enabled ") + keys_ +
+                         ". If not specified all keys are returned");
+    }
+
+    std::vector<std::string> params_;
+    std::optional<bool> enabled_;
+
+private:
+    const char* keys_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key

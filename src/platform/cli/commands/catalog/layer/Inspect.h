@@ -5,30 +5,27 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/commands/catalog/LocalOrCloud.h"
 #include "platform/cli/commands/catalog/Inspector.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer {
 
 // "catalog layer inspect <Catalog ZRI> <Layer ID>": the portal's inspect page of a cloud layer, or the local
 // inspector web app on a local layer (served until the program is stopped).
-class Inspect final : public TextCommand {
+class Inspect final : public LocalOrCloud<TextCommand, ClientConfigurationMode::LOCAL_ONLINE> {
 public:
     // Without an opener the address is opened with BrowserUtils::openBrowser.
     explicit Inspect(bool local = false, BrowserOpener opener = {})
-        : TextCommand({.scope = ScopeFeature::OPTION}), local_(local), opener_(std::move(opener)) {}
+        : LocalOrCloud(local), opener_(std::move(opener)) {}
 
     std::string getDescription() const override { return "Inspects a catalog"; }
     std::string executeVerbose(ExecutionContext& context) override;
-    ClientConfigurationMode getClientConfigurationMode() const override {
-        return local_ ? ClientConfigurationMode::LOCAL_ONLINE : ClientConfigurationMode::FAST_WARM_UP;
-    }
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
     std::vector<std::string> catalogAndLayer_;
-    bool local_ = false;
     BrowserOpener opener_;
 };
 

@@ -200,6 +200,17 @@ struct Edits {
     void layerSchema() {
         if (schema) editor = editor.updateSchema(model::LayerSchema{zri::ZRI::fromString(*schema)});
     }
+    // The billing tags, texts and tags.
+    void described() {
+        billing();
+        texts();
+        keywords();
+    }
+    // The coverage last: the edited layer.
+    Editor done() {
+        coverage();
+        return editor;
+    }
 };
 
 }  // namespace
@@ -215,11 +226,8 @@ model::UpdatableLayer Update::updateLayer(LayerUpdater updater, const model::Upd
             if (ttl_) e.editor = e.editor.updateTtl(model::valueOfIgnoreCase<model::Ttl>(*ttl_));
             if (digest_) e.editor = e.editor.updateDigest(*digest_);
             e.layerSchema();
-            e.billing();
-            e.texts();
-            e.keywords();
-            e.coverage();
-            return e.editor;
+            e.described();
+            return e.done();
         }
         case LayerUpdater::STREAM: {
             auto e = edits(layer.asStream());
@@ -236,50 +244,35 @@ model::UpdatableLayer Update::updateLayer(LayerUpdater updater, const model::Upd
                 }
                 e.editor = e.editor.updateContentEncoding(model::ContentEncoding::gzip);
             }
-            e.billing();
-            e.texts();
-            e.keywords();
-            e.coverage();
-            return e.editor;
+            e.described();
+            return e.done();
         }
         case LayerUpdater::VERSIONED: {
             auto e = edits(layer.asVersion());
             e.layerSchema();
             if (digest_) e.editor = e.editor.updateDigest(*digest_);
-            e.billing();
-            e.texts();
-            e.keywords();
-            e.coverage();
-            return e.editor;
+            e.described();
+            return e.done();
         }
         case LayerUpdater::INTERACTIVEMAP: {
             auto e = edits(layer.asInteractiveMap());
             if (!searchableProperties_.empty()) e.editor = e.editor.updateSearchableProperties(searchableProperties_);
-            e.billing();
-            e.texts();
-            e.keywords();
+            e.described();
             e.layerSchema();
-            e.coverage();
-            return e.editor;
+            return e.done();
         }
         case LayerUpdater::OBJECTSTORE: {
             auto e = edits(layer.asObjectStore());
             if (ttl_) e.editor = e.editor.updateTtl(model::valueOfIgnoreCase<model::ObjectStoreLayerTtl>(*ttl_));
-            e.billing();
-            e.texts();
-            e.keywords();
+            e.described();
             e.layerSchema();
-            e.coverage();
-            return e.editor;
+            return e.done();
         }
         case LayerUpdater::VOLATILE: {
             auto e = edits(layer.asVolatile());
-            e.billing();
-            e.texts();
-            e.keywords();
+            e.described();
             e.layerSchema();
-            e.coverage();
-            return e.editor;
+            return e.done();
         }
         case LayerUpdater::UNDEFINED:
             break;

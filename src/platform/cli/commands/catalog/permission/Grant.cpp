@@ -1,7 +1,5 @@
 #include "platform/cli/commands/catalog/permission/Grant.h"
 
-#include <algorithm>
-
 #include "base/LineSeparator.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/auth/AuthorizationUtil.h"
@@ -56,17 +54,7 @@ void Grant::validate(ExecutionContext& context) {
 }
 
 std::vector<auth::Action> Grant::getPermissionsToGrant() const {
-    std::vector<auth::Action> actions;
-    if (read_) actions.push_back(auth::Action::READ_RESOURCE);
-    if (write_) actions.push_back(auth::Action::WRITE_RESOURCE);
-    if (manage_) {
-        actions.push_back(auth::Action::MANAGE_RESOURCE);
-        actions.push_back(auth::Action::SHARE);
-    }
-    if (share_ && std::find(actions.begin(), actions.end(), auth::Action::SHARE) == actions.end()) {
-        actions.push_back(auth::Action::SHARE);
-    }
-    return actions;
+    return flaggedActions();
 }
 
 void Grant::grantPermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,

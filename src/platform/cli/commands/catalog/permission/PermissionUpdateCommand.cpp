@@ -1,5 +1,6 @@
 #include "platform/cli/commands/catalog/permission/PermissionUpdateCommand.h"
 
+#include <algorithm>
 #include <exception>
 #include <future>
 #include <utility>
@@ -109,6 +110,20 @@ void PermissionUpdateCommand::forEachActionInParallel(const std::vector<auth::Ac
     }
     if (!first) first = last;
     if (first) std::rethrow_exception(first);
+}
+
+std::vector<auth::Action> PermissionUpdateCommand::flaggedActions() const {
+    std::vector<auth::Action> actions;
+    if (read_) actions.push_back(auth::Action::READ_RESOURCE);
+    if (write_) actions.push_back(auth::Action::WRITE_RESOURCE);
+    if (manage_) {
+        actions.push_back(auth::Action::MANAGE_RESOURCE);
+        actions.push_back(auth::Action::SHARE);
+    }
+    if (share_ && std::find(actions.begin(), actions.end(), auth::Action::SHARE) == actions.end()) {
+        actions.push_back(auth::Action::SHARE);
+    }
+    return actions;
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::permission

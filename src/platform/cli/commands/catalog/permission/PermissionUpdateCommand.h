@@ -39,6 +39,8 @@ protected:
     // "You must specify at least one of the parameters --user, --group or --app" when no entity is given.
     void requireEntities() const;
     bool anyActionFlag() const { return read_ || write_ || manage_ || share_; }
+    // The actions of the flags in order: read, write, manage (with share), share.
+    std::vector<auth::Action> flaggedActions() const;
 
     // Runs `task` once per action, the actions concurrently (the calling thread takes the last one); waits for all,
     // then rethrows the first failure in the order of the actions.

@@ -40,21 +40,11 @@ void Revoke::validate(ExecutionContext&) {
 }
 
 std::vector<auth::Action> Revoke::getPermissionsToRevoke() const {
-    std::vector<auth::Action> actions;
-    if (read_) actions.push_back(auth::Action::READ_RESOURCE);
-    if (write_) actions.push_back(auth::Action::WRITE_RESOURCE);
-    if (manage_) {
-        actions.push_back(auth::Action::MANAGE_RESOURCE);
-        actions.push_back(auth::Action::SHARE);
-    }
-    if (share_ && std::find(actions.begin(), actions.end(), auth::Action::SHARE) == actions.end()) {
-        actions.push_back(auth::Action::SHARE);
-    }
     if (crossRealm_) {
-        actions = {auth::Action::READ_RESOURCE, auth::Action::WRITE_RESOURCE, auth::Action::MANAGE_RESOURCE,
-                   auth::Action::SHARE};
+        return {auth::Action::READ_RESOURCE, auth::Action::WRITE_RESOURCE, auth::Action::MANAGE_RESOURCE,
+                auth::Action::SHARE};
     }
-    return actions;
+    return flaggedActions();
 }
 
 void Revoke::revokePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI&,

@@ -30,8 +30,4 @@ Create::Pipeline Create::executeRecord(ExecutionContext& context) {
     return PipelinesApi::createPipeline(client, pipeline, FlowPipelineCommandUtil::requestId()).value_or(Pipeline{});
 }
 
-std::string Create::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper& format) {
-    return "Pipeline " + format.formatZri(pipeline.zri.value_or("")) + " has been created";
-}
-
 }  // namespace ostrel::platform::cli::commands::flow::pipeline

@@ -10,11 +10,7 @@
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 using cli::pipeline::v3::api::PipelinesApi;
-
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter");
-}
+using Pipeline = cli::pipeline::v3::model::Pipeline;
 
 std::string List::getExtendedHelp() const {
     const std::string eol = base::LINE_SEPARATOR;
@@ -24,7 +20,7 @@ std::string List::getExtendedHelp() const {
            eol + "Example: qev flow pipeline list my-pipeline";
 }
 
-const Columns<List::Pipeline>& List::columns() const {
+const Columns<List::Row>& List::columns() const {
     static const Columns<Pipeline> columns =
         Columns<Pipeline>("pipelines")
             .column("ZRI", "zri", [](const Pipeline& p) { return p.zri.value_or(""); })
@@ -41,7 +37,7 @@ const Columns<List::Pipeline>& List::columns() const {
     return columns;
 }
 
-void List::listRows(ExecutionContext& context, RowWriter<Pipeline>& rows) {
+void List::listRows(ExecutionContext& context, RowWriter<Row>& rows) {
     const auto client = FlowPipelineCommandUtil::client<PipelinesApi>(context);
     const auto page = PipelinesApi::listPipelines.withQuery(client, FlowPipelineCommandUtil::requestId(),
                                                             std::map<std::string, std::string>{});

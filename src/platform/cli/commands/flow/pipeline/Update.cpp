@@ -31,8 +31,4 @@ Update::Pipeline Update::executeRecord(ExecutionContext& context) {
         .value_or(Pipeline{});
 }
 
-std::string Update::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper& format) {
-    return "Pipeline " + format.formatZri(pipeline.zri.value_or("")) + " has been updated";
-}
-
 }  // namespace ostrel::platform::cli::commands::flow::pipeline

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "base/LineSeparator.h"
-#include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/CrossRealmTrustsApi.h"
@@ -19,8 +18,6 @@ namespace model = aaa::project::management::model;
 using H = ConsoleFormatHelper;
 
 namespace {
-
-constexpr const char* ITEMS = "items";
 
 void declareZris(CommandOptions& options, std::vector<std::string>& zris) {
     options.mainParameter(zris)
@@ -40,21 +37,18 @@ std::string between(const std::vector<std::string>& zris, const std::string& ver
            " has been " + verb;
 }
 
-std::string textOf(const boost::json::object& trust, std::string_view key) {
-    return H::optString(trust, key);
+// The end of a trust: its project when there is one, else its realm.
+const std::string& endOf(const std::optional<std::string>& project, const std::optional<std::string>& realm) {
+    static const std::string none;
+    if (project && !project->empty()) return *project;
+    return realm ? *realm : none;
 }
 
-bool requiresProject(const boost::json::object& trust) {
-    const auto* value = trust.if_contains("requiresLinkableResourceWithTargetProject");
-    return value != nullptr && value->is_bool() && value->as_bool();
-}
-
-// The project when there is one (styled as a resource name), else the realm, padded when a width is given.
-std::string endpointCell(const boost::json::object& trust, const char* project, const char* realm,
+// The project (styled as a resource name) when there is one, else the realm, padded.
+std::string endpointCell(const std::optional<std::string>& project, const std::optional<std::string>& realm,
                          const ConsoleFormatHelper& format) {
-    const std::string projectZri = textOf(trust, project);
-    if (!projectZri.empty()) return format.formatZri(H::padRight(projectZri, List::PAD_FACTOR));
-    return H::padRight(textOf(trust, realm), List::PAD_FACTOR);
+    const std::string cell = H::padRight(endOf(project, realm), List::PAD_FACTOR);
+    return project && !project->empty() ? format.formatZri(cell) : cell;
 }
 
 }  // namespace
@@ -68,11 +62,8 @@ CommandMap TrustCommandGroup::createChildCommands() {
     return children;
 }
 
-std::string getQuietOutput(const boost::json::object& trust) {
-    const std::string sourceProject = textOf(trust, "sourceProject");
-    const std::string targetProject = textOf(trust, "targetProject");
-    return (sourceProject.empty() ? textOf(trust, "sourceRealm") : sourceProject) + "," +
-           (targetProject.empty() ? textOf(trust, "targetRealm") : targetProject);
+std::string getQuietOutput(const model::CrossRealmTrust& trust) {
+    return endOf(trust.sourceProject, trust.sourceRealm) + "," + endOf(trust.targetProject, trust.targetRealm);
 }
 
 void Create::declareOptions(CommandOptions& options) {
@@ -118,30 +109,30 @@ void Show::declareOptions(CommandOptions& options) {
     declareZris(options, zris_);
 }
 
-boost::json::object Show::executeJson(ExecutionContext& context) {
+model::CrossRealmTrust Show::executeRecord(ExecutionContext& context) {
     const auto client = trustsClient(context);
-    const auto trust = CrossRealmTrustsApi::getCrossRealmTrust(client, zris_.at(0), zris_.at(1), UUIDUtil::randomUUID());
-    return toJSON(trust.value_or(model::CrossRealmTrust{}));
+    const auto trust =
+        CrossRealmTrustsApi::getCrossRealmTrust(client, zris_.at(0), zris_.at(1), UUIDUtil::randomUUID());
+    return trust.value_or(model::CrossRealmTrust{});
 }
 
-std::string Show::formatJson(const boost::json::object& trust, const ConsoleFormatHelper& format) {
-    const auto part = [&](const char* projectKey, const char* realmKey, const char* projectLabel,
-                          const char* realmLabel) {
-        const std::string project = textOf(trust, projectKey);
-        if (!project.empty()) return format.bold(projectLabel) + format.formatZri(project);
-        return format.bold(realmLabel) + textOf(trust, realmKey);
+std::string Show::formatRecord(const model::CrossRealmTrust& trust, const ConsoleFormatHelper& format) {
+    const auto part = [&](const std::optional<std::string>& project, const std::optional<std::string>& realm,
+                          const char* projectLabel, const char* realmLabel) {
+        if (project && !project->empty()) return format.bold(projectLabel) + format.formatZri(*project);
+        return format.bold(realmLabel) + realm.value_or("");
     };
-    const std::string targetProject = textOf(trust, "targetProject");
+    const std::string targetProject = trust.targetProject.value_or("");
     std::string requirement;
-    if (requiresProject(trust)) {
+    if (trust.requiresLinkableResourceWithTargetProject.value_or(false)) {
         requirement = "and requires linkable resource with target project " + format.formatZri(targetProject);
     } else {
         requirement = "and doesn't require linkable resource with target project";
         if (!targetProject.empty()) requirement += " " + format.formatZri(targetProject);
     }
     return std::string("Trust has been established between:") + base::LINE_SEPARATOR +
-           part("sourceProject", "sourceRealm", "Source project ", "Source realm ") + " and " +
-           part("targetProject", "targetRealm", "target project ", "target realm ") + base::LINE_SEPARATOR +
+           part(trust.sourceProject, trust.sourceRealm, "Source project ", "Source realm ") + " and " +
+           part(trust.targetProject, trust.targetRealm, "target project ", "target realm ") + base::LINE_SEPARATOR +
            requirement + base::LINE_SEPARATOR;
 }
 
@@ -158,47 +149,45 @@ void List::declareOptions(CommandOptions& options) {
         .description("The maximum number of cross-realm trusts returned in the result (100 by default)");
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+const Columns<model::CrossRealmTrust>& List::columns() const {
+    static const Columns<model::CrossRealmTrust> columns =
+        Columns<model::CrossRealmTrust>("items")
+            .column("source ZRI", "source",
+                    [](const model::CrossRealmTrust& trust) { return endOf(trust.sourceProject, trust.sourceRealm); })
+            .column("target ZRI", "target",
+                    [](const model::CrossRealmTrust& trust) { return endOf(trust.targetProject, trust.targetRealm); })
+            .heading([](const ListingFrame& frame) {
+                return std::vector<std::string>{frame.format.bold(H::padRight("source ZRI", PAD_FACTOR)) + " " +
+                                                frame.format.bold(H::padRight("target ZRI", PAD_FACTOR)) + " " +
+                                                frame.format.bold("requires linkable resource with target project")};
+            })
+            .lines([](const model::CrossRealmTrust& trust, const ConsoleFormatHelper& format) {
+                return endpointCell(trust.sourceProject, trust.sourceRealm, format) + " " +
+                       endpointCell(trust.targetProject, trust.targetRealm, format) + " " +
+                       (trust.requiresLinkableResourceWithTargetProject.value_or(false) ? "true" : "false");
+            })
+            .footer(hintFooter("qev org trust show <source ZRI> <target ZRI>",
+                               "to display more information about a cross-realm trust object"))
+            .quiet(getQuietOutput)
+            .rowJson([](const model::CrossRealmTrust& trust) -> boost::json::value {
+                return JsonCommandBase::toJSON(trust);
+            });
+    return columns;
+}
+
+void List::listRows(ExecutionContext& context, RowWriter<model::CrossRealmTrust>& rows) {
     const auto client = trustsClient(context);
-    boost::json::array trusts;
+    std::vector<model::CrossRealmTrust> trusts;
     std::optional<std::string> pageToken;
     do {
-        const auto page = CrossRealmTrustsApi::getCrossRealmTrusts(client, sourceRealmZri_, targetRealmZri_,
-                                                                   sourceProjectZri_, targetProjectZri_, pageToken,
-                                                                   limit_, UUIDUtil::randomUUID());
+        const auto page =
+            CrossRealmTrustsApi::getCrossRealmTrusts(client, sourceRealmZri_, targetRealmZri_, sourceProjectZri_,
+                                                     targetProjectZri_, pageToken, limit_, UUIDUtil::randomUUID());
         if (!page) break;
-        if (page->items) {
-            for (const auto& trust : *page->items) trusts.push_back(toJSON(trust));
-        }
+        if (page->items) trusts.insert(trusts.end(), page->items->begin(), page->items->end());
         pageToken = page->pageToken;
     } while (pageToken);
-    return {{ITEMS, std::move(trusts)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto& trusts = result.at(ITEMS).as_array();
-    std::vector<std::string> lines;
-    lines.push_back(format.bold(H::padRight("source ZRI", PAD_FACTOR)) + " " +
-                    format.bold(H::padRight("target ZRI", PAD_FACTOR)) + " " +
-                    format.bold("requires linkable resource with target project"));
-    for (const auto& entry : trusts) {
-        const auto& trust = entry.as_object();
-        lines.push_back(endpointCell(trust, "sourceProject", "sourceRealm", format) + " " +
-                        endpointCell(trust, "targetProject", "targetRealm", format) + " " +
-                        (requiresProject(trust) ? "true" : "false"));
-    }
-    if (!trusts.empty()) {
-        lines.push_back(std::string(base::LINE_SEPARATOR) + "Use " +
-                        format.bold("qev org trust show <source ZRI> <target ZRI>") +
-                        " to display more information about a cross-realm trust object");
-    }
-    return ::base::text::join(lines, ::base::LINE_SEPARATOR);
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::vector<std::string> lines;
-    for (const auto& trust : result.at(ITEMS).as_array()) lines.push_back(getQuietOutput(trust.as_object()));
-    return ::base::text::join(lines, ::base::LINE_SEPARATOR);
+    rows.addAll(trusts);
 }
 
 }  // namespace ostrel::platform::cli::commands::org::trust

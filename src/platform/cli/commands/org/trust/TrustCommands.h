@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/cli/CommandGroup.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/aaa/project/management/model/CrossRealmTrustRecords.h"
 
 namespace ostrel::platform::cli::commands::org::trust {
 
@@ -17,8 +19,8 @@ public:
     CommandMap createChildCommands() override;
 };
 
-// "<source ZRI>,<target ZRI>" of a trust's JSON: each the project when there is one, else the realm.
-std::string getQuietOutput(const boost::json::object& trust);
+// "<source ZRI>,<target ZRI>" of a trust: each the project when there is one, else the realm.
+std::string getQuietOutput(const aaa::project::management::model::CrossRealmTrust& trust);
 
 // "org trust create <source ZRI> <target ZRI> [--target-project-required]".
 class Create final : public JsonCommand {
@@ -53,15 +55,21 @@ private:
 };
 
 // "org trust show <source ZRI> <target ZRI>".
-class Show final : public JsonCommand {
+class Show final : public JsonRecordCommand<aaa::project::management::model::CrossRealmTrust> {
 public:
-    Show() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    Show() : JsonRecordCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override {
         return "Gets a single cross-realm trust object identified by source and target realms or projects";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override { return getQuietOutput(result); }
+    aaa::project::management::model::CrossRealmTrust executeRecord(ExecutionContext& context) override;
+    boost::json::object toJson(const aaa::project::management::model::CrossRealmTrust& trust) const override {
+        return toJSON(trust);
+    }
+    std::string formatRecord(const aaa::project::management::model::CrossRealmTrust& trust,
+                             const ConsoleFormatHelper& format) override;
+    std::string formatRecordAsQuiet(const aaa::project::management::model::CrossRealmTrust& trust) override {
+        return getQuietOutput(trust);
+    }
 
 protected:
     void declareOptions(CommandOptions& options) override;
@@ -70,20 +78,21 @@ private:
     std::vector<std::string> zris_;
 };
 
-// "org trust list": every trust of the caller's realm, read in pages of --limit.
-class List final : public JsonCommand {
+// "org trust list": every trust of the caller's realm, read in pages of --limit before any is written; each end
+// the project when there is one (styled as a resource name), else the realm.
+class List final : public CsvCommand<aaa::project::management::model::CrossRealmTrust> {
 public:
     static constexpr std::int32_t DEFAULT_LIMIT = 100;
     static constexpr int PAD_FACTOR = 60;
 
-    List() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
     std::string getDescription() const override {
         return "Lists cross-realm trusts established for the realm of the requesting app, where the realm is either a "
                "source or target within the cross-realm trust";
     }
-    boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
+    const Columns<aaa::project::management::model::CrossRealmTrust>& columns() const override;
+    void listRows(ExecutionContext& context,
+                  RowWriter<aaa::project::management::model::CrossRealmTrust>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -14,8 +14,7 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Snapshot;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
 }
 
 const Columns<Snapshot>& List::columns() const {

@@ -15,8 +15,7 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineVersion;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
 }
 
 std::string List::getScheduleValue(const boost::json::object& version) {

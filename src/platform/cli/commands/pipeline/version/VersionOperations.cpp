@@ -56,11 +56,10 @@ void VersionOperation::declareOptions(CommandOptions& options) {
 
 boost::json::object VersionOperation::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
-    const PipelineVersion resolved =
-        PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
-    const std::string versionId = resolved.id ? resolved.id->toString() : "";
-    PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, resolved);
+    const auto named = PipelineCommandUtil::resolveVersion(context, versions, parameters_.at(PIPELINE_ID),
+                                                           parameters_.at(PIPELINE_VERSION_ID));
+    const std::string& pipelineId = named.pipelineId;
+    const std::string& versionId = named.versionId;
     if (kind_ == Kind::RESUME && highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
     const auto ids = requestIds();
     std::optional<Operation> operation;
@@ -116,8 +115,7 @@ std::string VersionOperation::formatJsonAsQuiet(const boost::json::object& versi
 }
 
 void Upgrade::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId_).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
     options.option("--to", to_).required().description("ID of the pipeline version to upgrade to");
     options.option("--from", from_).required().description("ID of the pipeline version to upgrade from");
     options.flag("--high-availability", highAvailability_)

@@ -85,11 +85,10 @@ std::optional<Job> Wait::getJob(const std::string& pipelineId, const std::string
 
 boost::json::object Wait::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
-    const PipelineVersion resolved =
-        PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
-    const std::string versionId = resolved.id ? resolved.id->toString() : "";
-    PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, resolved);
+    const auto named = PipelineCommandUtil::resolveVersion(context, versions, parameters_.at(PIPELINE_ID),
+                                                           parameters_.at(PIPELINE_VERSION_ID));
+    const std::string& pipelineId = named.pipelineId;
+    const std::string& versionId = named.versionId;
     const Job::StateEnum target = base::text::findEnum<Job::StateEnum>(targetJobStateString_).value();
     const std::int32_t tries = timeout_ / POLLING_INTERVAL_SECONDS + (timeout_ % POLLING_INTERVAL_SECONDS >= 1 ? 1 : 0);
 

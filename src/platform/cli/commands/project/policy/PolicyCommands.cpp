@@ -102,11 +102,6 @@ ProjectPolicyResponse Create::executeRecord(ExecutionContext& context) {
     return answered(ProjectAccessManagementApi::createProjectPolicy(client, project, body));
 }
 
-std::string Create::formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) {
-    return "Policy " + format.formatZri(policy.zri.value_or("")) + " has been created in project " +
-           format.formatZri(params_.at(0));
-}
-
 void Update::declareOptions(CommandOptions& options) {
     declarePair(options, params_);
     declareConfig(options, configPath_);
@@ -120,8 +115,8 @@ ProjectPolicyResponse Update::executeRecord(ExecutionContext& context) {
     return answered(ProjectAccessManagementApi::updateProjectPolicy(client, project, policy, body));
 }
 
-std::string Update::formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) {
-    return "Policy " + format.formatZri(policy.zri.value_or("")) + " has been updated in project " +
+std::string PolicyConfigCommand::formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) {
+    return "Policy " + format.formatZri(policy.zri.value_or("")) + " has been " + done_ + " in project " +
            format.formatZri(params_.at(0));
 }
 
@@ -226,7 +221,9 @@ const Columns<ProjectPolicyResponse>& List::columns() const {
             .footer([](const ListingFrame& frame) -> std::vector<std::string> {
                 return {"", ProjectCommandUtil::policyShowHint(frame.format)};
             })
-            .rowJson([](const ProjectPolicyResponse& policy) -> boost::json::value { return JsonCommandBase::toJSON(policy); });
+            .rowJson([](const ProjectPolicyResponse& policy) -> boost::json::value {
+                return JsonCommandBase::toJSON(policy);
+            });
     return columns;
 }
 

@@ -26,34 +26,42 @@ public:
     std::string formatRecordAsQuiet(const ProjectPolicyResponse& policy) override { return policy.zri.value_or(""); }
 };
 
-// "project policy create <project ZRI> --config F": the policy of the definition file ("-": standard input).
-class Create final : public PolicyRecordCommand {
+// A command that sends a policy definition file ("-": standard input) and names the policy it gives and the project.
+class PolicyConfigCommand : public PolicyRecordCommand {
 public:
-    std::string getDescription() const override { return "Creates a project policy"; }
-    ProjectPolicyResponse executeRecord(ExecutionContext& context) override;
+    // "Policy <policy ZRI> has been <done> in project <project ZRI>".
     std::string formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) override;
 
 protected:
-    void declareOptions(CommandOptions& options) override;
+    explicit PolicyConfigCommand(const char* done) : done_(done) {}
 
-private:
     std::vector<std::string> params_;
     std::optional<std::string> configPath_;
+
+private:
+    const char* done_;
+};
+
+// "project policy create <project ZRI> --config F".
+class Create final : public PolicyConfigCommand {
+public:
+    Create() : PolicyConfigCommand("created") {}
+    std::string getDescription() const override { return "Creates a project policy"; }
+    ProjectPolicyResponse executeRecord(ExecutionContext& context) override;
+
+protected:
+    void declareOptions(CommandOptions& options) override;
 };
 
 // "project policy update <project ZRI> <policy ZRI> --config F": replaces the policy by the definition file.
-class Update final : public PolicyRecordCommand {
+class Update final : public PolicyConfigCommand {
 public:
+    Update() : PolicyConfigCommand("updated") {}
     std::string getDescription() const override { return "Updates a specified project policy"; }
     ProjectPolicyResponse executeRecord(ExecutionContext& context) override;
-    std::string formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-    std::optional<std::string> configPath_;
 };
 
 // "project policy show <project ZRI> <policy ZRI>": the policy sheet with its permissions.

@@ -1,67 +1,116 @@
 #include "platform/cli/commands/project/resource/List.h"
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
-#include "base/LineSeparator.h"
+#include "base/console/Padding.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
+#include "platform/cli/util/SafeMath.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 
 namespace ostrel::platform::cli::commands::project::resource {
 
 using aaa::project::management::api::ProjectsApi;
+using aaa::project::management::model::LinkedOption;
+using aaa::project::management::model::ResourceInProjectResponse;
 using H = ConsoleFormatHelper;
 
 namespace {
 
 constexpr int MARGIN = 5;
-const char* const RESOURCES = "resources";
-const char* const RESOURCE = "resource";
-const char* const TYPE = "type";
-const char* const RELATION = "relation";
-const char* const ACTIVE = "active";
-const char* const ALLOWED_ACTIONS = "allowedActions";
-const char* const LINKED_OPTIONS = "linkedOptions";
-const char* const EXTERNAL_ID = "externalId";
-const char* const SUBRESOURCES = "subresources";
 
-const boost::json::array* linkedOptionsOf(const boost::json::object& resource) {
-    const auto* options = resource.if_contains(LINKED_OPTIONS);
-    return options && options->is_array() ? &options->as_array() : nullptr;
+using Resources = std::vector<LinkedResource>;
+// The text of a linked option's cell, and of the same cell of a resource without linked options.
+using OptionText = std::function<std::string(const LinkedOption&)>;
+using OwnText = std::function<std::string(const ResourceInProjectResponse&)>;
+
+std::string arrayText(const std::optional<std::vector<std::string>>& values) {
+    return values ? H::formatJsonArray(base::json::toJson(*values).as_array()) : "";
 }
 
-// The widest cell of a key among the resources' linked options, each measured by `width` over an array of objects
-// with the margin: a resource without linked options is measured over the top level of every resource.
-template <class Width>
-int maxLinkedWidth(const boost::json::array& resources, const char* key, Width&& width) {
-    int widest = 0;
-    for (const auto& value : resources) {
-        const auto* options = value.is_object() ? linkedOptionsOf(value.as_object()) : nullptr;
-        widest = std::max(widest, width(options ? *options : resources, key, MARGIN));
-    }
-    return SafeMath::addExact(widest, MARGIN);
-}
-
-int fieldWidth(const boost::json::array& array, const char* key, int margin) {
-    return H::getFieldLength(array, key, margin);
-}
-int arrayWidth(const boost::json::array& array, const char* key, int margin) {
-    return H::getArrayFieldLength(array, key, margin);
-}
-
-const boost::json::array* arrayOf(const boost::json::object& object, const char* key) {
-    const auto* value = object.if_contains(key);
-    return value && value->is_array() ? &value->as_array() : nullptr;
+int lengthOf(const std::string& text) {
+    return static_cast<int>(base::console::displayLength(text));
 }
 
 int withHeader(int width, std::string_view header) {
     return std::max(width, static_cast<int>(header.size()) + MARGIN);
+}
+
+// The widest cell of the linked options plus the margin twice: the options of each resource measured with the
+// margin, a resource without linked options measured over the own cells of every resource.
+int linkedWidth(const Resources& resources, const OptionText& optionText, const OwnText& ownText,
+                std::string_view header) {
+    int ownWidest = 0;
+    for (const auto& each : resources) ownWidest = std::max(ownWidest, lengthOf(ownText(each.resource)));
+    int widest = 0;
+    for (const auto& each : resources) {
+        int width = ownWidest;
+        if (each.resource.linkedOptions) {
+            width = 0;
+            for (const auto& option : *each.resource.linkedOptions)
+                width = std::max(width, lengthOf(optionText(option)));
+        }
+        widest = std::max(widest, SafeMath::addExact(width, MARGIN));
+    }
+    return withHeader(SafeMath::addExact(widest, MARGIN), header);
+}
+
+// A column of the linked options: the option's cell, or the resource's own without one.
+Columns<LinkedResource>& optionColumn(Columns<LinkedResource>& columns, const Resources& resources, std::string header,
+                                      std::string key, OptionText optionText, OwnText ownText) {
+    const int width = linkedWidth(resources, optionText, ownText, header);
+    return columns
+        .column(std::move(header), std::move(key),
+                [optionText, ownText](const LinkedResource& row) {
+                    return row.option ? optionText(*row.option) : ownText(row.resource);
+                })
+        .widthUnspaced(width);
+}
+
+Columns<LinkedResource> resourceColumns(const Resources& resources) {
+    Columns<LinkedResource> columns("resources");
+    columns.column("ZRI", "resource", [](const LinkedResource& row) { return jsonTextOf(row.resource.resource); })
+        .fit(MARGIN, withHeader(0, "ZRI"))
+        .style(zriStyle())
+        .column("type", "type", [](const LinkedResource& row) { return jsonTextOf(row.resource.type); })
+        .fit(MARGIN, withHeader(0, "type"))
+        .column("relation", "relation", [](const LinkedResource& row) { return jsonTextOf(row.resource.relation); })
+        .fit(MARGIN, withHeader(0, "relation"));
+    optionColumn(
+        columns, resources, "active", "active", [](const LinkedOption& option) { return jsonTextOf(option.active); },
+        [](const ResourceInProjectResponse& resource) { return jsonTextOf(resource.active); });
+    optionColumn(
+        columns, resources, "allowed actions", "allowedActions",
+        [](const LinkedOption& option) { return arrayText(option.allowedActions); },
+        [](const ResourceInProjectResponse& resource) { return arrayText(resource.allowedActions); });
+    optionColumn(
+        columns, resources, "external ID", "externalId",
+        [](const LinkedOption& option) { return jsonTextOf(option.externalId); },
+        [](const ResourceInProjectResponse&) { return std::string(); });
+    return std::move(
+        columns
+            .column("subresources", "subresources",
+                    [](const LinkedResource& row) { return row.option ? arrayText(row.option->subresources) : ""; })
+            .boldEachTitle()
+            .tableRows([](const LinkedResource& row) {
+                const auto& options = row.resource.linkedOptions;
+                if (!options || options->empty()) return Resources{row};
+                Resources rows;
+                for (const auto& option : *options) rows.push_back({row.resource, option});
+                return rows;
+            })
+            .quiet([](const LinkedResource& row) { return jsonTextOf(row.resource.resource); })
+            .rowJson(
+                [](const LinkedResource& row) -> boost::json::value { return JsonCommandBase::toJSON(row.resource); }));
 }
 
 }  // namespace
@@ -76,71 +125,16 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<NonNegativeNumberValidator>();
 }
 
-boost::json::object List::executeJson(ExecutionContext& context) {
+List::Listing List::readListing(ExecutionContext& context) {
     ResourceCommandUtil::requirePathSegment(projectZri_, "project");
     const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectsApi>(context);
-    boost::json::array resources;
-    for (const auto& resource :
-         ProjectCommandUtil::getProjectResources(client, projectZri_, type_, relation_, limit_)) {
+    Resources resources;
+    for (auto& resource : ProjectCommandUtil::getProjectResources(client, projectZri_, type_, relation_, limit_)) {
         if (base::text::equalsIgnoreCase(resource.type.value_or(""), "artifact")) continue;
-        resources.emplace_back(toJSON(resource));
+        resources.push_back({std::move(resource), std::nullopt});
     }
-    return {{RESOURCES, std::move(resources)}};
-}
-
-std::string List::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return ResourceTableFormatter(ProjectCommandUtil::arrayAt(result, RESOURCES)).format(format);
-}
-
-std::string List::formatJsonAsQuiet(const boost::json::object& result) {
-    std::string text;
-    for (const auto& resource : ProjectCommandUtil::arrayAt(result, RESOURCES)) {
-        if (!text.empty()) text += base::LINE_SEPARATOR;
-        text += H::optString(resource.as_object(), RESOURCE);
-    }
-    return text;
-}
-
-List::ResourceTableFormatter::ResourceTableFormatter(const boost::json::array& resources)
-    : resourcesArray_(resources),
-      maxLengthOfResource_(withHeader(H::getFieldLength(resources, RESOURCE, MARGIN), "ZRI")),
-      maxLengthOfType_(withHeader(H::getFieldLength(resources, TYPE, MARGIN), "type")),
-      maxLengthOfRelation_(withHeader(H::getFieldLength(resources, RELATION, MARGIN), "relation")),
-      maxLengthOfActive_(withHeader(maxLinkedWidth(resources, ACTIVE, fieldWidth), "active")),
-      maxLengthOfAllowedActions_(withHeader(maxLinkedWidth(resources, ALLOWED_ACTIONS, arrayWidth), "allowed actions")),
-      maxLengthOfExternalId_(withHeader(maxLinkedWidth(resources, EXTERNAL_ID, fieldWidth), "external ID")) {}
-
-std::string List::ResourceTableFormatter::format(const ConsoleFormatHelper& format) const {
-    std::string text = format.bold(H::padRight("ZRI", maxLengthOfResource_)) +
-                       format.bold(H::padRight("type", maxLengthOfType_)) +
-                       format.bold(H::padRight("relation", maxLengthOfRelation_)) +
-                       format.bold(H::padRight("active", maxLengthOfActive_)) +
-                       format.bold(H::padRight("allowed actions", maxLengthOfAllowedActions_)) +
-                       format.bold(H::padRight("external ID", maxLengthOfExternalId_)) + format.bold("subresources");
-    for (const auto& value : resourcesArray_) {
-        const auto& resource = value.as_object();
-        const auto* options = linkedOptionsOf(resource);
-        if (options && !options->empty()) {
-            for (const auto& option : *options) {
-                text += formatRecord(resource, option.is_object() ? option.as_object() : boost::json::object(), format);
-            }
-        } else {
-            text += formatRecord(resource, resource, format);
-        }
-    }
-    return text;
-}
-
-std::string List::ResourceTableFormatter::formatRecord(const boost::json::object& resource,
-                                                       const boost::json::object& option,
-                                                       const ConsoleFormatHelper& format) const {
-    return base::LINE_SEPARATOR + format.formatZri(H::formatOutput(resource, RESOURCE, maxLengthOfResource_)) +
-           H::formatOutput(resource, TYPE, maxLengthOfType_) +
-           H::formatOutput(resource, RELATION, maxLengthOfRelation_) +
-           H::formatOutput(option, ACTIVE, maxLengthOfActive_) +
-           H::padRight(H::formatJsonArray(arrayOf(option, ALLOWED_ACTIONS)), maxLengthOfAllowedActions_) +
-           H::formatOutput(option, EXTERNAL_ID, maxLengthOfExternalId_) +
-           H::formatJsonArray(arrayOf(option, SUBRESOURCES));
+    auto columns = resourceColumns(resources);
+    return {std::move(resources), std::move(columns)};
 }
 
 }  // namespace ostrel::platform::cli::commands::project::resource

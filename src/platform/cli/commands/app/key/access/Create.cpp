@@ -58,15 +58,6 @@ std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
            property("ostrel.access.key.secret", KeyListing::required(result, "accessKeySecret"));
 }
 
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
-    options.option("--enabled", enabled_)
-        .placeholder("true|false")
-        .description(
-            "Boolean option. If set to true - filters by enabled access keys. If not specified all keys are returned");
-}
-
 List::Listing List::readListing(ExecutionContext& context) {
     std::vector<model::AccessKey> rows;
     zri::ZRI::fromString(params_.at(0));

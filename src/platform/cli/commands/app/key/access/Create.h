@@ -7,6 +7,7 @@
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/authentication/model/KeyRecords.h"
+#include "platform/cli/commands/app/key/KeyListing.h"
 
 namespace ostrel::platform::cli::commands::app::key::access {
 
@@ -31,20 +32,10 @@ private:
     std::optional<std::string> userId_;
 };
 
-// "app key access list <app ZRI>": the first page of the app's access keys.
-class List final : public ReadFirstCsvCommand<aaa::authentication::model::AccessKey> {
+class List final : public KeyList<aaa::authentication::model::AccessKey> {
 public:
-    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
-    std::string getDescription() const override { return "Lists access keys for an application"; }
-    // Reads the rows: the widths of the columns follow them.
+    List() : KeyList("access keys") {}
     Listing readListing(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-    std::optional<bool> enabled_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key::access

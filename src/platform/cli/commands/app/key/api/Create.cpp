@@ -107,15 +107,6 @@ std::string Update::formatJsonAsQuiet(const boost::json::object&) {
     return "";
 }
 
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
-    options.option("--enabled", enabled_)
-        .placeholder("true|false")
-        .description(
-            "Boolean option. If set to true - filters by enabled API keys. If not specified all keys are returned");
-}
-
 List::Listing List::readListing(ExecutionContext& context) {
     std::vector<model::ApiKey> rows;
     zri::ZRI::fromString(params_.at(0));

@@ -8,6 +8,7 @@
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/authentication/model/KeyRecords.h"
+#include "platform/cli/commands/app/key/KeyListing.h"
 
 namespace ostrel::platform::cli::commands::app::key::api {
 
@@ -48,20 +49,10 @@ private:
     std::optional<std::int64_t> expiresAt_;
 };
 
-// "app key api list <app ZRI>": the first page of the app's API keys.
-class List final : public ReadFirstCsvCommand<aaa::authentication::model::ApiKey> {
+class List final : public KeyList<aaa::authentication::model::ApiKey> {
 public:
-    List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
-    std::string getDescription() const override { return "Lists API keys for an application"; }
-    // Reads the rows: the widths of the columns follow them.
+    List() : KeyList("API keys") {}
     Listing readListing(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-    std::optional<bool> enabled_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key::api

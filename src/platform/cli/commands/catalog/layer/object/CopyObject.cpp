@@ -42,10 +42,6 @@ void CopyObject::declareOptions(CommandOptions& options) {
         .description("The source object key for which the copy operation was initiated");
 }
 
-ClientConfigurationMode CopyObject::getClientConfigurationMode() const {
-    return objectClientConfigurationMode(local_);
-}
-
 std::string CopyObject::executeVerbose(ExecutionContext& context) {
     const ObjectCommandTarget target = prepareObjectCommand(context, catLayer_);
     engine::WriteEngineFacade writeEngine =

@@ -16,10 +16,6 @@ void DeleteObject::declareOptions(CommandOptions& options) {
     options.option("--key", key_).required().description("The object key for which the delete operation was initiated");
 }
 
-ClientConfigurationMode DeleteObject::getClientConfigurationMode() const {
-    return objectClientConfigurationMode(local_);
-}
-
 std::string DeleteObject::executeVerbose(ExecutionContext& context) {
     const ObjectCommandTarget target = prepareObjectCommand(context, catLayer_);
     engine::WriteEngineFacade writeEngine =

@@ -27,10 +27,6 @@ void GetObject::declareOptions(CommandOptions& options) {
         .validateWith<ByteRangeValidator>();
 }
 
-ClientConfigurationMode GetObject::getClientConfigurationMode() const {
-    return objectClientConfigurationMode(local_);
-}
-
 base::runtime::Future<engine::ByteSource> GetObject::getDataSource(engine::ReadEngineFacade& readEngine,
                                                                    const std::string& layerId) const {
     auto metadata = readEngine.getObjectMetadata(layerId, key_);

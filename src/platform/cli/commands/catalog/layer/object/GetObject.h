@@ -7,6 +7,7 @@
 #include "base/sys/WindowsMacros.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/RetrievingContentCommand.h"
+#include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
 #include "platform/data/client/engine/ReadEngineFacade.h"
 #include "platform/data/client/model/ByteRange.h"
 
@@ -15,14 +16,13 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 // "catalog layer object get <catalog ZRI> <layer ID> --key=<key>": writes the object's bytes (or those of
 // `--range`) to standard output, inflated when the object is stored gzip-encoded and its bytes begin with the gzip
 // magic.
-class GetObject final : public TextCommand, public RetrievingContentCommand {
+class GetObject final : public ObjectTextCommand, public RetrievingContentCommand {
 public:
-    explicit GetObject(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
+    explicit GetObject(bool local = false) : ObjectTextCommand(local) {}
 
     std::string getDescription() const override { return "Reads a BLOB from the object store layer"; }
     // Standard output always carries the object.
     bool hasToPrintToStdout() const override { return true; }
-    ClientConfigurationMode getClientConfigurationMode() const override;
     std::string executeVerbose(ExecutionContext& context) override;
 
     // The object's data: its metadata first (a layer of another type is refused at this call), then the bytes of
@@ -30,16 +30,11 @@ public:
     base::runtime::Future<data::client::engine::ByteSource> getDataSource(
         data::client::engine::ReadEngineFacade& readEngine, const std::string& layerId) const;
 
-    bool isLocal() const { return local_; }
-
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> catLayer_;
-    std::string key_;
     data::client::model::ByteRange range_ = data::client::model::ByteRange::all();
-    bool local_;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::object

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cli/ClientConfigurationMode.h"
+#include "platform/cli/Command.h"
 #include "platform/cli/CommandGroup.h"
 #include "platform/data/client/settings/Settings.h"
 #include "zri/ZRI.h"
@@ -39,6 +40,24 @@ private:
 inline ClientConfigurationMode objectClientConfigurationMode(bool local) {
     return local ? ClientConfigurationMode::LOCAL_OFFLINE : ClientConfigurationMode::FAST_WARM_UP;
 }
+
+// A text command on one object (delete, get, put, copy): the catalog and layer, the key, and the local flag.
+class ObjectTextCommand : public TextCommand {
+public:
+    ClientConfigurationMode getClientConfigurationMode() const override {
+        return objectClientConfigurationMode(local_);
+    }
+    bool isLocal() const { return local_; }
+
+protected:
+    explicit ObjectTextCommand(bool local) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
+
+    std::vector<std::string> catLayer_;
+    std::string key_;
+
+private:
+    bool local_;
+};
 
 // What every object command has before its one operation: the catalog (known to exist), the layer id as given, the
 // run's data client runtime and settings.

@@ -42,10 +42,6 @@ void PutObject::declareOptions(CommandOptions& options) {
             "  Uncompressed (no encoding) by default");
 }
 
-ClientConfigurationMode PutObject::getClientConfigurationMode() const {
-    return objectClientConfigurationMode(local_);
-}
-
 void PutObject::validateContentType(const std::string& contentType) {
     if (!data::client::HttpContentType::isValid(contentType)) {
         throw std::runtime_error("The content type " + contentType + " is invalid");

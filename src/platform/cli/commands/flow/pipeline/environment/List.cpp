@@ -29,11 +29,6 @@ std::vector<std::string> gcNames(const List::Row& row) {
 
 }  // namespace
 
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter");
-}
-
 std::string List::getExtendedHelp() const {
     const std::string eol = base::LINE_SEPARATOR;
     return "Displays list of available runtime environments " + eol +

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/profile/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::profile {
 
-class FlowPipelineProfileCommandGroup final : public CommandGroup {
+class FlowPipelineProfileCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Displays flow pipeline profiles"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["list"] = std::make_unique<List>();
-        return children;
-    }
+    FlowPipelineProfileCommandGroup() : FixedGroup("Displays flow pipeline profiles", {{"list", makeChild<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::profile

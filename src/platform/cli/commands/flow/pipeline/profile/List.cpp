@@ -12,11 +12,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::profile {
 using cli::pipeline::v3::api::ResourceProfilesApi;
 using Util = FlowPipelineCommandUtil;
 
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter");
-}
-
 std::string List::getExtendedHelp() const {
     const std::string eol = base::LINE_SEPARATOR;
     return "Displays a list of available resource profiles for a specific flow pipeline " + eol +

@@ -1,21 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/commands/flow/pipeline/snapshot/List.h"
 #include "platform/cli/commands/flow/pipeline/snapshot/Show.h"
+#include "platform/cli/commands/flow/pipeline/version/VersionChildCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::snapshot {
 
-class FlowPipelineSnapshotCommandGroup final : public CommandGroup {
+class FlowPipelineSnapshotCommandGroup final : public version::VersionChildGroup<List, Show> {
 public:
-    std::string getDescription() const override { return "Displays pipeline snapshots"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["list"] = std::make_unique<List>();
-        children["show"] = std::make_unique<Show>();
-        return children;
-    }
+    FlowPipelineSnapshotCommandGroup() : VersionChildGroup("Displays pipeline snapshots") {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::snapshot

@@ -14,10 +14,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::snapshot {
 using cli::pipeline::v3::api::SnapshotsApi;
 using Util = FlowPipelineCommandUtil;
 
-void List::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
-}
-
 const Columns<List::Row>& List::columns() const {
     static const Columns<Row> columns =
         Columns<Row>("snapshots")

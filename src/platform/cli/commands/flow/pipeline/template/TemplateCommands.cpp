@@ -113,8 +113,7 @@ std::string Delete::executeVerbose(ExecutionContext& context) {
 }
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter");
+    FilteredList::declareOptions(options);
     options.flag("--linkable", linkable_)
         .description("Indicates if the response should only return the list of linkable pipeline templates");
 }

@@ -7,6 +7,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/FilteredList.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 
@@ -77,12 +78,10 @@ private:
 };
 
 // "flow pipeline template list": the first page, filtered by name or description.
-class List final : public CsvCommand<TemplateRecord> {
+class List final : public FilteredList<TemplateRecord> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
     std::string getDescription() const override { return "Lists available flow pipeline templates"; }
     std::string getExtendedHelp() const override;
-    bool hidden() const override { return true; }
     const Columns<TemplateRecord>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<TemplateRecord>& rows) override;
 
@@ -90,7 +89,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::string filter_;
     bool linkable_ = false;
 };
 

@@ -28,10 +28,6 @@ std::string textOf(const List::Row& row, const char* key) {
 
 }  // namespace
 
-void List::declareOptions(CommandOptions& options) {
-    declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
-}
-
 const Columns<List::Row>& List::columns() const {
     static const Columns<Row> columns =
         Columns<Row>("pipelineVersions")

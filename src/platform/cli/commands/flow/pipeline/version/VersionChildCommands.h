@@ -5,15 +5,32 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 
 // What the hidden commands on one flow pipeline version share: the job and operation listings and records, the
 // group that holds the two, and the configuration records of a version.
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
+// A hidden listing of one pipeline: its resource name the one parameter.
+template <class R>
+class PipelineChildList : public CsvCommand<R> {
+public:
+    using Row = R;
+    PipelineChildList() : CsvCommand<R>({.scope = ScopeFeature::OPTION, .json = true}) {}
+    bool hidden() const override { return true; }
+
+protected:
+    void declareOptions(CommandOptions& options) override {
+        declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
+    }
+
+    std::string pipelineZri_;
+};
+
+// A hidden listing of one pipeline version: the pipeline ZRI and version ID its parameters.
 template <class R>
 class VersionChildList : public CsvCommand<R> {
 public:
@@ -68,21 +85,12 @@ private:
     std::string childName_;
 };
 
+// A hidden group of a list and a show command.
 template <class List, class Show>
-class VersionChildGroup : public CommandGroup {
+class VersionChildGroup : public FixedGroup {
 public:
-    explicit VersionChildGroup(std::string description) : description_(std::move(description)) {}
-    std::string getDescription() const override { return description_; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["list"] = std::make_unique<List>();
-        children["show"] = std::make_unique<Show>();
-        return children;
-    }
-
-private:
-    std::string description_;
+    explicit VersionChildGroup(std::string description)
+        : FixedGroup(std::move(description), {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

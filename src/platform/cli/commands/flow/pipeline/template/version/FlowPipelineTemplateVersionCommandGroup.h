@@ -1,22 +1,17 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/template/version/TemplateVersionCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::template_::version {
 
-class FlowPipelineTemplateVersionCommandGroup final : public CommandGroup {
+class FlowPipelineTemplateVersionCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages flow pipeline templates"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["create"] = std::make_unique<Create>();
-        children["list"] = std::make_unique<List>();
-        children["show"] = std::make_unique<Show>();
-        children["delete"] = std::make_unique<Delete>();
-        return children;
-    }
+    FlowPipelineTemplateVersionCommandGroup()
+        : FixedGroup("Manages flow pipeline templates", {{"create", makeChild<Create>},
+                                                         {"list", makeChild<List>},
+                                                         {"show", makeChild<Show>},
+                                                         {"delete", makeChild<Delete>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_::version

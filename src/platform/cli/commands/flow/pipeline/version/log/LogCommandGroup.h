@@ -1,18 +1,15 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/log/level/LogLevelCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::log {
 
-class LogCommandGroup final : public CommandGroup {
+class LogCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages logging levels for flow pipelines"; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["level"] = std::make_unique<level::LogLevelCommandGroup>();
-        return children;
-    }
+    LogCommandGroup()
+        : FixedGroup("Manages logging levels for flow pipelines", {{"level", makeChild<level::LogLevelCommandGroup>}},
+                     false) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::log

@@ -1,20 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/scheduler/SchedulerCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler {
 
-class SchedulerCommandGroup final : public CommandGroup {
+class SchedulerCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages schedulers for flow pipelines"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["get"] = std::make_unique<Get>();
-        children["set"] = std::make_unique<Set>();
-        return children;
-    }
+    SchedulerCommandGroup()
+        : FixedGroup("Manages schedulers for flow pipelines", {{"get", makeChild<Get>}, {"set", makeChild<Set>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/log/level/LogLevelCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::log::level {
 
-class LogLevelCommandGroup final : public CommandGroup {
+class LogLevelCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages logging levels"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override {
-        CommandMap children;
-        children["get"] = std::make_unique<Get>();
-        children["set"] = std::make_unique<Set>();
-        return children;
-    }
+    LogLevelCommandGroup() : FixedGroup("Manages logging levels", {{"get", makeChild<Get>}, {"set", makeChild<Set>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::log::level
