@@ -32,6 +32,7 @@ inline std::shared_ptr<WaitClaim>& threadClaim() {
 }
 // Threads of the runtime (pools, the scheduler) never hold a claim: nobody waits on them for it.
 inline thread_local bool runtimeThread = false;
+inline thread_local int waitsForItsRequests = 0;
 }  // namespace detail
 
 // The claim of this thread; empty when it has none or is a runtime thread.
@@ -43,6 +44,19 @@ inline bool isRuntimeThread() {
 }
 inline void markRuntimeThread() {
     detail::runtimeThread = true;
+}
+
+// Within its scope, the thread (of a blocking pool too) waits for each request it sends until it is answered, and
+// runs nothing else meanwhile: a request that needs no network may be answered on it as it is sent.
+class WaitsForItsRequests {
+public:
+    WaitsForItsRequests() { ++detail::waitsForItsRequests; }
+    ~WaitsForItsRequests() { --detail::waitsForItsRequests; }
+    WaitsForItsRequests(const WaitsForItsRequests&) = delete;
+    WaitsForItsRequests& operator=(const WaitsForItsRequests&) = delete;
+};
+inline bool waitsForItsRequests() {
+    return detail::waitsForItsRequests > 0;
 }
 
 // Hands on this thread's claim, if it has one.

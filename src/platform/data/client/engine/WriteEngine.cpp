@@ -171,9 +171,9 @@ Future<facade::CommitPartition> WriteEngineImpl::createNewPartition(const NewPar
     client::model::ApiValidator::validateDataHandle(
         handle, " for layer [" + partition.layer + "] and partition [" + partition.partition + "].");
     auto data = dataAsSource(partition.data);
+    // The record is made where the upload ends: no hop through the executor before its waiter wakes.
     return volume.putBlob(handle, std::move(data), !settings_.forceRawData)
-        .map(
-            [partition, handle](const blobstore::BlobMetadata& stored) {
+        .map([partition, handle](const blobstore::BlobMetadata& stored) {
                 facade::CommitPartition commit;
                 commit.partition = partition.partition;
                 commit.layer = partition.layer;
@@ -187,8 +187,7 @@ Future<facade::CommitPartition> WriteEngineImpl::createNewPartition(const NewPar
                 commit.fields = partition.fields;
                 commit.metadata = partition.metadata;
                 return commit;
-            },
-            clientExt_.clientExecutionContext().executionContext());
+            });
 }
 
 Future<Unit> WriteEngineImpl::publish(std::shared_ptr<NewPartitionSource> partitions, EncoderPtr encoder) {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/http/InProcess.h"
 #include "base/runtime/WaitClaim.h"
 #include "base/text/Text.h"
 #include "platform/data/client/http/BodyChannel.h"
@@ -188,6 +189,8 @@ public:
             if (end()) return true;
         }
     }
+
+    const std::string& url() const { return original_->uri; }
 
     // Makes a caller that drives the transfer look at its wait again.
     void wake() {
@@ -502,44 +505,18 @@ public:
                     const std::function<void(std::function<void()>)>& onDone,
                     std::optional<std::chrono::steady_clock::time_point> until) override {
         if (waited != serves_[0] && waited != serves_[1]) return release();
-        std::shared_ptr<Handoff> handoff;
         std::shared_ptr<Fetch> fetch;
         {
             // An open window has its executor: one that ends releases its open windows first.
             std::lock_guard lock(mutex_);
             if (taken_) return;  // a worker has it
             taken_ = true;
-            handoff = executor_.handoff_;
             fetch = std::exchange(fetch_, nullptr);
-            std::lock_guard counted(handoff->mutex);
-            ++handoff->driving;
+            std::lock_guard counted(executor_.handoff_->mutex);
+            ++executor_.handoff_->driving;
         }
         onDone([fetch] { fetch->wake(); });
-        const void* const outer = drivingFor;
-        drivingFor = handoff.get();
-        bool ended = true;
-        try {
-            ended = fetch->advance(done, until);
-        } catch (...) {
-        }
-        drivingFor = outer;
-        {
-            std::unique_lock lock(handoff->mutex);
-            // An executor that ended in the answer's continuations on this thread has no worker left for the rest.
-            if (!ended && handoff->stopping) {
-                lock.unlock();
-                fetch->abandon();
-                ended = true;
-            }
-        }
-        if (!ended) executor_.start(fetch);
-        {
-            std::lock_guard lock(handoff->mutex);
-            --handoff->driving;
-        }
-        handoff->leftDriving.notify_all();
-        // A request that a continuation sent meanwhile from this thread is not waited for here.
-        base::runtime::releaseClaimOfThisThread();
+        executor_.driveHere(fetch, done, until);
     }
 
 private:
@@ -664,6 +641,17 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
     }
     auto fetch = std::make_shared<Fetch>(*this, std::move(request), proxy, promise,
                                          context_.actorSystem ? context_.actorSystem->pin() : nullptr);
+    // A service of this process answering a thread that waits for it anyway: the exchange runs here, up to the
+    // answer, without a hand-over to a worker and back.
+    if (base::runtime::waitsForItsRequests() && base::http::inProcessServiceOf(fetch->url())) {
+        base::runtime::releaseClaimOfThisThread();
+        {
+            std::lock_guard lock(handoff_->mutex);
+            ++handoff_->driving;
+        }
+        driveHere(fetch, [answer = out] { return answer.isReady(); }, std::nullopt);
+        return out;
+    }
     if (base::runtime::isRuntimeThread()) {
         start(fetch);
         return out;
@@ -679,6 +667,38 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
     WindowSweeper::instance().add(window, std::chrono::steady_clock::now() + WindowFor);
     base::runtime::claimOfThisThread() = std::move(window);
     return out;
+}
+
+// Counted among the callers that drive (`driving`) by the caller. The executor may end in the answer's continuations
+// on this thread: only the hand-off is touched then.
+void StdRequestExecutor::driveHere(const std::shared_ptr<Fetch>& fetch, const std::function<bool()>& done,
+                                   std::optional<std::chrono::steady_clock::time_point> until) {
+    const std::shared_ptr<Handoff> handoff = handoff_;
+    const void* const outer = drivingFor;
+    drivingFor = handoff.get();
+    bool ended = true;
+    try {
+        ended = fetch->advance(done, until);
+    } catch (...) {
+    }
+    drivingFor = outer;
+    {
+        std::unique_lock lock(handoff->mutex);
+        // An executor that ended in the answer's continuations on this thread has no worker left for the rest.
+        if (!ended && handoff->stopping) {
+            lock.unlock();
+            fetch->abandon();
+            ended = true;
+        }
+    }
+    if (!ended) start(fetch);
+    {
+        std::lock_guard lock(handoff->mutex);
+        --handoff->driving;
+    }
+    handoff->leftDriving.notify_all();
+    // A request that a continuation sent meanwhile from this thread is not waited for here.
+    base::runtime::releaseClaimOfThisThread();
 }
 
 void StdRequestExecutor::start(const std::shared_ptr<Fetch>& fetch) {

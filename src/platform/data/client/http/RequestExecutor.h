@@ -133,6 +133,9 @@ private:
     class WindowSweeper;
     // Hands `fetch` to a worker.
     void start(const std::shared_ptr<Fetch>& fetch);
+    // Drives `fetch` on this thread until `done` holds (or `until`), then leaves what is left of it to a worker.
+    void driveHere(const std::shared_ptr<Fetch>& fetch, const std::function<bool()>& done,
+                   std::optional<std::chrono::steady_clock::time_point> until);
 
     ClientExecutionContext context_;
     std::int32_t maxRedirectsCount_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <deque>
 #include <future>
 #include <mutex>
@@ -7,6 +8,8 @@
 
 #include "PipelineFixture.h"
 #include "RawServer.h"
+#include "base/http/InProcess.h"
+#include "base/runtime/WaitClaim.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
 #include "support/ForwardProxy.h"
@@ -355,6 +358,56 @@ TEST_F(RequestExecutorTest, AnAnswerWhoseBodyStallsIsHandedOverWithWhatCameFirst
     auto first = source->next();
     ASSERT_TRUE(first);
     EXPECT_EQ(base::runtime::toString(*first), "abc");
+}
+
+// A caller that waits for its requests has those to a service of this process answered on its own thread as it
+// sends them: a small answer is complete when the request returns, a body larger than the channel holds is read
+// whole after the caller has left it to a worker, and a service that fails fails the request.
+TEST_F(RequestExecutorTest, ACallerThatWaitsHasItsInProcessRequestsAnsweredOnItsThread) {
+    const std::string origin = "http://127.0.0.1:9";
+    const std::size_t large = 4 * StdRequestExecutor::BodyChannelCapacity * StdRequestExecutor::BodyChunkSize;
+    std::atomic<std::thread::id> answeredOn;
+    base::http::serveInProcess(origin, [&](const base::http::Request& sent, const std::string&) {
+        answeredOn = std::this_thread::get_id();
+        if (sent.url.ends_with("/fails")) throw std::runtime_error("the service failed");
+        const std::size_t size = sent.url.ends_with("/large") ? large : 2;
+        base::http::InProcessAnswer answer;
+        answer.status = 200;
+        answer.headers.add("Content-Length", std::to_string(size));
+        answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
+            const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
+            sink(piece.data(), piece.size());
+            given += piece.size();
+            return given < size;
+        };
+        return answer;
+    });
+    struct Case {
+        std::string path;
+        std::size_t bytes;  // 0: the request fails
+        bool completeOnReturn;
+    };
+    for (const auto& c : std::vector<Case>{{"/small", 2, true}, {"/large", large, false}, {"/fails", 0, true}}) {
+        SCOPED_TRACE(c.path);
+        answeredOn = std::thread::id();
+        Future<HttpResponse> answer;
+        {
+            const base::runtime::WaitsForItsRequests waits;
+            answer = executor->execute(request("GET", origin + c.path, false), std::nullopt);
+        }
+        EXPECT_EQ(answeredOn.load(), std::this_thread::get_id());
+        if (c.completeOnReturn) {
+            EXPECT_TRUE(answer.isReady());
+        }
+        if (c.bytes == 0) {
+            EXPECT_THROW(answer.get(), std::runtime_error);
+            continue;
+        }
+        const auto response = answer.get(std::chrono::seconds(60));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()).size(), c.bytes);
+    }
+    base::http::stopServingInProcess(origin);
 }
 
 using MpRequestBodyTest = RequestExecutorTest;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/runtime/WaitClaim.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/blobstore/PartUploads.h"
 #include "platform/data/client/utils/HttpContentType.h"
@@ -227,6 +228,8 @@ struct DurableWriteVolume::State {
             checksumParts.addHere(bytes);
             crcParts.addHere(bytes);
             auto length = static_cast<std::int64_t>(bytes.size());
+            // Waited for at once: a service of this process answers it on this thread.
+            const base::runtime::WaitsForItsRequests waits;
             conflictAware(dataHandle, service->putBlob(config.catalogId, config.layerId, dataHandle, std::move(bytes),
                                                        config.contentType, contentEncoding, length));
             fold = fold.add(std::nullopt);

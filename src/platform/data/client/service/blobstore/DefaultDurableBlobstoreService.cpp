@@ -145,18 +145,18 @@ Future<Unit> DefaultDurableBlobstoreService::putBlob(const std::string& catalogI
     log_->debug("durable upload to {} started", dataHandle);
     auto log = log_;
     auto& ec = clientExecutionContext_.executionContext();
-    return execute(endpoint).flatMap(
-        [dataHandle, log, &ec](const HttpResponse& response) -> Future<Unit> {
-            if (response.status == 200) {
-                response.entity.body->discard();
-                log->debug("durable upload to {} completed successfully", dataHandle);
-                return Future<Unit>::ready(Unit{});
-            }
-            if (response.status == 409) return conflict<Unit>(response, dataHandle);
-            return HttpResponseOps::asDataClientException<Unit>(response,
-                                                                "Failed to upload durable data to " + dataHandle, ec);
-        },
-        ec);
+    // The answer is only looked at here (a failure's body is read on `ec`): this runs where the answer arrives, and
+    // the caller that waits for it is woken once, not after a hop through the executor.
+    return execute(endpoint).flatMap([dataHandle, log, &ec](const HttpResponse& response) -> Future<Unit> {
+        if (response.status == 200) {
+            response.entity.body->discard();
+            log->debug("durable upload to {} completed successfully", dataHandle);
+            return Future<Unit>::ready(Unit{});
+        }
+        if (response.status == 409) return conflict<Unit>(response, dataHandle);
+        return HttpResponseOps::asDataClientException<Unit>(response, "Failed to upload durable data to " + dataHandle,
+                                                            ec);
+    });
 }
 
 Future<UploadLinks> DefaultDurableBlobstoreService::startUpload(const std::string& catalogId,

@@ -124,6 +124,13 @@ constexpr std::size_t maxIdle = 32;
 // own limit).
 constexpr std::int64_t mappedFileBytes = std::int64_t{1} << 40;
 
+// The engine keeps no count of its memory (nothing here reads it): counting takes one lock of the whole process
+// on every allocation, which the actions of a busy service queued for. Only possible before the engine's first use.
+void countNoEngineMemory() {
+    static const int once = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)once;
+}
+
 }  // namespace
 
 SQLite::Statement& Connection::prepare(const std::string& sql, const std::vector<Value>& params) {
@@ -225,7 +232,9 @@ int Connection::syncLog() {
     return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
 }
 
-DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings) : settings_(std::move(settings)) {}
+DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings) : settings_(std::move(settings)) {
+    countNoEngineMemory();
+}
 
 DatabaseHandle::~DatabaseHandle() {
     std::vector<std::unique_ptr<Connection>> pool;

@@ -36,6 +36,7 @@ struct File {
     char* mappedTo;     // the end of the last of its pages fetched so far: the mapping reaches at least that far
     char* releasedFrom;  // pages of the mapping the engine let go of, side by side: [releasedFrom, releasedTo)
     char* releasedTo;
+    sqlite3_int64 mappedSize;  // the file's size when its mapping was first read through; -1 when unknown
 };
 
 static_assert(sizeof(File) % 8 == 0);
@@ -113,6 +114,7 @@ void forgetReleased(File* file) {
 void forgetMapping(File* file) {
     forgetReleased(file);
     file->mapping = file->mappedTo = nullptr;
+    file->mappedSize = -1;
 }
 
 void unmapReleased(File* file) {
@@ -277,6 +279,7 @@ int fileFetch(sqlite3_file* handle, sqlite3_int64 offset, int amount, void** pag
     if (mapping != file->mapping) {
         forgetMapping(file);
         file->mapping = mapping;
+        if (methodsOf(file)->xFileSize(file->real, &file->mappedSize) != SQLITE_OK) file->mappedSize = -1;
     }
     file->mappedTo = std::max(file->mappedTo, static_cast<char*>(*page) + amount);
     file->fetchedBytes = amount;
@@ -286,8 +289,18 @@ int fileFetch(sqlite3_file* handle, sqlite3_int64 offset, int amount, void** pag
 int fileUnfetch(sqlite3_file* handle, sqlite3_int64 offset, void* page) {
     auto* file = of(handle);
     settle(file);
-    // Without a page the engine unmaps the file.
-    if (page == nullptr) forgetMapping(file);
+    if (page == nullptr) {
+        // Without a page the engine unmaps the file, so that its next read maps it as it is now: at the start of
+        // each read after another connection's commit. A file of the same size would be mapped as it is, and the
+        // mapping shows the file's current bytes (it is shared), so it stays; unmapping a mapping of many megabytes
+        // per commit cost more than the commit.
+        sqlite3_int64 size = -1;
+        if (file->mapping != nullptr && file->mappedSize >= 0 &&
+            methodsOf(file)->xFileSize(file->real, &size) == SQLITE_OK && size == file->mappedSize) {
+            return SQLITE_OK;
+        }
+        forgetMapping(file);
+    }
     const int code = methodsOf(file)->xUnfetch(file->real, offset, page);
     if (page == nullptr || code != SQLITE_OK) return code;
     auto* at = static_cast<char*>(page);
