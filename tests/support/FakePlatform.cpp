@@ -1,9 +1,12 @@
 #include "FakePlatform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "base/sys/PosixSockets.h"
 
@@ -91,7 +94,48 @@ void FakePlatform::serveEveryApi() {
     });
 }
 
+namespace {
+// Serves each connection on a thread of its own. The library's pool has as many workers as processors (at least 8),
+// and a connection that a client keeps alive holds its worker while it waits for a next request: on a machine with
+// few processors a client's idle connections would keep its next connection waiting for a keep-alive time.
+class ThreadPerConnection final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::lock_guard lock(mutex_);
+        // Threads whose connection has ended are joined as new ones start.
+        std::erase_if(threads_, [](Worker& w) {
+            if (!w.done->load()) return false;
+            w.thread.join();
+            return true;
+        });
+        threads_.push_back({std::thread([fn = std::move(fn), done] {
+                                fn();
+                                *done = true;
+                            }),
+                            done});
+    }
+    void shutdown() override {
+        std::vector<Worker> threads;
+        {
+            std::lock_guard lock(mutex_);
+            threads.swap(threads_);
+        }
+        for (auto& w : threads) w.thread.join();
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex_;
+    std::vector<Worker> threads_;
+};
+}  // namespace
+
 FakePlatform::FakePlatform() {
+    server_.new_task_queue = [] { return new ThreadPerConnection(); };
     server_.set_keep_alive_max_count(100000);
     server_.set_tcp_nodelay(true);
     // stop() shuts down the connections clients keep open (closeConnections).
