@@ -1,10 +1,13 @@
 #include "FakePlatform.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
-#include <filesystem>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
-#include "base/sys/Platform.h"
 #include "base/sys/PosixSockets.h"
 
 namespace support {
@@ -91,12 +94,52 @@ void FakePlatform::serveEveryApi() {
     });
 }
 
+namespace {
+// Serves each connection on a thread of its own. The library's pool has as many workers as processors (at least 8),
+// and a connection that a client keeps alive holds its worker while it waits for a next request: on a machine with
+// few processors a client's idle connections would keep its next connection waiting for a keep-alive time.
+class ThreadPerConnection final : public httplib::TaskQueue {
+public:
+    void enqueue(std::function<void()> fn) override {
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::lock_guard lock(mutex_);
+        // Threads whose connection has ended are joined as new ones start.
+        std::erase_if(threads_, [](Worker& w) {
+            if (!w.done->load()) return false;
+            w.thread.join();
+            return true;
+        });
+        threads_.push_back({std::thread([fn = std::move(fn), done] {
+                                fn();
+                                *done = true;
+                            }),
+                            done});
+    }
+    void shutdown() override {
+        std::vector<Worker> threads;
+        {
+            std::lock_guard lock(mutex_);
+            threads.swap(threads_);
+        }
+        for (auto& w : threads) w.thread.join();
+    }
+
+private:
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::mutex mutex_;
+    std::vector<Worker> threads_;
+};
+}  // namespace
+
 FakePlatform::FakePlatform() {
+    server_.new_task_queue = [] { return new ThreadPerConnection(); };
     server_.set_keep_alive_max_count(100000);
     server_.set_tcp_nodelay(true);
-    // stop() shuts down the connections clients keep open (shutdownAcceptedSockets); Windows cannot list a
-    // process's sockets, so there an idle connection ends after a second, and stop() waits no longer.
-    server_.set_keep_alive_timeout(base::sys::WINDOWS ? 1 : 30);
+    // stop() shuts down the connections clients keep open (closeConnections).
+    server_.set_keep_alive_timeout(30);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
     for (const char* m : {"GET", "POST", "PUT", "DELETE", "PATCH", "OPTIONS"}) {
         std::string method = m;
@@ -114,28 +157,115 @@ FakePlatform::FakePlatform() {
 }
 
 namespace {
-// Shuts down this process's accepted sockets of a port, so that connections kept alive by the client side do not hold
-// the server's workers until their keep-alive time runs out.
-void shutdownAcceptedSockets(int port) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(entry.path().filename().string());
-        } catch (...) {
-            continue;
+// The stream of one connection: reads through a buffer, each read and write waiting for the socket at most the
+// server's time-out.
+class ConnectionStream final : public httplib::Stream {
+public:
+    ConnectionStream(socket_t sock, int readTimeoutMs, int writeTimeoutMs)
+        : sock_(sock), readTimeoutMs_(readTimeoutMs), writeTimeoutMs_(writeTimeoutMs) {}
+
+    bool is_readable() const override { return start_ < end_ || ready(POLLIN, readTimeoutMs_); }
+    bool is_writable() const override { return ready(POLLOUT, writeTimeoutMs_); }
+
+    ssize_t read(char* ptr, size_t size) override {
+        if (start_ == end_) {
+            if (!ready(POLLIN, readTimeoutMs_)) return -1;
+            const auto n = ::recv(sock_, buffer_, sizeof buffer_, 0);
+            if (n <= 0) return n;
+            start_ = 0;
+            end_ = static_cast<std::size_t>(n);
         }
-        sockaddr_in local{};
-        socklen_t len = sizeof(local);
-        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0 || local.sin_family != AF_INET) continue;
-        sockaddr_in peer{};
-        len = sizeof(peer);
-        if (ntohs(local.sin_port) == port && ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) == 0) {
-            ::shutdown(fd, SHUT_RDWR);
-        }
+        const std::size_t n = std::min(size, end_ - start_);
+        std::memcpy(ptr, buffer_ + start_, n);
+        start_ += n;
+        return static_cast<ssize_t>(n);
     }
+
+    ssize_t write(const char* ptr, size_t size) override {
+        if (!is_writable()) return -1;
+        return ::send(sock_, ptr, static_cast<int>(size), MSG_NOSIGNAL);
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { address(::getsockname, ip, port); }
+    socket_t socket() const override { return sock_; }
+
+    // Waits for the next request's first bytes, in slices that look at `stopping` between them: false when the
+    // connection ends or the server stops first, or when `timeout` passes.
+    bool awaitRequest(std::chrono::seconds timeout, const std::atomic<bool>& stopping) const {
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
+        while (!stopping) {
+            if (start_ < end_ || ready(POLLIN, 50)) return true;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
+        }
+        return false;
+    }
+
+private:
+    bool ready(short events, int timeoutMs) const {
+        pollfd fd{sock_, events, 0};
+        return ::poll(&fd, 1, timeoutMs) > 0;
+    }
+
+    template <typename Query>
+    void address(Query query, std::string& ip, int& port) const {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        char text[NI_MAXHOST] = "";
+        if (query(sock_, reinterpret_cast<sockaddr*>(&address), &length) != 0 ||
+            ::getnameinfo(reinterpret_cast<const sockaddr*>(&address), length, text, sizeof text, nullptr, 0,
+                          NI_NUMERICHOST) != 0) {
+            return;
+        }
+        port = ntohs(address.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(address).sin6_port
+                                                   : reinterpret_cast<const sockaddr_in&>(address).sin_port);
+        ip = text;
+    }
+
+    socket_t sock_;
+    int readTimeoutMs_;
+    int writeTimeoutMs_;
+    char buffer_[4096];
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+};
+
+int milliseconds(time_t seconds, time_t microseconds) {
+    return static_cast<int>(seconds * 1000 + microseconds / 1000);
 }
 }  // namespace
+
+// The library's loop over a connection's requests, but for its wait for a next request, which ends as the server
+// stops instead of at the end of the keep-alive time.
+bool ConnectionTrackingServer::process_and_close_socket(socket_t sock) {
+    {
+        std::lock_guard lock(socketsMutex_);
+        if (closing_) ::shutdown(sock, SHUT_RDWR);
+        sockets_.insert(sock);
+    }
+    ConnectionStream stream(sock, milliseconds(read_timeout_sec_, read_timeout_usec_),
+                            milliseconds(write_timeout_sec_, write_timeout_usec_));
+    bool served = false;
+    for (std::size_t left = keep_alive_max_count_;
+         left > 0 && stream.awaitRequest(std::chrono::seconds(keep_alive_timeout_sec_), closing_); --left) {
+        bool closed = false;
+        served = process_request(stream, left == 1, closed, nullptr);
+        if (!served || closed) break;
+    }
+    // Closed under the lock, so that closeConnections never shuts down a number given to another file.
+    std::lock_guard lock(socketsMutex_);
+    sockets_.erase(sock);
+    ::shutdown(sock, SHUT_RDWR);
+    base::sys::closeSocket(sock);
+    return served;
+}
+
+void ConnectionTrackingServer::closeConnections() {
+    std::lock_guard lock(socketsMutex_);
+    closing_ = true;
+    for (const socket_t sock : sockets_) ::shutdown(sock, SHUT_RDWR);
+}
+
 
 FakePlatform::~FakePlatform() {
     stop();
@@ -143,7 +273,7 @@ FakePlatform::~FakePlatform() {
 
 void FakePlatform::stop() {
     server_.stop();
-    shutdownAcceptedSockets(port_);
+    server_.closeConnections();
     if (thread_.joinable()) thread_.join();
 }
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -51,6 +52,22 @@ struct Reply {
 
 using Handler = std::function<Reply(const RecordedRequest&)>;
 
+// The library's server, with the connections it serves kept in view: the library lets an idle kept-alive
+// connection hold its worker until the keep-alive time runs out, even once the server stops, and
+// closeConnections ends those waits at once.
+class ConnectionTrackingServer : public httplib::Server {
+public:
+    // Shuts down every connection under way and each one accepted from now on; their workers end.
+    void closeConnections();
+
+private:
+    bool process_and_close_socket(socket_t sock) override;
+
+    std::mutex socketsMutex_;
+    std::set<socket_t> sockets_;
+    std::atomic<bool> closing_{false};
+};
+
 // A scripted fake of the platform's HTTP services on 127.0.0.1 with an ephemeral port. Routes are chosen by method
 // and path, exact routes before prefix routes; an unrouted request gets 404. Every request is recorded.
 class FakePlatform {
@@ -96,7 +113,7 @@ public:
 private:
     void handle(const httplib::Request& req, httplib::Response& res);
 
-    httplib::Server server_;
+    ConnectionTrackingServer server_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;

@@ -83,11 +83,9 @@ struct Script {
     }
 };
 
-// Virtual time steps small enough for a schedule to be checked, and the tolerance that remains. Virtual time runs on
-// by a step per turn of the driver while a request travels in real time, so a smaller step keeps a slow request on a
-// loaded machine from shortening the pause after it.
-constexpr std::chrono::microseconds Fine{5};
-constexpr long Slack = 150;
+// Virtual time moves on only to the timers due within this bound (the polls' pauses and their soft limits), never while
+// a request is on the wire: the schedules below are exact on any machine.
+constexpr std::chrono::seconds Timers{10};
 
 struct AdminApiTest : testing::FacadeFixture {
     std::vector<std::string> invalidated;
@@ -147,20 +145,12 @@ TEST_F(AdminApiTest, CreateWaitsForTheStatusThenForTheConfigurationThroughRefusa
     auto reads =
         script("GET", "/result/c1", {Reply::json("no", 403), Reply::json("no", 403), Reply::json(catalogDoc("fresh"))});
 
-    auto created = drive(admin->createCatalog(writable("fresh")), Fine);
+    auto created = driveTimers(admin->createCatalog(writable("fresh")), Timers);
     EXPECT_EQ(created.get().toString(), "zri:ostrel:data:::fresh");
     EXPECT_EQ(statusPolls->calls(), 4u);
     EXPECT_EQ(reads->calls(), 3u);
-    // Status polls from 100 ms, growing fivefold up to the interval (1 s). Virtual time also passes while a
-    // request is on the wire, so each pause is near its step at least and below the next step of another schedule.
-    auto p = statusPolls->pauses();
-    ASSERT_EQ(p.size(), 3u);
-    EXPECT_GE(p[0], 100 - Slack);
-    EXPECT_LT(p[0], 500);
-    EXPECT_GE(p[1], 500 - Slack);
-    EXPECT_LT(p[1], 1000);
-    EXPECT_GE(p[2], 1000 - Slack);
-    EXPECT_LT(p[2], 2500);
+    // Status polls from 100 ms, growing fivefold up to the interval (1 s).
+    EXPECT_EQ(statusPolls->pauses(), (std::vector<long>{100, 500, 1000}));
     EXPECT_EQ(drops(), std::vector<std::string>{"zri:ostrel:data:::fresh"});
     EXPECT_TRUE(logs.has("creating catalog fresh on status url '" + link("/status/c1") + "'"));
     EXPECT_TRUE(logs.has("creating catalog fresh status is pending"));
@@ -223,7 +213,7 @@ TEST_F(AdminApiTest, AStatusThatStaysPendingIsReportedAsATimeOut) {
     fake.on("DELETE", Demo, Reply::json(R"({"href":")" + link("/status/d") + R"("})", 202));
     auto polls = script("GET", "/status/d", {Reply::json(status("pending"))});
     auto f = admin->deleteCatalog(catalog);
-    drive(f, Fine);
+    driveTimers(f, Timers);
     auto message = failure(f);
     EXPECT_EQ(message,
               "deleting catalog zri:ostrel:data:::demo is still pending after 4 seconds "
@@ -247,7 +237,7 @@ TEST_F(AdminApiTest, TheConfigurationWaitEndsOnAnythingButARefusalAndGivesUpAfte
     rebuild();
     auto refused = script("GET", "/result/c", {Reply::json("no", 403)});
     auto f = admin->createCatalog(writable("fresh"));
-    drive(f, Fine);
+    driveTimers(f, Timers);
     try {
         f.get();
         ADD_FAILURE() << "no failure";

@@ -83,14 +83,8 @@ public:
         {
             std::lock_guard lock(mutex_);
             times_.push_back(clock_->now());
-            ++readsInFlight_;
         }
-        auto read = real_->getPublication(zri, s, id);
-        read.onComplete([this](const Future<model::Publication>&) {
-            std::lock_guard lock(mutex_);
-            --readsInFlight_;
-        });
-        return read;
+        return real_->getPublication(zri, s, id);
     }
     Future<Unit> closePublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
         return real_->closePublication(zri, s, id);
@@ -116,10 +110,6 @@ public:
         std::lock_guard lock(mutex_);
         return mostInFlight_;
     }
-    int readsInFlight() const {
-        std::lock_guard lock(mutex_);
-        return readsInFlight_;
-    }
     std::vector<base::runtime::SteadyTime> times() const {
         std::lock_guard lock(mutex_);
         return times_;
@@ -132,7 +122,6 @@ private:
     std::vector<base::runtime::SteadyTime> times_;
     int inFlight_ = 0;
     int mostInFlight_ = 0;
-    int readsInFlight_ = 0;
 };
 
 // The real ingest client, with the clock's time of every upload recorded as it starts.
@@ -186,13 +175,15 @@ struct PublishApiTest : testing::FacadeFixture {
     }
 
     // Answers the publication's status reads with `states` in turn (the last one from then on), recording the
-    // clock's time of each read.
-    std::shared_ptr<std::vector<base::runtime::SteadyTime>> scriptStates(std::vector<std::string> states) {
+    // clock's time of each read; each answer moves the clock on by `takes` first (a read that takes that long).
+    std::shared_ptr<std::vector<base::runtime::SteadyTime>> scriptStates(std::vector<std::string> states,
+                                                                         std::chrono::nanoseconds takes = {}) {
         auto times = std::make_shared<std::vector<base::runtime::SteadyTime>>();
         auto mutex = std::make_shared<std::mutex>();
-        fake.on("GET", publish + "/publications/pub-1", [this, states, times, mutex](const RecordedRequest&) {
+        fake.on("GET", publish + "/publications/pub-1", [this, states, times, mutex, takes](const RecordedRequest&) {
             std::lock_guard lock(*mutex);
             times->push_back(clock->now());
+            if (takes.count() > 0) clock->advance(takes);
             const auto& s = states[std::min(times->size(), states.size()) - 1];
             return Reply::json(publicationJson(s));
         });
@@ -313,33 +304,20 @@ TEST_F(PublishApiTest, AtMostTenGroupsOfALayerAreInFlight) {
 
 TEST_F(PublishApiTest, StatusReadsFollowTheScheduleFromTheStartOfEachRead) {
     scriptOpenAndClose();
-    scriptStates({"submitted", "submitted", "submitted", "submitted", "submitted", "succeeded"});
+    // Every read takes 300 ms of virtual time at the platform and none on its way there and back: the clock moves on
+    // only inside a read and to the next read's timer, however long a loaded machine takes for the hops between.
+    constexpr auto readTime = 300ms;
+    scriptStates({"submitted", "submitted", "submitted", "submitted", "submitted", "succeeded"}, readTime);
     auto recorder = std::make_shared<StatusReadTimes>(services.publishService, clock);
     services.publishService = recorder;
-    // The clock moves on in small steps while a read is on the wire or the next one's timer is pending, and stands
-    // still while a task is on its way between them (a fired timer's read not yet started, an answer not yet
-    // followed by the next timer): however long a loaded machine takes for those hops, the clock does not move.
-    auto f = api()->completeBatch(model::BatchToken{"pub-1"});
-    const bool completed = ::support::pollUntil([&] {
-        if (f.isReady()) return true;
-        if (recorder->readsInFlight() > 0 || runtime.scheduler().pending() > 0 || recorder->times().empty())
-            clock->advance(50us);
-        runtime.scheduler().settle();
-        return false;
-    });
-    ASSERT_TRUE(completed);
+    auto f = driveTimers(api()->completeBatch(model::BatchToken{"pub-1"}), 20s);
     EXPECT_EQ(textOf(f.error()), "no failure");
     const auto reads = recorder->times();
     ASSERT_EQ(reads.size(), 6u);
-    // Each gap runs from the start of one read to the start of the next: at least nine tenths of its interval and
-    // short of the next larger one: 100 ms, 1 s, 10 s, then 15 s.
-    const std::vector<std::chrono::milliseconds> expected = {100ms, 1s, 10s, 15s, 15s};
-    const std::vector<std::chrono::milliseconds> nextLarger = {1s, 10s, 15s, 20s, 20s};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const auto gap = reads[i + 1] - reads[i];
-        EXPECT_GE(gap, expected[i] * 9 / 10) << i;
-        EXPECT_LT(gap, nextLarger[i]) << i;
-    }
+    // Each gap runs from the start of one read to the start of the next: 100 ms, 1 s, 10 s, then 15 s, with the
+    // read's own time inside it (the first read outlasts its interval, so the next one follows it at once).
+    const std::vector<std::chrono::milliseconds> expected = {readTime, 1s, 10s, 15s, 15s};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(reads[i + 1] - reads[i], expected[i]) << i;
 }
 
 TEST_F(PublishApiTest, APublicationThatNeverEndsTimesOutAndIsCancelled) {
@@ -349,9 +327,9 @@ TEST_F(PublishApiTest, APublicationThatNeverEndsTimesOutAndIsCancelled) {
     fake.on("DELETE", publish + "/publications/pub-1", Reply::json("", 204));
     auto recorder = std::make_shared<StatusReadTimes>(services.publishService, clock);
     services.publishService = recorder;
-    auto done = drive(api()->publishBatch2(1, std::vector<std::string>{"ver"}, {},
-                                           std::make_shared<CommitPartitionList>(std::vector<CommitPartition>{})),
-                      100us);
+    auto done = driveTimers(api()->publishBatch2(1, std::vector<std::string>{"ver"}, {},
+                                                 std::make_shared<CommitPartitionList>(std::vector<CommitPartition>{})),
+                            20s);
     ASSERT_TRUE(done.error());
     EXPECT_THROW(std::rethrow_exception(done.error()), base::runtime::TimeoutException);
     const std::string message = textOf(done.error());
@@ -371,7 +349,7 @@ TEST_F(PublishApiTest, RetriableReadFailuresStopAtTheDeadline) {
     services.settings.commitPollTimeout = FiniteDuration(1, TimeUnit::Minutes);
     scriptOpenAndClose();
     fake.on("GET", publish + "/publications/pub-1", Reply::json("{}", 503));
-    auto done = drive(api()->completeBatch(model::BatchToken{"pub-1"}), 1ms);
+    auto done = driveTimers(api()->completeBatch(model::BatchToken{"pub-1"}), 1min);
     ASSERT_TRUE(done.error());
     EXPECT_THROW(std::rethrow_exception(done.error()), base::runtime::TimeoutException);
     EXPECT_NE(textOf(done.error()).find("last failure: "), std::string::npos) << textOf(done.error());
@@ -382,7 +360,7 @@ TEST_F(PublishApiTest, RetriableReadFailuresStopAtTheDeadline) {
     fake.on("GET", publish + "/publications/pub-1", [reads](const RecordedRequest&) {
         return ++*reads == 1 ? Reply::json("{}", 503) : Reply::json(publicationJson("succeeded"));
     });
-    auto recovered = drive(api()->completeBatch(model::BatchToken{"pub-1"}), 1ms);
+    auto recovered = driveTimers(api()->completeBatch(model::BatchToken{"pub-1"}), 1min);
     EXPECT_EQ(textOf(recovered.error()), "no failure");
     EXPECT_EQ(reads->load(), 2);
 }

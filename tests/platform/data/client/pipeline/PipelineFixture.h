@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -103,10 +104,43 @@ inline base::config::Config executorSection(int maxConnections = 16, int maxOpen
         .resolve();
 }
 
+// The fixture's manual clock as its runtime sees it, with the deadlines that the runtime's threads wait for kept in
+// view (the scheduler's next timer: a retry's pause, a poll's interval, a request's time-out).
+class TimerClock final : public base::runtime::Clock {
+public:
+    explicit TimerClock(std::shared_ptr<base::runtime::ManualClock> clock) : clock_(std::move(clock)) {}
+    base::runtime::SteadyTime now() const override { return clock_->now(); }
+    base::runtime::WallTime wallNow() const override { return clock_->wallNow(); }
+    bool waitUntil(std::unique_lock<std::mutex>& lock, const std::shared_ptr<base::runtime::Waitable>& w,
+                   base::runtime::SteadyTime deadline, const std::function<bool()>& pred) override {
+        std::multiset<base::runtime::SteadyTime>::iterator entry;
+        {
+            std::lock_guard guard(mutex_);
+            entry = deadlines_.insert(deadline);
+        }
+        const bool result = clock_->waitUntil(lock, w, deadline, pred);
+        std::lock_guard guard(mutex_);
+        deadlines_.erase(entry);
+        return result;
+    }
+    // The earliest deadline waited for, if a thread waits.
+    std::optional<base::runtime::SteadyTime> nextDeadline() const {
+        std::lock_guard guard(mutex_);
+        if (deadlines_.empty()) return std::nullopt;
+        return *deadlines_.begin();
+    }
+
+private:
+    std::shared_ptr<base::runtime::ManualClock> clock_;
+    mutable std::mutex mutex_;
+    std::multiset<base::runtime::SteadyTime> deadlines_;
+};
+
 // A runtime on a manual clock, a fake platform that answers the lookup, and a handler over the real executor.
 struct PipelineFixture : ::testing::Test {
     std::shared_ptr<base::runtime::ManualClock> clock = std::make_shared<base::runtime::ManualClock>();
-    base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-test", clock, 4}};
+    std::shared_ptr<TimerClock> timers = std::make_shared<TimerClock>(clock);
+    base::runtime::Runtime runtime{base::runtime::RuntimeOptions{"qev-test", timers, 4}};
     ClientExecutionContext ctx = ClientExecutionContext::apply(runtime);
     support::FakePlatform fake;
     SafeLogCapture logs;
@@ -150,6 +184,23 @@ struct PipelineFixture : ::testing::Test {
         const bool completed = ::support::pollUntil([&] {
             if (f.isReady()) return true;
             clock->advance(step);
+            runtime.scheduler().settle();
+            return false;
+        });
+        if (!completed) ADD_FAILURE() << "future did not complete";
+        return f;
+    }
+
+    // Moves the manual clock straight to the next timer due within `horizon` whenever one is waited for, and holds it
+    // still while only later ones are (a request on the wire waits for its time-out alone): virtual time passes only
+    // between the requests, so what a test counts or measures on it does not depend on how long a request takes.
+    template <class T>
+    base::runtime::Future<T> driveTimers(base::runtime::Future<T> f, std::chrono::nanoseconds horizon) {
+        const bool completed = ::support::pollUntil([&] {
+            if (f.isReady()) return true;
+            const auto now = clock->now();
+            const auto next = timers->nextDeadline();
+            if (next && *next > now && *next - now <= horizon) clock->advance(*next - now);
             runtime.scheduler().settle();
             return false;
         });

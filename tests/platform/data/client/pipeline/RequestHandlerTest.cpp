@@ -173,7 +173,8 @@ TEST_F(RequestHandlerTest, DeadlineStopsAndTheMessageQuotesTheHistory) {
     auto record = std::make_shared<TestRest>();
     record->deadline = FiniteDuration::seconds(120);
     RequestTemplate t(catalog, record);
-    auto f = drive(handler->executeRequest(t, settings()), 5ms);
+    // Virtual time passes only in the pauses between the attempts, however long an attempt takes on the wire.
+    auto f = driveTimers(handler->executeRequest(t, settings()), 1min);
     ASSERT_TRUE(f.error());
     EXPECT_GT(dataRequests().size(), 2u);
     try {
