@@ -45,7 +45,7 @@ TEST(IdentityRecords, InclusionRulesStartValuesAndReadOnlyFields) {
     support::checkCases({
         {"create request: only a name",
          [] {
-             return sent(auth::CreateAppRequest{{}, "app"});
+             return sent(auth::CreateAppRequest{{{}, "app"}});
          },
          R"({"name":"app"})"},
         {"create request: a required name never set is written as null", [] { return sent(auth::CreateAppRequest{}); },
