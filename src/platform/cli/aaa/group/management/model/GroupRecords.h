@@ -22,43 +22,21 @@ namespace ostrel::platform::cli::aaa::group::management::model {
 using records::jsonFormat;
 
 // One sign-in method that a realm allows.
-struct CompactRealmInfoAllowedLogins {
+struct CompactRealmInfoAllowedLogins : project::management::model::AllowedLoginFields {
     static constexpr std::string_view className = "CompactRealmInfoAllowedLogins";
-    enum class MethodEnum { PASSWORD, SAML, MTLS };
-    BOOST_DESCRIBE_NESTED_ENUM(MethodEnum, PASSWORD, SAML, MTLS)
-    friend constexpr auto enumWireTexts(MethodEnum) {
-        using M = MethodEnum;
-        return base::text::wireTexts<M>({{M::PASSWORD, "password"}, {M::SAML, "saml"}, {M::MTLS, "mtls"}});
-    }
-
     static constexpr std::string_view jsonAlwaysWritten[] = {"method"};
-    std::optional<MethodEnum> method;
-    std::optional<std::string> url;  // HTTPS callback; the service wants it for "saml"
     bool operator==(const CompactRealmInfoAllowedLogins&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (), (method, url))
+BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (project::management::model::AllowedLoginFields), ())
 
 // A realm in short. `realmId`, `realm` and `name` are read-only.
-struct CompactRealmInfo {
+struct CompactRealmInfo : project::management::model::CompactRealmInfoFields<CompactRealmInfoAllowedLogins> {
     static constexpr std::string_view className = "CompactRealmInfo";
-    enum class RealmTypeEnum { QEV, AUTO, CONSUMER };
-    BOOST_DESCRIBE_NESTED_ENUM(RealmTypeEnum, QEV, AUTO, CONSUMER)
-    friend constexpr auto enumWireTexts(RealmTypeEnum) {
-        using R = RealmTypeEnum;
-        return base::text::wireTexts<R>({{R::QEV, "qev"}, {R::AUTO, "auto"}, {R::CONSUMER, "consumer"}});
-    }
-
     static constexpr std::string_view jsonAlwaysWritten[] = {"realmId", "realm", "name", "inviteOnly", "enabled"};
-    std::optional<std::string> realmId;
-    std::optional<std::string> realm;
-    std::optional<std::string> name;
-    std::optional<RealmTypeEnum> realmType;
-    std::optional<bool> inviteOnly;
-    std::optional<bool> enabled;
-    std::optional<std::vector<CompactRealmInfoAllowedLogins>> allowedLogins;
     bool operator==(const CompactRealmInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (), (realmId, realm, name, realmType, inviteOnly, enabled, allowedLogins))
+BOOST_DESCRIBE_STRUCT(CompactRealmInfo,
+                      (project::management::model::CompactRealmInfoFields<CompactRealmInfoAllowedLogins>), ())
 
 // A group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`.
 struct Group {
