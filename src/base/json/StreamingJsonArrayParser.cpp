@@ -311,43 +311,34 @@ private:
 
 }  // namespace detail
 
+namespace detail {
+
+StreamingParser::StreamingParser(std::unique_ptr<StreamingCore> core) : core_(std::move(core)) {}
+StreamingParser::~StreamingParser() = default;
+void StreamingParser::write(std::string_view chunk) {
+    core_->write(chunk);
+}
+void StreamingParser::finish() {
+    core_->finish();
+}
+bool StreamingParser::done() const {
+    return core_->done();
+}
+std::size_t StreamingParser::elementCount() const {
+    return core_->count();
+}
+
+}  // namespace detail
+
 StreamingJsonArrayParser::StreamingJsonArrayParser(ElementHandler onElement)
-    : core_(std::make_unique<detail::StreamingCore>(
+    : StreamingParser(std::make_unique<detail::StreamingCore>(
           false,
           [onElement = std::move(onElement)](std::string_view, boost::json::value element) {
               onElement(std::move(element));
           },
           nullptr)) {}
 
-StreamingJsonArrayParser::~StreamingJsonArrayParser() = default;
-void StreamingJsonArrayParser::write(std::string_view chunk) {
-    core_->write(chunk);
-}
-void StreamingJsonArrayParser::finish() {
-    core_->finish();
-}
-bool StreamingJsonArrayParser::done() const {
-    return core_->done();
-}
-std::size_t StreamingJsonArrayParser::elementCount() const {
-    return core_->count();
-}
-
 StreamingJsonObjectParser::StreamingJsonObjectParser(ElementHandler onElement, MemberHandler onMember)
-    : core_(std::make_unique<detail::StreamingCore>(true, std::move(onElement), std::move(onMember))) {}
-
-StreamingJsonObjectParser::~StreamingJsonObjectParser() = default;
-void StreamingJsonObjectParser::write(std::string_view chunk) {
-    core_->write(chunk);
-}
-void StreamingJsonObjectParser::finish() {
-    core_->finish();
-}
-bool StreamingJsonObjectParser::done() const {
-    return core_->done();
-}
-std::size_t StreamingJsonObjectParser::elementCount() const {
-    return core_->count();
-}
+    : StreamingParser(std::make_unique<detail::StreamingCore>(true, std::move(onElement), std::move(onMember))) {}
 
 }  // namespace base::json

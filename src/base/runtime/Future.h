@@ -297,10 +297,8 @@ public:
                 return Future<U>::failed(std::current_exception());
             }
         }
-        Promise<U> next;
-        auto out = next.future();
-        onComplete(
-            [next = std::make_shared<Promise<U>>(std::move(next)), f = std::forward<F>(f)](const Future& self) mutable {
+        return then<U>(
+            [f = std::forward<F>(f)](const Future& self, const std::shared_ptr<Promise<U>>& next) mutable {
                 if (auto e = self.error()) {
                     next->setException(e);
                 } else {
@@ -308,7 +306,6 @@ public:
                 }
             },
             executor);
-        return out;
     }
 
     // A future of the future that `f(value)` returns.
@@ -330,32 +327,23 @@ public:
                 return FU::failed(std::current_exception());
             }
         }
-        Promise<U> next;
-        auto out = next.future();
-        onComplete(
-            [next = std::make_shared<Promise<U>>(std::move(next)), f = std::forward<F>(f)](const Future& self) mutable {
+        return then<U>(
+            [f = std::forward<F>(f)](const Future& self, const std::shared_ptr<Promise<U>>& next) mutable {
                 if (auto e = self.error()) {
                     next->setException(e);
-                    return;
-                }
-                try {
-                    f(self.state_->value.value()).forwardTo(next);
-                } catch (...) {
-                    next->setException(std::current_exception());
+                } else {
+                    forwardReturned([&] { return f(self.state_->value.value()); }, next);
                 }
             },
             executor);
-        return out;
     }
 
     // On failure, a future of `f(error)` (which may throw to keep or replace the failure).
     template <class F>
     Future recover(F&& f, Executor& executor = InlineExecutor::instance()) const {
         if (completedInline(executor) && !state_->error) return *this;
-        Promise<T> next;
-        auto out = next.future();
-        onComplete(
-            [next = std::make_shared<Promise<T>>(std::move(next)), f = std::forward<F>(f)](const Future& self) mutable {
+        return then<T>(
+            [f = std::forward<F>(f)](const Future& self, const std::shared_ptr<Promise<T>>& next) mutable {
                 if (auto e = self.error()) {
                     next->setWith([&] { return f(e); });
                 } else {
@@ -363,30 +351,21 @@ public:
                 }
             },
             executor);
-        return out;
     }
 
     // On failure, the future that `f(error)` returns.
     template <class F>
     Future recoverWith(F&& f, Executor& executor = InlineExecutor::instance()) const {
         if (completedInline(executor) && !state_->error) return *this;
-        Promise<T> next;
-        auto out = next.future();
-        onComplete(
-            [next = std::make_shared<Promise<T>>(std::move(next)), f = std::forward<F>(f)](const Future& self) mutable {
-                auto e = self.error();
-                if (!e) {
+        return then<T>(
+            [f = std::forward<F>(f)](const Future& self, const std::shared_ptr<Promise<T>>& next) mutable {
+                if (auto e = self.error()) {
+                    forwardReturned([&] { return f(e); }, next);
+                } else {
                     next->setValue(self.state_->value.value());
-                    return;
-                }
-                try {
-                    f(e).forwardTo(next);
-                } catch (...) {
-                    next->setException(std::current_exception());
                 }
             },
             executor);
-        return out;
     }
 
     // This future, failed with TimeoutException("<message>") when it has not completed within
@@ -423,6 +402,26 @@ private:
     // Completed, and its continuations would run here and now: they can run without being queued.
     bool completedInline(const Executor& executor) const {
         return &executor == &InlineExecutor::instance() && state_->finished.load(std::memory_order_acquire);
+    }
+
+    // A future of U that `step(self, next)` completes once this one has completed, run on the executor.
+    template <class U, class Step>
+    Future<U> then(Step&& step, Executor& executor) const {
+        auto next = std::make_shared<Promise<U>>();
+        auto out = next->future();
+        onComplete([next, step = std::forward<Step>(step)](const Future& self) mutable { step(self, next); },
+                   executor);
+        return out;
+    }
+
+    // Completes `next` with the future that `produce()` returns, or with what it throws.
+    template <class Produce, class U>
+    static void forwardReturned(Produce&& produce, const std::shared_ptr<Promise<U>>& next) {
+        try {
+            produce().forwardTo(next);
+        } catch (...) {
+            next->setException(std::current_exception());
+        }
     }
 
     const T& result() const {

@@ -47,7 +47,8 @@ private:
     // A field whose key the file lacks stays absent, unless the record keeps its starting value (`jsonDefaults`).
     template <class Record>
     static void clearMissing(Record& record, const boost::json::object& json) {
-        using Members = boost::describe::describe_members<Record, boost::describe::mod_public>;
+        using Members =
+            boost::describe::describe_members<Record, boost::describe::mod_public | boost::describe::mod_inherited>;
         boost::mp11::mp_for_each<Members>([&](auto member) {
             auto& field = record.*member.pointer;
             if constexpr (requires { field.reset(); }) {

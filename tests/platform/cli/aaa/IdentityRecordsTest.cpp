@@ -45,7 +45,7 @@ TEST(IdentityRecords, InclusionRulesStartValuesAndReadOnlyFields) {
     support::checkCases({
         {"create request: only a name",
          [] {
-             return sent(auth::CreateAppRequest{{}, "app"});
+             return sent(auth::CreateAppRequest{{{}, "app"}});
          },
          R"({"name":"app"})"},
         {"create request: a required name never set is written as null", [] { return sent(auth::CreateAppRequest{}); },
@@ -75,7 +75,7 @@ TEST(IdentityRecords, InclusionRulesStartValuesAndReadOnlyFields) {
          R"({"id":null,"secret":null,"type":null})"},
         {"update secret: only the name",
          [] {
-             return sent(auth::UpdateSecretRequest{{}, {}, {}, "n"});
+             return sent(auth::UpdateSecretRequest{{{}, {}, {}, "n"}});
          },
          R"({"name":"n"})"},
         {"trusted domains travel under data",
@@ -203,7 +203,7 @@ TEST(IdentityRecords, TextFormsMaskSecretsThatTheJsonFormCarries) {
     EXPECT_NE(text(key).find("    apiKeyId: ****\n"), std::string::npos);
     EXPECT_NE(sent(key).find("plain-key-value"), std::string::npos);
 
-    auth::CreateSecretRequest secret{"s1", "Y29udGVudHM", auth::CreateSecretRequest::TypeEnum::AWS};
+    auth::CreateSecretRequest secret{{"s1"}, {"Y29udGVudHM", auth::CreateSecretRequest::TypeEnum::AWS}};
     EXPECT_EQ(text(secret).find("Y29udGVudHM"), std::string::npos);
     EXPECT_NE(text(secret).find("    type: aws\n"), std::string::npos);
     auth::UpdateSecretRequest update;

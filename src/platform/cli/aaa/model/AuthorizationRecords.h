@@ -14,19 +14,26 @@ namespace ostrel::platform::cli::aaa::model {
 
 using records::jsonFormat;
 
-// The app as the authorization service knows it (not the authentication service's App).
-struct App {
-    static constexpr std::string_view className = "App";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"status"};
+// The fields of an app in an authorization, here and in the sharing service's answers.
+struct AuthorizedAppFields {
+    using FieldSetOf = AuthorizedAppFields;
     std::optional<std::string> clientId;
     std::optional<std::string> name;
     std::optional<std::string> description;
     std::optional<std::string> status;
     std::optional<std::string> zri;
     std::optional<std::string> realm;
+    bool operator==(const AuthorizedAppFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AuthorizedAppFields, (), (clientId, name, description, status, zri, realm))
+
+// The app as the authorization service knows it (not the authentication service's App).
+struct App : AuthorizedAppFields {
+    static constexpr std::string_view className = "App";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"status"};
     bool operator==(const App&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(App, (), (clientId, name, description, status, zri, realm))
+BOOST_DESCRIBE_STRUCT(App, (AuthorizedAppFields), ())
 
 // One permission; `id` begins with "PERM-", `effect` is "Allow" or "Deny".
 struct PermissionsResponse {
@@ -43,7 +50,7 @@ struct PermissionsResponse {
 };
 BOOST_DESCRIBE_STRUCT(PermissionsResponse, (), (id, effect, action, resource, serviceId, contractId, customerId))
 
-// One policy contract inside a plan link.
+// One policy contract inside a plan link (the sharing service's too).
 struct Policy {
     static constexpr std::string_view className = "Policy";
     static constexpr std::string_view jsonAlwaysWritten[] = {"policyId"};

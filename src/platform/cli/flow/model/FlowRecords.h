@@ -93,76 +93,74 @@ struct FlowOperationSummary {
 };
 BOOST_DESCRIBE_STRUCT(FlowOperationSummary, (), (zri, versionId, operationId, operationType, state, creator, created))
 
-// A version of a pattern in a list.
-struct FlowPatternVersionSummary {
-    static constexpr std::string_view className = "FlowPatternVersionSummary";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"versionId", "creator", "created"};
+// The fields of a version of a flow or a pattern in a list.
+struct VersionSummaryFields {
+    using FieldSetOf = VersionSummaryFields;
     std::optional<std::string> comments;
     std::optional<std::string> documentation;
     std::optional<std::string> thumbnail;
     std::optional<std::string> versionId;
     std::optional<std::string> creator;
     std::optional<DateTime> created;
+    bool operator==(const VersionSummaryFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(VersionSummaryFields, (), (comments, documentation, thumbnail, versionId, creator, created))
+
+// A version of a pattern in a list.
+struct FlowPatternVersionSummary : VersionSummaryFields {
+    static constexpr std::string_view className = "FlowPatternVersionSummary";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"versionId", "creator", "created"};
     bool operator==(const FlowPatternVersionSummary&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowPatternVersionSummary, (), (comments, documentation, thumbnail, versionId, creator, created))
+BOOST_DESCRIBE_STRUCT(FlowPatternVersionSummary, (VersionSummaryFields), ())
 
 // A version of a flow in a list; the three lists are there only when the list was asked for them
 // (withDeployments, withUndeployments, withOperations).
-struct FlowVersionSummary {
+struct FlowVersionSummary : VersionSummaryFields {
     static constexpr std::string_view className = "FlowVersionSummary";
     static constexpr std::string_view jsonAlwaysWritten[] = {"versionId", "creator", "created"};
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
-    std::optional<std::string> versionId;
-    std::optional<std::string> creator;
-    std::optional<DateTime> created;
     std::optional<std::vector<FlowDeploymentSummary>> deployments;
     std::optional<std::vector<FlowUndeploymentSummary>> undeployments;
     std::optional<std::vector<FlowOperationSummary>> operations;
     bool operator==(const FlowVersionSummary&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowVersionSummary, (),
-                      (comments, documentation, thumbnail, versionId, creator, created, deployments, undeployments,
-                       operations))
+BOOST_DESCRIBE_STRUCT(FlowVersionSummary, (VersionSummaryFields), (deployments, undeployments, operations))
+
+// The fields of a flow version's content given in full, for an update or a new flow.
+struct FlowContentFields {
+    using FieldSetOf = FlowContentFields;
+    std::optional<std::string> comments;
+    std::optional<std::string> documentation;
+    std::optional<std::string> thumbnail;
+    std::optional<std::vector<FlowResource>> resources = std::vector<FlowResource>{};
+    std::optional<FlowTopology> topology;
+    std::optional<RuntimeConfigurationForm> runtimeConfiguration;
+    bool operator==(const FlowContentFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowContentFields, (),
+                      (comments, documentation, thumbnail, resources, topology, runtimeConfiguration))
 
 // The content of a flow version given in full: what a flow definition file holds for an update.
-struct FlowUpdateContent {
+struct FlowUpdateContent : FlowContentFields {
     static constexpr std::string_view className = "FlowUpdateContent";
     static constexpr std::string_view jsonAlwaysWritten[] = {"resources"};
     static constexpr std::string_view jsonDefaults[] = {"resources"};
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
-    std::optional<std::vector<FlowResource>> resources = std::vector<FlowResource>{};
-    std::optional<FlowTopology> topology;
-    std::optional<RuntimeConfigurationForm> runtimeConfiguration;
     bool operator==(const FlowUpdateContent&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowUpdateContent, (),
-                      (comments, documentation, thumbnail, resources, topology, runtimeConfiguration))
+BOOST_DESCRIBE_STRUCT(FlowUpdateContent, (FlowContentFields), ())
 
 // The content of a new flow (or pattern) given in full: what a flow definition file holds. Without `id` the service
 // makes one from `name`.
-struct FlowCreateContent {
+struct FlowCreateContent : FlowContentFields {
     static constexpr std::string_view className = "FlowCreateContent";
     static constexpr std::string_view jsonAlwaysWritten[] = {"resources", "name"};
     static constexpr std::string_view jsonDefaults[] = {"resources"};
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
-    std::optional<std::vector<FlowResource>> resources = std::vector<FlowResource>{};
-    std::optional<FlowTopology> topology;
-    std::optional<RuntimeConfigurationForm> runtimeConfiguration;
     std::optional<std::string> name;
     std::optional<std::string> description;
     std::optional<std::string> id;
     bool operator==(const FlowCreateContent&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowCreateContent, (),
-                      (comments, documentation, thumbnail, resources, topology, runtimeConfiguration, name, description,
-                       id))
+BOOST_DESCRIBE_STRUCT(FlowCreateContent, (FlowContentFields), (name, description, id))
 
 // A version of an existing flow (FromFlowUpdateContent) or pattern (FromFlowPatternUpdateContent) whose content the
 // service copies and converts.

@@ -9,6 +9,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/model/AuthorizationRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Bodies and answers of the sharing API. Required fields are always written, as null when absent.
@@ -110,17 +111,12 @@ struct AuthorizationResponse {
 BOOST_DESCRIBE_STRUCT(AuthorizationResponse, (),
                       (user, roles, permissions, status, creatorUserId, creatorClientId, createdTime, updatedTime))
 
-struct App {
+// The app of an authorization; unlike the authorization service, this one leaves an absent status out.
+struct App : aaa::model::AuthorizedAppFields {
     static constexpr std::string_view className = "App";
-    std::optional<std::string> clientId;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> status;
-    std::optional<std::string> zri;
-    std::optional<std::string> realm;
     bool operator==(const App&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(App, (), (clientId, name, description, status, zri, realm))
+BOOST_DESCRIBE_STRUCT(App, (aaa::model::AuthorizedAppFields), ())
 
 // A policy attached to a principal.
 struct PolicyLink {
@@ -134,14 +130,7 @@ struct PolicyLink {
 };
 BOOST_DESCRIBE_STRUCT(PolicyLink, (), (id, policyId, contractId, serviceId, allowUpdates))
 
-struct Policy {
-    static constexpr std::string_view className = "Policy";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"policyId"};
-    std::optional<std::string> policyId;
-    std::optional<std::string> contractId;
-    bool operator==(const Policy&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Policy, (), (policyId, contractId))
+using Policy = aaa::model::Policy;
 
 struct PlanLink {
     static constexpr std::string_view className = "PlanLink";

@@ -35,11 +35,7 @@ struct ToEditor {
         return editor;
     }
     UpdatableLayer operator()(const VersionedLayerType& type) const {
-        auto editor = withCommonFields<UpdatableVersionLayer>(layer);
-        editor.digest = layer.digest;
-        editor.secureHandles = type.secureHandles;
-        editor.subsetRestrictions = type.subsetRestrictions;
-        return editor;
+        return durableEditor<UpdatableVersionLayer>(type);
     }
     UpdatableLayer operator()(const StreamLayerType& type) const {
         auto editor = withCommonFields<UpdatableStreamLayer>(layer);
@@ -68,7 +64,13 @@ struct ToEditor {
         return editor;
     }
     UpdatableLayer operator()(const VolatileLayerType& type) const {
-        auto editor = withCommonFields<UpdatableVolatileLayer>(layer);
+        return durableEditor<UpdatableVolatileLayer>(type);
+    }
+
+    // The versioned and the volatile editors: the digest, secure handles and subset restrictions besides.
+    template <class Editor, class Type>
+    Editor durableEditor(const Type& type) const {
+        auto editor = withCommonFields<Editor>(layer);
         editor.digest = layer.digest;
         editor.secureHandles = type.secureHandles;
         editor.subsetRestrictions = type.subsetRestrictions;

@@ -49,8 +49,8 @@ public:
 
 protected:
     // A copy of the receiver with the field present with the value.
-    template <class T>
-    Self with(std::optional<T> Self::*field, std::optional<T> value, std::string_view fieldName) const {
+    template <class T, class Owner>
+    Self with(std::optional<T> Owner::*field, std::optional<T> value, std::string_view fieldName) const {
         require(value.has_value(), std::string(fieldName) + " cannot be null");
         Self next = static_cast<const Self&>(*this);
         next.*field = std::move(value);
@@ -80,7 +80,9 @@ public:
     bool operator==(const DurableEditorUpdates&) const = default;
 };
 
-struct UpdatableVersionLayer : DurableEditorUpdates<UpdatableVersionLayer> {
+// The fields of the versioned and the volatile editors, which hold the same ones but stay two types.
+template <class Self>
+struct DurableEditorFields : DurableEditorUpdates<Self> {
     std::optional<LayerSchema> schema;
     std::optional<DigestAlgorithm> digest;
     std::optional<std::string> name;
@@ -92,24 +94,17 @@ struct UpdatableVersionLayer : DurableEditorUpdates<UpdatableVersionLayer> {
     std::optional<bool> secureHandles;
     std::optional<bool> subsetRestrictions;
 
+    bool operator==(const DurableEditorFields&) const = default;
+};
+
+struct UpdatableVersionLayer : DurableEditorFields<UpdatableVersionLayer> {
     bool operator==(const UpdatableVersionLayer&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(UpdatableVersionLayer, (),
                       (schema, digest, name, summary, description, tags, billingTags, coverage, secureHandles,
                        subsetRestrictions))
 
-struct UpdatableVolatileLayer : DurableEditorUpdates<UpdatableVolatileLayer> {
-    std::optional<LayerSchema> schema;
-    std::optional<DigestAlgorithm> digest;
-    std::optional<std::string> name;
-    std::optional<std::string> summary;
-    std::optional<std::string> description;
-    std::optional<std::set<std::string>> tags;
-    std::optional<std::set<std::string>> billingTags;
-    std::optional<Coverage> coverage;
-    std::optional<bool> secureHandles;
-    std::optional<bool> subsetRestrictions;
-
+struct UpdatableVolatileLayer : DurableEditorFields<UpdatableVolatileLayer> {
     bool operator==(const UpdatableVolatileLayer&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(UpdatableVolatileLayer, (),

@@ -29,7 +29,7 @@ TEST(GroupManagementRecordsTest, RequiredFieldsAreWrittenAsNullAndOptionalOnesLe
          R"({"realmId":null,"realm":null,"name":null,"inviteOnly":null,"enabled":null})"},
         {"an allowed login without a method",
          [] {
-             return ordered(CompactRealmInfoAllowedLogins{{}, "https://u"});
+             return ordered(CompactRealmInfoAllowedLogins{{{}, "https://u"}});
          },
          R"({"method":null,"url":"https://u"})"},
         {"a nested realm keeps its own rule",

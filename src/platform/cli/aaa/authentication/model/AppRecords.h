@@ -43,75 +43,33 @@ constexpr auto enumWireTexts(TokenEndpointAuthMethod) {
         {{E::BASIC, "client_secret_basic"}, {E::POST, "client_secret_post"}, {E::JWT, "client_secret_jwt"}});
 }
 
-// The three list enumerations that each app record nests as types of its own.
-#define QEV_APP_SETTINGS_ENUMS                                                                                \
-    enum class AllowedRealmTypesEnum { QEV, AUTO, CONSUMER, ALL };                                            \
-    BOOST_DESCRIBE_NESTED_ENUM(AllowedRealmTypesEnum, QEV, AUTO, CONSUMER, ALL)                               \
-    friend constexpr auto enumWireTexts(AllowedRealmTypesEnum) {                                              \
-        using E = AllowedRealmTypesEnum;                                                                      \
-        return base::text::wireTexts<E>(                                                                      \
-            {{E::QEV, "qev"}, {E::AUTO, "auto"}, {E::CONSUMER, "consumer"}, {E::ALL, "all"}});                \
-    }                                                                                                         \
-    enum class AllowedScopesEnum { OPENID, EMAIL, PROFILE, PHONE };                                           \
-    BOOST_DESCRIBE_NESTED_ENUM(AllowedScopesEnum, OPENID, EMAIL, PROFILE, PHONE)                              \
-    friend constexpr auto enumWireTexts(AllowedScopesEnum) {                                                  \
-        using E = AllowedScopesEnum;                                                                          \
-        return base::text::wireTexts<E>(                                                                      \
-            {{E::OPENID, "openid"}, {E::EMAIL, "email"}, {E::PROFILE, "profile"}, {E::PHONE, "phone"}});      \
-    }                                                                                                         \
-    enum class ResponseTypesEnum { CODE, TOKEN, ID_TOKEN };                                                   \
-    BOOST_DESCRIBE_NESTED_ENUM(ResponseTypesEnum, CODE, TOKEN, ID_TOKEN)                                      \
-    friend constexpr auto enumWireTexts(ResponseTypesEnum) {                                                  \
-        using E = ResponseTypesEnum;                                                                          \
-        return base::text::wireTexts<E>({{E::CODE, "code"}, {E::TOKEN, "token"}, {E::ID_TOKEN, "id_token"}}); \
+// The client id and the settings that an app, its creation and its change share, in their order; `ClientId` is how
+// the record holds the client id. Each record nests the three list enumerations through it.
+template <class ClientId>
+struct AppSettingsFields {
+    using FieldSetOf = AppSettingsFields;
+    enum class AllowedRealmTypesEnum { QEV, AUTO, CONSUMER, ALL };
+    BOOST_DESCRIBE_NESTED_ENUM(AllowedRealmTypesEnum, QEV, AUTO, CONSUMER, ALL)
+    friend constexpr auto enumWireTexts(AllowedRealmTypesEnum) {
+        using E = AllowedRealmTypesEnum;
+        return base::text::wireTexts<E>(
+            {{E::QEV, "qev"}, {E::AUTO, "auto"}, {E::CONSUMER, "consumer"}, {E::ALL, "all"}});
+    }
+    enum class AllowedScopesEnum { OPENID, EMAIL, PROFILE, PHONE };
+    BOOST_DESCRIBE_NESTED_ENUM(AllowedScopesEnum, OPENID, EMAIL, PROFILE, PHONE)
+    friend constexpr auto enumWireTexts(AllowedScopesEnum) {
+        using E = AllowedScopesEnum;
+        return base::text::wireTexts<E>(
+            {{E::OPENID, "openid"}, {E::EMAIL, "email"}, {E::PROFILE, "profile"}, {E::PHONE, "phone"}});
+    }
+    enum class ResponseTypesEnum { CODE, TOKEN, ID_TOKEN };
+    BOOST_DESCRIBE_NESTED_ENUM(ResponseTypesEnum, CODE, TOKEN, ID_TOKEN)
+    friend constexpr auto enumWireTexts(ResponseTypesEnum) {
+        using E = ResponseTypesEnum;
+        return base::text::wireTexts<E>({{E::CODE, "code"}, {E::TOKEN, "token"}, {E::ID_TOKEN, "id_token"}});
     }
 
-// One app as the service returns it.
-struct App {
-    static constexpr std::string_view className = "App";
-    QEV_APP_SETTINGS_ENUMS
-    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-
-    std::optional<std::string> clientId;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::vector<std::string>> redirectUris;
-    std::optional<std::vector<std::optional<AllowedScopesEnum>>> allowedScopes;
-    std::optional<TokenEndpointAuthMethod> tokenEndpointAuthMethod;
-    std::optional<std::string> tokenEndpointAuthMethodReason;
-    std::optional<bool> dobRequired;
-    std::optional<std::int32_t> tokenDuration;
-    std::optional<std::vector<std::optional<ResponseTypesEnum>>> responseTypes;
-    std::optional<std::vector<std::string>> referrers;
-    std::optional<std::vector<std::optional<AllowedRealmTypesEnum>>> allowedRealmTypes;
-    std::optional<bool> deviceTokenCreationEnabled;
-    std::optional<std::int32_t> deviceApiCallRateLimitPer15Minutes;
-    std::optional<bool> appCreationEnabled;
-    std::optional<std::int32_t> platformTier;
-    ReadOnly<std::string> zri;
-    std::optional<Status> status;
-    ReadOnly<bool> appCodeEnabled;
-    ReadOnly<bool> appCodeVisible;
-    std::optional<ApplicationType> applicationType;
-    ReadOnly<std::int64_t> createdTime;  // milliseconds since 1970
-    ReadOnly<std::string> realm;
-    ReadOnly<std::string> rateLimitTier;
-    bool operator==(const App&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(App, (),
-                      (clientId, name, description, redirectUris, allowedScopes, tokenEndpointAuthMethod,
-                       tokenEndpointAuthMethodReason, dobRequired, tokenDuration, responseTypes, referrers,
-                       allowedRealmTypes, deviceTokenCreationEnabled, deviceApiCallRateLimitPer15Minutes,
-                       appCreationEnabled, platformTier, zri, status, appCodeEnabled, appCodeVisible, applicationType,
-                       createdTime, realm, rateLimitTier))
-
-// Body of the creation of an app.
-struct CreateAppRequest {
-    static constexpr std::string_view className = "CreateAppRequest";
-    QEV_APP_SETTINGS_ENUMS
-    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-
-    std::optional<std::string> clientId;  // when given, an existing, active client
+    ClientId clientId;  // creation: when given, an existing, active client
     std::optional<std::string> name;
     std::optional<std::string> description;
     std::optional<std::vector<std::string>> redirectUris;
@@ -125,41 +83,52 @@ struct CreateAppRequest {
     std::optional<std::vector<std::optional<AllowedRealmTypesEnum>>> allowedRealmTypes;
     std::optional<bool> deviceTokenCreationEnabled;
     std::optional<std::int32_t> deviceApiCallRateLimitPer15Minutes;
+    bool operator==(const AppSettingsFields&) const = default;
+
+    BOOST_DESCRIBE_CLASS(AppSettingsFields, (),
+                         (clientId, name, description, redirectUris, allowedScopes, tokenEndpointAuthMethod,
+                          tokenEndpointAuthMethodReason, dobRequired, tokenDuration, responseTypes, referrers,
+                          allowedRealmTypes, deviceTokenCreationEnabled, deviceApiCallRateLimitPer15Minutes),
+                         (), ())
+};
+using AppSettings = AppSettingsFields<std::optional<std::string>>;
+
+// One app as the service returns it.
+struct App : AppSettings {
+    static constexpr std::string_view className = "App";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
+
+    std::optional<bool> appCreationEnabled;
+    std::optional<std::int32_t> platformTier;
+    ReadOnly<std::string> zri;
+    std::optional<Status> status;
+    ReadOnly<bool> appCodeEnabled;
+    ReadOnly<bool> appCodeVisible;
+    std::optional<ApplicationType> applicationType;
+    ReadOnly<std::int64_t> createdTime;  // milliseconds since 1970
+    ReadOnly<std::string> realm;
+    ReadOnly<std::string> rateLimitTier;
+    bool operator==(const App&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(App, (AppSettings),
+                      (appCreationEnabled, platformTier, zri, status, appCodeEnabled, appCodeVisible, applicationType,
+                       createdTime, realm, rateLimitTier))
+
+// Body of the creation of an app.
+struct CreateAppRequest : AppSettings {
+    static constexpr std::string_view className = "CreateAppRequest";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
     bool operator==(const CreateAppRequest&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CreateAppRequest, (),
-                      (clientId, name, description, redirectUris, allowedScopes, tokenEndpointAuthMethod,
-                       tokenEndpointAuthMethodReason, dobRequired, tokenDuration, responseTypes, referrers,
-                       allowedRealmTypes, deviceTokenCreationEnabled, deviceApiCallRateLimitPer15Minutes))
+BOOST_DESCRIBE_STRUCT(CreateAppRequest, (AppSettings), ())
 
 // Body of the change of an app. Every field that holds nothing is left out, `name` included, so the service keeps
 // its value (a PATCH carrying "name": null could clear it); the client id is never sent.
-struct PatchAppRequest {
+struct PatchAppRequest : AppSettingsFields<ReadOnly<std::string>> {
     static constexpr std::string_view className = "PatchAppRequest";
-    QEV_APP_SETTINGS_ENUMS
-
-    ReadOnly<std::string> clientId;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::vector<std::string>> redirectUris;
-    std::optional<std::vector<std::optional<AllowedScopesEnum>>> allowedScopes;
-    std::optional<TokenEndpointAuthMethod> tokenEndpointAuthMethod;
-    std::optional<std::string> tokenEndpointAuthMethodReason;
-    std::optional<bool> dobRequired;
-    std::optional<std::int32_t> tokenDuration;
-    std::optional<std::vector<std::optional<ResponseTypesEnum>>> responseTypes;
-    std::optional<std::vector<std::string>> referrers;
-    std::optional<std::vector<std::optional<AllowedRealmTypesEnum>>> allowedRealmTypes;
-    std::optional<bool> deviceTokenCreationEnabled;
-    std::optional<std::int32_t> deviceApiCallRateLimitPer15Minutes;
     bool operator==(const PatchAppRequest&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PatchAppRequest, (),
-                      (clientId, name, description, redirectUris, allowedScopes, tokenEndpointAuthMethod,
-                       tokenEndpointAuthMethodReason, dobRequired, tokenDuration, responseTypes, referrers,
-                       allowedRealmTypes, deviceTokenCreationEnabled, deviceApiCallRateLimitPer15Minutes))
-
-#undef QEV_APP_SETTINGS_ENUMS
+BOOST_DESCRIBE_STRUCT(PatchAppRequest, (AppSettingsFields<ReadOnly<std::string>>), ())
 
 // One entry of the app list.
 struct AppInfo {

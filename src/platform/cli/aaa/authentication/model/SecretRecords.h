@@ -17,17 +17,31 @@ namespace ostrel::platform::cli::aaa::authentication::model {
 
 using records::jsonFormat;
 
-// The folder into which the runtime writes the secret file: ".aws" or ".ostrel" of its home directory.
-#define QEV_SECRET_TYPE_ENUM                                                                            \
-    enum class TypeEnum { AWS, CUSTOM };                                                                \
-    BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, AWS, CUSTOM)                                                   \
-    friend constexpr auto enumWireTexts(TypeEnum) {                                                     \
-        return base::text::wireTexts<TypeEnum>({{TypeEnum::AWS, "aws"}, {TypeEnum::CUSTOM, "custom"}}); \
+// What a creation and a change of a secret give: `secret` holds the contents in URL-safe Base64 (masked in the text
+// forms), `type` the folder into which the runtime writes the secret file: ".aws" or ".ostrel" of its home
+// directory.
+struct SecretContentFields {
+    using FieldSetOf = SecretContentFields;
+    enum class TypeEnum { AWS, CUSTOM };
+    BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, AWS, CUSTOM)
+    friend constexpr auto enumWireTexts(TypeEnum) {
+        return base::text::wireTexts<TypeEnum>({{TypeEnum::AWS, "aws"}, {TypeEnum::CUSTOM, "custom"}});
     }
+    static constexpr std::string_view textMasked[] = {"secret"};
+
+    std::optional<std::string> secret;
+    std::optional<TypeEnum> type;
+    std::optional<std::string> filename;
+    std::optional<std::string> name;
+    std::optional<bool> enabled;
+    std::optional<std::string> expires;
+    bool operator==(const SecretContentFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SecretContentFields, (), (secret, type, filename, name, enabled, expires))
 
 struct Secret {
     static constexpr std::string_view className = "Secret";
-    QEV_SECRET_TYPE_ENUM
+    using TypeEnum = SecretContentFields::TypeEnum;
     std::optional<std::string> id;
     std::optional<TypeEnum> type;
     std::optional<std::string> filename;  // the service uses "credentials" when none was given
@@ -44,38 +58,27 @@ BOOST_DESCRIBE_STRUCT(Secret, (), (id, type, filename, name, zri, sha256, enable
 
 using SecretPageWToken = records::LimitedPage<Secret, "SecretPageWToken", records::AbsentFields::WRITTEN_AS_NULL>;
 
-// Body of the creation of a secret; `secret` holds the contents in URL-safe Base64.
-struct CreateSecretRequest {
-    static constexpr std::string_view className = "CreateSecretRequest";
-    QEV_SECRET_TYPE_ENUM
-    static constexpr std::string_view jsonAlwaysWritten[] = {"id", "secret", "type"};
-    static constexpr std::string_view textMasked[] = {"secret"};
+// The id that a creation gives its secret, before its contents.
+struct SecretIdField {
+    using FieldSetOf = SecretIdField;
     std::optional<std::string> id;
-    std::optional<std::string> secret;
-    std::optional<TypeEnum> type;
-    std::optional<std::string> filename;
-    std::optional<std::string> name;
-    std::optional<bool> enabled;
-    std::optional<std::string> expires;
+    bool operator==(const SecretIdField&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SecretIdField, (), (id))
+
+// Body of the creation of a secret.
+struct CreateSecretRequest : SecretIdField, SecretContentFields {
+    static constexpr std::string_view className = "CreateSecretRequest";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"id", "secret", "type"};
     bool operator==(const CreateSecretRequest&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CreateSecretRequest, (), (id, secret, type, filename, name, enabled, expires))
+BOOST_DESCRIBE_STRUCT(CreateSecretRequest, (SecretIdField, SecretContentFields), ())
 
 // Body of the change of a secret: only the fields that hold a value are sent.
-struct UpdateSecretRequest {
+struct UpdateSecretRequest : SecretContentFields {
     static constexpr std::string_view className = "UpdateSecretRequest";
-    QEV_SECRET_TYPE_ENUM
-    static constexpr std::string_view textMasked[] = {"secret"};
-    std::optional<std::string> secret;
-    std::optional<TypeEnum> type;
-    std::optional<std::string> filename;
-    std::optional<std::string> name;
-    std::optional<bool> enabled;
-    std::optional<std::string> expires;
     bool operator==(const UpdateSecretRequest&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(UpdateSecretRequest, (), (secret, type, filename, name, enabled, expires))
-
-#undef QEV_SECRET_TYPE_ENUM
+BOOST_DESCRIBE_STRUCT(UpdateSecretRequest, (SecretContentFields), ())
 
 }  // namespace ostrel::platform::cli::aaa::authentication::model

@@ -234,29 +234,18 @@ struct OperationRequestActivate : OperationRequestBase {
 BOOST_DESCRIBE_STRUCT(OperationRequestActivate, (OperationRequestBase),
                       (highAvailability, runAsId, snapshotId, useLatestCheckpoint, inputCatalogs, outputCatalog))
 
-struct OperationRequestCancel : OperationRequestBase {
+// A request that changes a version's state and carries nothing besides its type: `Kind` is its type's text.
+template <records::RecordName Name, records::RecordName Kind>
+struct StateChangeRequest : OperationRequestBase {
     using Base = OperationRequestBase;
-    static constexpr std::string_view className = "OperationRequestCancel";
-    static constexpr std::string_view kinds[] = {"cancel", "OperationRequestCancel"};
-    bool operator==(const OperationRequestCancel&) const = default;
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view kinds[] = {Kind.view(), Name.view()};
+    bool operator==(const StateChangeRequest&) const = default;
+    BOOST_DESCRIBE_CLASS(StateChangeRequest, (OperationRequestBase), (), (), ())
 };
-BOOST_DESCRIBE_STRUCT(OperationRequestCancel, (OperationRequestBase), ())
-
-struct OperationRequestDeactivate : OperationRequestBase {
-    using Base = OperationRequestBase;
-    static constexpr std::string_view className = "OperationRequestDeactivate";
-    static constexpr std::string_view kinds[] = {"deactivate", "OperationRequestDeactivate"};
-    bool operator==(const OperationRequestDeactivate&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationRequestDeactivate, (OperationRequestBase), ())
-
-struct OperationRequestPause : OperationRequestBase {
-    using Base = OperationRequestBase;
-    static constexpr std::string_view className = "OperationRequestPause";
-    static constexpr std::string_view kinds[] = {"pause", "OperationRequestPause"};
-    bool operator==(const OperationRequestPause&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationRequestPause, (OperationRequestBase), ())
+using OperationRequestCancel = StateChangeRequest<"OperationRequestCancel", "cancel">;
+using OperationRequestDeactivate = StateChangeRequest<"OperationRequestDeactivate", "deactivate">;
+using OperationRequestPause = StateChangeRequest<"OperationRequestPause", "pause">;
 
 struct OperationRequestResume : OperationRequestBase {
     using Base = OperationRequestBase;

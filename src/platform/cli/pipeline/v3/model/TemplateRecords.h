@@ -19,11 +19,9 @@ namespace ostrel::platform::cli::pipeline::v3::model {
 using records::jsonFormat;
 using records::ReadOnly;
 
-// What all versions of a template share.
-struct PipelineTemplate {
-    static constexpr std::string_view className = "PipelineTemplate";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-
+// The fields of a template, alone or with its latest version.
+struct PipelineTemplateFields {
+    using FieldSetOf = PipelineTemplateFields;
     std::optional<std::string> contactEmail;
     ReadOnly<OffsetDateTime> created;
     std::optional<std::string> description;
@@ -33,9 +31,18 @@ struct PipelineTemplate {
     ReadOnly<std::string> home;
     ReadOnly<OffsetDateTime> modified;
 
+    bool operator==(const PipelineTemplateFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PipelineTemplateFields, (),
+                      (contactEmail, created, description, zri, name, realm, home, modified))
+
+// What all versions of a template share.
+struct PipelineTemplate : PipelineTemplateFields {
+    static constexpr std::string_view className = "PipelineTemplate";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
     bool operator==(const PipelineTemplate&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PipelineTemplate, (), (contactEmail, created, description, zri, name, realm, home, modified))
+BOOST_DESCRIBE_STRUCT(PipelineTemplate, (PipelineTemplateFields), ())
 
 enum class LayerCompatibilityPartitioningSchemeEnum { OSTRELTILE, GENERIC };
 BOOST_DESCRIBE_ENUM(LayerCompatibilityPartitioningSchemeEnum, OSTRELTILE, GENERIC)
@@ -119,24 +126,13 @@ BOOST_DESCRIBE_STRUCT(PipelineTemplateVersion, (),
                        versionId, versionNote))
 
 // A template with, when asked for, its latest version; a record of its own, not a PipelineTemplate.
-struct PipelineTemplateWithOptionalLatestVersion {
+struct PipelineTemplateWithOptionalLatestVersion : PipelineTemplateFields {
     static constexpr std::string_view className = "PipelineTemplateWithOptionalLatestVersion";
     static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-
-    std::optional<std::string> contactEmail;
-    ReadOnly<OffsetDateTime> created;
-    std::optional<std::string> description;
-    ReadOnly<std::string> zri;
-    std::optional<std::string> name;
-    ReadOnly<std::string> realm;
-    ReadOnly<std::string> home;
-    ReadOnly<OffsetDateTime> modified;
     std::optional<PipelineTemplateVersion> latestVersion;
-
     bool operator==(const PipelineTemplateWithOptionalLatestVersion&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PipelineTemplateWithOptionalLatestVersion, (),
-                      (contactEmail, created, description, zri, name, realm, home, modified, latestVersion))
+BOOST_DESCRIBE_STRUCT(PipelineTemplateWithOptionalLatestVersion, (PipelineTemplateFields), (latestVersion))
 
 using PipelineTemplatesList = records::ResultsPage<PipelineTemplateWithOptionalLatestVersion, "PipelineTemplatesList">;
 using PipelineTemplateVersionsList = records::ResultsPage<PipelineTemplateVersion, "PipelineTemplateVersionsList">;

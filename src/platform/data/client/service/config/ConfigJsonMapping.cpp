@@ -403,13 +403,7 @@ std::string DefaultConfigService::marshalUpdatableLayer(const UpdatableLayer& la
     RawUpdatableLayer raw;
     std::visit(
         Overloaded{
-            [&](const UpdatableVersionLayer& e) {
-                common(raw, e);
-                raw.digest = e.digest;
-                raw.secureHandles = e.secureHandles;
-                raw.subsetRestrictions = e.subsetRestrictions;
-            },
-            [&](const UpdatableVolatileLayer& e) {
+            [&]<class Durable>(const DurableEditorFields<Durable>& e) {
                 common(raw, e);
                 raw.digest = e.digest;
                 raw.secureHandles = e.secureHandles;

@@ -68,7 +68,20 @@ protected:
     static std::string layerPath(const std::string& layerId, const std::string& tail);
 };
 
-class GetFeatureCollectionByBbox final : public InteractiveMapApi {
+// A read of a layer's features or statistics: asks for JSON and reads the answer strictly.
+class InteractiveMapRead : public InteractiveMapApi {
+public:
+    std::vector<HttpHeader> headers() const override { return {{"Accept", "application/json"}}; }
+    bool forceStrict() const override { return true; }
+};
+
+// A read of features by box or by ids, whose answer 513 (too many features) is the service's own.
+class FeatureSelectionRead : public InteractiveMapRead {
+public:
+    std::set<int> acceptableNonSuccessStatusCodes() const override { return {513}; }
+};
+
+class GetFeatureCollectionByBbox final : public FeatureSelectionRead {
 public:
     GetFeatureCollectionByBbox(std::string layerId, BoundingBox bbox, std::vector<SearchParam> searchParam = {},
                                std::set<std::string> selection = {}, std::optional<std::int32_t> limit = std::nullopt,
@@ -83,9 +96,6 @@ public:
 
     std::string path() const override { return layerPath(layerId_, "/bbox"); }
     QueryMap query() const override;
-    std::vector<HttpHeader> headers() const override { return {{"Accept", "application/json"}}; }
-    std::set<int> acceptableNonSuccessStatusCodes() const override { return {513}; }
-    bool forceStrict() const override { return true; }
     std::string toString() const override;
 
 private:
@@ -99,7 +109,7 @@ private:
     std::optional<std::int64_t> version_;
 };
 
-class GetFeatureCollectionByIds final : public InteractiveMapApi {
+class GetFeatureCollectionByIds final : public FeatureSelectionRead {
 public:
     GetFeatureCollectionByIds(std::string layerId, std::vector<std::string> ids, std::set<std::string> selection = {},
                               std::optional<InteractiveMapContext> context = std::nullopt,
@@ -112,9 +122,6 @@ public:
 
     std::string path() const override { return layerPath(layerId_, "/features"); }
     QueryMap query() const override;
-    std::vector<HttpHeader> headers() const override { return {{"Accept", "application/json"}}; }
-    std::set<int> acceptableNonSuccessStatusCodes() const override { return {513}; }
-    bool forceStrict() const override { return true; }
     std::string toString() const override;
 
 private:
@@ -126,7 +133,7 @@ private:
     std::optional<std::string> author_;
 };
 
-class GetFeatureCollectionByIterate final : public InteractiveMapApi {
+class GetFeatureCollectionByIterate final : public InteractiveMapRead {
 public:
     GetFeatureCollectionByIterate(std::string layerId, std::string pageToken, std::set<std::string> selection = {},
                                   std::optional<std::int32_t> limit = std::nullopt,
@@ -134,8 +141,6 @@ public:
                                   std::optional<std::int64_t> version = std::nullopt);
     std::string path() const override { return layerPath(layerId_, "/iterate"); }
     QueryMap query() const override;
-    std::vector<HttpHeader> headers() const override { return {{"Accept", "application/json"}}; }
-    bool forceStrict() const override { return true; }
     std::string toString() const override;
 
 private:
@@ -147,7 +152,7 @@ private:
     std::optional<std::int64_t> version_;
 };
 
-class GetFeatureCollectionBySearchParam final : public InteractiveMapApi {
+class GetFeatureCollectionBySearchParam final : public InteractiveMapRead {
 public:
     GetFeatureCollectionBySearchParam(std::string layerId, std::vector<SearchParam> searchParam,
                                       std::set<std::string> selection = {},
@@ -157,8 +162,6 @@ public:
                                       std::optional<std::string> author = std::nullopt);
     std::string path() const override { return layerPath(layerId_, "/search"); }
     QueryMap query() const override;
-    std::vector<HttpHeader> headers() const override { return {{"Accept", "application/json"}}; }
-    bool forceStrict() const override { return true; }
     std::string toString() const override;
 
 private:
@@ -226,13 +229,11 @@ private:
     std::optional<InteractiveMapContext> context_;
 };
 
-class GetIMLStatistics final : public InteractiveMapApi {
+class GetIMLStatistics final : public InteractiveMapRead {
 public:
     explicit GetIMLStatistics(std::string layerId) : layerId_(std::move(layerId)) {}
     std::string path() const override { return layerPath(layerId_, "/statistics"); }
     QueryMap query() const override { return {}; }
-    std::vector<HttpHeader> headers() const override { return {{"Accept", "application/json"}}; }
-    bool forceStrict() const override { return true; }
     std::string toString() const override { return "GetIMLStatistics(" + layerId_ + ")"; }
 
 private:

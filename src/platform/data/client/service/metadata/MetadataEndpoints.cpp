@@ -47,36 +47,42 @@ std::string GetParts::toString() const {
     return name_ + "(" + std::to_string(numRequestedParts_) + "," + layer_ + ")";
 }
 
-QueryPartitions::QueryPartitions(std::int64_t version, std::string layer, model::VersionedLayerContext context,
-                                 std::set<model::AdditionalField> additionalFields, std::optional<std::string> partId)
-    : path_(layerPath(layer, "/partitions")),
-      query_{{"version", {std::to_string(version)}}, {"context", {contextText(context)}}},
-      text_("QueryPartitions(" + std::to_string(version) + "," + layer + "," + contextText(context) + "," +
-            model::toText(additionalFields) + "," + model::toText(partId) + ")") {
+void PreparedMetadataEndpoint::appendSelection(const std::set<model::AdditionalField>& additionalFields,
+                                               const std::optional<std::string>& partId) {
     append(query_, additionalFieldsToQuery(additionalFields));
     if (partId) query_.push_back({"part", {*partId}});
+}
+
+QueryPartitions::QueryPartitions(std::int64_t version, std::string layer, model::VersionedLayerContext context,
+                                 std::set<model::AdditionalField> additionalFields, std::optional<std::string> partId)
+    : PreparedMetadataEndpoint(layerPath(layer, "/partitions"),
+                               {{"version", {std::to_string(version)}}, {"context", {contextText(context)}}},
+                               "QueryPartitions(" + std::to_string(version) + "," + layer + "," +
+                                   contextText(context) + "," + model::toText(additionalFields) + "," +
+                                   model::toText(partId) + ")") {
+    appendSelection(additionalFields, partId);
 }
 
 GetChanges::GetChanges(std::int64_t startVersion, std::int64_t endVersion, std::string layer,
                        model::VersionedLayerContext context, std::set<model::AdditionalField> additionalFields,
                        std::optional<std::string> partId)
-    : path_(layerPath(layer, "/changes")),
-      query_{{"startVersion", {std::to_string(startVersion)}},
-             {"endVersion", {std::to_string(endVersion)}},
-             {"context", {contextText(context)}}},
-      text_("GetChanges(" + std::to_string(startVersion) + "," + std::to_string(endVersion) + "," + layer + "," +
-            contextText(context) + "," + model::toText(additionalFields) + "," + model::toText(partId) + ")") {
-    append(query_, additionalFieldsToQuery(additionalFields));
-    if (partId) query_.push_back({"part", {*partId}});
+    : PreparedMetadataEndpoint(layerPath(layer, "/changes"),
+                               {{"startVersion", {std::to_string(startVersion)}},
+                                {"endVersion", {std::to_string(endVersion)}},
+                                {"context", {contextText(context)}}},
+                               "GetChanges(" + std::to_string(startVersion) + "," + std::to_string(endVersion) + "," +
+                                   layer + "," + contextText(context) + "," + model::toText(additionalFields) + "," +
+                                   model::toText(partId) + ")") {
+    appendSelection(additionalFields, partId);
 }
 
 GetVolatileChanges::GetVolatileChanges(std::int64_t sinceTime, std::string layer,
                                        std::set<model::AdditionalField> additionalFields)
-    : path_(layerPath(layer, "/changes")),
-      query_{{"sinceTime", {std::to_string(sinceTime)}}, {"flags", {"fullNextUrl"}}},
-      text_("GetVolatileChanges(" + std::to_string(sinceTime) + "," + layer + "," + model::toText(additionalFields) +
-            ")") {
-    append(query_, additionalFieldsToQuery(additionalFields));
+    : PreparedMetadataEndpoint(layerPath(layer, "/changes"),
+                               {{"sinceTime", {std::to_string(sinceTime)}}, {"flags", {"fullNextUrl"}}},
+                               "GetVolatileChanges(" + std::to_string(sinceTime) + "," + layer + "," +
+                                   model::toText(additionalFields) + ")") {
+    appendSelection(additionalFields, std::nullopt);
 }
 
 }  // namespace ostrel::platform::data::client::service::metadata

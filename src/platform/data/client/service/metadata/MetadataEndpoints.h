@@ -22,6 +22,26 @@ public:
     static QueryMap additionalFieldsToQuery(const std::set<model::AdditionalField>& additionalFields);
 };
 
+// A request whose path, query and text are worked out when it is made.
+class PreparedMetadataEndpoint : public MetadataEndpoint {
+public:
+    std::string path() const override { return path_; }
+    QueryMap query() const override { return query_; }
+    std::string toString() const override { return text_; }
+
+protected:
+    PreparedMetadataEndpoint(std::string path, QueryMap query, std::string text)
+        : path_(std::move(path)), query_(std::move(query)), text_(std::move(text)) {}
+    // The query's additional fields and part, when given, after what it holds.
+    void appendSelection(const std::set<model::AdditionalField>& additionalFields,
+                         const std::optional<std::string>& partId);
+
+private:
+    std::string path_;
+    QueryMap query_;
+    std::string text_;
+};
+
 class GetLatestVersion final : public MetadataEndpoint {
 public:
     explicit GetLatestVersion(std::optional<std::int64_t> startVersion) : startVersion_(startVersion) {}
@@ -114,47 +134,23 @@ public:
         : GetParts(numRequestedParts, std::move(layer), "changes", "GetChangesParts") {}
 };
 
-class QueryPartitions final : public MetadataEndpoint {
+class QueryPartitions final : public PreparedMetadataEndpoint {
 public:
     QueryPartitions(std::int64_t version, std::string layer, model::VersionedLayerContext context,
                     std::set<model::AdditionalField> additionalFields, std::optional<std::string> partId);
-    std::string path() const override { return path_; }
-    QueryMap query() const override { return query_; }
-    std::string toString() const override { return text_; }
-
-private:
-    std::string path_;
-    QueryMap query_;
-    std::string text_;
 };
 
-class GetChanges final : public MetadataEndpoint {
+class GetChanges final : public PreparedMetadataEndpoint {
 public:
     GetChanges(std::int64_t startVersion, std::int64_t endVersion, std::string layer,
                model::VersionedLayerContext context, std::set<model::AdditionalField> additionalFields,
                std::optional<std::string> partId);
-    std::string path() const override { return path_; }
-    QueryMap query() const override { return query_; }
-    std::string toString() const override { return text_; }
-
-private:
-    std::string path_;
-    QueryMap query_;
-    std::string text_;
 };
 
-class GetVolatileChanges final : public MetadataEndpoint {
+class GetVolatileChanges final : public PreparedMetadataEndpoint {
 public:
     GetVolatileChanges(std::int64_t sinceTime, std::string layer, std::set<model::AdditionalField> additionalFields);
-    std::string path() const override { return path_; }
-    QueryMap query() const override { return query_; }
     bool forceStrict() const override { return true; }
-    std::string toString() const override { return text_; }
-
-private:
-    std::string path_;
-    QueryMap query_;
-    std::string text_;
 };
 
 // The following page of a volatile listing, on the absolute link the previous page gave; no Accept header of its

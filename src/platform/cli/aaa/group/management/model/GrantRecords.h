@@ -9,6 +9,8 @@
 
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/group/management/model/GroupRecords.h"
+#include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/CrossRealmTrustRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -18,36 +20,9 @@ namespace ostrel::platform::cli::aaa::group::management::model {
 
 using records::jsonFormat;
 
-// Which user, app or group an entity is; read-only. `type` is plain text ("user", "app", "group", or whatever the
-// service sends).
-struct EntityId {
-    static constexpr std::string_view className = "EntityId";
-    std::optional<std::string> id;
-    std::optional<std::string> zri;
-    std::optional<std::string> realmZri;
-    std::optional<std::string> type;
-    bool operator==(const EntityId&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(EntityId, (), (id, zri, realmZri, type))
-
-// One permission in force; read-only.
-struct ActivePermission {
-    static constexpr std::string_view className = "ActivePermission";
-    enum class EffectEnum { ALLOW, DENY };
-    BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
-
-    std::optional<std::string> id;  // "PERM-..."
-    std::optional<std::string> action;
-    std::optional<EffectEnum> effect;
-    std::optional<std::string> serviceId;
-    std::optional<std::string> resource;
-    bool operator==(const ActivePermission&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ActivePermission, (), (id, action, effect, serviceId, resource))
+// Which user, app or group an entity is, and one permission in force: the project service's records (read-only).
+using EntityId = project::management::model::EntityId;
+using ActivePermission = project::management::model::ActivePermission;
 
 // What one entity holds on one resource. The service fills the one of `user`, `app` and `group` that matches the
 // entity's kind; `permissions` is read-only. An entry of the cross-realm form (identification and permissions only)

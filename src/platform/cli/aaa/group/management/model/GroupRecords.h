@@ -22,43 +22,21 @@ namespace ostrel::platform::cli::aaa::group::management::model {
 using records::jsonFormat;
 
 // One sign-in method that a realm allows.
-struct CompactRealmInfoAllowedLogins {
+struct CompactRealmInfoAllowedLogins : project::management::model::AllowedLoginFields {
     static constexpr std::string_view className = "CompactRealmInfoAllowedLogins";
-    enum class MethodEnum { PASSWORD, SAML, MTLS };
-    BOOST_DESCRIBE_NESTED_ENUM(MethodEnum, PASSWORD, SAML, MTLS)
-    friend constexpr auto enumWireTexts(MethodEnum) {
-        using M = MethodEnum;
-        return base::text::wireTexts<M>({{M::PASSWORD, "password"}, {M::SAML, "saml"}, {M::MTLS, "mtls"}});
-    }
-
     static constexpr std::string_view jsonAlwaysWritten[] = {"method"};
-    std::optional<MethodEnum> method;
-    std::optional<std::string> url;  // HTTPS callback; the service wants it for "saml"
     bool operator==(const CompactRealmInfoAllowedLogins&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (), (method, url))
+BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (project::management::model::AllowedLoginFields), ())
 
 // A realm in short. `realmId`, `realm` and `name` are read-only.
-struct CompactRealmInfo {
+struct CompactRealmInfo : project::management::model::CompactRealmInfoFields<CompactRealmInfoAllowedLogins> {
     static constexpr std::string_view className = "CompactRealmInfo";
-    enum class RealmTypeEnum { QEV, AUTO, CONSUMER };
-    BOOST_DESCRIBE_NESTED_ENUM(RealmTypeEnum, QEV, AUTO, CONSUMER)
-    friend constexpr auto enumWireTexts(RealmTypeEnum) {
-        using R = RealmTypeEnum;
-        return base::text::wireTexts<R>({{R::QEV, "qev"}, {R::AUTO, "auto"}, {R::CONSUMER, "consumer"}});
-    }
-
     static constexpr std::string_view jsonAlwaysWritten[] = {"realmId", "realm", "name", "inviteOnly", "enabled"};
-    std::optional<std::string> realmId;
-    std::optional<std::string> realm;
-    std::optional<std::string> name;
-    std::optional<RealmTypeEnum> realmType;
-    std::optional<bool> inviteOnly;
-    std::optional<bool> enabled;
-    std::optional<std::vector<CompactRealmInfoAllowedLogins>> allowedLogins;
     bool operator==(const CompactRealmInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (), (realmId, realm, name, realmType, inviteOnly, enabled, allowedLogins))
+BOOST_DESCRIBE_STRUCT(CompactRealmInfo,
+                      (project::management::model::CompactRealmInfoFields<CompactRealmInfoAllowedLogins>), ())
 
 // A group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`.
 struct Group {
@@ -74,25 +52,17 @@ struct Group {
 BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
 
 // The account state and the app status of a member or role holder: those of a realm member and of an app.
-using MemberStateEnum = project::management::model::RealmMemberInfo::StateEnum;
+using MemberStateEnum = project::management::model::MemberStateEnum;
 using MemberStatusEnum = project::management::model::AppInfo::StatusEnum;
 
 // The details of a user or an app as a group member or a role holder: the service fills the keys of the kind. Only
 // `realmInfo` and `roles` are settable.
-struct MemberDetailFields {
+using UserDetailFields = project::management::model::UserDetailFields<CompactRealmInfo>;
+
+struct MemberDetailFields : UserDetailFields {
     using FieldSetOf = MemberDetailFields;
-    using StateEnum = MemberStateEnum;
     using StatusEnum = MemberStatusEnum;
 
-    std::optional<std::string> userId;
-    std::optional<std::string> userZri;
-    std::optional<std::string> realm;
-    std::optional<std::string> firstname;
-    std::optional<std::string> lastname;
-    std::optional<std::string> email;
-    std::optional<StateEnum> state;
-    std::optional<CompactRealmInfo> realmInfo;
-    std::optional<std::vector<std::string>> roles;
     std::optional<std::string> clientId;
     std::optional<std::string> clientZri;
     std::optional<std::string> name;
@@ -106,10 +76,9 @@ struct MemberDetailFields {
     std::optional<StatusEnum> status;
     bool operator==(const MemberDetailFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(MemberDetailFields, (),
-                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, clientId, clientZri,
-                       name, description, ownerId, ownerZri, defaultScope, isRestrictedScope, appCreationEnabled,
-                       alwaysProjectScope, status))
+BOOST_DESCRIBE_STRUCT(MemberDetailFields, (UserDetailFields),
+                      (clientId, clientZri, name, description, ownerId, ownerZri, defaultScope, isRestrictedScope,
+                       appCreationEnabled, alwaysProjectScope, status))
 
 // The details of a group member: a user, an app or an invitation.
 struct GroupMemberInfo : MemberDetailFields {
@@ -162,22 +131,11 @@ struct RoleEntity {
 BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
 
 // The details of a user in a grant. Only `realmInfo` and `roles` are settable.
-struct UserInfo {
+struct UserInfo : UserDetailFields {
     static constexpr std::string_view className = "UserInfo";
-    using StateEnum = MemberStateEnum;
-
-    std::optional<std::string> userId;
-    std::optional<std::string> userZri;
-    std::optional<std::string> realm;
-    std::optional<std::string> firstname;
-    std::optional<std::string> lastname;
-    std::optional<std::string> email;
-    std::optional<StateEnum> state;
-    std::optional<CompactRealmInfo> realmInfo;
-    std::optional<std::vector<std::string>> roles;
     bool operator==(const UserInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(UserInfo, (), (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles))
+BOOST_DESCRIBE_STRUCT(UserInfo, (UserDetailFields), ())
 
 // The details of an app in a grant, as the project-management service has them. Only `roles` is settable.
 using AppInfo = project::management::model::AppInfo;

@@ -85,9 +85,9 @@ BOOST_DESCRIBE_STRUCT(AppInfo, (),
                       (clientId, clientZri, realm, name, description, ownerId, ownerZri, defaultScope,
                        isRestrictedScope, appCreationEnabled, alwaysProjectScope, status, roles))
 
-// One way of signing in to a realm.
-struct CompactRealmInfoAllowedLogins {
-    static constexpr std::string_view className = "CompactRealmInfoAllowedLogins";
+// The fields of one way of signing in to a realm, here and in the group service's records.
+struct AllowedLoginFields {
+    using FieldSetOf = AllowedLoginFields;
     enum class MethodEnum { PASSWORD, SAML, MTLS };
     BOOST_DESCRIBE_NESTED_ENUM(MethodEnum, PASSWORD, SAML, MTLS)
     friend constexpr auto enumWireTexts(MethodEnum) {
@@ -96,14 +96,23 @@ struct CompactRealmInfoAllowedLogins {
     }
 
     std::optional<MethodEnum> method;
-    std::optional<std::string> url;
+    std::optional<std::string> url;  // HTTPS callback; the service wants it for "saml"
+    bool operator==(const AllowedLoginFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(AllowedLoginFields, (), (method, url))
+
+// One way of signing in to a realm.
+struct CompactRealmInfoAllowedLogins : AllowedLoginFields {
+    static constexpr std::string_view className = "CompactRealmInfoAllowedLogins";
     bool operator==(const CompactRealmInfoAllowedLogins&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (), (method, url))
+BOOST_DESCRIBE_STRUCT(CompactRealmInfoAllowedLogins, (AllowedLoginFields), ())
 
-// A realm in short.
-struct CompactRealmInfo {
-    static constexpr std::string_view className = "CompactRealmInfo";
+// The fields of a realm in short, with its sign-in ways as `AllowedLogins` records; here and in the group service's
+// records.
+template <class AllowedLogins>
+struct CompactRealmInfoFields {
+    using FieldSetOf = CompactRealmInfoFields;
     enum class RealmTypeEnum { QEV, AUTO, CONSUMER };
     BOOST_DESCRIBE_NESTED_ENUM(RealmTypeEnum, QEV, AUTO, CONSUMER)
     friend constexpr auto enumWireTexts(RealmTypeEnum) {
@@ -117,10 +126,19 @@ struct CompactRealmInfo {
     std::optional<RealmTypeEnum> realmType;
     std::optional<bool> inviteOnly;
     std::optional<bool> enabled;
-    std::optional<std::vector<CompactRealmInfoAllowedLogins>> allowedLogins;
+    std::optional<std::vector<AllowedLogins>> allowedLogins;
+    bool operator==(const CompactRealmInfoFields&) const = default;
+
+    BOOST_DESCRIBE_CLASS(CompactRealmInfoFields, (),
+                         (realmId, realm, name, realmType, inviteOnly, enabled, allowedLogins), (), ())
+};
+
+// A realm in short.
+struct CompactRealmInfo : CompactRealmInfoFields<CompactRealmInfoAllowedLogins> {
+    static constexpr std::string_view className = "CompactRealmInfo";
     bool operator==(const CompactRealmInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (), (realmId, realm, name, realmType, inviteOnly, enabled, allowedLogins))
+BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (CompactRealmInfoFields<CompactRealmInfoAllowedLogins>), ())
 
 // One existing link of a resource in a project.
 struct LinkedOption {

@@ -17,17 +17,20 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// The details of a member; which fields the service fills depends on the member's kind.
-struct RealmMemberInfo {
-    static constexpr std::string_view className = "RealmMemberInfo";
-    enum class StateEnum { DELETED, DISABLED, LOCKED, ENABLED };
-    BOOST_DESCRIBE_NESTED_ENUM(StateEnum, DELETED, DISABLED, LOCKED, ENABLED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using S = StateEnum;
-        return base::text::wireTexts<S>(
-            {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
-    }
-    using StatusEnum = AppInfo::StatusEnum;
+// The account state of a member that is a user.
+enum class MemberStateEnum { DELETED, DISABLED, LOCKED, ENABLED };
+BOOST_DESCRIBE_ENUM(MemberStateEnum, DELETED, DISABLED, LOCKED, ENABLED)
+constexpr auto enumWireTexts(MemberStateEnum) {
+    using S = MemberStateEnum;
+    return base::text::wireTexts<S>(
+        {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
+}
+
+// The fields of a user as a member, here and in the group service's records, with its realm as a `RealmInfo`.
+template <class RealmInfo>
+struct UserDetailFields {
+    using FieldSetOf = UserDetailFields;
+    using StateEnum = MemberStateEnum;
 
     std::optional<std::string> userId;
     std::optional<std::string> userZri;
@@ -36,8 +39,19 @@ struct RealmMemberInfo {
     std::optional<std::string> lastname;
     std::optional<std::string> email;
     std::optional<StateEnum> state;
-    std::optional<CompactRealmInfo> realmInfo;
+    std::optional<RealmInfo> realmInfo;
     std::optional<std::vector<std::string>> roles;
+    bool operator==(const UserDetailFields&) const = default;
+
+    BOOST_DESCRIBE_CLASS(UserDetailFields, (),
+                         (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles), (), ())
+};
+
+// The details of a member; which fields the service fills depends on the member's kind.
+struct RealmMemberInfo : UserDetailFields<CompactRealmInfo> {
+    static constexpr std::string_view className = "RealmMemberInfo";
+    using StatusEnum = AppInfo::StatusEnum;
+
     std::optional<std::int64_t> createdTime;  // milliseconds since 1970
     std::optional<std::string> clientId;
     std::optional<std::string> clientZri;
@@ -53,10 +67,9 @@ struct RealmMemberInfo {
     std::optional<std::string> carId;
     bool operator==(const RealmMemberInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RealmMemberInfo, (),
-                      (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles, createdTime,
-                       clientId, clientZri, name, description, ownerId, ownerZri, defaultScope, isRestrictedScope,
-                       appCreationEnabled, alwaysProjectScope, status, carId))
+BOOST_DESCRIBE_STRUCT(RealmMemberInfo, (UserDetailFields<CompactRealmInfo>),
+                      (createdTime, clientId, clientZri, name, description, ownerId, ownerZri, defaultScope,
+                       isRestrictedScope, appCreationEnabled, alwaysProjectScope, status, carId))
 
 // One member of a realm.
 struct RealmMember {

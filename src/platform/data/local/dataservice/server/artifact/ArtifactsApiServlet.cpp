@@ -1,6 +1,6 @@
 #include "platform/data/local/dataservice/server/artifact/ArtifactsApiServlet.h"
 
-#include "base/json/JsonRecords.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactsApiImpl.h"
 #include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
 
@@ -19,16 +19,6 @@ LocalApi ArtifactsApiServlet::api() {
                     std::make_shared<ArtifactsApiImpl>(std::move(folders), scope.apiAccess, scope.dispatch());
                 return std::make_shared<ArtifactsApiServlet>(std::move(operations), scope.hostPolicy);
             }};
-}
-
-RegisterArtifactRequest ArtifactsApiServlet::readRegisterArtifactRequest(std::string_view body) {
-    try {
-        const auto json = base::json::parseJson(body);
-        if (!json.is_object()) throw base::json::JsonRecordException("", "the body is not a JSON object");
-        return base::json::fromJson<RegisterArtifactRequest>(json);
-    } catch (const base::json::JsonRecordException& unreadable) {
-        throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
-    }
 }
 
 void ArtifactsApiServlet::servletRoutes(base::httpserver::Routes& routes) {
@@ -59,7 +49,7 @@ void ArtifactsApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.put("/register/{groupId}/{artifactId}", [this](Exchange& e) {
         const auto groupId = e.pathParam("groupId");
         const auto artifactId = e.pathParam("artifactId");
-        const auto request = readRegisterArtifactRequest(readJsonBody(e));
+        const auto request = readObjectBody<RegisterArtifactRequest>(readJsonBody(e));
         api_->registerArtifactUsingPUT(groupId, artifactId, request);
         e.response().status = 200;
     });

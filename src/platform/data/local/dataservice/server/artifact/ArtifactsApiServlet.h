@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
@@ -10,8 +9,9 @@
 namespace ostrel::platform::data::local::dataservice::server::artifact {
 
 // The routes of the artifact API under "/artifact/v1/artifact": each reads its path parameters and, for the PUT
-// routes, its body, calls one operation and answers 200. The file route answers the file's bytes as they lie on
-// disk, whole (a Range header is not honoured), with the JSON content type of every answer of the service.
+// routes, its body (a registration's: a JSON object whose "userId", when present, is text), calls one operation
+// and answers 200. The file route answers the file's bytes as they lie on disk, whole (a Range header is not
+// honoured), with the JSON content type of every answer of the service.
 class ArtifactsApiServlet final : public BaseServlet {
 public:
     ArtifactsApiServlet(std::shared_ptr<ArtifactsApi> api,
@@ -19,10 +19,6 @@ public:
 
     // The API's entry for the service: "/artifact/v1/artifact", built from the service's scope.
     static LocalApi api();
-
-    // A registration body: a JSON object whose "userId", when present, is text; anything else is an invalid
-    // argument.
-    static RegisterArtifactRequest readRegisterArtifactRequest(std::string_view body);
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "base/json/JsonRequiredKeys.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "base/json/JsonWriter.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiImpl.h"
@@ -70,14 +70,7 @@ template SortOrder ConfigApiServlet::member<SortOrder>(const std::string&);
 
 template <class T>
 T ConfigApiServlet::readBodyText(std::string_view text) {
-    try {
-        const auto json = base::json::parseJson(text);
-        if (!json.is_object()) throw base::json::JsonRecordException("", "the body is not a JSON object");
-        base::json::requireKeys<T>(json);
-        return base::json::fromJson<T>(json);
-    } catch (const base::json::JsonRecordException& unreadable) {
-        throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
-    }
+    return readObjectBody<T>(text, true);
 }
 
 template CreateCatalog ConfigApiServlet::readBodyText<CreateCatalog>(std::string_view);

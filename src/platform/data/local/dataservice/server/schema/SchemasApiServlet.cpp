@@ -1,7 +1,7 @@
 #include "platform/data/local/dataservice/server/schema/SchemasApiServlet.h"
 
-#include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/schema/SchemasApiImpl.h"
@@ -22,16 +22,6 @@ LocalApi SchemasApiServlet::api() {
                     std::make_shared<SchemasApiImpl>(std::move(folders), scope.apiAccess, scope.dispatch());
                 return std::make_shared<SchemasApiServlet>(std::move(operations), scope.hostPolicy);
             }};
-}
-
-UpdatePermissionRequest SchemasApiServlet::readUpdatePermissionRequest(std::string_view body) {
-    try {
-        const auto json = base::json::parseJson(body);
-        if (!json.is_object()) throw base::json::JsonRecordException("", "the body is not a JSON object");
-        return base::json::fromJson<UpdatePermissionRequest>(json);
-    } catch (const base::json::JsonRecordException& unreadable) {
-        throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
-    }
 }
 
 void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
@@ -61,7 +51,7 @@ void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.post("/{schemaZri}/permission", [this](Exchange& e) {
         const auto schemaZri = e.pathParam("schemaZri");
-        const auto request = readUpdatePermissionRequest(readJsonBody(e));
+        const auto request = readObjectBody<UpdatePermissionRequest>(readJsonBody(e));
         api_->updateSchemaPermissionUsingPOST(schemaZri, request);
         e.response().status = 200;
     });

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <string_view>
 
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
@@ -18,10 +17,6 @@ public:
 
     // The API's entry for the service: "/artifact/v1/schema", built from the service's scope.
     static LocalApi api();
-
-    // A permission body: a JSON object whose members, when present, have the record's types; anything else is an
-    // invalid argument.
-    static UpdatePermissionRequest readUpdatePermissionRequest(std::string_view body);
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
