@@ -1,10 +1,8 @@
 #include "platform/cli/commands/catalog/layer/partition/PartitionDownloader.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -13,11 +11,7 @@
 #include <variant>
 #include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
+#include "base/fs/OutputFile.h"
 #include "base/runtime/ThreadName.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
@@ -129,58 +123,26 @@ bool PartitionDownloader::isNotFound(const std::exception_ptr& failure) {
     return false;
 }
 
-#ifdef _WIN32
+// The chunks go straight to the file's descriptor: a payload of one chunk is one write call.
 void PartitionDownloader::writeFile(const fs::path& path, Source& source, const std::optional<Chunk>& first) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto out = base::fs::OutputFile::create(path);
     // Nothing is removed when the file could not be made: whatever is there is not ours.
     if (!out) throw std::runtime_error("Failed to create the file " + path.string());
     try {
         const auto put = [&](const Chunk& chunk) {
-            out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-            if (!out) throw std::runtime_error("Failed to write the file " + path.string());
+            if (!out->write(chunk.data(), chunk.size()))
+                throw std::runtime_error("Failed to write the file " + path.string());
         };
         if (first) put(*first);
         while (auto chunk = source.next()) put(*chunk);
-        out.close();
-        if (!out) throw std::runtime_error("Failed to write the file " + path.string());
+        if (!out->close()) throw std::runtime_error("Failed to write the file " + path.string());
     } catch (...) {
-        if (out.is_open()) out.close();
+        out.reset();
         std::error_code ignored;
         fs::remove(path, ignored);
         throw;
     }
 }
-#else
-// The chunks go straight to the descriptor: a stream's buffer and locale would be made for every file, and a
-// payload of one chunk is one write call.
-void PartitionDownloader::writeFile(const fs::path& path, Source& source, const std::optional<Chunk>& first) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    // Nothing is removed when the file could not be made: whatever is there is not ours.
-    if (fd < 0) throw std::runtime_error("Failed to create the file " + path.string());
-    try {
-        const auto put = [&](const Chunk& chunk) {
-            const auto* data = reinterpret_cast<const char*>(chunk.data());
-            std::size_t left = chunk.size();
-            while (left > 0) {
-                const ssize_t written = ::write(fd, data, left);
-                if (written < 0 && errno == EINTR) continue;
-                if (written <= 0) throw std::runtime_error("Failed to write the file " + path.string());
-                data += written;
-                left -= static_cast<std::size_t>(written);
-            }
-        };
-        if (first) put(*first);
-        while (auto chunk = source.next()) put(*chunk);
-        const int closed = ::close(std::exchange(fd, -1));
-        if (closed != 0) throw std::runtime_error("Failed to write the file " + path.string());
-    } catch (...) {
-        if (fd >= 0) ::close(fd);
-        std::error_code ignored;
-        fs::remove(path, ignored);
-        throw;
-    }
-}
-#endif
 
 DownloadedPartitions PartitionDownloader::download(const std::vector<StoredPartition>& partitions,
                                                    const fs::path& folder, const std::string& suffix,
