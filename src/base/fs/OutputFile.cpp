@@ -1,15 +1,12 @@
 #include "base/fs/OutputFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <utility>
 
 namespace base::fs {
 
 std::optional<OutputFile> OutputFile::create(const std::filesystem::path& path) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int descriptor = openDescriptor(path);
     if (descriptor < 0) return std::nullopt;
     return OutputFile(descriptor);
 }
@@ -17,13 +14,13 @@ std::optional<OutputFile> OutputFile::create(const std::filesystem::path& path) 
 OutputFile::OutputFile(OutputFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
 
 OutputFile::~OutputFile() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ >= 0) closeDescriptor(descriptor_);
 }
 
 bool OutputFile::write(const void* data, std::size_t size) {
     const auto* bytes = static_cast<const char*>(data);
     while (size > 0) {
-        const ssize_t written = ::write(descriptor_, bytes, size);
+        const long long written = writeSome(descriptor_, bytes, size);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) return false;
         bytes += written;
@@ -33,7 +30,7 @@ bool OutputFile::write(const void* data, std::size_t size) {
 }
 
 bool OutputFile::close() {
-    return ::close(std::exchange(descriptor_, -1)) == 0;
+    return closeDescriptor(std::exchange(descriptor_, -1));
 }
 
 }  // namespace base::fs

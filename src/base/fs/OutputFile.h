@@ -28,6 +28,13 @@ public:
 private:
     explicit OutputFile(int descriptor) : descriptor_(descriptor) {}
 
+    // The system's calls (OutputFileSystem.cpp, OutputFileSystemWindows.cpp): the descriptor of the file created or
+    // truncated, -1 when refused; the bytes of one write, negative when refused (errno EINTR: to be tried again);
+    // whether the descriptor closed cleanly.
+    static int openDescriptor(const std::filesystem::path& path);
+    static long long writeSome(int descriptor, const char* bytes, std::size_t size);
+    static bool closeDescriptor(int descriptor);
+
     int descriptor_;
 };
 
