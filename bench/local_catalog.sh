@@ -10,8 +10,9 @@
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
 # LOCAL_BENCH_FILES (small files, default 1000), LOCAL_BENCH_MANY=1 adds a put of 100,000 small files in one
 # publication (LOCAL_BENCH_MANY_FILES sets their number), a local command's run on the catalog it makes and a get
-# --all of them (peak RSS, CPU per partition, anchor `cp -r`); LOCAL_BENCH_MILLION=1 adds a get --all of 1,000,000
-# partitions (LOCAL_BENCH_MILLION_PARTITIONS) whose peak is set beside the shorter one's.
+# --all of them (peak anonymous RSS with the file-backed pages beside it, CPU per partition, anchor `cp -r`);
+# LOCAL_BENCH_MILLION=1 adds a get --all of 1,000,000 partitions (LOCAL_BENCH_MILLION_PARTITIONS) whose anonymous
+# peak is set beside the shorter one's.
 set -euo pipefail
 qev=${1:-build/src/qev}
 if [[ ! -x "$qev" ]]; then
@@ -78,21 +79,28 @@ measure() {
 # Peak anonymous and file-backed resident memory of one command, sampled from /proc every 10 ms, as
 # "anon MiB<TAB>file MiB": pages of a mapped file are clean and shared with the file cache, so they are shown apart.
 rss() {
-    local pid anon=0 file=0 a f
+    local pid
     "$@" >/dev/null 2>"$work/err" &
     pid=$!
-    while kill -0 "$pid" 2>/dev/null; do
-        read -r a f < <(awk '$1 == "RssAnon:" {a = $2} $1 == "RssFile:" {f = $2} END {print a + 0, f + 0}' \
-            "/proc/$pid/status" 2>/dev/null || echo "0 0")
-        ((a > anon)) && anon=$a
-        ((f > file)) && file=$f
-        sleep 0.01
-    done
+    peaksOf "$pid"
     if ! wait "$pid"; then
         cat "$work/err" >&2
         return 1
     fi
-    awk -v a="$anon" -v f="$file" 'BEGIN {printf "%.1f\t%.1f\n", a / 1024, f / 1024}'
+    awk -v a="$peakAnon" -v f="$peakFile" 'BEGIN {printf "%.1f\t%.1f\n", a / 1024, f / 1024}'
+}
+
+# Samples the process until it ends; its peaks in KiB go to peakAnon and peakFile.
+peaksOf() {  # pid
+    local a f
+    peakAnon=0 peakFile=0
+    while kill -0 "$1" 2>/dev/null; do
+        read -r a f < <(awk '$1 == "RssAnon:" {a = $2} $1 == "RssFile:" {f = $2} END {print a + 0, f + 0}' \
+            "/proc/$1/status" 2>/dev/null || echo "0 0")
+        ((a > peakAnon)) && peakAnon=$a
+        ((f > peakFile)) && peakFile=$f
+        sleep 0.01
+    done
 }
 
 # The sqlite3 shell's anchor of a put of a folder: every file of it as one row, in one transaction of a WAL database.
@@ -199,25 +207,38 @@ echo "   sched_yield calls in one get --all: ${yields:-0}"
 awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
     $1, $1 / n, $2 + $3}' "$work/time"
 
-# get --all of a layer of many partitions: its peak RSS and CPU per partition, next to `cp -r` of the files it wrote.
+# get --all of a layer of many partitions: its peak anonymous RSS (with the clean file-backed pages of its mappings
+# of the catalog beside it) and CPU per partition, next to `cp -r` of the files it wrote.
 manyGetPeak=""
 manyGet() {  # partitions, layer
-    local count=$1 layer=$2 seconds peak cpu cpS ratio
+    local count=$1 layer=$2 seconds peak whole file cpu cpS ratio timer child=""
     /usr/bin/time -o "$work/time" -f '%e %M %U %S' "$qev" local catalog layer partition get "$catalog" "$layer" \
-        --all --output "$work/out/$layer" >/dev/null
-    read -r seconds peak user system < <(tail -n 1 "$work/time")
-    peak=$(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}')
+        --all --output "$work/out/$layer" >/dev/null 2>"$work/err" &
+    timer=$!
+    while [[ -z "$child" ]] && kill -0 "$timer" 2>/dev/null; do child=$(pgrep -P "$timer" || true); done
+    peakAnon=0 peakFile=0
+    [[ -n "$child" ]] && peaksOf "$child"
+    if ! wait "$timer"; then
+        cat "$work/err" >&2
+        return 1
+    fi
+    read -r seconds whole user system < <(tail -n 1 "$work/time")
+    peak=$(awk -v k="$peakAnon" 'BEGIN {printf "%.1f", k / 1024}')
     cpu=$(awk -v u="$user" -v s="$system" -v n="$count" 'BEGIN {printf "%.3f", (u + s) * 1000 / n}')
     IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/out/$layer" "$work/copy-$layer")
     row "partition get --all, $count partitions (anchor cp -r)" "$seconds" "$cpS"
-    echo "   $count partitions: get --all peak $peak MiB, $cpu ms of CPU per partition ($(uptime | sed 's/.*load/load/'))"
+    file=$(awk -v k="$peakFile" 'BEGIN {printf "%.1f", k / 1024}')
+    whole=$(awk -v k="$whole" 'BEGIN {printf "%.1f", k / 1024}')
+    echo "   $count partitions: get --all peak $peak MiB anonymous ($file MiB file-backed, $whole MiB in all)," \
+        "$cpu ms of CPU per partition ($(uptime | sed 's/.*load/load/'))"
     if [[ -n "$manyGetPeak" ]]; then
         ratio=$(awk -v p="$peak" -v a="$manyGetPeak" 'BEGIN {printf "%.2fx", p / a}')
-        printf '%-58s %8s MiB %8s MiB %9s\n' "get --all peak RSS, $count partitions (anchor the shorter)" "$peak" \
+        printf '%-58s %8s MiB %8s MiB %9s\n' "get --all peak anon RSS, $count partitions (anchor the shorter)" "$peak" \
             "$manyGetPeak" "$ratio"
         if [[ -n "${QEV_BENCH_ROWS:-}" ]]; then
-            printf '%s\t%s MiB\t%s MiB\t%s\n' "get --all peak RSS, $count partitions (anchor the shorter listing)" \
-                "$peak" "$manyGetPeak" "$ratio" >>"$QEV_BENCH_ROWS"
+            printf '%s\t%s MiB\t%s MiB\t%s\n' \
+                "get --all peak anonymous RSS, $count partitions (anchor the shorter listing)" "$peak" \
+                "$manyGetPeak" "$ratio" >>"$QEV_BENCH_ROWS"
         fi
     fi
     manyGetPeak=$peak

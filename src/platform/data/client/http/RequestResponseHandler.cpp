@@ -636,15 +636,17 @@ ResponseEntity RequestResponseHandler::Impl::resumeRequestOnSourceFailure(const 
     auto origin = stage_.apply(entity.body->takeSource());
     auto progress = std::make_shared<std::pair<std::int64_t, int>>(-1, 0);
     auto contentLength = entity.contentLength;
+    // Made once: the source and its length check name the request alike.
+    auto description = requestTemplate.toString();
     auto body = ResilientSource::withRetries(
-        requestTemplate.toString(), std::move(origin),
+        description, std::move(origin),
         [this, self = shared_from_this(), requestTemplate, settings, coveredRange, contentLength,
          progress](std::int64_t consumed) {
             return restart(requestTemplate, settings, coveredRange, contentLength, consumed, progress);
         },
         log_);
     if (contentLength)
-        body = std::make_unique<LengthCheck>(std::move(body), *contentLength, requestTemplate.toString());
+        body = std::make_unique<LengthCheck>(std::move(body), *contentLength, std::move(description));
     ResponseEntity out;
     out.contentType = entity.contentType;
     out.contentLength = entity.contentLength;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/fs/OutputFile.h"
 #include "base/runtime/ThreadName.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
@@ -123,21 +123,21 @@ bool PartitionDownloader::isNotFound(const std::exception_ptr& failure) {
     return false;
 }
 
+// The chunks go straight to the file's descriptor: a payload of one chunk is one write call.
 void PartitionDownloader::writeFile(const fs::path& path, Source& source, const std::optional<Chunk>& first) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    auto out = base::fs::OutputFile::create(path);
     // Nothing is removed when the file could not be made: whatever is there is not ours.
     if (!out) throw std::runtime_error("Failed to create the file " + path.string());
     try {
         const auto put = [&](const Chunk& chunk) {
-            out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
-            if (!out) throw std::runtime_error("Failed to write the file " + path.string());
+            if (!out->write(chunk.data(), chunk.size()))
+                throw std::runtime_error("Failed to write the file " + path.string());
         };
         if (first) put(*first);
         while (auto chunk = source.next()) put(*chunk);
-        out.close();
-        if (!out) throw std::runtime_error("Failed to write the file " + path.string());
+        if (!out->close()) throw std::runtime_error("Failed to write the file " + path.string());
     } catch (...) {
-        if (out.is_open()) out.close();
+        out.reset();
         std::error_code ignored;
         fs::remove(path, ignored);
         throw;

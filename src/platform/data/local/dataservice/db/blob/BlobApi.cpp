@@ -234,8 +234,14 @@ std::optional<std::uint64_t> BlobApi::sizeOf(const std::string& layer, const std
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::open(const std::string& layer,
                                                                                 const std::string& handle) {
-    auto layout =
-        database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, layer, handle, true); });
+    using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
+    return database_.run<Opened>([&](Connection& c) { return openOn(c, layer, handle); });
+}
+
+std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::openOn(Connection& connection,
+                                                                                  const std::string& layer,
+                                                                                  const std::string& handle) {
+    auto layout = layoutOf(connection, layer, handle, true);
     if (!layout) return std::nullopt;
     const auto size = layout->size;
     return std::make_pair(

@@ -92,6 +92,10 @@ public:
     // the source with a failure.
     std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> open(const std::string& layer,
                                                                            const std::string& handle);
+    // `open` with the layout (and a small blob's bytes) read on the connection of an action of this database.
+    std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> openOn(common::db::Connection& connection,
+                                                                             const std::string& layer,
+                                                                             const std::string& handle);
     // Makes the runs, in this order, the blob of that layer and handle, in one transaction: false (and nothing
     // written) when the handle holds a blob already. No runs make an empty blob of one value.
     bool putRuns(const std::string& layer, const std::string& handle, const std::vector<PieceRun>& runs);

@@ -34,6 +34,11 @@ public:
     model::Config::LayerType getLayerType(const std::string& layerId);
     // The stored type text of the layer, read on a connection of an action; nothing for an id without a layer.
     static std::optional<std::string> storedLayerType(common::db::Connection& connection, const std::string& layerId);
+    // The layer's content type and encoding, read on a connection of an action; nothing for an id without a layer.
+    static std::optional<std::pair<std::string, std::optional<std::string>>> storedContent(
+        common::db::Connection& connection, const std::string& layerId);
+    // "Layer not found: [<id>]" (not found), as `getLayer` tells it.
+    [[noreturn]] static void layerMissing(const std::string& layerId);
     // The type of the layer's stored type text, as `getLayerType` tells it.
     model::Config::LayerType layerType(const std::optional<std::string>& storedType, const std::string& layerId);
     // Replaces the catalog information and writes the layers in list order; no stored layer may be missing from

@@ -124,10 +124,21 @@ void BlobApiImpl::checkHandleExists(const std::string& catalogId, const std::str
 BlobStream BlobApiImpl::getBlob(const std::string& catalogId, const std::string& layerId,
                                 const std::string& dataHandle) {
     auto catalog = catalogs_->apply(catalogId);
-    const auto layer = db::config::ConfigApi(*catalog).getLayer(layerId);
-    auto opened = db::blob::BlobApi(*catalog).open(layerId, dataHandle);
-    if (!opened) throw NoSuchElementException("None.get");
-    return BlobStream{layer.contentType(), layer.contentEncoding(), opened->first, std::move(opened->second)};
+    struct Found {
+        std::optional<std::pair<std::string, std::optional<std::string>>> content;
+        std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> opened;
+    };
+    // One snapshot, one connection: the blob is looked up only in a layer that exists.
+    db::blob::BlobApi blobs(*catalog);
+    auto found = catalog->run<Found>([&](common::db::Connection& connection) {
+        Found read{db::config::ConfigApi::storedContent(connection, layerId), std::nullopt};
+        if (read.content) read.opened = blobs.openOn(connection, layerId, dataHandle);
+        return read;
+    });
+    if (!found.content) db::config::ConfigApi::layerMissing(layerId);
+    if (!found.opened) throw NoSuchElementException("None.get");
+    return BlobStream{std::move(found.content->first), std::move(found.content->second), found.opened->first,
+                      std::move(found.opened->second)};
 }
 
 void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
