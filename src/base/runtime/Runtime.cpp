@@ -1,5 +1,6 @@
 #include "base/runtime/Runtime.h"
 
+#include <condition_variable>
 #include <thread>
 #include <vector>
 
@@ -31,6 +32,12 @@ void retire(std::unique_ptr<Runtime> runtime) {
 }
 }  // namespace
 
+struct Runtime::Unpinned {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool done = false;  // guarded by `mutex`
+};
+
 Runtime::Runtime(RuntimeOptions options)
     : name_(options.name),
       clock_(options.clock ? options.clock : Clock::system()),
@@ -38,10 +45,21 @@ Runtime::Runtime(RuntimeOptions options)
                    options.defaultPoolSize == 0 ? processors() : options.defaultPoolSize),
       blockingIo_(BlockingIoDispatcher, 4),
       blobstoreAsync_(BlobstoreAsyncDispatcher, 32),
-      scheduler_(clock_, name_ + "-scheduler") {}
+      scheduler_(clock_, name_ + "-scheduler"),
+      unpinned_(std::make_shared<Unpinned>()),
+      pins_(unpinned_.get(), [unpinned = unpinned_](const void*) {
+          std::lock_guard lock(unpinned->mutex);
+          unpinned->done = true;
+          unpinned->released.notify_all();
+      }) {}
 
 Runtime::~Runtime() {
     terminate();
+    // Work that holds a pin may still reach this object: it is waited for.
+    const auto unpinned = unpinned_;
+    pins_.reset();
+    std::unique_lock lock(unpinned->mutex);
+    unpinned->released.wait(lock, [&] { return unpinned->done; });
 }
 
 bool Runtime::terminate(Nanos timeout) {

@@ -44,8 +44,9 @@ public:
     // false when something did not end in time. Only the first call does the work.
     bool terminate(Nanos timeout = DefaultShutdownTimeout);
     bool isTerminated() const { return terminated_.load(); }
-    // While a copy is held, `terminateGlobal` keeps this object in place: work that may still touch the runtime after
-    // it ended (an answer arriving on a thread of its own) holds one.
+    // While a copy is held, this object stays in place: `terminateGlobal` leaves it to the rest of the process, and
+    // the destructor waits until the last copy is gone. Work that may still touch the runtime after it ended (an
+    // answer arriving on a thread of its own) holds one.
     std::shared_ptr<const void> pin() const { return pins_; }
 
     // The runtime of this run, created on first use.
@@ -67,7 +68,9 @@ private:
     std::mutex terminateMutex_;
     std::atomic<bool> terminated_{false};
     bool terminateResult_ = true;
-    const std::shared_ptr<const int> pins_ = std::make_shared<const int>(0);
+    struct Unpinned;
+    const std::shared_ptr<Unpinned> unpinned_;  // told when the last pin is gone
+    std::shared_ptr<const void> pins_;
 };
 
 }  // namespace base::runtime

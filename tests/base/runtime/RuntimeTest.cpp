@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <thread>
 
 #include "base/runtime/Runtime.h"
@@ -77,6 +79,32 @@ TEST_F(RuntimeTest, ATaskThatNeverEndsFailsTheShutdownAtItsTimeBound) {
     terminating.join();
     EXPECT_FALSE(result);
     EXPECT_FALSE(laterPhaseRan);
+}
+
+// A runtime destroyed while work still holds a pin (an answer arriving on a thread of its own) stays in place until
+// that work lets go.
+TEST(OwnRuntimeTest, ItsDestructionWaitsForThePinsHeld) {
+    auto runtime = std::make_unique<Runtime>(RuntimeOptions{"qev", std::make_shared<ManualClock>(), 2});
+    Runtime* const r = runtime.get();
+    auto pin = r->pin();
+    std::atomic<bool> destroyed{false};
+    std::thread destroying([&] {
+        runtime.reset();
+        destroyed = true;
+    });
+    while (!r->isTerminated()) std::this_thread::yield();
+    bool goneWhilePinned = false;
+    for (int i = 0; i < 1000 && !goneWhilePinned; ++i) {
+        goneWhilePinned = destroyed;
+        if (!goneWhilePinned) {
+            EXPECT_TRUE(r->defaultExecutor().isShutdown());
+        }
+        std::this_thread::yield();
+    }
+    pin.reset();
+    destroying.join();
+    EXPECT_FALSE(goneWhilePinned);
+    EXPECT_TRUE(destroyed);
 }
 
 TEST(GlobalRuntimeTest, IsCreatedOnFirstUseAndTornDownOnce) {
