@@ -8,6 +8,7 @@
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
+#include "base/sys/Platform.h"
 #include "platform/data/local/dataservice/server/LocalDataServiceConfig.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -46,17 +47,19 @@ TEST(LocalDataServiceConfigTest, ReferenceOnlyGivesEveryDefault) {
     EXPECT_EQ(config.uploadExpiry, std::chrono::hours(24));
 }
 
+// The folders follow the home folder of the moment: a process that changes it (a test after another) gets the new one.
 TEST(LocalDataServiceConfigTest, DefaultConfigReadsTheHomeFolder) {
-    TempDir home;
-    ScopedEnv homeEnv("HOME", home.path().string());
     ScopedEnv configEnv(base::config::ConfigLoader::kConfigVariable, std::nullopt);
-    const auto config = LocalDataServiceConfig::defaultConfig();
-    EXPECT_EQ(config.localDirectory, LocalDataServiceConfig::home() / ".ostrel" / "local");
-    if (LocalDataServiceConfig::home() == home.path()) {  // the home is read once per process
+    for (int round = 0; round < 2; ++round) {
+        TempDir home;
+        ScopedEnv homeEnv(base::sys::HOME_VARIABLE, home.path().string());
+        const auto config = LocalDataServiceConfig::defaultConfig();
+        EXPECT_EQ(LocalDataServiceConfig::home(), home.path());
+        EXPECT_EQ(config.localDirectory, home.path() / ".ostrel" / "local");
         EXPECT_TRUE(std::filesystem::is_directory(config.localDirectory));
+        EXPECT_EQ(LocalDataServiceConfig::defaultCredentials(),
+                  Credentials(CredentialsFile{home.path() / ".ostrel" / "credentials.properties"}));
     }
-    EXPECT_EQ(LocalDataServiceConfig::defaultCredentials(),
-              Credentials(CredentialsFile{LocalDataServiceConfig::home() / ".ostrel" / "credentials.properties"}));
 }
 
 TEST(LocalDataServiceConfigTest, ApplicationFileThenOverridesThenBuilder) {

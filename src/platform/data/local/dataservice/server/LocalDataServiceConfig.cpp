@@ -3,6 +3,7 @@
 #include <cctype>
 #include <mutex>
 #include <sstream>
+#include <utility>
 
 #include "base/config/Config.h"
 #include "base/config/ConfigLoader.h"
@@ -163,29 +164,24 @@ LocalDataServiceConfig::Defaults LocalDataServiceConfig::Defaults::under(const s
     return Defaults{[home] { return createdLocalDirectory(home); }, [home] { return credentialsUnder(home); }};
 }
 
+// The home folder is read on each call: a process that changes HOME (a test) gets the folders under the new one.
 std::filesystem::path LocalDataServiceConfig::home() {
-    std::lock_guard lock(staticsMutex());
-    static std::optional<std::filesystem::path> value;
-    if (!value) {
-        auto found = base::fs::homeFolder();
-        if (!found) throw std::runtime_error("No home folder: HOME is not set and the user has no account entry");
-        value = std::move(*found);
-    }
-    return *value;
+    auto found = base::fs::homeFolder();
+    if (!found) throw std::runtime_error("No home folder: HOME is not set and the user has no account entry");
+    return std::move(*found);
 }
 
+// Made once for each home folder.
 std::filesystem::path LocalDataServiceConfig::defaultLocalDirectory() {
+    const auto folder = home();
     std::lock_guard lock(staticsMutex());
-    static std::optional<std::filesystem::path> value;
-    if (!value) value = createdLocalDirectory(home());
-    return *value;
+    static std::optional<std::pair<std::filesystem::path, std::filesystem::path>> made;
+    if (!made || made->first != folder) made.emplace(folder, createdLocalDirectory(folder));
+    return made->second;
 }
 
 Credentials LocalDataServiceConfig::defaultCredentials() {
-    std::lock_guard lock(staticsMutex());
-    static std::optional<Credentials> value;
-    if (!value) value = credentialsUnder(home());
-    return *value;
+    return credentialsUnder(home());
 }
 
 std::string LocalDataServiceConfig::hyphenCase(std::string_view name) {
