@@ -4,17 +4,22 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
-// A hidden listing of the flow pipeline family that keeps the rows matching its optional [filter].
+// A hidden listing of the flow pipeline family: the project option names the scope, --json prints the rows as JSON.
+// What it takes as parameters is the derived listing's.
 template <class R>
-class FilteredList : public CsvCommand<R> {
+class HiddenList : public Hidden<CsvCommand<R>> {
 public:
     using Row = R;
-    FilteredList() : CsvCommand<R>({.scope = ScopeFeature::OPTION, .json = true}) {}
-    bool hidden() const override { return true; }
+    HiddenList() : Hidden<CsvCommand<R>>(CommandFeatures{.scope = ScopeFeature::OPTION, .json = true}) {}
+};
 
+// A hidden listing that keeps the rows matching its optional [filter].
+template <class R>
+class FilteredList : public HiddenList<R> {
 protected:
     void declareOptions(CommandOptions& options) override {
         options.valueSeparator("=");
