@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RecordConventions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/map/project/MapProjects.h"
 #include "platform/cli/commands/map/project/ProjectSetupFile.h"
 #include "platform/cli/commands/map/project/ProjectWait.h"
@@ -26,8 +27,7 @@ using BaseMapSource = model::ProjectConfiguration::BaseMapSourceEnum;
 using ProjectSetupFile::parseConfigFile;
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project name").description("<project name>");
+    declareRequiredParameter(options, params_, "project name");
     options.option("--base-map-source", baseMapSource_)
         .noSplit()
         .description("Source of the base map. Available values: ostrel, osm, japan, korea, none");

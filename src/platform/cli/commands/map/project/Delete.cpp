@@ -4,6 +4,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/map/project/MapProjects.h"
 #include "platform/cli/commands/map/project/ProjectWait.h"
 #include "platform/cli/commands/maps/MapsUtils.h"
@@ -17,8 +18,7 @@ using mapmaking::api::MapProjectsApi;
 using maps::MapsUtils;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--timeout", timeout_)
         .validateWith<NonNegativeNumberValidator>()
         .description("Timeout duration in seconds of the wait for the deletion");
