@@ -7,7 +7,7 @@
 
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/Hidden.h"
-#include "platform/cli/commands/flow/pipeline/FilteredList.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 
@@ -40,12 +40,7 @@ protected:
 // A command whose result is one record of a version (its logging or scheduler configuration, a job, an operation):
 // hidden, the pipeline ZRI and version ID as its parameters.
 template <class R>
-class VersionRecordCommand : public Hidden<JsonRecordCommand<R>> {
-public:
-    using Record = R;
-    VersionRecordCommand() : Hidden<JsonRecordCommand<R>>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
-    boost::json::object toJson(const Record& record) const override { return JsonCommandBase::toJSON(record); }
-
+class VersionRecordCommand : public HiddenRecordCommand<R> {
 protected:
     void declareOptions(CommandOptions& options) override {
         declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});

@@ -4,6 +4,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
@@ -15,6 +16,16 @@ class HiddenList : public Hidden<CsvCommand<R>> {
 public:
     using Row = R;
     HiddenList() : Hidden<CsvCommand<R>>(CommandFeatures{.scope = ScopeFeature::OPTION, .json = true}) {}
+};
+
+// A hidden command of the flow pipeline family whose result is one record, its JSON as the client writes it; the
+// project option names the scope.
+template <class R>
+class HiddenRecordCommand : public Hidden<JsonRecordCommand<R>> {
+public:
+    using Record = R;
+    HiddenRecordCommand() : Hidden<JsonRecordCommand<R>>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
+    boost::json::object toJson(const Record& record) const override { return JsonCommandBase::toJSON(record); }
 };
 
 // A hidden listing that keeps the rows matching its optional [filter].
