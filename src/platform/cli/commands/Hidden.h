@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/cli/Command.h"
+
 namespace ostrel::platform::cli::commands {
 
 // A group or command left out of usage listings, run when named.
@@ -8,6 +10,12 @@ class Hidden : public Base {
 public:
     using Base::Base;
     bool hidden() const override { return true; }
+};
+
+// A hidden command whose result is a message; the project option names its scope.
+class HiddenTextCommand : public Hidden<TextCommand> {
+public:
+    HiddenTextCommand() : Hidden<TextCommand>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands

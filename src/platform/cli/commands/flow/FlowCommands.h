@@ -87,12 +87,6 @@ public:
     boost::json::object toJson(const Record& record) const override { return recordJson(record); }
 };
 
-// A command whose result is a message.
-class FlowTextCommand : public Hidden<TextCommand> {
-public:
-    FlowTextCommand() : Hidden<TextCommand>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
-};
-
 // A listing of the flow service: {"items": [...]} of the records, a padded table or one id a line.
 template <class Row>
 class FlowListCommand : public Hidden<CsvCommand<Row>> {

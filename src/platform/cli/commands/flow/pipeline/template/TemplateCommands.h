@@ -56,11 +56,9 @@ private:
 };
 
 // "flow pipeline template delete".
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a flow pipeline template"; }
-    bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
