@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/cli/Command.h"
+#include "platform/cli/JsonCommand.h"
 
 namespace ostrel::platform::cli::commands {
 
@@ -16,6 +17,12 @@ public:
 class HiddenTextCommand : public Hidden<TextCommand> {
 public:
     HiddenTextCommand() : Hidden<TextCommand>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
+};
+
+// A hidden command whose result is a JSON object it assembles; the project option names its scope.
+class HiddenJsonCommand : public Hidden<JsonCommand> {
+public:
+    HiddenJsonCommand() : Hidden<JsonCommand>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands
