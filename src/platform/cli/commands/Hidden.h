@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/cli/Command.h"
+#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 
 namespace ostrel::platform::cli::commands {
@@ -23,6 +24,15 @@ public:
 class HiddenJsonCommand : public Hidden<JsonCommand> {
 public:
     HiddenJsonCommand() : Hidden<JsonCommand>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
+};
+
+// A hidden listing: the project option names its scope, --json prints the rows as JSON. What it takes as
+// parameters is the derived listing's.
+template <class R>
+class HiddenList : public Hidden<CsvCommand<R>> {
+public:
+    using Row = R;
+    HiddenList() : Hidden<CsvCommand<R>>(CommandFeatures{.scope = ScopeFeature::OPTION, .json = true}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands

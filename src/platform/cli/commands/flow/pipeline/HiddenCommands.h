@@ -3,20 +3,10 @@
 #include <string>
 
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
-
-// A hidden listing of the flow pipeline family: the project option names the scope, --json prints the rows as JSON.
-// What it takes as parameters is the derived listing's.
-template <class R>
-class HiddenList : public Hidden<CsvCommand<R>> {
-public:
-    using Row = R;
-    HiddenList() : Hidden<CsvCommand<R>>(CommandFeatures{.scope = ScopeFeature::OPTION, .json = true}) {}
-};
 
 // A hidden command of the flow pipeline family whose result is one record, its JSON as the client writes it; the
 // project option names the scope.
@@ -28,7 +18,7 @@ public:
     boost::json::object toJson(const Record& record) const override { return JsonCommandBase::toJSON(record); }
 };
 
-// A hidden listing that keeps the rows matching its optional [filter].
+// A hidden listing of the flow pipeline family that keeps the rows matching its optional [filter].
 template <class R>
 class FilteredList : public HiddenList<R> {
 protected:
