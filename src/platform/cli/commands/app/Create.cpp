@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
@@ -22,8 +23,7 @@ std::string textOf(const boost::json::object& object, std::string_view key) {
 }  // namespace
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app name").description("<app name>");
+    declareRequiredParameter(options, params_, "app name");
     options.option("--description", description_).description("The description of the application");
     options.option("--app-creation-enabled", appCreationEnabled_)
         .placeholder("true|false")

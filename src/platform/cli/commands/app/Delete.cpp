@@ -2,6 +2,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 
@@ -10,8 +11,7 @@ namespace ostrel::platform::cli::commands::app {
 using aaa::authentication::api::ApplicationManagementApi;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, params_, "app ZRI");
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

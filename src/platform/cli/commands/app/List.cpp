@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppSerializer.h"
 #include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
@@ -25,8 +26,7 @@ std::string actionDescription(const std::string& action) {
 }  // namespace
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
     options.option("--limit", limit_)
         .description("Specifies the maximum number of apps returned, the default value is 100");
     options.flag("--read", read_).description(actionDescription("read"));

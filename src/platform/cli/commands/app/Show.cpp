@@ -6,6 +6,7 @@
 #include "platform/cli/aaa/project/management/api/RealmsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
@@ -37,8 +38,7 @@ std::string switchText(const boost::json::object& object, std::string_view key) 
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, params_, "app ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

@@ -2,6 +2,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppSerializer.h"
 #include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
@@ -15,8 +16,7 @@ namespace model = aaa::authentication::model;
 using aaa::authentication::api::TrustedDomainManagementApi;
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, params_, "app ZRI");
     options.option("--name", name_).description("The name of the application");
     options.option("--description", description_).description("The description of the application");
     options.option("--app-creation-enabled", appCreationEnabled_)

@@ -5,14 +5,14 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
 using cli::artifact::api::ArtifactsApi;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("artifact ZRI").description("<artifact ZRI>");
+    declareRequiredParameter(options, params_, "artifact ZRI");
     options.option("--file", fileName_).description("Artifact (file) name to be deleted");
     options.flag("--force", force_)
         .description(

@@ -4,16 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/Command.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
 // "artifact delete <artifact ZRI>": deletes the artifact (force=true with --force), or with --file one of its files.
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes an artifact"; }
-    bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:

@@ -5,17 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
 // "artifact get <artifact ZRI> <file name>": downloads one file of an artifact into --output (the current folder
 // when not given), replacing a file of that name; the file is complete or not there.
-class Get final : public JsonCommand {
+class Get final : public HiddenJsonCommand {
 public:
-    Get() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Downloads an artifact file"; }
-    bool hidden() const override { return true; }
 
     // {"absolutePath": ...}.
     boost::json::object executeJson(ExecutionContext& context) override;

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::apiclient {
 class RestClient;
@@ -15,11 +15,9 @@ namespace ostrel::platform::cli::commands::artifact {
 
 // "artifact put <group ID> <artifact ID> <version> <file name>": registers the artifact for the signed-in user and
 // uploads the file as the version's file of the same last name.
-class Put final : public JsonCommand {
+class Put final : public HiddenJsonCommand {
 public:
-    Put() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Publishes an artifact"; }
-    bool hidden() const override { return true; }
 
     // {"zri": the new version's resource name, "artifact": the uploaded name}.
     boost::json::object executeJson(ExecutionContext& context) override;

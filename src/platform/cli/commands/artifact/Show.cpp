@@ -5,6 +5,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/artifact/ArtifactSerializer.h"
 
 namespace ostrel::platform::cli::commands::artifact {
@@ -12,8 +13,7 @@ namespace ostrel::platform::cli::commands::artifact {
 using cli::artifact::api::ArtifactsApi;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("artifact ZRI").description("<artifact ZRI>");
+    declareRequiredParameter(options, params_, "artifact ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

@@ -3,18 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
 // "artifact show <artifact ZRI>": one artifact with its files.
-class Show final : public JsonCommand {
+class Show final : public HiddenJsonCommand {
 public:
     static constexpr int LABEL_WIDTH = 25;
 
-    Show() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the details of a artifact"; }
-    bool hidden() const override { return true; }
 
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;

@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/config/CatalogSerializer.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/AdminApi.h"
@@ -35,8 +36,7 @@ List::List(bool local)
                    })) {}
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
 }
 
 ClientConfigurationMode List::getClientConfigurationMode() const {

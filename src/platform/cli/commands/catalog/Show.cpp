@@ -8,6 +8,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/catalog/CatalogProperties.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/RegionProperties.h"
@@ -38,8 +39,7 @@ std::vector<std::string> texts(const std::set<std::string>& set) {
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catalogIds_).arity(1).required().placeholder("catalog ZRI").description("<catalog ZRI>");
+    declareRequiredParameter(options, catalogIds_, "catalog ZRI");
 }
 
 ClientConfigurationMode Show::getClientConfigurationMode() const {

@@ -8,6 +8,7 @@
 #include "platform/cli/aaa/device/management/api/ManageDeviceAccountsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/util/OstrelAccountUtil.h"
 #include "platform/cli/util/UUIDUtil.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -53,8 +54,7 @@ std::string textOf(const boost::json::object& object, std::string_view key) {
 }
 
 void declareDevice(CommandOptions& options, std::vector<std::string>& params) {
-    options.valueSeparator("=");
-    options.mainParameter(params).arity(1).required().placeholder("device ZRI").description("<device ZRI>");
+    declareRequiredParameter(options, params, "device ZRI");
 }
 
 }  // namespace

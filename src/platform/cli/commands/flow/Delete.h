@@ -8,7 +8,7 @@
 namespace ostrel::platform::cli::commands::flow {
 
 // "flow delete <flow ZRI>": "Flow <ZRI> has been deleted"; quiet: the ZRI as typed.
-class Delete final : public FlowTextCommand {
+class Delete final : public HiddenTextCommand {
 public:
     std::string getDescription() const override { return "Deletes a flow"; }
     std::string executeVerbose(ExecutionContext& context) override;

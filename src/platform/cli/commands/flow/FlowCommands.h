@@ -15,6 +15,7 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/Hidden.h"
 #include "platform/cli/flow/model/FlowRecords.h"
 #include "platform/cli/util/FlowUtil.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -35,13 +36,7 @@ namespace api = cli::flow::api;
 // The flow service's word for the newest version.
 inline constexpr const char* LATEST = "latest";
 
-// A group or command of the flow family: left out of usage listings, run when named.
-template <class Base>
-class Hidden : public Base {
-public:
-    using Base::Base;
-    bool hidden() const override { return true; }
-};
+using commands::Hidden;
 
 // The identifiers of one request, drawn in this order just before it.
 struct RequestIds {
@@ -90,12 +85,6 @@ class FlowRecordCommand : public Hidden<JsonRecordCommand<Record>> {
 public:
     FlowRecordCommand() : Hidden<JsonRecordCommand<Record>>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
     boost::json::object toJson(const Record& record) const override { return recordJson(record); }
-};
-
-// A command whose result is a message.
-class FlowTextCommand : public Hidden<TextCommand> {
-public:
-    FlowTextCommand() : Hidden<TextCommand>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
 };
 
 // A listing of the flow service: {"items": [...]} of the records, a padded table or one id a line.

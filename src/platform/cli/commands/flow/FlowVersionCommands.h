@@ -51,7 +51,7 @@ private:
 
 // "<noun> version delete <ZRI> <version>".
 template <class Kind>
-class VersionDelete final : public FlowTextCommand {
+class VersionDelete final : public HiddenTextCommand {
 public:
     std::string getDescription() const override { return "Deletes a " + std::string(Kind::NOUN) + " version"; }
     std::string executeVerbose(ExecutionContext& context) override {

@@ -2,6 +2,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/flow/FlowListing.h"
 #include "platform/cli/flow/api/FlowsApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -9,8 +10,7 @@
 namespace ostrel::platform::cli::commands::flow {
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
 }
 
 std::string List::getExtendedHelp() const {

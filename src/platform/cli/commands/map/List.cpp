@@ -6,14 +6,14 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/mapmaking/api/BaseMapCatalogsApi.h"
 #include "platform/cli/util/FilterUtil.h"
 
 namespace ostrel::platform::cli::commands::map {
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
     options.option("--base-map-source", baseMapSource_)
         .noSplit()
         .description("Comma separated source of the base map. Available values: ostrel, osm, japan, korea, private");

@@ -10,6 +10,7 @@
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/api/service/ServiceInformationProvider.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -46,8 +47,7 @@ PermissionReport::PermissionReport() : TextCommand({.scope = ScopeFeature::NULL_
 PermissionReport::~PermissionReport() = default;
 
 void PermissionReport::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(zri_).arity(1).required().placeholder("ZRI").description("<ZRI>");
+    declareRequiredParameter(options, zri_, "ZRI");
     options.option("--service-id", serviceId_).description("Only include permissions associated with the service");
     options.option("--service-id-alias", serviceIdAlias_)
         .description(

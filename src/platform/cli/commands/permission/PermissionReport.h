@@ -167,6 +167,15 @@ private:
     // The permissions of a listing as leaves.
     template <class Page, class Request>
     std::vector<Trie> leaves(const Request& request, const std::optional<Caught>& caught);
+    // Each attached policy of a listing as a node over the permissions permissionsOf(policy ZRI, query) lists.
+    template <class Request, class PermissionRequest>
+    std::vector<Trie> policyNodes(const Request& request, const std::optional<Caught>& caught,
+                                  const PermissionRequest& permissionsOf);
+    // Each attached plan of a listing as a node over its policies, policiesOf(plan ZRI, query), each over its
+    // permissions, permissionsOf(plan ZRI, policy ZRI, query).
+    template <class Request, class PolicyRequest, class PermissionRequest>
+    std::vector<Trie> planNodes(const Request& request, const Caught& caught, const PolicyRequest& policiesOf,
+                                const PermissionRequest& permissionsOf);
     void warn(const Caught& caught, const std::string& status);
     // The query with the given key, when the value is set, percent-encoded.
     static QueryMap with(QueryMap query, const std::string& key, const std::optional<std::string>& value);

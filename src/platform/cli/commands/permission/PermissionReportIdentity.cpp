@@ -18,6 +18,36 @@ using aaa::project::management::api::GroupsApi;
 using aaa::project::management::api::RealmsApi;
 using aaa::project::management::api::RolesApi;
 
+template <class Request, class PermissionRequest>
+std::vector<PermissionReport::Trie> PermissionReport::policyNodes(const Request& request,
+                                                                  const std::optional<Caught>& caught,
+                                                                  const PermissionRequest& permissionsOf) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPolicyPageWithToken>(request, caught, [&](const model::AttachedUnscopedPolicy& policy) {
+        const std::string zri = policy.zri.value_or("");
+        nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
+                                            [&](const QueryMap& query) { return permissionsOf(zri, query); },
+                                            Caught{"permissions", zri})));
+    });
+    return nodes;
+}
+
+template <class Request, class PolicyRequest, class PermissionRequest>
+std::vector<PermissionReport::Trie> PermissionReport::planNodes(const Request& request, const Caught& caught,
+                                                                const PolicyRequest& policiesOf,
+                                                                const PermissionRequest& permissionsOf) {
+    std::vector<Trie> nodes;
+    list<model::AttachedUnscopedPlanPageWithToken>(request, caught, [&](const model::AttachedUnscopedPlan& plan) {
+        const std::string planZri = plan.zri.value_or("");
+        nodes.push_back(Trie::node(
+            planZri, policyNodes([&](const QueryMap& query) { return policiesOf(planZri, query); }, std::nullopt,
+                                 [&](const std::string& policy, const QueryMap& query) {
+                                     return permissionsOf(planZri, policy, query);
+                                 })));
+    });
+    return nodes;
+}
+
 void PermissionReport::warn(const Caught& caught, const std::string& status) {
     std::string message = status + " response received while trying to get " + caught.listing +
                           (caught.subject ? " of " + *caught.subject : "") + ". Reported data will be incomplete!";
@@ -133,74 +163,43 @@ std::vector<PermissionReport::Trie> PermissionReport::getGroupRoleData(const std
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getGroupPolicyData(const std::string& group) {
-    std::vector<Trie> nodes;
-    list<model::AttachedUnscopedPolicyPageWithToken>(
+    return policyNodes(
         [&](const QueryMap& query) {
             return GroupsApi::getGroupPolicies.withQuery(*groups_, group, correlationId_, query);
         },
         Caught{"policies", group},
-        [&](const model::AttachedUnscopedPolicy& policy) {
-            const std::string zri = policy.zri.value_or("");
-            nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
-                                                [&](const QueryMap& query) {
-                                                    return GroupsApi::getGroupPolicyPermissions.withQuery(
-                                                        *groups_, group, zri, correlationId_, query);
-                                                },
-                                                Caught{"permissions", zri})));
+        [&](const std::string& policy, const QueryMap& query) {
+            return GroupsApi::getGroupPolicyPermissions.withQuery(*groups_, group, policy, correlationId_, query);
         });
-    return nodes;
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getEntityPolicyData(const std::string& realm,
                                                                           const std::string& member) {
-    std::vector<Trie> nodes;
-    list<model::AttachedUnscopedPolicyPageWithToken>(
+    return policyNodes(
         [&](const QueryMap& query) {
             return RealmsApi::getEntityPolicies.withQuery(*realms_, realm, member, correlationId_, query);
         },
         Caught{"policies", member},
-        [&](const model::AttachedUnscopedPolicy& policy) {
-            const std::string zri = policy.zri.value_or("");
-            nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
-                                                [&](const QueryMap& query) {
-                                                    return RealmsApi::getEntityPolicyPermissions.withQuery(
-                                                        *realms_, realm, member, zri, correlationId_, query);
-                                                },
-                                                Caught{"permissions", zri})));
+        [&](const std::string& policy, const QueryMap& query) {
+            return RealmsApi::getEntityPolicyPermissions.withQuery(*realms_, realm, member, policy, correlationId_,
+                                                                   query);
         });
-    return nodes;
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getEntityPlanData(const std::string& realm,
                                                                         const std::string& member) {
-    std::vector<Trie> nodes;
-    list<model::AttachedUnscopedPlanPageWithToken>(
+    return planNodes(
         [&](const QueryMap& query) {
             return RealmsApi::getEntityPlans.withQuery(*realms_, realm, member, correlationId_, query);
         },
         Caught{"plans", member},
-        [&](const model::AttachedUnscopedPlan& plan) {
-            const std::string planZri = plan.zri.value_or("");
-            std::vector<Trie> policies;
-            list<model::AttachedUnscopedPolicyPageWithToken>(
-                [&](const QueryMap& query) {
-                    return RealmsApi::getEntityPlanPolicies.withQuery(*realms_, realm, member, planZri, correlationId_,
-                                                                      query);
-                },
-                std::nullopt,
-                [&](const model::AttachedUnscopedPolicy& policy) {
-                    const std::string zri = policy.zri.value_or("");
-                    policies.push_back(
-                        Trie::node(zri, leaves<model::PermissionPageWithToken>(
-                                            [&](const QueryMap& query) {
-                                                return RealmsApi::getEntityPlanPolicyPermissions.withQuery(
-                                                    *realms_, realm, member, planZri, zri, correlationId_, query);
-                                            },
-                                            Caught{"permissions", zri})));
-                });
-            nodes.push_back(Trie::node(planZri, std::move(policies)));
+        [&](const std::string& plan, const QueryMap& query) {
+            return RealmsApi::getEntityPlanPolicies.withQuery(*realms_, realm, member, plan, correlationId_, query);
+        },
+        [&](const std::string& plan, const std::string& policy, const QueryMap& query) {
+            return RealmsApi::getEntityPlanPolicyPermissions.withQuery(*realms_, realm, member, plan, policy,
+                                                                       correlationId_, query);
         });
-    return nodes;
 }
 
 PermissionReport::Trie PermissionReport::getAllRealmData(const std::string& realm) {
@@ -210,54 +209,31 @@ PermissionReport::Trie PermissionReport::getAllRealmData(const std::string& real
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getRealmPolicyData(const std::string& realm) {
-    std::vector<Trie> nodes;
-    list<model::AttachedUnscopedPolicyPageWithToken>(
+    return policyNodes(
         [&](const QueryMap& query) {
             return RealmsApi::getRealmPolicies.withQuery(*realms_, realm, correlationId_,
                                                          with(query, "serviceId", serviceId_));
         },
         Caught{"policies", realm},
-        [&](const model::AttachedUnscopedPolicy& policy) {
-            const std::string zri = policy.zri.value_or("");
-            nodes.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
-                                                [&](const QueryMap& query) {
-                                                    return RealmsApi::getPolicyPermissions.withQuery(
-                                                        *realms_, realm, zri, correlationId_, query);
-                                                },
-                                                Caught{"permissions", zri})));
+        [&](const std::string& policy, const QueryMap& query) {
+            return RealmsApi::getPolicyPermissions.withQuery(*realms_, realm, policy, correlationId_, query);
         });
-    return nodes;
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getRealmPlanData(const std::string& realm) {
-    std::vector<Trie> nodes;
-    list<model::AttachedUnscopedPlanPageWithToken>(
+    return planNodes(
         [&](const QueryMap& query) {
             return RealmsApi::getRealmPlans.withQuery(*realms_, realm, correlationId_,
                                                       with(query, "serviceId", serviceId_));
         },
         Caught{"plans", realm},
-        [&](const model::AttachedUnscopedPlan& plan) {
-            const std::string planZri = plan.zri.value_or("");
-            std::vector<Trie> policies;
-            list<model::AttachedUnscopedPolicyPageWithToken>(
-                [&](const QueryMap& query) {
-                    return RealmsApi::getRealmPlanPolicies.withQuery(*realms_, realm, planZri, correlationId_, query);
-                },
-                std::nullopt,
-                [&](const model::AttachedUnscopedPolicy& policy) {
-                    const std::string zri = policy.zri.value_or("");
-                    policies.push_back(Trie::node(zri, leaves<model::PermissionPageWithToken>(
-                                                           [&](const QueryMap& query) {
-                                                               return RealmsApi::getRealmPlanPolicyPolicies.withQuery(
-                                                                   *realms_, realm, planZri, zri, correlationId_,
+        [&](const std::string& plan, const QueryMap& query) {
+            return RealmsApi::getRealmPlanPolicies.withQuery(*realms_, realm, plan, correlationId_, query);
+        },
+        [&](const std::string& plan, const std::string& policy, const QueryMap& query) {
+            return RealmsApi::getRealmPlanPolicyPolicies.withQuery(*realms_, realm, plan, policy, correlationId_,
                                                                    query);
-                                                           },
-                                                           Caught{"permissions", zri})));
-                });
-            nodes.push_back(Trie::node(planZri, std::move(policies)));
         });
-    return nodes;
 }
 
 std::vector<PermissionReport::Trie> PermissionReport::getRealmResourcePlanPolicyPermissions(const std::string& realm) {

@@ -11,6 +11,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/aaa/selfservice/api/AppRegistrationApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/pipeline/api/PackagesApi.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
@@ -25,8 +26,7 @@ namespace ostrel::platform::cli::commands::pipeline {
 namespace api = ::ostrel::platform::cli::pipeline::api;
 
 void PipelineCommandUtil::declarePipelineId(CommandOptions& options, std::string& pipelineId) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineId).arity(1).required().placeholder("pipeline ID").description("<pipeline ID>");
+    declareRequiredParameter(options, pipelineId, "pipeline ID");
 }
 using Operation = v2::Operation;
 using Version = v2::PipelineVersion;

@@ -10,6 +10,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 
 namespace ostrel::platform::cli::commands::project {
@@ -19,8 +20,7 @@ using aaa::project::management::model::Relation;
 using cli::artifact::api::ArtifactsApi;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
 }
 
 std::string Delete::getExtendedHelp() const {

@@ -6,6 +6,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/util/FilterUtil.h"
 
 namespace ostrel::platform::cli::commands::project {
@@ -15,8 +16,7 @@ using aaa::project::management::api::ProjectsApi;
 using aaa::project::management::model::ProjectResponse;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
     options.option("--limit", limit_)
         .description("Specifies the maximum number of projects returned, the default value is 100");
 }

@@ -9,6 +9,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::project {
 
@@ -27,8 +28,7 @@ std::string textOf(const boost::json::object& object, const char* key) {
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

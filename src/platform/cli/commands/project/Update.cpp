@@ -5,6 +5,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 
 namespace ostrel::platform::cli::commands::project {
@@ -14,8 +15,7 @@ using aaa::project::management::model::PatchProject;
 using aaa::project::management::model::ProjectSettings;
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--name", name_).description("Human-readable name of the project");
     options.option("--description", description_).description("Detailed description of the project and its contents");
     options.option("--scope-access", scopeAccess_)

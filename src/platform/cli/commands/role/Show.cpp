@@ -8,6 +8,7 @@
 #include "platform/cli/apiclient/PageSpliterator.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/role/RoleSupport.h"
 
 namespace ostrel::platform::cli::commands::role {
@@ -16,8 +17,7 @@ using aaa::project::management::api::RolesApi;
 using aaa::project::management::model::PermissionPageWToken;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(roleZri_).arity(1).required().placeholder("role ZRI").description("<role ZRI>");
+    declareRequiredParameter(options, roleZri_, "role ZRI");
 }
 
 const Columns<Show::ActivePermission>& Show::columns() const {

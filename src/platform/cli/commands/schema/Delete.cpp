@@ -7,6 +7,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
@@ -14,8 +15,7 @@ using cli::artifact::api::SchemasApi;
 namespace model = cli::artifact::model;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("schema ZRI").description("<schema ZRI>");
+    declareRequiredParameter(options, params_, "schema ZRI");
     options.flag("--force", force_)
         .description(
             "If set - forces the schema to be deleted even if it is linked to a project or forces deletion of all "

@@ -9,6 +9,7 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/artifact/ArtifactFiles.h"
 #include "platform/cli/commands/schema/SchemaSerializer.h"
 #include "platform/cli/validators/PathToDirectoryValidator.h"
@@ -21,8 +22,7 @@ using cli::artifact::api::ArtifactsDownloadApi;
 using cli::artifact::api::SchemasApi;
 
 void Get::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("schema ZRI").description("<schema ZRI>");
+    declareRequiredParameter(options, params_, "schema ZRI");
     options.option("--output", outputPath_)
         .description(
             "The output directory for the downloaded schema ZIP package. If this parameter is not used, the default "

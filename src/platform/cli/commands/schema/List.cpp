@@ -6,6 +6,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/artifact/OffsetPaging.h"
 #include "platform/cli/commands/artifact/ResourceFilter.h"
 #include "platform/cli/commands/schema/SchemaSerializer.h"
@@ -18,8 +19,7 @@ using cli::artifact::api::SchemasApi;
 namespace model = cli::artifact::model;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
     options.option("--limit", limit_)
         .description(
             "Specifies the maximum number of schemas returned. If not provided, all available schemas are returned")

@@ -9,6 +9,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/schema/SchemaSerializer.h"
 
 namespace ostrel::platform::cli::commands::schema {
@@ -68,8 +69,7 @@ std::string table(const std::vector<Column>& columns, const boost::json::array& 
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("schema ZRI").description("<schema ZRI>");
+    declareRequiredParameter(options, params_, "schema ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

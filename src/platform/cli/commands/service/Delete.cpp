@@ -4,14 +4,14 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/tav/internal/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
 
 namespace ostrel::platform::cli::commands::service {
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("service ZRI").description("<service ZRI>");
+    declareRequiredParameter(options, params_, "service ZRI");
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

@@ -3,18 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/Command.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::service {
 
 // "service delete <service ZRI>" (hidden): deletes a service; the registry's answer is not shown.
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
     static constexpr std::size_t SERVICE_ZRI = 0;
 
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a service"; }
-    bool hidden() const override { return true; }
     // "Service <ZRI as typed> has been deleted".
     std::string executeVerbose(ExecutionContext& context) override;
 

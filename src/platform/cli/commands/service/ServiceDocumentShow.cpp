@@ -1,6 +1,7 @@
 #include "platform/cli/commands/service/ServiceDocumentShow.h"
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -8,8 +9,7 @@
 namespace ostrel::platform::cli::commands::service {
 
 void ServiceDocumentShow::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("service ZRI").description("<service ZRI>");
+    declareRequiredParameter(options, params_, "service ZRI");
 }
 
 std::string ServiceDocumentShow::executeVerbose(ExecutionContext& context) {

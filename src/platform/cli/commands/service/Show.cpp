@@ -4,6 +4,7 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -11,8 +12,7 @@
 namespace ostrel::platform::cli::commands::service {
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("service ZRI").description("<service ZRI>");
+    declareRequiredParameter(options, params_, "service ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

@@ -13,6 +13,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -53,8 +54,7 @@ std::vector<std::string> DomainFileValidator::validateAndGetDomains(const std::f
 }
 
 void AddDeleteBase::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(appZri_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, appZri_, "app ZRI");
     options.option("--domain", domain_).description("The trusted domain for the application");
     options.option("--domain-list", domainList_)
         .validateWith<PathToFileValidator>()

@@ -3,6 +3,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "zri/ZRI.h"
 
@@ -11,8 +12,7 @@ namespace ostrel::platform::cli::commands::app::domain {
 using aaa::authentication::api::TrustedDomainManagementApi;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(appZri_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, appZri_, "app ZRI");
 }
 
 const Columns<std::string>& List::columns() const {

@@ -11,6 +11,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::app::key {
 
@@ -60,8 +61,7 @@ public:
 
 protected:
     void declareOptions(CommandOptions& options) override {
-        options.valueSeparator("=");
-        options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+        declareRequiredParameter(options, params_, "app ZRI");
         options.option("--enabled", enabled_)
             .placeholder("true|false")
             .description(std::string("Boolean option. If set to true - filters by enabled ") + keys_ +

@@ -12,6 +12,7 @@
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/share/api/AuthorizationShareApi.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
@@ -82,8 +83,7 @@ CommandMap ManagerCommandGroup::createChildCommands() {
 }
 
 void ManagerChange::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(applicationZri_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, applicationZri_, "app ZRI");
     const std::string what = remove_ ? " whose application manager access will be revoked"
                                      : " that will be granted application manager access";
     declareEntities(options, users_, "--user", "Space-separated list of user IDs" + what);
@@ -154,8 +154,7 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
 }
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(applicationZri_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, applicationZri_, "app ZRI");
     options.option("--type", type_)
         .validateWith<AppManagerTypeValidator>()
         .description("Filters by type of a manager. <user|app|group>");

@@ -5,6 +5,7 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "zri/ZRI.h"
@@ -33,8 +34,7 @@ std::string textOf(const boost::json::object& object, std::string_view key) {
 }
 
 void declareApp(CommandOptions& options, std::vector<std::string>& params) {
-    options.valueSeparator("=");
-    options.mainParameter(params).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, params, "app ZRI");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/flow/FlowListing.h"
 #include "platform/cli/commands/flow/Show.h"
 #include "platform/cli/flow/api/FlowPatternVersionsApi.h"
@@ -117,8 +118,7 @@ std::string Show::formatRecord(const model::FlowPattern& pattern, const ConsoleF
 }
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
     options.flag("--linkable", linkable_)
         .description("Indicates if the response should only return the list of linkable flow patterns");
 }

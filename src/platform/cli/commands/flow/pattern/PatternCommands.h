@@ -46,7 +46,7 @@ private:
 };
 
 // "flow pattern delete <flow pattern ZRI>".
-class Delete final : public FlowTextCommand {
+class Delete final : public HiddenTextCommand {
 public:
     std::string getDescription() const override { return "Deletes a flow pattern"; }
     std::string executeVerbose(ExecutionContext& context) override;

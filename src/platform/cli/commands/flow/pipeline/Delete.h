@@ -2,16 +2,14 @@
 
 #include <string>
 
-#include "platform/cli/Command.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 // "flow pipeline delete": deletes a pipeline, or with --force cancels, deactivates and schedules it for deletion.
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a flow pipeline"; }
-    bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:

@@ -189,7 +189,7 @@ private:
 
 // One plan, or with the id "all" every plan of the version.
 template <class Kind>
-class PlanDelete final : public FlowTextCommand {
+class PlanDelete final : public HiddenTextCommand {
 public:
     std::string getDescription() const override;
     std::string executeVerbose(ExecutionContext& context) override;

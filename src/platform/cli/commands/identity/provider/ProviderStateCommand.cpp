@@ -4,6 +4,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
@@ -11,8 +12,7 @@ namespace ostrel::platform::cli::commands::identity::provider {
 using aaa::authentication::api::ManageSamlIdentityProvidersApi;
 
 void ProviderStateCommand::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("provider ZRI").description("<provider ZRI>");
+    declareRequiredParameter(options, params_, "provider ZRI");
 }
 
 std::string ProviderStateCommand::executeVerbose(ExecutionContext& context) {

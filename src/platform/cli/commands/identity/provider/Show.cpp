@@ -7,6 +7,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
@@ -14,8 +15,7 @@ namespace ostrel::platform::cli::commands::identity::provider {
 using aaa::authentication::api::ManageSamlIdentityProvidersApi;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("provider ZRI").description("<provider ZRI>");
+    declareRequiredParameter(options, params_, "provider ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

@@ -3,6 +3,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/IdentityCommandUtil.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -12,8 +13,7 @@ namespace ostrel::platform::cli::commands::identity::provider {
 using aaa::authentication::api::ManageSamlIdentityProvidersApi;
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("provider ZRI").description("<provider ZRI>");
+    declareRequiredParameter(options, params_, "provider ZRI");
     options.option("--name", name_).description("The display name of the SAML identity provider");
     options.option("--metadata-source", metadataSource_)
         .description("The URL or file path to the identity provider metadata XML contents");

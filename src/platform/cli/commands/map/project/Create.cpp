@@ -6,7 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/commands/map/MapResults.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/map/project/MapProjects.h"
 #include "platform/cli/commands/map/project/ProjectSetupFile.h"
 #include "platform/cli/commands/map/project/ProjectWait.h"
@@ -27,8 +27,7 @@ using BaseMapSource = model::ProjectConfiguration::BaseMapSourceEnum;
 using ProjectSetupFile::parseConfigFile;
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project name").description("<project name>");
+    declareRequiredParameter(options, params_, "project name");
     options.option("--base-map-source", baseMapSource_)
         .noSplit()
         .description("Source of the base map. Available values: ostrel, osm, japan, korea, none");
@@ -99,14 +98,6 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
         if (!listed) throw std::runtime_error("Map project " + projectZri + " is missing from the project listing");
         return std::move(*listed);
     });
-}
-
-std::string Create::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return "Map project " + format.formatZri(textOf(result, "projectZri").value_or("")) + " has been created";
-}
-
-std::string Create::formatJsonAsQuiet(const boost::json::object& result) {
-    return textOf(result, "projectZri").value_or("");
 }
 
 }  // namespace ostrel::platform::cli::commands::map::project

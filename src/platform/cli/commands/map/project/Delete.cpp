@@ -4,7 +4,7 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/map/MapResults.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/map/project/MapProjects.h"
 #include "platform/cli/commands/map/project/ProjectWait.h"
 #include "platform/cli/commands/maps/MapsUtils.h"
@@ -18,8 +18,7 @@ using mapmaking::api::MapProjectsApi;
 using maps::MapsUtils;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--timeout", timeout_)
         .validateWith<NonNegativeNumberValidator>()
         .description("Timeout duration in seconds of the wait for the deletion");
@@ -45,14 +44,6 @@ boost::json::object Delete::executeJson(ExecutionContext& context) {
     const ProjectWait wait{"deleted", "deletionFailed", "Map project deletion has failed:", POLLING_INTERVAL_SECONDS,
                            std::chrono::seconds(timeout_)};
     return wait.run(context, next(), next);
-}
-
-std::string Delete::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return "Map project " + format.formatZri(textOf(result, "projectZri").value_or("")) + " has been deleted";
-}
-
-std::string Delete::formatJsonAsQuiet(const boost::json::object& result) {
-    return textOf(result, "projectZri").value_or("");
 }
 
 }  // namespace ostrel::platform::cli::commands::map::project

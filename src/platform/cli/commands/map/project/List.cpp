@@ -1,6 +1,7 @@
 #include "platform/cli/commands/map/project/List.h"
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/MapProjects.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -8,8 +9,7 @@
 namespace ostrel::platform::cli::commands::map::project {
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
 }
 
 const Columns<boost::json::object>& List::columns() const {

@@ -5,6 +5,7 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/MapProjects.h"
 #include "platform/cli/exception/NotFoundException.h"
@@ -12,8 +13,7 @@
 namespace ostrel::platform::cli::commands::map::project {
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

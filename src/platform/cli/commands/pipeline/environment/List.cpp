@@ -4,6 +4,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/RuntimeEnvironmentsApi.h"
@@ -26,8 +27,7 @@ bool containsLower(const records::ReadOnly<std::string>& value, const std::strin
 }  // namespace
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
 }
 
 std::string List::getExtendedHelp() const {

@@ -3,6 +3,7 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/ResourceProfilesApi.h"
@@ -14,8 +15,7 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::ResourceProfile;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(filter_).arity(1).placeholder("filter").description("[filter]");
+    declareOptionalParameter(options, filter_, "filter");
 }
 
 std::string List::getExtendedHelp() const {

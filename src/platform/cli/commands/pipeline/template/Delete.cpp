@@ -1,6 +1,7 @@
 #include "platform/cli/commands/pipeline/template/Delete.h"
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -10,8 +11,7 @@ namespace ostrel::platform::cli::commands::pipeline::templates {
 namespace api = cli::pipeline::api;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(templateId_).arity(1).required().placeholder("template ID").description("<template ID>");
+    declareRequiredParameter(options, templateId_, "template ID");
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

@@ -9,11 +9,11 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/flow/pipeline/version/ScheduleOptions.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/commands/pipeline/version/VersionOperations.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/config/PipelineConfigUtil.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
@@ -71,8 +71,7 @@ void InputCatalogVersionValidator::validate(const std::string& name, const std::
 }
 
 void Activate::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, params_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
+    declareVersionParameters(options, params_);
     options_.declare(options, "no_changes", std::make_shared<InputCatalogVersionValidator>());
 }
 

@@ -1,8 +1,8 @@
 #include "platform/cli/commands/pipeline/version/Delete.h"
 
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
 
@@ -11,8 +11,7 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 
 void Delete::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
+    declareVersionParameters(options, parameters_);
     options.flag("--force", force_).description("Cancels and deactivates pipeline before deleting");
 }
 

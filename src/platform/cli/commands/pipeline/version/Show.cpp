@@ -6,9 +6,9 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/version/List.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
 
@@ -47,8 +47,7 @@ const boost::json::object* objectAt(const boost::json::object& object, std::stri
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
+    declareVersionParameters(options, parameters_);
 }
 
 boost::json::object Show::executeJson(ExecutionContext& context) {

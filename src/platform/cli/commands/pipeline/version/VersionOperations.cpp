@@ -4,8 +4,8 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -44,8 +44,7 @@ std::string VersionOperation::getDescription() const {
 }
 
 void VersionOperation::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
+    declareVersionParameters(options, parameters_);
     if (kind_ == Kind::RESUME) {
         options.flag("--high-availability", highAvailability_)
             .description(

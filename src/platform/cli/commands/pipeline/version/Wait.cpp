@@ -5,8 +5,8 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/OutputFormat.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -63,8 +63,7 @@ std::string operationsSuffix(const apiclient::RestClient& versions, const std::s
 }  // namespace
 
 void Wait::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
+    declareVersionParameters(options, parameters_);
     options.option("--job-state", targetJobStateString_)
         .description("Job state for the pipeline version (<running|completed|failed|canceled>)")
         .validateWith<JobStateValidator>();

@@ -3,6 +3,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/validators/AllParametersValidator.h"
@@ -26,8 +27,7 @@ bool given(const std::vector<std::string>& values) {
 }  // namespace
 
 void AccessOptions::declare(CommandOptions& options, const Descriptions& descriptions) {
-    options.valueSeparator("=");
-    options.mainParameter(params).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params, "project ZRI");
     const auto identity = [&](const char* name, std::vector<std::string>& target, const std::string& description) {
         options.option(name, target)
             .variableArity()

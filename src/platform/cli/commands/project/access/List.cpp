@@ -9,6 +9,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/access/MemberData.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -24,8 +25,7 @@ using aaa::project::management::model::ProjectMemberListWithPageToken;
 using aaa::project::management::model::ProjectMember;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--policy", policy_)
         .description("Specifies the ZRI of the project policy")
         .validateWith<ZriValidator>();

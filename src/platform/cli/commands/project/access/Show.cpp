@@ -6,6 +6,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectAccessManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/access/AccessOptions.h"
 #include "platform/cli/validators/AllParametersValidator.h"
@@ -18,8 +19,7 @@ using aaa::project::management::api::ProjectAccessManagementApi;
 using aaa::project::management::model::ProjectPolicyListResponse;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--user", userId_)
         .description("Specifies the user ID for which you want to view policies for")
         .validateWith<RequiredFieldValidator>();

@@ -7,6 +7,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/admin/Add.h"
 #include "platform/cli/commands/project/admin/List.h"
 #include "platform/cli/commands/project/admin/Remove.h"
@@ -68,8 +69,7 @@ Role AdminProject::findProjectAdminRole(const apiclient::RestClient& roles, cons
 }
 
 void AdminIdentities::declare(CommandOptions& options, const std::string& userText, const std::string& appText) {
-    options.valueSeparator("=");
-    options.mainParameter(params).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params, "project ZRI");
     options.option("--user", users)
         .variableArity()
         .noSplit()

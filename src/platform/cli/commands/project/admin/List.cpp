@@ -11,6 +11,7 @@
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/admin/AdminProject.h"
 
 namespace ostrel::platform::cli::commands::project::admin {
@@ -54,8 +55,7 @@ std::pair<std::string, std::string> idAndName(const RoleEntity& admin) {
 }  // namespace
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--type", type_).description("The type of project administrator. <user|app>");
 }
 

@@ -11,6 +11,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectAccessManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/config/ProjectPolicyParser.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -54,8 +55,7 @@ void declarePair(CommandOptions& options, std::vector<std::string>& params) {
 }
 
 void declareProject(CommandOptions& options, std::vector<std::string>& params) {
-    options.valueSeparator("=");
-    options.mainParameter(params).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params, "project ZRI");
 }
 
 void declareConfig(CommandOptions& options, std::optional<std::string>& configPath) {

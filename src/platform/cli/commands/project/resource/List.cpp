@@ -12,6 +12,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/util/SafeMath.h"
@@ -116,8 +117,7 @@ Columns<LinkedResource> resourceColumns(const Resources& resources) {
 }  // namespace
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(projectZri_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, projectZri_, "project ZRI");
     options.option("--type", type_).description("Specifies the type of the resource");
     options.option("--relation", relation_).description("Specifies the relation of the resource");
     options.option("--limit", limit_)

@@ -14,6 +14,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/util/ConsolePrinter.h"
@@ -134,8 +135,7 @@ std::string Remove::executeVerbose(ExecutionContext& context) {
 // ---- list --------------------------------------------------------------------------------------------------------
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(resourceZri_).arity(1).required().placeholder("resource ZRI").description("<resource ZRI>");
+    declareRequiredParameter(options, resourceZri_, "resource ZRI");
     options.option("--relation", relation_)
         .description("Specifies resource relation to a project (home, reference)")
         .validateWith<RelationValidator>();

@@ -1,6 +1,7 @@
 #include "platform/cli/commands/schema/permission/List.h"
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/artifact/ResourceFilter.h"
 #include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
@@ -12,8 +13,7 @@ namespace ostrel::platform::cli::commands::schema::permission {
 using catalog::permission::GrantRow;
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(schemaZri_).arity(1).required().placeholder("schema ZRI").description("<schema ZRI>");
+    declareRequiredParameter(options, schemaZri_, "schema ZRI");
     options.option("--type", entityType_)
         .description("Specifies the type of entity to list")
         .validateWith<PermissionEntityTypeValidator>();

@@ -9,6 +9,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
@@ -23,8 +24,7 @@ namespace model = cli::artifact::model;
 
 void SchemaPermissionChange::declareOptions(CommandOptions& options) {
     const std::string verb = permitted_ ? "Grants" : "Revokes";
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("schema ZRI").description("<schema ZRI>");
+    declareRequiredParameter(options, params_, "schema ZRI");
     options.flag("--read", read_).description(verb + " read access to the schema for a user, group or app");
     options.flag("--modify", modify_).description(verb + " modify access to the schema for a user, group or app");
     options.flag("--share", share_).description(verb + " share access to the schema for a user, group or app");

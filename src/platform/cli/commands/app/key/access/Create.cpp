@@ -8,6 +8,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/key/KeyListing.h"
 #include "platform/cli/aaa/authentication/api/ApplicationAccessKeyManagementApi.h"
 #include "platform/cli/credentials/Credentials.h"
@@ -26,8 +27,7 @@ std::string property(const char* key, const std::string& value) {
 }  // namespace
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("app ZRI").description("<app ZRI>");
+    declareRequiredParameter(options, params_, "app ZRI");
 }
 
 boost::json::object Create::executeJson(ExecutionContext& context) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/commands/flow/pipeline/FilteredList.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/pipeline/v3/model/RuntimeRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::profile {

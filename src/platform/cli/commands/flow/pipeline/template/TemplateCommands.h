@@ -7,7 +7,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/flow/pipeline/FilteredList.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 
@@ -16,17 +16,14 @@ namespace ostrel::platform::cli::commands::flow::pipeline::template_ {
 using TemplateRecord = cli::pipeline::v3::model::PipelineTemplateWithOptionalLatestVersion;
 
 // "flow pipeline template create": uploads the package with the first version and waits, bounded, until it is built.
-class Create final : public JsonRecordCommand<TemplateRecord> {
+class Create final : public HiddenRecordCommand<TemplateRecord> {
 public:
-    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Creates a flow pipeline template"; }
     std::string getExtendedHelp() const override {
         return "You must define a runtime environment. To list available runtime environments, use the qev pipeline "
                "environment list command";
     }
-    bool hidden() const override { return true; }
     TemplateRecord executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const TemplateRecord& record) const override { return toJSON(record); }
     std::string formatRecord(const TemplateRecord& record, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const TemplateRecord& record) override { return record.zri.value_or(""); }
 
@@ -41,14 +38,11 @@ private:
 };
 
 // "flow pipeline template update": name, description and contact address.
-class Update final : public JsonRecordCommand<cli::pipeline::v3::model::PipelineTemplate> {
+class Update final : public HiddenRecordCommand<cli::pipeline::v3::model::PipelineTemplate> {
 public:
     using Record = cli::pipeline::v3::model::PipelineTemplate;
-    Update() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Updates a flow pipeline template"; }
-    bool hidden() const override { return true; }
     Record executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const Record& record) const override { return toJSON(record); }
     std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const Record& record) override;
 
@@ -62,11 +56,9 @@ private:
 };
 
 // "flow pipeline template delete".
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a flow pipeline template"; }
-    bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
@@ -93,14 +85,11 @@ private:
 };
 
 // "flow pipeline template show": the template with its latest version.
-class Show final : public JsonRecordCommand<TemplateRecord> {
+class Show final : public HiddenRecordCommand<TemplateRecord> {
 public:
     static constexpr int KEY_WIDTH = 35;
-    Show() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the details of a flow pipeline template"; }
-    bool hidden() const override { return true; }
     TemplateRecord executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const TemplateRecord& record) const override { return toJSON(record); }
     std::string formatRecord(const TemplateRecord& record, const ConsoleFormatHelper& format) override;
 
 protected:

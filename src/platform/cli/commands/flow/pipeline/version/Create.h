@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/ClusterOptions.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
@@ -16,7 +17,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 // "flow pipeline version create": reads the template version, checks the command line against it, and posts one new
 // version with its catalog bindings, cluster, runtime, stream and schedule settings. Nothing is sent when a check
 // fails or a configuration file cannot be read; the new version is not waited for.
-class Create final : public JsonRecordCommand<cli::pipeline::v3::model::PipelineVersion> {
+class Create final : public HiddenRecordCommand<cli::pipeline::v3::model::PipelineVersion> {
 public:
     using PipelineVersion = cli::pipeline::v3::model::PipelineVersion;
     using TemplateVersion = cli::pipeline::v3::model::PipelineTemplateVersion;
@@ -26,11 +27,8 @@ public:
     static constexpr std::size_t PARAM_TEMPLATE_VERSION_ID_IDX = 3;
     static constexpr std::size_t PARAM_CATALOG_BINDINGS_IDX = 4;
 
-    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Creates a pipeline version"; }
-    bool hidden() const override { return true; }
     PipelineVersion executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const PipelineVersion& version) const override { return toJSON(version); }
     std::string formatRecord(const PipelineVersion& version, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const PipelineVersion& version) override;
 

@@ -3,16 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/Command.h"
+#include "platform/cli/commands/Hidden.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // "flow pipeline version delete".
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a pipeline version"; }
-    bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:

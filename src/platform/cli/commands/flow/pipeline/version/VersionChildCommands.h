@@ -5,8 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/FixedGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 
@@ -16,12 +17,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // A hidden listing of one pipeline: its resource name the one parameter.
 template <class R>
-class PipelineChildList : public CsvCommand<R> {
-public:
-    using Row = R;
-    PipelineChildList() : CsvCommand<R>({.scope = ScopeFeature::OPTION, .json = true}) {}
-    bool hidden() const override { return true; }
-
+class PipelineChildList : public HiddenList<R> {
 protected:
     void declareOptions(CommandOptions& options) override {
         declarePipelineParameters(options, pipelineZri_, {"pipeline ZRI"});
@@ -32,12 +28,7 @@ protected:
 
 // A hidden listing of one pipeline version: the pipeline ZRI and version ID its parameters.
 template <class R>
-class VersionChildList : public CsvCommand<R> {
-public:
-    using Row = R;
-    VersionChildList() : CsvCommand<R>({.scope = ScopeFeature::OPTION, .json = true}) {}
-    bool hidden() const override { return true; }
-
+class VersionChildList : public HiddenList<R> {
 protected:
     void declareOptions(CommandOptions& options) override {
         declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
@@ -49,13 +40,7 @@ protected:
 // A command whose result is one record of a version (its logging or scheduler configuration, a job, an operation):
 // hidden, the pipeline ZRI and version ID as its parameters.
 template <class R>
-class VersionRecordCommand : public JsonRecordCommand<R> {
-public:
-    using Record = R;
-    VersionRecordCommand() : JsonRecordCommand<R>({.scope = ScopeFeature::OPTION}) {}
-    bool hidden() const override { return true; }
-    boost::json::object toJson(const Record& record) const override { return JsonCommandBase::toJSON(record); }
-
+class VersionRecordCommand : public HiddenRecordCommand<R> {
 protected:
     void declareOptions(CommandOptions& options) override {
         declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Hidden.h"
 #include "platform/cli/pipeline/v3/model/JobRecords.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
 
@@ -11,10 +11,8 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // A command that requests an operation on a pipeline version, waits until the service finished it and prints the
 // version as read afterwards: "<headline>", a line end, "Current state: <state>"; quiet, the state alone.
-class VersionOperationCommand : public JsonCommand {
+class VersionOperationCommand : public HiddenJsonCommand {
 public:
-    VersionOperationCommand() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
-    bool hidden() const override { return true; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;

@@ -3,22 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Hidden.h"
 #include "platform/cli/pipeline/v3/model/JobRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // "flow pipeline version wait": polls the version every 10 s until its job is in the requested state, the version
 // stops running, or the time-out is spent.
-class Wait final : public JsonCommand {
+class Wait final : public HiddenJsonCommand {
 public:
     using JobState = cli::pipeline::v3::model::Job::StateEnum;
     static constexpr int POLLING_INTERVAL_SECONDS = 10;
     static constexpr const char* AVAILABLE_STATES_STRING = "<clusterReady|starting|running|completed|failed|canceled>";
 
-    Wait() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Waits for a pipeline version job state"; }
-    bool hidden() const override { return true; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object&) override { return ""; }

@@ -8,7 +8,6 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/process/MapProjectUtils.h"
-#include "platform/cli/commands/map/project/process/ProcessCommandOptions.h"
 #include "platform/cli/mapmaking/api/MapProcessingOperationsApi.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 
@@ -39,7 +38,7 @@ model::JsonObject readConfiguration(const std::string& path) {
 }  // namespace
 
 void Activate::declareOptions(CommandOptions& options) {
-    declareProcessParameters(options, params_);
+    ProcessCommand::declareOptions(options);
     options.option("--mode", mode_)
         .variableArity()
         .description(

@@ -2,20 +2,17 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/map/project/process/ProcessCommand.h"
 #include "platform/cli/mapmaking/model/OperationRecords.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
 // "map project process activate <project ZRI> <process ID>" (hidden): activates a process in a mode with a
 // configuration, and with --wait waits up to an hour for the given state.
-class Activate final : public JsonCommand {
+class Activate final : public ProcessCommand {
 public:
-    Activate() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Activates map project process"; }
-    bool hidden() const override { return true; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // The resulting state, "" when there is none.
@@ -27,7 +24,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<mapmaking::model::OperatingModeEnum> mode_;
     std::optional<std::string> configPath_;
     std::optional<mapmaking::model::OperationStateEnum> wait_;

@@ -3,7 +3,6 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/process/MapProjectUtils.h"
-#include "platform/cli/commands/map/project/process/ProcessCommandOptions.h"
 #include "platform/cli/mapmaking/api/MapProcessingOperationsApi.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
@@ -12,7 +11,7 @@ namespace model = mapmaking::model;
 using mapmaking::api::MapProcessingOperationsApi;
 
 void Deactivate::declareOptions(CommandOptions& options) {
-    declareProcessParameters(options, params_);
+    ProcessCommand::declareOptions(options);
     options.flag("--wait", wait_).description("Wait until map project process reaches the canceled state");
 }
 

@@ -1,21 +1,18 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/map/project/process/ProcessCommand.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
 // "map project process deactivate <project ZRI> <process ID>" (hidden): deactivates a process, and with --wait waits
 // up to an hour for it to be canceled.
-class Deactivate final : public JsonCommand {
+class Deactivate final : public ProcessCommand {
 public:
     static constexpr const char* CANCELED = "canceled";
 
-    Deactivate() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Deactivates map project process"; }
-    bool hidden() const override { return true; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     // The resulting state, "" when there is none.
@@ -25,7 +22,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     bool wait_ = false;
 };
 

@@ -2,20 +2,14 @@
 
 #include <stdexcept>
 
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/process/MapProjectUtils.h"
-#include "platform/cli/commands/map/project/process/ProcessCommandOptions.h"
 #include "platform/cli/mapmaking/api/MapProcessingOperationsApi.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
 namespace model = mapmaking::model;
 using mapmaking::api::MapProcessingOperationsApi;
-
-void Show::declareOptions(CommandOptions& options) {
-    declareProcessParameters(options, params_);
-}
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const ProcessProject project = ProcessProject::of(context, params_.at(0));

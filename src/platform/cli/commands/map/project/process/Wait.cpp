@@ -4,13 +4,12 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/map/MapResults.h"
 #include "platform/cli/commands/map/project/process/MapProjectUtils.h"
-#include "platform/cli/commands/map/project/process/ProcessCommandOptions.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
 void Wait::declareOptions(CommandOptions& options) {
-    declareProcessParameters(options, params_);
+    ProcessCommand::declareOptions(options);
     options.option("--state", state_)
         .description(std::string("State for the map project process (") + PROCESS_STATES + ")");
     options.option("--timeout", timeout_)

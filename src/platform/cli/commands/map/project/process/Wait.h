@@ -2,20 +2,17 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/map/project/process/ProcessCommand.h"
 #include "platform/cli/mapmaking/model/OperationRecords.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
 // "map project process wait <project ZRI> <process ID>" (hidden): waits for a process to reach a state (completed
 // unless --state says otherwise) within --timeout seconds; a negative time-out is refused.
-class Wait final : public JsonCommand {
+class Wait final : public ProcessCommand {
 public:
-    Wait() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Waits for a map project process state"; }
-    bool hidden() const override { return true; }
     boost::json::object executeJson(ExecutionContext& context) override;
     // The process as show prints it, without metadata.
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
@@ -26,7 +23,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     mapmaking::model::OperationStateEnum state_ = mapmaking::model::OperationStateEnum::COMPLETED;
     std::int32_t timeout_ = 3600;
 };

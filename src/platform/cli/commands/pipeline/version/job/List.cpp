@@ -3,7 +3,6 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
@@ -13,11 +12,6 @@ namespace ostrel::platform::cli::commands::pipeline::version::job {
 
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Job;
-
-void List::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
-}
 
 const Columns<Job>& List::columns() const {
     static const Columns<Job> columns =

@@ -4,7 +4,6 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 #include "platform/cli/util/PipelineUtil.h"
@@ -43,11 +42,6 @@ std::vector<const boost::json::object*> namedLoggers(const boost::json::object& 
 }
 
 }  // namespace
-
-void GetLevel::declareIds(CommandOptions& options, std::vector<std::string>& ids) {
-    flow::pipeline::version::declarePipelineParameters(options, ids, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
-}
 
 boost::json::object GetLevel::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);

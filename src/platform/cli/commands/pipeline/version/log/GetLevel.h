@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::log {
 
@@ -26,11 +27,9 @@ public:
     static std::string formatLevels(const boost::json::object& configuration, const ConsoleFormatHelper& format);
     // "root <level>", then "<name> <level>" per named logger, one per line.
     static std::string formatLevelsAsQuiet(const boost::json::object& configuration);
-    // The declaration of the two ids, shared with SetLevel.
-    static void declareIds(CommandOptions& options, std::vector<std::string>& ids);
 
 protected:
-    void declareOptions(CommandOptions& options) override { declareIds(options, parameters_); }
+    void declareOptions(CommandOptions& options) override { declareVersionParameters(options, parameters_); }
 
 private:
     std::vector<std::string> parameters_;

@@ -6,6 +6,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/commands/pipeline/version/log/GetLevel.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
@@ -84,7 +85,7 @@ std::string SetLevel::getExtendedHelp() const {
 }
 
 void SetLevel::declareOptions(CommandOptions& options) {
-    GetLevel::declareIds(options, parameters_);
+    declareVersionParameters(options, parameters_);
     options.option("--root", root_).description(std::string("Set root level ") + SUPPORTED_LEVELS);
     options.option("--log4j-properties", properties_)
         .description("Set logging levels from property file (in log4j format)")

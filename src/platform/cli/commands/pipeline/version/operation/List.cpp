@@ -5,7 +5,6 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
@@ -14,11 +13,6 @@ namespace ostrel::platform::cli::commands::pipeline::version::operation {
 
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Operation;
-
-void List::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, parameters_, {"pipeline ID", "pipeline version ID"},
-                                                       flow::pipeline::version::Described::YES);
-}
 
 const Columns<Operation>& List::columns() const {
     static const Columns<Operation> columns =

@@ -12,6 +12,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
@@ -55,8 +56,7 @@ CommandMap AvailabilityCommandGroup::createChildCommands() {
 }
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("project ZRI").description("<project ZRI>");
+    declareRequiredParameter(options, params_, "project ZRI");
     options.option("--type", type_).required().description("The type of the resource");
     options.option("--limit", limit_)
         .description("Specifies the maximum number of linkable resources to be returned")

@@ -11,6 +11,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
@@ -106,8 +107,7 @@ CommandMap AvailabilityCommandGroup::createChildCommands() {
 }
 
 void AvailabilityTarget::declareResource(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params).arity(1).required().placeholder("resource ZRI").description("<resource ZRI>");
+    declareRequiredParameter(options, params, "resource ZRI");
 }
 
 void AvailabilityTarget::declareAvailableTo(CommandOptions& options, std::string description) {
@@ -287,8 +287,7 @@ std::string Delete::executeVerbose(ExecutionContext& context) {
 // ---- list --------------------------------------------------------------------------------------------------------
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(1).required().placeholder("resource ZRI").description("<resource ZRI>");
+    declareRequiredParameter(options, params_, "resource ZRI");
     options.option("--limit", limit_)
         .description("Specify the maximum number of availability objects returned in the result. Default is 10")
         .validateWith<NonNegativeNumberValidator>();

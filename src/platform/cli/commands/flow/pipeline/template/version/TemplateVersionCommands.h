@@ -7,6 +7,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 
@@ -15,17 +16,14 @@ namespace ostrel::platform::cli::commands::flow::pipeline::template_::version {
 using VersionRecord = cli::pipeline::v3::model::PipelineTemplateVersion;
 
 // "flow pipeline template version create": a new version from a package or a source version, awaited (bounded).
-class Create final : public JsonRecordCommand<VersionRecord> {
+class Create final : public HiddenRecordCommand<VersionRecord> {
 public:
-    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Creates a flow pipeline template version"; }
     std::string getExtendedHelp() const override {
         return "You must define a runtime environment. To list available runtime environments, use the qev pipeline "
                "environment list command";
     }
-    bool hidden() const override { return true; }
     VersionRecord executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const VersionRecord& record) const override { return toJSON(record); }
     std::string formatRecord(const VersionRecord& record, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const VersionRecord& record) override { return record.versionId.value_or(""); }
 
@@ -41,12 +39,10 @@ private:
 };
 
 // "flow pipeline template version list".
-class List final : public CsvCommand<VersionRecord> {
+class List final : public HiddenList<VersionRecord> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
     std::string getDescription() const override { return "Lists available flow pipeline template versions"; }
     std::string getExtendedHelp() const override;
-    bool hidden() const override { return true; }
     const Columns<VersionRecord>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<VersionRecord>& rows) override;
 
@@ -58,13 +54,10 @@ private:
 };
 
 // "flow pipeline template version show".
-class Show final : public JsonRecordCommand<VersionRecord> {
+class Show final : public HiddenRecordCommand<VersionRecord> {
 public:
-    Show() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the details of a flow pipeline template version"; }
-    bool hidden() const override { return true; }
     VersionRecord executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const VersionRecord& record) const override { return toJSON(record); }
     std::string formatRecord(const VersionRecord& record, const ConsoleFormatHelper& format) override;
 
 protected:
@@ -75,11 +68,9 @@ private:
 };
 
 // "flow pipeline template version delete".
-class Delete final : public TextCommand {
+class Delete final : public HiddenTextCommand {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a flow pipeline template version"; }
-    bool hidden() const override { return true; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
