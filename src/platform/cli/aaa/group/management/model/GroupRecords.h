@@ -40,18 +40,13 @@ struct CompactRealmInfo : project::management::model::CompactRealmInfoFields<Com
 BOOST_DESCRIBE_STRUCT(CompactRealmInfo,
                       (project::management::model::CompactRealmInfoFields<CompactRealmInfoAllowedLogins>), ())
 
-// A group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`.
-struct Group {
+// A group; the group service writes an absent `name` as null.
+struct Group : project::management::model::GroupFields {
     static constexpr std::string_view className = "Group";
     static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-    std::optional<std::string> id;
-    std::optional<std::string> zri;
-    std::optional<std::string> name;
-    std::optional<std::string> realm;
-    std::optional<std::string> description;
     bool operator==(const Group&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
+BOOST_DESCRIBE_STRUCT(Group, (project::management::model::GroupFields), ())
 
 // The account state and the app status of a member or role holder: those of a realm member and of an app.
 using MemberStateEnum = project::management::model::MemberStateEnum;

@@ -17,18 +17,25 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// One group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`,
-// the client sends them unchanged.
-struct Group {
-    static constexpr std::string_view className = "Group";
+// The fields of a group, here and in the group service's records. `id`, `zri` and `realm` are read-only; the service
+// checks the characters of `name` and `description`, the client sends them unchanged.
+struct GroupFields {
+    using FieldSetOf = GroupFields;
     std::optional<std::string> id;
     std::optional<std::string> zri;
     std::optional<std::string> name;
     std::optional<std::string> realm;
     std::optional<std::string> description;
+    bool operator==(const GroupFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupFields, (), (id, zri, name, realm, description))
+
+// One group.
+struct Group : GroupFields {
+    static constexpr std::string_view className = "Group";
     bool operator==(const Group&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
+BOOST_DESCRIBE_STRUCT(Group, (GroupFields), ())
 
 // One page of groups; `total`, `pageToken` (absent on the last page) and `count` are read-only.
 using GroupPageWToken = records::CountedPage<Group, "GroupPageWToken">;
