@@ -250,6 +250,14 @@ struct RestInterface {
     using Headers = std::vector<std::pair<std::string, std::string>>;
     static inline const Headers ACCEPT_JSON = {{"Accept", "application/json"}};
     static inline const Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    // JSON that reads (READ_WITH_CALL_IDS) or writes (WRITE_WITH_CALL_IDS) naming the caller's correlation and
+    // request identifiers; an absent one leaves its header out.
+    static inline const Headers READ_WITH_CALL_IDS = {
+        {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"X-Request-ID", "{xRequestID}"}};
+    static inline const Headers WRITE_WITH_CALL_IDS = {{"Content-Type", "application/json"},
+                                                       {"Accept", "application/json"},
+                                                       {"X-Correlation-ID", "{xCorrelationID}"},
+                                                       {"X-Request-ID", "{xRequestID}"}};
 
     static constexpr PathParam path(std::string_view name) { return {name}; }
     static constexpr QueryParam<std::string> text(std::string_view name) { return {name}; }

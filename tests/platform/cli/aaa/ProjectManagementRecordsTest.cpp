@@ -252,6 +252,13 @@ TEST(ProjectManagementRecordsTest, TextFormsAndHashCodes) {
     EXPECT_EQ(std::count(infoText.begin(), infoText.end(), '\n'), 23);
     EXPECT_TRUE(infoText.starts_with("class RealmMemberInfo {\n    userId: null\n    userZri: null\n"));
     EXPECT_TRUE(infoText.ends_with("    status: null\n    carId: null\n}"));
+    // On the wire a member's creation time stands between its user and its app fields.
+    RealmMemberInfo member;
+    member.roles = std::vector<std::string>{"r"};
+    member.createdTime = 5;
+    member.clientId = "c";
+    member.carId = "car";
+    EXPECT_EQ(ordered(member), R"({"roles":["r"],"createdTime":5,"clientId":"c","carId":"car"})");
 }
 
 TEST(ProjectManagementRecordsTest, FromValueIsExactButForResourceTypes) {

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The permission and paging records that the artifact and the schema side of the artifact service share.
@@ -33,36 +35,26 @@ struct Principal {
 };
 BOOST_DESCRIBE_STRUCT(Principal, (), (token, type))
 
-// A permission change: the permissions are added (permitted) or removed for the principal.
-struct UpdatePermissionRequest {
-    static constexpr std::string_view className = "UpdatePermissionRequest";
+// A permission change (UpdatePermissionRequest): the permissions are added (permitted) or removed for the
+// principal; and the service's answer to one (UpdatePermissionResponse), where a permission text it does not know
+// reads as an absent element.
+template <bool InAnswer, records::RecordName Name>
+struct PermissionChange {
+    static constexpr std::string_view className = Name.view();
     enum class PermissionsEnum { READ, MODIFY, SHARE };
     BOOST_DESCRIBE_NESTED_ENUM(PermissionsEnum, READ, MODIFY, SHARE)
+    using Permission = std::conditional_t<InAnswer, std::optional<PermissionsEnum>, PermissionsEnum>;
 
     static constexpr std::string_view jsonDefaults[] = {"permissions"};
     static constexpr std::string_view jsonAlwaysWritten[] = {"permissions", "permitted", "principal"};
-    std::optional<std::vector<PermissionsEnum>> permissions = std::vector<PermissionsEnum>{};
+    std::optional<std::vector<Permission>> permissions = std::vector<Permission>{};
     std::optional<bool> permitted;
     std::optional<Principal> principal;
-    bool operator==(const UpdatePermissionRequest&) const = default;
+    bool operator==(const PermissionChange&) const = default;
+    BOOST_DESCRIBE_CLASS(PermissionChange, (), (permissions, permitted, principal), (), ())
 };
-BOOST_DESCRIBE_STRUCT(UpdatePermissionRequest, (), (permissions, permitted, principal))
-
-// The service's answer to a permission change; a permission text it does not know reads as an absent element.
-struct UpdatePermissionResponse {
-    static constexpr std::string_view className = "UpdatePermissionResponse";
-    enum class PermissionsEnum { READ, MODIFY, SHARE };
-    BOOST_DESCRIBE_NESTED_ENUM(PermissionsEnum, READ, MODIFY, SHARE)
-
-    static constexpr std::string_view jsonDefaults[] = {"permissions"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"permissions", "permitted", "principal"};
-    std::optional<std::vector<std::optional<PermissionsEnum>>> permissions =
-        std::vector<std::optional<PermissionsEnum>>{};
-    std::optional<bool> permitted;
-    std::optional<Principal> principal;
-    bool operator==(const UpdatePermissionResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(UpdatePermissionResponse, (), (permissions, permitted, principal))
+using UpdatePermissionRequest = PermissionChange<false, "UpdatePermissionRequest">;
+using UpdatePermissionResponse = PermissionChange<true, "UpdatePermissionResponse">;
 
 // The query and paging values that a list answer echoes.
 struct PagedQuery {

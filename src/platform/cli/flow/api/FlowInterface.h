@@ -15,12 +15,8 @@ namespace ostrel::platform::cli::flow::api {
 // identifiers in "X-Correlation-ID" and "X-Request-ID" (an absent one leaves its header out); a path value is sent
 // as one percent-encoded segment, so that a resource name can never reach another path.
 struct FlowInterface : apiclient::RestInterface {
-    static inline const Headers READ{
-        {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"X-Request-ID", "{xRequestID}"}};
-    static inline const Headers WRITE{{"Content-Type", "application/json"},
-                                      {"Accept", "application/json"},
-                                      {"X-Correlation-ID", "{xCorrelationID}"},
-                                      {"X-Request-ID", "{xRequestID}"}};
+    static inline const Headers& READ = READ_WITH_CALL_IDS;
+    static inline const Headers& WRITE = WRITE_WITH_CALL_IDS;
 
     static constexpr apiclient::HeaderParam xCorrelationID() { return header("xCorrelationID"); }
     static constexpr apiclient::HeaderParam xRequestID() { return header("xRequestID"); }

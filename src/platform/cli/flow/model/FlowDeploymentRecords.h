@@ -87,59 +87,67 @@ struct PlatformState {
 using FlowDeploymentPlatformState = PlatformState<"FlowDeploymentPlatformState">;
 using FlowUndeploymentPlatformState = PlatformState<"FlowUndeploymentPlatformState">;
 
-// The progress counters and the entries that both kinds of plan carry after their identifiers.
-#define QEV_FLOW_PLAN_FIELDS(Settings, Entry, State)                                                    \
-    std::optional<Settings> settings;                                                                   \
-    std::optional<std::string> creator;                                                                 \
-    std::optional<DateTime> created;                                                                    \
-    std::optional<DateTime> started;                                                                    \
-    /* Seconds spent executing; absent in inReview, failed, deployingRetired and undeployingRetired. */ \
-    std::optional<std::int32_t> duration;                                                               \
-    std::optional<std::int64_t> progress;                                                               \
-    std::optional<std::int64_t> estimatedTimeRemaining;                                                 \
-    std::optional<std::int64_t> totalResources;                                                         \
-    std::optional<std::int64_t> createdResources;                                                       \
-    std::optional<std::int64_t> failedResources;                                                        \
-    std::optional<std::int64_t> updatedResources;                                                       \
-    std::optional<std::int64_t> deletedResources;                                                       \
-    std::optional<PlanState> planState;                                                                 \
-    std::optional<std::vector<Entry>> plans = std::vector<Entry>{};                                     \
-    std::optional<std::vector<State>> platformStates = std::vector<State>{};
-#define QEV_FLOW_PLAN_FIELD_NAMES                                                                                      \
-    settings, creator, created, started, duration, progress, estimatedTimeRemaining, totalResources, createdResources, \
-        failedResources, updatedResources, deletedResources, planState, plans, platformStates
-
-// One deployment of a flow version: its plan (`plans`, one entry per resource it touches) and the platform object of
-// every resource of the flow (`platformStates`); followed by `planState`.
-struct FlowDeployment {
-    static constexpr std::string_view className = "FlowDeployment";
+// The keys that a deployment starts with: its flow version and its own id.
+struct DeploymentKeys {
+    using FieldSetOf = DeploymentKeys;
     static constexpr std::string_view jsonAlwaysWritten[] = {"zri",     "versionId", "deploymentId", "creator",
                                                              "created", "planState", "plans",        "platformStates"};
-    static constexpr std::string_view jsonDefaults[] = {"plans", "platformStates"};
     std::optional<std::string> zri;
     std::optional<std::string> versionId;
     std::optional<std::string> deploymentId;
-    QEV_FLOW_PLAN_FIELDS(FlowDeploymentSettings, FlowDeploymentPlan, FlowDeploymentPlatformState)
-    bool operator==(const FlowDeployment&) const = default;
+    bool operator==(const DeploymentKeys&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowDeployment, (), (zri, versionId, deploymentId, QEV_FLOW_PLAN_FIELD_NAMES))
+BOOST_DESCRIBE_STRUCT(DeploymentKeys, (), (zri, versionId, deploymentId))
 
-// One undeployment of a flow version; an entry keeps its `physicalId` until its resource is undeployed.
-struct FlowUndeployment {
-    static constexpr std::string_view className = "FlowUndeployment";
+// The keys that an undeployment starts with.
+struct UndeploymentKeys {
+    using FieldSetOf = UndeploymentKeys;
     static constexpr std::string_view jsonAlwaysWritten[] = {
         "zri", "versionId", "undeploymentId", "creator", "created", "planState", "plans", "platformStates"};
-    static constexpr std::string_view jsonDefaults[] = {"plans", "platformStates"};
     std::optional<std::string> zri;
     std::optional<std::string> versionId;
     std::optional<std::string> undeploymentId;
-    QEV_FLOW_PLAN_FIELDS(FlowUndeploymentSettings, FlowUndeploymentPlan, FlowUndeploymentPlatformState)
-    bool operator==(const FlowUndeployment&) const = default;
+    bool operator==(const UndeploymentKeys&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowUndeployment, (), (zri, versionId, undeploymentId, QEV_FLOW_PLAN_FIELD_NAMES))
+BOOST_DESCRIBE_STRUCT(UndeploymentKeys, (), (zri, versionId, undeploymentId))
 
-#undef QEV_FLOW_PLAN_FIELDS
-#undef QEV_FLOW_PLAN_FIELD_NAMES
+// One plan of a flow version after its keys (`Keys`): its settings, progress counters, its entries (`plans`, one per
+// resource it touches) and the platform object of every resource of the flow (`platformStates`).
+template <class Keys, class Settings, class Entry, class State, records::RecordName Name>
+struct FlowPlan : Keys {
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonDefaults[] = {"plans", "platformStates"};
+    std::optional<Settings> settings;
+    std::optional<std::string> creator;
+    std::optional<DateTime> created;
+    std::optional<DateTime> started;
+    // Seconds spent executing; absent in inReview, failed, deployingRetired and undeployingRetired.
+    std::optional<std::int32_t> duration;
+    std::optional<std::int64_t> progress;
+    std::optional<std::int64_t> estimatedTimeRemaining;
+    std::optional<std::int64_t> totalResources;
+    std::optional<std::int64_t> createdResources;
+    std::optional<std::int64_t> failedResources;
+    std::optional<std::int64_t> updatedResources;
+    std::optional<std::int64_t> deletedResources;
+    std::optional<PlanState> planState;
+    std::optional<std::vector<Entry>> plans = std::vector<Entry>{};
+    std::optional<std::vector<State>> platformStates = std::vector<State>{};
+    bool operator==(const FlowPlan&) const = default;
+    BOOST_DESCRIBE_CLASS(FlowPlan, (Keys),
+                         (settings, creator, created, started, duration, progress, estimatedTimeRemaining,
+                          totalResources, createdResources, failedResources, updatedResources, deletedResources,
+                          planState, plans, platformStates),
+                         (), ())
+};
+
+// One deployment of a flow version.
+using FlowDeployment = FlowPlan<DeploymentKeys, FlowDeploymentSettings, FlowDeploymentPlan,
+                                FlowDeploymentPlatformState, "FlowDeployment">;
+
+// One undeployment of a flow version; an entry keeps its `physicalId` until its resource is undeployed.
+using FlowUndeployment = FlowPlan<UndeploymentKeys, FlowUndeploymentSettings, FlowUndeploymentPlan,
+                                  FlowUndeploymentPlatformState, "FlowUndeployment">;
 
 // A deployment in a list.
 struct FlowDeploymentSummary {

@@ -14,18 +14,11 @@ namespace ostrel::platform::cli::flow::model {
 
 // One pattern at one version: the keys of Flow with pattern resources, and the default runtime configuration with
 // the schema it accepts in place of `runtimeConfiguration`.
-struct FlowPattern {
+struct FlowPattern : FlowHeadFields {
     static constexpr std::string_view className = "FlowPattern";
     static constexpr std::string_view jsonAlwaysWritten[] = {"name",      "zri",     "versionId",
                                                              "resources", "creator", "created"};
     static constexpr std::string_view jsonDefaults[] = {"resources"};
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
     std::optional<std::vector<FlowPatternResource>> resources = std::vector<FlowPatternResource>{};
     std::optional<FlowTopology> topology;
     std::optional<RuntimeConfigurationForm> defaultRuntimeConfiguration;
@@ -34,9 +27,8 @@ struct FlowPattern {
     std::optional<DateTime> created;
     bool operator==(const FlowPattern&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowPattern, (),
-                      (name, description, comments, documentation, thumbnail, zri, versionId, resources, topology,
-                       defaultRuntimeConfiguration, runtimeConfigurationSchema, creator, created))
+BOOST_DESCRIBE_STRUCT(FlowPattern, (FlowHeadFields),
+                      (resources, topology, defaultRuntimeConfiguration, runtimeConfigurationSchema, creator, created))
 
 // The body that creates (FlowPatternCreateBody) or updates (FlowPatternUpdateBody) a pattern: a pattern version to
 // copy, a flow version to copy, or the content itself.

@@ -18,12 +18,9 @@
 // for flows and patterns are here too, as distinct types.
 namespace ostrel::platform::cli::flow::model {
 
-// One flow at one version: its resources, the editor's drawing and the version's runtime configuration.
-struct Flow {
-    static constexpr std::string_view className = "Flow";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"name",      "zri",     "versionId",
-                                                             "resources", "creator", "created"};
-    static constexpr std::string_view jsonDefaults[] = {"resources"};
+// The keys that a flow and a pattern (at one version, or in a list) start with.
+struct FlowHeadFields {
+    using FieldSetOf = FlowHeadFields;
     std::optional<std::string> name;
     std::optional<std::string> description;
     std::optional<std::string> comments;
@@ -31,6 +28,16 @@ struct Flow {
     std::optional<std::string> thumbnail;
     std::optional<std::string> zri;
     std::optional<std::string> versionId;
+    bool operator==(const FlowHeadFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowHeadFields, (), (name, description, comments, documentation, thumbnail, zri, versionId))
+
+// One flow at one version: its resources, the editor's drawing and the version's runtime configuration.
+struct Flow : FlowHeadFields {
+    static constexpr std::string_view className = "Flow";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"name",      "zri",     "versionId",
+                                                             "resources", "creator", "created"};
+    static constexpr std::string_view jsonDefaults[] = {"resources"};
     std::optional<std::vector<FlowResource>> resources = std::vector<FlowResource>{};
     std::optional<FlowTopology> topology;
     std::optional<RuntimeConfigurationForm> runtimeConfiguration;
@@ -38,9 +45,7 @@ struct Flow {
     std::optional<DateTime> created;
     bool operator==(const Flow&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Flow, (),
-                      (name, description, comments, documentation, thumbnail, zri, versionId, resources, topology,
-                       runtimeConfiguration, creator, created))
+BOOST_DESCRIBE_STRUCT(Flow, (FlowHeadFields), (resources, topology, runtimeConfiguration, creator, created))
 
 // The name and description of a flow (or of a pattern: FlowPatternDetail).
 template <records::RecordName Name>
@@ -57,22 +62,13 @@ using FlowPatternDetail = Detail<"FlowPatternDetail">;
 
 // A flow (or pattern: FlowPatternSummary) in a list: the keys of Flow without its content.
 template <records::RecordName Name>
-struct Summary {
+struct Summary : FlowHeadFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"name", "zri", "versionId", "creator", "created"};
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
     std::optional<std::string> creator;
     std::optional<DateTime> created;
     bool operator==(const Summary&) const = default;
-    BOOST_DESCRIBE_CLASS(Summary, (),
-                         (name, description, comments, documentation, thumbnail, zri, versionId, creator, created), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(Summary, (FlowHeadFields), (creator, created), (), ())
 };
 using FlowSummary = Summary<"FlowSummary">;
 using FlowPatternSummary = Summary<"FlowPatternSummary">;

@@ -8,14 +8,10 @@
 #include <string_view>
 
 #include "base/text/EnumText.h"
-#include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/apiclient/RecordValueTypes.h"
+#include "platform/cli/pipeline/model/RecordBasics.h"
 
 // The bodies of the activation, upgrade and resume of a pipeline version, and the catalog versions of a job.
 namespace ostrel::platform::cli::pipeline::model {
-
-using records::jsonFormat;
-using records::Uuid;
 
 // How one input catalog is processed, and which of its versions.
 struct InputCatalogVersion {

@@ -16,20 +16,23 @@ namespace ostrel::platform::cli::pipeline::model {
 
 using records::jsonFormat;
 
-#define QEV_PIPELINE_LOG_LEVELS                                                                \
-    enum class LevelEnum { ERROR, WARN, INFO, DEBUG };                                         \
-    BOOST_DESCRIBE_NESTED_ENUM(LevelEnum, ERROR, WARN, INFO, DEBUG)                            \
-    friend constexpr auto enumWireTexts(LevelEnum) {                                           \
-        using E = LevelEnum;                                                                   \
-        return base::text::wireTexts<E>(                                                       \
-            {{E::ERROR, "error"}, {E::WARN, "warn"}, {E::INFO, "info"}, {E::DEBUG, "debug"}}); \
+// The levels of a logger; each record that takes a level has its own enumeration of them (`Owner`).
+template <class Owner>
+struct LogLevelsOf {
+    enum class LevelEnum { ERROR, WARN, INFO, DEBUG };
+    BOOST_DESCRIBE_NESTED_ENUM(LevelEnum, ERROR, WARN, INFO, DEBUG)
+    friend constexpr auto enumWireTexts(LevelEnum) {
+        using E = LevelEnum;
+        return base::text::wireTexts<E>(
+            {{E::ERROR, "error"}, {E::WARN, "warn"}, {E::INFO, "info"}, {E::DEBUG, "debug"}});
     }
+};
 
 // A named logger and its level; the flow pipeline service's too.
 struct Logger {
     static constexpr std::string_view className = "Logger";
     static constexpr std::string_view jsonAlwaysWritten[] = {"level", "name"};
-    QEV_PIPELINE_LOG_LEVELS
+    using LevelEnum = LogLevelsOf<Logger>::LevelEnum;
     std::optional<LevelEnum> level;
     std::optional<std::string> name;  // as the pipeline's code names it
     bool operator==(const Logger&) const = default;
@@ -40,13 +43,11 @@ BOOST_DESCRIBE_STRUCT(Logger, (), (level, name))
 struct RootLogger {
     static constexpr std::string_view className = "RootLogger";
     static constexpr std::string_view jsonAlwaysWritten[] = {"level"};
-    QEV_PIPELINE_LOG_LEVELS
+    using LevelEnum = LogLevelsOf<RootLogger>::LevelEnum;
     std::optional<LevelEnum> level;
     bool operator==(const RootLogger&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(RootLogger, (), (level))
-
-#undef QEV_PIPELINE_LOG_LEVELS
 
 struct Loggers {
     static constexpr std::string_view className = "Loggers";

@@ -6,18 +6,12 @@
 #include <string_view>
 
 #include "base/text/EnumText.h"
-#include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/apiclient/RecordValueTypes.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
+#include "platform/cli/pipeline/model/RecordBasics.h"
 
 // The operations that change the state of a pipeline version, and the jobs that an active version runs. Most fields
 // only an answer fills.
 namespace ostrel::platform::cli::pipeline::model {
-
-using records::jsonFormat;
-using records::OffsetDateTime;
-using records::ReadOnly;
-using records::Uuid;
 
 // The common options of an operation.
 struct OperationOptions {

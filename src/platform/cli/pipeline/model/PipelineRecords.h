@@ -8,18 +8,12 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
-#include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/apiclient/RecordValueTypes.h"
+#include "platform/cli/pipeline/model/RecordBasics.h"
 
 // Pipelines, their templates and packages of the version-2 pipeline service, the cluster sizing of a template or
 // version, the garbage-collector profiles of a runtime environment, and the resource name of a pipeline or
 // template. Required fields are always written, as null when absent.
 namespace ostrel::platform::cli::pipeline::model {
-
-using records::jsonFormat;
-using records::OffsetDateTime;
-using records::ReadOnly;
-using records::Uuid;
 
 // A pipeline: the entity that groups related pipeline versions.
 struct Pipeline {

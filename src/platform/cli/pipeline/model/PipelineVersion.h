@@ -9,18 +9,12 @@
 #include <string_view>
 
 #include "base/text/EnumText.h"
-#include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/apiclient/RecordValueTypes.h"
 #include "platform/cli/pipeline/model/ConfigurationRecords.h"
 #include "platform/cli/pipeline/model/OperationRecords.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
+#include "platform/cli/pipeline/model/RecordBasics.h"
 
 namespace ostrel::platform::cli::pipeline::model {
-
-using records::jsonFormat;
-using records::OffsetDateTime;
-using records::ReadOnly;
-using records::Uuid;
 
 // One configured version of a pipeline: its template, input and output catalogs and its scheduler, cluster and
 // runtime settings, with what the service knows of it (state, number, latest operation and job, addresses, times).

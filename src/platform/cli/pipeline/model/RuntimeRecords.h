@@ -7,18 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/apiclient/RecordValueTypes.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
+#include "platform/cli/pipeline/model/RecordBasics.h"
 
 // Where pipelines run (runtime environments and resource profiles) and the snapshots taken of their jobs. Most
 // fields only an answer fills.
 namespace ostrel::platform::cli::pipeline::model {
-
-using records::jsonFormat;
-using records::OffsetDateTime;
-using records::ReadOnly;
-using records::Uuid;
 
 // A runtime environment: its resource and garbage-collector profiles, its defaults, limits and deprecation.
 struct RuntimeEnvironment {

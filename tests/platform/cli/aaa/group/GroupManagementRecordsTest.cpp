@@ -21,7 +21,7 @@ TEST(GroupManagementRecordsTest, RequiredFieldsAreWrittenAsNullAndOptionalOnesLe
     support::checkCases({
         {"a group to create",
          [] {
-             return ordered(Group{{}, {}, "g", {}, "about"});
+             return ordered(Group{{{}, {}, "g", {}, "about"}});
          },
          R"({"name":"g","description":"about"})"},
         {"a group without a name", [] { return ordered(Group{}); }, R"({"name":null})"},
@@ -114,7 +114,7 @@ TEST(GroupManagementRecordsTest, TextFormsEqualityAndHash) {
     EXPECT_NE(info.find("\n    inviteZri: null\n}"), std::string::npos);
 
     GroupPageWToken page;
-    page.data = std::vector<Group>{Group{"1", {}, "g", {}, {}}};
+    page.data = std::vector<Group>{Group{{"1", {}, "g", {}, {}}}};
     EXPECT_EQ(records::text(page),
               "class GroupPageWToken {\n    total: null\n    pageToken: null\n    count: null\n"
               "    data: [class Group {\n        id: 1\n        zri: null\n        name: g\n        realm: null\n"

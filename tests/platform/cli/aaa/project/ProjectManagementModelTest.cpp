@@ -41,7 +41,7 @@ TEST(ProjectManagementModelTest, WrittenByTheNamespacesInclusionRule) {
          [] { return ordered(Group{}) + ordered(CompactRealmInfo{}) + ordered(PageWithToken{}); }, "{}{}{}"},
         {"a group to create with only a name",
          [] {
-             return ordered(Group{{}, {}, "team", {}, {}});
+             return ordered(Group{{{}, {}, "team", {}, {}}});
          },
          R"({"name":"team"})"},
         {"an identifier without a filter, and with one",

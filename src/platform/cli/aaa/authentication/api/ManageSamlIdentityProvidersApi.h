@@ -30,12 +30,8 @@ struct CallIdsParam {
 // What the SAML interfaces share: the identifiers' headers on every call.
 struct SamlInterface : apiclient::RestInterface {
     static constexpr CallIdsParam ids() { return {}; }
-    static inline const Headers READ{
-        {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"X-Request-ID", "{xRequestID}"}};
-    static inline const Headers WRITE{{"Content-Type", "application/json"},
-                                      {"Accept", "application/json"},
-                                      {"X-Correlation-ID", "{xCorrelationID}"},
-                                      {"X-Request-ID", "{xRequestID}"}};
+    static inline const Headers& READ = READ_WITH_CALL_IDS;
+    static inline const Headers& WRITE = WRITE_WITH_CALL_IDS;
 };
 
 // The SAML identity provider configurations of a realm (built with AuthenticationClientFactory). The realm and the

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/authentication/model/AppRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The signed-in app as the account service's self-service introspection (GET /app/me) describes it.
@@ -15,21 +16,9 @@ namespace ostrel::platform::cli::aaa::selfservice::model {
 
 using records::jsonFormat;
 
-enum class Status { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED };
-BOOST_DESCRIBE_ENUM(Status, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED)
-constexpr auto enumWireTexts(Status) {
-    using E = Status;
-    return base::text::wireTexts<E>({{E::ACTIVE, "active"},
-                                     {E::EXPIRED, "expired"},
-                                     {E::BLACKLISTED, "blacklisted"},
-                                     {E::DEACTIVATED, "deactivated"}});
-}
-
-enum class Type { APPLICATION, SERVICE };
-BOOST_DESCRIBE_ENUM(Type, APPLICATION, SERVICE)
-constexpr auto enumWireTexts(Type) {
-    return base::text::wireTexts<Type>({{Type::APPLICATION, "application"}, {Type::SERVICE, "service"}});
-}
+// An app's status and type, as the authentication service's apps carry them.
+using Status = authentication::model::Status;
+using Type = authentication::model::ApplicationType;
 
 // The default scope of an app (the authentication service's record of that name has `scope` instead).
 struct AppDefaultScope {

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/GroupRecords.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -38,18 +40,13 @@ struct CompactRealmInfo : project::management::model::CompactRealmInfoFields<Com
 BOOST_DESCRIBE_STRUCT(CompactRealmInfo,
                       (project::management::model::CompactRealmInfoFields<CompactRealmInfoAllowedLogins>), ())
 
-// A group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`.
-struct Group {
+// A group; the group service writes an absent `name` as null.
+struct Group : project::management::model::GroupFields {
     static constexpr std::string_view className = "Group";
     static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-    std::optional<std::string> id;
-    std::optional<std::string> zri;
-    std::optional<std::string> name;
-    std::optional<std::string> realm;
-    std::optional<std::string> description;
     bool operator==(const Group&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
+BOOST_DESCRIBE_STRUCT(Group, (project::management::model::GroupFields), ())
 
 // The account state and the app status of a member or role holder: those of a realm member and of an app.
 using MemberStateEnum = project::management::model::MemberStateEnum;
@@ -59,26 +56,7 @@ using MemberStatusEnum = project::management::model::AppInfo::StatusEnum;
 // `realmInfo` and `roles` are settable.
 using UserDetailFields = project::management::model::UserDetailFields<CompactRealmInfo>;
 
-struct MemberDetailFields : UserDetailFields {
-    using FieldSetOf = MemberDetailFields;
-    using StatusEnum = MemberStatusEnum;
-
-    std::optional<std::string> clientId;
-    std::optional<std::string> clientZri;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> ownerId;
-    std::optional<std::string> ownerZri;
-    std::optional<std::string> defaultScope;
-    std::optional<bool> isRestrictedScope;
-    std::optional<bool> appCreationEnabled;
-    std::optional<bool> alwaysProjectScope;
-    std::optional<StatusEnum> status;
-    bool operator==(const MemberDetailFields&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(MemberDetailFields, (UserDetailFields),
-                      (clientId, clientZri, name, description, ownerId, ownerZri, defaultScope, isRestrictedScope,
-                       appCreationEnabled, alwaysProjectScope, status))
+using MemberDetailFields = project::management::model::AppDetailFields<UserDetailFields>;
 
 // The details of a group member: a user, an app or an invitation.
 struct GroupMemberInfo : MemberDetailFields {
@@ -90,21 +68,7 @@ struct GroupMemberInfo : MemberDetailFields {
 BOOST_DESCRIBE_STRUCT(GroupMemberInfo, (MemberDetailFields), (inviteId, inviteZri))
 
 // One member of a group.
-struct GroupMember {
-    static constexpr std::string_view className = "GroupMember";
-    enum class EntityTypeEnum { USER, APP, INVITE };
-    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, INVITE)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) {
-        using E = EntityTypeEnum;
-        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}, {E::INVITE, "invite"}});
-    }
-
-    std::optional<std::string> memberZri;
-    std::optional<EntityTypeEnum> entityType;
-    std::optional<GroupMemberInfo> info;
-    bool operator==(const GroupMember&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(GroupMember, (), (memberZri, entityType, info))
+using GroupMember = project::management::model::GroupMemberOf<GroupMemberInfo>;
 
 // The details of a role holder (a user or an app).
 struct RoleEntityInfo : MemberDetailFields {
@@ -114,21 +78,7 @@ struct RoleEntityInfo : MemberDetailFields {
 BOOST_DESCRIBE_STRUCT(RoleEntityInfo, (MemberDetailFields), ())
 
 // One holder of a role.
-struct RoleEntity {
-    static constexpr std::string_view className = "RoleEntity";
-    enum class EntityTypeEnum { USER, APP };
-    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) {
-        using E = EntityTypeEnum;
-        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}});
-    }
-
-    std::optional<std::string> entityZri;
-    std::optional<EntityTypeEnum> entityType;
-    std::optional<RoleEntityInfo> info;
-    bool operator==(const RoleEntity&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
+using RoleEntity = project::management::model::RoleEntityOf<RoleEntityInfo>;
 
 // The details of a user in a grant. Only `realmInfo` and `roles` are settable.
 struct UserInfo : UserDetailFields {

@@ -17,24 +17,33 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// One group. `id`, `zri` and `realm` are read-only; the service checks the characters of `name` and `description`,
-// the client sends them unchanged.
-struct Group {
-    static constexpr std::string_view className = "Group";
+// The fields of a group, here and in the group service's records. `id`, `zri` and `realm` are read-only; the service
+// checks the characters of `name` and `description`, the client sends them unchanged.
+struct GroupFields {
+    using FieldSetOf = GroupFields;
     std::optional<std::string> id;
     std::optional<std::string> zri;
     std::optional<std::string> name;
     std::optional<std::string> realm;
     std::optional<std::string> description;
+    bool operator==(const GroupFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(GroupFields, (), (id, zri, name, realm, description))
+
+// One group.
+struct Group : GroupFields {
+    static constexpr std::string_view className = "Group";
     bool operator==(const Group&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Group, (), (id, zri, name, realm, description))
+BOOST_DESCRIBE_STRUCT(Group, (GroupFields), ())
 
 // One page of groups; `total`, `pageToken` (absent on the last page) and `count` are read-only.
 using GroupPageWToken = records::CountedPage<Group, "GroupPageWToken">;
 
-// One member of a group: a user, an app or an invitation, with its details as the service gives them.
-struct GroupMember {
+// One member of a group: a user, an app or an invitation, with its details as `Info` (the group service reads them
+// into a record; here they are the service's JSON as it is).
+template <class Info>
+struct GroupMemberOf {
     static constexpr std::string_view className = "GroupMember";
     enum class EntityTypeEnum { USER, APP, INVITE };
     BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, INVITE)
@@ -45,10 +54,11 @@ struct GroupMember {
 
     std::optional<std::string> memberZri;
     std::optional<EntityTypeEnum> entityType;
-    std::optional<boost::json::value> info;
-    bool operator==(const GroupMember&) const = default;
+    std::optional<Info> info;
+    bool operator==(const GroupMemberOf&) const = default;
+    BOOST_DESCRIBE_CLASS(GroupMemberOf, (), (memberZri, entityType, info), (), ())
 };
-BOOST_DESCRIBE_STRUCT(GroupMember, (), (memberZri, entityType, info))
+using GroupMember = GroupMemberOf<boost::json::value>;
 
 // One page of group members.
 using GroupMemberPageWToken = records::CountedPage<GroupMember, "GroupMemberPageWToken">;

@@ -45,8 +45,10 @@ struct ProjectMemberListWithPageToken : PageWithToken {
 };
 BOOST_DESCRIBE_STRUCT(ProjectMemberListWithPageToken, (PageWithToken), (items))
 
-// One entity (a user or an app) that holds a role.
-struct RoleEntity {
+// One entity (a user or an app) that holds a role, with its details as `Info` (the group service reads them into a
+// record; here they are the service's JSON as it is).
+template <class Info>
+struct RoleEntityOf {
     static constexpr std::string_view className = "RoleEntity";
     enum class EntityTypeEnum { USER, APP };
     BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP)
@@ -57,10 +59,11 @@ struct RoleEntity {
 
     std::optional<std::string> entityZri;
     std::optional<EntityTypeEnum> entityType;
-    std::optional<boost::json::value> info;
-    bool operator==(const RoleEntity&) const = default;
+    std::optional<Info> info;
+    bool operator==(const RoleEntityOf&) const = default;
+    BOOST_DESCRIBE_CLASS(RoleEntityOf, (), (entityZri, entityType, info), (), ())
 };
-BOOST_DESCRIBE_STRUCT(RoleEntity, (), (entityZri, entityType, info))
+using RoleEntity = RoleEntityOf<boost::json::value>;
 
 // One page of role entities.
 struct RoleEntityPageWToken : PageWToken {

@@ -47,12 +47,12 @@ struct UserDetailFields {
                          (userId, userZri, realm, firstname, lastname, email, state, realmInfo, roles), (), ())
 };
 
-// The details of a member; which fields the service fills depends on the member's kind.
-struct RealmMemberInfo : UserDetailFields<CompactRealmInfo> {
-    static constexpr std::string_view className = "RealmMemberInfo";
+// The fields of an app as a member, after those of `Head`: here and in the group service's records.
+template <class Head>
+struct AppDetailFields : Head {
+    using FieldSetOf = AppDetailFields;
     using StatusEnum = AppInfo::StatusEnum;
 
-    std::optional<std::int64_t> createdTime;  // milliseconds since 1970
     std::optional<std::string> clientId;
     std::optional<std::string> clientZri;
     std::optional<std::string> name;
@@ -64,12 +64,29 @@ struct RealmMemberInfo : UserDetailFields<CompactRealmInfo> {
     std::optional<bool> appCreationEnabled;
     std::optional<bool> alwaysProjectScope;
     std::optional<StatusEnum> status;
+    bool operator==(const AppDetailFields&) const = default;
+
+    BOOST_DESCRIBE_CLASS(AppDetailFields, (Head),
+                         (clientId, clientZri, name, description, ownerId, ownerZri, defaultScope, isRestrictedScope,
+                          appCreationEnabled, alwaysProjectScope, status),
+                         (), ())
+};
+
+// The fields of a user as a realm member: a realm member has its time of creation before its app fields.
+struct RealmUserFields : UserDetailFields<CompactRealmInfo> {
+    using FieldSetOf = RealmUserFields;
+    std::optional<std::int64_t> createdTime;  // milliseconds since 1970
+    bool operator==(const RealmUserFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(RealmUserFields, (UserDetailFields<CompactRealmInfo>), (createdTime))
+
+// The details of a member; which fields the service fills depends on the member's kind.
+struct RealmMemberInfo : AppDetailFields<RealmUserFields> {
+    static constexpr std::string_view className = "RealmMemberInfo";
     std::optional<std::string> carId;
     bool operator==(const RealmMemberInfo&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RealmMemberInfo, (UserDetailFields<CompactRealmInfo>),
-                      (createdTime, clientId, clientZri, name, description, ownerId, ownerZri, defaultScope,
-                       isRestrictedScope, appCreationEnabled, alwaysProjectScope, status, carId))
+BOOST_DESCRIBE_STRUCT(RealmMemberInfo, (AppDetailFields<RealmUserFields>), (carId))
 
 // One member of a realm.
 struct RealmMember {
