@@ -182,7 +182,8 @@ void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layer
         if (small) {
             db::config::ConfigApi config(*catalog);
             stored = catalog->write(common::db::transactionally<bool>([&](common::db::Connection& connection) {
-                requireTakesBlobs(config.layerType(db::config::ConfigApi::storedLayerType(connection, layerId), layerId));
+                const auto type = db::config::ConfigApi::storedLayerType(connection, layerId);
+                requireTakesBlobs(config.layerType(type, layerId));
                 db::model::Validators::validateText(dataHandle, "Data handle");
                 return blobs.putAction(layerId, dataHandle, writer.buffered())(connection);
             }));
