@@ -80,6 +80,35 @@ TEST(BodyFramingTest, DurableBlobsStoreOnlyWholeBodies) {
     checkFramings(service, BLOBS + "ver/data/");
 }
 
+// A small body is read before its layer and handle are looked at; one that ends early still answers what is wrong
+// with them first, as a body checked after them does.
+TEST(BodyFramingTest, ACutSmallBodyAnswersForItsLayerAndHandleFirst) {
+    blobtest::BlobService service;
+    auto client = service.client();
+    ASSERT_EQ(client.Put(BLOBS + "ver/data/taken", "x", "application/octet-stream")->status, 200);
+    struct Case {
+        std::string path;
+        std::string status;
+        std::string says;  // a part of the answer's body
+    };
+    const std::vector<Case> cases = {{"vol/data/h", "400", "Invalid layer type [volatile]"},
+                                     {"nope/data/h", "404", "Layer not found: [nope]"},
+                                     {"ver/data/taken", "409", "\"contentLength\":1"},
+                                     {"ver/data/free", "400", "ended before its end"}};
+    for (const auto& [path, status, says] : cases) {
+        SCOPED_TRACE(path);
+        const auto answer = qev::test::rawExchange(
+            service.port(),
+            "PUT " + BLOBS + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n" +
+                "Content-Length: 5000\r\nConnection: close\r\n\r\n" + PAYLOAD.substr(0, 100),
+            true, 5000);
+        EXPECT_TRUE(answer.starts_with("HTTP/1.1 " + status + " ")) << answer.substr(0, 300);
+        EXPECT_NE(answer.find(says), std::string::npos) << answer.substr(0, 300);
+    }
+    EXPECT_EQ(client.Get(BLOBS + "ver/data/taken")->body, "x");
+    EXPECT_EQ(client.Get(BLOBS + "ver/data/free")->status, 404);
+}
+
 TEST(BodyFramingTest, ObjectsStoreOnlyWholeBodies) {
     blobtest::BlobService service({dataservice::server::blob::v2::ByKeyApiServlet::api()});
     checkFramings(service, "/blobstore/v2/catalogs/cat1/layers/obj/keys/");

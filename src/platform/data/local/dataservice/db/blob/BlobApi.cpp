@@ -291,7 +291,12 @@ Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& 
     };
 }
 
-PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database), run_(RunWriters::newRun(database)) {}
+PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database) {}
+
+const std::string& PieceWriter::run() {
+    if (run_.empty()) run_ = RunWriters::newRun(database_);
+    return run_;
+}
 
 PieceWriter::~PieceWriter() {
     if (!finished_) discard();
@@ -318,12 +323,13 @@ void PieceWriter::flush(bool synced) {
     if (buffer_.empty()) return;
     std::optional<common::db::UnsyncedWrites> unsynced;
     if (!synced) unsynced.emplace();
+    const std::string& id = run();
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         std::int64_t piece = pieces_;
         for (std::size_t at = 0; at < buffer_.size(); at += PieceBytes, ++piece) {
             const std::size_t size = std::min(PieceBytes, buffer_.size() - at);
             // Bound in place: the buffer outlives the step.
-            auto& statement = connection.prepare(insertPiece, {run_, piece});
+            auto& statement = connection.prepare(insertPiece, {id, piece});
             statement.bindNoCopy(3, static_cast<const void*>(buffer_.data() + at), static_cast<int>(size));
             statement.exec();
             statement.reset();
@@ -337,7 +343,7 @@ PieceRun PieceWriter::finish() {
     // The last piece's commit syncs the log, and with it every piece before it: a finished run is durable.
     flush(true);
     finished_ = true;
-    return PieceRun{run_, size_};
+    return PieceRun{run(), size_};
 }
 
 void PieceWriter::discard() noexcept {

@@ -55,6 +55,8 @@ public:
 private:
     // Stores what is buffered as pieces; `synced`: with a sync of the log.
     void flush(bool synced);
+    // The run's id, made when first needed: a blob kept as one value has none.
+    const std::string& run();
 
     CatalogDatabase& database_;
     std::string run_;

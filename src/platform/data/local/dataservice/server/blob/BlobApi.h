@@ -28,8 +28,13 @@ struct BlobStream {
 };
 
 // A request body: hands its bytes to the receiver as they arrive; false when the body ended before its end or the
-// receiver answered false.
-using BodyReader = std::function<bool(const std::function<bool(const std::byte* data, std::size_t size)>& receiver)>;
+// receiver answered false. `announced`: the length the request announced for it, when it did.
+struct BodyReader {
+    using Receiver = std::function<bool(const std::byte* data, std::size_t size)>;
+    std::function<bool(const Receiver& receiver)> read;
+    std::optional<std::uint64_t> announced;
+    bool operator()(const Receiver& receiver) const { return read(receiver); }
+};
 
 // The operations of the blob API by data handle, one per route. Ids are the path's texts, handed on unchecked.
 // Failures: common::NoSuchElementException (not found), std::invalid_argument (bad input), BlobConflictException

@@ -82,11 +82,24 @@ const std::vector<Config::LayerType>& BlobApiImpl::validLayerTypes() {
     return types;
 }
 
+bool BlobApiImpl::takesBlobs(Config::LayerType type) {
+    const auto& valid = validLayerTypes();
+    return std::find(valid.begin(), valid.end(), type) != valid.end();
+}
+
+void BlobApiImpl::requireTakesBlobs(Config::LayerType type) {
+    if (takesBlobs(type)) return;
+    std::string names;
+    for (const auto validType : validLayerTypes())
+        names += (names.empty() ? "" : ",") + std::string(base::text::enumText(validType));
+    common::server::require(false, "Invalid layer type [" + std::string(base::text::enumText(type)) +
+                                       "]. Must be any of [" + names + "]");
+}
+
 std::pair<std::shared_ptr<db::CatalogDatabase>, bool> BlobApiImpl::checkValidLayer(const std::string& catalogId,
                                                                                     const std::string& layerId,
                                                                                     const std::string& dataHandle) {
     auto catalog = catalogs_->apply(catalogId);
-    const auto& valid = validLayerTypes();
     db::config::ConfigApi config(*catalog);
     struct Found {
         std::optional<std::string> type;
@@ -95,20 +108,12 @@ std::pair<std::shared_ptr<db::CatalogDatabase>, bool> BlobApiImpl::checkValidLay
     // One snapshot, one connection: the handle is looked up only in a layer that takes blobs.
     const auto found = catalog->run<Found>([&](common::db::Connection& connection) {
         Found read{db::config::ConfigApi::storedLayerType(connection, layerId)};
-        if (read.type &&
-            std::find(valid.begin(), valid.end(), config.layerType(read.type, layerId)) != valid.end()) {
+        if (read.type && takesBlobs(config.layerType(read.type, layerId))) {
             read.taken = db::blob::BlobApi::existsOn(connection, layerId, dataHandle);
         }
         return read;
     });
-    const auto type = config.layerType(found.type, layerId);
-    if (std::find(valid.begin(), valid.end(), type) == valid.end()) {
-        std::string names;
-        for (const auto validType : valid)
-            names += (names.empty() ? "" : ",") + std::string(base::text::enumText(validType));
-        common::server::require(false, "Invalid layer type [" + std::string(base::text::enumText(type)) +
-                                           "]. Must be any of [" + names + "]");
-    }
+    requireTakesBlobs(config.layerType(found.type, layerId));
     return {std::move(catalog), found.taken};
 }
 
@@ -143,17 +148,52 @@ BlobStream BlobApiImpl::getBlob(const std::string& catalogId, const std::string&
 
 void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                           const BodyReader& body) {
-    // Known before the body is read: a taken handle costs no write.
-    const auto [catalog, taken] = checkValidLayer(catalogId, layerId, dataHandle);
+    // A body announced as small enough for one value is read first, and the layer's check, the handle's and the
+    // insert are one write. Any other is checked before it is read: a taken handle costs no write.
+    const bool small = body.announced && *body.announced <= db::blob::PieceBytes;
+    std::shared_ptr<db::CatalogDatabase> catalog;
+    if (small) {
+        catalog = catalogs_->apply(catalogId);
+    } else {
+        const auto [checked, taken] = checkValidLayer(catalogId, layerId, dataHandle);
+        catalog = checked;
+        if (taken) {
+            db::blob::BlobApi blobs(*catalog);
+            conflict(blobs, layerId, dataHandle);
+        }
+    }
     db::blob::BlobApi blobs(*catalog);
-    if (taken) conflict(blobs, layerId, dataHandle);
     db::blob::PieceWriter writer(*catalog);
-    receive(body, writer, settings_.maxUploadBytes);
+    // A bad layer or a taken handle is reported before a failure of the body, as when checked first.
+    const auto checkFirst = [&] {
+        if (!small) return;
+        const auto [checked, taken] = checkValidLayer(catalogId, layerId, dataHandle);
+        if (taken) conflict(blobs, layerId, dataHandle);
+    };
+    try {
+        receive(body, writer, settings_.maxUploadBytes);
+    } catch (...) {
+        checkFirst();
+        throw;
+    }
     // A blob of one piece or less is kept as one value, as every build reads it.
     if (!writer.stored() && writer.size() <= db::blob::PieceBytes) {
-        if (!blobs.put(layerId, dataHandle, writer.buffered())) conflict(blobs, layerId, dataHandle);
+        bool stored = false;
+        if (small) {
+            db::config::ConfigApi config(*catalog);
+            stored = catalog->write(common::db::transactionally<bool>([&](common::db::Connection& connection) {
+                const auto type = db::config::ConfigApi::storedLayerType(connection, layerId);
+                requireTakesBlobs(config.layerType(type, layerId));
+                db::model::Validators::validateText(dataHandle, "Data handle");
+                return blobs.putAction(layerId, dataHandle, writer.buffered())(connection);
+            }));
+        } else {
+            stored = blobs.put(layerId, dataHandle, writer.buffered());
+        }
+        if (!stored) conflict(blobs, layerId, dataHandle);
         return;
     }
+    checkFirst();
     const auto run = writer.finish();
     bool stored = false;
     try {

@@ -85,6 +85,9 @@ private:
         base::runtime::SteadyTime lastUsed;  // guarded by the service's mutex_
     };
 
+    static bool takesBlobs(db::model::Config::LayerType type);
+    // Fails with the error of a layer that takes no blobs.
+    static void requireTakesBlobs(db::model::Config::LayerType type);
     // The catalog of a layer that takes blobs, and whether the layer holds a blob under the handle: the layer's type
     // and the handle are read in one action.
     std::pair<std::shared_ptr<db::CatalogDatabase>, bool> checkValidLayer(const std::string& catalogId,

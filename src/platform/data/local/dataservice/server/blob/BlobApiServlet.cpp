@@ -54,17 +54,22 @@ common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
 }
 
 BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
-    if (base::httpserver::announcedBodyLength(exchange.request()) > limit) {
+    const auto announced = base::httpserver::announcedBodyLength(exchange.request());
+    if (announced > limit) {
         throw base::httpserver::RequestBodyTooLargeException("The request body is larger than " +
                                                              std::to_string(limit) + " bytes");
     }
     // The server would otherwise decode a gzip or deflate body while it is read.
     const_cast<httplib::Request&>(exchange.request()).headers.erase("Content-Encoding");
-    return [&exchange](const std::function<bool(const std::byte*, std::size_t)>& receiver) {
-        return exchange.readBody([&](const char* data, std::size_t size) {
-            return receiver(reinterpret_cast<const std::byte*>(data), size);
-        });
-    };
+    BodyReader body{[&exchange](const BodyReader::Receiver& receiver) {
+                        return exchange.readBody([&](const char* data, std::size_t size) {
+                            return receiver(reinterpret_cast<const std::byte*>(data), size);
+                        });
+                    },
+                    std::nullopt};
+    const auto& request = exchange.request();
+    if (request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) body.announced = announced;
+    return body;
 }
 
 void sendBlob(Exchange& exchange, BlobStream blob) {
