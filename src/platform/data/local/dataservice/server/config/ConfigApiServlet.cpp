@@ -74,10 +74,6 @@ T ConfigApiServlet::readBodyText(std::string_view text) {
 template CreateCatalog ConfigApiServlet::readBodyText<CreateCatalog>(std::string_view);
 template PatchLayer ConfigApiServlet::readBodyText<PatchLayer>(std::string_view);
 
-ConfigApiServlet::ConfigApiServlet(std::shared_ptr<ConfigApi> api,
-                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi ConfigApiServlet::api() {
     return {"/config/v1", [](const ApiScope& scope) {
                 const bool listRemote = scope.config ? scope.config->listRemoteCatalogs : true;

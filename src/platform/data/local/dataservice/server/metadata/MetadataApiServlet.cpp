@@ -45,7 +45,7 @@ std::optional<std::int32_t> requestedParts(const Exchange& exchange) {
 
 MetadataApiServlet::MetadataApiServlet(std::shared_ptr<MetadataApi> api,
                                        std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy), true), api_(std::move(api)) {}
+    : ApiServlet(std::move(api), std::move(hostPolicy), true) {}
 
 LocalApi MetadataApiServlet::api() {
     return {"/metadata/v1", [](const ApiScope& scope) {

@@ -49,10 +49,6 @@ void badRequest(Exchange& exchange) {
 
 }  // namespace
 
-QueryApiServlet::QueryApiServlet(std::shared_ptr<QueryApi> api,
-                                 std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi QueryApiServlet::api() {
     return {"/query/v1", [](const ApiScope& scope) {
                 return std::make_shared<QueryApiServlet>(std::make_shared<QueryApiImpl>(scope.catalogs),
