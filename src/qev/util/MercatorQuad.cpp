@@ -1,7 +1,6 @@
 #include "qev/util/MercatorQuad.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <numbers>
@@ -39,8 +38,9 @@ std::int64_t parseNumber(std::string_view text, std::string_view whole) {
 
 }  // namespace
 
-MercatorQuad::MercatorQuad(std::int64_t longKey) : longKey_(longKey) {
+MercatorQuad::MercatorQuad(std::int64_t longKey) {
     validateLongKey(longKey);
+    longKey_ = longKey;
     level_ = OstrelKeyConverter::getLevel(longKey);
 }
 
@@ -53,9 +53,7 @@ MercatorQuad::MercatorQuad(std::int64_t x, std::int64_t y, int level) {
 }
 
 void MercatorQuad::validateLongKey(std::int64_t longKey) {
-    if (longKey < 1 || (63 - std::countl_zero(static_cast<std::uint64_t>(longKey))) % 2 != 0) {
-        throw std::invalid_argument("MercatorQuad longKey has incorrect format: [" + std::to_string(longKey) + "]");
-    }
+    requireLongKeyFormat(longKey, "MercatorQuad");
     validateLevel(OstrelKeyConverter::getLevel(longKey));
 }
 
@@ -99,14 +97,6 @@ std::int64_t MercatorQuad::getLongKey(double latitude, double longitude, int lev
     return OstrelKeyConverter::toLongKey(x, y, level);
 }
 
-std::int64_t MercatorQuad::getX() const {
-    return OstrelKeyConverter::getQuadX(longKey_);
-}
-
-std::int64_t MercatorQuad::getY() const {
-    return OstrelKeyConverter::getQuadY(longKey_);
-}
-
 BoundingBox MercatorQuad::getBoundingBox() const {
     double n = static_cast<double>(tiles(level_));
     double west = static_cast<double>(getX()) / n * 360.0 - 180.0;
@@ -123,14 +113,6 @@ std::vector<MercatorQuad> MercatorQuad::getChildren() const {
         children.emplace_back(static_cast<std::int64_t>(base | suffix));
     }
     return children;
-}
-
-std::vector<std::int64_t> MercatorQuad::getChildrenLongKeys() const {
-    std::vector<std::int64_t> keys;
-    for (const auto& child : getChildren()) {
-        keys.push_back(child.getLongKey());
-    }
-    return keys;
 }
 
 std::string MercatorQuad::getQuadKey() const {

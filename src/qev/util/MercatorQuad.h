@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "qev/util/BoundingBox.h"
-#include "qev/util/MapQuad.h"
+#include "qev/util/LongKeyQuad.h"
 
 namespace ostrel::qev::util {
 
 // A tile of the web-Mercator tiling scheme: level z (0..31) has 2^z columns from longitude -180 eastwards and 2^z
 // rows from the north edge (latitude 85.0511...) southwards. The long key holds a marker bit at 2z above the Morton
 // code of x and y; the quad key is that Morton code in z base-4 digits.
-class MercatorQuad : public MapQuad {
+class MercatorQuad : public LongKeyQuad<MercatorQuad> {
 public:
     static constexpr int MIN_LEVEL = 0;
     static constexpr int MAX_LEVEL = 31;
@@ -35,13 +35,9 @@ public:
     // The long key of the tile of that level that holds the point; latitudes beyond the scheme's edge fall in its
     // first or last row.
     static std::int64_t getLongKey(double latitude, double longitude, int level);
+    using LongKeyQuad::getLongKey;
 
-    std::int64_t getLongKey() const override { return longKey_; }
     BoundingBox getBoundingBox() const override;
-    int getLevel() const override { return level_; }
-    std::int64_t getX() const override;
-    std::int64_t getY() const override;
-    std::vector<std::int64_t> getChildrenLongKeys() const override;
 
     std::vector<MercatorQuad> getChildren() const;
     // The quad key text.
@@ -50,10 +46,6 @@ public:
     std::string getZxy() const;
 
     bool operator==(const MercatorQuad& other) const { return longKey_ == other.longKey_; }
-
-private:
-    std::int64_t longKey_;
-    int level_;
 };
 
 }  // namespace ostrel::qev::util

@@ -1,6 +1,5 @@
 #include "qev/util/OstrelQuad.h"
 
-#include <bit>
 #include <stdexcept>
 
 #include "qev/util/GeoCoordinate.h"
@@ -31,8 +30,9 @@ std::int64_t cellOf(double coordinate, double origin, double side, std::int64_t 
 
 }  // namespace
 
-OstrelQuad::OstrelQuad(std::int64_t longKey) : longKey_(longKey) {
+OstrelQuad::OstrelQuad(std::int64_t longKey) {
     validateLongKey(longKey);
+    longKey_ = longKey;
     level_ = OstrelKeyConverter::getLevel(longKey);
 }
 
@@ -45,9 +45,7 @@ OstrelQuad::OstrelQuad(std::int64_t x, std::int64_t y, int level) {
 }
 
 void OstrelQuad::validateLongKey(std::int64_t longKey) {
-    if (longKey < 1 || (63 - std::countl_zero(static_cast<std::uint64_t>(longKey))) % 2 != 0) {
-        throw std::invalid_argument("OstrelQuad longKey has incorrect format: [" + std::to_string(longKey) + "]");
-    }
+    requireLongKeyFormat(longKey, "OstrelQuad");
     int level = OstrelKeyConverter::getLevel(longKey);
     validateQuadLevel(level);
     MapQuadValidationHelper::validateNumber("Y", 0, maxRow(level), OstrelKeyConverter::getQuadY(longKey));
@@ -63,14 +61,6 @@ std::int64_t OstrelQuad::getLongKey(double latitude, double longitude, int level
     }
     std::int64_t y = cellOf(latitude, -90.0, level == 0 ? 180.0 : side, maxRow(level));
     return OstrelKeyConverter::toLongKey(x, y, level);
-}
-
-std::int64_t OstrelQuad::getX() const {
-    return OstrelKeyConverter::getQuadX(longKey_);
-}
-
-std::int64_t OstrelQuad::getY() const {
-    return OstrelKeyConverter::getQuadY(longKey_);
 }
 
 BoundingBox OstrelQuad::getBoundingBox() const {
@@ -123,14 +113,6 @@ std::vector<OstrelQuad> OstrelQuad::getDescendants(int level) const {
 
 std::vector<OstrelQuad> OstrelQuad::getChildren() const {
     return getDescendants(level_ + 1);
-}
-
-std::vector<std::int64_t> OstrelQuad::getChildrenLongKeys() const {
-    std::vector<std::int64_t> keys;
-    for (const auto& child : getChildren()) {
-        keys.push_back(child.getLongKey());
-    }
-    return keys;
 }
 
 }  // namespace ostrel::qev::util

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "qev/util/BoundingBox.h"
-#include "qev/util/MapQuad.h"
+#include "qev/util/LongKeyQuad.h"
 
 namespace ostrel::qev::util {
 
 // A tile of the platform's own quad tiling scheme. Level L (0..31) has 2^L columns from longitude -180 eastwards and
 // (2^L - 1) / 2 + 1 rows from latitude -90 northwards; from level 1 a tile is 360 / 2^L degrees wide and high; the one
 // tile of level 0 covers the earth. The long key holds a marker bit at 2L above the Morton code of x and y.
-class OstrelQuad : public MapQuad {
+class OstrelQuad : public LongKeyQuad<OstrelQuad> {
 public:
     static constexpr int MIN_LEVEL = 0;
     static constexpr int MAX_LEVEL = 31;
@@ -27,13 +27,9 @@ public:
 
     // The long key of the tile of that level that holds the point (checked with GeoCoordinate.isPointValid).
     static std::int64_t getLongKey(double latitude, double longitude, int level);
+    using LongKeyQuad::getLongKey;
 
-    std::int64_t getLongKey() const override { return longKey_; }
     BoundingBox getBoundingBox() const override;
-    int getLevel() const override { return level_; }
-    std::int64_t getX() const override;
-    std::int64_t getY() const override;
-    std::vector<std::int64_t> getChildrenLongKeys() const override;
 
     // The ancestor at that absolute level (0..31, not deeper than this tile's).
     OstrelQuad getAncestor(int level) const;
@@ -47,10 +43,6 @@ public:
     // The number of columns and the highest row of a level.
     static std::int64_t columns(int level) { return std::int64_t{1} << level; }
     static std::int64_t maxRow(int level) { return (columns(level) - 1) / 2; }
-
-private:
-    std::int64_t longKey_;
-    int level_;
 };
 
 }  // namespace ostrel::qev::util

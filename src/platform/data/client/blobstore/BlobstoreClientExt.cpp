@@ -1,7 +1,5 @@
 #include "platform/data/client/blobstore/BlobstoreClientExt.h"
 
-#include <map>
-#include <mutex>
 #include <stdexcept>
 
 #include "base/runtime/Stages.h"
@@ -9,6 +7,7 @@
 #include "platform/data/client/blobstore/durable/DurableReadVolume.h"
 #include "platform/data/client/blobstore/durable/index/IndexWriteVolume.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
+#include "platform/data/client/utils/RuntimeExtension.h"
 
 namespace ostrel::platform::data::client::blobstore {
 
@@ -26,49 +25,16 @@ std::int64_t sizeOf(const base::config::Config& config, const std::string& key) 
     return static_cast<std::int64_t>(v);
 }
 
-struct Registry {
-    std::mutex mutex;
-    std::map<const base::runtime::Runtime*, std::shared_ptr<const BlobstoreClientExt>> byRuntime;
-};
-
-Registry& registry() {
-    static Registry r;
-    return r;
-}
-
 }  // namespace
 
 std::shared_ptr<const BlobstoreClientExt> BlobstoreClientExt::get(base::runtime::Runtime& runtime) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto& slot = r.byRuntime[&runtime];
-    if (!slot) {
-        auto& settings = DataClientSettingsExt::get(runtime);
-        try {
-            slot = std::make_shared<const BlobstoreClientExt>(settings.dataClientConfiguration(),
-                                                              settings.clientExecutionContext());
-        } catch (...) {
-            r.byRuntime.erase(&runtime);
-            throw;
-        }
-        const base::runtime::Runtime* runtimeKey = &runtime;
-        runtime.shutdownTasks().add(base::runtime::ShutdownTasks::ServiceStop, "drop blob client settings",
-                                    [runtimeKey] {
-                                        std::shared_ptr<const BlobstoreClientExt> ext;
-                                        {
-                                            auto& reg = registry();
-                                            std::lock_guard l(reg.mutex);
-                                            auto it = reg.byRuntime.find(runtimeKey);
-                                            if (it != reg.byRuntime.end()) {
-                                                ext = std::move(it->second);
-                                                reg.byRuntime.erase(it);
-                                            }
-                                        }
-                                        ext.reset();  // outside the lock
-                                        return base::runtime::Future<base::runtime::Unit>::ready({});
-                                    });
-    }
-    return slot;
+    using Extension = RuntimeExtension<const BlobstoreClientExt, std::shared_ptr<const BlobstoreClientExt>>;
+    return Extension::share(runtime, base::runtime::ShutdownTasks::ServiceStop, "drop blob client settings",
+                            [&runtime] {
+                                auto& settings = DataClientSettingsExt::get(runtime);
+                                return std::make_shared<const BlobstoreClientExt>(settings.dataClientConfiguration(),
+                                                                                  settings.clientExecutionContext());
+                            });
 }
 
 std::shared_ptr<ReadBlobstore> BlobstoreClientExt::readBlobstore(const zri::ZRI& zri, const model::Layer& layer,

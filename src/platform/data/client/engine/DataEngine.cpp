@@ -4,8 +4,8 @@
 
 #include "platform/data/client/facade/PublishApi.h"
 #include "platform/data/client/facade/QueryApi.h"
-#include "platform/data/client/facade/RuntimeExtension.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
+#include "platform/data/client/utils/RuntimeExtension.h"
 
 namespace ostrel::platform::data::client::engine {
 
@@ -20,7 +20,7 @@ DataEngineExt::DataEngineExt(base::config::Config dataClientConfiguration, base:
 
 DataEngineExt& DataEngineExt::get(base::runtime::Runtime& system) {
     // Dropped with the data client's own extensions, before the runtime's pools end.
-    return facade::RuntimeExtension<DataEngineExt>::get(
+    return RuntimeExtension<DataEngineExt>::get(
         system, base::runtime::ShutdownTasks::BeforeTerminate, "Drop the data engine", [&system] {
             auto config = DataClientSettingsExt::get(system).dataClientConfiguration();
             return std::make_unique<DataEngineExt>(config, system, facade::DataClientExt::get(system),
@@ -69,9 +69,9 @@ std::shared_ptr<WriteEngine> DataEngineExt::writeEngine(const zri::ZRI& catalog,
 }
 
 DataEngine& DataEngine::get(base::runtime::Runtime& system) {
-    return facade::RuntimeExtension<DataEngine>::get(system, base::runtime::ShutdownTasks::BeforeTerminate,
-                                                     "Drop the data engine entry",
-                                                     [&system] { return std::make_unique<DataEngine>(system); });
+    return RuntimeExtension<DataEngine>::get(system, base::runtime::ShutdownTasks::BeforeTerminate,
+                                             "Drop the data engine entry",
+                                             [&system] { return std::make_unique<DataEngine>(system); });
 }
 
 DataEngineExt& DataEngine::ext() {

@@ -136,29 +136,13 @@ Future<Unit> AdminApiImpl::updateConfiguration(const model::WritableCatalogConfi
                                     "existent CatalogConfiguration.");
     }
     const zri::ZRI zri = *configuration.zri;
-    auto& executor = clientExecutionContext_.executionContext();
-    auto self = shared_from_this();
-    return configService_->updateCatalog(zri, configuration, internalSettings_)
-        .flatMap(
-            [self, zri](const Operation& operation) {
-                self->log_->info("updating catalog {}", zri.toString());
-                self->invalidate(zri);
-                return self->waitForStatus("updating catalog " + zri.toString(), operation).map(toUnit<StatusResponse>);
-            },
-            executor);
+    return awaitChange(configService_->updateCatalog(zri, configuration, internalSettings_), zri,
+                       "updating catalog " + zri.toString());
 }
 
 Future<Unit> AdminApiImpl::deleteCatalog(const zri::ZRI& zri) {
-    auto& executor = clientExecutionContext_.executionContext();
-    auto self = shared_from_this();
-    return configService_->deleteCatalog(zri, internalSettings_)
-        .flatMap(
-            [self, zri](const Operation& operation) {
-                self->log_->info("deleting catalog {}", zri.toString());
-                self->invalidate(zri);
-                return self->waitForStatus("deleting catalog " + zri.toString(), operation).map(toUnit<StatusResponse>);
-            },
-            executor);
+    return awaitChange(configService_->deleteCatalog(zri, internalSettings_), zri,
+                       "deleting catalog " + zri.toString());
 }
 
 Future<Unit> AdminApiImpl::removeAutomaticVersionDeletion(const zri::ZRI& zri) {
@@ -186,32 +170,14 @@ Future<Unit> AdminApiImpl::removeAutomaticVersionDeletion(const zri::ZRI& zri) {
 }
 
 Future<Unit> AdminApiImpl::deleteLayer(const zri::ZRI& zri, const std::string& layer) {
-    auto& executor = clientExecutionContext_.executionContext();
-    auto self = shared_from_this();
-    return configService_->deleteLayer(zri, layer, internalSettings_)
-        .flatMap(
-            [self, zri, layer](const Operation& operation) {
-                const std::string name = "deleting layer " + layer + " from catalog " + zri.toString();
-                self->log_->info("{}", name);
-                self->invalidate(zri);
-                return self->waitForStatus(name, operation).map(toUnit<StatusResponse>);
-            },
-            executor);
+    return awaitChange(configService_->deleteLayer(zri, layer, internalSettings_), zri,
+                       "deleting layer " + layer + " from catalog " + zri.toString());
 }
 
 Future<Unit> AdminApiImpl::updateLayer(const zri::ZRI& zri, const std::string& layerId,
                                        const model::UpdatableLayer& layer) {
-    auto& executor = clientExecutionContext_.executionContext();
-    auto self = shared_from_this();
-    return configService_->updateLayer(zri, layerId, internalSettings_, layer)
-        .flatMap(
-            [self, zri, layerId](const Operation& operation) {
-                const std::string name = "updating layer " + layerId + " in catalog " + zri.toString();
-                self->log_->info("{}", name);
-                self->invalidate(zri);
-                return self->waitForStatus(name, operation).map(toUnit<StatusResponse>);
-            },
-            executor);
+    return awaitChange(configService_->updateLayer(zri, layerId, internalSettings_, layer), zri,
+                       "updating layer " + layerId + " in catalog " + zri.toString());
 }
 
 Future<std::vector<model::SubscriptionConfiguration>> AdminApiImpl::listSubscriptions(
@@ -329,6 +295,17 @@ Future<R> AdminApiImpl::pollStatus(const std::string& operationName, const std::
                 std::rethrow_exception(error);
             },
             executor);
+}
+
+Future<Unit> AdminApiImpl::awaitChange(Future<Operation> started, const zri::ZRI& zri, std::string name) {
+    auto self = shared_from_this();
+    return started.flatMap(
+        [self, zri, name = std::move(name)](const Operation& operation) {
+            self->log_->info("{}", name);
+            self->invalidate(zri);
+            return self->waitForStatus(name, operation).map(toUnit<StatusResponse>);
+        },
+        clientExecutionContext_.executionContext());
 }
 
 Future<StatusResponse> AdminApiImpl::waitForStatus(const std::string& operationName, const Operation& operation) {

@@ -100,6 +100,8 @@ private:
     Future<R> pollStatus(const std::string& operationName, const std::string& target, std::function<Future<R>()> poll,
                          std::function<bool(const R&)> pending, std::function<std::exception_ptr(const R&)> judge);
     void invalidate(const zri::ZRI& zri) const;
+    // Once the change has started: logs its name, drops the catalog's cached configuration and waits for its status.
+    Future<Unit> awaitChange(Future<service::config::Operation> started, const zri::ZRI& zri, std::string name);
 
     HandlerSettings internalSettings_;
     std::shared_ptr<service::config::ConfigService> configService_;

@@ -7,7 +7,6 @@
 
 #include "platform/data/client/BuildInfo.h"
 #include "platform/data/client/facade/AdminApi.h"
-#include "platform/data/client/facade/RuntimeExtension.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/artifact/DefaultArtifactService.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
@@ -16,6 +15,7 @@
 #include "platform/data/client/service/stream/DefaultStreamConfigProvider.h"
 #include "platform/data/client/service/stream/EmbeddedStreamConfigProvider.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
+#include "platform/data/client/utils/RuntimeExtension.h"
 
 namespace ostrel::platform::data::client::facade {
 

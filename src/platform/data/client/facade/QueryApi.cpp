@@ -246,6 +246,18 @@ service::stream::StreamConsumer streamConsumerOf(const ConsumerSettings& setting
     return c;
 }
 
+// The source that `source` gives, read through a blocking iterator.
+template <class T, class Source>
+Future<std::shared_ptr<BlockingIterator<T>>> asIterator(Future<std::shared_ptr<Source>> source,
+                                                        const ClientExecutionContext& ctx) {
+    return source.map(
+        [ctx](const std::shared_ptr<Source>& s) {
+            return std::shared_ptr<BlockingIterator<T>>(
+                IteratorUtils::toIterator<T>([s] { return s->next(); }, ctx.ioExecutionContext(), ctx.clock()));
+        },
+        ctx.executionContext());
+}
+
 }  // namespace
 
 QueryApiImpl::QueryApiImpl(const FacadeServices& services, zri::ZRI zri, model::CatalogConfiguration configuration,
@@ -399,14 +411,8 @@ Future<std::shared_ptr<BlockingIterator<Partition>>> QueryApiImpl::getVolatilePa
     const std::string& layer, const VolatilePartitionsFilter& filter,
     const std::set<AdditionalField>& additionalFields) {
     checkLayer(layer, model::LayerTypeName::Volatile);
-    auto ctx = services_.clientExecutionContext;
-    return getVolatilePartitions(layer, filter, additionalFields)
-        .map(
-            [ctx](const std::shared_ptr<PartitionSource>& source) {
-                return std::shared_ptr<BlockingIterator<Partition>>(IteratorUtils::toIterator<Partition>(
-                    [source] { return source->next(); }, ctx.ioExecutionContext(), ctx.clock()));
-            },
-            ctx.executionContext());
+    return asIterator<Partition>(getVolatilePartitions(layer, filter, additionalFields),
+                                 services_.clientExecutionContext);
 }
 
 Future<model::CatalogConfiguration> QueryApiImpl::getConfiguration() {
@@ -462,14 +468,7 @@ Future<std::shared_ptr<IndexPartitionSource>> QueryApiImpl::queryIndex(const std
 Future<std::shared_ptr<BlockingIterator<IndexPartition>>> QueryApiImpl::queryIndexAsIterator(
     const std::string& layer, const std::optional<std::string>& queryString, const std::optional<std::string>& partId) {
     checkLayer(layer, model::LayerTypeName::Index);
-    auto ctx = services_.clientExecutionContext;
-    return queryIndex(layer, queryString, partId)
-        .map(
-            [ctx](const std::shared_ptr<IndexPartitionSource>& source) {
-                return std::shared_ptr<BlockingIterator<IndexPartition>>(IteratorUtils::toIterator<IndexPartition>(
-                    [source] { return source->next(); }, ctx.ioExecutionContext(), ctx.clock()));
-            },
-            ctx.executionContext());
+    return asIterator<IndexPartition>(queryIndex(layer, queryString, partId), services_.clientExecutionContext);
 }
 
 Future<model::DeleteIndexesStatusResponse> QueryApiImpl::queryIndexDeleteStatus(const std::string& layer,

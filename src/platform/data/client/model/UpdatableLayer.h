@@ -64,10 +64,24 @@ protected:
     }
 };
 
+// The fields every editor holds; each editor's description lists them in its own order among its own fields.
+template <class Self>
+struct EditorFields : EditorUpdates<Self> {
+    std::optional<LayerSchema> schema;
+    std::optional<std::string> name;
+    std::optional<std::string> summary;
+    std::optional<std::string> description;
+    std::optional<std::set<std::string>> tags;
+    std::optional<std::set<std::string>> billingTags;
+    std::optional<Coverage> coverage;
+
+    bool operator==(const EditorFields&) const = default;
+};
+
 // What the versioned and the volatile editors add: the digest, which can be given only to an editor that has none
 // ("requirement failed: digest cannot be changed"), secure handles and subset restrictions.
 template <class Self>
-class DurableEditorUpdates : public EditorUpdates<Self> {
+class DurableEditorUpdates : public EditorFields<Self> {
 public:
     Self updateDigest(std::optional<DigestAlgorithm> value) const { return this->withDigest(std::move(value)); }
     Self updateSecureHandles(std::optional<bool> value) const {
@@ -83,14 +97,7 @@ public:
 // The fields of the versioned and the volatile editors, which hold the same ones but stay two types.
 template <class Self>
 struct DurableEditorFields : DurableEditorUpdates<Self> {
-    std::optional<LayerSchema> schema;
     std::optional<DigestAlgorithm> digest;
-    std::optional<std::string> name;
-    std::optional<std::string> summary;
-    std::optional<std::string> description;
-    std::optional<std::set<std::string>> tags;
-    std::optional<std::set<std::string>> billingTags;
-    std::optional<Coverage> coverage;
     std::optional<bool> secureHandles;
     std::optional<bool> subsetRestrictions;
 
@@ -111,16 +118,9 @@ BOOST_DESCRIBE_STRUCT(UpdatableVolatileLayer, (),
                       (schema, digest, name, summary, description, tags, billingTags, coverage, secureHandles,
                        subsetRestrictions))
 
-struct UpdatableIndexLayer : EditorUpdates<UpdatableIndexLayer> {
+struct UpdatableIndexLayer : EditorFields<UpdatableIndexLayer> {
     std::optional<Ttl> ttl;
-    std::optional<LayerSchema> schema;
     std::optional<DigestAlgorithm> digest;
-    std::optional<std::string> name;
-    std::optional<std::string> summary;
-    std::optional<std::string> description;
-    std::optional<std::set<std::string>> tags;
-    std::optional<std::set<std::string>> billingTags;
-    std::optional<Coverage> coverage;
 
     UpdatableIndexLayer updateDigest(std::optional<DigestAlgorithm> value) const {
         return withDigest(std::move(value));
@@ -134,19 +134,12 @@ BOOST_DESCRIBE_STRUCT(UpdatableIndexLayer, (),
                       (ttl, schema, digest, name, summary, description, tags, billingTags, coverage))
 
 // Throughputs in KB per second, ttl in milliseconds; no operation tests a range.
-struct UpdatableStreamLayer : EditorUpdates<UpdatableStreamLayer> {
+struct UpdatableStreamLayer : EditorFields<UpdatableStreamLayer> {
     std::optional<double> dataInThroughputKbps;
     std::optional<double> dataOutThroughputKbps;
     std::optional<std::int64_t> ttl;
     std::optional<std::string> contentType;
     std::optional<ContentEncoding> contentEncoding;
-    std::optional<LayerSchema> schema;
-    std::optional<std::string> name;
-    std::optional<std::string> summary;
-    std::optional<std::string> description;
-    std::optional<std::set<std::string>> tags;
-    std::optional<std::set<std::string>> billingTags;
-    std::optional<Coverage> coverage;
 
     UpdatableStreamLayer updateDataInThroughputKbps(std::optional<double> value) const {
         return with(&UpdatableStreamLayer::dataInThroughputKbps, value, "dataInThroughputKbps");
@@ -170,16 +163,9 @@ BOOST_DESCRIBE_STRUCT(UpdatableStreamLayer, (),
                        summary, description, tags, billingTags, coverage))
 
 // versionsToKeep keeps the value the editor was made with: no operation changes it.
-struct UpdatableInteractiveMapLayer : EditorUpdates<UpdatableInteractiveMapLayer> {
+struct UpdatableInteractiveMapLayer : EditorFields<UpdatableInteractiveMapLayer> {
     std::optional<std::vector<std::string>> searchableProperties;
     std::optional<std::int64_t> versionsToKeep;
-    std::optional<std::string> name;
-    std::optional<std::string> summary;
-    std::optional<std::string> description;
-    std::optional<std::set<std::string>> tags;
-    std::optional<std::set<std::string>> billingTags;
-    std::optional<Coverage> coverage;
-    std::optional<LayerSchema> schema;
 
     // The names in the caller's order, repeats included.
     UpdatableInteractiveMapLayer updateSearchableProperties(std::optional<std::vector<std::string>> value) const {
@@ -191,15 +177,8 @@ BOOST_DESCRIBE_STRUCT(UpdatableInteractiveMapLayer, (),
                       (searchableProperties, versionsToKeep, name, summary, description, tags, billingTags, coverage,
                        schema))
 
-struct UpdatableObjectStoreLayer : EditorUpdates<UpdatableObjectStoreLayer> {
+struct UpdatableObjectStoreLayer : EditorFields<UpdatableObjectStoreLayer> {
     std::optional<ObjectStoreLayerTtl> ttl;
-    std::optional<std::string> name;
-    std::optional<std::string> summary;
-    std::optional<std::string> description;
-    std::optional<std::set<std::string>> tags;
-    std::optional<std::set<std::string>> billingTags;
-    std::optional<Coverage> coverage;
-    std::optional<LayerSchema> schema;
 
     UpdatableObjectStoreLayer updateTtl(std::optional<ObjectStoreLayerTtl> value) const {
         return with(&UpdatableObjectStoreLayer::ttl, std::move(value), "ttl");

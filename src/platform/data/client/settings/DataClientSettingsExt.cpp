@@ -1,6 +1,6 @@
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 
-#include <map>
+#include <mutex>
 #include <stdexcept>
 
 #include "base/config/ReferenceConfig.h"
@@ -14,6 +14,7 @@
 #include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/DefaultHttpRequestSigner.h"
 #include "platform/data/client/utils/ConfigOps.h"
+#include "platform/data/client/utils/RuntimeExtension.h"
 
 namespace ostrel::platform::data::client {
 
@@ -36,15 +37,15 @@ RequestSignerSettings toSignerSettings(const Credentials& c) {
         c);
 }
 
-struct Registry {
+// The overrides that the settings of a runtime made after they are set are loaded with.
+struct Overrides {
     std::mutex mutex;
-    std::map<base::runtime::Runtime*, std::unique_ptr<DataClientSettingsExt>> byRuntime;
     base::config::ConfigOverrides overrides;
 };
 
-Registry& registry() {
-    static Registry r;
-    return r;
+Overrides& configurationOverrides() {
+    static Overrides o;
+    return o;
 }
 
 }  // namespace
@@ -203,37 +204,23 @@ std::size_t DataClientSettingsExt::cachedSettings() const {
 }
 
 void DataClientSettingsExt::setConfigurationOverrides(base::config::ConfigOverrides overrides) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    r.overrides = std::move(overrides);
+    auto& o = configurationOverrides();
+    std::lock_guard lock(o.mutex);
+    o.overrides = std::move(overrides);
 }
 
 DataClientSettingsExt& DataClientSettingsExt::get(base::runtime::Runtime& runtime) {
-    auto& r = registry();
-    std::lock_guard lock(r.mutex);
-    auto& slot = r.byRuntime[&runtime];
-    if (!slot) {
-        registerDataClientReference();
-        auto config = base::config::ConfigLoader::load(r.overrides).getConfig("ostrel.platform.data-client");
-        slot = std::make_unique<DataClientSettingsExt>(config, runtime);
-        auto* runtimeKey = &runtime;
-        runtime.shutdownTasks().add(base::runtime::ShutdownTasks::ServiceStop, "close data client settings",
-                                    [runtimeKey] {
-                                        std::unique_ptr<DataClientSettingsExt> ext;
-                                        {
-                                            auto& reg = registry();
-                                            std::lock_guard l(reg.mutex);
-                                            auto it = reg.byRuntime.find(runtimeKey);
-                                            if (it != reg.byRuntime.end()) {
-                                                ext = std::move(it->second);
-                                                reg.byRuntime.erase(it);
-                                            }
-                                        }
-                                        if (ext) ext->close();
-                                        return base::runtime::Future<base::runtime::Unit>::ready({});
-                                    });
-    }
-    return *slot;
+    return RuntimeExtension<DataClientSettingsExt>::get(
+        runtime, base::runtime::ShutdownTasks::ServiceStop, "close data client settings",
+        [&runtime] {
+            registerDataClientReference();
+            auto& o = configurationOverrides();
+            std::unique_lock lock(o.mutex);
+            auto config = base::config::ConfigLoader::load(o.overrides).getConfig("ostrel.platform.data-client");
+            lock.unlock();
+            return std::make_unique<DataClientSettingsExt>(config, runtime);
+        },
+        [](std::unique_ptr<DataClientSettingsExt>& ext) { ext->close(); });
 }
 
 }  // namespace ostrel::platform::data::client

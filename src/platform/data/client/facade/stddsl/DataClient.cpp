@@ -1,8 +1,8 @@
 #include "platform/data/client/facade/stddsl/DataClient.h"
 
 #include "platform/data/client/BuildInfo.h"
-#include "platform/data/client/facade/RuntimeExtension.h"
 #include "platform/data/client/facade/stddsl/AdminApi.h"
+#include "platform/data/client/utils/RuntimeExtension.h"
 
 namespace ostrel::platform::data::client::facade::stddsl {
 

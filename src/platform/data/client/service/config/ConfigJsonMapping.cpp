@@ -30,6 +30,13 @@ boost::json::value parseObject(std::string_view text) {
     return json;
 }
 
+// The "status" text that every status response carries.
+std::string statusText(const boost::json::object& o) {
+    const auto* status = o.if_contains("status");
+    if (status == nullptr || !status->is_string()) throw base::json::JsonRecordException("status", "expected a text");
+    return std::string(status->get_string());
+}
+
 std::string optionText(const std::optional<std::int64_t>& v) {
     return v ? "Some(" + std::to_string(*v) + ")" : std::string("None");
 }
@@ -351,9 +358,7 @@ std::vector<CatalogConfiguration> DefaultConfigService::unmarshalConfigs(std::st
 StatusResponse DefaultConfigService::unmarshalStatusResponse(std::string_view text) {
     auto json = parseObject(text);
     const auto& o = json.get_object();
-    const auto* status = o.if_contains("status");
-    if (status == nullptr || !status->is_string()) throw base::json::JsonRecordException("status", "expected a text");
-    StatusResponse out{std::string(status->get_string()), std::nullopt};
+    StatusResponse out{statusText(o), std::nullopt};
     if (const auto* item = o.if_contains("item"); item != nullptr && item->is_object()) {
         if (const auto* href = item->get_object().if_contains("href"); href != nullptr && href->is_string()) {
             out.href = std::string(href->get_string());
@@ -365,9 +370,7 @@ StatusResponse DefaultConfigService::unmarshalStatusResponse(std::string_view te
 SubscriptionStatusResponse DefaultConfigService::unmarshalSubscriptionStatusResponse(std::string_view text) {
     auto json = parseObject(text);
     const auto& o = json.get_object();
-    const auto* status = o.if_contains("status");
-    if (status == nullptr || !status->is_string()) throw base::json::JsonRecordException("status", "expected a text");
-    SubscriptionStatusResponse out{std::string(status->get_string()), std::nullopt};
+    SubscriptionStatusResponse out{statusText(o), std::nullopt};
     if (const auto* z = o.if_contains("subscriptionZri"); z != nullptr && !z->is_null()) {
         if (!z->is_string()) throw base::json::JsonRecordException("subscriptionZri", "expected a text");
         out.zri = zri::ZRI::fromString(z->get_string());

@@ -11,13 +11,6 @@ namespace ostrel::platform::data::client::service::publish {
 
 namespace {
 
-struct RawVersionDependency {
-    std::string zri;
-    std::int64_t version = 0;
-    bool direct = false;
-};
-BOOST_DESCRIBE_STRUCT(RawVersionDependency, (), (zri, version, direct))
-
 struct RawOpenPublicationRequest {
     std::vector<std::string> layerIds;
     std::vector<RawVersionDependency> versionDependencies;

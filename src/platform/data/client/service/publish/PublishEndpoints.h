@@ -1,5 +1,7 @@
 #pragma once
 
+#include <boost/describe.hpp>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,14 @@
 // The request records of the publish API v2, relative to the catalog's publish base URL. Ids put into a path are
 // one percent-encoded segment each.
 namespace ostrel::platform::data::client::service::publish {
+
+// A version dependency as it travels, in requests and answers: the resource name as text.
+struct RawVersionDependency {
+    std::string zri;
+    std::int64_t version = 0;
+    bool direct = false;
+};
+BOOST_DESCRIBE_STRUCT(RawVersionDependency, (), (zri, version, direct))
 
 class PublishEndpoint : public RestEndpoint {
 public:

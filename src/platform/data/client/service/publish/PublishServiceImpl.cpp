@@ -13,20 +13,13 @@ namespace ostrel::platform::data::client::service::publish {
 namespace {
 
 // The publication as it travels: a dependency's resource name as text, parsed into the model afterwards.
-struct RawServiceVersionDependency {
-    std::string zri;
-    std::int64_t version = 0;
-    bool direct = false;
-};
-BOOST_DESCRIBE_STRUCT(RawServiceVersionDependency, (), (zri, version, direct))
-
 struct RawPublication {
     std::string id;
     model::PublicationDetails details;
     std::vector<std::string> layerIds;
     std::string catalogId;
     std::int64_t catalogVersion = 0;
-    std::optional<std::vector<RawServiceVersionDependency>> versionDependencies;
+    std::optional<std::vector<RawVersionDependency>> versionDependencies;
 };
 BOOST_DESCRIBE_STRUCT(RawPublication, (), (id, details, layerIds, catalogId, catalogVersion, versionDependencies))
 

@@ -9,15 +9,10 @@ namespace ostrel::platform::data::client::service::stream {
 
 // The provider over the stream request handler. Nothing in this system asks it for settings; both operations fail
 // with UnsupportedOperationException.
-class DefaultStreamConfigProvider final : public StreamConfigProvider {
+class DefaultStreamConfigProvider final : public NoKafkaStreamConfigProvider {
 public:
     DefaultStreamConfigProvider(std::shared_ptr<HttpHandler> requestResponseHandler,
                                 ClientExecutionContext clientExecutionContext, base::log::Logger log = nullptr);
-
-    base::runtime::Future<KafkaStreamSettings> getKafkaSettings(const zri::ZRI& zri, const std::string& layerId,
-                                                                const HandlerSettings& internalSettings) override;
-    base::runtime::Future<KafkaStreamSettings> getKafkaNotificationSettings(
-        const zri::ZRI& zri, const HandlerSettings& internalSettings) override;
 
     const std::shared_ptr<HttpHandler>& requestResponseHandler() const { return requestResponseHandler_; }
     const ClientExecutionContext& clientExecutionContext() const { return clientExecutionContext_; }

@@ -66,17 +66,4 @@ EmbeddedStreamConfigProvider::EmbeddedStreamConfigProvider(base::config::Config 
     log_->info("running embedded stream service");
 }
 
-base::runtime::Future<KafkaStreamSettings> EmbeddedStreamConfigProvider::getKafkaSettings(const zri::ZRI&,
-                                                                                          const std::string&,
-                                                                                          const HandlerSettings&) {
-    return base::runtime::Future<KafkaStreamSettings>::failedWith(
-        UnsupportedOperationException("Kafka stream settings are not available"));
-}
-
-base::runtime::Future<KafkaStreamSettings> EmbeddedStreamConfigProvider::getKafkaNotificationSettings(
-    const zri::ZRI&, const HandlerSettings&) {
-    return base::runtime::Future<KafkaStreamSettings>::failedWith(
-        UnsupportedOperationException("Kafka notification settings are not available"));
-}
-
 }  // namespace ostrel::platform::data::client::service::stream

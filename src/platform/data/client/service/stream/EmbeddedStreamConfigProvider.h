@@ -30,15 +30,10 @@ public:
 // ("clientId", "groupPrefix", "endpoint" as "host:port"). A missing or non-text key throws the configuration
 // reader's ConfigException. Nothing in this system asks it for settings; both operations fail with
 // UnsupportedOperationException.
-class EmbeddedStreamConfigProvider final : public StreamConfigProvider {
+class EmbeddedStreamConfigProvider final : public NoKafkaStreamConfigProvider {
 public:
     EmbeddedStreamConfigProvider(base::config::Config dataClientConfiguration,
                                  ClientExecutionContext clientExecutionContext, base::log::Logger log = nullptr);
-
-    base::runtime::Future<KafkaStreamSettings> getKafkaSettings(const zri::ZRI& zri, const std::string& layerId,
-                                                                const HandlerSettings& internalSettings) override;
-    base::runtime::Future<KafkaStreamSettings> getKafkaNotificationSettings(
-        const zri::ZRI& zri, const HandlerSettings& internalSettings) override;
 
     // Splits at every ":", dropping empty pieces at the end; exactly two pieces give host and port. Throws
     // EndpointMatchException for another count, NumberFormatException for a port that is not a decimal integer

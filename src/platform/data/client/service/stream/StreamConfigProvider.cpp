@@ -7,6 +7,19 @@
 
 namespace ostrel::platform::data::client::service::stream {
 
+base::runtime::Future<KafkaStreamSettings> NoKafkaStreamConfigProvider::getKafkaSettings(const zri::ZRI&,
+                                                                                         const std::string&,
+                                                                                         const HandlerSettings&) {
+    return base::runtime::Future<KafkaStreamSettings>::failedWith(
+        UnsupportedOperationException("Kafka stream settings are not available"));
+}
+
+base::runtime::Future<KafkaStreamSettings> NoKafkaStreamConfigProvider::getKafkaNotificationSettings(
+    const zri::ZRI&, const HandlerSettings&) {
+    return base::runtime::Future<KafkaStreamSettings>::failedWith(
+        UnsupportedOperationException("Kafka notification settings are not available"));
+}
+
 std::shared_ptr<StreamConfigProvider> streamConfigProvider(const base::config::Config& dataClientConfiguration,
                                                            std::shared_ptr<HttpHandler> streamRequestResponseHandler,
                                                            ClientExecutionContext clientExecutionContext,

@@ -38,6 +38,15 @@ public:
         const zri::ZRI& zri, const HandlerSettings& internalSettings) = 0;
 };
 
+// A provider that has no Kafka settings to give: both operations fail with UnsupportedOperationException.
+class NoKafkaStreamConfigProvider : public StreamConfigProvider {
+public:
+    base::runtime::Future<KafkaStreamSettings> getKafkaSettings(const zri::ZRI& zri, const std::string& layerId,
+                                                                const HandlerSettings& internalSettings) override;
+    base::runtime::Future<KafkaStreamSettings> getKafkaNotificationSettings(
+        const zri::ZRI& zri, const HandlerSettings& internalSettings) override;
+};
+
 // The provider of a data client configuration (rooted at the data client): the embedded one when
 // "stream.service.implementation" is exactly "embedded", else the default one over the stream request handler.
 // Throws what building the embedded provider throws.

@@ -60,6 +60,20 @@ private:
     bool autoRange_;
 };
 
+// A servlet whose routes call the operations of one API.
+template <class Api>
+class ApiServlet : public BaseServlet {
+public:
+    ApiServlet(std::shared_ptr<Api> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy)
+        : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
+
+protected:
+    ApiServlet(std::shared_ptr<Api> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy, bool autoRange)
+        : BaseServlet(std::move(hostPolicy), autoRange), api_(std::move(api)) {}
+
+    std::shared_ptr<Api> api_;
+};
+
 // Writes an answer into the response (status, body, headers).
 void render(const ActionResult& result, httplib::Response& response);
 

@@ -4,8 +4,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/httpserver/Router.h"
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonRequiredKeys.h"
+#include "base/json/JsonWriter.h"
 
 namespace ostrel::platform::data::local::dataservice::server {
 
@@ -22,6 +24,20 @@ T readObjectBody(std::string_view text, bool requireAllKeys = false) {
     } catch (const base::json::JsonRecordException& unreadable) {
         throw std::invalid_argument(std::string("Invalid request body: ") + unreadable.what());
     }
+}
+
+// Answers `status` with the JSON text `body`.
+inline void answerJson(base::httpserver::Exchange& exchange, int status, const std::string& body,
+                       const char* contentType = "application/json") {
+    auto& response = exchange.response();
+    response.status = status;
+    response.set_content(body, contentType);
+}
+
+// Answers `status` with the record as compact JSON, its members in their declared order.
+template <class T>
+void answerRecord(base::httpserver::Exchange& exchange, int status, const T& record, const char* contentType) {
+    answerJson(exchange, status, base::json::writeCompactInOrder(base::json::toJson(record)), contentType);
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server

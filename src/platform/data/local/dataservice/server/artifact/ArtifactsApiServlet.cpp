@@ -8,10 +8,6 @@ namespace ostrel::platform::data::local::dataservice::server::artifact {
 
 using base::httpserver::Exchange;
 
-ArtifactsApiServlet::ArtifactsApiServlet(std::shared_ptr<ArtifactsApi> api,
-                                         std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi ArtifactsApiServlet::api() {
     return {"/artifact/v1/artifact", [](const ApiScope& scope) {
                 auto folders = LocalFolders::standardFolders(scope.config ? *scope.config : LocalDataServiceConfig{});

@@ -12,19 +12,15 @@ namespace ostrel::platform::data::local::dataservice::server::artifact {
 // routes, its body (a registration's: a JSON object whose "userId", when present, is text), calls one operation
 // and answers 200. The file route answers the file's bytes as they lie on disk, whole (a Range header is not
 // honoured), with the JSON content type of every answer of the service.
-class ArtifactsApiServlet final : public BaseServlet {
+class ArtifactsApiServlet final : public ApiServlet<ArtifactsApi> {
 public:
-    ArtifactsApiServlet(std::shared_ptr<ArtifactsApi> api,
-                        std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // The API's entry for the service: "/artifact/v1/artifact", built from the service's scope.
     static LocalApi api();
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<ArtifactsApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::artifact

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/blob/BlobApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
@@ -19,11 +20,6 @@ constexpr const char* P = "/catalogs/{catalogId}/layers/{layerId}/data/{dataHand
 template <class T>
 T jsonBody(Exchange& exchange) {
     return readBody<T>(BaseServlet::readJsonBody(exchange));
-}
-
-void json(Exchange& exchange, const std::string& body) {
-    exchange.response().status = 200;
-    exchange.response().set_content(body, "application/json");
 }
 
 }  // namespace
@@ -135,8 +131,9 @@ void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         sendBlob(e, api_->getBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle")));
     });
     routes.get(T, [this](Exchange& e) {
-        json(e, writeBody(api_->getMultipartUploadStatus(e.pathParam("catalogId"), e.pathParam("layerId"),
-                                                         e.pathParam("dataHandle"), e.pathParam("multiPartToken"))));
+        answerJson(e, 200,
+                   writeBody(api_->getMultipartUploadStatus(e.pathParam("catalogId"), e.pathParam("layerId"),
+                                                            e.pathParam("dataHandle"), e.pathParam("multiPartToken"))));
     });
     routes.put(D, [this](Exchange& e) {
         api_->putBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
@@ -146,8 +143,9 @@ void BlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.post(M, [this](Exchange& e) {
         const auto metadata = jsonBody<MultipartUploadMetadata>(e);
         const auto apiUrl = ServletScope::baseUrl(e) + e.contextPath();
-        json(e, writeBody(api_->startMultipartUpload(e.pathParam("catalogId"), e.pathParam("layerId"),
-                                                     e.pathParam("dataHandle"), metadata, apiUrl)));
+        answerJson(e, 200,
+                   writeBody(api_->startMultipartUpload(e.pathParam("catalogId"), e.pathParam("layerId"),
+                                                        e.pathParam("dataHandle"), metadata, apiUrl)));
     });
     routes.post(P, [this](Exchange& e) {
         const auto partNumber = e.query("partNumber");

@@ -30,6 +30,17 @@ bool isLocal(const zri::ZRI& name) {
     return name.partition() == "local";
 }
 
+// The name of a catalog the request changes; a remote one is refused with "<change> remote catalog <name> from local
+// service is not supported".
+zri::ZRI localCatalog(const std::string& catalogZri, const std::string& change) {
+    auto name = zri::ZRI::fromString(catalogZri);
+    if (!isLocal(name)) {
+        throw std::invalid_argument(change + " remote catalog " + name.toString() +
+                                    " from local service is not supported");
+    }
+    return name;
+}
+
 // The index definitions that the request's layers ask for, in layer order, leaving out the layers of `existing`.
 IndexEntries toIndexDefinitions(const CreateCatalog& catalog, const std::set<std::string>& existing) {
     IndexEntries entries;
@@ -329,11 +340,7 @@ StatusLink ConfigApiImpl::createCatalog(Exchange& exchange, const CreateCatalog&
 
 StatusLink ConfigApiImpl::updateCatalog(Exchange& exchange, const std::string& catalogZri, const CreateCatalog& catalog,
                                         const BillingTag&) {
-    const auto name = zri::ZRI::fromString(catalogZri);
-    if (!isLocal(name)) {
-        throw std::invalid_argument("Updating remote catalog " + name.toString() +
-                                    " from local service is not supported");
-    }
+    const auto name = localCatalog(catalogZri, "Updating");
     // The path names the catalog: a body about another one is refused rather than applied elsewhere.
     if (catalog.id != name.resource()) {
         throw std::invalid_argument("The catalog id " + catalog.id + " of the body does not match the catalog " +
@@ -364,11 +371,7 @@ StatusLink ConfigApiImpl::updateCatalog(Exchange& exchange, const std::string& c
 }
 
 StatusLink ConfigApiImpl::deleteCatalog(Exchange& exchange, const std::string& catalogZri, const BillingTag&) {
-    const auto name = zri::ZRI::fromString(catalogZri);
-    if (!isLocal(name)) {
-        throw std::invalid_argument("Deleting remote catalog " + name.toString() +
-                                    " from local service is not supported");
-    }
+    const auto name = localCatalog(catalogZri, "Deleting");
     const auto id = name.resource();
     catalogs_->apply(id);
     const auto token = submitWithUrlAndFlags(
@@ -385,11 +388,7 @@ StatusLink ConfigApiImpl::deleteCatalog(Exchange& exchange, const std::string& c
 
 StatusLink ConfigApiImpl::patchLayer(Exchange& exchange, const std::string& catalogZri, const std::string& layerId,
                                      const PatchLayer& patchLayer, const BillingTag&) {
-    const auto name = zri::ZRI::fromString(catalogZri);
-    if (!isLocal(name)) {
-        throw std::invalid_argument("Updating remote catalog " + name.toString() +
-                                    " from local service is not supported");
-    }
+    const auto name = localCatalog(catalogZri, "Updating");
     const auto id = name.resource();
     catalogs_->apply(id);
     const auto token = submitWithUrlAndFlags(
@@ -415,11 +414,7 @@ StatusLink ConfigApiImpl::patchLayer(Exchange& exchange, const std::string& cata
 
 StatusLink ConfigApiImpl::deleteLayer(Exchange& exchange, const std::string& catalogZri, const std::string& layerId,
                                       const BillingTag&) {
-    const auto name = zri::ZRI::fromString(catalogZri);
-    if (!isLocal(name)) {
-        throw std::invalid_argument("Deleting layer " + layerId + " of remote catalog " + name.toString() +
-                                    " from local service is not supported");
-    }
+    const auto name = localCatalog(catalogZri, "Deleting layer " + layerId + " of");
     const auto database = catalogs_->apply(name.resource());
     const auto token = submitWithUrlAndFlags(
         exchange, name.resource(),

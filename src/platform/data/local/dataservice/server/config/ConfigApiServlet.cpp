@@ -3,9 +3,9 @@
 #include <charconv>
 #include <stdexcept>
 
-#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "base/json/JsonWriter.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::config {
@@ -18,9 +18,7 @@ constexpr const char* JsonType = "application/json; charset=UTF-8";
 
 template <class T>
 void answer(Exchange& exchange, int status, const T& record) {
-    auto& response = exchange.response();
-    response.status = status;
-    response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
+    answerRecord(exchange, status, record, JsonType);
 }
 
 std::optional<std::set<std::string>> commaSet(const std::optional<std::string>& value) {
@@ -75,10 +73,6 @@ T ConfigApiServlet::readBodyText(std::string_view text) {
 
 template CreateCatalog ConfigApiServlet::readBodyText<CreateCatalog>(std::string_view);
 template PatchLayer ConfigApiServlet::readBodyText<PatchLayer>(std::string_view);
-
-ConfigApiServlet::ConfigApiServlet(std::shared_ptr<ConfigApi> api,
-                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
 
 LocalApi ConfigApiServlet::api() {
     return {"/config/v1", [](const ApiScope& scope) {

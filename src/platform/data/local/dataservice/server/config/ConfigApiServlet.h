@@ -16,9 +16,9 @@ namespace ostrel::platform::data::local::dataservice::server::config {
 // The routes of the configuration API under "/config/v1": each reads its path and query parameters and, for
 // writes, its JSON body, calls one operation and writes the answer. The writes answer 202 with the status link of
 // their job; the status route answers by the kind of status.
-class ConfigApiServlet final : public BaseServlet {
+class ConfigApiServlet final : public ApiServlet<ConfigApi> {
 public:
-    ConfigApiServlet(std::shared_ptr<ConfigApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // The API's entry for the service: "/config/v1", built from the service's scope.
     static LocalApi api();
@@ -43,9 +43,6 @@ public:
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<ConfigApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::config

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/blob/BlobApiImpl.h"
 #include "platform/data/local/dataservice/server/index/IndexApiImpl.h"
 
@@ -14,11 +15,6 @@ namespace {
 constexpr const char* L = "/catalogs/{catalogId}/layers/{layerID}";
 constexpr const char* P = "/catalogs/{catalogId}/layers/{layerID}/parts";
 constexpr const char* D = "/catalogs/{catalogId}/layers/{layerID}/deleteRequest/{deleteId}";
-
-void json(Exchange& exchange, int status, const std::string& body) {
-    exchange.response().status = status;
-    exchange.response().set_content(body, "application/json");
-}
 
 // A required parameter that is missing ends the route with 400 and an empty body.
 bool missing(Exchange& exchange, const std::optional<std::string>& value) {
@@ -58,14 +54,14 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         if (missing(e, parts)) return;
         // The same number rule as the part numbers of blob uploads: "For input string: ..." (400).
         const auto number = blob::parsePartNumber(parts);
-        json(e, 200, writeBody(api_->getParts(catalogId, layerId, number)));
+        answerJson(e, 200, writeBody(api_->getParts(catalogId, layerId, number)));
     });
     routes.get(L, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
         const auto rsql = e.query("query");
         const auto part = e.query("part");
-        json(e, 200, writeBody(api_->performQuery(catalogId, layerId, rsql, part)));
+        answerJson(e, 200, writeBody(api_->performQuery(catalogId, layerId, rsql, part)));
     });
     routes.put(L, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
@@ -79,12 +75,12 @@ void IndexApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto& layerId = e.pathParam("layerID");
         const auto deleteQuery = e.query("deleteQuery");
         if (missing(e, deleteQuery)) return;
-        json(e, 202, writeBody(api_->performDelete(catalogId, layerId, *deleteQuery)));
+        answerJson(e, 202, writeBody(api_->performDelete(catalogId, layerId, *deleteQuery)));
     });
     routes.get(D, [this](Exchange& e) {
         const auto& catalogId = e.pathParam("catalogId");
         const auto& layerId = e.pathParam("layerID");
-        json(e, 200, writeBody(api_->getDeleteRequestStatus(catalogId, layerId, e.pathParam("deleteId"))));
+        answerJson(e, 200, writeBody(api_->getDeleteRequestStatus(catalogId, layerId, e.pathParam("deleteId"))));
     });
 }
 

@@ -10,10 +10,6 @@ using base::httpserver::Exchange;
 
 }  // namespace
 
-IngestApiServlet::IngestApiServlet(std::shared_ptr<IngestApi> api,
-                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi IngestApiServlet::api() {
     return {"/ingest/v1", [](const ApiScope& scope) {
                 return std::make_shared<IngestApiServlet>(std::make_shared<IngestApiImpl>(scope.catalogs),

@@ -12,18 +12,15 @@ namespace ostrel::platform::data::local::dataservice::server::ingest {
 //   POST /catalogs/{catalogId}/layers/{layerId}/partitions  body Partitions  200 {"traceId": uuid}
 // The body is read before the catalog is looked up: a body that is not a JSON object of partitions is refused
 // (400) whatever the catalog.
-class IngestApiServlet final : public BaseServlet {
+class IngestApiServlet final : public ApiServlet<IngestApi> {
 public:
-    IngestApiServlet(std::shared_ptr<IngestApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // The entry of this API, as LocalApis.cpp lists it.
     static LocalApi api();
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<IngestApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::ingest

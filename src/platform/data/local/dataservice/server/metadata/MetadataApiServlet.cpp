@@ -1,8 +1,7 @@
 #include "platform/data/local/dataservice/server/metadata/MetadataApiServlet.h"
 
-#include "base/json/JsonRecords.h"
-#include "base/json/JsonWriter.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataApiImpl.h"
 
@@ -25,9 +24,7 @@ std::optional<T> number(const Exchange& exchange, const char* name) {
 
 template <class T>
 void answer(Exchange& exchange, const T& record) {
-    auto& response = exchange.response();
-    response.status = 200;
-    response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
+    answerRecord(exchange, 200, record, JsonType);
 }
 
 // The early 400 of a route: a plain text, or nothing.
@@ -48,7 +45,7 @@ std::optional<std::int32_t> requestedParts(const Exchange& exchange) {
 
 MetadataApiServlet::MetadataApiServlet(std::shared_ptr<MetadataApi> api,
                                        std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy), true), api_(std::move(api)) {}
+    : ApiServlet(std::move(api), std::move(hostPolicy), true) {}
 
 LocalApi MetadataApiServlet::api() {
     return {"/metadata/v1", [](const ApiScope& scope) {

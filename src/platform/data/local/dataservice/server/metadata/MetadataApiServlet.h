@@ -17,7 +17,7 @@ namespace ostrel::platform::data::local::dataservice::server::metadata {
 // one). A number parameter that does not parse counts as absent, except the required ones: a missing version
 // bound of the versions route is answered 400 with a plain text, a missing `numRequestedParts` 400 with an empty
 // body and one that does not parse 400 with the JSON error body.
-class MetadataApiServlet final : public BaseServlet {
+class MetadataApiServlet final : public ApiServlet<MetadataApi> {
 public:
     MetadataApiServlet(std::shared_ptr<MetadataApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
 
@@ -33,9 +33,6 @@ public:
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<MetadataApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::metadata

@@ -27,10 +27,6 @@ void answer(Exchange& exchange, const Publication& publication) {
 
 }  // namespace
 
-PublishApiServlet::PublishApiServlet(std::shared_ptr<PublishApi> api,
-                                     std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi PublishApiServlet::api() {
     return {"/publish/v2", [](const ApiScope& scope) {
                 const auto retention =

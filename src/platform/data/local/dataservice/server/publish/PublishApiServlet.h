@@ -15,18 +15,15 @@ namespace ostrel::platform::data::local::dataservice::server::publish {
 // Each route hands the path's catalog to its operation, which answers another catalog's publication as not found.
 // Bodies are read before any operation runs: one that is not a JSON object of the record is refused (400) whatever
 // the catalog or publication.
-class PublishApiServlet final : public BaseServlet {
+class PublishApiServlet final : public ApiServlet<PublishApi> {
 public:
-    PublishApiServlet(std::shared_ptr<PublishApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // The entry of this API, as LocalApis.cpp lists it.
     static LocalApi api();
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<PublishApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::publish

@@ -1,7 +1,6 @@
 #include "platform/data/local/dataservice/server/query/QueryApiServlet.h"
 
-#include "base/json/JsonRecords.h"
-#include "base/json/JsonWriter.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataApiServlet.h"
 #include "platform/data/local/dataservice/server/query/QueryApiImpl.h"
@@ -40,9 +39,7 @@ std::optional<std::int64_t> segment(const Exchange& exchange, const char* name) 
 
 template <class T>
 void answer(Exchange& exchange, const T& record) {
-    auto& response = exchange.response();
-    response.status = 200;
-    response.set_content(base::json::writeCompactInOrder(base::json::toJson(record)), JsonType);
+    answerRecord(exchange, 200, record, JsonType);
 }
 
 // The early 400 of a route, with an empty body.
@@ -51,10 +48,6 @@ void badRequest(Exchange& exchange) {
 }
 
 }  // namespace
-
-QueryApiServlet::QueryApiServlet(std::shared_ptr<QueryApi> api,
-                                 std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
 
 LocalApi QueryApiServlet::api() {
     return {"/query/v1", [](const ApiScope& scope) {

@@ -14,18 +14,15 @@ namespace ostrel::platform::data::local::dataservice::server::query {
 // Each answers 200 with its record as compact JSON; a Range header is not honoured. `partition` is repeatable and
 // required (400 with an empty body without one); an optional number that does not parse counts as absent; a
 // number segment of an index path that does not parse as a 64-bit decimal is answered 400 with an empty body.
-class QueryApiServlet final : public BaseServlet {
+class QueryApiServlet final : public ApiServlet<QueryApi> {
 public:
-    QueryApiServlet(std::shared_ptr<QueryApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // The API's entry for the service: "/query/v1", built from the service's scope.
     static LocalApi api();
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<QueryApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::query

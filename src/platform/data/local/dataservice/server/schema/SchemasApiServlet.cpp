@@ -10,10 +10,6 @@ namespace ostrel::platform::data::local::dataservice::server::schema {
 
 using base::httpserver::Exchange;
 
-SchemasApiServlet::SchemasApiServlet(std::shared_ptr<SchemasApi> api,
-                                     std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi SchemasApiServlet::api() {
     return {"/artifact/v1/schema", [](const ApiScope& scope) {
                 auto folders =

@@ -11,18 +11,15 @@ namespace ostrel::platform::data::local::dataservice::server::schema {
 // The routes of the schema operations under "/artifact/v1/schema": each reads its path and query parameters and,
 // for the permission route, its JSON body, calls one operation and answers 200; the schema route answers the
 // description as JSON.
-class SchemasApiServlet final : public BaseServlet {
+class SchemasApiServlet final : public ApiServlet<SchemasApi> {
 public:
-    SchemasApiServlet(std::shared_ptr<SchemasApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // The API's entry for the service: "/artifact/v1/schema", built from the service's scope.
     static LocalApi api();
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
-
-private:
-    std::shared_ptr<SchemasApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::schema

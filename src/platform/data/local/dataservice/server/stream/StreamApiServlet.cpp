@@ -59,10 +59,6 @@ void empty(Exchange& exchange) {
 
 }  // namespace
 
-StreamApiServlet::StreamApiServlet(std::shared_ptr<StreamApi> api,
-                                   std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi StreamApiServlet::api() {
     return {"/stream/v2", [](const ApiScope& scope) {
                 auto operations =

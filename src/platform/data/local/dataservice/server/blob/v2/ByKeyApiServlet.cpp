@@ -63,10 +63,6 @@ void objectAnswer(Exchange& exchange, int status, const ObjectHeaders& headers, 
 
 }  // namespace
 
-ByKeyApiServlet::ByKeyApiServlet(std::shared_ptr<ByKeyApi> api,
-                                 std::shared_ptr<const common::server::HostPolicy> hostPolicy)
-    : BaseServlet(std::move(hostPolicy)), api_(std::move(api)) {}
-
 LocalApi ByKeyApiServlet::api() {
     return {"/blobstore/v2", [](const ApiScope& scope) -> std::shared_ptr<BaseServlet> {
                 const auto retention =

@@ -14,12 +14,12 @@ namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
 // The routes of the object API by key, mounted under "/blobstore/v2": objects under
 // "/catalogs/{catalogId}/layers/{layerId}/keys/<key>" (the key is the whole rest of the path, "/" included, and
 // may be empty), the listing at ".../keys", multipart uploads under ".../keysMultipart/{multipartToken}".
-class ByKeyApiServlet final : public BaseServlet {
+class ByKeyApiServlet final : public ApiServlet<ByKeyApi> {
 public:
     // Object and part bodies are read whole; a larger one is refused with 413 before it is read.
     static constexpr std::uint64_t MAX_BODY_BYTES = 64 * 1024 * 1024;
 
-    ByKeyApiServlet(std::shared_ptr<ByKeyApi> api, std::shared_ptr<const common::server::HostPolicy> hostPolicy);
+    using ApiServlet::ApiServlet;
 
     // {"/blobstore/v2", the servlet over ByKeyApiImpl on the scope's catalogs}.
     static LocalApi api();
@@ -38,9 +38,6 @@ protected:
     void servletRoutes(base::httpserver::Routes& routes) override;
     // The rest of a path below ".../keys/" is the object's key.
     std::string restParameterName() const override { return "key"; }
-
-private:
-    std::shared_ptr<ByKeyApi> api_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::blob::v2
