@@ -2,6 +2,7 @@
 // so a run that needs none of them never maps them.
 
 #include <gmock/gmock.h>
+#include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
+#include "support/ZipFixture.h"
 
 namespace {
 
@@ -94,6 +96,54 @@ TEST(StartUp, LocalCommandsMapNoTransferLibrary) {
     }
     std::ifstream back(home.path() / "out" / "b");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "bytes of b");
+}
+
+// The binary runs the protobuf library's static initialisers on its first use instead of at start: a local layer's
+// partition written from JSON text through a schema bundle (--encode) and read back as JSON text (--decode), each in
+// a run of its own.
+TEST(StartUp, ProtobufWorksWhenItsInitialisersRunOnFirstUse) {
+    TempDir home;
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home.path().string()).env("OSTREL_LOCAL_FOLDER", (home.path() / "local").string());
+    google::protobuf::FileDescriptorSet set;
+    auto* file = set.add_file();
+    file->set_name("t/point.proto");
+    file->set_package("t");
+    file->set_syntax("proto3");
+    auto* message = file->add_message_type();
+    message->set_name("Point");
+    auto* field = message->add_field();
+    field->set_name("name");
+    field->set_number(1);
+    field->set_type(google::protobuf::FieldDescriptorProto::TYPE_STRING);
+    field->set_label(google::protobuf::FieldDescriptorProto::LABEL_OPTIONAL);
+    const auto zip = home.path() / "point.zip";
+    support::writeZip(zip, {{"META-INF/layer.manifest.json", R"({"id":"p","main":{"message":"t.Point"}})",
+                               std::nullopt},
+                              {"META-INF/layer.fds", set.SerializeAsString(), std::nullopt}});
+    const auto in = home.path() / "in";
+    std::filesystem::create_directories(in);
+    std::ofstream(in / "p1") << R"({"name": "one"})";
+    const std::string catalog = "zri:local:data:::points";
+    const std::vector<std::vector<std::string>> commands = {
+        {"local", "catalog", "create", "points", "Points", "--summary", "s", "--description", "d"},
+        {"local", "catalog", "layer", "add", catalog, "points", "Points", "--versioned", "--summary", "s",
+         "--description", "d", "--content-type", "application/x-protobuf", "--partitioning", "generic"},
+        {"local", "catalog", "layer", "partition", "put", catalog, "points", "--input", in.string(), "--encode",
+         "true:" + zip.string()},
+    };
+    for (const auto& command : commands) {
+        const auto result = runner.run(command);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    }
+    const auto raw = runner.run({"local", "catalog", "layer", "partition", "get", catalog, "points", "--partitions",
+                                 "p1", "--decode", "false"});
+    ASSERT_EQ(raw.exitCode, 0) << raw.err;
+    EXPECT_EQ(raw.out, std::string("\x0a\x03one", 5));
+    const auto decoded = runner.run({"local", "catalog", "layer", "partition", "get", catalog, "points",
+                                     "--partitions", "p1", "--decode", "true:" + zip.string()});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    EXPECT_THAT(decoded.out, ::testing::HasSubstr(R"("name": "one")"));
 }
 
 }  // namespace
