@@ -118,9 +118,9 @@ TEST(StartUp, ProtobufWorksWhenItsInitialisersRunOnFirstUse) {
     field->set_type(google::protobuf::FieldDescriptorProto::TYPE_STRING);
     field->set_label(google::protobuf::FieldDescriptorProto::LABEL_OPTIONAL);
     const auto zip = home.path() / "point.zip";
-    support::writeZip(zip, {{"META-INF/layer.manifest.json", R"({"id":"p","main":{"message":"t.Point"}})",
-                               std::nullopt},
-                              {"META-INF/layer.fds", set.SerializeAsString(), std::nullopt}});
+    support::writeZip(zip,
+                      {{"META-INF/layer.manifest.json", R"({"id":"p","main":{"message":"t.Point"}})", std::nullopt},
+                       {"META-INF/layer.fds", set.SerializeAsString(), std::nullopt}});
     const auto in = home.path() / "in";
     std::filesystem::create_directories(in);
     std::ofstream(in / "p1") << R"({"name": "one"})";
@@ -140,8 +140,8 @@ TEST(StartUp, ProtobufWorksWhenItsInitialisersRunOnFirstUse) {
                                  "p1", "--decode", "false"});
     ASSERT_EQ(raw.exitCode, 0) << raw.err;
     EXPECT_EQ(raw.out, std::string("\x0a\x03one", 5));
-    const auto decoded = runner.run({"local", "catalog", "layer", "partition", "get", catalog, "points",
-                                     "--partitions", "p1", "--decode", "true:" + zip.string()});
+    const auto decoded = runner.run({"local", "catalog", "layer", "partition", "get", catalog, "points", "--partitions",
+                                     "p1", "--decode", "true:" + zip.string()});
     ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
     EXPECT_THAT(decoded.out, ::testing::HasSubstr(R"("name": "one")"));
 }

@@ -1,6 +1,17 @@
 #include "platform/cli/apiclient/RestInterface.h"
 
+#include <deque>
+#include <mutex>
+
 namespace ostrel::platform::cli::apiclient {
+
+DeclaredText::DeclaredText(std::string made) {
+    // Never freed: the declarations that view them are static and live until the program ends.
+    static auto* const kept = new std::deque<std::string>();
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    text = kept->emplace_back(std::move(made));
+}
 
 DeclaredRequest::DeclaredRequest() = default;
 
@@ -23,8 +34,10 @@ void DeclaredRequest::setQueryMapForm(std::vector<std::string> types) {
     queryMapForm.parameterTypes.push_back("Map");
 }
 
-RestOperation RestInterface::Declare::request(std::string method, std::string name, std::string pathTemplate) const {
-    return RestOperation{interfaceName_, std::move(name), {}, std::move(method), std::move(pathTemplate), headers_};
+RestOperation RestInterface::Declare::request(std::string_view method, std::string_view name,
+                                              std::string_view pathTemplate) const {
+    return RestOperation{interface_->interfaceName, std::string(name),         {},
+                         std::string(method),       std::string(pathTemplate), interface_->headers};
 }
 
 }  // namespace ostrel::platform::cli::apiclient

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -144,7 +146,6 @@ struct DeclaredRequest : RestOperation {
 
     RestOperation queryMapForm;
 
-protected:
     // Marks the request and its query-map form as safe to repeat (RestOperation::repeatable).
     void markRepeatable() {
         repeatable = true;
@@ -154,34 +155,75 @@ protected:
     void setQueryMapForm(std::vector<std::string> types);
 };
 
+// A text of a declaration, as a view: of a string literal (or a constant naming one), taken from constant text only,
+// or of a text made at run time, which is kept for the program's life. A view never outlives its text.
+struct DeclaredText {
+    consteval DeclaredText(const char* literal) : text(literal) {}
+    DeclaredText(std::string made);
+
+    std::string_view text;
+};
+
+// What an interface's operations share: its simple name and the headers of its operations.
+struct InterfaceDeclaration {
+    std::string interfaceName;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
+
 // An operation with its answer type and parameters. Its typed call takes the parameters' values in declaration
 // order; its query-map call takes the values of every parameter but the query ones, in declaration order, then the
 // whole query (keys and values already encoded; a map to optional values leaves the absent ones out). Both answer
 // what RestClient::call answers for the answer type.
+//
+// A declaration keeps its literal texts as views and shares its interface's, and builds its request on first use: the
+// hundreds of static declarations cost a start-up no text copied.
 template <class Answer, class... Params>
-struct Operation : DeclaredRequest {
+struct Operation {
     static constexpr bool HAS_QUERY = (Params::IN_QUERY || ...);
 
-    Operation() = default;
-    Operation(RestOperation request, std::tuple<Params...> declared)
-        : Operation(DeclaredRequest(std::move(request)), std::move(declared)) {}
-    Operation(DeclaredRequest request, std::tuple<Params...> declared)
-        : DeclaredRequest(std::move(request)), params(std::move(declared)) {
-        std::apply([this](const Params&... param) { (param.addTypes(parameterTypes), ...); }, params);
-        if constexpr (HAS_QUERY) {
-            std::vector<std::string> types;
-            std::apply([&types](const Params&... param) { ((Params::IN_QUERY ? void() : param.addTypes(types)), ...); },
-                       params);
-            setQueryMapForm(std::move(types));
-        }
-    }
+    Operation(std::shared_ptr<const InterfaceDeclaration> interface, DeclaredText method, DeclaredText name,
+              DeclaredText pathTemplate, std::tuple<Params...> declared)
+        : params(std::move(declared)),
+          interface_(std::move(interface)),
+          method_(std::move(method)),
+          name_(std::move(name)),
+          path_(std::move(pathTemplate)) {}
+    // A copy builds its own request again on its first use.
+    Operation(const Operation& other)
+        : params(other.params),
+          interface_(other.interface_),
+          method_(other.method_),
+          name_(other.name_),
+          path_(other.path_),
+          repeatable_(other.repeatable_) {}
+    Operation& operator=(const Operation&) = delete;
 
     // This operation marked as safe to repeat (RestOperation::repeatable).
     Operation repeatableOperation() const {
         Operation marked(*this);
-        marked.markRepeatable();
+        marked.repeatable_ = true;
         return marked;
     }
+
+    // The request, with its query-map form; built once, on the first call from any thread.
+    const DeclaredRequest& request() const {
+        std::call_once(built_, [this] {
+            DeclaredRequest built(interface_->interfaceName, std::string(method_.text), std::string(name_.text),
+                                  std::string(path_.text), interface_->headers);
+            std::apply([&built](const Params&... param) { (param.addTypes(built.parameterTypes), ...); }, params);
+            if constexpr (HAS_QUERY) {
+                std::vector<std::string> types;
+                std::apply(
+                    [&types](const Params&... param) { ((Params::IN_QUERY ? void() : param.addTypes(types)), ...); },
+                    params);
+                built.setQueryMapForm(std::move(types));
+            }
+            if (repeatable_) built.markRepeatable();
+            request_.emplace(std::move(built));
+        });
+        return *request_;
+    }
+    operator const RestOperation&() const { return request(); }
 
     // The request arguments of a typed call.
     RestArgs args(const typename Params::Arg&... values) const {
@@ -191,14 +233,14 @@ struct Operation : DeclaredRequest {
     }
 
     auto operator()(const RestClient& client, const typename Params::Arg&... values) const {
-        return client.callAs<Answer>(*this, args(values...));
+        return client.callAs<Answer>(request(), args(values...));
     }
 
     // A download: the answer body streamed to `target` (through "<target>.part", renamed when complete).
     InputStreamHolder download(
         const RestClient& client, const std::filesystem::path& target,
         const typename Params::Arg&... values) const requires std::is_same_v<Answer, InputStreamHolder> {
-        return client.download(*this, args(values...), target);
+        return client.download(request(), args(values...), target);
     }
 
     template <class... Values>
@@ -209,7 +251,7 @@ struct Operation : DeclaredRequest {
         const auto given = std::forward_as_tuple(values...);
         applyNonQuery(out, given, std::index_sequence_for<Params...>{});
         out.encodedQueries(std::get<NON_QUERY_COUNT>(given));
-        return client.callAs<Answer>(queryMapForm, out);
+        return client.callAs<Answer>(request().queryMapForm, out);
     }
 
     std::tuple<Params...> params;
@@ -243,6 +285,14 @@ private:
             std::get<I>(params).apply(out, typename Param::Arg(std::get<nonQueryIndex<I>()>(given)));
         }
     }
+
+    std::shared_ptr<const InterfaceDeclaration> interface_;
+    DeclaredText method_;
+    DeclaredText name_;
+    DeclaredText path_;
+    bool repeatable_ = false;
+    mutable std::once_flag built_;
+    mutable std::optional<DeclaredRequest> request_;
 };
 
 // The base of a REST interface: the parameter kinds and the declaration of its operations.
@@ -273,49 +323,48 @@ struct RestInterface {
     class Declare {
     public:
         Declare(std::string interfaceName, Headers headers)
-            : interfaceName_(std::move(interfaceName)), headers_(std::move(headers)) {}
+            : interface_(std::make_shared<const InterfaceDeclaration>(
+                  InterfaceDeclaration{std::move(interfaceName), std::move(headers)})) {}
 
         // The same interface with other headers.
-        Declare with(Headers headers) const { return Declare(interfaceName_, std::move(headers)); }
+        Declare with(Headers headers) const { return Declare(interface_->interfaceName, std::move(headers)); }
 
         template <class Answer = void, class... Params>
-        Operation<Answer, Params...> operation(std::string method, std::string name, std::string pathTemplate,
-                                               Params... params) const {
+        auto operation(DeclaredText method, DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             if constexpr (sizeof...(Params) == 0) {
-                return Operation<Answer>{request(std::move(method), std::move(name), std::move(pathTemplate))};
+                return Operation<Answer>{request(method.text, name.text, pathTemplate.text)};
             } else {
-                return Operation<Answer, Params...>(DeclaredRequest(interfaceName_, std::move(method), std::move(name),
-                                                                    std::move(pathTemplate), headers_),
+                return Operation<Answer, Params...>(interface_, std::move(method), std::move(name),
+                                                    std::move(pathTemplate),
                                                     std::tuple<Params...>(std::move(params)...));
             }
         }
         template <class Answer = void, class... Params>
-        auto get(std::string name, std::string pathTemplate, Params... params) const {
+        auto get(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("GET", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto post(std::string name, std::string pathTemplate, Params... params) const {
+        auto post(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("POST", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto put(std::string name, std::string pathTemplate, Params... params) const {
+        auto put(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("PUT", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto patch(std::string name, std::string pathTemplate, Params... params) const {
+        auto patch(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("PATCH", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto del(std::string name, std::string pathTemplate, Params... params) const {
+        auto del(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("DELETE", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
 
     private:
         // The request of an operation without parameters.
-        RestOperation request(std::string method, std::string name, std::string pathTemplate) const;
+        RestOperation request(std::string_view method, std::string_view name, std::string_view pathTemplate) const;
 
-        std::string interfaceName_;
-        Headers headers_;
+        std::shared_ptr<const InterfaceDeclaration> interface_;
     };
 };
 
