@@ -1,6 +1,8 @@
 #include "base/runtime/FreeMemory.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
 
 #ifndef _WIN32
 // jemalloc's control entry, when the program is linked with it.
@@ -23,6 +25,17 @@ bool control(const char* name, void* value, std::size_t size) {
 #endif
 }
 
+bool read(const char* name, void* value, std::size_t size) {
+#ifndef _WIN32
+    return mallctl != nullptr && mallctl(name, value, &size, nullptr, 0) == 0;
+#else
+    (void)name;
+    (void)value;
+    (void)size;
+    return false;
+#endif
+}
+
 }  // namespace
 
 void returnFreeMemory() {
@@ -34,6 +47,16 @@ void returnFreeMemoryWhileIdle() {
     // Threads of the allocator's own then age the free memory out; without them only an allocation does.
     bool enable = true;
     control("background_thread", &enable, sizeof enable);
+}
+
+void keepLargeFreeRuns() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::size_t threshold = 0;
+        if (!read("opt.oversize_threshold", &threshold, sizeof threshold) || threshold != 0) return;
+        std::size_t never = SIZE_MAX;
+        control("arena.0.oversize_threshold", &never, sizeof never);
+    });
 }
 
 }  // namespace base::runtime

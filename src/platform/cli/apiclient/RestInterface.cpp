@@ -13,6 +13,13 @@ DeclaredText::DeclaredText(std::string made) {
     text = kept->emplace_back(std::move(made));
 }
 
+std::vector<std::pair<std::string, std::string>> DeclaredHeaders::made() const {
+    std::vector<std::pair<std::string, std::string>> headers;
+    headers.reserve(count_);
+    for (std::size_t i = 0; i < count_; ++i) headers.emplace_back(headers_[i].name.text, headers_[i].value.text);
+    return headers;
+}
+
 DeclaredRequest::DeclaredRequest() = default;
 
 DeclaredRequest::DeclaredRequest(const std::string& interfaceName, std::string method, std::string name,
@@ -36,8 +43,12 @@ void DeclaredRequest::setQueryMapForm(std::vector<std::string> types) {
 
 RestOperation RestInterface::Declare::request(std::string_view method, std::string_view name,
                                               std::string_view pathTemplate) const {
-    return RestOperation{interface_->interfaceName, std::string(name),         {},
-                         std::string(method),       std::string(pathTemplate), interface_->headers};
+    return RestOperation{std::string(interface_->interfaceName.text),
+                         std::string(name),
+                         {},
+                         std::string(method),
+                         std::string(pathTemplate),
+                         interface_->headers.made()};
 }
 
 }  // namespace ostrel::platform::cli::apiclient

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -158,16 +161,41 @@ struct DeclaredRequest : RestOperation {
 // A text of a declaration, as a view: of a string literal (or a constant naming one), taken from constant text only,
 // or of a text made at run time, which is kept for the program's life. A view never outlives its text.
 struct DeclaredText {
+    constexpr DeclaredText() = default;
     consteval DeclaredText(const char* literal) : text(literal) {}
     DeclaredText(std::string made);
 
     std::string_view text;
 };
 
+// One header of an interface's operations as declared: its name and its value, which may hold "{name}" placeholders.
+struct DeclaredHeader {
+    DeclaredText name;
+    DeclaredText value;
+};
+
+// The headers of an interface's operations as declared, as views (at most `CAPACITY`).
+class DeclaredHeaders {
+public:
+    static constexpr std::size_t CAPACITY = 8;
+
+    constexpr DeclaredHeaders(std::initializer_list<DeclaredHeader> headers) {
+        if (headers.size() > CAPACITY) throw std::length_error("more headers than a declaration holds");
+        for (const DeclaredHeader& header : headers) headers_[count_++] = header;
+    }
+
+    // The headers as the requests carry them.
+    std::vector<std::pair<std::string, std::string>> made() const;
+
+private:
+    std::array<DeclaredHeader, CAPACITY> headers_{};
+    std::size_t count_ = 0;
+};
+
 // What an interface's operations share: its simple name and the headers of its operations.
 struct InterfaceDeclaration {
-    std::string interfaceName;
-    std::vector<std::pair<std::string, std::string>> headers;
+    DeclaredText interfaceName;
+    DeclaredHeaders headers;
 };
 
 // An operation with its answer type and parameters. Its typed call takes the parameters' values in declaration
@@ -208,8 +236,8 @@ struct Operation {
     // The request, with its query-map form; built once, on the first call from any thread.
     const DeclaredRequest& request() const {
         std::call_once(built_, [this] {
-            DeclaredRequest built(interface_->interfaceName, std::string(method_.text), std::string(name_.text),
-                                  std::string(path_.text), interface_->headers);
+            DeclaredRequest built(std::string(interface_->interfaceName.text), std::string(method_.text),
+                                  std::string(name_.text), std::string(path_.text), interface_->headers.made());
             std::apply([&built](const Params&... param) { (param.addTypes(built.parameterTypes), ...); }, params);
             if constexpr (HAS_QUERY) {
                 std::vector<std::string> types;
@@ -297,7 +325,7 @@ private:
 
 // The base of a REST interface: the parameter kinds and the declaration of its operations.
 struct RestInterface {
-    using Headers = std::vector<std::pair<std::string, std::string>>;
+    using Headers = DeclaredHeaders;
     static inline const Headers ACCEPT_JSON = {{"Accept", "application/json"}};
     static inline const Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
 
@@ -322,12 +350,11 @@ struct RestInterface {
     // Declares the operations of one interface: its name and the headers of its operations unless one names its own.
     class Declare {
     public:
-        Declare(std::string interfaceName, Headers headers)
-            : interface_(std::make_shared<const InterfaceDeclaration>(
-                  InterfaceDeclaration{std::move(interfaceName), std::move(headers)})) {}
+        Declare(DeclaredText interfaceName, Headers headers)
+            : interface_(std::make_shared<const InterfaceDeclaration>(InterfaceDeclaration{interfaceName, headers})) {}
 
         // The same interface with other headers.
-        Declare with(Headers headers) const { return Declare(interface_->interfaceName, std::move(headers)); }
+        Declare with(Headers headers) const { return Declare(interface_->interfaceName, headers); }
 
         template <class Answer = void, class... Params>
         auto operation(DeclaredText method, DeclaredText name, DeclaredText pathTemplate, Params... params) const {

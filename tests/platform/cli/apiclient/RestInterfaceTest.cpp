@@ -149,7 +149,7 @@ TEST(RestInterfaceTest, ADeclarationCopiedOrMovedKeepsBothForms) {
     EXPECT_EQ(moved.request().headers.size(), 2u);
     const auto built = ItemsApi::createItem;
     EXPECT_EQ(built.request().methodKey(), "ItemsApi#createItem(String,Item)");
-    EXPECT_EQ(built.request().headers, RestInterface::SEND_JSON);
+    EXPECT_EQ(built.request().headers, RestInterface::SEND_JSON.made());
 }
 
 // A path made at run time, and a declaration marked as safe to repeat.
