@@ -247,7 +247,7 @@ struct Operation {
                 built.setQueryMapForm(std::move(types));
             }
             if (repeatable_) built.markRepeatable();
-            request_.emplace(std::move(built));
+            request_ = std::make_unique<const DeclaredRequest>(std::move(built));
         });
         return *request_;
     }
@@ -320,7 +320,8 @@ private:
     DeclaredText path_;
     bool repeatable_ = false;
     mutable std::once_flag built_;
-    mutable std::optional<DeclaredRequest> request_;
+    // On the heap: a declaration not yet used stays small.
+    mutable std::unique_ptr<const DeclaredRequest> request_;
 };
 
 // The base of a REST interface: the parameter kinds and the declaration of its operations.
