@@ -2,7 +2,6 @@
 // so a run that needs none of them never maps them.
 
 #include <gmock/gmock.h>
-#include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "support/PointBundle.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
-#include "support/ZipFixture.h"
 
 namespace {
 
@@ -105,22 +104,8 @@ TEST(StartUp, ProtobufWorksWhenItsInitialisersRunOnFirstUse) {
     TempDir home;
     QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
     runner.isolatedIn(home.path().string()).env("OSTREL_LOCAL_FOLDER", (home.path() / "local").string());
-    google::protobuf::FileDescriptorSet set;
-    auto* file = set.add_file();
-    file->set_name("t/point.proto");
-    file->set_package("t");
-    file->set_syntax("proto3");
-    auto* message = file->add_message_type();
-    message->set_name("Point");
-    auto* field = message->add_field();
-    field->set_name("name");
-    field->set_number(1);
-    field->set_type(google::protobuf::FieldDescriptorProto::TYPE_STRING);
-    field->set_label(google::protobuf::FieldDescriptorProto::LABEL_OPTIONAL);
     const auto zip = home.path() / "point.zip";
-    support::writeZip(zip,
-                      {{"META-INF/layer.manifest.json", R"({"id":"p","main":{"message":"t.Point"}})", std::nullopt},
-                       {"META-INF/layer.fds", set.SerializeAsString(), std::nullopt}});
+    support::writePointBundle(zip);
     const auto in = home.path() / "in";
     std::filesystem::create_directories(in);
     std::ofstream(in / "p1") << R"({"name": "one"})";

@@ -14,26 +14,23 @@ namespace base::runtime {
 
 namespace {
 
-bool control(const char* name, void* value, std::size_t size) {
+// One call of jemalloc's control entry: reads the setting into `old` (of `*oldSize` bytes) and writes `value`, where
+// given. False without jemalloc.
+bool call(const char* name, void* old, std::size_t* oldSize, void* value, std::size_t size) {
 #ifndef _WIN32
-    return mallctl != nullptr && mallctl(name, nullptr, nullptr, value, size) == 0;
+    return mallctl != nullptr && mallctl(name, old, oldSize, value, size) == 0;
 #else
     (void)name;
+    (void)old;
+    (void)oldSize;
     (void)value;
     (void)size;
     return false;
 #endif
 }
 
-bool read(const char* name, void* value, std::size_t size) {
-#ifndef _WIN32
-    return mallctl != nullptr && mallctl(name, value, &size, nullptr, 0) == 0;
-#else
-    (void)name;
-    (void)value;
-    (void)size;
-    return false;
-#endif
+bool control(const char* name, void* value, std::size_t size) {
+    return call(name, nullptr, nullptr, value, size);
 }
 
 }  // namespace
@@ -53,7 +50,8 @@ void keepLargeFreeRuns() {
     static std::once_flag once;
     std::call_once(once, [] {
         std::size_t threshold = 0;
-        if (!read("opt.oversize_threshold", &threshold, sizeof threshold) || threshold != 0) return;
+        std::size_t length = sizeof threshold;
+        if (!call("opt.oversize_threshold", &threshold, &length, nullptr, 0) || threshold != 0) return;
         std::size_t never = SIZE_MAX;
         control("arena.0.oversize_threshold", &never, sizeof never);
     });
