@@ -3,8 +3,9 @@
 # order, and every static initialiser right after them. A constructor or destructor is listed by its complete-object
 # symbol, an alias of the base-object one that names its section, so both names are placed. Names no input has are
 # ignored. The script stays one .text section, as tools that name the binary's functions expect. The file is
-# rewritten only when its content changes, so that an unchanged list links nothing again.
-function(qev_write_startup_order list script)
+# rewritten only when its content changes, so that an unchanged list links nothing again. The static initialisers of
+# the archives `held` names (file names, such as "libprotobuf.a") go into a section of their own that the loader never runs.
+function(qev_write_startup_order list script held)
   # The linker's own script, as it prints it for a link of a program like the binary.
   get_filename_component(folder ${script} DIRECTORY)
   file(WRITE ${folder}/startup-order-probe.cpp "int main() { return 0; }\n")
@@ -38,6 +39,33 @@ function(qev_write_startup_order list script)
       endif()
     endforeach()
   endforeach()
-  string(REPLACE "${opening}" "${opening}${lines}    *(.text.startup .text.startup.*)\n" content "${default}")
+  # The held ones (below) run late, so their code stays out of the front.
+  set(startup "    *(.text.startup .text.startup.*)\n")
+  if(held)
+    set(excluded "")
+    foreach(library IN LISTS held)
+      string(APPEND excluded " *${library}:*")
+    endforeach()
+    set(startup "    *(EXCLUDE_FILE (${excluded}) .text.startup EXCLUDE_FILE (${excluded}) .text.startup.*)\n")
+  endif()
+  string(REPLACE "${opening}" "${opening}${lines}${startup}" content "${default}")
+  # The static initialisers of the libraries in `held` are kept out of .init_array, which the loader runs, in a
+  # section of their own that the program runs before its first use of such a library
+  # (base/runtime/HeldInitialisers.h), in the order the loader would have; the section precedes .init_array, so it
+  # takes them first.
+  set(arrays "\n  .preinit_array    :\n")
+  string(FIND "${content}" "${arrays}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "cannot find .preinit_array in GNU ld's linker script")
+  endif()
+  set(held_lines "")
+  foreach(library IN LISTS held)
+    string(APPEND held_lines "    KEEP (*${library}:*(SORT_BY_INIT_PRIORITY(.init_array.*)))\n"
+           "    KEEP (*${library}:*(.init_array))\n")
+  endforeach()
+  string(CONCAT section "\n  qev_held_init_array :\n  {\n"
+         "    PROVIDE_HIDDEN (qev_held_init_array_start = .);\n${held_lines}"
+         "    PROVIDE_HIDDEN (qev_held_init_array_end = .);\n  }")
+  string(REPLACE "${arrays}" "${section}${arrays}" content "${content}")
   file(CONFIGURE OUTPUT ${script} CONTENT "${content}" @ONLY)
 endfunction()

@@ -11,25 +11,10 @@
 //
 // Free memory ages out only when the arena allocates again, unless background threads do it: a server turns them on
 // when it starts, and hands back the memory of a large request at once (base/runtime/FreeMemory.h).
-#include <cstddef>
-#include <cstdint>
-
+//
+// The first arena exists before the option is read: it takes it from base::runtime::keepLargeFreeRuns, which the
+// first thread pool calls (a start that runs no pool, such as `qev --help`, never looks the setting up).
 extern "C" {
 extern const char* malloc_conf;
 const char* malloc_conf = "narenas:2,oversize_threshold:0";
-int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen);
 }
-
-namespace {
-
-// The option reaches the arenas made after start-up; the first arena exists before it is read, and takes it here
-// unless MALLOC_CONF chose a threshold.
-__attribute__((constructor)) void keepLargeFreeRuns() {
-    std::size_t threshold = 0;
-    std::size_t length = sizeof threshold;
-    if (mallctl("opt.oversize_threshold", &threshold, &length, nullptr, 0) != 0 || threshold != 0) return;
-    std::size_t never = SIZE_MAX;
-    (void)mallctl("arena.0.oversize_threshold", nullptr, nullptr, &never, sizeof never);
-}
-
-}  // namespace

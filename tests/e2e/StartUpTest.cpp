@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PointBundle.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
@@ -94,6 +95,40 @@ TEST(StartUp, LocalCommandsMapNoTransferLibrary) {
     }
     std::ifstream back(home.path() / "out" / "b");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(back), {}), "bytes of b");
+}
+
+// The binary runs the protobuf library's static initialisers on its first use instead of at start: a local layer's
+// partition written from JSON text through a schema bundle (--encode) and read back as JSON text (--decode), each in
+// a run of its own.
+TEST(StartUp, ProtobufWorksWhenItsInitialisersRunOnFirstUse) {
+    TempDir home;
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home.path().string()).env("OSTREL_LOCAL_FOLDER", (home.path() / "local").string());
+    const auto zip = home.path() / "point.zip";
+    support::writePointBundle(zip);
+    const auto in = home.path() / "in";
+    std::filesystem::create_directories(in);
+    std::ofstream(in / "p1") << R"({"name": "one"})";
+    const std::string catalog = "zri:local:data:::points";
+    const std::vector<std::vector<std::string>> commands = {
+        {"local", "catalog", "create", "points", "Points", "--summary", "s", "--description", "d"},
+        {"local", "catalog", "layer", "add", catalog, "points", "Points", "--versioned", "--summary", "s",
+         "--description", "d", "--content-type", "application/x-protobuf", "--partitioning", "generic"},
+        {"local", "catalog", "layer", "partition", "put", catalog, "points", "--input", in.string(), "--encode",
+         "true:" + zip.string()},
+    };
+    for (const auto& command : commands) {
+        const auto result = runner.run(command);
+        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    }
+    const auto raw = runner.run({"local", "catalog", "layer", "partition", "get", catalog, "points", "--partitions",
+                                 "p1", "--decode", "false"});
+    ASSERT_EQ(raw.exitCode, 0) << raw.err;
+    EXPECT_EQ(raw.out, std::string("\x0a\x03one", 5));
+    const auto decoded = runner.run({"local", "catalog", "layer", "partition", "get", catalog, "points", "--partitions",
+                                     "p1", "--decode", "true:" + zip.string()});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.err;
+    EXPECT_THAT(decoded.out, ::testing::HasSubstr(R"("name": "one")"));
 }
 
 }  // namespace

@@ -1185,6 +1185,7 @@ void HttpServer::start() {
     started_ = true;
     // A server idles between its requests: what they freed must not wait for the next one to go back.
     base::runtime::returnFreeMemoryWhileIdle();
+    base::runtime::keepLargeFreeRuns();
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
     listener_ = std::thread([this] {

@@ -13,4 +13,10 @@ void returnFreeMemory();
 // For a program that lives long, such as a server; idempotent.
 void returnFreeMemoryWhileIdle();
 
+// Keeps the large free runs of the first arena, as the program's allocator settings (src/allocator) do for every
+// later one, unless MALLOC_CONF chose a threshold: by default a run that reaches 8 MiB goes back to the system at
+// once, and the next transfer chunks fault their pages in again. Once for the process; the first thread pool calls
+// it.
+void keepLargeFreeRuns();
+
 }  // namespace base::runtime

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/runtime/DetachedThreads.h"
+#include "base/runtime/FreeMemory.h"
 #include "base/runtime/ThreadName.h"
 #include "base/runtime/WaitClaim.h"
 
@@ -34,7 +35,9 @@ ThreadPool::ThreadPool(std::string name, std::size_t maxThreads, WorkerSchedulin
     : name_(std::move(name)),
       maxThreads_(maxThreads == 0 ? 1 : maxThreads),
       scheduling_(scheduling),
-      state_(std::make_shared<State>()) {}
+      state_(std::make_shared<State>()) {
+    keepLargeFreeRuns();
+}
 
 ThreadPool::~ThreadPool() {
     shutdown();

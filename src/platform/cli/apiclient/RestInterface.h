@@ -1,10 +1,15 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -144,7 +149,6 @@ struct DeclaredRequest : RestOperation {
 
     RestOperation queryMapForm;
 
-protected:
     // Marks the request and its query-map form as safe to repeat (RestOperation::repeatable).
     void markRepeatable() {
         repeatable = true;
@@ -154,34 +158,100 @@ protected:
     void setQueryMapForm(std::vector<std::string> types);
 };
 
+// A text of a declaration, as a view: of a string literal (or a constant naming one), taken from constant text only,
+// or of a text made at run time, which is kept for the program's life. A view never outlives its text.
+struct DeclaredText {
+    constexpr DeclaredText() = default;
+    consteval DeclaredText(const char* literal) : text(literal) {}
+    DeclaredText(std::string made);
+
+    std::string_view text;
+};
+
+// One header of an interface's operations as declared: its name and its value, which may hold "{name}" placeholders.
+struct DeclaredHeader {
+    DeclaredText name;
+    DeclaredText value;
+};
+
+// The headers of an interface's operations as declared, as views (at most `CAPACITY`).
+class DeclaredHeaders {
+public:
+    static constexpr std::size_t CAPACITY = 8;
+
+    constexpr DeclaredHeaders(std::initializer_list<DeclaredHeader> headers) {
+        if (headers.size() > CAPACITY) throw std::length_error("more headers than a declaration holds");
+        for (const DeclaredHeader& header : headers) headers_[count_++] = header;
+    }
+
+    // The headers as the requests carry them.
+    std::vector<std::pair<std::string, std::string>> made() const;
+
+private:
+    std::array<DeclaredHeader, CAPACITY> headers_{};
+    std::size_t count_ = 0;
+};
+
+// What an interface's operations share: its simple name and the headers of its operations.
+struct InterfaceDeclaration {
+    DeclaredText interfaceName;
+    DeclaredHeaders headers;
+};
+
 // An operation with its answer type and parameters. Its typed call takes the parameters' values in declaration
 // order; its query-map call takes the values of every parameter but the query ones, in declaration order, then the
 // whole query (keys and values already encoded; a map to optional values leaves the absent ones out). Both answer
 // what RestClient::call answers for the answer type.
+//
+// A declaration keeps its literal texts as views and shares its interface's, and builds its request on first use: the
+// hundreds of static declarations cost a start-up no text copied.
 template <class Answer, class... Params>
-struct Operation : DeclaredRequest {
+struct Operation {
     static constexpr bool HAS_QUERY = (Params::IN_QUERY || ...);
 
-    Operation() = default;
-    Operation(RestOperation request, std::tuple<Params...> declared)
-        : Operation(DeclaredRequest(std::move(request)), std::move(declared)) {}
-    Operation(DeclaredRequest request, std::tuple<Params...> declared)
-        : DeclaredRequest(std::move(request)), params(std::move(declared)) {
-        std::apply([this](const Params&... param) { (param.addTypes(parameterTypes), ...); }, params);
-        if constexpr (HAS_QUERY) {
-            std::vector<std::string> types;
-            std::apply([&types](const Params&... param) { ((Params::IN_QUERY ? void() : param.addTypes(types)), ...); },
-                       params);
-            setQueryMapForm(std::move(types));
-        }
-    }
+    Operation(std::shared_ptr<const InterfaceDeclaration> interface, DeclaredText method, DeclaredText name,
+              DeclaredText pathTemplate, std::tuple<Params...> declared)
+        : params(std::move(declared)),
+          interface_(std::move(interface)),
+          method_(std::move(method)),
+          name_(std::move(name)),
+          path_(std::move(pathTemplate)) {}
+    // A copy builds its own request again on its first use.
+    Operation(const Operation& other)
+        : params(other.params),
+          interface_(other.interface_),
+          method_(other.method_),
+          name_(other.name_),
+          path_(other.path_),
+          repeatable_(other.repeatable_) {}
+    Operation& operator=(const Operation&) = delete;
 
     // This operation marked as safe to repeat (RestOperation::repeatable).
     Operation repeatableOperation() const {
         Operation marked(*this);
-        marked.markRepeatable();
+        marked.repeatable_ = true;
         return marked;
     }
+
+    // The request, with its query-map form; built once, on the first call from any thread.
+    const DeclaredRequest& request() const {
+        std::call_once(built_, [this] {
+            DeclaredRequest built(std::string(interface_->interfaceName.text), std::string(method_.text),
+                                  std::string(name_.text), std::string(path_.text), interface_->headers.made());
+            std::apply([&built](const Params&... param) { (param.addTypes(built.parameterTypes), ...); }, params);
+            if constexpr (HAS_QUERY) {
+                std::vector<std::string> types;
+                std::apply(
+                    [&types](const Params&... param) { ((Params::IN_QUERY ? void() : param.addTypes(types)), ...); },
+                    params);
+                built.setQueryMapForm(std::move(types));
+            }
+            if (repeatable_) built.markRepeatable();
+            request_ = std::make_unique<const DeclaredRequest>(std::move(built));
+        });
+        return *request_;
+    }
+    operator const RestOperation&() const { return request(); }
 
     // The request arguments of a typed call.
     RestArgs args(const typename Params::Arg&... values) const {
@@ -191,14 +261,14 @@ struct Operation : DeclaredRequest {
     }
 
     auto operator()(const RestClient& client, const typename Params::Arg&... values) const {
-        return client.callAs<Answer>(*this, args(values...));
+        return client.callAs<Answer>(request(), args(values...));
     }
 
     // A download: the answer body streamed to `target` (through "<target>.part", renamed when complete).
     InputStreamHolder download(
         const RestClient& client, const std::filesystem::path& target,
         const typename Params::Arg&... values) const requires std::is_same_v<Answer, InputStreamHolder> {
-        return client.download(*this, args(values...), target);
+        return client.download(request(), args(values...), target);
     }
 
     template <class... Values>
@@ -209,7 +279,7 @@ struct Operation : DeclaredRequest {
         const auto given = std::forward_as_tuple(values...);
         applyNonQuery(out, given, std::index_sequence_for<Params...>{});
         out.encodedQueries(std::get<NON_QUERY_COUNT>(given));
-        return client.callAs<Answer>(queryMapForm, out);
+        return client.callAs<Answer>(request().queryMapForm, out);
     }
 
     std::tuple<Params...> params;
@@ -243,11 +313,20 @@ private:
             std::get<I>(params).apply(out, typename Param::Arg(std::get<nonQueryIndex<I>()>(given)));
         }
     }
+
+    std::shared_ptr<const InterfaceDeclaration> interface_;
+    DeclaredText method_;
+    DeclaredText name_;
+    DeclaredText path_;
+    bool repeatable_ = false;
+    mutable std::once_flag built_;
+    // On the heap: a declaration not yet used stays small.
+    mutable std::unique_ptr<const DeclaredRequest> request_;
 };
 
 // The base of a REST interface: the parameter kinds and the declaration of its operations.
 struct RestInterface {
-    using Headers = std::vector<std::pair<std::string, std::string>>;
+    using Headers = DeclaredHeaders;
     static inline const Headers ACCEPT_JSON = {{"Accept", "application/json"}};
     static inline const Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     // JSON that reads (READ_WITH_CALL_IDS) or writes (WRITE_WITH_CALL_IDS) naming the caller's correlation and
@@ -280,50 +359,48 @@ struct RestInterface {
     // Declares the operations of one interface: its name and the headers of its operations unless one names its own.
     class Declare {
     public:
-        Declare(std::string interfaceName, Headers headers)
-            : interfaceName_(std::move(interfaceName)), headers_(std::move(headers)) {}
+        Declare(DeclaredText interfaceName, Headers headers)
+            : interface_(std::make_shared<const InterfaceDeclaration>(InterfaceDeclaration{interfaceName, headers})) {}
 
         // The same interface with other headers.
-        Declare with(Headers headers) const { return Declare(interfaceName_, std::move(headers)); }
+        Declare with(Headers headers) const { return Declare(interface_->interfaceName, headers); }
 
         template <class Answer = void, class... Params>
-        Operation<Answer, Params...> operation(std::string method, std::string name, std::string pathTemplate,
-                                               Params... params) const {
+        auto operation(DeclaredText method, DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             if constexpr (sizeof...(Params) == 0) {
-                return Operation<Answer>{request(std::move(method), std::move(name), std::move(pathTemplate))};
+                return Operation<Answer>{request(method.text, name.text, pathTemplate.text)};
             } else {
-                return Operation<Answer, Params...>(DeclaredRequest(interfaceName_, std::move(method), std::move(name),
-                                                                    std::move(pathTemplate), headers_),
+                return Operation<Answer, Params...>(interface_, std::move(method), std::move(name),
+                                                    std::move(pathTemplate),
                                                     std::tuple<Params...>(std::move(params)...));
             }
         }
         template <class Answer = void, class... Params>
-        auto get(std::string name, std::string pathTemplate, Params... params) const {
+        auto get(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("GET", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto post(std::string name, std::string pathTemplate, Params... params) const {
+        auto post(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("POST", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto put(std::string name, std::string pathTemplate, Params... params) const {
+        auto put(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("PUT", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto patch(std::string name, std::string pathTemplate, Params... params) const {
+        auto patch(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("PATCH", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto del(std::string name, std::string pathTemplate, Params... params) const {
+        auto del(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             return operation<Answer>("DELETE", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
 
     private:
         // The request of an operation without parameters.
-        RestOperation request(std::string method, std::string name, std::string pathTemplate) const;
+        RestOperation request(std::string_view method, std::string_view name, std::string_view pathTemplate) const;
 
-        std::string interfaceName_;
-        Headers headers_;
+        std::shared_ptr<const InterfaceDeclaration> interface_;
     };
 };
 

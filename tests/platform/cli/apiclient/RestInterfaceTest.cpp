@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/RestInterface.h"
@@ -36,11 +38,11 @@ struct ItemsApi : RestInterface {
 };
 
 TEST(RestInterfaceTest, TheDeclarationNamesBothCallForms) {
-    EXPECT_EQ(ItemsApi::getItems.methodKey(), "ItemsApi#getItems(String,String,Integer,String,Boolean)");
-    EXPECT_EQ(ItemsApi::getItems.queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
-    EXPECT_EQ(ItemsApi::createItem.methodKey(), "ItemsApi#createItem(String,Item)");
-    EXPECT_EQ(ItemsApi::touchItem.method, "POST");
-    EXPECT_EQ(ItemsApi::createItem.headers.size(), 2u);
+    EXPECT_EQ(ItemsApi::getItems.request().methodKey(), "ItemsApi#getItems(String,String,Integer,String,Boolean)");
+    EXPECT_EQ(ItemsApi::getItems.request().queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
+    EXPECT_EQ(ItemsApi::createItem.request().methodKey(), "ItemsApi#createItem(String,Item)");
+    EXPECT_EQ(ItemsApi::touchItem.request().method, "POST");
+    EXPECT_EQ(ItemsApi::createItem.request().headers.size(), 2u);
 }
 
 TEST(RestInterfaceTest, TypedArgumentsFillThePathQueryAndHeaders) {
@@ -121,33 +123,59 @@ TEST(RestInterfaceTest, ADeclarationCopiedOrMovedKeepsBothForms) {
         std::string key;
         std::string queryMapKey;
     } cases[] = {
-        {"with a query", ItemsApi::getItems, ItemsApi::getItems.queryMapForm,
+        {"with a query", ItemsApi::getItems, ItemsApi::getItems.request().queryMapForm,
          "ItemsApi#getItems(String,String,Integer,String,Boolean)", "ItemsApi#getItems(String,String,Map)"},
         // Without a query parameter the query-map form stays empty.
-        {"without", ItemsApi::createItem, ItemsApi::createItem.queryMapForm, "ItemsApi#createItem(String,Item)", "#()"},
+        {"without", ItemsApi::createItem, ItemsApi::createItem.request().queryMapForm,
+         "ItemsApi#createItem(String,Item)", "#()"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         EXPECT_EQ(c.request.methodKey(), c.key);
         EXPECT_EQ(c.queryMapForm.methodKey(), c.queryMapKey);
     }
-    EXPECT_EQ(ItemsApi::getItems.queryMapForm.method, "GET");
-    EXPECT_EQ(ItemsApi::getItems.queryMapForm.path, "/kinds/{kind}/items");
-    EXPECT_EQ(ItemsApi::getItems.queryMapForm.headers, ItemsApi::getItems.headers);
-    EXPECT_EQ(ItemsApi::touchItem.methodKey(), "ItemsApi#touchItem(String)");
+    EXPECT_EQ(ItemsApi::getItems.request().queryMapForm.method, "GET");
+    EXPECT_EQ(ItemsApi::getItems.request().queryMapForm.path, "/kinds/{kind}/items");
+    EXPECT_EQ(ItemsApi::getItems.request().queryMapForm.headers, ItemsApi::getItems.request().headers);
+    EXPECT_EQ(ItemsApi::touchItem.request().methodKey(), "ItemsApi#touchItem(String)");
 
     auto copy = ItemsApi::getItems;
-    EXPECT_EQ(copy.methodKey(), ItemsApi::getItems.methodKey());
-    EXPECT_EQ(copy.queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
+    EXPECT_EQ(copy.request().methodKey(), ItemsApi::getItems.request().methodKey());
+    EXPECT_EQ(copy.request().queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
     EXPECT_EQ(expandUrl("http://h/", copy, copy.args("k", "t", 1, std::nullopt, false)),
               "http://h/kinds/k/items?pageToken=t&count=1&all=false");
     const auto moved = std::move(copy);
-    EXPECT_EQ(moved.queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
-    EXPECT_EQ(moved.headers.size(), 2u);
-    auto assigned = ItemsApi::createItem;
-    assigned = ItemsApi::createItem;
-    EXPECT_EQ(assigned.methodKey(), "ItemsApi#createItem(String,Item)");
-    EXPECT_EQ(assigned.headers, RestInterface::SEND_JSON);
+    EXPECT_EQ(moved.request().queryMapForm.methodKey(), "ItemsApi#getItems(String,String,Map)");
+    EXPECT_EQ(moved.request().headers.size(), 2u);
+    const auto built = ItemsApi::createItem;
+    EXPECT_EQ(built.request().methodKey(), "ItemsApi#createItem(String,Item)");
+    EXPECT_EQ(built.request().headers, RestInterface::SEND_JSON.made());
+}
+
+// A path made at run time, and a declaration marked as safe to repeat.
+struct MadeApi : RestInterface {
+    static inline const Declare declare{"MadeApi", ACCEPT_JSON};
+    static constexpr const char* BASE = "/made/{id}";
+    static inline const auto touch =
+        declare.post("touch", std::string(BASE) + "/touch", path("id"), flag("all")).repeatableOperation();
+};
+
+// The request is built on first use, once for every thread that asks at the same time; a copy builds its own.
+TEST(RestInterfaceTest, ADeclarationBuildsItsRequestOnceOnFirstUse) {
+    const auto copy = MadeApi::touch;
+    std::vector<const DeclaredRequest*> seen(8);
+    std::vector<std::thread> threads;
+    for (auto& request : seen) threads.emplace_back([&copy, &request] { request = &copy.request(); });
+    for (auto& thread : threads) thread.join();
+    for (const auto* request : seen) EXPECT_EQ(request, seen[0]);
+    EXPECT_NE(seen[0], &MadeApi::touch.request());
+    for (const RestOperation* request : {static_cast<const RestOperation*>(seen[0]), &seen[0]->queryMapForm}) {
+        EXPECT_EQ(request->path, "/made/{id}/touch");
+        EXPECT_EQ(request->method, "POST");
+        EXPECT_TRUE(request->repeatable);
+    }
+    EXPECT_EQ(seen[0]->methodKey(), "MadeApi#touch(String,Boolean)");
+    EXPECT_EQ(seen[0]->queryMapForm.methodKey(), "MadeApi#touch(String,Map)");
 }
 
 }  // namespace

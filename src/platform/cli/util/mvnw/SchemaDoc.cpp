@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/crypto/SecureRandom.h"
+#include "base/runtime/HeldInitialisers.h"
 #include "base/text/Text.h"
 
 namespace ostrel::platform::cli::mvnw {
@@ -55,7 +56,9 @@ std::optional<std::string> scalar(const YAML::Node& map, const char* key) {
 
 }  // namespace
 
+// yaml-cpp's static initialisers run on its first use (base/runtime/HeldInitialisers.h).
 SchemaDoc SchemaDoc::parse(const std::string& text) {
+    base::runtime::runHeldInitialisers();
     checkNesting(text);
     YAML::Node root;
     try {
@@ -93,6 +96,7 @@ SchemaDoc SchemaDoc::read(const fs::path& file) {
 }
 
 std::string SchemaDoc::toYaml() const {
+    base::runtime::runHeldInitialisers();
     YAML::Emitter out;
     out << YAML::BeginMap;
     if (name) out << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted << *name;

@@ -4,11 +4,16 @@
 
 #include <mutex>
 
+#include "base/runtime/HeldInitialisers.h"
+
 namespace ostrel::platform::data::client::converters::protobuf {
 
-void quietProtobufLogs() {
+void startProtobuf() {
     static std::once_flag once;
-    std::call_once(once, [] { google::protobuf::SetLogHandler(nullptr); });
+    std::call_once(once, [] {
+        base::runtime::runHeldInitialisers();
+        google::protobuf::SetLogHandler(nullptr);
+    });
 }
 
 }  // namespace ostrel::platform::data::client::converters::protobuf

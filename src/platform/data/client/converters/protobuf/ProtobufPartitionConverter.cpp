@@ -134,7 +134,7 @@ ProtobufBlobConverter::ProtobufBlobConverter(PartitionDescriptorHolderPtr partit
 }
 
 std::string ProtobufBlobConverter::decode(std::span<const std::byte> bytes) const {
-    protobuf::quietProtobufLogs();
+    protobuf::startProtobuf();
     const pb::Descriptor* main = holder_->mainDescriptor();
     holder_->descriptors();  // every type of the bundle resolves inside an Any
     const auto message = holder_->newMessage(main);
@@ -160,7 +160,7 @@ std::string ProtobufBlobConverter::decode(std::span<const std::byte> bytes) cons
 }
 
 std::vector<std::byte> ProtobufBlobConverter::encode(std::string_view text) const {
-    protobuf::quietProtobufLogs();
+    protobuf::startProtobuf();
     const pb::Descriptor* main = holder_->mainDescriptor();
     holder_->descriptors();
     if (!base::text::isValidUtf8(text)) throw std::invalid_argument("The JSON text to encode is not valid UTF-8");

@@ -94,6 +94,7 @@ std::string PartitionDescriptorHolder::findMainMessage(std::string_view manifest
 }
 
 pb::FileDescriptorSet PartitionDescriptorHolder::findDescriptors(std::span<const std::byte> bytes) {
+    startProtobuf();
     pb::FileDescriptorSet set;
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX) ||
         !set.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
@@ -194,7 +195,7 @@ PartitionDescriptorHolderImpl::~PartitionDescriptorHolderImpl() = default;
 const PartitionDescriptorHolderImpl::Built& PartitionDescriptorHolderImpl::built() const {
     std::lock_guard lock(mutex_);
     if (built_) return *built_;
-    quietProtobufLogs();
+    startProtobuf();
     auto built = std::make_unique<Built>();
     FileBuilder builder(fileDescriptors_, built->pool);
 

@@ -1,7 +1,6 @@
 // "catalog layer partition get" in process against the fake data APIs, and the downloader it writes files with.
 
 #include <gmock/gmock.h>
-#include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,6 +31,7 @@
 #include "platform/cli/exception/PartitionDownloadException.h"
 #include "platform/data/client/DataClientException.h"
 #include "support/CommandHarness.h"
+#include "support/PointBundle.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -382,23 +382,8 @@ TEST_F(PartitionGet, VolatileModifiedSinceSelectsTheChangedOnes) {
 
 // A schema bundle whose main message "t.Point" has the one string field "name" (1).
 fs::path pointBundle(const TempDir& dir) {
-    google::protobuf::FileDescriptorProto file;
-    file.set_name("t/point.proto");
-    file.set_package("t");
-    file.set_syntax("proto3");
-    auto* message = file.add_message_type();
-    message->set_name("Point");
-    auto* field = message->add_field();
-    field->set_name("name");
-    field->set_number(1);
-    field->set_type(google::protobuf::FieldDescriptorProto::TYPE_STRING);
-    field->set_label(google::protobuf::FieldDescriptorProto::LABEL_OPTIONAL);
-    google::protobuf::FileDescriptorSet set;
-    *set.add_file() = file;
     const fs::path zip = dir.path() / "point.zip";
-    support::writeZip(zip,
-                      {{"META-INF/layer.manifest.json", R"({"id":"p","main":{"message":"t.Point"}})", std::nullopt},
-                       {"META-INF/layer.fds", set.SerializeAsString(), std::nullopt}});
+    support::writePointBundle(zip);
     return zip;
 }
 
