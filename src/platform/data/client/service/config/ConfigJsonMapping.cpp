@@ -31,7 +31,7 @@ boost::json::value parseObject(std::string_view text) {
 }
 
 // The "status" text that every status response carries.
-std::string statusText(const boost::json::object& o) {
+std::string responseStatus(const boost::json::object& o) {
     const auto* status = o.if_contains("status");
     if (status == nullptr || !status->is_string()) throw base::json::JsonRecordException("status", "expected a text");
     return std::string(status->get_string());
@@ -358,7 +358,7 @@ std::vector<CatalogConfiguration> DefaultConfigService::unmarshalConfigs(std::st
 StatusResponse DefaultConfigService::unmarshalStatusResponse(std::string_view text) {
     auto json = parseObject(text);
     const auto& o = json.get_object();
-    StatusResponse out{statusText(o), std::nullopt};
+    StatusResponse out{responseStatus(o), std::nullopt};
     if (const auto* item = o.if_contains("item"); item != nullptr && item->is_object()) {
         if (const auto* href = item->get_object().if_contains("href"); href != nullptr && href->is_string()) {
             out.href = std::string(href->get_string());
@@ -370,7 +370,7 @@ StatusResponse DefaultConfigService::unmarshalStatusResponse(std::string_view te
 SubscriptionStatusResponse DefaultConfigService::unmarshalSubscriptionStatusResponse(std::string_view text) {
     auto json = parseObject(text);
     const auto& o = json.get_object();
-    SubscriptionStatusResponse out{statusText(o), std::nullopt};
+    SubscriptionStatusResponse out{responseStatus(o), std::nullopt};
     if (const auto* z = o.if_contains("subscriptionZri"); z != nullptr && !z->is_null()) {
         if (!z->is_string()) throw base::json::JsonRecordException("subscriptionZri", "expected a text");
         out.zri = zri::ZRI::fromString(z->get_string());
