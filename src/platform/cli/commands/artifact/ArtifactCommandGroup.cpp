@@ -8,14 +8,13 @@
 
 namespace ostrel::platform::cli::commands::artifact {
 
-CommandMap ArtifactCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    children["put"] = std::make_unique<Put>();
-    children["get"] = std::make_unique<Get>();
-    children["delete"] = std::make_unique<Delete>();
-    return children;
-}
+ArtifactCommandGroup::ArtifactCommandGroup()
+    : TableGroup("Manages artifacts",
+                 {{"list", child<List>},
+                  {"show", child<Show>},
+                  {"put", child<Put>},
+                  {"get", child<Get>},
+                  {"delete", child<Delete>}},
+                 {.hidden = true}) {}
 
 }  // namespace ostrel::platform::cli::commands::artifact

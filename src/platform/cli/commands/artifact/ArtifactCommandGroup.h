@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
 // "artifact": the artifacts of the artifact service. Hidden, with all its commands: they run when named.
-class ArtifactCommandGroup final : public CommandGroup {
+class ArtifactCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages artifacts"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override;
+    ArtifactCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::artifact

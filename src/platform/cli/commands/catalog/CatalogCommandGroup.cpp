@@ -13,19 +13,18 @@
 
 namespace ostrel::platform::cli::commands::catalog {
 
-CommandMap CatalogCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>(local_);
-    children["delete"] = std::make_unique<Delete>(local_);
-    children["inspect"] = std::make_unique<Inspect>(local_);
-    children["list"] = std::make_unique<List>(local_);
-    children["show"] = std::make_unique<Show>(local_);
-    children["update"] = std::make_unique<Update>(local_);
-    if (!local_) children["permission"] = std::make_unique<permission::PermissionCommandGroup>();
-    children["dependency"] = std::make_unique<dependency::DependencyCommandGroup>(local_);
-    children["layer"] = std::make_unique<layer::LayerCommandGroup>(local_);
-    if (!local_) children["version"] = std::make_unique<version::VersionCommandGroup>();
-    return children;
-}
+CatalogCommandGroup::CatalogCommandGroup(bool local)
+    : TableGroup("Manages catalogs, layers and partitions",
+                 {{"create", localChild<Create>},
+                  {"delete", localChild<Delete>},
+                  {"inspect", localChild<Inspect>},
+                  {"list", localChild<List>},
+                  {"show", localChild<Show>},
+                  {"update", localChild<Update>},
+                  {"permission", cloudChild<permission::PermissionCommandGroup>},
+                  {"dependency", localChild<dependency::DependencyCommandGroup>},
+                  {"layer", localChild<layer::LayerCommandGroup>},
+                  {"version", cloudChild<version::VersionCommandGroup>}},
+                 {.local = local}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog

@@ -6,12 +6,9 @@
 
 namespace ostrel::platform::cli::commands::local {
 
-CommandMap LocalCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["catalog"] = std::make_unique<LocalCatalogCommandGroup>();
-    children["inspect"] = std::make_unique<Inspect>();
-    children["server"] = std::make_unique<Server>(Server::DEFAULT_PORT);
-    return children;
-}
+LocalCommandGroup::LocalCommandGroup()
+    : TableGroup("Manages local copies of remote catalogs", {{"catalog", child<LocalCatalogCommandGroup>},
+                                                             {"inspect", child<Inspect>},
+                                                             {"server", child<Server, Server::DEFAULT_PORT>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::local

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::local {
 
 // "local": the local data service (server, inspect) and the catalog commands for local catalogs.
-class LocalCommandGroup : public CommandGroup {
+class LocalCommandGroup : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages local copies of remote catalogs"; }
-    CommandMap createChildCommands() override;
+    LocalCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::local

@@ -5,11 +5,8 @@
 
 namespace ostrel::platform::cli::commands::map {
 
-CommandMap MapCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["project"] = std::make_unique<project::MapProjectCommandGroup>();
-    return children;
-}
+MapCommandGroup::MapCommandGroup()
+    : TableGroup("Manages map-related resources",
+                 {{"list", child<List>}, {"project", child<project::MapProjectCommandGroup>}}, {.hidden = true}) {}
 
 }  // namespace ostrel::platform::cli::commands::map

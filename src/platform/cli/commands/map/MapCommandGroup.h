@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::map {
 
 // "map" (hidden): base maps and map projects of the map-making service.
-class MapCommandGroup final : public CommandGroup {
+class MapCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages map-related resources"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override;
+    MapCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::map

@@ -11,17 +11,14 @@
 
 namespace ostrel::platform::cli::commands::schema {
 
-CommandMap SchemaCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["delete"] = std::make_unique<Delete>();
-    children["show"] = std::make_unique<Show>();
-    children["list"] = std::make_unique<List>("");
-    children["get"] = std::make_unique<Get>();
-    children["generate"] = std::make_unique<Generate>();
-    children["package"] = std::make_unique<Package>();
-    children["put"] = std::make_unique<Put>();
-    children["permission"] = std::make_unique<permission::PermissionCommandGroup>();
-    return children;
-}
+SchemaCommandGroup::SchemaCommandGroup()
+    : TableGroup("Manages schemas", {{"delete", child<Delete>},
+                                     {"show", child<Show>},
+                                     {"list", child<List>},
+                                     {"get", child<Get>},
+                                     {"generate", child<Generate>},
+                                     {"package", child<Package>},
+                                     {"put", child<Put>},
+                                     {"permission", child<permission::PermissionCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::schema

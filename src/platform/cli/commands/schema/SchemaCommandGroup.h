@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
 // "schema": the schemas of the artifact service and their permissions.
-class SchemaCommandGroup final : public CommandGroup {
+class SchemaCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages schemas"; }
-    CommandMap createChildCommands() override;
+    SchemaCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::schema

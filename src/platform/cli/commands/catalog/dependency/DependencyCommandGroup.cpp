@@ -4,10 +4,7 @@
 
 namespace ostrel::platform::cli::commands::catalog::dependency {
 
-CommandMap DependencyCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<DependencyList>(local_);
-    return children;
-}
+DependencyCommandGroup::DependencyCommandGroup(bool local)
+    : TableGroup("Lists all catalog dependencies", {{"list", localChild<DependencyList>}}, {.local = local}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog::dependency

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::dependency {
 
 // "catalog dependency": the catalog versions that a version depends on.
-class DependencyCommandGroup final : public CommandGroup {
+class DependencyCommandGroup final : public TableGroup {
 public:
-    explicit DependencyCommandGroup(bool local = false) : local_(local) {}
-
-    std::string getDescription() const override { return "Lists all catalog dependencies"; }
-    CommandMap createChildCommands() override;
-
-private:
-    bool local_ = false;
+    explicit DependencyCommandGroup(bool local = false);
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::dependency

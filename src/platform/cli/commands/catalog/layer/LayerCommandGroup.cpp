@@ -14,20 +14,19 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer {
 
-CommandMap LayerCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["add"] = std::make_unique<Add>(local_);
-    children["show"] = std::make_unique<Show>(local_);
-    children["update"] = std::make_unique<Update>(local_);
-    children["delete"] = std::make_unique<Delete>(local_);
-    if (!local_) children["notification"] = std::make_unique<notification::NotificationCommandGroup>();
-    if (!local_) children["subscription"] = std::make_unique<subscription::SubscriptionCommandGroup>();
-    children["inspect"] = std::make_unique<Inspect>(local_);
-    children["partition"] = std::make_unique<partition::PartitionCommandGroup>(local_);
-    children["stream"] = std::make_unique<stream::StreamCommandGroup>(local_);
-    if (!local_) children["feature"] = std::make_unique<feature::FeatureCommandGroup>();
-    children["object"] = std::make_unique<object::ObjectCommandGroup>(local_);
-    return children;
-}
+LayerCommandGroup::LayerCommandGroup(bool local)
+    : TableGroup("Manages layers of a catalog",
+                 {{"add", localChild<Add>},
+                  {"show", localChild<Show>},
+                  {"update", localChild<Update>},
+                  {"delete", localChild<Delete>},
+                  {"notification", cloudChild<notification::NotificationCommandGroup>},
+                  {"subscription", cloudChild<subscription::SubscriptionCommandGroup>},
+                  {"inspect", localChild<Inspect>},
+                  {"partition", localChild<partition::PartitionCommandGroup>},
+                  {"stream", localChild<stream::StreamCommandGroup>},
+                  {"feature", cloudChild<feature::FeatureCommandGroup>},
+                  {"object", localChild<object::ObjectCommandGroup>}},
+                 {.local = local}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer

@@ -1,22 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer {
 
 // "catalog layer": the layers of a catalog. The catalog group hands it its local flag; the layer group of a local
 // catalog leaves out the groups that only the platform serves (feature, notification, subscription).
-class LayerCommandGroup final : public CommandGroup {
+class LayerCommandGroup final : public TableGroup {
 public:
-    explicit LayerCommandGroup(bool local = false) : local_(local) {}
-
-    std::string getDescription() const override { return "Manages layers of a catalog"; }
-    CommandMap createChildCommands() override;
-
-    bool isLocal() const { return local_; }
-
-private:
-    bool local_;
+    explicit LayerCommandGroup(bool local = false);
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer

@@ -11,13 +11,9 @@
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
-CommandMap PermissionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["grant"] = std::make_unique<Grant>();
-    children["revoke"] = std::make_unique<Revoke>();
-    children["list"] = std::make_unique<List>(DEFAULT_LIST_LIMIT);
-    return children;
-}
+PermissionCommandGroup::PermissionCommandGroup()
+    : TableGroup("Manages permissions of a catalog",
+                 {{"grant", child<Grant>}, {"revoke", child<Revoke>}, {"list", child<List, DEFAULT_LIST_LIMIT>}}) {}
 
 apiclient::RestClient PermissionCommandGroup::buildGrantsApi(ExecutionContext& context) {
     return apiclient::restClient<apiclient::GroupManagementClientFactory, aaa::group::management::api::GrantsApi>(

@@ -4,20 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
 #include "platform/cli/auth/Action.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/share/api/AuthorizationShareApi.h"
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
 // "catalog permission": grants, revokes and lists the permissions of users, groups and apps on a catalog.
-class PermissionCommandGroup final : public CommandGroup {
+class PermissionCommandGroup final : public TableGroup {
 public:
     static constexpr int DEFAULT_LIST_LIMIT = 100;
 
-    std::string getDescription() const override { return "Manages permissions of a catalog"; }
-    CommandMap createChildCommands() override;
+    PermissionCommandGroup();
 
     // The grants interface (account v1.1) and the sharing interface (account v1) of the run.
     static apiclient::RestClient buildGrantsApi(ExecutionContext& context);

@@ -4,10 +4,6 @@
 
 namespace ostrel::platform::cli::commands::catalog::version {
 
-CommandMap VersionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["delete"] = std::make_unique<Delete>();
-    return children;
-}
+VersionCommandGroup::VersionCommandGroup() : TableGroup("Deletes catalogs versions", {{"delete", child<Delete>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog::version

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::version {
 
 // "catalog version": deletes old versions of a catalog.
-class VersionCommandGroup final : public CommandGroup {
+class VersionCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Deletes catalogs versions"; }
-    CommandMap createChildCommands() override;
+    VersionCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::version

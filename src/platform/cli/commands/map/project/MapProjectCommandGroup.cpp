@@ -8,14 +8,13 @@
 
 namespace ostrel::platform::cli::commands::map::project {
 
-CommandMap MapProjectCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["delete"] = std::make_unique<Delete>();
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    children["process"] = std::make_unique<process::MapProjectProcessCommandGroup>();
-    return children;
-}
+MapProjectCommandGroup::MapProjectCommandGroup()
+    : TableGroup("Manages map-related resources",
+                 {{"create", child<Create>},
+                  {"delete", child<Delete>},
+                  {"list", child<List>},
+                  {"show", child<Show>},
+                  {"process", child<process::MapProjectProcessCommandGroup>}},
+                 {.hidden = true}) {}
 
 }  // namespace ostrel::platform::cli::commands::map::project

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::map::project {
 
 // "map project" (hidden): map projects and their processes.
-class MapProjectCommandGroup final : public CommandGroup {
+class MapProjectCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages map-related resources"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override;
+    MapProjectCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::map::project

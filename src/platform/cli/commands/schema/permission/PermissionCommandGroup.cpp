@@ -6,12 +6,8 @@
 
 namespace ostrel::platform::cli::commands::schema::permission {
 
-CommandMap PermissionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["grant"] = std::make_unique<Grant>();
-    children["list"] = std::make_unique<List>(DEFAULT_LIMIT);
-    children["revoke"] = std::make_unique<Revoke>();
-    return children;
-}
+PermissionCommandGroup::PermissionCommandGroup()
+    : TableGroup("Manages permissions of a schema",
+                 {{"grant", child<Grant>}, {"list", child<List, DEFAULT_LIMIT>}, {"revoke", child<Revoke>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::schema::permission

@@ -6,12 +6,8 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
-CommandMap NotificationCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["delete"] = std::make_unique<Delete>();
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+NotificationCommandGroup::NotificationCommandGroup()
+    : TableGroup("Manages notification subscriptions for a layer",
+                 {{"create", child<Create>}, {"delete", child<Delete>}, {"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::notification

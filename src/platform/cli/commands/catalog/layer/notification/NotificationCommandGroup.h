@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
 // "catalog layer notification": subscriptions to the change notifications of layers, through the notification API.
-class NotificationCommandGroup final : public CommandGroup {
+class NotificationCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages notification subscriptions for a layer"; }
-    CommandMap createChildCommands() override;
+    NotificationCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::notification

@@ -15,15 +15,14 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::object {
 
-CommandMap ObjectCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["get"] = std::make_unique<GetObject>(local_);
-    children["put"] = std::make_unique<PutObject>(local_);
-    children["copy"] = std::make_unique<CopyObject>(local_);
-    children["delete"] = std::make_unique<DeleteObject>(local_);
-    children["list"] = std::make_unique<ListObjects>(local_);
-    return children;
-}
+ObjectCommandGroup::ObjectCommandGroup(bool local)
+    : TableGroup("Manages object store objects",
+                 {{"get", localChild<GetObject>},
+                  {"put", localChild<PutObject>},
+                  {"copy", localChild<CopyObject>},
+                  {"delete", localChild<DeleteObject>},
+                  {"list", localChild<ListObjects>}},
+                 {.local = local}) {}
 
 ObjectCommandTarget prepareObjectCommand(ExecutionContext& context, const std::vector<std::string>& catLayer) {
     ObjectCommandTarget target{zri::ZRI::fromString(catLayer.at(0)), catLayer.at(1), nullptr, {}};

@@ -7,7 +7,7 @@
 
 #include "platform/cli/ClientConfigurationMode.h"
 #include "platform/cli/Command.h"
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/data/client/settings/Settings.h"
 #include "zri/ZRI.h"
 
@@ -23,17 +23,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 
 // "catalog layer object": the objects of an object-store layer. The layer group hands it its local flag, and it
 // hands the flag on to every child.
-class ObjectCommandGroup final : public CommandGroup {
+class ObjectCommandGroup final : public TableGroup {
 public:
-    explicit ObjectCommandGroup(bool local = false) : local_(local) {}
-
-    std::string getDescription() const override { return "Manages object store objects"; }
-    CommandMap createChildCommands() override;
-
-    bool isLocal() const { return local_; }
-
-private:
-    bool local_;
+    explicit ObjectCommandGroup(bool local = false);
 };
 
 // The mode of every object command: local-offline in the local tree, else fast-warm-up.

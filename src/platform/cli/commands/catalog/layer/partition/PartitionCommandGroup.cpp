@@ -7,13 +7,12 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
-CommandMap PartitionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["get"] = std::make_unique<LayerPartitionGet>(local_);
-    children["delete"] = std::make_unique<LayerPartitionDelete>(local_);
-    children["put"] = std::make_unique<LayerPartitionPut>(local_);
-    children["list"] = std::make_unique<LayerPartitionList>(local_);
-    return children;
-}
+PartitionCommandGroup::PartitionCommandGroup(bool local)
+    : TableGroup("Manages non-stream layers partitions",
+                 {{"get", localChild<LayerPartitionGet>},
+                  {"delete", localChild<LayerPartitionDelete>},
+                  {"put", localChild<LayerPartitionPut>},
+                  {"list", localChild<LayerPartitionList>}},
+                 {.local = local}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::partition

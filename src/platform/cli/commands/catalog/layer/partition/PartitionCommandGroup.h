@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 // "catalog layer partition": the partitions of non-stream layers. The layer group hands it its local flag, and it
 // hands the flag on to every child.
-class PartitionCommandGroup final : public CommandGroup {
+class PartitionCommandGroup final : public TableGroup {
 public:
     static constexpr const char* MODIFIED_SINCE_MESSAGE = "No partitions found modified after %s timestamp";
     static constexpr const char* PARTITION_WAS_DOWNLOADED_MESSAGE_TEMPLATE =
@@ -21,15 +21,7 @@ public:
     static constexpr const char* FAILED_TO_DOWNLOAD_SOME_PARTITIONS_MESSAGE_TEMPLATE =
         "Failed to download some partitions. Possibly, partitions were deleted due to layer TTL configuration";
 
-    explicit PartitionCommandGroup(bool local = false) : local_(local) {}
-
-    std::string getDescription() const override { return "Manages non-stream layers partitions"; }
-    CommandMap createChildCommands() override;
-
-    bool isLocal() const { return local_; }
-
-private:
-    bool local_;
+    explicit PartitionCommandGroup(bool local = false);
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::partition

@@ -6,12 +6,9 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::stream {
 
-CommandMap StreamCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["get"] = std::make_unique<StreamGet>(local_);
-    children["put"] = std::make_unique<StreamPut>(local_);
-    if (!local_) children["ingest"] = std::make_unique<Ingest>();
-    return children;
-}
+StreamCommandGroup::StreamCommandGroup(bool local)
+    : TableGroup("Manages stream layers partitions",
+                 {{"get", localChild<StreamGet>}, {"put", localChild<StreamPut>}, {"ingest", cloudChild<Ingest>}},
+                 {.local = local}) {}
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::stream

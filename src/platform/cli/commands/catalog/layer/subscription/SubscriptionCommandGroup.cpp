@@ -7,13 +7,9 @@
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
-CommandMap SubscriptionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["delete"] = std::make_unique<Delete>();
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    return children;
+SubscriptionCommandGroup::SubscriptionCommandGroup()
+    : TableGroup("Manages subscriptions for a layer",
+                 {{"create", child<Create>}, {"delete", child<Delete>}, {"list", child<List>}, {"show", child<Show>}}) {
 }
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 // "catalog layer subscription": subscriptions that carry the changes of a source layer into a destination layer.
-class SubscriptionCommandGroup final : public CommandGroup {
+class SubscriptionCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages subscriptions for a layer"; }
-    CommandMap createChildCommands() override;
+    SubscriptionCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::subscription

@@ -5,11 +5,8 @@
 
 namespace ostrel::platform::cli::commands::local::catalog::copy {
 
-CommandMap CopyCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["update"] = std::make_unique<Update>();
-    return children;
-}
+CopyCommandGroup::CopyCommandGroup()
+    : TableGroup("Creates and updates local copy of a remote catalog",
+                 {{"create", child<Create>}, {"update", child<Update>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::local::catalog::copy

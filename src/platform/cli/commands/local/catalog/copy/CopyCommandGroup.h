@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::local::catalog::copy {
 
 // "local catalog copy": create and update local copies of catalogs.
-class CopyCommandGroup : public CommandGroup {
+class CopyCommandGroup : public TableGroup {
 public:
-    std::string getDescription() const override { return "Creates and updates local copy of a remote catalog"; }
-    CommandMap createChildCommands() override;
+    CopyCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::local::catalog::copy

@@ -8,14 +8,13 @@
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
-CommandMap MapProjectProcessCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    children["activate"] = std::make_unique<Activate>();
-    children["deactivate"] = std::make_unique<Deactivate>();
-    children["wait"] = std::make_unique<Wait>();
-    return children;
-}
+MapProjectProcessCommandGroup::MapProjectProcessCommandGroup()
+    : TableGroup("Manages map-related processes",
+                 {{"list", child<List>},
+                  {"show", child<Show>},
+                  {"activate", child<Activate>},
+                  {"deactivate", child<Deactivate>},
+                  {"wait", child<Wait>}},
+                 {.hidden = true}) {}
 
 }  // namespace ostrel::platform::cli::commands::map::project::process

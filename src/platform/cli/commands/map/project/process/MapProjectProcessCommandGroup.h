@@ -1,15 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
 // "map project process" (hidden): the processing operations of a map project.
-class MapProjectProcessCommandGroup final : public CommandGroup {
+class MapProjectProcessCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages map-related processes"; }
-    bool hidden() const override { return true; }
-    CommandMap createChildCommands() override;
+    MapProjectProcessCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::map::project::process
