@@ -1,6 +1,9 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/cli/CommandOptions.h"
 
@@ -20,6 +23,29 @@ template <class T>
 OptionBuilder declareOptionalParameter(CommandOptions& options, T& target, const std::string& name) {
     options.valueSeparator("=");
     return options.mainParameter(target).arity(1).placeholder(name).description("[" + name + "]");
+}
+
+// Required parameters in the order named, shown as "<first> <second> ..." ("<catalog ZRI> <layer ID>"); the option
+// separator is the caller's.
+inline OptionBuilder namedRequiredParameters(CommandOptions& options, std::vector<std::string>& target,
+                                             std::initializer_list<std::string_view> names) {
+    std::string placeholder;
+    for (const std::string_view name : names) {
+        if (!placeholder.empty()) placeholder += "> <";
+        placeholder += name;
+    }
+    return options.mainParameter(target)
+        .arity(static_cast<int>(names.size()))
+        .required()
+        .placeholder(placeholder)
+        .description("<" + placeholder + ">");
+}
+
+// The same after the "=" separator.
+inline OptionBuilder declareRequiredParameters(CommandOptions& options, std::vector<std::string>& target,
+                                               std::initializer_list<std::string_view> names) {
+    options.valueSeparator("=");
+    return namedRequiredParameters(options, target, names);
 }
 
 }  // namespace ostrel::platform::cli::commands

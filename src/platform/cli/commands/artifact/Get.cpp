@@ -7,6 +7,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/artifact/ArtifactFiles.h"
 
 namespace ostrel::platform::cli::commands::artifact {
@@ -15,19 +16,14 @@ namespace fs = std::filesystem;
 using cli::artifact::api::ArtifactsDownloadApi;
 
 void Get::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("artifact ZRI> <artifact file name")
-        .description("<artifact ZRI> <artifact file name>");
+    declareRequiredParameters(options, params_, {"artifact ZRI", "artifact file name"});
     options.option("--output", outputPath_).description("The output directory for the downloaded artifact");
 }
 
 fs::path Get::targetIn(const fs::path& folder, const std::string& fileName) {
     const fs::path name = fs::path(fileName).lexically_normal();
-    if (fileName.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory() ||
-        name.empty() || *name.begin() == ".." || name == ".") {
+    if (fileName.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory() || name.empty() ||
+        *name.begin() == ".." || name == ".") {
         throw std::invalid_argument("The artifact file name " + fileName +
                                     " does not name a file inside the output directory");
     }

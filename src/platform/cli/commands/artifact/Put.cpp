@@ -9,6 +9,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/credentials/Credentials.h"
 
 namespace ostrel::platform::cli::commands::artifact {
@@ -17,12 +18,7 @@ namespace fs = std::filesystem;
 using cli::artifact::api::ArtifactsApi;
 
 void Put::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(4)
-        .required()
-        .placeholder("group ID> <artifact ID> <version> <file name")
-        .description("<group ID> <artifact ID> <version> <file name>");
+    declareRequiredParameters(options, params_, {"group ID", "artifact ID", "version", "file name"});
 }
 
 boost::json::object Put::executeJson(ExecutionContext& context) {

@@ -9,6 +9,8 @@
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/auth/AuthorizationUtil.h"
+#include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/catalog/CatalogOptions.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/Update.h"
 #include "platform/cli/config/CatalogParser.h"
@@ -35,12 +37,7 @@ const std::string Create::SHARE_FAILURE_WARNING =
     "'--skip-sharing-with-user=true'";
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catalogIds_)
-        .arity(2)
-        .required()
-        .placeholder("catalog ID> <catalog name")
-        .description("<catalog ID> <catalog name>")
+    declareRequiredParameters(options, catalogIds_, {"catalog ID", "catalog name"})
         .validateWith<RequiredFieldValidator>();
     options.option("--summary", summary_)
         .description("Summary of the catalog contents. Overrides values provided with `--config` via the command line")
@@ -56,12 +53,7 @@ void Create::declareOptions(CommandOptions& options) {
             "second value, if passed, is the secondary replication region. This parameter is optional, however if "
             "passed, the primary region must be provided.")
         .validateWith<ParameterValueNotSupportedValidator>();
-    options.option("--tags", tags_)
-        .variableArity()
-        .noSplit()
-        .description("Keywords describing the catalog separated by space");
-    options.option("--notifications", enableNotifications_)
-        .description("Boolean option. If set to true - enables catalog notifications");
+    declareTagsAndNotifications(options, tags_, enableNotifications_);
     options.flag("--skip-sharing-with-user", skipSharingPermissions_)
         .description("Does not share permissions with the associated user account");
     options.option("--config", configPath_)

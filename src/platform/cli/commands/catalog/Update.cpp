@@ -8,6 +8,8 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/catalog/CatalogOptions.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/marketplace/MarketplaceTasks.h"
@@ -52,13 +54,7 @@ std::string deletionText(const model::AutomaticVersionDeletion& deletion) {
 }  // namespace
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catalogIds_)
-        .arity(1)
-        .required()
-        .placeholder("catalog ZRI")
-        .description("<catalog ZRI>")
-        .validateWith<RequiredFieldValidator>();
+    declareRequiredParameter(options, catalogIds_, "catalog ZRI").validateWith<RequiredFieldValidator>();
     options.option("--config", configPath_)
         .description("The path to the configuration file to update catalog with")
         .validateWith<PathToFileValidator>();
@@ -69,12 +65,7 @@ void Update::declareOptions(CommandOptions& options) {
         .description("Summary of the catalog contents")
         .validateWith<RequiredFieldValidator>();
     options.option("--description", description_).description("Detailed description of the catalog");
-    options.option("--tags", tags_)
-        .variableArity()
-        .noSplit()
-        .description("Keywords describing the catalog separated by space");
-    options.option("--notifications", notificationsEnabled_)
-        .description("Boolean option. If set to true - enables catalog notifications");
+    declareTagsAndNotifications(options, tags_, notificationsEnabled_);
     options.option("--marketplace-ready", marketplaceReady_)
         .description("Boolean option. If set to true - marks catalog as 'Ready for Marketplace'");
     options.option("--auto-version-deletion", autoVersionDeletion_)

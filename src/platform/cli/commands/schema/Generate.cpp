@@ -4,6 +4,7 @@
 
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/schema/MvnwRun.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/mvnw/MVNWGenerate.h"
@@ -81,12 +82,7 @@ bool Generate::isSafeId(const std::string& id) {
 
 void Generate::declareOptions(CommandOptions& options) {
     CommonMVNWParams::declareOptions(options);
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("group ID> <artifact ID")
-        .description("<group ID> <artifact ID>")
-        .validateWith<IdValidator>();
+    namedRequiredParameters(options, params_, {"group ID", "artifact ID"}).validateWith<IdValidator>();
     options.option("--output", outputPath_)
         .description(
             "The path to the store with the generated schema source code. The current directory is used by default")

@@ -9,18 +9,16 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/LayerOptions.h"
 #include "platform/cli/commands/catalog/layer/LayerProperties.h"
-#include "platform/cli/commands/catalog/layer/ThroughputOptions.h"
 #include "platform/cli/converters/CrcAlgorithmDefinitionsConverter.h"
-#include "platform/cli/converters/DataInOutConverter.h"
 #include "platform/cli/converters/DataRedundancyConverter.h"
-#include "platform/cli/converters/DigestConverter.h"
 #include "platform/cli/converters/IndexDefinitionsConverter.h"
 #include "platform/cli/converters/PartitioningTypeConverter.h"
 #include "platform/cli/converters/VersionedLayerExtensionConverter.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/ContentTypeValidator.h"
 #include "platform/cli/validators/IndexDefinitionsValidator.h"
 #include "platform/cli/validators/OptionalFieldValidator.h"
 #include "platform/cli/validators/PartitioningTypeValidator.h"
@@ -46,12 +44,7 @@ ClientConfigurationMode Add::getClientConfigurationMode() const {
 }
 
 void Add::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catLayer_)
-        .arity(3)
-        .required()
-        .placeholder("catalog ZRI> <layer ID> <layer name")
-        .description("<catalog ZRI> <layer ID> <layer name>")
+    declareRequiredParameters(options, catLayer_, {"catalog ZRI", "layer ID", "layer name"})
         .validateWith<RequiredFieldValidator>();
     options.flag("--versioned", versionedLayer_).description("The new layer is of type versioned");
     options.flag("--stream", streamLayer_).description("The new layer is of type stream");
@@ -70,24 +63,10 @@ void Add::declareOptions(CommandOptions& options) {
     options.option("--partitioning", partitioning_, std::make_shared<PartitioningTypeConverter>())
         .description("Partitioning of the layer <generic|ostreltile[:1,2,...,15]> (generic by default)")
         .validateWith<PartitioningTypeValidator>();
-    options.option("--content-type", contentType_)
-        .description(
-            "Content type of the layer\n  Common examples are 'application/x-protobuf', 'application/vnd.geo+json', "
-            "'text/plain', 'text/csv', etc\n  The default value is application/x-protobuf");
-    options.option("--content-encoding", contentEncoding_)
-        .description(
-            "Content encoding of the layer. Should be either equal 'gzip' or omitted. Uncompressed (no encoding) by "
-            "default")
-        .validateWith<ContentTypeValidator>();
+    declareContentOptions(options, contentType_, contentEncoding_);
     options.option("--tags", tags_).variableArity().noSplit().description("Keywords that help to find the layer");
     options.option("--schema", layerSchema_).description("The ZRI of the data schema for this layer");
-    options.option("--coverage", adminAreas_)
-        .variableArity()
-        .noSplit()
-        .description(
-            "A list of ISO 3166 two-letter codes for countries and\n  regions optionally followed by up to three "
-            "characters codes for subdivisions,\n  such as 'DE' for Germany, 'PL' for Poland or 'CN-HK' for Hong "
-            "Kong, China\n  Codes must be separated by spaces");
+    declareCoverageOption(options, adminAreas_);
     options.option("--max-memory-policy", maxMemoryPolicy_)
         .description("Eviction policy of the layer. <failOnWrite|replaceLessRecentlyUsedKey>");
     options.option("--storage-capacity", storageCapacityMb_)
@@ -120,13 +99,8 @@ void Add::declareOptions(CommandOptions& options) {
         .variableArity()
         .noSplit()
         .description("Array of labels (cost allocation tags) used for grouping billing records together");
-    options.option("--searchable-properties", searchableProperties_)
-        .variableArity()
-        .noSplit()
-        .description("Array of searchable properties used in interactive map layer");
-    options.option("--digest", digest_, std::make_shared<DigestConverter>())
-        .description("Digest algorithm to calculate layer checksum. <md5|sha-1|sha-256>")
-        .validateWith<RequiredFieldValidator>();
+    declareSearchablePropertiesOption(options, searchableProperties_);
+    declareDigestOption(options, digest_);
     options.option("--index-definitions", indexDefinitions_, std::make_shared<IndexDefinitionsConverter>())
         .variableArity()
         .noSplit()

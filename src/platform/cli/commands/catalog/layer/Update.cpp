@@ -9,12 +9,9 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
+#include "platform/cli/commands/catalog/layer/LayerOptions.h"
 #include "platform/cli/commands/catalog/layer/LayerProperties.h"
-#include "platform/cli/commands/catalog/layer/ThroughputOptions.h"
-#include "platform/cli/converters/DataInOutConverter.h"
-#include "platform/cli/converters/DigestConverter.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/ContentTypeValidator.h"
 #include "platform/cli/validators/LayerUpdateOptionalFieldValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/TtlValidator.h"
@@ -48,18 +45,9 @@ void Update::declareOptions(CommandOptions& options) {
         .variableArity()
         .noSplit()
         .description("Keywords describing the layer separated by space");
-    options.option("--searchable-properties", searchableProperties_)
-        .variableArity()
-        .noSplit()
-        .description("Array of searchable properties used in interactive map layer");
+    declareSearchablePropertiesOption(options, searchableProperties_);
     options.option("--schema", layerSchema_).description("The ZRI of the data schema for this layer");
-    options.option("--coverage", adminAreas_)
-        .variableArity()
-        .noSplit()
-        .description(
-            "A list of ISO 3166 two-letter codes for countries and\n  regions optionally followed by up to three "
-            "characters codes for subdivisions,\n  such as 'DE' for Germany, 'PL' for Poland or 'CN-HK' for Hong "
-            "Kong, China\n  Codes must be separated by spaces");
+    declareCoverageOption(options, adminAreas_);
     options.option("--billing-tags", billingTags_)
         .variableArity()
         .noSplit()
@@ -75,19 +63,9 @@ void Update::declareOptions(CommandOptions& options) {
             "<1.days|3.days|7.days|15.days|1.month|2.months|3.months|4.months|6.months|1.year|1.5.years|2.year|3."
             "years|5.years|unlimited>")
         .validateWith<TtlValidator>();
-    options.option("--digest", digest_, std::make_shared<DigestConverter>())
-        .description("Digest algorithm to calculate layer checksum. <md5|sha-1|sha-256>")
-        .validateWith<RequiredFieldValidator>();
+    declareDigestOption(options, digest_);
     declareThroughputOptions(options, dataIn_, dataOut_);
-    options.option("--content-type", contentType_)
-        .description(
-            "Content type of the layer\n  Common examples are 'application/x-protobuf', 'application/vnd.geo+json', "
-            "'text/plain', 'text/csv', etc\n  The default value is application/x-protobuf");
-    options.option("--content-encoding", contentEncoding_)
-        .description(
-            "Content encoding of the layer. Should be either equal 'gzip' or omitted. Uncompressed (no encoding) by "
-            "default")
-        .validateWith<ContentTypeValidator>();
+    declareContentOptions(options, contentType_, contentEncoding_);
 }
 
 std::string Update::executeVerbose(ExecutionContext& context) {

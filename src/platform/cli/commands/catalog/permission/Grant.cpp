@@ -42,7 +42,7 @@ std::string Grant::getExtendedHelp() const {
 }
 
 void Grant::validate(ExecutionContext& context) {
-    requireEntities();
+    entities_.requireOne();
     if (!anyActionFlag()) {
         throw ParameterException("You must specify at least one of the permissions --read, --write, --manage");
     }

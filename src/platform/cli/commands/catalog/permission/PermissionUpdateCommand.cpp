@@ -10,9 +10,6 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
-#include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
@@ -28,27 +25,10 @@ void PermissionUpdateCommand::declareOptions(CommandOptions& options) {
     options.flag("--share", share_)
         .description(grant ? "Grants share access to the catalog for a user, group or app. Deprecated"
                            : "Revokes share access to the catalog for a user, group or app");
-    const auto entityOption = [&](const char* name, std::vector<std::string>& target, const std::string& kind) {
-        options.option(name, target)
-            .variableArity()
-            .noSplit()
-            .description("Space-separated list of " + kind + " IDs " +
-                         (grant ? "that will be granted catalog access" : "whose catalog access will be revoked"))
-            .validateWith<RequiredFieldValidator>()
-            .validateWith<ParameterValueNotSupportedValidator>();
-    };
-    entityOption("--user", users_, "user");
-    entityOption("--group", groups_, "group");
-    entityOption("--app", apps_, "app");
+    declarePrincipalOptions(options, entities_, "catalog", grant);
     options.flag("--cross-realm", crossRealm_)
         .description(grant ? "Allows sharing catalog permissions with users, apps, or groups from different realms"
                            : "Allows revoking catalog permissions from users, apps, or groups from different realms");
-}
-
-void PermissionUpdateCommand::requireEntities() const {
-    if (users_.empty() && groups_.empty() && apps_.empty()) {
-        throw ParameterException("You must specify at least one of the parameters --user, --group or --app");
-    }
 }
 
 std::string PermissionUpdateCommand::executeVerbose(ExecutionContext& context) {
@@ -59,7 +39,9 @@ std::string PermissionUpdateCommand::executeVerbose(ExecutionContext& context) {
                                           context.console().format());
     const auto actions = chosenActions();
     const std::pair<const std::vector<std::string>*, zri::PrincipalEnum> entities[] = {
-        {&groups_, zri::PrincipalEnum::GROUP}, {&users_, zri::PrincipalEnum::USER}, {&apps_, zri::PrincipalEnum::APP}};
+        {&entities_.groups, zri::PrincipalEnum::GROUP},
+        {&entities_.users, zri::PrincipalEnum::USER},
+        {&entities_.apps, zri::PrincipalEnum::APP}};
     for (const auto& entry : entities) {
         const zri::PrincipalEnum kind = entry.second;
         for (const auto& entityId : *entry.first) {

@@ -6,6 +6,7 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/auth/Action.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 #include "zri/PrincipalEnum.h"
 #include "zri/ZRI.h"
 
@@ -36,8 +37,6 @@ protected:
 
     void printSuccessMessage(ExecutionContext& context, const std::string& catalog, const std::string& entityId,
                              const std::vector<auth::Action>& actions, zri::PrincipalEnum kind) const;
-    // "You must specify at least one of the parameters --user, --group or --app" when no entity is given.
-    void requireEntities() const;
     bool anyActionFlag() const { return read_ || write_ || manage_ || share_; }
     // The actions of the flags in order: read, write, manage (with share), share.
     std::vector<auth::Action> flaggedActions() const;
@@ -52,9 +51,7 @@ protected:
     bool write_ = false;
     bool manage_ = false;
     bool share_ = false;
-    std::vector<std::string> users_;
-    std::vector<std::string> groups_;
-    std::vector<std::string> apps_;
+    PrincipalIds entities_;
     bool crossRealm_ = false;
 
 private:

@@ -29,7 +29,7 @@ void removeShared(const apiclient::RestClient& api, const std::string& catalog, 
 }  // namespace
 
 void Revoke::validate(ExecutionContext&) {
-    requireEntities();
+    entities_.requireOne();
     if (crossRealm_ && anyActionFlag()) {
         throw ParameterException(
             "Neither --read, --write, --manage, --share flag can be specified when --cross-realm is enabled");

@@ -10,10 +10,9 @@
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "zri/PrincipalEnum.h"
 #include "zri/ZRI.h"
 
@@ -28,24 +27,11 @@ void SchemaPermissionChange::declareOptions(CommandOptions& options) {
     options.flag("--read", read_).description(verb + " read access to the schema for a user, group or app");
     options.flag("--modify", modify_).description(verb + " modify access to the schema for a user, group or app");
     options.flag("--share", share_).description(verb + " share access to the schema for a user, group or app");
-    const auto principals = [&](const char* name, std::vector<std::string>& target, const std::string& kind) {
-        options.option(name, target)
-            .variableArity()
-            .noSplit()
-            .description("Space-separated list of " + kind + " IDs " +
-                         (permitted_ ? "that will be granted schema access" : "whose schema access will be revoked"))
-            .validateWith<RequiredFieldValidator>()
-            .validateWith<ParameterValueNotSupportedValidator>();
-    };
-    principals("--user", users_, "user");
-    principals("--group", groups_, "group");
-    principals("--app", apps_, "app");
+    declarePrincipalOptions(options, principals_, "schema", permitted_);
 }
 
 void SchemaPermissionChange::validate() const {
-    if (users_.empty() && groups_.empty() && apps_.empty()) {
-        throw ParameterException("You must specify at least one of the parameters --user, --group or --app");
-    }
+    principals_.requireOne();
     if (!read_ && !modify_ && !share_) {
         throw ParameterException("You must specify at least one of the permissions --read, --modify, --share");
     }
@@ -74,9 +60,9 @@ std::string SchemaPermissionChange::executeVerbose(ExecutionContext& context) {
     const std::string words = getCommaSeparatedPermissions(permissions);
     using Type = model::Principal::TypeEnum;
     const std::tuple<const std::vector<std::string>*, Type, zri::PrincipalEnum> principals[] = {
-        {&groups_, Type::GROUP, zri::PrincipalEnum::GROUP},
-        {&users_, Type::USER, zri::PrincipalEnum::USER},
-        {&apps_, Type::APP, zri::PrincipalEnum::APP}};
+        {&principals_.groups, Type::GROUP, zri::PrincipalEnum::GROUP},
+        {&principals_.users, Type::USER, zri::PrincipalEnum::USER},
+        {&principals_.apps, Type::APP, zri::PrincipalEnum::APP}};
     for (const auto& entry : principals) {
         const Type type = std::get<1>(entry);
         const zri::PrincipalEnum kind = std::get<2>(entry);
@@ -93,9 +79,8 @@ std::string SchemaPermissionChange::executeVerbose(ExecutionContext& context) {
                                             " access for " + who + " to the schema " + schema;
                 catalog::DataCommandUtil::checkPermissions(message, std::current_exception(), schema);
             }
-            context.console().printDefault(std::string(permitted_ ? "Granted " : "Revoked ") + words +
-                                           " access for " + who + " to the schema " +
-                                           context.console().format().formatZri(schema));
+            context.console().printDefault(std::string(permitted_ ? "Granted " : "Revoked ") + words + " access for " +
+                                           who + " to the schema " + context.console().format().formatZri(schema));
         }
     }
     return "";

@@ -5,6 +5,7 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/artifact/model/PermissionRecords.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 
 namespace ostrel::platform::cli::commands::schema::permission {
 
@@ -35,9 +36,7 @@ private:
     bool read_ = false;
     bool modify_ = false;
     bool share_ = false;
-    std::vector<std::string> users_;
-    std::vector<std::string> groups_;
-    std::vector<std::string> apps_;
+    PrincipalIds principals_;
     bool permitted_;
 };
 

@@ -3,19 +3,14 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/layer/subscription/SubscriptionParameter.h"
 #include "platform/cli/commands/catalog/layer/subscription/SubscriptionWait.h"
-#include "platform/cli/validators/ZriValidator.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(subscriptionZri_)
-        .arity(1)
-        .required()
-        .validateWith<ZriValidator>()
-        .placeholder("subscription ZRI");
+    declareSubscriptionZri(options, subscriptionZri_);
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

@@ -9,10 +9,10 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/catalog/layer/subscription/SubscriptionParameter.h"
 #include "platform/cli/commands/catalog/layer/subscription/SubscriptionProperties.h"
 #include "platform/cli/commands/catalog/layer/subscription/SubscriptionWait.h"
 #include "platform/cli/config/SubscriptionSerializer.h"
-#include "platform/cli/validators/ZriValidator.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::subscription {
@@ -56,12 +56,7 @@ std::vector<std::pair<SubscriptionProperties, std::optional<std::string>>> prope
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(subscriptionZri_)
-        .arity(1)
-        .required()
-        .validateWith<ZriValidator>()
-        .placeholder("subscription ZRI");
+    declareSubscriptionZri(options, subscriptionZri_);
 }
 
 Show::SubscriptionConfiguration Show::executeRecord(ExecutionContext& context) {

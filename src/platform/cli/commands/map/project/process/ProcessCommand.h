@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::map::project::process {
 
@@ -18,12 +19,7 @@ public:
 
 protected:
     void declareOptions(CommandOptions& options) override {
-        options.valueSeparator("=");
-        options.mainParameter(params_)
-            .arity(2)
-            .required()
-            .placeholder("project ZRI> <process ID")
-            .description("<project ZRI> <process ID>");
+        declareRequiredParameters(options, params_, {"project ZRI", "process ID"});
     }
 
     std::vector<std::string> params_;
