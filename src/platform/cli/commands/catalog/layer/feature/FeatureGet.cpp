@@ -92,11 +92,9 @@ std::string FeatureGet::getOutputFileName(const std::string& layerId, std::chron
 std::string FeatureGet::executeVerbose(ExecutionContext& context) {
     validate();
     const FeatureCommandSetup setup = FeatureUtil::setUp(context, catLayer_);
-    const std::shared_ptr<data::client::facade::QueryApi> queryApi =
-        setup.dataClient.queryApi(setup.catalog, setup.settings);
+    const std::shared_ptr<data::client::facade::QueryApi> queryApi = FeatureUtil::interactiveMapQueryApi(setup);
     engine::ReadEngineFacade readEngine =
         engine::DataEngine::get(setup.runtime).readEngine(setup.catalog, setup.settings);
-    FeatureUtil::validateInteractiveMapLayer(*queryApi, setup.layerId);
 
     if (toFile()) return download(context, setup, *queryApi, readEngine);
 

@@ -68,7 +68,8 @@ const Columns<geojson::Feature>& FeatureList::columns() const {
             .column("createdAt", "createdAt", [](const Feature& feature) { return timeOf(feature, "createdAt"); })
             .width(kTimeWidth)
             .column("updatedAt", "updatedAt", [](const Feature& feature) { return timeOf(feature, "updatedAt"); })
-            .whenEmpty([](const ListingFrame&) -> std::vector<std::string> { return {FeatureUtil::NO_FEATURES_MESSAGE}; })
+            .whenEmpty(
+                [](const ListingFrame&) -> std::vector<std::string> { return {FeatureUtil::NO_FEATURES_MESSAGE}; })
             .footer([](const ListingFrame& frame) -> std::vector<std::string> {
                 return {"", hintLine(frame.format,
                                      "qev catalog layer feature get <catalog ZRI> <layer ID> --ids=<featureId>",
@@ -80,9 +81,7 @@ const Columns<geojson::Feature>& FeatureList::columns() const {
 void FeatureList::listRows(ExecutionContext& context, RowWriter<geojson::Feature>& rows) {
     validate();
     const FeatureCommandSetup setup = FeatureUtil::setUp(context, catLayer_);
-    const std::shared_ptr<data::client::facade::QueryApi> queryApi =
-        setup.dataClient.queryApi(setup.catalog, setup.settings);
-    FeatureUtil::validateInteractiveMapLayer(*queryApi, setup.layerId);
+    const std::shared_ptr<data::client::facade::QueryApi> queryApi = FeatureUtil::interactiveMapQueryApi(setup);
 
     geojson::FeatureCollection result;
     try {

@@ -61,11 +61,9 @@ void BatchSizeValidator::validate(const std::string& name, const std::string& va
 engine::WriteEngineFacade setUpFeatureWrite(ExecutionContext& context, const std::vector<std::string>& catLayer,
                                             std::string& layerId) {
     const FeatureCommandSetup setup = FeatureUtil::setUp(context, catLayer);
-    const std::shared_ptr<data::client::facade::QueryApi> queryApi =
-        setup.dataClient.queryApi(setup.catalog, setup.settings);
+    FeatureUtil::interactiveMapQueryApi(setup);
     engine::WriteEngineFacade writeEngine =
         engine::DataEngine::get(setup.runtime).writeEngine(setup.catalog, setup.settings);
-    FeatureUtil::validateInteractiveMapLayer(*queryApi, setup.layerId);
     layerId = setup.layerId;
     return writeEngine;
 }

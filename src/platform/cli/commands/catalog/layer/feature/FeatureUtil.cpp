@@ -111,4 +111,10 @@ void FeatureUtil::validateInteractiveMapLayer(facade::QueryApi& queryApi, const 
         throw std::runtime_error(ONLY_INTERACTIVE_MAP_MESSAGE);
 }
 
+std::shared_ptr<facade::QueryApi> FeatureUtil::interactiveMapQueryApi(const FeatureCommandSetup& setup) {
+    std::shared_ptr<facade::QueryApi> queryApi = setup.dataClient.queryApi(setup.catalog, setup.settings);
+    validateInteractiveMapLayer(*queryApi, setup.layerId);
+    return queryApi;
+}
+
 }  // namespace ostrel::platform::cli::commands::catalog::layer::feature

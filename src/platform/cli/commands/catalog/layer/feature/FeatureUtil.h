@@ -92,6 +92,8 @@ public:
     // Returns when the layer is an interactive-map layer; "A layer <id> does not exist" when the catalog has no
     // such layer, else the runtime failure ONLY_INTERACTIVE_MAP_MESSAGE.
     static void validateInteractiveMapLayer(data::client::facade::QueryApi& queryApi, const std::string& layerId);
+    // The query interface of the set-up's catalog, once its layer has passed validateInteractiveMapLayer.
+    static std::shared_ptr<data::client::facade::QueryApi> interactiveMapQueryApi(const FeatureCommandSetup& setup);
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::layer::feature
