@@ -13,8 +13,16 @@
 # --all of them (peak anonymous RSS with the file-backed pages beside it, CPU per partition, anchor `cp -r`);
 # LOCAL_BENCH_MILLION=1 adds a get --all of 1,000,000 partitions (LOCAL_BENCH_MILLION_PARTITIONS) whose anonymous
 # peak is set beside the shorter one's.
+# LOCAL_BENCH_ONLY (a comma-separated list of large, put, get, list; default all) keeps only those rows: "put" the
+# puts of small files against their anchors, "get" the gets of them, "list" the local command's runs, "large" the
+# rows of one large file. The small files are put whatever it says, for the rows that read them.
 set -euo pipefail
 qev=${1:-build/src/qev}
+only=${LOCAL_BENCH_ONLY:-}
+# Whether the rows of that kind are run.
+want() {
+    [[ -z "$only" || ",$only," == *",$1,"* ]]
+}
 if [[ ! -x "$qev" ]]; then
     echo "local_catalog: no executable at $qev" >&2
     exit 1
@@ -161,10 +169,12 @@ large() {  # MiB
     rm -rf "$file" "$work/out/big-$mib" "$work/out/big-$mib-rss" "$work/anchor-out" "$work/anchor.db"*
 }
 
-large "${LOCAL_BENCH_MIB:-64}"
-if [[ "${LOCAL_BENCH_LARGE:-0}" == 1 ]]; then
-    large 1024
-    large 8192
+if want large; then
+    large "${LOCAL_BENCH_MIB:-64}"
+    if [[ "${LOCAL_BENCH_LARGE:-0}" == 1 ]]; then
+        large 1024
+        large 8192
+    fi
 fi
 
 # A folder of that many files of 1 KiB.
@@ -180,32 +190,36 @@ for i in range(1, count + 1):
 files=${LOCAL_BENCH_FILES:-1000}
 smallFiles "$work/in/small" "$files"
 IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" small --input "$work/in/small")
-IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
-row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
-IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
-row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
-rm -f "$work/anchor-files.db"*
-if command -v sqlite3 >/dev/null 2>&1; then
-    "$qev" local catalog layer add "$catalog" shell Shell --versioned --summary s --description d \
-        --content-type application/octet-stream --partitioning generic >/dev/null
-    putAgainstShell shell "$work/in/small" "$files"
+if want put; then
+    IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
+    row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
+    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
+    row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+    rm -f "$work/anchor-files.db"*
+    if command -v sqlite3 >/dev/null 2>&1; then
+        "$qev" local catalog layer add "$catalog" shell Shell --versioned --summary s --description d \
+            --content-type application/octet-stream --partitioning generic >/dev/null
+        putAgainstShell shell "$work/in/small" "$files"
+    fi
 fi
 
-IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
-    --output "$work/out/small")
-IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
-row "partition get --all, $files partitions of 1 KiB (anchor cp -r)" "$getS" "$cpS"
-yields=n/a
-if command -v strace >/dev/null 2>&1; then
-    yields=$(strace -f -c -e trace=sched_yield "$qev" local catalog layer partition get "$catalog" small --all \
-        --output "$work/out/small-2" 2>&1 >/dev/null | awk '$NF == "sched_yield" {print $4}')
+if want get; then
+    IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
+        --output "$work/out/small")
+    IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
+    row "partition get --all, $files partitions of 1 KiB (anchor cp -r)" "$getS" "$cpS"
+    yields=n/a
+    if command -v strace >/dev/null 2>&1; then
+        yields=$(strace -f -c -e trace=sched_yield "$qev" local catalog layer partition get "$catalog" small --all \
+            --output "$work/out/small-2" 2>&1 >/dev/null | awk '$NF == "sched_yield" {print $4}')
+    fi
+    echo "   sched_yield calls in one get --all: ${yields:-0}"
+    # Hand-overs between threads show as voluntary context switches of the whole process (every thread of it).
+    /usr/bin/time -o "$work/time" -f '%w %U %S' "$qev" local catalog layer partition get "$catalog" small --all \
+        --output "$work/out/small-3" >/dev/null
+    awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
+        $1, $1 / n, $2 + $3}' "$work/time"
 fi
-echo "   sched_yield calls in one get --all: ${yields:-0}"
-# Hand-overs between threads show as voluntary context switches of the whole process (every thread of it).
-/usr/bin/time -o "$work/time" -f '%w %U %S' "$qev" local catalog layer partition get "$catalog" small --all \
-    --output "$work/out/small-3" >/dev/null
-awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
-    $1, $1 / n, $2 + $3}' "$work/time"
 
 # get --all of a layer of many partitions: its peak anonymous RSS (with the clean file-backed pages of its mappings
 # of the catalog beside it) and CPU per partition, next to `cp -r` of the files it wrote.
@@ -259,7 +273,9 @@ best() {  # the fastest of five runs, in seconds to the tenth of a millisecond (
     done
     echo "$fastest"
 }
-row "qev local catalog list (anchor qev --help)" "$(best "$qev" local catalog list)" "$(best "$qev" --help)"
+if want list; then
+    row "qev local catalog list (anchor qev --help)" "$(best "$qev" local catalog list)" "$(best "$qev" --help)"
+fi
 
 # Last, so that the large catalog it leaves does not weigh on the rows above.
 if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
@@ -270,30 +286,34 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
     sync
     IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" many \
         --input "$work/in/many")
-    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
-    row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
-    echo "   $many files: put peak $putM MiB"
-    if command -v sqlite3 >/dev/null 2>&1; then
-        "$qev" local catalog layer add "$catalog" many-shell ManyShell --versioned --summary s --description d \
-            --content-type application/octet-stream --partitioning generic >/dev/null
-        putAgainstShell many-shell "$work/in/many" "$many"
+    if want put; then
+        IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
+        row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+        echo "   $many files: put peak $putM MiB"
+        if command -v sqlite3 >/dev/null 2>&1; then
+            "$qev" local catalog layer add "$catalog" many-shell ManyShell --versioned --summary s --description d \
+                --content-type application/octet-stream --partitioning generic >/dev/null
+            putAgainstShell many-shell "$work/in/many" "$many"
+        fi
     fi
     # A local command's start on a catalog that large: its cost must not follow the number of partitions.
-    row "qev local catalog list, $many partitions (anchor qev --help)" "$(best "$qev" local catalog list)" \
-        "$(best "$qev" --help)"
-    if command -v sqlite3 >/dev/null 2>&1; then
-        row "qev local catalog list, $many partitions (anchor sqlite3 counting them)" \
-            "$(best "$qev" local catalog list)" \
-            "$(best sqlite3 "$OSTREL_LOCAL_FOLDER/bench.db" 'SELECT COUNT(*) FROM METADATA_PARTITION')"
+    if want list; then
+        row "qev local catalog list, $many partitions (anchor qev --help)" "$(best "$qev" local catalog list)" \
+            "$(best "$qev" --help)"
+        if command -v sqlite3 >/dev/null 2>&1; then
+            row "qev local catalog list, $many partitions (anchor sqlite3 counting them)" \
+                "$(best "$qev" local catalog list)" \
+                "$(best sqlite3 "$OSTREL_LOCAL_FOLDER/bench.db" 'SELECT COUNT(*) FROM METADATA_PARTITION')"
+        fi
     fi
-    manyGet "$many" many
+    if want get; then manyGet "$many" many; fi
     rm -rf "$work/in/many" "$work/anchor-many.db"*
 fi
 
 # A listing ten times longer, made by copying one partition's row under new names in one SQLite transaction (each
 # names the same blob): the peak of its get --all next to the one of 100,000 partitions shows whether memory follows
 # the number of partitions.
-if [[ "${LOCAL_BENCH_MILLION:-0}" == 1 ]]; then
+if [[ "${LOCAL_BENCH_MILLION:-0}" == 1 ]] && want get; then
     million=${LOCAL_BENCH_MILLION_PARTITIONS:-1000000}
     "$qev" local catalog layer add "$catalog" million Million --versioned --summary s --description d \
         --content-type application/octet-stream --partitioning generic >/dev/null

@@ -147,6 +147,40 @@ TEST_F(PublishApiImplTest, OpeningAVersionedOrVolatilePublicationCancelsTheOpenO
               "requirement failed: Cannot upload to publication: " + first + " in state: cancelled");
 }
 
+// A status read of a publication whose submit job runs waits for the job's end, up to the service's bound on the
+// clock, then answers the state as it is: the outcome once the job ended, "submitted" while it still runs.
+TEST_F(PublishApiImplTest, AStatusReadWaitsForTheRunningSubmitUpToItsBound) {
+    PublishApiImpl waiting{mount, std::chrono::minutes(10), clock, &jobs, std::chrono::milliseconds(100)};
+    const auto readWhile = [&](const std::string& id, const std::function<void()>& meanwhile) {
+        std::string state;
+        std::thread reader([&] { state = waiting.getPublication("cat", id, std::nullopt).details->state; });
+        clock->awaitWaiters(1);
+        meanwhile();
+        reader.join();
+        return state;
+    };
+
+    // No wait where no job runs: an open publication answers at once.
+    const auto open = *waiting.initPublication("cat", request({"ver2"}), std::nullopt).id;
+    EXPECT_EQ(waiting.getPublication("cat", open, std::nullopt).details->state, "initialized");
+
+    const auto ended = *waiting.initPublication("cat", request({"ver"}), std::nullopt).id;
+    waiting.uploadPartitions("cat", "ver", ended, partitions({"a"}), std::nullopt);
+    waiting.submitPublication("cat", ended, std::nullopt);
+    EXPECT_EQ(readWhile(ended, [&] { EXPECT_EQ(jobs.runAll(), 1u); }), "succeeded");
+    EXPECT_EQ(partitionIds("ver", 0), std::vector<std::string>{"a"});
+
+    const auto running = *waiting.initPublication("cat", request({"ver"}, 0), std::nullopt).id;
+    waiting.uploadPartitions("cat", "ver", running, partitions({"b"}), std::nullopt);
+    waiting.submitPublication("cat", running, std::nullopt);
+    EXPECT_EQ(readWhile(running, [&] { clock->advance(std::chrono::milliseconds(100)); }), "submitted");
+    // No wait where no job runs: a finished publication answers at once.
+    EXPECT_EQ(waiting.getPublication("cat", ended, std::nullopt).details->state, "succeeded");
+    EXPECT_EQ(clock->waiters(), 0u);
+    jobs.runAll();
+    EXPECT_EQ(waiting.getPublication("cat", running, std::nullopt).details->state, "succeeded");
+}
+
 TEST_F(PublishApiImplTest, StreamPublicationsCoexist) {
     const auto versioned = openPub({"ver"});
     const auto s1 = openPub({"str"});

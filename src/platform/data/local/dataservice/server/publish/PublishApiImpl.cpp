@@ -32,9 +32,11 @@ bool anyOf(const std::map<std::string, LayerType>& selection, std::initializer_l
 }  // namespace
 
 PublishApiImpl::PublishApiImpl(std::shared_ptr<db::CatalogMount> mount, std::chrono::milliseconds retention,
-                               std::shared_ptr<base::runtime::Clock> clock, base::runtime::Executor* executor)
+                               std::shared_ptr<base::runtime::Clock> clock, base::runtime::Executor* executor,
+                               std::chrono::milliseconds statusWait)
     : mount_(std::move(mount)),
       retention_(retention),
+      statusWait_(statusWait),
       clock_(std::move(clock)),
       jobs_(std::make_shared<PublishJobs>(retention, clock_, executor)) {}
 
@@ -101,7 +103,10 @@ Publication PublishApiImpl::initPublication(const std::string& catalogId, const 
 
 Publication PublishApiImpl::getPublication(const std::string& catalogId, const std::string& publicationId,
                                            const BillingTag&) {
-    if (auto pub = findPub(catalogId, publicationId)) return pub->status();
+    if (auto pub = findPub(catalogId, publicationId)) {
+        pub->awaitSubmit(statusWait_);
+        return pub->status();
+    }
     return PublishImplementationWithState::statusOf(catalogId, storedRow(catalogId, publicationId));
 }
 

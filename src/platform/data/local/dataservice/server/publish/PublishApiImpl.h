@@ -23,12 +23,15 @@ namespace ostrel::platform::data::local::dataservice::server::publish {
 // expiry (one day after it was opened) is cancelled, and a finished one (succeeded, failed or cancelled) is
 // forgotten `retention` after it finished. Their outcomes are also kept in the catalog file, so that an id opened
 // before a restart answers its true outcome. Submit jobs run on `executor` (by default the shared background pool).
+// A read of a publication whose submit job runs waits for the job's end up to `statusWait` (none by default), so that
+// a client polling right after its submit learns the outcome at once instead of one poll interval later.
 class PublishApiImpl final : public PublishApi {
 public:
     explicit PublishApiImpl(std::shared_ptr<db::CatalogMount> mount,
                             std::chrono::milliseconds retention = LocalDataServiceConfig::DefaultJobRetention,
                             std::shared_ptr<base::runtime::Clock> clock = base::runtime::Clock::system(),
-                            base::runtime::Executor* executor = nullptr);
+                            base::runtime::Executor* executor = nullptr,
+                            std::chrono::milliseconds statusWait = std::chrono::milliseconds::zero());
 
     Publication initPublication(const std::string& catalogId, const Publication& publication,
                                 const BillingTag& billingTag) override;
@@ -63,6 +66,7 @@ private:
 
     std::shared_ptr<db::CatalogMount> mount_;
     std::chrono::milliseconds retention_;
+    std::chrono::milliseconds statusWait_;
     std::shared_ptr<base::runtime::Clock> clock_;
     std::shared_ptr<PublishJobs> jobs_;
 

@@ -31,8 +31,10 @@ LocalApi PublishApiServlet::api() {
     return {"/publish/v2", [](const ApiScope& scope) {
                 const auto retention =
                     scope.config ? scope.config->jobRetention : LocalDataServiceConfig::DefaultJobRetention;
-                return std::make_shared<PublishApiServlet>(std::make_shared<PublishApiImpl>(scope.catalogs, retention),
-                                                           scope.hostPolicy);
+                return std::make_shared<PublishApiServlet>(
+                    std::make_shared<PublishApiImpl>(scope.catalogs, retention, base::runtime::Clock::system(), nullptr,
+                                                     StatusWait),
+                    scope.hostPolicy);
             }};
 }
 

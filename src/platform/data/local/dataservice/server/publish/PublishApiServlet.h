@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "platform/data/local/dataservice/server/BaseServlet.h"
@@ -21,6 +22,11 @@ public:
 
     // The entry of this API, as LocalApis.cpp lists it.
     static LocalApi api();
+
+    // How long a status read waits for a running submit job: the local clients' poll interval of a closed
+    // publication, so that a read right after the submit answers the outcome of a short commit, and a client whose
+    // commit takes longer reads again as soon as the answer comes.
+    static constexpr std::chrono::milliseconds StatusWait{100};
 
 protected:
     void servletRoutes(base::httpserver::Routes& routes) override;

@@ -60,7 +60,7 @@ State PublishImplementationWithState::state() {
 void PublishImplementationWithState::checkSubmit() {
     std::lock_guard lock(mutex_);
     if (state_.state != State::Submitted || !outcome_) return;
-    std::lock_guard outcomeLock(outcome_->mutex);
+    std::lock_guard outcomeLock(outcome_->ended->mutex);
     if (!outcome_->done) return;
     state_ = outcome_->failure ? State{State::Failed, messageOf(outcome_->failure)} : State::succeeded();
     finishedAt_ = outcome_->at;
@@ -75,6 +75,17 @@ void PublishImplementationWithState::checkAndSetState(const State& to, const std
     action();
     state_ = to;
     if (to.isFinal()) finishedAt_ = clock_->now();
+}
+
+void PublishImplementationWithState::awaitSubmit(base::runtime::Nanos most) {
+    std::shared_ptr<SubmitOutcome> outcome;
+    {
+        std::lock_guard lock(mutex_);
+        outcome = outcome_;
+    }
+    if (!outcome || most <= base::runtime::Nanos::zero()) return;
+    std::unique_lock lock(outcome->ended->mutex);
+    clock_->waitFor(lock, outcome->ended, most, [&] { return outcome->done; });
 }
 
 bool PublishImplementationWithState::isCompleted() {
@@ -136,11 +147,12 @@ void PublishImplementationWithState::submit() {
                 } catch (...) {
                 }
                 {
-                    std::lock_guard lock(outcome->mutex);
+                    std::lock_guard lock(outcome->ended->mutex);
                     outcome->done = true;
                     outcome->failure = failure;
                     outcome->at = clock->now();
                 }
+                outcome->ended->cv.notify_all();
                 if (failure) std::rethrow_exception(failure);
                 return true;
             },

@@ -70,6 +70,9 @@ public:
     void checkAndSetState(const State& to, const std::string& from, const std::function<void()>& action);
     // Moves a submitted publication whose job has ended to succeeded or failed.
     void checkSubmit();
+    // Waits until a running submit job has ended, at most `most` of the clock's time; returns at once when no job
+    // runs. The publication's lock is not held meanwhile.
+    void awaitSubmit(base::runtime::Nanos most);
     // Succeeded or failed (a cancelled publication is not completed).
     bool isCompleted();
     // The record the API answers.
@@ -87,9 +90,10 @@ public:
     void cancelIfExpired();
 
 private:
-    // What the submit job leaves: whether it has ended, its failure and when it ended.
+    // What the submit job leaves: whether it has ended, its failure and when it ended. Its end is signalled on
+    // `ended`, whose mutex guards the fields.
     struct SubmitOutcome {
-        std::mutex mutex;
+        std::shared_ptr<base::runtime::Waitable> ended = std::make_shared<base::runtime::Waitable>();
         bool done = false;
         std::exception_ptr failure;
         base::runtime::SteadyTime at;
