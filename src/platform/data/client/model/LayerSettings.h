@@ -100,7 +100,17 @@ constexpr auto enumWireTexts(TtlConstant) {
 class Ttl : public OpenEnum<Ttl, TtlConstant> {
 public:
     using OpenEnum::OpenEnum;
-    using enum TtlConstant;
+    static constexpr TtlConstant SevenDays = TtlConstant::SevenDays;
+    static constexpr TtlConstant FifteenDays = TtlConstant::FifteenDays;
+    static constexpr TtlConstant OneMonth = TtlConstant::OneMonth;
+    static constexpr TtlConstant TwoMonths = TtlConstant::TwoMonths;
+    static constexpr TtlConstant ThreeMonths = TtlConstant::ThreeMonths;
+    static constexpr TtlConstant FourMonths = TtlConstant::FourMonths;
+    static constexpr TtlConstant SixMonths = TtlConstant::SixMonths;
+    static constexpr TtlConstant OneYear = TtlConstant::OneYear;
+    static constexpr TtlConstant OneAndHalfYears = TtlConstant::OneAndHalfYears;
+    static constexpr TtlConstant TwoYears = TtlConstant::TwoYears;
+    static constexpr TtlConstant Unlimited = TtlConstant::Unlimited;
 };
 // The period's text, an unknown one as it was read; read through valueOfIgnoreCase.
 using TtlSerializer = base::json::TextFormat<Ttl>;
@@ -110,7 +120,22 @@ TtlSerializer jsonFormat(base::json::FormatTag<Ttl>);
 class ObjectStoreLayerTtl : public OpenEnum<ObjectStoreLayerTtl, ObjectStoreLayerTtlConstant> {
 public:
     using OpenEnum::OpenEnum;
-    using enum ObjectStoreLayerTtlConstant;
+    using C = ObjectStoreLayerTtlConstant;
+    static constexpr C OneDay = C::OneDay;
+    static constexpr C ThreeDays = C::ThreeDays;
+    static constexpr C SevenDays = C::SevenDays;
+    static constexpr C FifteenDays = C::FifteenDays;
+    static constexpr C OneMonth = C::OneMonth;
+    static constexpr C TwoMonths = C::TwoMonths;
+    static constexpr C ThreeMonths = C::ThreeMonths;
+    static constexpr C FourMonths = C::FourMonths;
+    static constexpr C SixMonths = C::SixMonths;
+    static constexpr C OneYear = C::OneYear;
+    static constexpr C OneAndHalfYears = C::OneAndHalfYears;
+    static constexpr C TwoYears = C::TwoYears;
+    static constexpr C ThreeYears = C::ThreeYears;
+    static constexpr C FiveYears = C::FiveYears;
+    static constexpr C Unlimited = C::Unlimited;
 };
 // As Ttl's format.
 using ObjectStoreLayerTtlSerializer = base::json::TextFormat<ObjectStoreLayerTtl>;
