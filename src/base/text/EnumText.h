@@ -87,6 +87,21 @@ using Enumerators = boost::describe::describe_enumerators<E>;
 template <class E>
 inline constexpr std::size_t count = boost::mp11::mp_size<Enumerators<E>>::value;
 
+// The text of the enumerator named `name`: its wire text, else the name itself; empty when E has no such name.
+template <class E>
+constexpr std::string_view textOfNamed(std::string_view name) {
+    std::string_view found;
+    boost::mp11::mp_for_each<Enumerators<E>>([&](auto D) {
+        if (found.empty() && name == D.name) {
+            found = D.name;
+            for (const auto& [enumerator, text] : table<E>.texts) {
+                if (enumerator == D.value) found = text;
+            }
+        }
+    });
+    return found;
+}
+
 inline std::string ofType(std::string_view typeName) {
     return typeName.empty() ? std::string() : " of " + std::string(typeName);
 }
@@ -106,6 +121,20 @@ template <class E>
 }
 
 }  // namespace enum_detail
+
+// The wire texts of E taken from those of From by name: each enumerator of E travels as From's enumerator of the
+// same name does, for a vocabulary that is part of another. A name that From lacks fails the constant evaluation.
+template <TextEnum E, TextEnum From>
+constexpr WireTexts<E, enum_detail::count<E>> wireTextsOf(std::string_view typeName = "") {
+    WireTexts<E, enum_detail::count<E>> table{typeName, {}};
+    std::size_t i = 0;
+    boost::mp11::mp_for_each<enum_detail::Enumerators<E>>([&](auto D) {
+        const std::string_view text = enum_detail::textOfNamed<From>(D.name);
+        if (text.empty()) throw std::invalid_argument("no enumerator of that name");
+        table.texts[i++] = {D.value, text};
+    });
+    return table;
+}
 
 // The enumerators in declaration order.
 template <TextEnum E>

@@ -39,6 +39,20 @@ struct Layer {
     }
 };
 
+// Part of Mode, its texts taken from Mode's by name; FAST_WARM_UP listed first to show the order is its own.
+enum class Step { FAST_WARM_UP, PERFORMANCE };
+BOOST_DESCRIBE_ENUM(Step, FAST_WARM_UP, PERFORMANCE)
+constexpr auto enumWireTexts(Step) {
+    return base::text::wireTextsOf<Step, Mode>("Step");
+}
+
+// Part of Kind: the names of Kind that have no wire text stay names.
+enum class Holder { USER, PROVIDER };
+BOOST_DESCRIBE_ENUM(Holder, USER, PROVIDER)
+constexpr auto enumWireTexts(Holder) {
+    return base::text::wireTextsOf<Holder, Kind>();
+}
+
 }  // namespace sample
 
 namespace enum_text_test {
@@ -63,6 +77,20 @@ TEST(EnumText, TextsAndNames) {
     static_assert(values.size() == 3 && values[2] == Kind::PROVIDER);
     static_assert(enumValues<Outcome>().size() == 4);
     EXPECT_EQ(enumTexts<Outcome>(), (std::vector<std::string_view>{"SUCCEEDED", "FAILED", "ERROR", "DELETE"}));
+}
+
+TEST(EnumText, TextsTakenFromAnotherEnumByName) {
+    using sample::Holder;
+    using sample::Step;
+    EXPECT_EQ(enumTexts<Step>(), (std::vector<std::string_view>{"fast-warm-up", "performance"}));
+    EXPECT_EQ(enumFromText<Step>("performance"), Step::PERFORMANCE);
+    EXPECT_EQ(enumTexts<Holder>(), (std::vector<std::string_view>{"USER", "samlIdentityProvider"}));
+    try {
+        enumFromText<Step>("local");
+        FAIL() << "expected a failure";
+    } catch (const EnumTextException& e) {
+        EXPECT_STREQ(e.what(), "unknown value \"local\" of Step; allowed values: fast-warm-up, performance");
+    }
 }
 
 TEST(EnumText, LooksUpTextsExactlyOrIgnoringCase) {

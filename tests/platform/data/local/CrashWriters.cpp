@@ -779,19 +779,15 @@ template <class Section>
 void writeCopySection(ds::CatalogDatabase& database, std::int64_t key) {
     namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
     const auto entry = "k" + std::to_string(key);
+    auto section = copyimpl::readSection<Section>(database).value_or(Section{});
     if constexpr (std::is_same_v<Section, copyimpl::CopyConfigurationConfig>) {
-        auto section = copyimpl::readCopyConfigurationConfig(database).value_or(Section{});
         section.subsetsFingerprints.insert(entry);
-        copyimpl::writeCopyConfigurationConfig(database, section);
     } else if constexpr (std::is_same_v<Section, copyimpl::CopyIndexConfig>) {
-        auto section = copyimpl::readCopyIndexConfig(database).value_or(Section{});
         section.lastTimes[entry] = key;
-        copyimpl::writeCopyIndexConfig(database, section);
     } else {
-        auto section = copyimpl::readCopyObjectstoreConfig(database).value_or(Section{});
         section.latestLastModifiedEpochMillis[entry] = key;
-        copyimpl::writeCopyObjectstoreConfig(database, section);
     }
+    copyimpl::writeSection(database, section);
 }
 
 template <class Section>
@@ -801,13 +797,14 @@ CrashSurvey surveyCopySection(ds::CatalogDatabase& database) {
     std::map<std::string, std::int64_t> entries;
     try {
         if constexpr (std::is_same_v<Section, copyimpl::CopyConfigurationConfig>) {
-            if (const auto section = copyimpl::readCopyConfigurationConfig(database)) {
+            if (const auto section = copyimpl::readSection<copyimpl::CopyConfigurationConfig>(database)) {
                 for (const auto& text : section->subsetsFingerprints) entries[text] = -1;
             }
         } else if constexpr (std::is_same_v<Section, copyimpl::CopyIndexConfig>) {
-            if (const auto section = copyimpl::readCopyIndexConfig(database)) entries = section->lastTimes;
+            if (const auto section = copyimpl::readSection<copyimpl::CopyIndexConfig>(database))
+                entries = section->lastTimes;
         } else {
-            if (const auto section = copyimpl::readCopyObjectstoreConfig(database))
+            if (const auto section = copyimpl::readSection<copyimpl::CopyObjectstoreConfig>(database))
                 entries = section->latestLastModifiedEpochMillis;
         }
     } catch (const std::exception&) {
@@ -838,13 +835,15 @@ void prepareVersionedCopy(ds::CatalogDatabase& database) {
             "'application/octet-stream', 'versioned')",
             {versionedCopyLayer, versionedCopyLayer});
     });
-    if (!copyimpl::readCopyVersionedConfig(database)) copyimpl::writeCopyVersionedConfig(database, {0, std::nullopt});
+    if (!copyimpl::readSection<copyimpl::CopyVersionedConfig>(database))
+        copyimpl::writeSection(database, copyimpl::CopyVersionedConfig{0, std::nullopt});
 }
 
 void writeVersionedCopy(ds::CatalogDatabase& database, std::int64_t key) {
     namespace copyimpl = ostrel::platform::data::local::dataservice::tools::copy::impl;
     using Metadata = ds::model::Metadata;
-    auto state = copyimpl::checkVersionedState(database, *copyimpl::readCopyVersionedConfig(database));
+    auto state =
+        copyimpl::checkVersionedState(database, *copyimpl::readSection<copyimpl::CopyVersionedConfig>(database));
     const std::int64_t version = state.lastVersion ? *state.lastVersion + 1 : state.minimumVersion;
     ds::metadata::MetadataApi api(database);
     const auto token = api.initPublication({versionedCopyLayer}, {}, std::nullopt, version);
@@ -856,7 +855,7 @@ void writeVersionedCopy(ds::CatalogDatabase& database, std::int64_t key) {
     api.updatePublication(token, rows);
     api.submitPublication(token);
     state.lastVersion = version;
-    copyimpl::writeCopyVersionedConfig(database, state);
+    copyimpl::writeSection(database, state);
 }
 
 CrashSurvey surveyVersionedCopy(ds::CatalogDatabase& database) {
@@ -877,7 +876,7 @@ CrashSurvey surveyVersionedCopy(ds::CatalogDatabase& database) {
     });
     std::optional<copyimpl::CopyVersionedConfig> stored;
     try {
-        stored = copyimpl::readCopyVersionedConfig(database);
+        stored = copyimpl::readSection<copyimpl::CopyVersionedConfig>(database);
     } catch (const std::exception&) {
         ++survey.damaged;
         return survey;

@@ -3,22 +3,14 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/text/Utf8.h"
 #include "platform/data/client/model/ModelSupport.h"
 
 namespace ostrel::platform::data::client::model {
 
 namespace {
 
-// UTF-16 code units of a UTF-8 text: one per character, two for a character outside the basic plane.
-std::size_t utf16Length(std::string_view text) {
-    std::size_t units = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte & 0xC0) != 0x80) ++units;  // a character's first byte
-        if (byte >= 0xF0) ++units;           // four-byte sequences need a surrogate pair
-    }
-    return units;
-}
+using base::text::utf16Length;
 
 bool isLowerOrDigit(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');

@@ -36,57 +36,6 @@ constexpr auto enumWireTexts(IndexType) {
                                              {IndexType::Unsupported, "unsupported"}});
 }
 
-enum class TtlConstant {
-    SevenDays,
-    FifteenDays,
-    OneMonth,
-    TwoMonths,
-    ThreeMonths,
-    FourMonths,
-    SixMonths,
-    OneYear,
-    OneAndHalfYears,
-    TwoYears,
-    Unlimited
-};
-BOOST_DESCRIBE_ENUM(TtlConstant, SevenDays, FifteenDays, OneMonth, TwoMonths, ThreeMonths, FourMonths, SixMonths,
-                    OneYear, OneAndHalfYears, TwoYears, Unlimited)
-constexpr auto enumWireTexts(TtlConstant) {
-    using T = TtlConstant;
-    return base::text::wireTexts<T>({{T::SevenDays, "7.days"},
-                                     {T::FifteenDays, "15.days"},
-                                     {T::OneMonth, "1.month"},
-                                     {T::TwoMonths, "2.months"},
-                                     {T::ThreeMonths, "3.months"},
-                                     {T::FourMonths, "4.months"},
-                                     {T::SixMonths, "6.months"},
-                                     {T::OneYear, "1.year"},
-                                     {T::OneAndHalfYears, "1.5.years"},
-                                     {T::TwoYears, "2.years"},
-                                     {T::Unlimited, "unlimited"}});
-}
-
-// How long an index layer keeps its data: one of the known periods, or a period text the client does not know,
-// kept as received so that writing the layer back never changes its retention.
-class Ttl : public OpenEnum<Ttl, TtlConstant> {
-public:
-    using OpenEnum::OpenEnum;
-    static constexpr TtlConstant SevenDays = TtlConstant::SevenDays;
-    static constexpr TtlConstant FifteenDays = TtlConstant::FifteenDays;
-    static constexpr TtlConstant OneMonth = TtlConstant::OneMonth;
-    static constexpr TtlConstant TwoMonths = TtlConstant::TwoMonths;
-    static constexpr TtlConstant ThreeMonths = TtlConstant::ThreeMonths;
-    static constexpr TtlConstant FourMonths = TtlConstant::FourMonths;
-    static constexpr TtlConstant SixMonths = TtlConstant::SixMonths;
-    static constexpr TtlConstant OneYear = TtlConstant::OneYear;
-    static constexpr TtlConstant OneAndHalfYears = TtlConstant::OneAndHalfYears;
-    static constexpr TtlConstant TwoYears = TtlConstant::TwoYears;
-    static constexpr TtlConstant Unlimited = TtlConstant::Unlimited;
-};
-// The period's text, an unknown one as it was read; read through valueOfIgnoreCase.
-using TtlSerializer = base::json::TextFormat<Ttl>;
-TtlSerializer jsonFormat(base::json::FormatTag<Ttl>);
-
 enum class ObjectStoreLayerTtlConstant {
     OneDay,
     ThreeDays,
@@ -125,6 +74,47 @@ constexpr auto enumWireTexts(ObjectStoreLayerTtlConstant) {
                                      {T::FiveYears, "5.years"},
                                      {T::Unlimited, "unlimited"}});
 }
+
+enum class TtlConstant {
+    SevenDays,
+    FifteenDays,
+    OneMonth,
+    TwoMonths,
+    ThreeMonths,
+    FourMonths,
+    SixMonths,
+    OneYear,
+    OneAndHalfYears,
+    TwoYears,
+    Unlimited
+};
+BOOST_DESCRIBE_ENUM(TtlConstant, SevenDays, FifteenDays, OneMonth, TwoMonths, ThreeMonths, FourMonths, SixMonths,
+                    OneYear, OneAndHalfYears, TwoYears, Unlimited)
+// The same texts as the object-store periods of the same names.
+constexpr auto enumWireTexts(TtlConstant) {
+    return base::text::wireTextsOf<TtlConstant, ObjectStoreLayerTtlConstant>();
+}
+
+// How long an index layer keeps its data: one of the known periods, or a period text the client does not know,
+// kept as received so that writing the layer back never changes its retention.
+class Ttl : public OpenEnum<Ttl, TtlConstant> {
+public:
+    using OpenEnum::OpenEnum;
+    static constexpr TtlConstant SevenDays = TtlConstant::SevenDays;
+    static constexpr TtlConstant FifteenDays = TtlConstant::FifteenDays;
+    static constexpr TtlConstant OneMonth = TtlConstant::OneMonth;
+    static constexpr TtlConstant TwoMonths = TtlConstant::TwoMonths;
+    static constexpr TtlConstant ThreeMonths = TtlConstant::ThreeMonths;
+    static constexpr TtlConstant FourMonths = TtlConstant::FourMonths;
+    static constexpr TtlConstant SixMonths = TtlConstant::SixMonths;
+    static constexpr TtlConstant OneYear = TtlConstant::OneYear;
+    static constexpr TtlConstant OneAndHalfYears = TtlConstant::OneAndHalfYears;
+    static constexpr TtlConstant TwoYears = TtlConstant::TwoYears;
+    static constexpr TtlConstant Unlimited = TtlConstant::Unlimited;
+};
+// The period's text, an unknown one as it was read; read through valueOfIgnoreCase.
+using TtlSerializer = base::json::TextFormat<Ttl>;
+TtlSerializer jsonFormat(base::json::FormatTag<Ttl>);
 
 // How long an object-store layer keeps its objects; an unknown period text is kept as received, as for Ttl.
 class ObjectStoreLayerTtl : public OpenEnum<ObjectStoreLayerTtl, ObjectStoreLayerTtlConstant> {

@@ -160,41 +160,9 @@ struct DurableWriteVolume::State {
     }
 
     void waitUploadToComplete(const std::string& dataHandle, const ActionLink& statusLink) {
-        const auto& ctx = ext->clientExecutionContext();
-        auto clock = ctx.scheduler().clock();
-        auto deadline = timeouts && timeouts->durableWriteVolumeOverall
-                            ? *timeouts->durableWriteVolumeOverall
-                            : RetryPolicyType::retriesDeadline(ext->retryPolicyType());
-        auto strategy = RetryStrategy::softTimeout(
-            clock->now() + deadline.toChrono(), clock,
-            RetryStrategy::stickyCeiling(FiniteDuration::seconds(5),
-                                         RetryStrategy::adaptiveExponential(FiniteDuration::millis(25), 2.0)));
-        auto service = this->service;
-        auto log = this->log;
-        std::function<Future<UploadStatus>(int)> attempt = [service, statusLink](int) {
-            return service->getUploadStatus(statusLink);
-        };
-        RetryCondition<UploadStatus> inProgress = [log, dataHandle](const Future<UploadStatus>& outcome) {
-            if (!outcome.error() && !outcome.get().isFinish) {
-                log->debug("upload of blob with {} in progress, current state UploadStatus({})", dataHandle,
-                           outcome.get().status);
-                return std::optional<bool>(true);
-            }
-            log->debug("upload of blob with {} not successful, result {}", dataHandle, outcomeText(outcome));
-            return std::optional<bool>(false);
-        };
-        auto status =
-            Retrier::withExplicitRetryCondition<UploadStatus>(
-                strategy, std::nullopt, attempt,
-                Retrier::orElse(Retrier::failedWithRetriableHttpException<UploadStatus>(), inProgress),
-                ctx.executionContext(), ctx.scheduler(), log, RetryContext{"upload of blob with " + dataHandle, false})
-                .get();
-        if (status.isFailure) {
-            log->error("upload of blob with {} failed with status UploadStatus({})", dataHandle, status.status);
-            throw DataClientRetriableException("Upload of blob with " + dataHandle + " failed with status " +
-                                               status.status);
-        }
-        log->info("upload of blob with {} complete", dataHandle);
+        awaitUploadWithRetries<DataClientRetriableException>(
+            *ext, log, dataHandle, timeouts, std::nullopt,
+            [service = service, statusLink] { return service->getUploadStatus(statusLink); }, true);
     }
 
     BlobMetadata run(const std::string& dataHandle, base::runtime::SourcePtr data, bool applyCompression) {

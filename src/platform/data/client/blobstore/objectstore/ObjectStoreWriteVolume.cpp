@@ -44,41 +44,10 @@ struct ObjectStoreWriteVolume::State {
     }
 
     void waitUploadToComplete(const std::string& key, const std::string& token) {
-        const auto& ctx = ext->clientExecutionContext();
-        auto clock = ctx.scheduler().clock();
-        const auto& policy = ext->retryPolicyType();
-        auto deadline = timeouts && timeouts->durableWriteVolumeOverall ? *timeouts->durableWriteVolumeOverall
-                                                                        : RetryPolicyType::retriesDeadline(policy);
-        auto strategy = RetryStrategy::softTimeout(
-            clock->now() + deadline.toChrono(), clock,
-            RetryStrategy::stickyCeiling(FiniteDuration::seconds(5),
-                                         RetryStrategy::adaptiveExponential(FiniteDuration::millis(25), 2.0)));
-        auto service = this->service;
-        auto log = this->log;
-        auto layerId = config.layerId;
-        std::function<Future<UploadStatus>(int)> attempt = [service, layerId, token](int) {
-            return service->getUploadStatus(layerId, token);
-        };
-        RetryCondition<UploadStatus> inProgress = [log, key](const Future<UploadStatus>& outcome) {
-            if (!outcome.error() && !outcome.get().isFinish) {
-                log->debug("upload of blob with {} in progress, current state {}", key, outcome.get().status);
-                return std::optional<bool>(true);
-            }
-            log->debug("upload of blob with {} not successful, result {}", key, outcomeText(outcome));
-            return std::optional<bool>(false);
-        };
-        auto status =
-            Retrier::withExplicitRetryCondition<UploadStatus>(
-                strategy, RetryPolicyType::maxWaitingTimeBetweenRetries(policy), attempt,
-                Retrier::orElse(Retrier::failedWithRetriableHttpException<UploadStatus>(), inProgress),
-                ctx.executionContext(), ctx.scheduler(), log, RetryContext{"upload of blob with " + key, false})
-                .get();
-        if (status.isFailure) {
-            log->error("upload of blob with {} failed with status UploadStatus({})", key, status.status);
-            throw DataClientNonRetriableException("Upload of blob with " + key + " failed with status " +
-                                                  status.status);
-        }
-        log->info("upload of blob with {} complete", key);
+        awaitUploadWithRetries<DataClientNonRetriableException>(
+            *ext, log, key, timeouts, RetryPolicyType::maxWaitingTimeBetweenRetries(ext->retryPolicyType()),
+            [service = service, layerId = config.layerId, token] { return service->getUploadStatus(layerId, token); },
+            false);
     }
 
     // Completes an upload with its parts sorted by part number, whatever order they finished in.

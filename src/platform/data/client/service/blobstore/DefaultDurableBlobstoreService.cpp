@@ -98,21 +98,14 @@ ResponseEntity rangedBody(const HttpResponse& response, const model::ByteRange& 
 DefaultDurableBlobstoreService::DefaultDurableBlobstoreService(zri::ZRI zri, HandlerSettings settings,
                                                                std::shared_ptr<HttpHandler> httpHandler,
                                                                ClientExecutionContext clientExecutionContext)
-    : zri_(std::move(zri)),
-      settings_(std::move(settings)),
-      httpHandler_(std::move(httpHandler)),
-      clientExecutionContext_(clientExecutionContext),
-      log_(base::log::getLogger("DefaultDurableBlobstoreService")) {}
+    : CatalogBlobService(std::move(zri), std::move(settings), std::move(httpHandler), clientExecutionContext,
+                         "DefaultDurableBlobstoreService") {}
 
 std::string DefaultDurableBlobstoreService::toHttpMethod(const std::string& method) {
     for (const char* m : {"PUT", "POST", "DELETE", "HEAD", "GET", "PATCH", "OPTIONS"}) {
         if (method == m) return m;
     }
     throw std::invalid_argument("scala.MatchError: " + method + " (not an HTTP method of a link)");
-}
-
-Future<HttpResponse> DefaultDurableBlobstoreService::execute(std::shared_ptr<const Endpoint> endpoint) {
-    return httpHandler_->executeRequest(RequestTemplate(zri_, std::move(endpoint)), settings_);
 }
 
 Future<ResponseEntity> DefaultDurableBlobstoreService::getBlob(const std::string& catalogId, const std::string& layerId,

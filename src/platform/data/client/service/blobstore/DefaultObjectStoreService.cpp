@@ -116,15 +116,8 @@ std::string DefaultObjectStoreService::partIdOf(std::string_view json) {
 DefaultObjectStoreService::DefaultObjectStoreService(zri::ZRI zri, HandlerSettings settings,
                                                      std::shared_ptr<HttpHandler> httpHandler,
                                                      ClientExecutionContext clientExecutionContext)
-    : zri_(std::move(zri)),
-      settings_(std::move(settings)),
-      httpHandler_(std::move(httpHandler)),
-      clientExecutionContext_(clientExecutionContext),
-      log_(base::log::getLogger("DefaultObjectStoreService")) {}
-
-Future<HttpResponse> DefaultObjectStoreService::execute(std::shared_ptr<const Endpoint> endpoint) {
-    return httpHandler_->executeRequest(RequestTemplate(zri_, std::move(endpoint)), settings_);
-}
+    : CatalogBlobService(std::move(zri), std::move(settings), std::move(httpHandler), clientExecutionContext,
+                         "DefaultObjectStoreService") {}
 
 Future<Unit> DefaultObjectStoreService::discarded(Future<HttpResponse> response) {
     return response.map(

@@ -9,6 +9,7 @@
 #include "platform/data/client/context/ClientExecutionContext.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/model/ByteRange.h"
+#include "platform/data/client/service/blobstore/CatalogBlobService.h"
 #include "platform/data/client/service/blobstore/model/BlobstoreModel.h"
 #include "zri/ZRI.h"
 
@@ -46,7 +47,7 @@ public:
                                     const std::string& dataHandle) = 0;
 };
 
-class DefaultDurableBlobstoreService : public virtual DurableBlobstoreService {
+class DefaultDurableBlobstoreService : public virtual DurableBlobstoreService, protected CatalogBlobService {
 public:
     DefaultDurableBlobstoreService(zri::ZRI zri, HandlerSettings settings, std::shared_ptr<HttpHandler> httpHandler,
                                    ClientExecutionContext clientExecutionContext);
@@ -69,15 +70,6 @@ public:
     // The method named by a link: "PUT", "POST", "DELETE", "HEAD", "GET", "PATCH" or "OPTIONS", exactly; any other
     // text fails with std::invalid_argument naming it.
     static std::string toHttpMethod(const std::string& method);
-
-protected:
-    Future<HttpResponse> execute(std::shared_ptr<const Endpoint> endpoint);
-
-    zri::ZRI zri_;
-    HandlerSettings settings_;
-    std::shared_ptr<HttpHandler> httpHandler_;
-    ClientExecutionContext clientExecutionContext_;
-    base::log::Logger log_;
 };
 
 class DefaultIndexBlobstoreService final : public DefaultDurableBlobstoreService, public IndexBlobstoreService {

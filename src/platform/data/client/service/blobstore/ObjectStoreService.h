@@ -9,6 +9,7 @@
 #include "platform/data/client/context/ClientExecutionContext.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/model/ByteRange.h"
+#include "platform/data/client/service/blobstore/CatalogBlobService.h"
 #include "platform/data/client/service/blobstore/model/BlobstoreModel.h"
 #include "platform/data/client/service/blobstore/model/ObjectStoreModel.h"
 #include "zri/ZRI.h"
@@ -52,7 +53,7 @@ public:
                                                       const model::ByteRange& range) = 0;
 };
 
-class DefaultObjectStoreService final : public ObjectStoreService {
+class DefaultObjectStoreService final : public ObjectStoreService, private CatalogBlobService {
 public:
     DefaultObjectStoreService(zri::ZRI zri, HandlerSettings settings, std::shared_ptr<HttpHandler> httpHandler,
                               ClientExecutionContext clientExecutionContext);
@@ -90,15 +91,8 @@ public:
     static std::string partIdOf(std::string_view json);
 
 private:
-    Future<HttpResponse> execute(std::shared_ptr<const Endpoint> endpoint);
     Future<Unit> discarded(Future<HttpResponse> response);
     Future<ObjectStoreUploadPartRaw> partAnswer(Future<HttpResponse> response, std::int32_t partNumber);
-
-    zri::ZRI zri_;
-    HandlerSettings settings_;
-    std::shared_ptr<HttpHandler> httpHandler_;
-    ClientExecutionContext clientExecutionContext_;
-    base::log::Logger log_;
 };
 
 }  // namespace ostrel::platform::data::client::service::blobstore

@@ -89,15 +89,12 @@ public:
                                     const std::string& dataHandle) = 0;
 };
 
-class DefaultVolatileBlobstoreService final : public VolatileBlobstoreService {
+class DefaultVolatileBlobstoreService final : public VolatileBlobstoreService, private CatalogBlobService {
 public:
     DefaultVolatileBlobstoreService(zri::ZRI zri, HandlerSettings settings, std::shared_ptr<HttpHandler> httpHandler,
                                     ClientExecutionContext clientExecutionContext)
-        : zri_(std::move(zri)),
-          settings_(std::move(settings)),
-          httpHandler_(std::move(httpHandler)),
-          clientExecutionContext_(clientExecutionContext),
-          log_(base::log::getLogger("DefaultVolatileBlobstoreService")) {}
+        : CatalogBlobService(std::move(zri), std::move(settings), std::move(httpHandler), clientExecutionContext,
+                             "DefaultVolatileBlobstoreService") {}
 
     Future<Unit> putBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                          std::string data, const std::string& contentType,
@@ -107,17 +104,6 @@ public:
                                    const model::ByteRange& range = model::ByteRange::all()) override;
     Future<Unit> deleteBlob(const std::string& catalogId, const std::string& layerId,
                             const std::string& dataHandle) override;
-
-private:
-    Future<HttpResponse> execute(std::shared_ptr<const Endpoint> endpoint) {
-        return httpHandler_->executeRequest(RequestTemplate(zri_, std::move(endpoint)), settings_);
-    }
-
-    zri::ZRI zri_;
-    HandlerSettings settings_;
-    std::shared_ptr<HttpHandler> httpHandler_;
-    ClientExecutionContext clientExecutionContext_;
-    base::log::Logger log_;
 };
 
 }  // namespace ostrel::platform::data::client::service::blobstore

@@ -38,6 +38,14 @@ struct LocalApi {
     std::function<std::shared_ptr<BaseServlet>(const ApiScope& scope)> handler;
 };
 
+// The API at `contextPath` whose handler serves the Operations of the scope's catalogs.
+template <class Servlet, class Operations>
+LocalApi catalogsApi(std::string contextPath) {
+    return {std::move(contextPath), [](const ApiScope& scope) {
+                return std::make_shared<Servlet>(std::make_shared<Operations>(scope.catalogs), scope.hostPolicy);
+            }};
+}
+
 // The APIs of the local data service, one entry per API, in their mount order (LocalApis.cpp).
 std::vector<LocalApi> localApis();
 

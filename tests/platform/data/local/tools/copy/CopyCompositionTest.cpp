@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "CopyFixture.h"
-#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/LocalDbTestSupport.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
 
 namespace ostrel::platform::data::local::tools::copytest {
 namespace {
 
-using localdb_test::failure;
 using copy::CanUse;
+using localdb_test::failure;
 
 // The unqualified class name of a step.
 std::string stepName(const copy::Command& step) {
@@ -237,7 +237,7 @@ TEST_F(CopyCompositionTest, FullCreateThenUpdateOfTheSource) {
     const auto layers = dataservice::db::config::ConfigApi(*database).getConfiguration().second;
     EXPECT_EQ(layers.size(), 6u);
     EXPECT_TRUE(copy::impl::readCopyState(*database));
-    EXPECT_TRUE(copy::impl::readCopyStreamConfig(*database));
+    EXPECT_TRUE(copy::impl::readSection<copy::impl::CopyStreamConfig>(*database));
     database->close();
 
     // The same create again reuses the file; an update pulls into it.

@@ -94,7 +94,7 @@ TEST_F(CopyStateTest, NewCopyStoresTheStateWithUnexpandedFiltersAndAStreamGroup)
     EXPECT_EQ(state->excludedLayers, copy::LayerTexts{"stream"});
 
     auto database = targetDatabase();
-    const auto stream = copy::impl::readCopyStreamConfig(*database);
+    const auto stream = copy::impl::readSection<copy::impl::CopyStreamConfig>(*database);
     database->close();
     ASSERT_TRUE(stream);
     EXPECT_TRUE(std::regex_match(
@@ -111,7 +111,7 @@ TEST_F(CopyStateTest, NewCopyStoresTheStateWithUnexpandedFiltersAndAStreamGroup)
     });
     again->execute();
     database = targetDatabase();
-    EXPECT_EQ(copy::impl::readCopyStreamConfig(*database)->groupId, stream->groupId);
+    EXPECT_EQ(copy::impl::readSection<copy::impl::CopyStreamConfig>(*database)->groupId, stream->groupId);
 }
 
 TEST_F(CopyStateTest, FilterOnAMissingOrUnfitLayerFailsBeforeAnythingIsStored) {

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/data/client/model/ObjectStoreRecords.h"
 #include "platform/data/client/model/ZonedDateTime.h"
 
 // The records that the blob v2 (object store) API and its client exchange.
@@ -37,24 +38,10 @@ struct ObjectStoreMetadataRaw {
     bool operator==(const ObjectStoreMetadataRaw&) const = default;
 };
 
-struct ObjectStoreMultipartTokenRaw {
-    std::string multipartToken;
-    bool operator==(const ObjectStoreMultipartTokenRaw&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ObjectStoreMultipartTokenRaw, (), (multipartToken))
-
-struct ObjectStoreUploadPartRaw {
-    std::int32_t number = 0;
-    std::string id;
-    bool operator==(const ObjectStoreUploadPartRaw&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ObjectStoreUploadPartRaw, (), (number, id))
-
-struct ObjectStoreUploadPartsRaw {
-    std::vector<ObjectStoreUploadPartRaw> parts;
-    bool operator==(const ObjectStoreUploadPartsRaw&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ObjectStoreUploadPartsRaw, (), (parts))
+// The steps of a multipart upload travel as the model's records of them.
+using ObjectStoreMultipartTokenRaw = model::ObjectMultipartToken;
+using ObjectStoreUploadPartRaw = model::ObjectUploadPart;
+using ObjectStoreUploadPartsRaw = model::ObjectStoreUploadResult;
 
 // The fold of the answers of an object upload: empty, then single, or multipart with its parts in the order added.
 class ObjectStoreUploadResultRaw {

@@ -24,10 +24,6 @@ std::string readArtifactFile(const std::filesystem::path& location, const std::s
 
 }  // namespace
 
-ArtifactsApiImpl::ArtifactsApiImpl(LocalFolders::Provider folders, std::shared_ptr<ApiAccess> apiAccess,
-                                   std::shared_ptr<common::server::utils::Dispatch> dispatch)
-    : folders_(std::move(folders)), apiAccess_(std::move(apiAccess)), dispatch_(std::move(dispatch)) {}
-
 void ArtifactsApiImpl::deleteArtifactUsingDELETE(const std::string&) {
     missingFeature();
 }

@@ -9,6 +9,7 @@
 #include "platform/data/local/dataservice/server/ApiAccess.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactLocation.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactsApi.h"
+#include "platform/data/local/dataservice/server/artifact/FolderOperations.h"
 #include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
 #include "platform/data/local/dataservice/server/artifact/MissingFeatures.h"
 
@@ -17,10 +18,9 @@ namespace ostrel::platform::data::local::dataservice::server::artifact {
 // The artifact API over the local artifact folders: a file is looked for in the folders first, for every name; a
 // name of the partition "local" is served from them alone, any other one that no folder holds is forwarded through
 // `dispatch` (refused when forwarding is off).
-class ArtifactsApiImpl final : public ArtifactsApi, private MissingFeatures {
+class ArtifactsApiImpl final : public ArtifactsApi, private MissingFeatures, private FolderOperations {
 public:
-    ArtifactsApiImpl(LocalFolders::Provider folders, std::shared_ptr<ApiAccess> apiAccess,
-                     std::shared_ptr<common::server::utils::Dispatch> dispatch);
+    using FolderOperations::FolderOperations;
 
     void deleteArtifactUsingDELETE(const std::string& artifactZri) override;
     void deleteFileUsingDELETE(const std::string& artifactZri, const std::string& fileName) override;
@@ -38,11 +38,6 @@ public:
 
     // The last `count` segments of a request path as they were sent (still percent-encoded).
     static std::string rawTail(const std::string& path, std::size_t count);
-
-private:
-    LocalFolders folders_;
-    std::shared_ptr<ApiAccess> apiAccess_;
-    std::shared_ptr<common::server::utils::Dispatch> dispatch_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::artifact

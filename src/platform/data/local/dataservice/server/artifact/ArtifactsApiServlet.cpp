@@ -2,19 +2,14 @@
 
 #include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactsApiImpl.h"
-#include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
+#include "platform/data/local/dataservice/server/artifact/FolderApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server::artifact {
 
 using base::httpserver::Exchange;
 
 LocalApi ArtifactsApiServlet::api() {
-    return {"/artifact/v1/artifact", [](const ApiScope& scope) {
-                auto folders = LocalFolders::standardFolders(scope.config ? *scope.config : LocalDataServiceConfig{});
-                auto operations =
-                    std::make_shared<ArtifactsApiImpl>(std::move(folders), scope.apiAccess, scope.dispatch());
-                return std::make_shared<ArtifactsApiServlet>(std::move(operations), scope.hostPolicy);
-            }};
+    return folderApi<ArtifactsApiServlet, ArtifactsApiImpl>("/artifact/v1/artifact");
 }
 
 void ArtifactsApiServlet::servletRoutes(base::httpserver::Routes& routes) {

@@ -144,8 +144,7 @@ void ConfigApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         answer(e, 200, api_->getSubset(e.pathParam("catalogZri"), e.pathParam("subsetId"), e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogZri}/subsets", [this](Exchange& e) {
-        std::optional<std::int64_t> limit;
-        if (const auto text = e.query("limit")) limit = integer<std::int64_t>(*text);
+        const auto limit = queryInteger<std::int64_t>(e, "limit");
         const auto pageToken = e.query("pageToken");
         const auto areas = e.query("areas");
         answer(e, 200,

@@ -27,6 +27,12 @@ public:
     // A decimal integer with an optional sign that fits T; absent for anything else.
     template <class T>
     static std::optional<T> integer(std::string_view text);
+    // The query value `name` read by `integer`; absent too when the request has none.
+    template <class T>
+    static std::optional<T> queryInteger(const base::httpserver::Exchange& exchange, const char* name) {
+        const auto text = exchange.query(name);
+        return text ? integer<T>(*text) : std::nullopt;
+    }
     // Split at ","; empty pieces at the end dropped, the empty text gives one empty piece.
     static std::vector<std::string> commaList(const std::string& text);
     // The member named `text` exactly; "No value found for '<text>'" (not found) otherwise.

@@ -11,10 +11,7 @@ using base::httpserver::Exchange;
 }  // namespace
 
 LocalApi IngestApiServlet::api() {
-    return {"/ingest/v1", [](const ApiScope& scope) {
-                return std::make_shared<IngestApiServlet>(std::make_shared<IngestApiImpl>(scope.catalogs),
-                                                          scope.hostPolicy);
-            }};
+    return catalogsApi<IngestApiServlet, IngestApiImpl>("/ingest/v1");
 }
 
 void IngestApiServlet::servletRoutes(base::httpserver::Routes& routes) {

@@ -15,13 +15,6 @@ using config::ConfigApiServlet;
 constexpr const char* JsonType = "application/json";
 constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
 
-// An optional number: absent when missing or when it does not parse.
-template <class T>
-std::optional<T> number(const Exchange& exchange, const char* name) {
-    const auto text = exchange.query(name);
-    return text ? ConfigApiServlet::integer<T>(*text) : std::nullopt;
-}
-
 template <class T>
 void answer(Exchange& exchange, const T& record) {
     answerRecord(exchange, 200, record, JsonType);
@@ -48,10 +41,7 @@ MetadataApiServlet::MetadataApiServlet(std::shared_ptr<MetadataApi> api,
     : ApiServlet(std::move(api), std::move(hostPolicy), true) {}
 
 LocalApi MetadataApiServlet::api() {
-    return {"/metadata/v1", [](const ApiScope& scope) {
-                return std::make_shared<MetadataApiServlet>(std::make_shared<MetadataApiImpl>(scope.catalogs),
-                                                            scope.hostPolicy);
-            }};
+    return catalogsApi<MetadataApiServlet, MetadataApiImpl>("/metadata/v1");
 }
 
 std::set<std::string> MetadataApiServlet::additionalFields(const std::optional<std::string>& value) {
@@ -71,9 +61,9 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(layer + "/changes", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto startVersion = number<std::int64_t>(e, "startVersion");
-        const auto endVersion = number<std::int64_t>(e, "endVersion");
-        const auto sinceTime = number<std::int64_t>(e, "sinceTime");
+        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
+        const auto endVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "endVersion");
+        const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
         const auto part = e.query("part");
         const auto fields = additionalFields(e.query("additionalFields"));
         const auto range = e.query("range");
@@ -91,12 +81,12 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto version = number<std::int64_t>(e, "version");
+        const auto version = ConfigApiServlet::queryInteger<std::int64_t>(e, "version");
         const auto part = e.query("part");
         const auto fields = additionalFields(e.query("additionalFields"));
         const auto range = e.query("range");
         const auto billingTag = e.query("billingTag");
-        const auto limit = number<std::int32_t>(e, "limit");
+        const auto limit = ConfigApiServlet::queryInteger<std::int32_t>(e, "limit");
         if (limit)
             return answer(e, api_->getPartitions(catalogId, layerId, version, part, fields, range, billingTag, limit));
         // A whole listing goes out as the store's rows are read.
@@ -112,19 +102,19 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     });
     routes.get("/catalogs/{catalogId}/versions/latest", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        const auto startVersion = number<std::int64_t>(e, "startVersion");
+        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
         answer(e, api_->latestVersion(catalogId, startVersion, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/layerVersions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        const auto version = number<std::int64_t>(e, "version");
+        const auto version = ConfigApiServlet::queryInteger<std::int64_t>(e, "version");
         answer(e, api_->layerVersionsForCatalog(catalogId, version, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/versions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        const auto startVersion = number<std::int64_t>(e, "startVersion");
+        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
         if (!startVersion) return badRequest(e, "Missing required parameter: startVersion");
-        const auto endVersion = number<std::int64_t>(e, "endVersion");
+        const auto endVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "endVersion");
         if (!endVersion) return badRequest(e, "Missing required parameter: endVersion");
         answer(e, api_->listVersions(catalogId, *startVersion, *endVersion, e.query("billingTag")));
     });

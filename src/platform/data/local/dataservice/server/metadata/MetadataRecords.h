@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/client/model/VersionInfo.h"
+
 // The answer bodies of the local metadata API, keys in their written order; an empty optional is left out. Times
 // are milliseconds since 1970-01-01T00:00:00Z. `Partition` and `Partitions` are also the query API's.
 namespace ostrel::platform::data::local::dataservice::server::metadata {
 
-struct VersionResponse {
-    std::int64_t version = 0;
-    bool operator==(const VersionResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(VersionResponse, (), (version))
+// The latest or minimum version, and one layer's version: the same records as the data client reads.
+using VersionResponse = client::model::VersionResponse;
+using LayerVersion = client::model::LayerVersion;
 
 struct VersionDependency {
     bool direct = false;
@@ -39,14 +39,6 @@ struct VersionInfos {
     bool operator==(const VersionInfos&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(VersionInfos, (), (versions))
-
-struct LayerVersion {
-    std::string layer;
-    std::int64_t version = 0;
-    std::int64_t timestamp = 0;
-    bool operator==(const LayerVersion&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LayerVersion, (), (layer, version, timestamp))
 
 struct LayerVersions {
     std::vector<LayerVersion> layerVersions;

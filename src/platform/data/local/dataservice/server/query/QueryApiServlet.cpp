@@ -15,12 +15,6 @@ using config::ConfigApiServlet;
 constexpr const char* JsonType = "application/json";
 constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
 
-// An optional number: absent when missing or when it does not parse.
-std::optional<std::int64_t> number(const Exchange& exchange, const char* name) {
-    const auto text = exchange.query(name);
-    return text ? ConfigApiServlet::integer<std::int64_t>(*text) : std::nullopt;
-}
-
 // Every `partition` value in the order of the request, each taken whole; nothing when there is none.
 std::optional<std::vector<std::string>> partitionIds(const Exchange& exchange) {
     auto ids = exchange.queryValues("partition");
@@ -50,10 +44,7 @@ void badRequest(Exchange& exchange) {
 }  // namespace
 
 LocalApi QueryApiServlet::api() {
-    return {"/query/v1", [](const ApiScope& scope) {
-                return std::make_shared<QueryApiServlet>(std::make_shared<QueryApiImpl>(scope.catalogs),
-                                                         scope.hostPolicy);
-            }};
+    return catalogsApi<QueryApiServlet, QueryApiImpl>("/query/v1");
 }
 
 void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
@@ -61,18 +52,18 @@ void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(layer + "/changes", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto startVersion = number(e, "startVersion");
-        const auto endVersion = number(e, "endVersion");
+        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
+        const auto endVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "endVersion");
         const auto ids = partitionIds(e);
         if (!ids) return badRequest(e);
-        const auto sinceTime = number(e, "sinceTime");
+        const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
         answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, *ids, additionalFields(e),
                                    e.query("billingTag")));
     });
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto version = number(e, "version");
+        const auto version = ConfigApiServlet::queryInteger<std::int64_t>(e, "version");
         const auto ids = partitionIds(e);
         if (!ids) return badRequest(e);
         answer(e, api_->getPartitions(catalogId, layerId, version, *ids, additionalFields(e), e.query("billingTag")));

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/client/model/internal/SchemaDetails.h"
+
 // The answer and body records of the schema API. Dates are UTC texts of whole seconds, "2024-01-02T03:04:05Z".
 namespace ostrel::platform::data::local::dataservice::server::schema {
 
@@ -23,13 +25,8 @@ struct Schema {
 BOOST_DESCRIBE_STRUCT(Schema, (), (artifactId, created, groupId, zri, name, summary, updated, version))
 
 // One downloadable form of a schema: its id and the path of its file on the artifact API, relative to that API's
-// base.
-struct Variant {
-    std::string id;
-    std::string url;
-    bool operator==(const Variant&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Variant, (), (id, url))
+// base; the record the data client reads.
+using Variant = client::model::internal::Variant;
 
 // The description of one schema. The local service never fills the artifact and validation lists.
 struct GetSchemaResponse {

@@ -9,10 +9,6 @@
 
 namespace ostrel::platform::data::local::dataservice::server::schema {
 
-SchemasApiImpl::SchemasApiImpl(artifact::LocalFolders::Provider folders, std::shared_ptr<ApiAccess> apiAccess,
-                               std::shared_ptr<common::server::utils::Dispatch> dispatch)
-    : folders_(std::move(folders)), apiAccess_(std::move(apiAccess)), dispatch_(std::move(dispatch)) {}
-
 void SchemasApiImpl::deleteSchemaUsingDELETE(const std::string&) {
     missingFeature();
 }

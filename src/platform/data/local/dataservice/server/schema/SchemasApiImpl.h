@@ -9,6 +9,7 @@
 #include "platform/data/local/common/server/utils/Dispatch.h"
 #include "platform/data/local/dataservice/server/ApiAccess.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactLocation.h"
+#include "platform/data/local/dataservice/server/artifact/FolderOperations.h"
 #include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
 #include "platform/data/local/dataservice/server/artifact/MissingFeatures.h"
 #include "platform/data/local/dataservice/server/schema/SchemasApi.h"
@@ -20,10 +21,9 @@ namespace ostrel::platform::data::local::dataservice::server::schema {
 // ("<artifact id>_ds-<version>.zip" of the artifact "<artifact id>_ds") when one folder holds it, for every name;
 // a name of the partition "local" is described from the folders alone, any other one without a bundle there is
 // forwarded through `dispatch` (refused when forwarding is off).
-class SchemasApiImpl final : public SchemasApi, private artifact::MissingFeatures {
+class SchemasApiImpl final : public SchemasApi, private artifact::MissingFeatures, private artifact::FolderOperations {
 public:
-    SchemasApiImpl(artifact::LocalFolders::Provider folders, std::shared_ptr<ApiAccess> apiAccess,
-                   std::shared_ptr<common::server::utils::Dispatch> dispatch);
+    using FolderOperations::FolderOperations;
 
     void deleteSchemaUsingDELETE(const std::string& schemaZri) override;
     void getDocumentUsingGET(const std::string& schemaZri, const std::string& file) override;
@@ -43,11 +43,6 @@ public:
     static std::string bundleUrl(const artifact::ArtifactCoordinates& schema);
     // "yyyy-MM-ddTHH:mm:ssZ" in UTC, the fraction of a second dropped.
     static std::string utcText(std::chrono::system_clock::time_point instant);
-
-private:
-    artifact::LocalFolders folders_;
-    std::shared_ptr<ApiAccess> apiAccess_;
-    std::shared_ptr<common::server::utils::Dispatch> dispatch_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::schema

@@ -2,7 +2,7 @@
 
 #include "base/json/JsonWriter.h"
 #include "platform/data/local/dataservice/server/ObjectBody.h"
-#include "platform/data/local/dataservice/server/artifact/LocalFolders.h"
+#include "platform/data/local/dataservice/server/artifact/FolderApi.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/schema/SchemasApiImpl.h"
 
@@ -11,13 +11,7 @@ namespace ostrel::platform::data::local::dataservice::server::schema {
 using base::httpserver::Exchange;
 
 LocalApi SchemasApiServlet::api() {
-    return {"/artifact/v1/schema", [](const ApiScope& scope) {
-                auto folders =
-                    artifact::LocalFolders::standardFolders(scope.config ? *scope.config : LocalDataServiceConfig{});
-                auto operations =
-                    std::make_shared<SchemasApiImpl>(std::move(folders), scope.apiAccess, scope.dispatch());
-                return std::make_shared<SchemasApiServlet>(std::move(operations), scope.hostPolicy);
-            }};
+    return artifact::folderApi<SchemasApiServlet, SchemasApiImpl>("/artifact/v1/schema");
 }
 
 void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
@@ -40,9 +34,8 @@ void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
             e.response().status = 404;
             return;
         }
-        const auto limit = e.query("limit");
         api_->listUsingGET(e.query("sort"), e.query("order"), e.query("from"),
-                           limit ? config::ConfigApiServlet::integer<std::int32_t>(*limit) : std::nullopt);
+                           config::ConfigApiServlet::queryInteger<std::int32_t>(e, "limit"));
         e.response().status = 200;
     });
     routes.post("/{schemaZri}/permission", [this](Exchange& e) {

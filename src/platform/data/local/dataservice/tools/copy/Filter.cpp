@@ -297,17 +297,8 @@ std::function<bool(const std::string&)> globTest(const std::string& pattern) {
 
 }  // namespace
 
-RegexFilter::RegexFilter(std::string regex) : PatternFilter(regex, regexTest(regex)) {}
-
-FilterPtr RegexFilter::of(std::string regex) {
-    return FilterPtr(std::make_shared<const RegexFilter>(std::move(regex)));
-}
-
-GlobFilter::GlobFilter(std::string pattern) : PatternFilter(pattern, globTest(pattern)) {}
-
-FilterPtr GlobFilter::of(std::string pattern) {
-    return FilterPtr(std::make_shared<const GlobFilter>(std::move(pattern)));
-}
+const PatternKind regexFilterKind{"RegexFilter", "regex", regexTest};
+const PatternKind globFilterKind{"GlobFilter", "pattern", globTest};
 
 // --- BoundingBoxFilter ---
 
@@ -689,10 +680,8 @@ boost::json::value Filter::toJson(const Filter& filter) {
             ids.emplace_back(id);
         }
         object["partitions"] = std::move(ids);
-    } else if (const auto* regex = dynamic_cast<const RegexFilter*>(&filter)) {
-        object["regex"] = regex->regex();
-    } else if (const auto* glob = dynamic_cast<const GlobFilter*>(&filter)) {
-        object["pattern"] = glob->pattern();
+    } else if (const auto* pattern = dynamic_cast<const PatternFilter*>(&filter)) {
+        object[pattern->kind().member] = pattern->text();
     } else if (const auto* box = dynamic_cast<const BoundingBoxFilter*>(&filter)) {
         object["west"] = box->west();
         object["south"] = box->south();

@@ -251,45 +251,55 @@ private:
     std::set<std::string> partitions_;
 };
 
+// What tells the kinds of pattern filter apart: the kind name, the JSON member of the text, and how the text
+// compiles into a test of ids (failing with std::invalid_argument for a text it refuses).
+struct PatternKind {
+    std::string_view name;
+    std::string_view member;
+    std::function<bool(const std::string&)> (*compile)(const std::string& text);
+};
+
 // A partition filter given by one text (its only field), compiled once into a test of ids.
 class PatternFilter : public PartitionFilter {
 public:
     bool includes(const std::string& partitionId) const override { return test_(partitionId); }
+    std::string_view kindName() const override { return kind_.name; }
     std::string toString() const override;
     bool equals(const Filter& other) const override;
     std::size_t hash() const override;
 
-protected:
-    PatternFilter(std::string text, std::function<bool(const std::string&)> test)
-        : text_(std::move(text)), test_(std::move(test)) {}
+    const PatternKind& kind() const { return kind_; }
     const std::string& text() const { return text_; }
 
+protected:
+    PatternFilter(const PatternKind& kind, std::string text)
+        : kind_(kind), test_(kind.compile(text)), text_(std::move(text)) {}
+
 private:
-    std::string text_;
+    const PatternKind& kind_;
     std::function<bool(const std::string&)> test_;
+    std::string text_;
+};
+
+// The pattern filter of one kind; each kind is its own type.
+template <const PatternKind& Kind>
+class PatternFilterOf final : public PatternFilter {
+public:
+    explicit PatternFilterOf(std::string text) : PatternFilter(Kind, std::move(text)) {}
+    static FilterPtr of(std::string text) {
+        return FilterPtr(std::make_shared<const PatternFilterOf>(std::move(text)));
+    }
 };
 
 // Accepts an id when the regular expression matches somewhere inside it (RE2 syntax, case-sensitive). Creation
 // fails with std::invalid_argument carrying the engine's syntax error.
-class RegexFilter final : public PatternFilter {
-public:
-    explicit RegexFilter(std::string regex);
-    static FilterPtr of(std::string regex);
-
-    const std::string& regex() const { return text(); }
-    std::string_view kindName() const override { return "RegexFilter"; }
-};
+extern const PatternKind regexFilterKind;
+using RegexFilter = PatternFilterOf<regexFilterKind>;
 
 // Accepts an id that the path-style glob pattern matches whole (see GlobPattern), optionally followed by "/"
 // characters. Creation fails with std::invalid_argument for a pattern the glob parser refuses.
-class GlobFilter final : public PatternFilter {
-public:
-    explicit GlobFilter(std::string pattern);
-    static FilterPtr of(std::string pattern);
-
-    const std::string& pattern() const { return text(); }
-    std::string_view kindName() const override { return "GlobFilter"; }
-};
+extern const PatternKind globFilterKind;
+using GlobFilter = PatternFilterOf<globFilterKind>;
 
 // Accepts the long keys of the scheme's tiles whose area overlaps the box (inclusive, any level); enumerates the
 // tiles covering the box at each zoom level in the given order. Creation runs the box check (std::invalid_argument

@@ -18,11 +18,11 @@ using copy::impl::CopyConfigurationConfig;
 using copy::impl::CopyStateInit;
 using copy::impl::CopyStateKeys;
 using copy::impl::StoreConfigHelper;
-using dbmodel::Config;
-using dbmodel::Index;
 using dataservice::db::config::ConfigApi;
 using dataservice::db::customproperties::CustomPropertiesApi;
 using dataservice::db::index::IndexApi;
+using dbmodel::Config;
+using dbmodel::Index;
 
 TEST(ConfigurationCopyMapping, SourceModelToLocalModel) {
     cm::CatalogConfiguration source{"id", zri::ZRI::fromString("zri:ostrel:data:::cat")};
@@ -110,9 +110,12 @@ struct ConfigurationCopyTest : CopyStepsFixture {
         return ids;
     }
     std::map<std::string, IndexApi::Definitions> targetDefinitions() {
-        return onTarget([](dataservice::db::CatalogDatabase& database) { return IndexApi(database).getIndexDefinitions(); });
+        return onTarget(
+            [](dataservice::db::CatalogDatabase& database) { return IndexApi(database).getIndexDefinitions(); });
     }
-    std::optional<CopyConfigurationConfig> record() { return onTarget(copy::impl::readCopyConfigurationConfig); }
+    std::optional<CopyConfigurationConfig> record() {
+        return onTarget(copy::impl::readSection<CopyConfigurationConfig>);
+    }
     // Changes the source: drops `removed`, adds `added` (index layers get `definitions`).
     void changeSource(const std::vector<std::string>& removed, const std::vector<Config::Layer>& added,
                       const IndexApi::Definitions& definitions = {}) {
@@ -123,7 +126,8 @@ struct ConfigurationCopyTest : CopyStepsFixture {
         layers.insert(layers.end(), added.begin(), added.end());
         config.updateConfiguration(info, layers);
         for (const auto& layer : added) {
-            if (layer.layerType() == Config::LayerType::Index) IndexApi(*database).setIndexDefinitions(layer.id(), definitions);
+            if (layer.layerType() == Config::LayerType::Index)
+                IndexApi(*database).setIndexDefinitions(layer.id(), definitions);
         }
         database->close();
         restartClient();
@@ -133,8 +137,10 @@ struct ConfigurationCopyTest : CopyStepsFixture {
 
 TEST_F(ConfigurationCopyTest, CreateStoresEveryLayerTheDefinitionsAndTheRecord) {
     createCopy();
-    EXPECT_EQ(targetLayerIds(), (std::vector<std::string>{"versioned", "volatile", "stream", "index", "objectstore", "tiled"}));
-    EXPECT_EQ(targetDefinitions(), (std::map<std::string, IndexApi::Definitions>{{"index", {{"a", Index::IndexType::Int()}}}}));
+    EXPECT_EQ(targetLayerIds(),
+              (std::vector<std::string>{"versioned", "volatile", "stream", "index", "objectstore", "tiled"}));
+    EXPECT_EQ(targetDefinitions(),
+              (std::map<std::string, IndexApi::Definitions>{{"index", {{"a", Index::IndexType::Int()}}}}));
     const auto stored = record();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->configurationVersion, sourceVersion);
@@ -146,18 +152,21 @@ TEST_F(ConfigurationCopyTest, UpdateDeletesRemovedLayersAndDefinesNewIndexLayers
     changeSource({"volatile"}, {sourceLayer("index2", Config::LayerType::Index)}, {{"b", Index::IndexType::String()}});
     auto update = updateWith(steps<ConfigurationPull>());
     update->execute();
-    EXPECT_EQ(targetLayerIds(), (std::vector<std::string>{"versioned", "stream", "index", "objectstore", "tiled", "index2"}));
-    EXPECT_EQ(targetDefinitions(), (std::map<std::string, IndexApi::Definitions>{
-                                       {"index", {{"a", Index::IndexType::Int()}}},
-                                       {"index2", {{"b", Index::IndexType::String()}}}}));
+    EXPECT_EQ(targetLayerIds(),
+              (std::vector<std::string>{"versioned", "stream", "index", "objectstore", "tiled", "index2"}));
+    EXPECT_EQ(targetDefinitions(),
+              (std::map<std::string, IndexApi::Definitions>{{"index", {{"a", Index::IndexType::Int()}}},
+                                                            {"index2", {{"b", Index::IndexType::String()}}}}));
 }
 
 TEST_F(ConfigurationCopyTest, ChangedIndexDefinitionsAreRefusedBeforeAnyChange) {
     createCopy();
-    changeSource({"index", "volatile"}, {sourceLayer("index", Config::LayerType::Index)}, {{"b", Index::IndexType::String()}});
+    changeSource({"index", "volatile"}, {sourceLayer("index", Config::LayerType::Index)},
+                 {{"b", Index::IndexType::String()}});
     auto update = updateWith(steps<ConfigurationPull>());
     EXPECT_EQ(failureOf(*update), "requirement failed: Indexes update is not supported");
-    EXPECT_EQ(targetLayerIds(), (std::vector<std::string>{"versioned", "volatile", "stream", "index", "objectstore", "tiled"}));
+    EXPECT_EQ(targetLayerIds(),
+              (std::vector<std::string>{"versioned", "volatile", "stream", "index", "objectstore", "tiled"}));
     EXPECT_EQ(targetDefinitions().at("index"), (IndexApi::Definitions{{"a", Index::IndexType::Int()}}));
 }
 
@@ -172,7 +181,7 @@ TEST_F(ConfigurationCopyTest, ANewFingerprintIsAddedWithTheSubsetWarning) {
     createCopy();
     {
         auto database = targetDatabase();
-        copy::impl::writeCopyConfigurationConfig(*database, CopyConfigurationConfig{sourceVersion, {"earlier"}});
+        copy::impl::writeSection(*database, CopyConfigurationConfig{sourceVersion, {"earlier"}});
         database->close();
     }
     auto update = updateWith(steps<ConfigurationPull>());
@@ -193,16 +202,15 @@ TEST_F(ConfigurationCopyTest, AMovedVersionIsAnnouncedAndStored) {
     const auto fingerprints = record()->subsetsFingerprints;
     {
         auto database = targetDatabase();
-        copy::impl::writeCopyConfigurationConfig(*database, CopyConfigurationConfig{sourceVersion + 5, fingerprints});
+        copy::impl::writeSection(*database, CopyConfigurationConfig{sourceVersion + 5, fingerprints});
         database->close();
     }
     auto update = updateWith(steps<ConfigurationPull>());
     update->execute();
-    const auto expected = "info:source: catalog configuration needs updating. Configuration version: stored [" +
-                          std::to_string(sourceVersion + 5) + "], " +
-                          dataservice::tools::utils::AnsiColorString("actual [" + std::to_string(sourceVersion) + "]")
-                              .bold()
-                              .toString();
+    const auto expected =
+        "info:source: catalog configuration needs updating. Configuration version: stored [" +
+        std::to_string(sourceVersion + 5) + "], " +
+        dataservice::tools::utils::AnsiColorString("actual [" + std::to_string(sourceVersion) + "]").bold().toString();
     EXPECT_EQ(update->lines->lines(), std::vector<std::string>{expected});
     EXPECT_EQ(record(), (CopyConfigurationConfig{sourceVersion, fingerprints}));
 }
@@ -214,9 +222,11 @@ TEST_F(ConfigurationCopyTest, AKnownFingerprintOfACloudSourceIsUpToDate) {
     update->catalogConfiguration();
     update->sourceName = zri::ZRI::fromString("zri:ostrel:data:::source");
     update->execute();
-    EXPECT_EQ(update->lines->lines(),
-              std::vector<std::string>{
-                  "info:" + dataservice::tools::utils::AnsiColorString("Catalog configuration is up to date").green().toString()});
+    EXPECT_EQ(
+        update->lines->lines(),
+        std::vector<std::string>{
+            "info:" +
+            dataservice::tools::utils::AnsiColorString("Catalog configuration is up to date").green().toString()});
     EXPECT_EQ(record(), before);
 }
 

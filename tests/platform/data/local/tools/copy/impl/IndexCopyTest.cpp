@@ -2,7 +2,6 @@
 // real source service (payloads and rows, boundary de-duplication, a bound per layer, query filters, skipped
 // layers, the missing state).
 #include <gtest/gtest.h>
-
 #include <time.h>
 
 #include "CopyStepsHarness.h"
@@ -23,9 +22,9 @@ using copy::impl::CopyStateKeys;
 using copy::impl::IndexInit;
 using copy::impl::IndexPull;
 using copy::impl::RichIndexPartition;
-using dbmodel::Index;
 using dataservice::db::blob::BlobApi;
 using dataservice::db::index::IndexApi;
+using dbmodel::Index;
 
 std::string failure(const std::function<void()>& action) {
     try {
@@ -46,11 +45,12 @@ cm::IndexPartition cloudPartition(std::optional<cm::IndexFields> fields, std::op
 }
 
 TEST(IndexCopyPartition, TypedFieldsAndTheirFailures) {
-    const auto partition = cloudPartition(
-        cm::IndexFields{{"b", cm::BooleanIndexValue{true}}, {"i", cm::IntIndexValue{42}},
-                        {"s", cm::StringIndexValue{"x"}}, {"t", cm::OstrelTileIndexValue{5}},
-                        {"w", cm::TimeWindowIndexValue{1200000}}},
-        1000);
+    const auto partition = cloudPartition(cm::IndexFields{{"b", cm::BooleanIndexValue{true}},
+                                                          {"i", cm::IntIndexValue{42}},
+                                                          {"s", cm::StringIndexValue{"x"}},
+                                                          {"t", cm::OstrelTileIndexValue{5}},
+                                                          {"w", cm::TimeWindowIndexValue{1200000}}},
+                                          1000);
     const RichIndexPartition rich(partition);
     EXPECT_TRUE(rich.getBoolean("b"));
     EXPECT_EQ(rich.getInt("i"), 42);
@@ -63,13 +63,17 @@ TEST(IndexCopyPartition, TypedFieldsAndTheirFailures) {
     const RichIndexPartition withoutFields(cloudPartition(std::nullopt, 1000));
     EXPECT_EQ(failure([&] { withoutFields.theFields(); }),
               "Partition " + withoutFields.text() + " doesn't contain any fields");
-    const RichIndexPartition withoutTimestamp(cloudPartition(cm::IndexFields{{"i", cm::IntIndexValue{1}}}, std::nullopt));
-    EXPECT_EQ(failure([&] { withoutTimestamp.toLocal({{"i", Index::IndexType::Int()}}); }),
+    const RichIndexPartition withoutTimestamp(
+        cloudPartition(cm::IndexFields{{"i", cm::IntIndexValue{1}}}, std::nullopt));
+    EXPECT_EQ(failure([&] {
+                  withoutTimestamp.toLocal({{"i", Index::IndexType::Int()}});
+              }),
               "Missing timestamp in partition " + withoutTimestamp.text());
 }
 
 TEST(IndexCopyPartition, LocalRowKeepsOnlyDefinedFields) {
-    auto partition = cloudPartition(cm::IndexFields{{"i", cm::IntIndexValue{7}}, {"w", cm::TimeWindowIndexValue{1300000}},
+    auto partition = cloudPartition(cm::IndexFields{{"i", cm::IntIndexValue{7}},
+                                                    {"w", cm::TimeWindowIndexValue{1300000}},
                                                     {"other", cm::StringIndexValue{"dropped"}}},
                                     1234);
     partition.metadata = cm::IndexMetadata{{"k", "v"}};
@@ -82,9 +86,9 @@ TEST(IndexCopyPartition, LocalRowKeepsOnlyDefinedFields) {
     EXPECT_EQ(row.checksum(), "abcd");
     EXPECT_EQ(row.metadata(), "{\"k\":\"v\"}");
     EXPECT_EQ(row.timestamp().time_since_epoch().count(), 1234);
-    EXPECT_EQ(row.fields(), (std::map<std::string, Index::IndexValue>{
-                                {"i", Index::IndexValue::intValue(7)},
-                                {"w", Index::IndexValue::timeWindowValue(1300000, 600000)}}));
+    EXPECT_EQ(row.fields(),
+              (std::map<std::string, Index::IndexValue>{{"i", Index::IndexValue::intValue(7)},
+                                                        {"w", Index::IndexValue::timeWindowValue(1300000, 600000)}}));
 }
 
 TEST(IndexCopyPartition, LocalDateTimeText) {
@@ -104,12 +108,12 @@ struct IndexCopyTest : CopyStepsFixture {
         const auto id = base::crypto::randomUuid();
         auto database = sourceDatabase();
         const auto text = layer + " " + std::to_string(a);
-        BlobApi(*database).put(layer, id, common::db::Bytes(reinterpret_cast<const std::byte*>(text.data()),
-                                                             reinterpret_cast<const std::byte*>(text.data()) + text.size()));
-        IndexApi(*database).insertIndexes(
-            layer, {Index::Partition(id, 1, std::nullopt, std::nullopt, std::nullopt,
-                                     Index::Instant(std::chrono::milliseconds(timestamp)),
-                                     {{"a", Index::IndexValue::intValue(a)}})});
+        BlobApi(*database).put(layer, id,
+                               common::db::Bytes(reinterpret_cast<const std::byte*>(text.data()),
+                                                 reinterpret_cast<const std::byte*>(text.data()) + text.size()));
+        IndexApi(*database).insertIndexes(layer, {Index::Partition(id, 1, std::nullopt, std::nullopt, std::nullopt,
+                                                                   Index::Instant(std::chrono::milliseconds(timestamp)),
+                                                                   {{"a", Index::IndexValue::intValue(a)}})});
         database->close();
         return id;
     }
@@ -124,7 +128,7 @@ struct IndexCopyTest : CopyStepsFixture {
         database->close();
         return rows;
     }
-    std::optional<CopyIndexConfig> state() { return onTarget(copy::impl::readCopyIndexConfig); }
+    std::optional<CopyIndexConfig> state() { return onTarget(copy::impl::readSection<CopyIndexConfig>); }
     Steps createSteps() { return steps<CopyStateInit, ConfigurationInit, IndexInit, IndexPull>(); }
 };
 
@@ -190,13 +194,15 @@ TEST_F(IndexCopyTest, ExcludedLayerIsSkippedWithItsPaddedLabel) {
     create->execute();
     EXPECT_TRUE(copied("index2").empty());
     const auto lines = create->lines->lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "info:" + dataservice::tools::utils::AnsiColorString("index2: skipped").yellow().bold().toString()),
-              lines.end())
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(),
+                  "info:" + dataservice::tools::utils::AnsiColorString("index2: skipped").yellow().bold().toString()),
+        lines.end())
         << ::testing::PrintToString(lines);
-    EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                           [](const std::string& line) { return line.rfind("info:Syncing index changes since ", 0) == 0; }),
-              lines.end());
+    EXPECT_NE(
+        std::find_if(lines.begin(), lines.end(),
+                     [](const std::string& line) { return line.rfind("info:Syncing index changes since ", 0) == 0; }),
+        lines.end());
     EXPECT_FALSE(state()->lastTimes.contains("index2"));
 }
 

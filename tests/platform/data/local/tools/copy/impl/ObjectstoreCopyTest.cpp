@@ -68,7 +68,7 @@ struct ObjectstoreCopyTest : CopyStepsFixture {
     std::map<std::string, common::db::Bytes> target() {
         return onTarget([](dataservice::db::CatalogDatabase& database) { return objectsOf(database, "objectstore"); });
     }
-    std::optional<CopyObjectstoreConfig> state() { return onTarget(copy::impl::readCopyObjectstoreConfig); }
+    std::optional<CopyObjectstoreConfig> state() { return onTarget(copy::impl::readSection<CopyObjectstoreConfig>); }
     Steps createSteps() { return steps<CopyStateInit, ConfigurationInit, ObjectstoreInit, ObjectstorePull>(); }
     void pull() { updateWith(steps<ObjectstorePull>())->execute(); }
 };
@@ -77,7 +77,8 @@ TEST_F(ObjectstoreCopyTest, MirrorsTheLayerAndMovesTheWatermark) {
     putSource("a", content("first a"), 1000);
     putSource("dir/b", content("first b"), 2000);
     createWith(createSteps())->execute();
-    EXPECT_EQ(target(), (std::map<std::string, common::db::Bytes>{{"a", content("first a")}, {"dir/b", content("first b")}}));
+    EXPECT_EQ(target(),
+              (std::map<std::string, common::db::Bytes>{{"a", content("first a")}, {"dir/b", content("first b")}}));
     EXPECT_EQ(state(), (CopyObjectstoreConfig{{{"objectstore", 2000}}}));
 
     // Unchanged source: nothing copied or deleted, same watermark.
@@ -141,9 +142,11 @@ TEST_F(ObjectstoreCopyTest, ExcludedLayerIsSkippedAndGetsZero) {
     EXPECT_TRUE(target().empty());
     EXPECT_EQ(state(), (CopyObjectstoreConfig{{{"objectstore", 0}}}));
     const auto lines = create->lines->lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(),
-                        "info:" + dataservice::tools::utils::AnsiColorString("objectstore: skipped").yellow().bold().toString()),
-              lines.end())
+    EXPECT_NE(
+        std::find(
+            lines.begin(), lines.end(),
+            "info:" + dataservice::tools::utils::AnsiColorString("objectstore: skipped").yellow().bold().toString()),
+        lines.end())
         << ::testing::PrintToString(lines);
 }
 
@@ -185,7 +188,8 @@ public:
         struct Breaking final : base::runtime::Source {
             int given = 0;
             std::optional<base::runtime::Chunk> next() override {
-                if (given++ < 10) return base::runtime::Chunk(static_cast<std::size_t>(ObjectPartSize / 10), std::byte{1});
+                if (given++ < 10)
+                    return base::runtime::Chunk(static_cast<std::size_t>(ObjectPartSize / 10), std::byte{1});
                 throw std::runtime_error("connection reset");
             }
         };

@@ -15,7 +15,7 @@ struct StreamSetupTest : CopyStepsFixture {
 
     std::string groupOf(const std::string& id) {
         auto database = targetDatabase(id);
-        const auto stream = copy::impl::readCopyStreamConfig(*database);
+        const auto stream = copy::impl::readSection<copy::impl::CopyStreamConfig>(*database);
         database->close();
         return stream ? stream->groupId : "none";
     }

@@ -13,8 +13,8 @@ namespace {
 
 using copy::impl::checkVersionedState;
 using copy::impl::CopyVersionedConfig;
-using copy::impl::readCopyVersionedConfig;
-using copy::impl::writeCopyVersionedConfig;
+using copy::impl::readSection;
+using copy::impl::writeSection;
 
 const char* VersionedKey = "ostrel.platform.local-dataservice.copy.versioned";
 
@@ -35,7 +35,7 @@ TEST_F(VersionedCopyTest, AFirstCopyTakesTheLatestVersionWhole) {
     threeVersions();
     create()->execute();
     auto target = targetDatabase();
-    EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{2, 2}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{2, 2}));
     EXPECT_EQ(ds::metadata::MetadataApi(*target).listVersions(std::nullopt, std::nullopt).size(), 1u);
     const auto stored = storedPartitions(*target, "versioned");
     // Partitions last written before the minimum version carry the minimum version.
@@ -53,7 +53,7 @@ TEST_F(VersionedCopyTest, AnUpdateCopiesEachNewVersionWithOnlyItsChanges) {
     update()->execute();
 
     auto target = targetDatabase();
-    EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{2, 4}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{2, 4}));
     const auto history = versionHistory(*target, {"versioned"});
     ASSERT_EQ(history.size(), 3u);
     EXPECT_EQ(history.at(3), (std::map<std::string, std::string>{{"versioned/p1", "one3-6"}}));
@@ -77,7 +77,7 @@ TEST_F(VersionedCopyTest, AnExcludedLayerIsNotCopiedWhileItsVersionsAre) {
     publishSourceVersion(*source, {{"tiled", "23618403", payload("tile 2")}});
     update()->execute();
     auto target = targetDatabase();
-    EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{0, 1}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{0, 1}));
     EXPECT_TRUE(storedPartitions(*target, "tiled").empty());
     EXPECT_EQ(storedPartitions(*target, "versioned"),
               (std::map<std::string, StoredPartition>{{"p1", {0, payload("one")}}}));
@@ -135,10 +135,10 @@ TEST_F(VersionedCopyTest, AMinimumAndATargetVersionBoundTheCopy) {
     command->withToVersion(1);
     command->execute();
     auto target = targetDatabase();
-    EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{0, 1}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{0, 1}));
     EXPECT_EQ(versionHistory(*target, {"versioned"}).size(), 2u);
     update()->execute();
-    EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{0, 2}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{0, 2}));
 }
 
 TEST_F(VersionedCopyTest, AStateThatDoesNotMatchTheFileIsRefusedUnlessOneSubmitWasLeftUnrecorded) {
@@ -178,11 +178,11 @@ TEST_F(VersionedCopyTest, AStateThatDoesNotMatchTheFileIsRefusedUnlessOneSubmitW
         SCOPED_TRACE(c.name);
         if (c.result) {
             EXPECT_EQ(checkVersionedState(*target, c.stored), *c.result);
-            EXPECT_EQ(readCopyVersionedConfig(*target), *c.result);
+            EXPECT_EQ(readSection<CopyVersionedConfig>(*target), *c.result);
         } else {
             EXPECT_EQ(failureOf([&] { checkVersionedState(*target, c.stored); }), c.message);
         }
-        writeCopyVersionedConfig(*target, {0, 2});
+        writeSection(*target, CopyVersionedConfig{0, 2});
     }
 }
 
@@ -193,11 +193,11 @@ TEST_F(VersionedCopyTest, AnUpdateAfterALostStateWriteGoesOnWhereTheFileIs) {
     publishSourceVersion(*source, {{"versioned", "p1", payload("one, 3")}});
     update()->execute();  // version 3
     // As if the process had been killed after the submit of 3 and before its state write.
-    writeCopyVersionedConfig(*targetDatabase(), {2, 2});
+    writeSection(*targetDatabase(), CopyVersionedConfig{2, 2});
     publishSourceVersion(*source, {{"versioned", "p2", payload("two, 4")}});
     update()->execute();
     auto target = targetDatabase();
-    EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{2, 4}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{2, 4}));
     EXPECT_EQ(versionHistory(*target, {"versioned"}).size(), 3u);
 }
 
@@ -214,7 +214,7 @@ TEST_F(VersionedCopyTest, AFailedDownloadCancelsItsVersionAndTheNextUpdateEndsLi
     EXPECT_NE(failureOf([&] { update()->execute(); }), "no failure");
     {
         auto target = targetDatabase();
-        EXPECT_EQ(readCopyVersionedConfig(*target), (CopyVersionedConfig{2, 3}));
+        EXPECT_EQ(readSection<CopyVersionedConfig>(*target), (CopyVersionedConfig{2, 3}));
         EXPECT_EQ(ds::metadata::MetadataApi(*target).latestVersion(), 3);
     }
     ds::blob::BlobApi(*source).put("versioned", "six-3000", blob);
@@ -236,9 +236,9 @@ TEST_F(VersionedCopyTest, AFailedDownloadCancelsItsVersionAndTheNextUpdateEndsLi
 TEST_F(VersionedCopyTest, AConfigurationOnlyCopyIsFilledByTheFirstUpdate) {
     threeVersions();
     createConfigurationOnly()->execute();
-    EXPECT_EQ(readCopyVersionedConfig(*targetDatabase()), (CopyVersionedConfig{2, std::nullopt}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*targetDatabase()), (CopyVersionedConfig{2, std::nullopt}));
     update()->execute();
-    EXPECT_EQ(readCopyVersionedConfig(*targetDatabase()), (CopyVersionedConfig{2, 2}));
+    EXPECT_EQ(readSection<CopyVersionedConfig>(*targetDatabase()), (CopyVersionedConfig{2, 2}));
 }
 
 TEST_F(VersionedCopyTest, APullOfAFileWithoutVersionedStateFails) {

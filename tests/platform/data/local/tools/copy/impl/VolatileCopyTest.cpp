@@ -13,7 +13,7 @@ namespace ostrel::platform::data::local::tools::copytest {
 namespace {
 
 using copy::impl::CopyVolatileConfig;
-using copy::impl::readCopyVolatileConfig;
+using copy::impl::readSection;
 using copy::impl::VolatilePull;
 
 std::int64_t nowMillis() {
@@ -59,7 +59,7 @@ TEST_F(VolatileCopyTest, TheFirstPullCopiesEveryPartitionAndRecordsItsStartTime)
     auto source = sourceDatabase();
     putSourceVolatile(*source, {{"a", payload("alpha")}, {"b", payload("beta", 3000)}}, nowMillis() - 1000);
     createConfigurationOnly()->execute();
-    EXPECT_EQ(readCopyVolatileConfig(*targetDatabase()), CopyVolatileConfig{0});
+    EXPECT_EQ(readSection<CopyVolatileConfig>(*targetDatabase()), CopyVolatileConfig{0});
 
     const auto before = nowMillis();
     update()->execute();
@@ -67,7 +67,7 @@ TEST_F(VolatileCopyTest, TheFirstPullCopiesEveryPartitionAndRecordsItsStartTime)
     auto target = targetDatabase();
     EXPECT_EQ(localVolatile(*target),
               (std::map<std::string, Bytes>{{"a", payload("alpha")}, {"b", payload("beta", 3000)}}));
-    const auto state = readCopyVolatileConfig(*target);
+    const auto state = readSection<CopyVolatileConfig>(*target);
     ASSERT_TRUE(state);
     EXPECT_GE(state->updateTime, before);
     EXPECT_LE(state->updateTime, after);
@@ -80,13 +80,13 @@ TEST_F(VolatileCopyTest, AnUpdateTakesTheChangesSinceThePreviousPull) {
     auto source = sourceDatabase();
     putSourceVolatile(*source, {{"a", payload("alpha")}, {"b", payload("beta")}}, nowMillis() - 1000);
     create()->execute();
-    const auto first = readCopyVolatileConfig(*targetDatabase())->updateTime;
+    const auto first = readSection<CopyVolatileConfig>(*targetDatabase())->updateTime;
     putSourceVolatile(*source, {{"a", payload("alpha 2")}, {"c", payload("gamma")}}, nowMillis() + 1);
     update()->execute();
     auto target = targetDatabase();
     EXPECT_EQ(localVolatile(*target), (std::map<std::string, Bytes>{
                                           {"a", payload("alpha 2")}, {"b", payload("beta")}, {"c", payload("gamma")}}));
-    EXPECT_GT(readCopyVolatileConfig(*target)->updateTime, first);
+    EXPECT_GT(readSection<CopyVolatileConfig>(*target)->updateTime, first);
 }
 
 TEST_F(VolatileCopyTest, APayloadTheSourceNoLongerHasIsDroppedAndThePullGoesOn) {
@@ -97,7 +97,7 @@ TEST_F(VolatileCopyTest, APayloadTheSourceNoLongerHasIsDroppedAndThePullGoesOn) 
     auto target = targetDatabase();
     // No local partition points at a payload that is not there.
     EXPECT_EQ(localVolatile(*target), (std::map<std::string, Bytes>{{"a", payload("alpha")}}));
-    EXPECT_GT(readCopyVolatileConfig(*target)->updateTime, 0);
+    EXPECT_GT(readSection<CopyVolatileConfig>(*target)->updateTime, 0);
 }
 
 // A pull that fails keeps the stored time, so the next one is offered the same changes again.
@@ -112,11 +112,11 @@ TEST_F(VolatileCopyTest, AFailedPullLeavesTheUpdateTimeAndTheNextOneCopiesTheCha
             "BEGIN SELECT RAISE(ABORT, 'refused'); END");
     });
     EXPECT_NE(failureOf([&] { update()->execute(); }), "no failure");
-    EXPECT_EQ(readCopyVolatileConfig(*target), CopyVolatileConfig{0});
+    EXPECT_EQ(readSection<CopyVolatileConfig>(*target), CopyVolatileConfig{0});
     target->run<void>([](common::db::Connection& connection) { connection.execute("DROP TRIGGER refuse_b"); });
     update()->execute();
     EXPECT_EQ(localVolatile(*target), (std::map<std::string, Bytes>{{"a", payload("alpha")}, {"b", payload("beta")}}));
-    EXPECT_GT(readCopyVolatileConfig(*target)->updateTime, 0);
+    EXPECT_GT(readSection<CopyVolatileConfig>(*target)->updateTime, 0);
 }
 
 TEST_F(VolatileCopyTest, ExpiredLocalPartitionsAreDeleted) {
@@ -158,7 +158,7 @@ TEST_F(VolatileCopyTest, APullOfAFileWithoutVolatileStateFailsAndWritesNothing) 
     deleteProperty(*target, "ostrel.platform.local-dataservice.copy.volatile");
     EXPECT_EQ(failureOf([&] { update()->execute(); }),
               "Database file " + targetFile().string() + " has not been initialized.");
-    EXPECT_FALSE(readCopyVolatileConfig(*target));
+    EXPECT_FALSE(readSection<CopyVolatileConfig>(*target));
 }
 
 // Only a not-found answer counts as an expired payload; any other download failure fails the pull, so its changes

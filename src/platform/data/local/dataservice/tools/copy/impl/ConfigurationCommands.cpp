@@ -8,7 +8,6 @@
 #include "platform/data/client/facade/FacadeServices.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
-#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
 #include "platform/data/local/dataservice/tools/copy/impl/SchemaBundlesDownloader.h"
@@ -71,24 +70,14 @@ db::index::IndexApi::Definitions toLocalDefinitions(const cm::IndexLayerType& ty
     for (const auto& definition : type.indexDefinitions) {
         std::optional<std::int32_t> duration;
         if (definition.duration) duration = static_cast<std::int32_t>(*definition.duration);
-        definitions.insert_or_assign(
-            definition.name,
-            db::index::IndexApi::IndexType::apply(std::string(base::text::enumText(definition.indexType)), duration,
-                                                  definition.zoomLevel));
+        definitions.insert_or_assign(definition.name, db::index::IndexApi::IndexType::apply(
+                                                          std::string(base::text::enumText(definition.indexType)),
+                                                          duration, definition.zoomLevel));
     }
     return definitions;
 }
 
 }  // namespace
-
-std::optional<CopyConfigurationConfig> readCopyConfigurationConfig(db::CatalogDatabase& database) {
-    return db::customproperties::CustomPropertiesApi(database).getObject<CopyConfigurationConfig>(
-        CopyStateKeys::Configuration);
-}
-
-void writeCopyConfigurationConfig(db::CatalogDatabase& database, const CopyConfigurationConfig& config) {
-    db::customproperties::CustomPropertiesApi(database).putRecord(CopyStateKeys::Configuration, config);
-}
 
 StoreConfigHelper::InternalConfiguration StoreConfigHelper::toInternalConfiguration(
     const cm::CatalogConfiguration& configuration) {
@@ -118,9 +107,10 @@ bool StoreConfigHelper::isLayerTypeSupported(const cm::LayerType& layerType) {
 const std::string& StoreConfigHelper::subsetsFingerprint() {
     if (!subsetsFingerprint_) {
         auto& services = context_.dataClient().services();
-        const auto answer = services.configService
-                                ->getSubsetsFingerprint(context_.zri(), services.handlerSettings(context_.theSettings()))
-                                .get(CopyCommand::SourceAnswerTimeout);
+        const auto answer =
+            services.configService
+                ->getSubsetsFingerprint(context_.zri(), services.handlerSettings(context_.theSettings()))
+                .get(CopyCommand::SourceAnswerTimeout);
         subsetsFingerprint_ = answer.fingerprint;
     }
     return *subsetsFingerprint_;
@@ -167,33 +157,34 @@ void StoreConfigHelper::storeConfiguration(const std::optional<CopyConfiguration
         console.warn("Versioned and volatile layers with OSTREL tile partitioning may be inconsistent.");
         console.warn("It is recommended to reinitialize the local copy.");
     }
-    writeCopyConfigurationConfig(database, CopyConfigurationConfig{source.version, std::move(fingerprints)});
+    writeSection(database, CopyConfigurationConfig{source.version, std::move(fingerprints)});
 }
 
 void ConfigurationInit::execute() {
-    StoreConfigHelper(context_).storeConfiguration(std::nullopt);
-    if (context_.copySchemaBundles()) downloadSchemaBundles(context_);
+    StoreConfigHelper(command_).storeConfiguration(std::nullopt);
+    if (command_.copySchemaBundles()) downloadSchemaBundles(command_);
 }
 
 void ConfigurationPull::execute() {
-    auto& database = *context_.catalogDatabase();
-    const auto stored = readCopyConfigurationConfig(database);
-    if (!stored) throw std::invalid_argument("Database " + context_.path() + " is not initialized.");
-    const auto& source = context_.catalogConfiguration();
-    StoreConfigHelper helper(context_);
+    auto& database = *command_.catalogDatabase();
+    const auto stored = readSection<CopyConfigurationConfig>(database);
+    if (!stored) throw std::invalid_argument("Database " + command_.path() + " is not initialized.");
+    const auto& source = command_.catalogConfiguration();
+    StoreConfigHelper helper(command_);
     if (source.version != stored->configurationVersion) {
-        context_.console().info(context_.id() + ": catalog configuration needs updating. Configuration version: stored [" +
+        command_.console().info(command_.id() +
+                                ": catalog configuration needs updating. Configuration version: stored [" +
                                 std::to_string(stored->configurationVersion) + "], " +
                                 AnsiColorString("actual [" + std::to_string(source.version) + "]").bold().toString());
         helper.storeConfiguration(stored);
-    } else if (context_.zri().partition() == "local") {
+    } else if (command_.zri().partition() == "local") {
         helper.storeConfiguration(stored);
     } else if (stored->subsetsFingerprints.contains(helper.subsetsFingerprint())) {
-        context_.console().info(AnsiColorString("Catalog configuration is up to date").green());
+        command_.console().info(AnsiColorString("Catalog configuration is up to date").green());
     } else {
         helper.storeConfiguration(stored);
     }
-    if (context_.copySchemaBundles()) downloadSchemaBundles(context_);
+    if (command_.copySchemaBundles()) downloadSchemaBundles(command_);
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy::impl

@@ -13,15 +13,7 @@
 #include "platform/data/client/model/LayerType.h"
 #include "platform/data/local/dataservice/db/index/IndexApi.h"
 #include "platform/data/local/dataservice/db/model/Config.h"
-#include "platform/data/local/dataservice/tools/copy/Command.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
-
-namespace ostrel::platform::data::local::dataservice::tools::copy {
-class CopyCommand;
-}
+#include "platform/data/local/dataservice/tools/copy/impl/CopyStep.h"
 
 // The configuration steps of a copy: the source catalog's description, layers and index definitions stored in the
 // local catalog file, and the copy-state section that remembers which configuration version was stored.
@@ -32,13 +24,10 @@ namespace ostrel::platform::data::local::dataservice::tools::copy::impl {
 struct CopyConfigurationConfig {
     std::int64_t configurationVersion = 0;
     std::set<std::string> subsetsFingerprints;
+    static constexpr const char* sectionKey = CopyStateKeys::Configuration;
     bool operator==(const CopyConfigurationConfig&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(CopyConfigurationConfig, (), (configurationVersion, subsetsFingerprints))
-
-// The stored section, nothing when absent; a stored text that is no such record fails with the reader's error.
-std::optional<CopyConfigurationConfig> readCopyConfigurationConfig(db::CatalogDatabase& database);
-void writeCopyConfigurationConfig(db::CatalogDatabase& database, const CopyConfigurationConfig& config);
 
 // Maps the data client's catalog model to the local store's and writes it.
 class StoreConfigHelper {
@@ -70,26 +59,20 @@ private:
 };
 
 // `create`: stores the configuration without a previous record, then the schema bundles when asked for.
-class ConfigurationInit : public Command {
+class ConfigurationInit : public CopyStep {
 public:
-    explicit ConfigurationInit(CopyCommand& context) : context_(context) {}
+    using CopyStep::CopyStep;
     void execute() override;
-
-private:
-    CopyCommand& context_;
 };
 
 // `update`: stores the configuration again when the source version moved, when the source is a local catalog, or
 // when its subsets fingerprint is new ("Catalog configuration is up to date" otherwise); then the schema bundles
 // when asked for. A file without the `configuration` section fails with std::invalid_argument
 // "Database <path> is not initialized.".
-class ConfigurationPull : public Command {
+class ConfigurationPull : public CopyStep {
 public:
-    explicit ConfigurationPull(CopyCommand& context) : context_(context) {}
+    using CopyStep::CopyStep;
     void execute() override;
-
-private:
-    CopyCommand& context_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy::impl

@@ -30,8 +30,7 @@ LayerTexts readTexts(const json::value& value, const char* field) {
     if (!value.is_array()) throw base::json::JsonRecordException(field, "expected an array");
     LayerTexts texts;
     for (const auto& element : value.as_array()) {
-        if (!element.is_string())
-            throw base::json::JsonRecordException(field, "expected an array of strings");
+        if (!element.is_string()) throw base::json::JsonRecordException(field, "expected an array of strings");
         texts.insert(std::string(element.as_string()));
     }
     return texts;
@@ -114,16 +113,12 @@ bool CopyStateInit::canSoftResetExistingDatabase(db::CatalogDatabase& database) 
 
 // --- StreamInit ---
 
-std::optional<CopyStreamConfig> readCopyStreamConfig(db::CatalogDatabase& database) {
-    return db::customproperties::CustomPropertiesApi(database).getObject<CopyStreamConfig>(CopyStateKeys::Stream);
-}
-
 void StreamInit::execute() {
     auto database = command_.catalogDatabase();
-    if (readCopyStreamConfig(*database)) return;
+    if (readSection<CopyStreamConfig>(*database)) return;
     const CopyStreamConfig config{"local-data-tools-copy-stream-" + command_.zri().toString() + "-" +
                                   base::crypto::randomUuid()};
-    db::customproperties::CustomPropertiesApi(*database).putRecord(CopyStateKeys::Stream, config);
+    writeSection(*database, config);
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy::impl

@@ -16,7 +16,6 @@
 #include "platform/data/client/facade/QueryApi.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
 #include "platform/data/local/dataservice/tools/copy/impl/AsyncStages.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
@@ -58,14 +57,6 @@ void raise(std::atomic<std::int64_t>& maximum, std::int64_t value) {
 std::int64_t CopyIndexConfig::lastTimeOf(const std::string& layer) const {
     const auto found = lastTimes.find(layer);
     return found == lastTimes.end() ? lastTime : found->second;
-}
-
-std::optional<CopyIndexConfig> readCopyIndexConfig(db::CatalogDatabase& database) {
-    return db::customproperties::CustomPropertiesApi(database).getObject<CopyIndexConfig>(CopyStateKeys::Index);
-}
-
-void writeCopyIndexConfig(db::CatalogDatabase& database, const CopyIndexConfig& config) {
-    db::customproperties::CustomPropertiesApi(database).putRecord(CopyStateKeys::Index, config);
 }
 
 std::string RichIndexPartition::text() const {
@@ -139,21 +130,20 @@ db::index::IndexApi::Partition RichIndexPartition::toLocal(const db::index::Inde
         for (const auto& [key, value] : *partition_.metadata) object[key] = value;
         metadata = base::json::writeCompact(object);
     }
-    return db::index::IndexApi::Partition(partition_.dataHandle, partition_.dataSize, partition_.checksum,
-                                          partition_.crc, std::move(metadata),
-                                          LocalIndex::Instant(std::chrono::milliseconds(*partition_.timestamp)),
-                                          std::move(fields));
+    return db::index::IndexApi::Partition(
+        partition_.dataHandle, partition_.dataSize, partition_.checksum, partition_.crc, std::move(metadata),
+        LocalIndex::Instant(std::chrono::milliseconds(*partition_.timestamp)), std::move(fields));
 }
 
 void IndexInit::execute() {
-    auto& database = *context_.catalogDatabase();
-    if (readCopyIndexConfig(database)) return;
-    writeCopyIndexConfig(database, CopyIndexConfig{context_.sinceTime(), context_.sinceTime(), {}});
+    auto& database = *command_.catalogDatabase();
+    if (readSection<CopyIndexConfig>(database)) return;
+    writeSection(database, CopyIndexConfig{command_.sinceTime(), command_.sinceTime(), {}});
 }
 
 CanUse IndexInit::canUseExistingDatabase(db::CatalogDatabase& database) {
-    const auto stored = readCopyIndexConfig(database);
-    if (!stored || stored->sinceTime == context_.sinceTime()) return CanUse::Yes();
+    const auto stored = readSection<CopyIndexConfig>(database);
+    if (!stored || stored->sinceTime == command_.sinceTime()) return CanUse::Yes();
     return CanUse::No("different sinceTime");
 }
 
@@ -172,17 +162,17 @@ std::string IndexPull::localDateTimeText(std::int64_t millis) {
 }
 
 void IndexPull::execute() {
-    auto& database = *context_.catalogDatabase();
-    const auto stored = readCopyIndexConfig(database);
-    if (!stored) throw std::invalid_argument("Database file " + context_.path() + " has not been initialized.");
+    auto& database = *command_.catalogDatabase();
+    const auto stored = readSection<CopyIndexConfig>(database);
+    if (!stored) throw std::invalid_argument("Database file " + command_.path() + " has not been initialized.");
 
-    const auto& configuration = context_.catalogConfiguration();
+    const auto& configuration = command_.catalogConfiguration();
     std::vector<cm::Layer> indexLayers;
     for (const auto& layer : configuration.layers) {
         if (layer.layerType.isIndex()) indexLayers.push_back(layer);
     }
     if (indexLayers.empty()) return;
-    const auto excluded = context_.getExcludedLayers(indexLayers);
+    const auto excluded = command_.getExcludedLayers(indexLayers);
 
     db::index::IndexApi indexes(database);
     db::blob::BlobApi blobs(database);
@@ -198,7 +188,7 @@ void IndexPull::execute() {
         const auto bound = stored->lastTimeOf(id);
         earliest = earliest ? std::min(*earliest, bound) : bound;
     }
-    context_.console().info("Syncing index changes since " + localDateTimeText(earliest.value_or(stored->lastTime)));
+    command_.console().info("Syncing index changes since " + localDateTimeText(earliest.value_or(stored->lastTime)));
 
     auto state = *stored;
     // Layers that left the source lose their entries.
@@ -208,18 +198,18 @@ void IndexPull::execute() {
     }
     state.lastTimes = std::move(kept);
 
-    const auto& filters = context_.expandedFilters();
-    auto queryApi = context_.queryApi();
-    auto readEngine = context_.readEngine();
-    auto& executor = context_.executionContext();
+    const auto& filters = command_.expandedFilters();
+    auto queryApi = command_.queryApi();
+    auto readEngine = command_.readEngine();
+    auto& executor = command_.executionContext();
     const GroupedWeighted<Downloaded> grouping(
-        context_.publishBatchSize(), context_.publishBatchSizeBytes(),
+        command_.publishBatchSize(), command_.publishBatchSizeBytes(),
         [](const Downloaded& downloaded) { return static_cast<std::int64_t>(downloaded.second.size()); });
 
     for (const auto& id : ids) {
         const auto label = layerLabel(id, width);
         if (excluded.contains(id)) {
-            context_.console().info(utils::AnsiColorString(label + " skipped").yellow().bold());
+            command_.console().info(utils::AnsiColorString(label + " skipped").yellow().bold());
             continue;
         }
         const auto found = definitions.find(id);
@@ -241,51 +231,53 @@ void IndexPull::execute() {
         for (const auto& row : indexes.performQuery(id, timeQuery)) present.insert(row.id());
 
         std::atomic<std::int64_t> newest{bound};
-        context_.withProgressBar(utils::AnsiColorString(label).bold(), std::nullopt, [&](const std::function<void()>& step) {
-            std::shared_ptr<client::facade::IndexPartitionSource> partitions =
-                queryApi->queryIndex(id, query).get(CopyCommand::SourceAnswerTimeout);
-            auto missing = elementSource<IndexPartition>([partitions, &present]() -> std::optional<IndexPartition> {
-                while (auto partition = partitions->next()) {
-                    if (!present.contains(partition->dataHandle)) return partition;
-                }
-                return std::nullopt;
+        command_.withProgressBar(
+            utils::AnsiColorString(label).bold(), std::nullopt, [&](const std::function<void()>& step) {
+                std::shared_ptr<client::facade::IndexPartitionSource> partitions =
+                    queryApi->queryIndex(id, query).get(CopyCommand::SourceAnswerTimeout);
+                auto missing = elementSource<IndexPartition>([partitions, &present]() -> std::optional<IndexPartition> {
+                    while (auto partition = partitions->next()) {
+                        if (!present.contains(partition->dataHandle)) return partition;
+                    }
+                    return std::nullopt;
+                });
+                auto downloads = mapAsyncUnordered<IndexPartition, Downloaded>(
+                    std::move(missing), static_cast<std::size_t>(std::max(1, command_.parallelDownloads())),
+                    [readEngine, &step](IndexPartition partition) {
+                        auto payload = readEngine->getDataAsBytes(client::converters::StoredPartition(partition),
+                                                                  cm::ByteRange::all());
+                        return payload.map(
+                            [partition = std::move(partition), &step](const client::engine::Bytes& bytes) {
+                                step();
+                                return Downloaded{partition, bytes};
+                            });
+                    });
+                auto groups = grouping.apply(std::move(downloads));
+                auto stores = mapAsyncUnordered<std::vector<Downloaded>, base::runtime::Unit>(
+                    std::move(groups), 2, [&](std::vector<Downloaded> group) {
+                        auto shared = std::make_shared<std::vector<Downloaded>>(std::move(group));
+                        return base::runtime::async(executor, [&, shared] {
+                            std::vector<db::index::IndexApi::Partition> rows;
+                            std::vector<db::blob::BlobTriple> payloads;
+                            std::int64_t groupNewest = INT64_MIN;
+                            for (auto& [partition, bytes] : *shared) {
+                                const RichIndexPartition rich(partition);
+                                rows.push_back(rich.toLocal(layerDefinitions));
+                                groupNewest = std::max(groupNewest, *partition.timestamp);
+                                payloads.emplace_back(partition.layer, partition.dataHandle, bytes);
+                            }
+                            blobs.put(payloads);
+                            indexes.performUpdate(id, rows, {}, false);
+                            // Raised only once the group is stored, so the bound never passes unstored partitions.
+                            raise(newest, groupNewest);
+                            return base::runtime::Unit{};
+                        });
+                    });
+                runForeach(*stores, [](base::runtime::Unit) {});
             });
-            auto downloads = mapAsyncUnordered<IndexPartition, Downloaded>(
-                std::move(missing), static_cast<std::size_t>(std::max(1, context_.parallelDownloads())),
-                [readEngine, &step](IndexPartition partition) {
-                    auto payload = readEngine->getDataAsBytes(client::converters::StoredPartition(partition),
-                                                              cm::ByteRange::all());
-                    return payload.map([partition = std::move(partition), &step](const client::engine::Bytes& bytes) {
-                        step();
-                        return Downloaded{partition, bytes};
-                    });
-                });
-            auto groups = grouping.apply(std::move(downloads));
-            auto stores = mapAsyncUnordered<std::vector<Downloaded>, base::runtime::Unit>(
-                std::move(groups), 2, [&](std::vector<Downloaded> group) {
-                    auto shared = std::make_shared<std::vector<Downloaded>>(std::move(group));
-                    return base::runtime::async(executor, [&, shared] {
-                        std::vector<db::index::IndexApi::Partition> rows;
-                        std::vector<db::blob::BlobTriple> payloads;
-                        std::int64_t groupNewest = INT64_MIN;
-                        for (auto& [partition, bytes] : *shared) {
-                            const RichIndexPartition rich(partition);
-                            rows.push_back(rich.toLocal(layerDefinitions));
-                            groupNewest = std::max(groupNewest, *partition.timestamp);
-                            payloads.emplace_back(partition.layer, partition.dataHandle, bytes);
-                        }
-                        blobs.put(payloads);
-                        indexes.performUpdate(id, rows, {}, false);
-                        // Raised only once the group is stored, so the bound never passes unstored partitions.
-                        raise(newest, groupNewest);
-                        return base::runtime::Unit{};
-                    });
-                });
-            runForeach(*stores, [](base::runtime::Unit) {});
-        });
         state.lastTimes[id] = newest.load();
         // Each layer's bound is written as soon as the layer is complete: a later failure keeps it.
-        writeCopyIndexConfig(database, state);
+        writeSection(database, state);
     }
 }
 

@@ -9,15 +9,7 @@
 #include "platform/data/client/facade/IndexPartition.h"
 #include "platform/data/local/dataservice/db/index/IndexApi.h"
 #include "platform/data/local/dataservice/tools/copy/CheckExistingDatabase.h"
-#include "platform/data/local/dataservice/tools/copy/Command.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
-
-namespace ostrel::platform::data::local::dataservice::tools::copy {
-class CopyCommand;
-}
+#include "platform/data/local/dataservice/tools/copy/impl/CopyStep.h"
 
 // The index steps of a copy: the partitions of the source's index layers (payload blob and index row each), copied
 // incrementally by timestamp.
@@ -31,15 +23,13 @@ struct CopyIndexConfig {
     std::int64_t sinceTime = 0;
     std::int64_t lastTime = 0;
     std::map<std::string, std::int64_t> lastTimes;
+    static constexpr const char* sectionKey = CopyStateKeys::Index;
     bool operator==(const CopyIndexConfig&) const = default;
 
     // The lower bound of the next query of `layer`.
     std::int64_t lastTimeOf(const std::string& layer) const;
 };
 BOOST_DESCRIBE_STRUCT(CopyIndexConfig, (), (sinceTime, lastTime, lastTimes))
-
-std::optional<CopyIndexConfig> readCopyIndexConfig(db::CatalogDatabase& database);
-void writeCopyIndexConfig(db::CatalogDatabase& database, const CopyIndexConfig& config);
 
 // Typed access to the index fields of one source partition; every failure is a std::runtime_error naming the
 // partition and the field.
@@ -67,36 +57,30 @@ private:
 };
 
 // The create step that records the start of the index copy and judges an existing file by its since-time.
-class IndexInit : public Command, public CheckExistingDatabase {
+class IndexInit : public CopyStep, public CheckExistingDatabase {
 public:
-    explicit IndexInit(CopyCommand& context) : context_(context) {}
+    using CopyStep::CopyStep;
     // Stores {sinceTime, lastTime = sinceTime} unless a section is stored.
     void execute() override;
     // `Yes` without a stored section or with the same since-time, else No("different sinceTime").
     CanUse canUseExistingDatabase(db::CatalogDatabase& database) override;
     bool canSoftResetExistingDatabase(db::CatalogDatabase&) override { return true; }
-
-private:
-    CopyCommand& context_;
 };
 
 // The pull step of both commands: per index layer, the partitions at or after that layer's bound that the local
 // file lacks are downloaded (128 at once), grouped (GroupedWeighted) and stored (two groups at once, blobs then
 // rows); the layer's bound moves to the newest timestamp it stored, written after the layer completed. A file
 // without the `index` section fails with std::invalid_argument "Database file <path> has not been initialized.".
-class IndexPull : public Command {
+class IndexPull : public CopyStep {
 public:
     static constexpr const char* loggerName = "com.ostrel.platform.data.local.dataservice.tools.copy.impl.IndexPull";
 
-    explicit IndexPull(CopyCommand& context) : context_(context) {}
+    using CopyStep::CopyStep;
     void execute() override;
 
     // "year-month-day hours:minutes:seconds.fraction" in the local time zone, the fraction the milliseconds
     // without trailing zeros (one 0 when there are none): 1970-01-01 00:00:00.0 for 0 at UTC.
     static std::string localDateTimeText(std::int64_t millis);
-
-private:
-    CopyCommand& context_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy::impl

@@ -12,7 +12,6 @@
 #include "base/text/EnumText.h"
 #include "platform/data/client/engine/ReadEngine.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
-#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
@@ -50,8 +49,8 @@ private:
 
 }  // namespace
 
-void ObjectstorePull::copyObject(client::engine::ReadEngine& readEngine, BlobByKeyApi& byKey,
-                                 const std::string& layer, const cm::ObjectStoreListItem& entry) {
+void ObjectstorePull::copyObject(client::engine::ReadEngine& readEngine, BlobByKeyApi& byKey, const std::string& layer,
+                                 const cm::ObjectStoreListItem& entry) {
     const auto& key = entry.name;
     const auto metadata = readEngine.getObjectMetadata(layer, key).get();
     const std::string contentType = metadata.contentType.value_or("application/octet-stream");
@@ -86,34 +85,25 @@ void ObjectstorePull::copyObject(client::engine::ReadEngine& readEngine, BlobByK
     byKey.put(layer, key, bytes, contentType, contentEncoding, lastModified);
 }
 
-std::optional<CopyObjectstoreConfig> readCopyObjectstoreConfig(db::CatalogDatabase& database) {
-    return db::customproperties::CustomPropertiesApi(database).getObject<CopyObjectstoreConfig>(
-        CopyStateKeys::Objectstore);
-}
-
-void writeCopyObjectstoreConfig(db::CatalogDatabase& database, const CopyObjectstoreConfig& config) {
-    db::customproperties::CustomPropertiesApi(database).putRecord(CopyStateKeys::Objectstore, config);
-}
-
 void ObjectstoreInit::execute() {
-    auto& database = *context_.catalogDatabase();
-    if (readCopyObjectstoreConfig(database)) return;
-    writeCopyObjectstoreConfig(database, CopyObjectstoreConfig{});
+    auto& database = *command_.catalogDatabase();
+    if (readSection<CopyObjectstoreConfig>(database)) return;
+    writeSection(database, CopyObjectstoreConfig{});
 }
 
 void ObjectstorePull::execute() {
-    auto& database = *context_.catalogDatabase();
-    const auto stored = readCopyObjectstoreConfig(database);
-    if (!stored) throw std::invalid_argument("Database file " + context_.path() + " has not been initialized.");
+    auto& database = *command_.catalogDatabase();
+    const auto stored = readSection<CopyObjectstoreConfig>(database);
+    if (!stored) throw std::invalid_argument("Database file " + command_.path() + " has not been initialized.");
 
     std::vector<cm::Layer> layers;
-    for (const auto& layer : context_.catalogConfiguration().layers) {
+    for (const auto& layer : command_.catalogConfiguration().layers) {
         if (layer.layerType.isObjectstore()) layers.push_back(layer);
     }
     if (layers.empty()) return;
-    const auto excluded = context_.getExcludedLayers(layers);
+    const auto excluded = command_.getExcludedLayers(layers);
 
-    auto& console = context_.console();
+    auto& console = command_.console();
     console.info("Syncing objectstore changes");
     std::vector<std::string> ids;
     for (const auto& layer : layers) ids.push_back(layer.id);
@@ -121,9 +111,9 @@ void ObjectstorePull::execute() {
 
     db::objectstore::BlobByIdApi byId(database);
     BlobByKeyApi byKey(database, byId);
-    auto readEngine = context_.readEngine();
-    const auto& filters = context_.expandedFilters();
-    const auto parallelism = static_cast<std::size_t>(std::max(1, context_.parallelDownloads()));
+    auto readEngine = command_.readEngine();
+    const auto& filters = command_.expandedFilters();
+    const auto parallelism = static_cast<std::size_t>(std::max(1, command_.parallelDownloads()));
 
     CopyObjectstoreConfig next;
     for (const auto& id : ids) {
@@ -134,7 +124,8 @@ void ObjectstorePull::execute() {
             continue;
         }
         std::shared_ptr<const PartitionFilter> filter;
-        if (const auto found = filters.find(id); found != filters.end()) filter = found->second.sharedAs<PartitionFilter>();
+        if (const auto found = filters.find(id); found != filters.end())
+            filter = found->second.sharedAs<PartitionFilter>();
         std::optional<Instant> storedWatermark;
         if (const auto found = stored->latestLastModifiedEpochMillis.find(id);
             found != stored->latestLastModifiedEpochMillis.end()) {
@@ -142,59 +133,59 @@ void ObjectstorePull::execute() {
         }
         Instant watermark = storedWatermark.value_or(fromMillis(0));
 
-        context_.withProgressBar(utils::AnsiColorString(label).bold(), std::nullopt,
-                                 [&](const std::function<void()>& step) {
-            // The whole source listing (filtered), waited for at most the source answer time.
-            auto listing = readEngine->listObjects(id, std::nullopt, true, std::nullopt);
-            auto entries = base::runtime::async(context_.runtime().blockingIo(), [listing, filter] {
-                               std::vector<cm::ObjectStoreListItem> kept;
-                               while (auto entry = listing->next()) {
-                                   if (entry->keyType != cm::ObjectStoreKeyType::Object) continue;
-                                   if (filter && !filter->includes(entry->name)) continue;
-                                   kept.push_back(std::move(*entry));
-                               }
-                               return kept;
-                           }).get(CopyCommand::SourceAnswerTimeout);
+        command_.withProgressBar(
+            utils::AnsiColorString(label).bold(), std::nullopt, [&](const std::function<void()>& step) {
+                // The whole source listing (filtered), waited for at most the source answer time.
+                auto listing = readEngine->listObjects(id, std::nullopt, true, std::nullopt);
+                auto entries = base::runtime::async(command_.runtime().blockingIo(), [listing, filter] {
+                                   std::vector<cm::ObjectStoreListItem> kept;
+                                   while (auto entry = listing->next()) {
+                                       if (entry->keyType != cm::ObjectStoreKeyType::Object) continue;
+                                       if (filter && !filter->includes(entry->name)) continue;
+                                       kept.push_back(std::move(*entry));
+                                   }
+                                   return kept;
+                               }).get(CopyCommand::SourceAnswerTimeout);
 
-            std::set<std::string> sourceKeys;
-            for (const auto& entry : entries) sourceKeys.insert(entry.name);
-            for (const auto& meta : byKey.list(id, "", true, std::nullopt, std::nullopt).first) {
-                const auto& key = db::model::ObjectMetadata::key(meta);
-                if (!sourceKeys.contains(key)) byKey.remove(id, key);
-            }
-
-            std::size_t index = 0;
-            auto selected = elementSource<cm::ObjectStoreListItem>([&]() -> std::optional<cm::ObjectStoreListItem> {
-                while (index < entries.size()) {
-                    const auto& entry = entries[index++];
-                    if (storedWatermark) {
-                        if (entry.lastModified) {
-                            const auto modified = entry.lastModified->instant;
-                            if (modified < *storedWatermark) continue;
-                            if (modified == *storedWatermark && byKey.getOptionMetadata(id, entry.name)) continue;
-                        }
-                    }
-                    if (entry.lastModified && entry.lastModified->instant > watermark) {
-                        watermark = entry.lastModified->instant;
-                    }
-                    return entry;
+                std::set<std::string> sourceKeys;
+                for (const auto& entry : entries) sourceKeys.insert(entry.name);
+                for (const auto& meta : byKey.list(id, "", true, std::nullopt, std::nullopt).first) {
+                    const auto& key = db::model::ObjectMetadata::key(meta);
+                    if (!sourceKeys.contains(key)) byKey.remove(id, key);
                 }
-                return std::nullopt;
-            });
-            // Object copies block on the source's answers: a pool of their own, never the client's threads.
-            base::runtime::ThreadPool copies("objectstore-copy", parallelism);
-            auto copied = mapAsyncUnordered<cm::ObjectStoreListItem, base::runtime::Unit>(
-                std::move(selected), parallelism, [&](cm::ObjectStoreListItem entry) {
-                    return base::runtime::async(copies, [&, entry = std::move(entry)] {
-                        copyObject(*readEngine, byKey, id, entry);
-                        return base::runtime::Unit{};
-                    });
+
+                std::size_t index = 0;
+                auto selected = elementSource<cm::ObjectStoreListItem>([&]() -> std::optional<cm::ObjectStoreListItem> {
+                    while (index < entries.size()) {
+                        const auto& entry = entries[index++];
+                        if (storedWatermark) {
+                            if (entry.lastModified) {
+                                const auto modified = entry.lastModified->instant;
+                                if (modified < *storedWatermark) continue;
+                                if (modified == *storedWatermark && byKey.getOptionMetadata(id, entry.name)) continue;
+                            }
+                        }
+                        if (entry.lastModified && entry.lastModified->instant > watermark) {
+                            watermark = entry.lastModified->instant;
+                        }
+                        return entry;
+                    }
+                    return std::nullopt;
                 });
-            runForeach(*copied, [&](base::runtime::Unit) { step(); });
-        });
+                // Object copies block on the source's answers: a pool of their own, never the client's threads.
+                base::runtime::ThreadPool copies("objectstore-copy", parallelism);
+                auto copied = mapAsyncUnordered<cm::ObjectStoreListItem, base::runtime::Unit>(
+                    std::move(selected), parallelism, [&](cm::ObjectStoreListItem entry) {
+                        return base::runtime::async(copies, [&, entry = std::move(entry)] {
+                            copyObject(*readEngine, byKey, id, entry);
+                            return base::runtime::Unit{};
+                        });
+                    });
+                runForeach(*copied, [&](base::runtime::Unit) { step(); });
+            });
         next.latestLastModifiedEpochMillis[id] = toMillis(watermark);
     }
-    writeCopyObjectstoreConfig(database, next);
+    writeSection(database, next);
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy::impl

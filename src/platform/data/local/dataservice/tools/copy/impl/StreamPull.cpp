@@ -332,7 +332,7 @@ private:
 }  // namespace
 
 StreamPull::StreamPull(CopyCommand& command, std::shared_ptr<base::runtime::Clock> clock)
-    : command_(command), clock_(clock ? std::move(clock) : base::runtime::Clock::system()) {}
+    : CopyStep(command), clock_(clock ? std::move(clock) : base::runtime::Clock::system()) {}
 
 std::pair<std::shared_ptr<StreamPartitionSource>, std::shared_ptr<SubscriptionControl>> StreamPull::sourcePartitions(
     QueryApi& queryApi, const std::string& layerId, const std::string& groupName) {
@@ -347,7 +347,7 @@ std::pair<std::shared_ptr<StreamPartitionSource>, std::shared_ptr<SubscriptionCo
 
 void StreamPull::execute() {
     auto database = command_.catalogDatabase();
-    const auto stream = readCopyStreamConfig(*database);
+    const auto stream = readSection<CopyStreamConfig>(*database);
     if (!stream) throw std::invalid_argument("Database file " + command_.path() + " has not been initialized.");
 
     const auto layers = layersOfType(command_.catalogConfiguration(), &model::LayerType::isStream);

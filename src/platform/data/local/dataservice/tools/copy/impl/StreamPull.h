@@ -9,8 +9,8 @@
 #include <utility>
 
 #include "base/runtime/Clock.h"
-#include "platform/data/local/dataservice/tools/copy/Command.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
+#include "platform/data/local/dataservice/tools/copy/impl/CopyStep.h"
 
 namespace ostrel::platform::data::client::facade {
 class QueryApi;
@@ -31,7 +31,7 @@ namespace ostrel::platform::data::local::dataservice::tools::copy::impl {
 // by then are stored and committed as a last batch; messages still downloading are left unacknowledged, and the next
 // pull receives them again. Payloads stored as blobs for messages that end up with no stored row (a failed batch, a
 // message past the limit) are removed again.
-class StreamPull : public Command {
+class StreamPull : public CopyStep {
 public:
     static constexpr std::size_t DownloadsInFlight = 4;
     static constexpr std::size_t InlinePayloadLimit = 1048576;  // longer payloads become blobs
@@ -50,7 +50,6 @@ public:
     sourcePartitions(client::facade::QueryApi& queryApi, const std::string& layerId, const std::string& groupName);
 
 private:
-    CopyCommand& command_;
     std::shared_ptr<base::runtime::Clock> clock_;
 };
 

@@ -11,7 +11,6 @@
 #include "platform/data/client/service/metadata/MetadataService.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/tools/copy/impl/AsyncStages.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
@@ -39,14 +38,6 @@ std::string optionText(const std::optional<std::int64_t>& value) {
 
 }  // namespace
 
-std::optional<CopyVersionedConfig> readCopyVersionedConfig(db::CatalogDatabase& database) {
-    return db::customproperties::CustomPropertiesApi(database).getObject<CopyVersionedConfig>(CopyStateKeys::Versioned);
-}
-
-void writeCopyVersionedConfig(db::CatalogDatabase& database, const CopyVersionedConfig& config) {
-    db::customproperties::CustomPropertiesApi(database).putRecord(CopyStateKeys::Versioned, config);
-}
-
 std::optional<CopyVersionedConfig> reconcileVersionedState(const CopyVersionedConfig& stored,
                                                            std::optional<std::int64_t> highest) {
     if (highest == stored.lastVersion) return stored;
@@ -63,7 +54,7 @@ CopyVersionedConfig checkVersionedState(db::CatalogDatabase& database, const Cop
                                    " but " + optionText(highest) +
                                    " found.\nThis may happen if a versioned publication is performed without using "
                                    "the copy command.");
-    if (*state != stored) writeCopyVersionedConfig(database, *state);
+    if (*state != stored) writeSection(database, *state);
     return *state;
 }
 
@@ -71,7 +62,7 @@ CopyVersionedConfig checkVersionedState(db::CatalogDatabase& database, const Cop
 
 void VersionedInit::execute() {
     auto database = command_.catalogDatabase();
-    if (readCopyVersionedConfig(*database)) return;
+    if (readSection<CopyVersionedConfig>(*database)) return;
     auto queryApi = command_.queryApi();
     const auto requested = command_.minimumVersion();
     if (requested) {
@@ -87,11 +78,11 @@ void VersionedInit::execute() {
     }
     const std::int64_t minimumVersion =
         requested ? *requested : awaitSourceAnswer(queryApi->getLatestVersion(std::nullopt)).value_or(0);
-    writeCopyVersionedConfig(*database, CopyVersionedConfig{minimumVersion, std::nullopt});
+    writeSection(*database, CopyVersionedConfig{minimumVersion, std::nullopt});
 }
 
 CanUse VersionedInit::canUseExistingDatabase(db::CatalogDatabase& database) {
-    const auto stored = readCopyVersionedConfig(database);
+    const auto stored = readSection<CopyVersionedConfig>(database);
     if (!stored) {
         if (!db::metadata::MetadataApi(database).latestVersion()) return CanUse::Yes();
         return CanUse::No("database is not initialized for copy");
@@ -105,7 +96,7 @@ CanUse VersionedInit::canUseExistingDatabase(db::CatalogDatabase& database) {
 
 void VersionedPull::execute() {
     auto database = command_.catalogDatabase();
-    const auto stored = readCopyVersionedConfig(*database);
+    const auto stored = readSection<CopyVersionedConfig>(*database);
     if (!stored) throw std::invalid_argument("Database file " + command_.path() + " has not been initialized.");
     auto state = checkVersionedState(*database, *stored);
 
@@ -167,7 +158,7 @@ void VersionedPull::execute() {
             throw;
         }
         state.lastVersion = version;
-        writeCopyVersionedConfig(*database, state);
+        writeSection(*database, state);
         console.info(utils::AnsiColorString("Completed sync up to version " + std::to_string(version)).green().bold());
         previous = version;
     }

@@ -10,8 +10,8 @@
 
 #include "platform/data/client/model/VersionInfo.h"
 #include "platform/data/local/dataservice/tools/copy/CheckExistingDatabase.h"
-#include "platform/data/local/dataservice/tools/copy/Command.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
+#include "platform/data/local/dataservice/tools/copy/impl/CopyStep.h"
 #include "platform/data/local/dataservice/tools/copy/impl/MetadataPublicationUtils.h"
 
 namespace ostrel::platform::data::client::facade {
@@ -27,13 +27,10 @@ namespace ostrel::platform::data::local::dataservice::tools::copy::impl {
 struct CopyVersionedConfig {
     std::int64_t minimumVersion = 0;
     std::optional<std::int64_t> lastVersion;
+    static constexpr const char* sectionKey = CopyStateKeys::Versioned;
     bool operator==(const CopyVersionedConfig&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(CopyVersionedConfig, (), (minimumVersion, lastVersion))
-
-// The stored section, nothing when absent; a stored text that is no such record fails with the reader's failure.
-std::optional<CopyVersionedConfig> readCopyVersionedConfig(db::CatalogDatabase& database);
-void writeCopyVersionedConfig(db::CatalogDatabase& database, const CopyVersionedConfig& config);
 
 // The stored state checked against the file's highest version. Equal: the state as stored. The file exactly one
 // version ahead of the state (the version the copy takes next: lastVersion + 1, or minimumVersion before the first):
@@ -48,25 +45,22 @@ std::optional<CopyVersionedConfig> reconcileVersionedState(const CopyVersionedCo
                                                            std::optional<std::int64_t> highest);
 
 // Fixes the copy's minimum version and stores the versioned section on a file that has none.
-class VersionedInit : public Command, public CheckExistingDatabase {
+class VersionedInit : public CopyStep, public CheckExistingDatabase {
 public:
-    explicit VersionedInit(CopyCommand& command) : command_(command) {}
+    using CopyStep::CopyStep;
     void execute() override;
     // No section: `Yes` when the file holds no version, else No("database is not initialized for copy"); with one,
     // `Yes` unless a requested minimum version differs from the stored one (No("different minimumVersion")).
     CanUse canUseExistingDatabase(db::CatalogDatabase& database) override;
     bool canSoftResetExistingDatabase(db::CatalogDatabase&) override { return true; }
-
-private:
-    CopyCommand& command_;
 };
 
 // Copies the source versions the file lacks, one local publication per version, and records each in the state.
-class VersionedPull : public Command {
+class VersionedPull : public CopyStep {
 public:
     using LayerVersionMap = std::map<std::string, std::int64_t>;
 
-    explicit VersionedPull(CopyCommand& command) : command_(command) {}
+    using CopyStep::CopyStep;
     void execute() override;
 
     // The changes of layer `layerId` in `version` (previous: the version copied before, absent at the copy's first
@@ -100,8 +94,6 @@ private:
     ElementSourcePtr<ReferencePartition> getPartitionsById(client::facade::QueryApi& queryApi,
                                                            std::optional<std::int64_t> previous, std::int64_t version,
                                                            const std::string& layerId, const PartitionIds& ids);
-
-    CopyCommand& command_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy::impl

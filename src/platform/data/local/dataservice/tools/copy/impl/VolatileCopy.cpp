@@ -10,7 +10,6 @@
 #include "platform/data/client/facade/QueryApi.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
-#include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/tools/copy/impl/AsyncStages.h"
 #include "platform/data/local/dataservice/tools/copy/impl/CopyState.h"
@@ -29,14 +28,6 @@ constexpr std::size_t VolatileIdsPerQuery = 100;
 constexpr std::size_t VolatileQueriesInFlight = 16;
 
 }  // namespace
-
-std::optional<CopyVolatileConfig> readCopyVolatileConfig(db::CatalogDatabase& database) {
-    return db::customproperties::CustomPropertiesApi(database).getObject<CopyVolatileConfig>(CopyStateKeys::Volatile);
-}
-
-void writeCopyVolatileConfig(db::CatalogDatabase& database, const CopyVolatileConfig& config) {
-    db::customproperties::CustomPropertiesApi(database).putRecord(CopyStateKeys::Volatile, config);
-}
 
 bool isNotFound(const std::exception_ptr& failure) {
     auto current = failure;
@@ -60,14 +51,14 @@ bool isNotFound(const std::exception_ptr& failure) {
 
 void VolatileInit::execute() {
     auto database = command_.catalogDatabase();
-    if (!readCopyVolatileConfig(*database)) writeCopyVolatileConfig(*database, CopyVolatileConfig{0});
+    if (!readSection<CopyVolatileConfig>(*database)) writeSection(*database, CopyVolatileConfig{0});
 }
 
 // --- VolatilePull ---
 
 void VolatilePull::execute() {
     auto database = command_.catalogDatabase();
-    const auto stored = readCopyVolatileConfig(*database);
+    const auto stored = readSection<CopyVolatileConfig>(*database);
     if (!stored) throw std::invalid_argument("Database file " + command_.path() + " has not been initialized.");
     const auto layers = layersOfType(command_.catalogConfiguration(), &model::LayerType::isVolatile);
     if (layers.empty()) return;
@@ -93,7 +84,7 @@ void VolatilePull::execute() {
                          .yellow()
                          .bold());
     }
-    writeCopyVolatileConfig(*database, CopyVolatileConfig{start.time_since_epoch().count()});
+    writeSection(*database, CopyVolatileConfig{start.time_since_epoch().count()});
 }
 
 Changes VolatilePull::sourcePartitions(QueryApi& queryApi, std::int64_t since, const Filters& filters,

@@ -11,8 +11,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/data/local/dataservice/tools/copy/Command.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
+#include "platform/data/local/dataservice/tools/copy/impl/CopyStep.h"
 #include "platform/data/local/dataservice/tools/copy/impl/MetadataPublicationUtils.h"
 
 namespace ostrel::platform::data::client::facade {
@@ -26,33 +26,28 @@ namespace ostrel::platform::data::local::dataservice::tools::copy::impl {
 // epoch; 0 before the first). JSON {"updateTime":T}.
 struct CopyVolatileConfig {
     std::int64_t updateTime = 0;
+    static constexpr const char* sectionKey = CopyStateKeys::Volatile;
     bool operator==(const CopyVolatileConfig&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(CopyVolatileConfig, (), (updateTime))
-
-std::optional<CopyVolatileConfig> readCopyVolatileConfig(db::CatalogDatabase& database);
-void writeCopyVolatileConfig(db::CatalogDatabase& database, const CopyVolatileConfig& config);
 
 // Whether a failure is the source's answer that the payload is gone (not found), looking through its causes.
 bool isNotFound(const std::exception_ptr& failure);
 
 // Stores {"updateTime":0} on a file that has no volatile section.
-class VolatileInit : public Command {
+class VolatileInit : public CopyStep {
 public:
-    explicit VolatileInit(CopyCommand& command) : command_(command) {}
+    using CopyStep::CopyStep;
     void execute() override;
-
-private:
-    CopyCommand& command_;
 };
 
 // Copies the volatile partitions changed since the stored update time, removes the expired local ones and stores the
 // start time of this pull. A failure leaves the stored time as it was.
-class VolatilePull : public Command {
+class VolatilePull : public CopyStep {
 public:
     using Now = std::function<std::chrono::system_clock::time_point()>;
 
-    explicit VolatilePull(CopyCommand& command, Now now = {}) : command_(command), now_(std::move(now)) {}
+    explicit VolatilePull(CopyCommand& command, Now now = {}) : CopyStep(command), now_(std::move(now)) {}
     void execute() override;
 
     // The changes function of one layer (never NoChanges).
@@ -83,7 +78,6 @@ public:
     };
 
 private:
-    CopyCommand& command_;
     Now now_;
 };
 
