@@ -12,7 +12,8 @@
 # publication (LOCAL_BENCH_MANY_FILES sets their number), a local command's run on the catalog it makes and a get
 # --all of them (peak anonymous RSS with the file-backed pages beside it, CPU per partition, anchor `cp -r`);
 # LOCAL_BENCH_MILLION=1 adds a get --all of 1,000,000 partitions (LOCAL_BENCH_MILLION_PARTITIONS) whose anonymous
-# peak is set beside the shorter one's.
+# peak is set beside the shorter one's. LOCAL_BENCH_ONLY=startup leaves out the rows of the large file and of the
+# small files, for the local command's row alone.
 set -euo pipefail
 qev=${1:-build/src/qev}
 if [[ ! -x "$qev" ]]; then
@@ -161,10 +162,12 @@ large() {  # MiB
     rm -rf "$file" "$work/out/big-$mib" "$work/out/big-$mib-rss" "$work/anchor-out" "$work/anchor.db"*
 }
 
-large "${LOCAL_BENCH_MIB:-64}"
-if [[ "${LOCAL_BENCH_LARGE:-0}" == 1 ]]; then
-    large 1024
-    large 8192
+if [[ "${LOCAL_BENCH_ONLY:-}" != startup ]]; then
+    large "${LOCAL_BENCH_MIB:-64}"
+    if [[ "${LOCAL_BENCH_LARGE:-0}" == 1 ]]; then
+        large 1024
+        large 8192
+    fi
 fi
 
 # A folder of that many files of 1 KiB.
@@ -177,35 +180,37 @@ for i in range(1, count + 1):
         f.write(os.urandom(1024))' "$1" "$2"
 }
 
-files=${LOCAL_BENCH_FILES:-1000}
-smallFiles "$work/in/small" "$files"
-IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" small --input "$work/in/small")
-IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
-row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
-IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
-row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
-rm -f "$work/anchor-files.db"*
-if command -v sqlite3 >/dev/null 2>&1; then
-    "$qev" local catalog layer add "$catalog" shell Shell --versioned --summary s --description d \
-        --content-type application/octet-stream --partitioning generic >/dev/null
-    putAgainstShell shell "$work/in/small" "$files"
-fi
+if [[ "${LOCAL_BENCH_ONLY:-}" != startup ]]; then
+    files=${LOCAL_BENCH_FILES:-1000}
+    smallFiles "$work/in/small" "$files"
+    IFS=$'\t' read -r putS _ < <(measure "$qev" local catalog layer partition put "$catalog" small --input "$work/in/small")
+    IFS=$'\t' read -r cpS _ < <(measure sh -c "cp -r '$work/in/small' '$work/copy-small' && sync")
+    row "partition put --input, $files files of 1 KiB (anchor cp -r + sync)" "$putS" "$cpS"
+    IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-files.db" "$work/in/small")
+    row "partition put --input, $files files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+    rm -f "$work/anchor-files.db"*
+    if command -v sqlite3 >/dev/null 2>&1; then
+        "$qev" local catalog layer add "$catalog" shell Shell --versioned --summary s --description d \
+            --content-type application/octet-stream --partitioning generic >/dev/null
+        putAgainstShell shell "$work/in/small" "$files"
+    fi
 
-IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
-    --output "$work/out/small")
-IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
-row "partition get --all, $files partitions of 1 KiB (anchor cp -r)" "$getS" "$cpS"
-yields=n/a
-if command -v strace >/dev/null 2>&1; then
-    yields=$(strace -f -c -e trace=sched_yield "$qev" local catalog layer partition get "$catalog" small --all \
-        --output "$work/out/small-2" 2>&1 >/dev/null | awk '$NF == "sched_yield" {print $4}')
+    IFS=$'\t' read -r getS _ < <(measure "$qev" local catalog layer partition get "$catalog" small --all \
+        --output "$work/out/small")
+    IFS=$'\t' read -r cpS _ < <(measure cp -r "$work/in/small" "$work/copy-small-2")
+    row "partition get --all, $files partitions of 1 KiB (anchor cp -r)" "$getS" "$cpS"
+    yields=n/a
+    if command -v strace >/dev/null 2>&1; then
+        yields=$(strace -f -c -e trace=sched_yield "$qev" local catalog layer partition get "$catalog" small --all \
+            --output "$work/out/small-2" 2>&1 >/dev/null | awk '$NF == "sched_yield" {print $4}')
+    fi
+    echo "   sched_yield calls in one get --all: ${yields:-0}"
+    # Hand-overs between threads show as voluntary context switches of the whole process (every thread of it).
+    /usr/bin/time -o "$work/time" -f '%w %U %S' "$qev" local catalog layer partition get "$catalog" small --all \
+        --output "$work/out/small-3" >/dev/null
+    awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
+        $1, $1 / n, $2 + $3}' "$work/time"
 fi
-echo "   sched_yield calls in one get --all: ${yields:-0}"
-# Hand-overs between threads show as voluntary context switches of the whole process (every thread of it).
-/usr/bin/time -o "$work/time" -f '%w %U %S' "$qev" local catalog layer partition get "$catalog" small --all \
-    --output "$work/out/small-3" >/dev/null
-awk -v n="$files" '{printf "   one get --all: %d voluntary context switches (%.1f per partition), %.2f s of CPU\n", \
-    $1, $1 / n, $2 + $3}' "$work/time"
 
 # get --all of a layer of many partitions: its peak anonymous RSS (with the clean file-backed pages of its mappings
 # of the catalog beside it) and CPU per partition, next to `cp -r` of the files it wrote.
