@@ -1,8 +1,10 @@
 #include "base/config/ReferenceConfig.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "base/config/ConfigNode.h"
@@ -14,6 +16,11 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> texts;
+    // The texts merged, as of `generation` (a tree is never changed once built, so loads share it); every add
+    // starts a new generation.
+    std::uint64_t generation = 0;
+    std::optional<Config> merged;
+    std::uint64_t mergedGeneration = 0;
 };
 
 Registry& registry() {
@@ -60,6 +67,7 @@ private:
 bool ReferenceConfig::add(const std::string& name, const std::string& text) {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
+    ++r.generation;
     for (auto& entry : r.texts) {
         if (entry.first == name) {
             entry.second = text;
@@ -79,17 +87,25 @@ std::vector<std::string> ReferenceConfig::names() {
 }
 
 Config ReferenceConfig::load() {
+    Registry& r = registry();
     std::vector<std::pair<std::string, std::string>> texts;
+    std::uint64_t generation = 0;
     {
-        Registry& r = registry();
         std::lock_guard lock(r.mutex);
+        if (r.merged && r.mergedGeneration == r.generation) return *r.merged;
         texts = r.texts;
+        generation = r.generation;
     }
     ReferenceIncludes includes(texts);
     Config merged;
     for (const auto& [name, text] : texts) {
         Config one(includes.parse(name, text), false);
         merged = one.withFallback(merged);
+    }
+    std::lock_guard lock(r.mutex);
+    if (r.generation == generation) {
+        r.merged = merged;
+        r.mergedGeneration = generation;
     }
     return merged;
 }

@@ -733,7 +733,12 @@ void HttpServer::makeLibraryServer() {
     server.headTimeout = options_.headTimeout;
     server.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
     server.bodyGrace = options_.bodyGrace;
-    // Called by the accept loop, under no lock of ours; the pool is there from start on.
+    // The workers serve connections only: a process whose requests are all its own starts none. A server that
+    // serves others idles between their requests, and what they freed must not wait for the next one to go back.
+    base::runtime::returnFreeMemoryWhileIdle();
+    pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
+                                         options_.idleTimeout);
+    // Called by the accept loop, under no lock of ours.
     server.new_task_queue = [pool = pool_]() -> httplib::TaskQueue* { return new PoolQueue(pool); };
 
     const auto plain = [this](const httplib::Request& request, httplib::Response& response) {
@@ -1183,11 +1188,7 @@ void HttpServer::start() {
         return;
     }
     started_ = true;
-    // A server idles between its requests: what they freed must not wait for the next one to go back.
-    base::runtime::returnFreeMemoryWhileIdle();
     base::runtime::keepLargeFreeRuns();
-    pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
-                                         options_.idleTimeout);
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
         if (awaitLibraryServer()) {
@@ -1195,8 +1196,6 @@ void HttpServer::start() {
             server_->closeListening();
             // The workers have ended: the connections that wait for a next request end too.
             server_->parker->stop();
-        } else {
-            pool_->shutdown();
         }
         std::lock_guard ended(mutex_);
         listenerEnded_ = true;

@@ -147,7 +147,8 @@ public:
     // "http://" + host + ":" + bound port.
     std::string url() const;
 
-    // The workers of the running server; null before start.
+    // The workers of the running server; null until the library's server is made (the first connection, or
+    // acceptNow).
     std::shared_ptr<WorkerPool> workerPool() const;
 
     // Answers a request of this process without a socket (base::http::serveInProcess), on the calling thread: the

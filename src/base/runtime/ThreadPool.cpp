@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/runtime/DetachedThreads.h"
@@ -52,18 +53,9 @@ void ThreadPool::execute(Task task) {
         if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
         state_->queue.push_back(std::move(task));
         if (state_->idle == 0) {
-            // No worker waits: a new one starts while the limit allows, else a busy one takes the task next.
-            if (threads_.size() < maxThreads_) {
-                auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
-                threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
-                    setCurrentThreadName(threadName);
-                    markRuntimeThread();
-                    scheduleCurrentThread(scheduling);
-                    work(state);
-                    state.reset();
-                    DetachedThreads::currentFinished();
-                });
-            }
+            // No worker waits: a new one starts while the limit allows, unless one starting takes the task; else a
+            // busy one takes it next.
+            if (state_->queue.size() > state_->starting && threads_.size() < maxThreads_) startWorker();
             return;
         }
         --state_->idle;
@@ -73,8 +65,28 @@ void ThreadPool::execute(Task task) {
     kept->wake.release();
 }
 
+void ThreadPool::startWorkers(std::size_t count) {
+    std::lock_guard lock(state_->mutex);
+    if (state_->shutdown) return;
+    while (threads_.size() < std::min(count, maxThreads_)) startWorker();
+}
+
+void ThreadPool::startWorker() {
+    ++state_->starting;
+    auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
+    threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
+        setCurrentThreadName(threadName);
+        markRuntimeThread();
+        scheduleCurrentThread(scheduling);
+        work(state);
+        state.reset();
+        DetachedThreads::currentFinished();
+    });
+}
+
 void ThreadPool::work(const std::shared_ptr<State>& state) {
     std::unique_lock lock(state->mutex);
+    --state->starting;
     for (;;) {
         if (state->queue.empty()) {
             if (state->shutdown) return;  // shut down and drained

@@ -22,9 +22,10 @@ enum class WorkerScheduling {
     Background,
 };
 
-// A named pool of at most `maxThreads` workers ("name-1", "name-2", ...). Threads start only
-// when tasks arrive (never before the first task), one more whenever no worker is idle, until
-// the limit. A task that throws is dropped; the worker goes on.
+// A named pool of at most `maxThreads` workers ("name-1", "name-2", ...). Threads start when
+// tasks arrive (before the first task only through startWorkers), one more whenever more tasks
+// wait than workers are idle or starting, until the limit. A task that throws is dropped; the
+// worker goes on.
 class ThreadPool final : public Executor {
 public:
     ThreadPool(std::string name, std::size_t maxThreads, WorkerScheduling scheduling = WorkerScheduling::Normal);
@@ -34,6 +35,9 @@ public:
 
     // Queues a task; after `shutdown` a task is refused with std::runtime_error.
     void execute(Task task) override;
+    // Starts workers now, up to `count` in all (within the limit), that wait for the first tasks: a task queued next
+    // wakes one instead of waiting for a new thread's first turn on the processors, long on a busy machine.
+    void startWorkers(std::size_t count);
     // Refuses new tasks; queued tasks still run.
     void shutdown();
     // Waits until every worker has ended (after `shutdown`).
@@ -55,9 +59,11 @@ private:
         Semaphore wake;
         std::deque<Task> queue;
         std::size_t idle = 0;  // workers waiting for a wake that nobody has released yet; guarded by `mutex`
+        std::size_t starting = 0;  // workers started that have not looked at the queue yet; guarded by `mutex`
         bool shutdown = false;
     };
     static void work(const std::shared_ptr<State>& state);
+    void startWorker();  // under state_->mutex
 
     const std::string name_;
     const std::size_t maxThreads_;

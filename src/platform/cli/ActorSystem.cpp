@@ -52,10 +52,17 @@ std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
         base::http::prepareTransfers();
         context.addTeardownTask([] { base::http::awaitPreparedTransfers(); });
     }
-    if (local) context.supplyAndStartLocalDataService();
+    auto& runtime = base::runtime::Runtime::global();
+    if (local) {
+        // A local run's requests go from the dispatcher to the service and back at once: its workers start while
+        // the service does, rather than each on the first task that finds none, behind the other threads of a busy
+        // machine.
+        runtime.defaultExecutor().startWorkers(2);
+        runtime.blockingIo().startWorkers(1);
+        context.supplyAndStartLocalDataService();
+    }
     auto overrides = dataClientOverrides(context);
     data::client::DataClientSettingsExt::setConfigurationOverrides(overrides);
-    auto& runtime = base::runtime::Runtime::global();
     context.addTeardownTask([] {
         if (!base::runtime::Runtime::terminateGlobal()) throw std::runtime_error("runtime did not terminate in time");
     });

@@ -214,6 +214,36 @@ TEST(ThreadPoolTest, StartsThreadsOnlyForWorkUpToItsLimit) {
     EXPECT_THROW(pool.execute([] {}), std::runtime_error);
 }
 
+// Workers started ahead take the first tasks, however soon those come: no further thread starts for them. The limit
+// holds for them too, and a pool shut down starts none.
+TEST(ThreadPoolTest, WorkersStartedAheadTakeTheFirstTasks) {
+    ThreadPool pool("ahead", 3);
+    pool.startWorkers(2);
+    EXPECT_EQ(pool.startedThreads(), 2u);
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0;
+    for (int i = 0; i < 2; ++i) {
+        pool.execute([&] {
+            std::unique_lock lock(m);
+            ++entered;
+            cv.notify_all();
+            cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered == 2; });
+        });
+    }
+    {
+        std::unique_lock lock(m);
+        ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered == 2; }));
+    }
+    EXPECT_EQ(pool.startedThreads(), 2u);
+    pool.startWorkers(10);
+    EXPECT_EQ(pool.startedThreads(), 3u);
+    pool.shutdown();
+    pool.join();
+    pool.startWorkers(1);
+    EXPECT_EQ(pool.startedThreads(), 0u);
+}
+
 // Idle workers are woken for new tasks: each round needs all of them at once, from a pool whose workers went idle
 // after the round before. A pool shut down while its workers wait for work ends them.
 TEST(ThreadPoolTest, IdleWorkersAreWokenForEveryRound) {

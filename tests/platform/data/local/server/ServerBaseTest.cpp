@@ -272,11 +272,13 @@ TEST(LocalDataServiceTest, WorkerPoolBoundsAndRequestLog) {
     servertest::LogLines lines(spdlog::level::debug);
     dataservice::server::LocalDataService service(config);
     service.start(false);
+    // The workers start with the first connection from outside.
+    EXPECT_FALSE(service.workerPool());
+    httplib::Client client("127.0.0.1", service.port());
+    ASSERT_TRUE(client.Get("/nothing?x=1"));
     ASSERT_TRUE(service.workerPool());
     EXPECT_EQ(service.workerPool()->minThreads(), 8u);
     EXPECT_EQ(service.workerPool()->maxThreads(), 256u);
-    httplib::Client client("127.0.0.1", service.port());
-    ASSERT_TRUE(client.Get("/nothing?x=1"));
     service.stop();
     service.join();
     EXPECT_EQ(lines.count("\"GET /nothing?x=1 HTTP/1.1\" 404 "), 1u) << lines.text();
