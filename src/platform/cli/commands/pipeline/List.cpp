@@ -14,10 +14,6 @@ namespace ostrel::platform::cli::commands::pipeline {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
-void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-}
-
 std::string List::getExtendedHelp() const {
     return std::string("Displays list of available pipelines ") + base::LINE_SEPARATOR +
            "[filter] is an optional case-sensitive argument that allows to display only pipelines with a matching "

@@ -13,10 +13,6 @@ namespace ostrel::platform::cli::commands::pipeline::snapshot {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Snapshot;
 
-void List::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
-}
-
 const Columns<Snapshot>& List::columns() const {
     static const Columns<Snapshot> columns =
         Columns<Snapshot>("snapshots")

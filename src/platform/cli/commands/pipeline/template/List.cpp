@@ -15,10 +15,6 @@ namespace ostrel::platform::cli::commands::pipeline::templates {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineTemplate;
 
-void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-}
-
 std::string List::getExtendedHelp() const {
     return std::string("Displays list of available pipeline templates ") + base::LINE_SEPARATOR +
            "[filter] is an optional case-sensitive argument that allows to display only pipeline templates with a "

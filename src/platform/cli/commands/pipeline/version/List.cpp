@@ -14,10 +14,6 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineVersion;
 
-void List::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
-}
-
 std::string List::getScheduleValue(const boost::json::object& version) {
     const auto* scheduler = version.if_contains("schedulerConfiguration");
     if (!scheduler || !scheduler->is_object()) return "none";

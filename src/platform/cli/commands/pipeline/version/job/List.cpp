@@ -40,7 +40,7 @@ const Columns<Job>& List::columns() const {
 
 void List::listRows(ExecutionContext& context, RowWriter<Job>& rows) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    for (const auto& job : Show::jobsOf(versions, parameters_.at(0), parameters_.at(1))) rows.add(job);
+    for (const auto& job : Show::jobsOf(versions, params_.at(0), params_.at(1))) rows.add(job);
 }
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::job

@@ -42,8 +42,8 @@ const Columns<Operation>& List::columns() const {
 void List::listRows(ExecutionContext& context, RowWriter<Operation>& rows) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const auto ids = requestIds();
-    auto operations = api::PipelineVersionsApi::listOperations(versions, parameters_.at(0), parameters_.at(1),
-                                                               ids.requestId, ids.correlationId)
+    auto operations = api::PipelineVersionsApi::listOperations(versions, params_.at(0), params_.at(1), ids.requestId,
+                                                               ids.correlationId)
                           .value_or(std::vector<Operation>{});
     // Newest first; equal times keep the service's order, operations without a time come last.
     std::stable_sort(operations.begin(), operations.end(), [](const Operation& a, const Operation& b) {
