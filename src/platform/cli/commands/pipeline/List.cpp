@@ -34,7 +34,7 @@ const Columns<Pipeline>& List::columns() const {
                 return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline show <pipeline ID>",
                                                              "to display more information about a pipeline")};
             })
-            .rowJson([](const Pipeline& p) { return boost::json::value(JsonCommandBase::toJSON(p)); });
+            .rowJson(recordRowJson<Pipeline>);
     return columns;
 }
 

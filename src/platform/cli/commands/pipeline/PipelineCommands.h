@@ -4,6 +4,7 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/RecordCommand.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
@@ -18,6 +19,12 @@ public:
     explicit PipelineList(CommandFeatures features = {.scope = ScopeFeature::OPTION, .json = true})
         : CsvCommand<R>(features) {}
 };
+
+// The JSON of a listing's row (Columns::rowJson): the described record as the record mapper writes it.
+template <class R>
+boost::json::value recordRowJson(const R& row) {
+    return boost::json::value(JsonCommandBase::toJSON(row));
+}
 
 // A listing that keeps the rows matching its optional "[filter]".
 template <class R>

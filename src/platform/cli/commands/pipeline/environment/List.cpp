@@ -59,7 +59,7 @@ const Columns<RuntimeEnvironment>& List::columns() const {
             .fit(5, 22)
             .column("max overhead memory", "maxAdditionalOverheadMemory",
                     [](const RuntimeEnvironment& e) { return numberText(e.maxAdditionalOverheadMemory.get()); })
-            .rowJson([](const RuntimeEnvironment& e) { return boost::json::value(JsonCommandBase::toJSON(e)); });
+            .rowJson(recordRowJson<RuntimeEnvironment>);
     return columns;
 }
 

@@ -44,7 +44,7 @@ const Columns<ResourceProfile>& List::columns() const {
                                                         " to get supported resource profiles on a particular "
                                                         "environment"};
             })
-            .rowJson([](const ResourceProfile& p) { return boost::json::value(JsonCommandBase::toJSON(p)); });
+            .rowJson(recordRowJson<ResourceProfile>);
     return columns;
 }
 

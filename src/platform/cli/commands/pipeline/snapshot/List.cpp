@@ -34,7 +34,7 @@ const Columns<Snapshot>& List::columns() const {
                     "", hintLine(frame.format, "qev pipeline snapshot show <pipeline ID> <snapshot ID>",
                                  "to display more information about a snapshot")};
             })
-            .rowJson([](const Snapshot& s) { return boost::json::value(JsonCommandBase::toJSON(s)); });
+            .rowJson(recordRowJson<Snapshot>);
     return columns;
 }
 

@@ -35,7 +35,7 @@ const Columns<PipelineTemplate>& List::columns() const {
                 return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline template show <template ID>",
                                                              "to display more information about a pipeline template")};
             })
-            .rowJson([](const PipelineTemplate& t) { return boost::json::value(JsonCommandBase::toJSON(t)); });
+            .rowJson(recordRowJson<PipelineTemplate>);
     return columns;
 }
 

@@ -40,10 +40,7 @@ const Columns<PipelineVersion>& List::columns() const {
                         return v.versionNumber ? std::to_string(*v.versionNumber) : std::string();
                     })
             .width(18)
-            .column("state", "state",
-                    [](const PipelineVersion& v) {
-                        return v.state ? std::string(base::text::enumText(*v.state)) : std::string();
-                    })
+            .column("state", "state", [](const PipelineVersion& v) { return enumTextOf(v.state); })
             .width(18)
             .column("schedule", "schedule",
                     [](const PipelineVersion& v) { return getScheduleValue(JsonCommandBase::toJSON(v)); })
@@ -56,7 +53,7 @@ const Columns<PipelineVersion>& List::columns() const {
                     "", hintLine(frame.format, "qev pipeline version show <pipeline ID> <pipeline version ID>",
                                  "to display more information about a pipeline version")};
             })
-            .rowJson([](const PipelineVersion& v) { return boost::json::value(JsonCommandBase::toJSON(v)); });
+            .rowJson(recordRowJson<PipelineVersion>);
     return columns;
 }
 

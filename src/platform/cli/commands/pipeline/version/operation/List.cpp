@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 
@@ -20,22 +21,16 @@ const Columns<Operation>& List::columns() const {
             .column("ID", "id", [](const Operation& o) { return textOf(o.id); })
             .width(40)
             .quietId()
-            .column("request type", "requestType",
-                    [](const Operation& o) {
-                        return o.requestType ? std::string(base::text::enumText(*o.requestType)) : std::string();
-                    })
+            .column("request type", "requestType", [](const Operation& o) { return enumTextOf(o.requestType); })
             .width(20)
-            .column("state", "state",
-                    [](const Operation& o) {
-                        return o.state ? std::string(base::text::enumText(*o.state)) : std::string();
-                    })
+            .column("state", "state", [](const Operation& o) { return enumTextOf(o.state); })
             .width(20)
             .column("created", "created", [](const Operation& o) { return dateText(o.created); })
             .width(30)
             .heading([](const ListingFrame&) {
                 return std::vector<std::string>{"Pipeline version operations:", ""};
             })
-            .rowJson([](const Operation& o) { return boost::json::value(JsonCommandBase::toJSON(o)); });
+            .rowJson(recordRowJson<Operation>);
     return columns;
 }
 
