@@ -3,13 +3,8 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/flow/api/FlowsApi.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow {
-
-void Delete::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 1, "flow ZRI", std::make_shared<ZriValidator>());
-}
 
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto client = flowClient<api::FlowsApi>(context);

@@ -13,15 +13,6 @@ namespace {
 using version::DeploymentPlan;
 using version::UndeploymentPlan;
 
-const char* const DEPLOYED = "Flow deployment plan has been deployed";
-const char* const UNDEPLOYED = "Flow deployment plan has been undeployed";
-
-void declareFlow(CommandOptions& options, std::vector<std::string>& params, std::int64_t& timeout) {
-    declareRequiredParameters(options, params, 1, "flow ZRI");
-    timeout = version::DEFAULT_TIMEOUT_SECONDS;
-    version::declareTimeout(options, timeout);
-}
-
 // The version and id of a created plan, which its execution and reads name.
 template <class Kind>
 std::pair<std::string, std::string> planOf(const typename Kind::Record& plan) {
@@ -43,8 +34,28 @@ typename Kind::Record run(ExecutionContext& context, const apiclient::RestClient
 
 }  // namespace
 
+template <class Plan>
+void PlanRunCommand<Plan>::declareOptions(CommandOptions& options) {
+    declareRequiredParameters(options, params_, 1, "flow ZRI");
+    timeout_ = version::DEFAULT_TIMEOUT_SECONDS;
+    version::declareTimeout(options, timeout_);
+}
+
+template <class Plan>
+std::string PlanRunCommand<Plan>::formatRecord(const Plan& plan, const ConsoleFormatHelper& format) {
+    return version::planRunText(done_, plan, format);
+}
+
+template <class Plan>
+std::string PlanRunCommand<Plan>::formatRecordAsQuiet(const Plan& plan) {
+    return version::stateText(plan.planState);
+}
+
+template class PlanRunCommand<model::FlowDeployment>;
+template class PlanRunCommand<model::FlowUndeployment>;
+
 void Deploy::declareOptions(CommandOptions& options) {
-    declareFlow(options, params_, timeout_);
+    PlanRunCommand::declareOptions(options);
     options.option("--config", configPath_)
         .description("The path to the configuration file to initialize deployment plan with")
         .validateWith<PathToFileValidator>();
@@ -58,19 +69,7 @@ model::FlowDeployment Deploy::executeRecord(ExecutionContext& context) {
     }
     const auto client = flowClient<DeploymentPlan::Api>(context);
     const auto created = DeploymentPlan::create(client, flow, LATEST, settings);
-    return run<DeploymentPlan>(context, client, flow, created, {DEPLOYED, "Flow deployment has failed"}, timeout_);
-}
-
-std::string Deploy::formatRecord(const model::FlowDeployment& plan, const ConsoleFormatHelper& format) {
-    return version::planRunText(DEPLOYED, plan, format);
-}
-
-std::string Deploy::formatRecordAsQuiet(const model::FlowDeployment& plan) {
-    return version::stateText(plan.planState);
-}
-
-void Undeploy::declareOptions(CommandOptions& options) {
-    declareFlow(options, params_, timeout_);
+    return run<DeploymentPlan>(context, client, flow, created, {done_, "Flow deployment has failed"}, timeout_);
 }
 
 model::FlowUndeployment Undeploy::executeRecord(ExecutionContext& context) {
@@ -86,16 +85,8 @@ model::FlowUndeployment Undeploy::executeRecord(ExecutionContext& context) {
     }
     const auto client = flowClient<UndeploymentPlan::Api>(context);
     const auto created = UndeploymentPlan::create(client, flow, newest, model::FlowUndeploymentSettings{});
-    return run<UndeploymentPlan>(context, client, flow, created, {UNDEPLOYED, "Flow undeployment plan has failed"},
+    return run<UndeploymentPlan>(context, client, flow, created, {done_, "Flow undeployment plan has failed"},
                                  timeout_);
-}
-
-std::string Undeploy::formatRecord(const model::FlowUndeployment& plan, const ConsoleFormatHelper& format) {
-    return version::planRunText(UNDEPLOYED, plan, format);
-}
-
-std::string Undeploy::formatRecordAsQuiet(const model::FlowUndeployment& plan) {
-    return version::stateText(plan.planState);
 }
 
 }  // namespace ostrel::platform::cli::commands::flow

@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/catalog/Show.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
+#include "platform/cli/validators/ZriValidator.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
 #include "zri/ZRI.h"
 
@@ -20,6 +21,10 @@ void declareRequiredParameters(CommandOptions& options, std::vector<std::string>
         .placeholder(placeholder)
         .description("<" + placeholder + ">")
         .validator(check ? std::move(check) : std::make_shared<RequiredFieldValidator>());
+}
+
+void declareZriParameter(CommandOptions& options, std::vector<std::string>& params, std::string_view name) {
+    declareRequiredParameters(options, params, 1, std::string(name), std::make_shared<ZriValidator>());
 }
 
 std::string parsedZri(const std::string& text) {

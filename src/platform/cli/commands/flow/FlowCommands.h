@@ -13,6 +13,7 @@
 #include "base/json/JsonWriter.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/Hidden.h"
@@ -70,6 +71,8 @@ void declareRequiredParameters(CommandOptions& options, std::vector<std::string>
                                const std::string& placeholder,
                                std::shared_ptr<const IParameterValidator> check = nullptr);
 
+// The one main parameter "<name>", a resource name checked as one.
+void declareZriParameter(CommandOptions& options, std::vector<std::string>& params, std::string_view name);
 // The canonical text of a resource name; a malformed one fails with the parser's message.
 std::string parsedZri(const std::string& text);
 // Absent, empty or only white space.
@@ -85,6 +88,19 @@ class FlowRecordCommand : public Hidden<JsonRecordCommand<Record>> {
 public:
     FlowRecordCommand() : Hidden<JsonRecordCommand<Record>>(CommandFeatures{.scope = ScopeFeature::OPTION}) {}
     boost::json::object toJson(const Record& record) const override { return recordJson(record); }
+};
+
+// A command on one resource of the flow service, whatever its result kind (Base): its resource name, "<NAME>"
+// checked as one, in params_.
+template <class Base, records::RecordName NAME>
+class OnFlowZri : public Base {
+public:
+    using Base::Base;
+
+protected:
+    void declareOptions(CommandOptions& options) override { declareZriParameter(options, params_, NAME.view()); }
+
+    std::vector<std::string> params_;
 };
 
 // A listing of the flow service: {"items": [...]} of the records, a padded table or one id a line.

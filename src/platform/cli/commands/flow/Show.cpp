@@ -3,13 +3,8 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/flow/api/FlowVersionsApi.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow {
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 1, "flow ZRI", std::make_shared<ZriValidator>());
-}
 
 model::Flow Show::executeRecord(ExecutionContext& context) {
     const auto client = flowClient<api::FlowVersionsApi>(context);

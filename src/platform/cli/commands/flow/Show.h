@@ -8,7 +8,7 @@
 namespace ostrel::platform::cli::commands::flow {
 
 // "flow show <flow ZRI>": the newest version of the flow, in its detail view.
-class Show final : public FlowRecordCommand<model::Flow> {
+class Show final : public OnFlowZri<FlowRecordCommand<model::Flow>, "flow ZRI"> {
 public:
     std::string getDescription() const override { return "Shows a latest flow version"; }
     model::Flow executeRecord(ExecutionContext& context) override;
@@ -18,12 +18,6 @@ public:
     // The heading with the version, a line end and the detail view of a flow or pattern version.
     static std::string versionDetails(const std::string& heading, const boost::json::object& version,
                                       const ConsoleFormatHelper& format);
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow

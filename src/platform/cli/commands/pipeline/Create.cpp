@@ -49,10 +49,6 @@ Pipeline Create::executeRecord(ExecutionContext& context) {
     return created.value_or(Pipeline{});
 }
 
-boost::json::object Create::toJson(const Pipeline& pipeline) const {
-    return toJSON(pipeline);
-}
-
 std::string Create::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper&) {
     return doneWithId("Pipeline has been created", textOf(pipeline.id));
 }

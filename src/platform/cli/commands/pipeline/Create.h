@@ -4,24 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline {
 
 // "pipeline create <pipeline name> [group ID]": a pipeline in a sharing group or in the run's (or the app's
 // default) project.
-class Create final : public JsonRecordCommand<cli::pipeline::model::Pipeline> {
+class Create final : public RecordCommand<cli::pipeline::model::Pipeline> {
 public:
     static constexpr const char* PARAMETERS_ERROR_MESSAGE =
         "You must specify <pipeline name> <groupID|--scope|default scope>";
 
-    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Creates a pipeline"; }
     std::string getExtendedHelp() const override;
 
     cli::pipeline::model::Pipeline executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const cli::pipeline::model::Pipeline& pipeline) const override;
     std::string formatRecord(const cli::pipeline::model::Pipeline& pipeline, const ConsoleFormatHelper&) override;
     std::string formatRecordAsQuiet(const cli::pipeline::model::Pipeline& pipeline) override;
 

@@ -11,7 +11,7 @@ namespace ostrel::platform::cli::commands::pipeline {
 namespace api = cli::pipeline::api;
 
 void Delete::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
+    OnPipeline::declareOptions(options);
     options.flag("--force", force_).description("If set - cancels and deactivates pipeline before deleting");
 }
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/cli/Command.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 
 namespace ostrel::platform::cli::commands::pipeline {
 
 // "pipeline delete <pipeline ID>": with --force its versions are cancelled or deactivated first.
-class Delete final : public TextCommand {
+class Delete final : public OnPipeline<TextCommand> {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::OPTION}) {}
+    Delete() : OnPipeline({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Deletes a pipeline"; }
     std::string executeVerbose(ExecutionContext& context) override;
 
@@ -17,7 +17,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::string pipelineId_;
     bool force_ = false;
 };
 

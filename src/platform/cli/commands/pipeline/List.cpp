@@ -14,10 +14,6 @@ namespace ostrel::platform::cli::commands::pipeline {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
-void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-}
-
 std::string List::getExtendedHelp() const {
     return std::string("Displays list of available pipelines ") + base::LINE_SEPARATOR +
            "[filter] is an optional case-sensitive argument that allows to display only pipelines with a matching "
@@ -38,7 +34,7 @@ const Columns<Pipeline>& List::columns() const {
                 return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline show <pipeline ID>",
                                                              "to display more information about a pipeline")};
             })
-            .rowJson([](const Pipeline& p) { return boost::json::value(JsonCommandBase::toJSON(p)); });
+            .rowJson(recordRowJson<Pipeline>);
     return columns;
 }
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "base/text/EnumText.h"
 #include "platform/cli/apiclient/RecordValueTypes.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
@@ -23,6 +25,12 @@ std::string textOf(const T& value) requires requires {
     value->toString();
 }
 { return value ? std::string(value->toString()) : ""; }
+
+// The wire text of an optional enumeration value, the empty text when absent.
+template <class T>
+std::string enumTextOf(const T& value) requires std::is_enum_v<std::remove_cvref_t<decltype(*value)>> {
+    return value ? std::string(base::text::enumText(*value)) : std::string();
+}
 
 // A date-time as the JSON mapper writes it, the empty text when absent.
 std::string dateText(const std::optional<records::OffsetDateTime>& value);

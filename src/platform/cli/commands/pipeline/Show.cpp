@@ -11,18 +11,10 @@ namespace ostrel::platform::cli::commands::pipeline {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
-void Show::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
-}
-
 Pipeline Show::executeRecord(ExecutionContext& context) {
     const auto client = PipelineCommandUtil::client<api::PipelinesApi>(context);
     const auto ids = requestIds();
     return api::PipelinesApi::getPipeline(client, pipelineId_, ids.requestId, ids.correlationId).value_or(Pipeline{});
-}
-
-boost::json::object Show::toJson(const Pipeline& pipeline) const {
-    return toJSON(pipeline);
 }
 
 std::string Show::formatRecord(const Pipeline& p, const ConsoleFormatHelper& format) {

@@ -12,7 +12,7 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
 void Update::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
+    OnPipeline::declareOptions(options);
     options.option("--name", name_).description("Pipeline name");
     options.option("--description", description_).description("Pipeline description");
     options.option("--email", email_).description(EMAIL_DESCRIPTION);
@@ -30,10 +30,6 @@ Pipeline Update::executeRecord(ExecutionContext& context) {
     ids = requestIds();
     return api::PipelinesApi::updatePipeline(client, id, pipeline, ids.requestId, ids.correlationId)
         .value_or(Pipeline{});
-}
-
-boost::json::object Update::toJson(const Pipeline& pipeline) const {
-    return toJSON(pipeline);
 }
 
 std::string Update::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper&) {

@@ -92,19 +92,11 @@ std::string Update::formatRecord(const model::FlowPattern& pattern, const Consol
            format.formatZri(pattern.zri.value_or("")) + " has been created";
 }
 
-void Delete::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 1, "flow pattern ZRI", std::make_shared<ZriValidator>());
-}
-
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto patterns = flowClient<api::FlowPatternsApi>(context);
     const RequestIds ids;
     api::FlowPatternsApi::deleteFlowPattern(patterns, params_.at(0), ids.correlation, ids.request, false);
     return "Flow pattern " + context.console().format().formatZri(params_.at(0)) + " has been deleted";
-}
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 1, "flow pattern ZRI", std::make_shared<ZriValidator>());
 }
 
 model::FlowPattern Show::executeRecord(ExecutionContext& context) {

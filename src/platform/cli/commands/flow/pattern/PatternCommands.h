@@ -46,31 +46,19 @@ private:
 };
 
 // "flow pattern delete <flow pattern ZRI>".
-class Delete final : public HiddenTextCommand {
+class Delete final : public OnFlowZri<HiddenTextCommand, "flow pattern ZRI"> {
 public:
     std::string getDescription() const override { return "Deletes a flow pattern"; }
     std::string executeVerbose(ExecutionContext& context) override;
     std::string formatVerboseAsQuiet(const std::string&) override { return params_.at(0); }
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "flow pattern show <flow pattern ZRI>": the pattern in its detail view.
-class Show final : public FlowRecordCommand<model::FlowPattern> {
+class Show final : public OnFlowZri<FlowRecordCommand<model::FlowPattern>, "flow pattern ZRI"> {
 public:
     std::string getDescription() const override { return "Shows a flow pattern"; }
     model::FlowPattern executeRecord(ExecutionContext& context) override;
     std::string formatRecord(const model::FlowPattern& pattern, const ConsoleFormatHelper& format) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "flow pattern list [filter]": every pattern (or the linkable ones), newest first, filtered by name or ZRI.

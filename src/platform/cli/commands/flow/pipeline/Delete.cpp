@@ -5,23 +5,21 @@
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/util/ConsolePrinter.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 using cli::pipeline::v3::api::PipelinesApi;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineZri_).arity(1).required().placeholder("pipeline ZRI").validateWith<ZriValidator>();
+    OnZri::declareOptions(options);
     options.flag("--force", force_)
         .description("If set - cancels and deactivates pipeline and schedules it to be deleted");
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto client = FlowPipelineCommandUtil::client<PipelinesApi>(context);
-    PipelinesApi::deletePipeline(client, pipelineZri_, FlowPipelineCommandUtil::requestId(), force_);
-    const std::string zri = context.console().format().formatZri(pipelineZri_);
+    PipelinesApi::deletePipeline(client, zri_, FlowPipelineCommandUtil::requestId(), force_);
+    const std::string zri = context.console().format().formatZri(zri_);
     return "Pipeline " + zri + (force_ ? " is scheduled to be deleted" : " has been deleted");
 }
 

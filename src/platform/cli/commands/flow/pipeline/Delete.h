@@ -7,7 +7,7 @@
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 // "flow pipeline delete": deletes a pipeline, or with --force cancels, deactivates and schedules it for deletion.
-class Delete final : public HiddenTextCommand {
+class Delete final : public OnZri<HiddenTextCommand, PipelineZri> {
 public:
     std::string getDescription() const override { return "Deletes a flow pipeline"; }
     std::string executeVerbose(ExecutionContext& context) override;
@@ -16,7 +16,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::string pipelineZri_;
     bool force_ = false;
 };
 

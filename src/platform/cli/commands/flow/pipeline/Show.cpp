@@ -4,20 +4,14 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 using cli::pipeline::v3::api::PipelinesApi;
 
-void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineZri_).arity(1).required().placeholder("pipeline ZRI").validateWith<ZriValidator>();
-}
-
 Show::Pipeline Show::executeRecord(ExecutionContext& context) {
     const auto client = FlowPipelineCommandUtil::client<PipelinesApi>(context);
-    return PipelinesApi::getPipeline(client, pipelineZri_, FlowPipelineCommandUtil::requestId()).value_or(Pipeline{});
+    return PipelinesApi::getPipeline(client, zri_, FlowPipelineCommandUtil::requestId()).value_or(Pipeline{});
 }
 
 std::string Show::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper& format) {

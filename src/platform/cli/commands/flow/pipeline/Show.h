@@ -9,7 +9,7 @@
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 // "flow pipeline show": one pipeline by its resource name.
-class Show final : public HiddenRecordCommand<cli::pipeline::v3::model::Pipeline> {
+class Show final : public OnZri<HiddenRecordCommand<cli::pipeline::v3::model::Pipeline>, PipelineZri> {
 public:
     using Pipeline = cli::pipeline::v3::model::Pipeline;
     static constexpr int KEY_WIDTH = 25;
@@ -17,12 +17,6 @@ public:
     Pipeline executeRecord(ExecutionContext& context) override;
     std::string formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const Pipeline& pipeline) override { return pipeline.name.value_or(""); }
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::string pipelineZri_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline

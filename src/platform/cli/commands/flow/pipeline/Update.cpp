@@ -4,15 +4,13 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 using cli::pipeline::v3::api::PipelinesApi;
 
 void Update::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(pipelineZri_).arity(1).required().placeholder("pipeline ZRI").validateWith<ZriValidator>();
+    OnZri::declareOptions(options);
     options.option("--name", name_).description("Pipeline name");
     options.option("--description", description_).description("Pipeline description");
     options.option("--email", contactEmail_).description(FlowPipelineCommandUtil::CONTACT_EMAIL_DESCRIPTION);
@@ -21,13 +19,13 @@ void Update::declareOptions(CommandOptions& options) {
 Update::Pipeline Update::executeRecord(ExecutionContext& context) {
     const auto client = FlowPipelineCommandUtil::client<PipelinesApi>(context);
     Pipeline pipeline =
-        PipelinesApi::getPipeline(client, pipelineZri_, FlowPipelineCommandUtil::requestId()).value_or(Pipeline{});
+        PipelinesApi::getPipeline(client, zri_, FlowPipelineCommandUtil::requestId()).value_or(Pipeline{});
     if (name_ && !base::text::isBlank(*name_)) pipeline.name = name_;
     if (description_ && !base::text::isBlank(*description_)) pipeline.description = description_;
     if (contactEmail_) {
         pipeline.contactEmail = base::text::isBlank(*contactEmail_) ? std::nullopt : contactEmail_;
     }
-    return PipelinesApi::updatePipeline(client, pipelineZri_, pipeline, FlowPipelineCommandUtil::requestId())
+    return PipelinesApi::updatePipeline(client, zri_, pipeline, FlowPipelineCommandUtil::requestId())
         .value_or(Pipeline{});
 }
 

@@ -8,9 +8,9 @@
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 // "flow pipeline update": reads the pipeline, changes name, description or contact address and writes it back.
-class Update final : public PipelineChange {
+class Update final : public OnZri<PipelineChange, PipelineZri> {
 public:
-    Update() : PipelineChange("updated") {}
+    Update() : OnZri("updated") {}
     std::string getDescription() const override { return "Updates a flow pipeline"; }
     Pipeline executeRecord(ExecutionContext& context) override;
 
@@ -18,7 +18,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::string pipelineZri_;
     std::optional<std::string> name_;
     std::optional<std::string> description_;
     std::optional<std::string> contactEmail_;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/flow/FlowCommands.h"
 #include "platform/cli/flow/api/FlowVersionDeploymentPlansApi.h"
 #include "platform/cli/flow/api/FlowVersionDeploymentsApi.h"
@@ -28,6 +29,7 @@ struct DeploymentPlan {
     static constexpr const char* NOUN = "deployment";
     static constexpr const char* CAPITALISED = "Deployment";
     static constexpr const char* ID_PLACEHOLDER = "deployment ID";
+    static constexpr const char* GROUP = "Manages flow deployments";
 
     static const std::optional<std::string>& idOf(const Record& plan) { return plan.deploymentId; }
     static Record create(const RestClient& client, const std::string& flow, const std::string& version,
@@ -82,6 +84,7 @@ struct UndeploymentPlan {
     static constexpr const char* NOUN = "undeployment";
     static constexpr const char* CAPITALISED = "Undeployment";
     static constexpr const char* ID_PLACEHOLDER = "undeployment ID";
+    static constexpr const char* GROUP = "Manages flow undeployments";
 
     static const std::optional<std::string>& idOf(const Record& plan) { return plan.undeploymentId; }
     static Record create(const RestClient& client, const std::string& flow, const std::string& version,
@@ -240,6 +243,18 @@ template <class Record>
 std::string planRunText(const std::string& first, const Record& plan, const ConsoleFormatHelper& format);
 // The plan state's text ("" when absent).
 std::string stateText(const std::optional<model::PlanState>& state);
+
+// "flow version deployment" and "undeployment": the plans of one kind of a flow version.
+template <class Kind>
+class PlanGroup final : public Hidden<FixedGroup> {
+public:
+    PlanGroup()
+        : Hidden(Kind::GROUP, {{"create", makeChild<PlanCreate<Kind>>},
+                               {"list", makeChild<PlanList<Kind>>},
+                               {"show", makeChild<PlanShow<Kind>>},
+                               {"execute", makeChild<PlanExecute<Kind>>},
+                               {"delete", makeChild<PlanDelete<Kind>>}}) {}
+};
 
 extern template class PlanCreate<DeploymentPlan>;
 extern template class PlanCreate<UndeploymentPlan>;

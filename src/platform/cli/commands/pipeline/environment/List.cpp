@@ -26,10 +26,6 @@ bool containsLower(const records::ReadOnly<std::string>& value, const std::strin
 
 }  // namespace
 
-void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-}
-
 std::string List::getExtendedHelp() const {
     return std::string("Displays list of available runtime environments ") + base::LINE_SEPARATOR +
            "[filter] is an optional none-sensitive argument that allows to display only runtime environments with a "
@@ -63,7 +59,7 @@ const Columns<RuntimeEnvironment>& List::columns() const {
             .fit(5, 22)
             .column("max overhead memory", "maxAdditionalOverheadMemory",
                     [](const RuntimeEnvironment& e) { return numberText(e.maxAdditionalOverheadMemory.get()); })
-            .rowJson([](const RuntimeEnvironment& e) { return boost::json::value(JsonCommandBase::toJSON(e)); });
+            .rowJson(recordRowJson<RuntimeEnvironment>);
     return columns;
 }
 

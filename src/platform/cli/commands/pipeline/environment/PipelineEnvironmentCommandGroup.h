@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::environment {
 
 // "pipeline environment": the runtime environments templates can name.
-class PipelineEnvironmentCommandGroup final : public CommandGroup {
+class PipelineEnvironmentCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Displays runtime environments"; }
-    CommandMap createChildCommands() override;
+    PipelineEnvironmentCommandGroup() : FixedGroup("Displays runtime environments", {{"list", makeChild<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::environment

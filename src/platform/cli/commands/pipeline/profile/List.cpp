@@ -14,10 +14,6 @@ namespace ostrel::platform::cli::commands::pipeline::profile {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::ResourceProfile;
 
-void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-}
-
 std::string List::getExtendedHelp() const {
     const std::string lineBreak = base::LINE_SEPARATOR;
     return "Displays a list of available resource profiles for a specific pipeline " + lineBreak +
@@ -48,7 +44,7 @@ const Columns<ResourceProfile>& List::columns() const {
                                                         " to get supported resource profiles on a particular "
                                                         "environment"};
             })
-            .rowJson([](const ResourceProfile& p) { return boost::json::value(JsonCommandBase::toJSON(p)); });
+            .rowJson(recordRowJson<ResourceProfile>);
     return columns;
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/profile/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::profile {
 
 // "pipeline profile": the resource profiles.
-class PipelineProfileCommandGroup final : public CommandGroup {
+class PipelineProfileCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Displays pipeline profiles"; }
-    CommandMap createChildCommands() override;
+    PipelineProfileCommandGroup() : FixedGroup("Displays pipeline profiles", {{"list", makeChild<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::profile

@@ -13,10 +13,6 @@ namespace ostrel::platform::cli::commands::pipeline::snapshot {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Snapshot;
 
-void List::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
-}
-
 const Columns<Snapshot>& List::columns() const {
     static const Columns<Snapshot> columns =
         Columns<Snapshot>("snapshots")
@@ -38,7 +34,7 @@ const Columns<Snapshot>& List::columns() const {
                     "", hintLine(frame.format, "qev pipeline snapshot show <pipeline ID> <snapshot ID>",
                                  "to display more information about a snapshot")};
             })
-            .rowJson([](const Snapshot& s) { return boost::json::value(JsonCommandBase::toJSON(s)); });
+            .rowJson(recordRowJson<Snapshot>);
     return columns;
 }
 

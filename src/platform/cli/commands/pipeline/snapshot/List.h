@@ -3,27 +3,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CsvCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/pipeline/model/RuntimeRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline::snapshot {
 
 // "pipeline snapshot list <pipeline ID>": the snapshots of a pipeline, newest first; the id is sent as typed.
-class List final : public CsvCommand<cli::pipeline::model::Snapshot> {
+class List final : public PipelineRowsList<cli::pipeline::model::Snapshot> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
     std::string getDescription() const override { return "Gets a list of snapshots for a specific pipeline"; }
     const Columns<cli::pipeline::model::Snapshot>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<cli::pipeline::model::Snapshot>& rows) override;
 
     // Newest first; equal times keep their order, snapshots without a time come last.
     static void sortNewestFirst(std::vector<cli::pipeline::model::Snapshot>& snapshots);
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::string pipelineId_;
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::snapshot

@@ -13,23 +13,14 @@ namespace ostrel::platform::cli::commands::pipeline::snapshot {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::Snapshot;
 
-void Show::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, ids_, {"pipeline ID", "snapshot ID"},
-                                                       flow::pipeline::version::Described::YES);
-}
-
 Snapshot Show::executeRecord(ExecutionContext& context) {
-    const std::string pipelineId = PipelineUtil::parseUuid(ids_.at(0));
-    const auto snapshotId = records::Uuid::fromString(PipelineUtil::parseUuid(ids_.at(1)));
+    const std::string pipelineId = PipelineUtil::parseUuid(params_.at(0));
+    const auto snapshotId = records::Uuid::fromString(PipelineUtil::parseUuid(params_.at(1)));
     const auto client = PipelineCommandUtil::client<api::SnapshotsApi>(context);
     const auto ids = requestIds();
     return api::SnapshotsApi::getSnapshot(client, pipelineId, snapshotId, ids.requestId, ids.correlationId,
                                           std::nullopt, std::nullopt)
         .value_or(Snapshot{});
-}
-
-boost::json::object Show::toJson(const Snapshot& shown) const {
-    return toJSON(shown);
 }
 
 std::string Show::formatRecord(const Snapshot& s, const ConsoleFormatHelper& format) {

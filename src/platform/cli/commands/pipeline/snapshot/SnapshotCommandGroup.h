@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/snapshot/List.h"
+#include "platform/cli/commands/pipeline/snapshot/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::snapshot {
 
 // "pipeline snapshot": the snapshots of a pipeline.
-class SnapshotCommandGroup final : public CommandGroup {
+class SnapshotCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Displays pipeline snapshots"; }
-    CommandMap createChildCommands() override;
+    SnapshotCommandGroup()
+        : FixedGroup("Displays pipeline snapshots", {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::snapshot

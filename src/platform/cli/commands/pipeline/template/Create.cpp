@@ -137,10 +137,6 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
     return created.value_or(PipelineTemplate{});
 }
 
-boost::json::object Create::toJson(const PipelineTemplate& created) const {
-    return toJSON(created);
-}
-
 std::string Create::formatRecord(const PipelineTemplate& created, const ConsoleFormatHelper&) {
     return doneWithId("Pipeline template has been created", textOf(created.id));
 }

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/pipeline/ClusterOptions.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline::templates {
@@ -15,7 +15,7 @@ namespace ostrel::platform::cli::commands::pipeline::templates {
 // "pipeline template create <name> <runtime environment> <JAR file> <class name> [group ID]": uploads the JAR and
 // creates the template over it. Every local input (positional values, scope, the JAR file, a pipeline configuration
 // file in --input-catalog-ids) is checked before the upload.
-class Create final : public JsonRecordCommand<cli::pipeline::model::PipelineTemplate> {
+class Create final : public RecordCommand<cli::pipeline::model::PipelineTemplate> {
 public:
     static constexpr std::size_t TEMPLATE_NAME = 0;
     static constexpr std::size_t RUNTIME_ENVIRONMENT = 1;
@@ -28,12 +28,10 @@ public:
     static constexpr const char* INDEX_PARAMETERS_ERROR_MESSAGE =
         "You must specify <name> <runtime environment> <JAR file> <class name> <groupID|--scope|default scope>";
 
-    Create() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Creates a pipeline template"; }
     std::string getExtendedHelp() const override;
 
     cli::pipeline::model::PipelineTemplate executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const cli::pipeline::model::PipelineTemplate& created) const override;
     std::string formatRecord(const cli::pipeline::model::PipelineTemplate& created,
                              const ConsoleFormatHelper&) override;
     std::string formatRecordAsQuiet(const cli::pipeline::model::PipelineTemplate& created) override;

@@ -15,10 +15,6 @@ namespace ostrel::platform::cli::commands::pipeline::templates {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineTemplate;
 
-void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-}
-
 std::string List::getExtendedHelp() const {
     return std::string("Displays list of available pipeline templates ") + base::LINE_SEPARATOR +
            "[filter] is an optional case-sensitive argument that allows to display only pipeline templates with a "
@@ -39,7 +35,7 @@ const Columns<PipelineTemplate>& List::columns() const {
                 return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline template show <template ID>",
                                                              "to display more information about a pipeline template")};
             })
-            .rowJson([](const PipelineTemplate& t) { return boost::json::value(JsonCommandBase::toJSON(t)); });
+            .rowJson(recordRowJson<PipelineTemplate>);
     return columns;
 }
 

@@ -1,14 +1,21 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/template/Create.h"
+#include "platform/cli/commands/pipeline/template/Delete.h"
+#include "platform/cli/commands/pipeline/template/List.h"
+#include "platform/cli/commands/pipeline/template/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::templates {
 
 // "pipeline template": the pipeline templates.
-class PipelineTemplateCommandGroup final : public CommandGroup {
+class PipelineTemplateCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages pipeline templates"; }
-    CommandMap createChildCommands() override;
+    PipelineTemplateCommandGroup()
+        : FixedGroup("Manages pipeline templates", {{"create", makeChild<Create>},
+                                                    {"list", makeChild<List>},
+                                                    {"show", makeChild<Show>},
+                                                    {"delete", makeChild<Delete>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::templates

@@ -28,10 +28,6 @@ PipelineTemplate Show::executeRecord(ExecutionContext& context) {
     return shown;
 }
 
-boost::json::object Show::toJson(const PipelineTemplate& shown) const {
-    return toJSON(shown);
-}
-
 std::string Show::formatRecord(const PipelineTemplate& shown, const ConsoleFormatHelper& format) {
     constexpr int width = 40;
     const boost::json::object json = toJSON(shown);

@@ -2,20 +2,18 @@
 
 #include <string>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline::templates {
 
 // "pipeline template show <pipeline template ID>": one template, with the deprecation notice of its runtime
 // environment in verbose runs.
-class Show final : public JsonRecordCommand<cli::pipeline::model::PipelineTemplate> {
+class Show final : public RecordCommand<cli::pipeline::model::PipelineTemplate> {
 public:
-    Show() : JsonRecordCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the details of a pipeline template"; }
 
     cli::pipeline::model::PipelineTemplate executeRecord(ExecutionContext& context) override;
-    boost::json::object toJson(const cli::pipeline::model::PipelineTemplate& shown) const override;
     std::string formatRecord(const cli::pipeline::model::PipelineTemplate& shown,
                              const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const cli::pipeline::model::PipelineTemplate& shown) override;

@@ -71,7 +71,7 @@ void InputCatalogVersionValidator::validate(const std::string& name, const std::
 }
 
 void Activate::declareOptions(CommandOptions& options) {
-    declareVersionParameters(options, params_);
+    VersionJsonCommand::declareOptions(options);
     options_.declare(options, "no_changes", std::make_shared<InputCatalogVersionValidator>());
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClient.h"
 #include "platform/cli/commands/flow/pipeline/version/ActivateOptions.h"
 #include "platform/cli/commands/pipeline/template/RuntimeEnvironmentType.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 #include "platform/cli/validators/IParameterValidator.h"
@@ -25,14 +25,10 @@ public:
 // template is ready. Every local check (options against the template's runtime environment, the job file, the
 // input catalogs against the template, the snapshot id) passes before the schedule is written or the activation
 // requested, so a refused activation changes nothing on the service.
-class Activate final : public JsonCommand {
+class Activate final : public VersionJsonCommand {
 public:
-    static constexpr std::size_t PIPELINE_ID = 0;
-    static constexpr std::size_t PIPELINE_VERSION_ID = 1;
     static constexpr std::int32_t TEMPLATE_POLLS = 60;
     static constexpr std::int32_t TEMPLATE_POLL_SECONDS = 10;
-
-    Activate() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Runs or schedules a pipeline version"; }
 
     boost::json::object executeJson(ExecutionContext& context) override;
@@ -57,7 +53,6 @@ private:
     void updateSchedulerConfiguration(ExecutionContext& context, const apiclient::RestClient& versions,
                                       const std::string& pipelineId, const std::string& versionId) const;
 
-    std::vector<std::string> params_;
     flow::pipeline::version::ActivateOptions options_;
 };
 

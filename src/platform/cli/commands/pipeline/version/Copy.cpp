@@ -5,7 +5,6 @@
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
-#include "platform/cli/commands/pipeline/version/Create.h"
 #include "platform/cli/config/PipelineConfigUtil.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
@@ -21,8 +20,7 @@ namespace model = cli::pipeline::model;
 using ::ostrel::platform::pipeline::PipelineConfig;
 
 void Copy::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, copyParams_, {"pipeline ID", "version ID"},
-                                                       flow::pipeline::version::Described::YES);
+    IdPairCommand::declareOptions(options);
     options.option("--pipeline-config", pipelineConfig_).description("File with the configuration");
     sizing_.declare(options, "copy");
     options.option("--jar", jarPath_)
@@ -40,11 +38,11 @@ bool Copy::isSamePipelineConfigKeys(const std::map<std::string, std::string>& ex
 }
 
 boost::json::object Copy::executeJson(ExecutionContext& context) {
-    const std::string pipelineId = PipelineUtil::parseUuid(copyParams_.at(PIPELINE_ID));
+    const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const auto templates = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
     const std::string versionId =
-        PipelineCommandUtil::getPipelineVersionId(versions, pipelineId, copyParams_.at(VERSION_ID));
+        PipelineCommandUtil::getPipelineVersionId(versions, pipelineId, params_.at(VERSION_ID));
     auto ids = requestIds();
     model::PipelineVersion version =
         api::PipelineVersionsApi::getPipelineVersion(versions, pipelineId, versionId, ids.requestId, ids.correlationId,
@@ -107,14 +105,6 @@ boost::json::object Copy::executeJson(ExecutionContext& context) {
     api::PipelineVersionsApi::updateLoggingConfiguration(versions, pipelineId, textOf(created.id), ids.requestId,
                                                          ids.correlationId, logging);
     return toJSON(created);
-}
-
-std::string Copy::formatJson(const boost::json::object& version, const ConsoleFormatHelper&) {
-    return doneWithId("Pipeline version has been copied", formatJsonAsQuiet(version));
-}
-
-std::string Copy::formatJsonAsQuiet(const boost::json::object& version) {
-    return Create::idOf(version);
 }
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version

@@ -98,17 +98,4 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     return toJSON(created.value_or(model::PipelineVersion{}));
 }
 
-std::string Create::formatJson(const boost::json::object& version, const ConsoleFormatHelper&) {
-    return doneWithId("Pipeline version has been created", formatJsonAsQuiet(version));
-}
-
-std::string Create::idOf(const boost::json::object& version) {
-    const auto* id = version.if_contains("id");
-    return id && id->is_string() ? std::string(id->as_string()) : "";
-}
-
-std::string Create::formatJsonAsQuiet(const boost::json::object& version) {
-    return idOf(version);
-}
-
 }  // namespace ostrel::platform::cli::commands::pipeline::version

@@ -14,20 +14,17 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 // "pipeline version create <name> <pipeline ID> <template ID> <pipeline-config.conf>": makes a version of a
 // pipeline from a template and the catalogs of a configuration file, sized by the options or the template's
 // defaults; waits 20 seconds so that the version is visible to the next command.
-class Create final : public JsonCommand {
+class Create final : public NewVersionCommand {
 public:
     static constexpr std::size_t PIPELINE_VERSION_NAME = 0;
     static constexpr std::size_t PIPELINE_ID = 1;
     static constexpr std::size_t TEMPLATE_ID = 2;
     static constexpr std::size_t PIPELINE_CONFIG = 3;
 
-    Create() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    Create() : NewVersionCommand("Pipeline version has been created") {}
     std::string getDescription() const override { return "Creates a pipeline version"; }
 
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& version, const ConsoleFormatHelper& format) override;
-    // The new version's id.
-    std::string formatJsonAsQuiet(const boost::json::object& version) override;
 
     // "key=value" lines joined by a line feed; none without pairs.
     static std::optional<std::string> runtimeConfigurationOf(
@@ -35,8 +32,6 @@ public:
     // The pairs as a map; std::invalid_argument naming a key given twice.
     static std::map<std::string, boost::json::value> streamConfigurationOf(
         const std::vector<std::pair<std::string, boost::json::value>>& pairs);
-    // The "id" of a version's JSON object, the empty text when absent.
-    static std::string idOf(const boost::json::object& version);
 
 protected:
     void declareOptions(CommandOptions& options) override;

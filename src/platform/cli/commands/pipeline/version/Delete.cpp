@@ -11,15 +11,15 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 
 void Delete::declareOptions(CommandOptions& options) {
-    declareVersionParameters(options, parameters_);
+    VersionTextCommand::declareOptions(options);
     options.flag("--force", force_).description("Cancels and deactivates pipeline before deleting");
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto client = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
+    const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));
     const std::string versionId =
-        PipelineCommandUtil::getPipelineVersionId(client, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
+        PipelineCommandUtil::getPipelineVersionId(client, pipelineId, params_.at(PIPELINE_VERSION_ID));
     if (force_) PipelineCommandUtil::preparePipelineVersionForRemoval(context, client, pipelineId, versionId);
     const auto ids = requestIds();
     api::PipelineVersionsApi::deletePipelineVersion(client, pipelineId, versionId, ids.requestId, ids.correlationId);

@@ -14,10 +14,6 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineVersion;
 
-void List::declareOptions(CommandOptions& options) {
-    PipelineCommandUtil::declarePipelineId(options, pipelineId_);
-}
-
 std::string List::getScheduleValue(const boost::json::object& version) {
     const auto* scheduler = version.if_contains("schedulerConfiguration");
     if (!scheduler || !scheduler->is_object()) return "none";
@@ -44,10 +40,7 @@ const Columns<PipelineVersion>& List::columns() const {
                         return v.versionNumber ? std::to_string(*v.versionNumber) : std::string();
                     })
             .width(18)
-            .column("state", "state",
-                    [](const PipelineVersion& v) {
-                        return v.state ? std::string(base::text::enumText(*v.state)) : std::string();
-                    })
+            .column("state", "state", [](const PipelineVersion& v) { return enumTextOf(v.state); })
             .width(18)
             .column("schedule", "schedule",
                     [](const PipelineVersion& v) { return getScheduleValue(JsonCommandBase::toJSON(v)); })
@@ -60,7 +53,7 @@ const Columns<PipelineVersion>& List::columns() const {
                     "", hintLine(frame.format, "qev pipeline version show <pipeline ID> <pipeline version ID>",
                                  "to display more information about a pipeline version")};
             })
-            .rowJson([](const PipelineVersion& v) { return boost::json::value(JsonCommandBase::toJSON(v)); });
+            .rowJson(recordRowJson<PipelineVersion>);
     return columns;
 }
 

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "platform/cli/CsvCommand.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/pipeline/model/PipelineVersion.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
 
 // "pipeline version list <pipeline ID>": the versions of a pipeline, highest version number first; the id is sent
 // as typed.
-class List final : public CsvCommand<cli::pipeline::model::PipelineVersion> {
+class List final : public PipelineRowsList<cli::pipeline::model::PipelineVersion> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}) {}
     std::string getDescription() const override { return "Lists versions of the pipeline"; }
     const Columns<cli::pipeline::model::PipelineVersion>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<cli::pipeline::model::PipelineVersion>& rows) override;
@@ -19,12 +18,6 @@ public:
     // The schedule of a version's JSON object as one text: the cron expression of a time trigger, "data-change"
     // for the catalog trigger, "none" without either.
     static std::string getScheduleValue(const boost::json::object& version);
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::string pipelineId_;
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
@@ -16,6 +17,15 @@ std::optional<std::string> unlessEmpty(const std::string& value) {
 }
 
 }  // namespace
+
+std::string NewVersionCommand::formatJson(const boost::json::object& version, const ConsoleFormatHelper&) {
+    return doneWithId(done_, idOf(version));
+}
+
+std::string NewVersionCommand::idOf(const boost::json::object& version) {
+    const auto* id = version.if_contains("id");
+    return id && id->is_string() ? std::string(id->as_string()) : "";
+}
 
 std::map<std::string, std::string> PipelineVersionHelper::parseInputCatalogIds(
     const ::ostrel::platform::pipeline::PipelineConfig& config) {

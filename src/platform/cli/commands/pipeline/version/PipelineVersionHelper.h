@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/pipeline/ClusterOptions.h"
 #include "platform/cli/commands/pipeline/template/RuntimeEnvironmentType.h"
 #include "platform/cli/pipeline/model/PipelineVersion.h"
@@ -31,6 +32,20 @@ public:
     // Runs the version when an input catalog changes; std::runtime_error for a stream environment, the version
     // unchanged.
     static void setupScheduler(cli::pipeline::model::PipelineVersion& version, templates::RuntimeEnvironmentType type);
+};
+
+// A command that makes a version (create, copy): "<done>" and the new version's id, the id alone when quiet.
+class NewVersionCommand : public JsonCommand {
+public:
+    explicit NewVersionCommand(const char* done) : JsonCommand({.scope = ScopeFeature::OPTION}), done_(done) {}
+    std::string formatJson(const boost::json::object& version, const ConsoleFormatHelper& format) override;
+    std::string formatJsonAsQuiet(const boost::json::object& version) override { return idOf(version); }
+
+    // The "id" of a version's JSON object, the empty text when absent.
+    static std::string idOf(const boost::json::object& version);
+
+private:
+    const char* done_;
 };
 
 // The sizing options of the commands that make versions and the deprecated --with-scheduler flag. An empty profile

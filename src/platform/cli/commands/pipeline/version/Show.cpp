@@ -46,15 +46,11 @@ const boost::json::object* objectAt(const boost::json::object& object, std::stri
 
 }  // namespace
 
-void Show::declareOptions(CommandOptions& options) {
-    declareVersionParameters(options, parameters_);
-}
-
 boost::json::object Show::executeJson(ExecutionContext& context) {
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
+    const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const PipelineVersion version =
-        PipelineCommandUtil::getPipelineVersion(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
+        PipelineCommandUtil::getPipelineVersion(versions, pipelineId, params_.at(PIPELINE_VERSION_ID));
     PipelineCommandUtil::printTemplateDeprecationWhenVerbose(context, version);
     const auto ids = requestIds();
     const std::string versionId = version.id ? version.id->toString() : "";

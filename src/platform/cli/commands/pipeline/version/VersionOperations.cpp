@@ -27,24 +27,30 @@ PipelineVersion readVersion(const apiclient::RestClient& versions, const std::st
         .value_or(PipelineVersion{});
 }
 
+// The description and the message of an operation, by its kind.
+struct OperationTexts {
+    const char* description;
+    const char* done;
+};
+
+const OperationTexts& textsOf(VersionOperation::Kind kind) {
+    static const OperationTexts TEXTS[] = {
+        {"Immediately terminates a pipeline", "Pipeline version has been canceled"},
+        {"Deactivates a pipeline version", "Pipeline version has been deactivated"},
+        {"Pauses a pipeline version", "Pipeline version has been paused"},
+        {"Resumes a pipeline version", "Pipeline version has been resumed"},
+    };
+    return TEXTS[static_cast<std::size_t>(kind)];
+}
+
 }  // namespace
 
 std::string VersionOperation::getDescription() const {
-    switch (kind_) {
-        case Kind::CANCEL:
-            return "Immediately terminates a pipeline";
-        case Kind::DEACTIVATE:
-            return "Deactivates a pipeline version";
-        case Kind::PAUSE:
-            return "Pauses a pipeline version";
-        case Kind::RESUME:
-            return "Resumes a pipeline version";
-    }
-    return "";
+    return textsOf(kind_).description;
 }
 
 void VersionOperation::declareOptions(CommandOptions& options) {
-    declareVersionParameters(options, parameters_);
+    VersionJsonCommand::declareOptions(options);
     if (kind_ == Kind::RESUME) {
         options.flag("--high-availability", highAvailability_)
             .description(
@@ -55,8 +61,8 @@ void VersionOperation::declareOptions(CommandOptions& options) {
 
 boost::json::object VersionOperation::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const auto named = PipelineCommandUtil::resolveVersion(context, versions, parameters_.at(PIPELINE_ID),
-                                                           parameters_.at(PIPELINE_VERSION_ID));
+    const auto named = PipelineCommandUtil::resolveVersion(context, versions, params_.at(PIPELINE_ID),
+                                                           params_.at(PIPELINE_VERSION_ID));
     const std::string& pipelineId = named.pipelineId;
     const std::string& versionId = named.versionId;
     if (kind_ == Kind::RESUME && highAvailability_) context.console().printWarning(HIGH_AVAILABILITY_WARNING_MESSAGE);
@@ -96,17 +102,7 @@ std::string VersionOperation::doneText(std::string_view done, const boost::json:
 }
 
 std::string VersionOperation::formatJson(const boost::json::object& version, const ConsoleFormatHelper&) {
-    switch (kind_) {
-        case Kind::CANCEL:
-            return doneText("Pipeline version has been canceled", version);
-        case Kind::DEACTIVATE:
-            return doneText("Pipeline version has been deactivated", version);
-        case Kind::PAUSE:
-            return doneText("Pipeline version has been paused", version);
-        case Kind::RESUME:
-            return doneText("Pipeline version has been resumed", version);
-    }
-    return "";
+    return doneText(textsOf(kind_).done, version);
 }
 
 std::string VersionOperation::formatJsonAsQuiet(const boost::json::object& version) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
 
@@ -13,13 +13,11 @@ inline constexpr const char* HIGH_AVAILABILITY_WARNING_MESSAGE =
 
 // "pipeline version cancel|deactivate|pause|resume <pipeline ID> <pipeline version ID>": asks the service for one
 // operation on a version ("last" selects the latest), waits for it to succeed and gives the version read again.
-class VersionOperation : public JsonCommand {
+class VersionOperation : public VersionJsonCommand {
 public:
     enum class Kind { CANCEL, DEACTIVATE, PAUSE, RESUME };
-    static constexpr std::size_t PIPELINE_ID = 0;
-    static constexpr std::size_t PIPELINE_VERSION_ID = 1;
 
-    explicit VersionOperation(Kind kind) : JsonCommand({.scope = ScopeFeature::OPTION}), kind_(kind) {}
+    explicit VersionOperation(Kind kind) : kind_(kind) {}
     std::string getDescription() const override;
 
     boost::json::object executeJson(ExecutionContext& context) override;
@@ -36,26 +34,18 @@ protected:
 
 private:
     Kind kind_;
-    std::vector<std::string> parameters_;
     bool highAvailability_ = false;
 };
 
-class Cancel final : public VersionOperation {
+template <VersionOperation::Kind KIND>
+class VersionOperationOf final : public VersionOperation {
 public:
-    Cancel() : VersionOperation(Kind::CANCEL) {}
+    VersionOperationOf() : VersionOperation(KIND) {}
 };
-class Deactivate final : public VersionOperation {
-public:
-    Deactivate() : VersionOperation(Kind::DEACTIVATE) {}
-};
-class Pause final : public VersionOperation {
-public:
-    Pause() : VersionOperation(Kind::PAUSE) {}
-};
-class Resume final : public VersionOperation {
-public:
-    Resume() : VersionOperation(Kind::RESUME) {}
-};
+using Cancel = VersionOperationOf<VersionOperation::Kind::CANCEL>;
+using Deactivate = VersionOperationOf<VersionOperation::Kind::DEACTIVATE>;
+using Pause = VersionOperationOf<VersionOperation::Kind::PAUSE>;
+using Resume = VersionOperationOf<VersionOperation::Kind::RESUME>;
 
 // "pipeline version upgrade <pipeline ID> --from <version ID> --to <version ID>": replaces an active version with
 // another one and gives the new version.

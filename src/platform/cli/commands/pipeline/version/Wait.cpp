@@ -63,7 +63,7 @@ std::string operationsSuffix(const apiclient::RestClient& versions, const std::s
 }  // namespace
 
 void Wait::declareOptions(CommandOptions& options) {
-    declareVersionParameters(options, parameters_);
+    VersionJsonCommand::declareOptions(options);
     options.option("--job-state", targetJobStateString_)
         .description("Job state for the pipeline version (<running|completed|failed|canceled>)")
         .validateWith<JobStateValidator>();
@@ -84,8 +84,8 @@ std::optional<Job> Wait::getJob(const std::string& pipelineId, const std::string
 
 boost::json::object Wait::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const auto named = PipelineCommandUtil::resolveVersion(context, versions, parameters_.at(PIPELINE_ID),
-                                                           parameters_.at(PIPELINE_VERSION_ID));
+    const auto named = PipelineCommandUtil::resolveVersion(context, versions, params_.at(PIPELINE_ID),
+                                                           params_.at(PIPELINE_VERSION_ID));
     const std::string& pipelineId = named.pipelineId;
     const std::string& versionId = named.versionId;
     const Job::StateEnum target = base::text::findEnum<Job::StateEnum>(targetJobStateString_).value();

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClient.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/pipeline/model/OperationRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version {
@@ -14,13 +14,9 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 // "pipeline version wait <pipeline ID> <pipeline version ID>": checks the version and its job every 10 seconds,
 // within the timeout, until the job reaches the wanted state; a version that is ready again, or that went from
 // running back to scheduled, ends the wait at once. Gives the job, or fails saying why the state was not reached.
-class Wait final : public JsonCommand {
+class Wait final : public VersionJsonCommand {
 public:
-    static constexpr std::size_t PIPELINE_ID = 0;
-    static constexpr std::size_t PIPELINE_VERSION_ID = 1;
     static constexpr std::int32_t POLLING_INTERVAL_SECONDS = 10;
-
-    Wait() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Waits for a pipeline version job state"; }
 
     boost::json::object executeJson(ExecutionContext& context) override;
@@ -36,7 +32,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> parameters_;
     std::string targetJobStateString_ = "completed";
     std::int32_t timeout_ = 3600;
     bool noError_ = false;

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
-#include "platform/cli/commands/flow/FlowCommands.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pattern/version/PatternVersionCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pattern::version {
 
 // "flow pattern version": the versions of a flow pattern.
-class FlowPatternVersionCommandGroup final : public flow::Hidden<CommandGroup> {
+class FlowPatternVersionCommandGroup final : public Hidden<FixedGroup> {
 public:
-    std::string getDescription() const override { return "Manages flow pattern versions"; }
-    CommandMap createChildCommands() override;
+    FlowPatternVersionCommandGroup()
+        : Hidden("Manages flow pattern versions",
+                 {{"list", makeChild<List>}, {"show", makeChild<Show>}, {"delete", makeChild<Delete>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pattern::version

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/Hidden.h"
 #include "platform/cli/commands/flow/pipeline/profile/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::profile {
 
-class FlowPipelineProfileCommandGroup final : public FixedGroup {
+class FlowPipelineProfileCommandGroup final : public Hidden<FixedGroup> {
 public:
-    FlowPipelineProfileCommandGroup() : FixedGroup("Displays flow pipeline profiles", {{"list", makeChild<List>}}) {}
+    FlowPipelineProfileCommandGroup() : Hidden("Displays flow pipeline profiles", {{"list", makeChild<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::profile

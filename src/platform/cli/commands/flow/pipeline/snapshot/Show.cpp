@@ -13,10 +13,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::snapshot {
 using cli::pipeline::v3::api::SnapshotsApi;
 using Util = FlowPipelineCommandUtil;
 
-void Show::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, params_, {"pipeline ZRI", "snapshot ID"});
-}
-
 Show::Snapshot Show::executeRecord(ExecutionContext& context) {
     const std::string pipelineZri = version::PipelineVersionHelper::getValidatedZri(params_.at(0));
     const auto client = Util::client<SnapshotsApi>(context);

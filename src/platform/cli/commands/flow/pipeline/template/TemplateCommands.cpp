@@ -13,7 +13,6 @@
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/util/FilterUtil.h"
 #include "platform/cli/util/PollAsyncUtil.h"
-#include "platform/cli/validators/ZriValidator.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::template_ {
 
@@ -98,8 +97,7 @@ std::string Update::formatRecordAsQuiet(const Record& record) {
 }
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(templateZri_).arity(1).required().placeholder("template ZRI").validateWith<ZriValidator>();
+    OnZri::declareOptions(options);
     options.flag("--force", force_)
         .description(
             "If set to true and all PipelineVersions referencing any of the PipelineTemplateVersions are in the state "
@@ -107,9 +105,9 @@ void Delete::declareOptions(CommandOptions& options) {
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {
-    PipelineTemplatesApi::deletePipelineTemplate(Util::client<PipelineTemplatesApi>(context), templateZri_,
-                                                 Util::requestId(), force_);
-    return "Pipeline template " + context.console().format().formatZri(templateZri_) + " has been deleted";
+    PipelineTemplatesApi::deletePipelineTemplate(Util::client<PipelineTemplatesApi>(context), zri_, Util::requestId(),
+                                                 force_);
+    return "Pipeline template " + context.console().format().formatZri(zri_) + " has been deleted";
 }
 
 void List::declareOptions(CommandOptions& options) {
@@ -154,14 +152,9 @@ void List::listRows(ExecutionContext& context, RowWriter<TemplateRecord>& rows) 
     }
 }
 
-void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(templateZri_).arity(1).required().placeholder("template ZRI").validateWith<ZriValidator>();
-}
-
 TemplateRecord Show::executeRecord(ExecutionContext& context) {
-    const auto found = PipelineTemplatesApi::getPipelineTemplate(Util::client<PipelineTemplatesApi>(context),
-                                                                 templateZri_, Util::requestId(), true)
+    const auto found = PipelineTemplatesApi::getPipelineTemplate(Util::client<PipelineTemplatesApi>(context), zri_,
+                                                                 Util::requestId(), true)
                            .value_or(TemplateRecord{});
     if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE && found.latestVersion) {
         Util::printDeprecationMessage(context, found.latestVersion->runtimeEnvironment);

@@ -16,13 +16,9 @@ namespace ostrel::platform::cli::commands::flow::pipeline::template_ {
 using TemplateRecord = cli::pipeline::v3::model::PipelineTemplateWithOptionalLatestVersion;
 
 // "flow pipeline template create": uploads the package with the first version and waits, bounded, until it is built.
-class Create final : public HiddenRecordCommand<TemplateRecord> {
+class Create final : public TemplateUploadCommand<TemplateRecord> {
 public:
     std::string getDescription() const override { return "Creates a flow pipeline template"; }
-    std::string getExtendedHelp() const override {
-        return "You must define a runtime environment. To list available runtime environments, use the qev pipeline "
-               "environment list command";
-    }
     TemplateRecord executeRecord(ExecutionContext& context) override;
     std::string formatRecord(const TemplateRecord& record, const ConsoleFormatHelper& format) override;
     std::string formatRecordAsQuiet(const TemplateRecord& record) override { return record.zri.value_or(""); }
@@ -31,10 +27,8 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::string description_;
     std::optional<std::string> contactEmail_;
-    TemplateVersionOptions version_;
 };
 
 // "flow pipeline template update": name, description and contact address.
@@ -56,7 +50,7 @@ private:
 };
 
 // "flow pipeline template delete".
-class Delete final : public HiddenTextCommand {
+class Delete final : public OnZri<HiddenTextCommand, TemplateZri> {
 public:
     std::string getDescription() const override { return "Deletes a flow pipeline template"; }
     std::string executeVerbose(ExecutionContext& context) override;
@@ -65,7 +59,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::string templateZri_;
     bool force_ = false;
 };
 
@@ -85,18 +78,12 @@ private:
 };
 
 // "flow pipeline template show": the template with its latest version.
-class Show final : public HiddenRecordCommand<TemplateRecord> {
+class Show final : public OnZri<HiddenRecordCommand<TemplateRecord>, TemplateZri> {
 public:
     static constexpr int KEY_WIDTH = 35;
     std::string getDescription() const override { return "Shows the details of a flow pipeline template"; }
     TemplateRecord executeRecord(ExecutionContext& context) override;
     std::string formatRecord(const TemplateRecord& record, const ConsoleFormatHelper& format) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::string templateZri_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/cli/commands/flow/pipeline/ClusterOptions.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
@@ -37,6 +38,21 @@ struct TemplateVersionOptions {
     std::optional<std::string> runtimeConfigSchema;
     std::optional<std::string> config;
     std::vector<std::pair<std::string, std::string>> defaultConfig;
+};
+
+// A command that uploads a template version (template create, template version create): its main parameters, the
+// version options, and the help that points at the runtime environments.
+template <class R>
+class TemplateUploadCommand : public HiddenRecordCommand<R> {
+public:
+    std::string getExtendedHelp() const override {
+        return "You must define a runtime environment. To list available runtime environments, use the qev pipeline "
+               "environment list command";
+    }
+
+protected:
+    std::vector<std::string> params_;
+    TemplateVersionOptions version_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_

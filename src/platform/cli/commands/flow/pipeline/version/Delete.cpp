@@ -13,10 +13,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 using cli::pipeline::v3::api::PipelinesApi;
 using Util = FlowPipelineCommandUtil;
 
-void Delete::declareOptions(CommandOptions& options) {
-    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
-}
-
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
     const std::string versionId = PipelineVersionHelper::versionIdOf(params_.at(1));

@@ -3,21 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // "flow pipeline version delete".
-class Delete final : public HiddenTextCommand {
+class Delete final : public VersionTextCommand {
 public:
     std::string getDescription() const override { return "Deletes a pipeline version"; }
     std::string executeVerbose(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

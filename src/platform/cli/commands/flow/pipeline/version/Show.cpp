@@ -162,10 +162,6 @@ std::string customRuntimeBlock(const boost::json::object& version, const Console
 
 }  // namespace
 
-void Show::declareOptions(CommandOptions& options) {
-    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
-}
-
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
     const auto version = PipelinesApi::getPipelineVersion(Util::client<PipelinesApi>(context), pipelineZri,

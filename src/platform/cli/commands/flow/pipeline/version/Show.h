@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // "flow pipeline version show": the version with "highAvailability" true when a starting or running job of its first
 // job page runs highly available.
-class Show final : public HiddenJsonCommand {
+class Show final : public VersionJsonCommand {
 public:
     static constexpr int LABEL_WIDTH = 30;
     static constexpr int INDENT = 4;
@@ -17,12 +17,6 @@ public:
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
     std::string formatJsonAsQuiet(const boost::json::object& result) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

@@ -12,25 +12,43 @@ namespace model = cli::pipeline::v3::model;
 
 namespace {
 
-template <class Request>
-model::OperationRequest requestOf(model::OperationType type) {
+template <class Request, model::OperationType TYPE>
+model::OperationRequest requestOf() {
     Request request;
-    request.requestType = type;
+    request.requestType = TYPE;
     return request;
+}
+
+struct PlainTexts {
+    const char* description;
+    const char* headline;
+    model::OperationRequest (*request)();
+};
+
+const PlainTexts& textsOf(PlainOperation::Kind kind) {
+    static const PlainTexts TEXTS[] = {
+        {"Immediately terminates a flow pipeline", "canceled",
+         requestOf<model::OperationRequestCancel, model::OperationType::CANCEL>},
+        {"Deactivates a flow pipeline version", "deactivated",
+         requestOf<model::OperationRequestDeactivate, model::OperationType::DEACTIVATE>},
+        {"Pauses a flow pipeline version", "paused",
+         requestOf<model::OperationRequestPause, model::OperationType::PAUSE>},
+    };
+    return TEXTS[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace
 
-model::OperationRequest Cancel::operationRequest() const {
-    return requestOf<model::OperationRequestCancel>(model::OperationType::CANCEL);
+std::string PlainOperation::getDescription() const {
+    return textsOf(kind_).description;
 }
 
-model::OperationRequest Deactivate::operationRequest() const {
-    return requestOf<model::OperationRequestDeactivate>(model::OperationType::DEACTIVATE);
+std::string PlainOperation::headline() const {
+    return textsOf(kind_).headline;
 }
 
-model::OperationRequest Pause::operationRequest() const {
-    return requestOf<model::OperationRequestPause>(model::OperationType::PAUSE);
+model::OperationRequest PlainOperation::operationRequest() const {
+    return textsOf(kind_).request();
 }
 
 void Resume::declareOptions(CommandOptions& options) {

@@ -6,35 +6,29 @@
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
-// "flow pipeline version cancel".
-class Cancel final : public VersionOperationCommand {
+// "flow pipeline version cancel|deactivate|pause": an operation whose request carries its type alone.
+class PlainOperation : public VersionOperationCommand {
 public:
-    std::string getDescription() const override { return "Immediately terminates a flow pipeline"; }
+    enum class Kind { CANCEL, DEACTIVATE, PAUSE };
+    explicit PlainOperation(Kind kind) : kind_(kind) {}
+    std::string getDescription() const override;
 
 protected:
-    std::string headline() const override { return "canceled"; }
+    std::string headline() const override;
     cli::pipeline::v3::model::OperationRequest operationRequest() const override;
+
+private:
+    Kind kind_;
 };
 
-// "flow pipeline version deactivate".
-class Deactivate final : public VersionOperationCommand {
+template <PlainOperation::Kind KIND>
+class PlainOperationOf final : public PlainOperation {
 public:
-    std::string getDescription() const override { return "Deactivates a flow pipeline version"; }
-
-protected:
-    std::string headline() const override { return "deactivated"; }
-    cli::pipeline::v3::model::OperationRequest operationRequest() const override;
+    PlainOperationOf() : PlainOperation(KIND) {}
 };
-
-// "flow pipeline version pause".
-class Pause final : public VersionOperationCommand {
-public:
-    std::string getDescription() const override { return "Pauses a flow pipeline version"; }
-
-protected:
-    std::string headline() const override { return "paused"; }
-    cli::pipeline::v3::model::OperationRequest operationRequest() const override;
-};
+using Cancel = PlainOperationOf<PlainOperation::Kind::CANCEL>;
+using Deactivate = PlainOperationOf<PlainOperation::Kind::DEACTIVATE>;
+using Pause = PlainOperationOf<PlainOperation::Kind::PAUSE>;
 
 // "flow pipeline version resume": optionally with high availability.
 class Resume final : public VersionOperationCommand {

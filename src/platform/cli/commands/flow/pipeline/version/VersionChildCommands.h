@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
 #include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
-#include "platform/cli/commands/flow/pipeline/FixedGroup.h"
+#include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
 
 // What the hidden commands on one flow pipeline version share: the job and operation listings and records, the
@@ -28,26 +29,12 @@ protected:
 
 // A hidden listing of one pipeline version: the pipeline ZRI and version ID its parameters.
 template <class R>
-class VersionChildList : public HiddenList<R> {
-protected:
-    void declareOptions(CommandOptions& options) override {
-        declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
-    }
-
-    std::vector<std::string> params_;
-};
+using VersionChildList = OnFlowVersion<HiddenList<R>>;
 
 // A command whose result is one record of a version (its logging or scheduler configuration, a job, an operation):
 // hidden, the pipeline ZRI and version ID as its parameters.
 template <class R>
-class VersionRecordCommand : public HiddenRecordCommand<R> {
-protected:
-    void declareOptions(CommandOptions& options) override {
-        declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
-    }
-
-    std::vector<std::string> params_;
-};
+using VersionRecordCommand = OnFlowVersion<HiddenRecordCommand<R>>;
 
 // One job or operation; `childName` completes the last parameter's name: "job" gives "<pipeline version job ID>".
 template <class R>
@@ -72,10 +59,10 @@ private:
 
 // A hidden group of a list and a show command.
 template <class List, class Show>
-class VersionChildGroup : public FixedGroup {
+class VersionChildGroup : public Hidden<FixedGroup> {
 public:
     explicit VersionChildGroup(std::string description)
-        : FixedGroup(std::move(description), {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
+        : Hidden<FixedGroup>(std::move(description), {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

@@ -16,10 +16,6 @@ using cli::pipeline::v3::api::JobsAndOperationsApi;
 using cli::pipeline::v3::api::PipelinesApi;
 using Util = FlowPipelineCommandUtil;
 
-void VersionOperationCommand::declareOptions(CommandOptions& options) {
-    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
-}
-
 boost::json::object VersionOperationCommand::executeJson(ExecutionContext& context) {
     const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
     const std::string& versionId = params_.at(1);

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
 #include "platform/cli/pipeline/v3/model/JobRecords.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
 
@@ -11,7 +11,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // A command that requests an operation on a pipeline version, waits until the service finished it and prints the
 // version as read afterwards: "<headline>", a line end, "Current state: <state>"; quiet, the state alone.
-class VersionOperationCommand : public HiddenJsonCommand {
+class VersionOperationCommand : public VersionJsonCommand {
 public:
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
@@ -30,14 +30,11 @@ public:
                                             const std::string& readVersionId);
 
 protected:
-    void declareOptions(CommandOptions& options) override;
     // "Pipeline version has been <done>".
     virtual std::string headline() const = 0;
     virtual cli::pipeline::v3::model::OperationRequest operationRequest() const = 0;
     // After the deprecation notice, before the request.
     virtual void beforeRequest(ExecutionContext&) {}
-
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

@@ -50,7 +50,7 @@ const std::map<std::string, std::string> FIRST_PAGE;
 }  // namespace
 
 void Wait::declareOptions(CommandOptions& options) {
-    declarePipelineParameters(options, params_, {"pipeline ZRI", "pipeline version ID"});
+    VersionJsonCommand::declareOptions(options);
     options.option("--job-state", jobStateOption_, std::make_shared<FlowPipelineVersionJobStateConverter>())
         .description(std::string("Job state for the pipeline version (") + AVAILABLE_STATES_STRING + ")");
     options.option("--timeout", timeoutOption_).description("Timeout duration in seconds");

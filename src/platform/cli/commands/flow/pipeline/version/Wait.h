@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
 #include "platform/cli/pipeline/v3/model/JobRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // "flow pipeline version wait": polls the version every 10 s until its job is in the requested state, the version
 // stops running, or the time-out is spent.
-class Wait final : public HiddenJsonCommand {
+class Wait final : public VersionJsonCommand {
 public:
     using JobState = cli::pipeline::v3::model::Job::StateEnum;
     static constexpr int POLLING_INTERVAL_SECONDS = 10;
@@ -25,7 +25,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     JobState jobStateOption_ = JobState::COMPLETED;
     std::int32_t timeoutOption_ = 3600;
     bool noErrorOption_ = false;

@@ -4,6 +4,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
@@ -19,8 +20,7 @@ const Columns<Job>& List::columns() const {
             .column("ID", "id", [](const Job& j) { return textOf(j.id); })
             .width(40)
             .quietId()
-            .column("state", "state",
-                    [](const Job& j) { return j.state ? std::string(base::text::enumText(*j.state)) : std::string(); })
+            .column("state", "state", [](const Job& j) { return enumTextOf(j.state); })
             .width(40)
             .column("schedule", "schedule",
                     [](const Job& j) {
@@ -34,13 +34,13 @@ const Columns<Job>& List::columns() const {
                                  "job ID>",
                                  "to display more information about a pipeline version job")};
             })
-            .rowJson([](const Job& j) { return boost::json::value(JsonCommandBase::toJSON(j)); });
+            .rowJson(recordRowJson<Job>);
     return columns;
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<Job>& rows) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    for (const auto& job : Show::jobsOf(versions, parameters_.at(0), parameters_.at(1))) rows.add(job);
+    for (const auto& job : Show::jobsOf(versions, params_.at(0), params_.at(1))) rows.add(job);
 }
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::job

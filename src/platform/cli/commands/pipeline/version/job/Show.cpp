@@ -28,7 +28,7 @@ std::string textAt(const boost::json::object& object, std::string_view key) {
 
 void Show::declareOptions(CommandOptions& options) {
     flow::pipeline::version::declarePipelineParameters(
-        options, parameters_, {"pipeline ID", "pipeline version ID", "pipeline version job ID"},
+        options, params_, {"pipeline ID", "pipeline version ID", "pipeline version job ID"},
         flow::pipeline::version::Described::YES);
 }
 
@@ -43,9 +43,9 @@ std::vector<Job> Show::jobsOf(const apiclient::RestClient& versions, const std::
 }
 
 Job Show::executeRecord(ExecutionContext& context) {
-    const std::string jobId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_VERSION_JOB_ID));
+    const std::string jobId = PipelineUtil::parseUuid(params_.at(PIPELINE_VERSION_JOB_ID));
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const auto jobs = jobsOf(versions, parameters_.at(PIPELINE_ID), parameters_.at(PIPELINE_VERSION_ID));
+    const auto jobs = jobsOf(versions, params_.at(PIPELINE_ID), params_.at(PIPELINE_VERSION_ID));
     const auto found = std::find_if(jobs.begin(), jobs.end(),
                                     [&jobId](const Job& job) { return job.id && job.id->toString() == jobId; });
     if (found == jobs.end()) throw std::runtime_error("No job for version was found for ID " + jobId);

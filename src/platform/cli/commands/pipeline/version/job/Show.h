@@ -38,7 +38,7 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> parameters_;
+    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::job

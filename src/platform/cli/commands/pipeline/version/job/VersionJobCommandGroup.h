@@ -1,14 +1,16 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/version/job/List.h"
+#include "platform/cli/commands/pipeline/version/job/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::job {
 
 // "pipeline version job": the jobs a pipeline version has run.
-class VersionJobCommandGroup final : public CommandGroup {
+class VersionJobCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Displays pipeline versions jobs"; }
-    CommandMap createChildCommands() override;
+    VersionJobCommandGroup()
+        : FixedGroup("Displays pipeline versions jobs", {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::job

@@ -45,9 +45,9 @@ std::vector<const boost::json::object*> namedLoggers(const boost::json::object& 
 
 boost::json::object GetLevel::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
+    const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));
     const std::string versionId =
-        PipelineCommandUtil::getPipelineVersionId(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
+        PipelineCommandUtil::getPipelineVersionId(versions, pipelineId, params_.at(PIPELINE_VERSION_ID));
     const auto ids = requestIds();
     return toJSON(api::PipelineVersionsApi::getLoggingConfiguration(versions, pipelineId, versionId, ids.requestId,
                                                                     ids.correlationId)

@@ -3,18 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/pipeline/version/VersionParameters.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::log {
 
 // "pipeline version log level get <pipeline ID> <pipeline version ID>": the logging configuration of a version.
-class GetLevel final : public JsonCommand {
+class GetLevel final : public VersionJsonCommand {
 public:
-    static constexpr std::size_t PIPELINE_ID = 0;
-    static constexpr std::size_t PIPELINE_VERSION_ID = 1;
-
-    GetLevel() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Shows the pipeline version logging configuration"; }
 
     boost::json::object executeJson(ExecutionContext& context) override;
@@ -27,12 +22,6 @@ public:
     static std::string formatLevels(const boost::json::object& configuration, const ConsoleFormatHelper& format);
     // "root <level>", then "<name> <level>" per named logger, one per line.
     static std::string formatLevelsAsQuiet(const boost::json::object& configuration);
-
-protected:
-    void declareOptions(CommandOptions& options) override { declareVersionParameters(options, parameters_); }
-
-private:
-    std::vector<std::string> parameters_;
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::log

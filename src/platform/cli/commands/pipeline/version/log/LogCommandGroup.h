@@ -1,21 +1,22 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/version/log/GetLevel.h"
+#include "platform/cli/commands/pipeline/version/log/SetLevel.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::log {
 
-// "pipeline version log": its one child "level".
-class LogCommandGroup final : public CommandGroup {
+// "pipeline version log level": reads and sets the logging levels of a version.
+class LogLevelCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages logging levels"; }
-    CommandMap createChildCommands() override;
+    LogLevelCommandGroup()
+        : FixedGroup("Manages logging levels", {{"get", makeChild<GetLevel>}, {"set", makeChild<SetLevel>}}) {}
 };
 
-// "pipeline version log level": reads and sets the logging levels of a version.
-class LogLevelCommandGroup final : public CommandGroup {
+// "pipeline version log": its one child "level".
+class LogCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Manages logging levels"; }
-    CommandMap createChildCommands() override;
+    LogCommandGroup() : FixedGroup("Manages logging levels", {{"level", makeChild<LogLevelCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::log

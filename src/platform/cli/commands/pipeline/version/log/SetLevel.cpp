@@ -85,7 +85,7 @@ std::string SetLevel::getExtendedHelp() const {
 }
 
 void SetLevel::declareOptions(CommandOptions& options) {
-    declareVersionParameters(options, parameters_);
+    VersionJsonCommand::declareOptions(options);
     options.option("--root", root_).description(std::string("Set root level ") + SUPPORTED_LEVELS);
     options.option("--log4j-properties", properties_)
         .description("Set logging levels from property file (in log4j format)")
@@ -94,9 +94,9 @@ void SetLevel::declareOptions(CommandOptions& options) {
 
 boost::json::object SetLevel::executeJson(ExecutionContext& context) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
-    const std::string pipelineId = PipelineUtil::parseUuid(parameters_.at(PIPELINE_ID));
+    const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));
     const std::string versionId =
-        PipelineCommandUtil::getPipelineVersionId(versions, pipelineId, parameters_.at(PIPELINE_VERSION_ID));
+        PipelineCommandUtil::getPipelineVersionId(versions, pipelineId, params_.at(PIPELINE_VERSION_ID));
     if (root_ && properties_) {
         throw ParameterException("Only one of the --root and --log4j-properties parameters can be set, not both");
     }

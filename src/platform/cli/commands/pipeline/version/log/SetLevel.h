@@ -5,21 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/pipeline/version/VersionParameters.h"
 #include "platform/cli/pipeline/model/ConfigurationRecords.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::log {
 
 // "pipeline version log level set <pipeline ID> <pipeline version ID>": changes the root level (keeping the named
 // loggers) or replaces the whole logging configuration with the levels of a property file.
-class SetLevel final : public JsonCommand {
+class SetLevel final : public VersionJsonCommand {
 public:
-    static constexpr std::size_t PIPELINE_ID = 0;
-    static constexpr std::size_t PIPELINE_VERSION_ID = 1;
     static constexpr const char* SUPPORTED_LEVELS = "<debug|info|warn|error>";
     static constexpr const char* PROPERTY_DOES_NOT_EXIST = "Given property file does not contain any log4j.* property";
 
-    SetLevel() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Sets the pipeline version logging configuration"; }
     std::string getExtendedHelp() const override;
 
@@ -38,7 +35,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> parameters_;
     std::optional<std::string> root_;
     std::optional<std::string> properties_;
 };

@@ -6,6 +6,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/PipelineVersionsApi.h"
 
@@ -20,30 +21,24 @@ const Columns<Operation>& List::columns() const {
             .column("ID", "id", [](const Operation& o) { return textOf(o.id); })
             .width(40)
             .quietId()
-            .column("request type", "requestType",
-                    [](const Operation& o) {
-                        return o.requestType ? std::string(base::text::enumText(*o.requestType)) : std::string();
-                    })
+            .column("request type", "requestType", [](const Operation& o) { return enumTextOf(o.requestType); })
             .width(20)
-            .column("state", "state",
-                    [](const Operation& o) {
-                        return o.state ? std::string(base::text::enumText(*o.state)) : std::string();
-                    })
+            .column("state", "state", [](const Operation& o) { return enumTextOf(o.state); })
             .width(20)
             .column("created", "created", [](const Operation& o) { return dateText(o.created); })
             .width(30)
             .heading([](const ListingFrame&) {
                 return std::vector<std::string>{"Pipeline version operations:", ""};
             })
-            .rowJson([](const Operation& o) { return boost::json::value(JsonCommandBase::toJSON(o)); });
+            .rowJson(recordRowJson<Operation>);
     return columns;
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<Operation>& rows) {
     const auto versions = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const auto ids = requestIds();
-    auto operations = api::PipelineVersionsApi::listOperations(versions, parameters_.at(0), parameters_.at(1),
-                                                               ids.requestId, ids.correlationId)
+    auto operations = api::PipelineVersionsApi::listOperations(versions, params_.at(0), params_.at(1), ids.requestId,
+                                                               ids.correlationId)
                           .value_or(std::vector<Operation>{});
     // Newest first; equal times keep the service's order, operations without a time come last.
     std::stable_sort(operations.begin(), operations.end(), [](const Operation& a, const Operation& b) {

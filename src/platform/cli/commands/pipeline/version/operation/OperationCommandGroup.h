@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/pipeline/version/operation/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::operation {
 
 // "pipeline version operation": the operations requested on a pipeline version.
-class OperationCommandGroup final : public CommandGroup {
+class OperationCommandGroup final : public FixedGroup {
 public:
-    std::string getDescription() const override { return "Displays pipeline versions operations"; }
-    CommandMap createChildCommands() override;
+    OperationCommandGroup() : FixedGroup("Displays pipeline versions operations", {{"list", makeChild<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::operation

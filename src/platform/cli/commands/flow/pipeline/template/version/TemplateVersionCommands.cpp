@@ -150,10 +150,6 @@ void List::listRows(ExecutionContext& context, RowWriter<VersionRecord>& rows) {
     }
 }
 
-void Show::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, params_, {"template ZRI", "version ID"});
-}
-
 VersionRecord Show::executeRecord(ExecutionContext& context) {
     const std::string templateZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
     const auto found = PipelineTemplatesApi::getPipelineTemplateVersion(Util::client<PipelineTemplatesApi>(context),
@@ -171,7 +167,7 @@ std::string Show::formatRecord(const VersionRecord& record, const ConsoleFormatH
 }
 
 void Delete::declareOptions(CommandOptions& options) {
-    flow::pipeline::version::declarePipelineParameters(options, params_, {"template ZRI", "version ID"});
+    IdPairCommand::declareOptions(options);
     options.flag("--force", force_)
         .description("Deletes pipeline template version referencing pipeline versions in the READY state");
 }

@@ -15,21 +15,6 @@ using cli::pipeline::v3::api::PipelinesApi;
 using cli::pipeline::v3::api::PipelineTemplatesApi;
 using Util = FlowPipelineCommandUtil;
 
-std::string SchedulerCommand::formatRecord(const Record& record, const ConsoleFormatHelper& format) {
-    return FlowPipelineVersionCommandUtil::formatScheduleTypes(toJson(record), format);
-}
-
-std::string SchedulerCommand::formatRecordAsQuiet(const Record& record) {
-    return FlowPipelineVersionCommandUtil::formatScheduleTypesAsQuiet(toJson(record));
-}
-
-SchedulerCommand::Record Get::executeRecord(ExecutionContext& context) {
-    const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
-    return PipelinesApi::getSchedulerConfiguration(Util::client<PipelinesApi>(context), pipelineZri, params_.at(1),
-                                                   Util::requestId())
-        .value_or(Record{});
-}
-
 void Set::declareOptions(CommandOptions& options) {
     SchedulerCommand::declareOptions(options);
     options.option("--schedule", schedule_)

@@ -4,24 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/flow/pipeline/version/VersionChildCommands.h"
+#include "platform/cli/commands/flow/pipeline/version/ConfigurationCommands.h"
+#include "platform/cli/commands/flow/pipeline/version/FlowPipelineVersionCommandUtil.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler {
 
 // The scheduler configuration of a version, as "scheduler get" and "scheduler set" print it.
-class SchedulerCommand : public VersionRecordCommand<cli::pipeline::v3::model::SchedulerConfiguration> {
-public:
-    std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override;
-    std::string formatRecordAsQuiet(const Record& record) override;
-};
+using SchedulerCommand = ConfigurationCommand<cli::pipeline::v3::model::SchedulerConfiguration,
+                                              &FlowPipelineVersionCommandUtil::formatScheduleTypes,
+                                              &FlowPipelineVersionCommandUtil::formatScheduleTypesAsQuiet>;
 
 // "flow pipeline version scheduler get".
-class Get final : public SchedulerCommand {
-public:
-    std::string getDescription() const override { return "Shows the flow pipeline version scheduler configuration"; }
-    Record executeRecord(ExecutionContext& context) override;
-};
+using Get = ConfigurationGet<SchedulerCommand, cli::pipeline::v3::api::PipelinesApi::getSchedulerConfiguration,
+                             "Shows the flow pipeline version scheduler configuration">;
 
 // "flow pipeline version scheduler set": only for versions whose template runs in a batch environment.
 class Set final : public SchedulerCommand {

@@ -36,21 +36,6 @@ Level extractLevel(const std::string& text) {
 
 }  // namespace
 
-std::string LoggingCommand::formatRecord(const Record& record, const ConsoleFormatHelper& format) {
-    return FlowPipelineVersionCommandUtil::formatLogLevels(toJson(record), format);
-}
-
-std::string LoggingCommand::formatRecordAsQuiet(const Record& record) {
-    return FlowPipelineVersionCommandUtil::formatLogLevelsAsQuiet(toJson(record));
-}
-
-LoggingCommand::Record Get::executeRecord(ExecutionContext& context) {
-    const std::string pipelineZri = PipelineVersionHelper::getValidatedZri(params_.at(0));
-    return PipelinesApi::getLoggingConfiguration(Util::client<PipelinesApi>(context), pipelineZri, params_.at(1),
-                                                 Util::requestId())
-        .value_or(Record{});
-}
-
 void Set::declareOptions(CommandOptions& options) {
     LoggingCommand::declareOptions(options);
     options.option("--root", rootLevel_).description("Set root level <debug|info|warn|error>");

@@ -4,24 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/flow/pipeline/version/VersionChildCommands.h"
+#include "platform/cli/commands/flow/pipeline/version/ConfigurationCommands.h"
+#include "platform/cli/commands/flow/pipeline/version/FlowPipelineVersionCommandUtil.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::log::level {
 
 // The logging configuration of a version, as "log level get" and "log level set" print it.
-class LoggingCommand : public VersionRecordCommand<cli::pipeline::v3::model::LoggingConfiguration> {
-public:
-    std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override;
-    std::string formatRecordAsQuiet(const Record& record) override;
-};
+using LoggingCommand = ConfigurationCommand<cli::pipeline::v3::model::LoggingConfiguration,
+                                            &FlowPipelineVersionCommandUtil::formatLogLevels,
+                                            &FlowPipelineVersionCommandUtil::formatLogLevelsAsQuiet>;
 
 // "flow pipeline version log level get".
-class Get final : public LoggingCommand {
-public:
-    std::string getDescription() const override { return "Shows the flow pipeline version logging configuration"; }
-    Record executeRecord(ExecutionContext& context) override;
-};
+using Get = ConfigurationGet<LoggingCommand, cli::pipeline::v3::api::PipelinesApi::getLoggingConfiguration,
+                             "Shows the flow pipeline version logging configuration">;
 
 // "flow pipeline version log level set": the root level, or the whole configuration from a logging properties file.
 // Every level and property is checked before anything is sent.

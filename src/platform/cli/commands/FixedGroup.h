@@ -7,18 +7,18 @@
 
 #include "platform/cli/CommandGroup.h"
 
-namespace ostrel::platform::cli::commands::flow::pipeline {
+namespace ostrel::platform::cli::commands {
 
-// A group of the flow pipeline family whose children are fixed: each a name and the function that makes it
-// (makeChild<T>); hidden unless said otherwise.
+// A group whose children are fixed: each a name and the function that makes it (makeChild<T>), in a table the
+// group's constructor gives. Hidden<FixedGroup> leaves the group out of usage listings.
 class FixedGroup : public CommandGroup {
 public:
     using Make = std::unique_ptr<BaseCommand> (*)();
+    using Children = std::vector<std::pair<const char*, Make>>;
 
-    FixedGroup(std::string description, std::vector<std::pair<const char*, Make>> children, bool hidden = true)
-        : description_(std::move(description)), children_(std::move(children)), hidden_(hidden) {}
+    FixedGroup(std::string description, Children children)
+        : description_(std::move(description)), children_(std::move(children)) {}
     std::string getDescription() const override { return description_; }
-    bool hidden() const override { return hidden_; }
     CommandMap createChildCommands() override {
         CommandMap children;
         for (const auto& [name, make] : children_) children[name] = make();
@@ -27,8 +27,7 @@ public:
 
 private:
     std::string description_;
-    std::vector<std::pair<const char*, Make>> children_;
-    bool hidden_;
+    Children children_;
 };
 
 template <class Child>
@@ -36,4 +35,4 @@ std::unique_ptr<BaseCommand> makeChild() {
     return std::make_unique<Child>();
 }
 
-}  // namespace ostrel::platform::cli::commands::flow::pipeline
+}  // namespace ostrel::platform::cli::commands
