@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::device {
 
 // "device": device accounts of the authentication service.
-class DeviceCommandGroup final : public CommandGroup {
+class DeviceCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages devices"; }
-    CommandMap createChildCommands() override;
+    DeviceCommandGroup();
 };
 
 // The verbose details of a device: "Details of the device:" and one labelled line per key.

@@ -65,7 +65,8 @@ std::string entityField(const List::Grant& grant, std::optional<std::string> Ent
 std::string allowedActions(const List::Grant& grant) {
     using Effect = aaa::group::management::model::ActivePermission::EffectEnum;
     std::vector<std::string> allowed;
-    for (const auto& permission : grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
+    for (const auto& permission :
+         grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
         if (!permission.effect) throw std::runtime_error("The service's answer holds a permission without effect");
         if (*permission.effect == Effect::ALLOW) allowed.push_back(permission.action.value_or(""));
     }
@@ -74,13 +75,10 @@ std::string allowedActions(const List::Grant& grant) {
 
 }  // namespace
 
-CommandMap ManagerCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["add"] = std::make_unique<ManagerChange>(false);
-    children["remove"] = std::make_unique<ManagerChange>(true);
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child MANAGER_CHILDREN[] = {
+    {"add", childOf<ManagerChange, false>}, {"remove", childOf<ManagerChange, true>}, {"list", childOf<List>}};
+
+ManagerCommandGroup::ManagerCommandGroup() : TableGroup("Configures manager access", MANAGER_CHILDREN) {}
 
 void ManagerChange::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, applicationZri_, "app ZRI");
@@ -167,15 +165,17 @@ List::Listing List::readListing(ExecutionContext& context) {
     const std::string& app = applicationZri_.at(0);
     zri::ZRI::fromString(app);
     const auto grants = apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context);
-    const auto page = GrantsApi::listGrants.withQuery(grants, app,
-                                                      std::map<std::string, std::string>{{"count", std::to_string(limit_)}});
+    const auto page = GrantsApi::listGrants.withQuery(
+        grants, app, std::map<std::string, std::string>{{"count", std::to_string(limit_)}});
     int maxZriLength = 0;
     int maxTypeLength = 0;
     if (page && page->data) {
         for (const auto& grant : *page->data) {
             bool manages = false;
-            for (const auto& permission : grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
-                if (!permission.action) throw std::runtime_error("The service's answer holds a permission without action");
+            for (const auto& permission :
+                 grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
+                if (!permission.action)
+                    throw std::runtime_error("The service's answer holds a permission without action");
                 manages = manages || *permission.action == "manage";
             }
             if (!manages) continue;
@@ -187,15 +187,16 @@ List::Listing List::readListing(ExecutionContext& context) {
             rows.push_back(grant);
         }
     }
-    Columns<Grant> columns = Columns<Grant>("managers")
-                   .column("ZRI", "zri", [](const Grant& grant) { return entityField(grant, &EntityId::zri, "zri"); })
-                   .widthUnspaced(maxZriLength + PAD)
-                   .style(zriStyle())
-                   .column("type", "type", [](const Grant& grant) { return entityField(grant, &EntityId::type, "type"); })
-                   .widthUnspaced(maxTypeLength + PAD)
-                   .column("allow", "allow", allowedActions)
-                   .boldEachTitle()
-                   .rowJson([](const Grant& grant) -> boost::json::value { return JsonCommandBase::toJSON(grant); });
+    Columns<Grant> columns =
+        Columns<Grant>("managers")
+            .column("ZRI", "zri", [](const Grant& grant) { return entityField(grant, &EntityId::zri, "zri"); })
+            .widthUnspaced(maxZriLength + PAD)
+            .style(zriStyle())
+            .column("type", "type", [](const Grant& grant) { return entityField(grant, &EntityId::type, "type"); })
+            .widthUnspaced(maxTypeLength + PAD)
+            .column("allow", "allow", allowedActions)
+            .boldEachTitle()
+            .rowJson([](const Grant& grant) -> boost::json::value { return JsonCommandBase::toJSON(grant); });
     return {std::move(rows), std::move(columns)};
 }
 

@@ -4,18 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/group/management/model/GrantRecords.h"
 
 namespace ostrel::platform::cli::commands::app::manager {
 
 // "app manager": the users, groups and apps that hold read, write and manage on an app.
-class ManagerCommandGroup final : public CommandGroup {
+class ManagerCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Configures manager access"; }
-    CommandMap createChildCommands() override;
+    ManagerCommandGroup();
 };
 
 // "app manager add|remove <app ZRI> --group ... --user ... --app ... [--share]": grants or revokes the manager
@@ -50,9 +49,7 @@ public:
     static constexpr int PAD = 5;
 
     List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
-    std::string getDescription() const override {
-        return "Displays list of permissions (granted to the current app)";
-    }
+    std::string getDescription() const override { return "Displays list of permissions (granted to the current app)"; }
     // Reads the rows: the widths of the columns follow them.
     Listing readListing(ExecutionContext& context) override;
 

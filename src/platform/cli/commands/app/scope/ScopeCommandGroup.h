@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::app::scope {
 
 // "app scope": the default scope (a project) of an app.
-class ScopeCommandGroup final : public CommandGroup {
+class ScopeCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages the scope for the application"; }
-    CommandMap createChildCommands() override;
+    ScopeCommandGroup();
 };
 
 // "app scope show <app ZRI>".

@@ -20,11 +20,9 @@ constexpr std::size_t ACTION_TYPE_FILTER_INDEX = 1;
 
 }  // namespace
 
-CommandMap ActionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child ACTION_CHILDREN[] = {{"list", childOf<List>}};
+
+ActionCommandGroup::ActionCommandGroup() : TableGroup("Lists actions specific to a resource", ACTION_CHILDREN) {}
 
 std::string List::getDescription() const {
     return "Lists resource type specific actions based on action type filters applied\n\n"

@@ -6,19 +6,18 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::resource::project {
 
 // "resource project": the projects a resource belongs to. Homes of schemas are kept by the schema service, those of
 // catalogs by the project-management service.
-class ProjectCommandGroup final : public CommandGroup {
+class ProjectCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages resources specific to a project"; }
-    CommandMap createChildCommands() override;
+    ProjectCommandGroup();
 };
 
 // "resource project add <resource ZRI> <project ZRI>": the project becomes the home of the schema or catalog.
@@ -65,7 +64,8 @@ public:
         return "Lists all projects a resource (catalog, schema) is related to";
     }
     const Columns<aaa::project::management::model::ResourceProjectResponse>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<aaa::project::management::model::ResourceProjectResponse>& rows) override;
+    void listRows(ExecutionContext& context,
+                  RowWriter<aaa::project::management::model::ResourceProjectResponse>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
