@@ -1,6 +1,8 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/cli/CommandOptions.h"
 
@@ -20,6 +22,20 @@ template <class T>
 OptionBuilder declareOptionalParameter(CommandOptions& options, T& target, const std::string& name) {
     options.valueSeparator("=");
     return options.mainParameter(target).arity(1).placeholder(name).description("[" + name + "]");
+}
+
+// Required parameters, one value each, shown as "<first> <second> ..." ("<app ZRI> <project ZRI>").
+template <class T>
+OptionBuilder declareRequiredParameters(CommandOptions& options, T& target,
+                                        std::initializer_list<std::string_view> names) {
+    std::string placeholder;
+    for (const std::string_view name : names) placeholder += (placeholder.empty() ? "" : "> <") + std::string(name);
+    options.valueSeparator("=");
+    return options.mainParameter(target)
+        .arity(static_cast<int>(names.size()))
+        .required()
+        .placeholder(placeholder)
+        .description("<" + placeholder + ">");
 }
 
 }  // namespace ostrel::platform::cli::commands

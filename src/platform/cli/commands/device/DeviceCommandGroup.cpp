@@ -139,7 +139,7 @@ std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
 
 void DeviceChange::declareOptions(CommandOptions& options) {
     declareDevice(options, params_);
-    if (!remove_) {
+    if (!reverse_) {
         options.option("--enabled", enabled_)
             .required()
             .placeholder("true|false")
@@ -150,7 +150,7 @@ void DeviceChange::declareOptions(CommandOptions& options) {
 std::string DeviceChange::executeVerbose(ExecutionContext& context) {
     const zri::ZRI device = zri::ZRI::fromString(params_.at(0));
     const auto api = client(context);
-    if (remove_) {
+    if (reverse_) {
         ManageDeviceAccountsApi::deleteDevice(api, device.toString(), freshIds());
     } else {
         model::UpdateDevice body;
@@ -158,7 +158,7 @@ std::string DeviceChange::executeVerbose(ExecutionContext& context) {
         ManageDeviceAccountsApi::updateDevice(api, device.toString(), body, freshIds());
     }
     return "Device account " + context.console().format().formatZri(device) + " has been " +
-           (remove_ ? "deleted" : "updated");
+           (reverse_ ? "deleted" : "updated");
 }
 
 }  // namespace ostrel::platform::cli::commands::device

@@ -82,14 +82,14 @@ ManagerCommandGroup::ManagerCommandGroup() : TableGroup("Configures manager acce
 
 void ManagerChange::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, applicationZri_, "app ZRI");
-    const std::string what = remove_ ? " whose application manager access will be revoked"
-                                     : " that will be granted application manager access";
+    const std::string what = reverse_ ? " whose application manager access will be revoked"
+                                      : " that will be granted application manager access";
     declareEntities(options, users_, "--user", "Space-separated list of user IDs" + what);
     declareEntities(options, groups_, "--group", "Space-separated list of group IDs" + what);
     declareEntities(options, apps_, "--app", "Space-separated list of app IDs" + what);
     options.flag("--share", share_)
-        .description(remove_ ? "Revokes only shared access for an application. Other permissions are left"
-                             : "Grants shared access to an application");
+        .description(reverse_ ? "Revokes only shared access for an application. Other permissions are left"
+                              : "Grants shared access to an application");
 }
 
 std::string ManagerChange::executeVerbose(ExecutionContext& context) {
@@ -99,15 +99,15 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
     const std::string& app = applicationZri_.at(0);
     const zri::ZRI appZri = zri::ZRI::fromString(app);
     std::vector<std::string> actions;
-    if (remove_ && share_) {
+    if (reverse_ && share_) {
         actions = {"share"};
     } else {
         actions = {"read", "write", "manage"};
-        if (share_ || remove_) actions.push_back("share");
+        if (share_ || reverse_) actions.push_back("share");
     }
     const auto grants = apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context);
     std::optional<apiclient::RestClient> shares;
-    if (!remove_) shares.emplace(apiclient::restClient<apiclient::ShareClientFactory, AuthorizationShareApi>(context));
+    if (!reverse_) shares.emplace(apiclient::restClient<apiclient::ShareClientFactory, AuthorizationShareApi>(context));
     const auto& format = context.console().format();
     const std::pair<PrincipalEnum, const std::vector<std::string>*> kinds[] = {
         {PrincipalEnum::GROUP, &groups_}, {PrincipalEnum::USER, &users_}, {PrincipalEnum::APP, &apps_}};
@@ -116,7 +116,7 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
         for (const auto& id : *ids) {
             try {
                 for (const auto& action : actions) {
-                    if (remove_) {
+                    if (reverse_) {
                         GrantsApi::removeGrant(grants, app, id, action, type);
                     } else if (action != "share") {
                         GrantsApi::addGrant(grants, app, id, action, type);
@@ -139,12 +139,12 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
                 }
             } catch (...) {
                 const std::string message =
-                    remove_ ? "Cannot revoke manager access for the " + type + " " + id + " to the application " + app
-                            : "Cannot grant manager access for " + zri::getValueWithArticle(kind) + " " + id +
-                                  " to the application " + app;
+                    reverse_ ? "Cannot revoke manager access for the " + type + " " + id + " to the application " + app
+                             : "Cannot grant manager access for " + zri::getValueWithArticle(kind) + " " + id +
+                                   " to the application " + app;
                 catalog::DataCommandUtil::checkPermissions(message, std::current_exception(), appZri);
             }
-            context.console().printDefault(std::string(remove_ ? "Revoked" : "Granted") + " manager access for the " +
+            context.console().printDefault(std::string(reverse_ ? "Revoked" : "Granted") + " manager access for the " +
                                            type + " " + id + " to the application " + format.formatZri(app));
         }
     }

@@ -8,6 +8,7 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/group/management/model/GrantRecords.h"
+#include "platform/cli/commands/TwoWayCommand.h"
 
 namespace ostrel::platform::cli::commands::app::manager {
 
@@ -19,19 +20,17 @@ public:
 
 // "app manager add|remove <app ZRI> --group ... --user ... --app ... [--share]": grants or revokes the manager
 // actions, groups first, then users, then apps; the first failure ends the command.
-class ManagerChange final : public TextCommand {
+class ManagerChange final : public TwoWayCommand {
 public:
-    explicit ManagerChange(bool remove) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), remove_(remove) {}
-    std::string getDescription() const override {
-        return remove_ ? "Revokes manager permissions to an application" : "Adds manager permissions to an application";
-    }
+    explicit ManagerChange(bool remove)
+        : TwoWayCommand(remove, "Adds manager permissions to an application",
+                        "Revokes manager permissions to an application") {}
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    bool remove_;
     std::vector<std::string> applicationZri_;
     std::vector<std::string> users_;
     std::vector<std::string> groups_;

@@ -70,12 +70,7 @@ std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
 }
 
 void Set::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("app ZRI> <project ZRI")
-        .description("<app ZRI> <project ZRI>");
+    declareRequiredParameters(options, params_, {"app ZRI", "project ZRI"});
     options.option("--is-restricted", isRestricted_)
         .placeholder("true|false")
         .description(

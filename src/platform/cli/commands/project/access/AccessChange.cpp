@@ -12,7 +12,7 @@ using aaa::project::management::api::ProjectAccessManagementApi;
 using aaa::project::management::api::ProjectsApi;
 
 void AccessChange::declareOptions(CommandOptions& options) {
-    if (revoke_) {
+    if (reverse_) {
         options_.declare(options, {"Space-separated list of user IDs whose project access will be revoked",
                                    "Space-separated list of app IDs whose project access will be revoked",
                                    "Space-separated list of group IDs whose project access will be revoked",
@@ -34,7 +34,7 @@ void AccessChange::declareOptions(CommandOptions& options) {
 std::string AccessChange::executeVerbose(ExecutionContext& context) {
     const auto mode = options_.check();
     const std::string shownProject = context.console().format().formatZri(options_.projectZri());
-    if (revoke_) {
+    if (reverse_) {
         revoke(context, mode, shownProject);
     } else {
         grant(context, mode, shownProject);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/Command.h"
+#include "platform/cli/commands/TwoWayCommand.h"
 #include "platform/cli/commands/project/access/AccessOptions.h"
 
 namespace ostrel::platform::cli::commands::project::access {
@@ -10,13 +10,11 @@ namespace ostrel::platform::cli::commands::project::access {
 // "project access grant|revoke <project ZRI>": membership of identities, policies attached to them, or policies
 // attached to the project. Grant sends one request per identity (all policies at once) and revoke one per identity
 // and policy; one line per request that succeeded, stopping at the first failure.
-class AccessChange final : public TextCommand {
+class AccessChange final : public TwoWayCommand {
 public:
-    explicit AccessChange(bool revoke) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), revoke_(revoke) {}
-    std::string getDescription() const override {
-        return revoke_ ? "Revokes access to a project from a user, app, or group"
-                       : "Grants access to a project to a user, app, or group";
-    }
+    explicit AccessChange(bool revoke)
+        : TwoWayCommand(revoke, "Grants access to a project to a user, app, or group",
+                        "Revokes access to a project from a user, app, or group") {}
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
@@ -26,7 +24,6 @@ private:
     void grant(ExecutionContext& context, AccessOptions::Mode mode, const std::string& shownProject);
     void revoke(ExecutionContext& context, AccessOptions::Mode mode, const std::string& shownProject);
 
-    bool revoke_;
     AccessOptions options_;
 };
 

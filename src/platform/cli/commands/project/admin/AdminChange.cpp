@@ -13,7 +13,7 @@ using aaa::project::management::api::ProjectsApi;
 using aaa::project::management::api::RolesApi;
 
 void AdminChange::declareOptions(CommandOptions& options) {
-    if (!remove_) {
+    if (!reverse_) {
         identities_.declare(
             options, "List of user IDs you want to add to a project as administrators, separated by space",
             "List of application IDs you want to add to a project as administrators, separated by space");
@@ -34,7 +34,7 @@ std::string AdminChange::executeVerbose(ExecutionContext& context) {
     const std::string shown = context.console().format().formatZri(project);
     for (const auto& identity : identities) {
         const std::string who = (identity.app ? "Application " : "User ") + identity.id;
-        if (remove_) {
+        if (reverse_) {
             RolesApi::deleteRoleEntity(roles, *role.zri, identity.zri);
             if (membership_) ProjectsApi::deleteProjectMember(projects, project, identity.zri);
             context.console().printDefault(who + " has been removed from the project administrators for the project " +

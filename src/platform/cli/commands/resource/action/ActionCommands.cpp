@@ -6,6 +6,7 @@
 #include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/converters/ResourceActionTypeFilterConverter.h"
 
@@ -31,8 +32,7 @@ std::string List::getDescription() const {
 }
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("type> <filter").description("<type> <filter>");
+    declareRequiredParameters(options, params_, {"type", "filter"});
 }
 
 boost::json::object List::executeJson(ExecutionContext& context) {

@@ -41,12 +41,7 @@ const char* const CATALOG = "catalog";
 const char* const PROJECTS = "projects";
 
 void declareResourceAndProject(CommandOptions& options, std::vector<std::string>& params, bool checked) {
-    options.valueSeparator("=");
-    auto main = options.mainParameter(params)
-                    .arity(2)
-                    .required()
-                    .placeholder("resource ZRI> <project ZRI")
-                    .description("<resource ZRI> <project ZRI>");
+    auto main = declareRequiredParameters(options, params, {"resource ZRI", "project ZRI"});
     if (checked) main.validateWith<ZriValidator>();
 }
 

@@ -10,6 +10,7 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
+#include "platform/cli/commands/UnscopedJsonCommand.h"
 
 namespace ostrel::platform::cli::commands::resource::project {
 
@@ -21,19 +22,14 @@ public:
 };
 
 // "resource project add <resource ZRI> <project ZRI>": the project becomes the home of the schema or catalog.
-class Add final : public JsonCommand {
+class Add final : public UnscopedJsonCommand {
 public:
-    Add() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Sets the specified project as a home for the resource"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object&) override { return ""; }
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "resource project remove <resource ZRI> <project ZRI>": the resource loses its home project.
