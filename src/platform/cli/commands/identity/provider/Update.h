@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/UnscopedJsonCommand.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 // "identity provider update <provider ZRI>": changes the given fields of a SAML identity provider.
-class Update final : public UnscopedJsonCommand {
+class Update final : public Unscoped<JsonCommand> {
 public:
     std::string getDescription() const override { return "Updates a SAML identity provider for a realm"; }
     boost::json::object executeJson(ExecutionContext& context) override;

@@ -10,7 +10,7 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
-#include "platform/cli/commands/UnscopedJsonCommand.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::resource::project {
 
@@ -22,7 +22,7 @@ public:
 };
 
 // "resource project add <resource ZRI> <project ZRI>": the project becomes the home of the schema or catalog.
-class Add final : public UnscopedJsonCommand {
+class Add final : public Unscoped<JsonCommand> {
 public:
     std::string getDescription() const override { return "Sets the specified project as a home for the resource"; }
     boost::json::object executeJson(ExecutionContext& context) override;
@@ -33,17 +33,13 @@ protected:
 };
 
 // "resource project remove <resource ZRI> <project ZRI>": the resource loses its home project.
-class Remove final : public TextCommand {
+class Remove final : public Unscoped<TextCommand> {
 public:
-    Remove() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Removes the specified project as a home from the resource"; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "resource project list <resource ZRI> [--relation r] [--cross-realm] [--limit n]": the projects the resource is

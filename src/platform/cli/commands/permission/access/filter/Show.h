@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/UnscopedJsonCommand.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::permission::access::filter {
 
 // "permission access filter show <filter ZRI>": one access filter as a filter block.
-class Show final : public UnscopedJsonCommand {
+class Show final : public Unscoped<JsonCommand> {
 public:
     static constexpr std::size_t FILTER_ZRI_INDEX = 0;
 
