@@ -5,6 +5,7 @@
 
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::app::scope {
 
@@ -15,11 +16,10 @@ public:
 };
 
 // "app scope show <app ZRI>".
-class Show final : public JsonCommand {
+class Show final : public Unscoped<JsonCommand> {
 public:
     static constexpr int LABEL_WIDTH = 25;
 
-    Show() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override {
         return "Shows the default scope for the application identified by the provided ZRI";
     }
@@ -30,9 +30,6 @@ public:
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "app scope set <app ZRI> <project ZRI>": the default scope and both switches, always all three.
@@ -56,9 +53,8 @@ private:
 };
 
 // "app scope remove <app ZRI>".
-class Remove final : public TextCommand {
+class Remove final : public Unscoped<TextCommand> {
 public:
-    Remove() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override {
         return "Removes the default scope for the application identified by the provided ZRI";
     }
@@ -66,9 +62,6 @@ public:
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::scope
