@@ -3,7 +3,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/cli/CommandOptions.h"
 
@@ -25,10 +24,11 @@ OptionBuilder declareOptionalParameter(CommandOptions& options, T& target, const
     return options.mainParameter(target).arity(1).placeholder(name).description("[" + name + "]");
 }
 
-// Required parameters in the order named, shown as "<first> <second> ..." ("<catalog ZRI> <layer ID>"); the option
-// separator is the caller's.
-inline OptionBuilder namedRequiredParameters(CommandOptions& options, std::vector<std::string>& target,
-                                             std::initializer_list<std::string_view> names) {
+// Required parameters in the order named, one value each, shown as "<first> <second> ..." ("<catalog ZRI> <layer
+// ID>"); the option separator is the caller's.
+template <class T>
+OptionBuilder namedRequiredParameters(CommandOptions& options, T& target,
+                                      std::initializer_list<std::string_view> names) {
     std::string placeholder;
     for (const std::string_view name : names) {
         if (!placeholder.empty()) placeholder += "> <";
@@ -42,8 +42,9 @@ inline OptionBuilder namedRequiredParameters(CommandOptions& options, std::vecto
 }
 
 // The same after the "=" separator.
-inline OptionBuilder declareRequiredParameters(CommandOptions& options, std::vector<std::string>& target,
-                                               std::initializer_list<std::string_view> names) {
+template <class T>
+OptionBuilder declareRequiredParameters(CommandOptions& options, T& target,
+                                        std::initializer_list<std::string_view> names) {
     options.valueSeparator("=");
     return namedRequiredParameters(options, target, names);
 }

@@ -7,13 +7,12 @@
 
 namespace ostrel::platform::cli::commands::api {
 
-CommandMap ApiCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["get"] = std::make_unique<Get>();
-    children["list"] = std::make_unique<List>();
-    children["token"] = std::make_unique<token::TokenCommandGroup>();
-    children["service"] = std::make_unique<service::ApiServiceCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child API_CHILDREN[] = {{"get", childOf<Get>},
+                                              {"list", childOf<List>},
+                                              {"token", childOf<token::TokenCommandGroup>},
+                                              {"service", childOf<service::ApiServiceCommandGroup>}};
+
+ApiCommandGroup::ApiCommandGroup()
+    : TableGroup("Displays Platform APIs, OAuth2 Token and service information", API_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::api

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::api {
 
 // "api": the platform's APIs, service information and the run's access token.
-class ApiCommandGroup final : public CommandGroup {
+class ApiCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override {
-        return "Displays Platform APIs, OAuth2 Token and service information";
-    }
-    CommandMap createChildCommands() override;
+    ApiCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::api

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/apiclient/RestClient.h"
 
 namespace ostrel::platform::cli::commands::app {
 
 // "app": apps, their keys, managers, default scope and trusted domains.
-class AppCommandGroup final : public CommandGroup {
+class AppCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages apps"; }
-    CommandMap createChildCommands() override;
+    AppCommandGroup();
 
     // The clients of the authentication service (API "authentication", version "v1.1").
     static apiclient::RestClient buildApplicationManagementApi(ExecutionContext& context);

@@ -2,17 +2,12 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/MainParameters.h"
-#include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
+#include "platform/cli/commands/app/AppCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::app {
 
 using aaa::authentication::api::ApplicationManagementApi;
-
-void Delete::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "app ZRI");
-}
 
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto client = AppCommandGroup::buildApplicationManagementApi(context);

@@ -4,21 +4,16 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/commands/OneParameter.h"
 
 namespace ostrel::platform::cli::commands::app {
 
 // "app delete <app ZRI>".
-class Delete final : public TextCommand {
+class Delete final : public OneParameter<TextCommand> {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
+    Delete() : OneParameter({.scope = ScopeFeature::NULL_SCOPE}, "app ZRI") {}
     std::string getDescription() const override { return "Deletes an application"; }
     std::string executeVerbose(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app

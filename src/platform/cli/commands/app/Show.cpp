@@ -2,15 +2,14 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
 #include "platform/cli/aaa/project/management/api/RealmsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppProperties.h"
 #include "platform/cli/commands/app/AppSerializer.h"
-#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "zri/ZRI.h"
 #include "zri/ZriUtil.h"
 
@@ -32,14 +31,11 @@ std::string appShowText(const boost::json::object& object, std::string_view key)
 }
 
 std::string switchText(const boost::json::object& object, std::string_view key) {
-    return std::string(appShowText(object, key) == "true" ? AppProperties::STATUS_ENABLED : AppProperties::STATUS_DISABLED);
+    return std::string(appShowText(object, key) == "true" ? AppProperties::STATUS_ENABLED
+                                                          : AppProperties::STATUS_DISABLED);
 }
 
 }  // namespace
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "app ZRI");
-}
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const auto apps = AppCommandGroup::buildApplicationManagementApi(context);

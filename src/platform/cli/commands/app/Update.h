@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Unscoped.h"
 #include "platform/cli/commands/app/AppProperties.h"
 
 namespace ostrel::platform::cli::commands::app {
 
 // "app update <app ZRI>": changes the name and description (only those given), then the app-creation and
 // trusted-domains switches when asked.
-class Update final : public JsonCommand {
+class Update final : public Unscoped<JsonCommand> {
 public:
-    Update() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Updates an application"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     // "Application <zri> has been updated".
@@ -25,7 +25,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<std::string> name_;
     std::optional<std::string> description_;
     std::optional<bool> appCreationEnabled_;

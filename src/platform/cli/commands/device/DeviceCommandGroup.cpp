@@ -59,14 +59,12 @@ void declareDevice(CommandOptions& options, std::vector<std::string>& params) {
 
 }  // namespace
 
-CommandMap DeviceCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["find"] = std::make_unique<Find>();
-    children["show"] = std::make_unique<Show>();
-    children["update"] = std::make_unique<DeviceChange>(false);
-    children["delete"] = std::make_unique<DeviceChange>(true);
-    return children;
-}
+constexpr TableGroup::Child DEVICE_CHILDREN[] = {{"find", childOf<Find>},
+                                                 {"show", childOf<Show>},
+                                                 {"update", childOf<DeviceChange, false>},
+                                                 {"delete", childOf<DeviceChange, true>}};
+
+DeviceCommandGroup::DeviceCommandGroup() : TableGroup("Manages devices", DEVICE_CHILDREN) {}
 
 std::string DeviceFormatting::formatJson(const boost::json::object& device, const ConsoleFormatHelper& format) {
     const std::string nl = base::LINE_SEPARATOR;
@@ -97,7 +95,8 @@ void Find::declareOptions(CommandOptions& options) {
 
 boost::json::object Find::executeJson(ExecutionContext& context) {
     if (providers_.empty() || externalIds_.empty()) {
-        throw std::invalid_argument("Please provide values for both --provider and --external-id options to find a device");
+        throw std::invalid_argument(
+            "Please provide values for both --provider and --external-id options to find a device");
     }
     const zri::ZRI provider = zri::ZRI::fromString(providers_.front());
     const zri::ZRI realm =
@@ -126,7 +125,8 @@ void Show::declareOptions(CommandOptions& options) {
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const std::string device = zri::ZRI::fromString(params_.at(0)).toString();
-    return deviceJson(ManageDeviceAccountsApi::getDevice(client(context), device, freshIds()).value_or(model::Device{}));
+    return deviceJson(
+        ManageDeviceAccountsApi::getDevice(client(context), device, freshIds()).value_or(model::Device{}));
 }
 
 std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
@@ -139,7 +139,7 @@ std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
 
 void DeviceChange::declareOptions(CommandOptions& options) {
     declareDevice(options, params_);
-    if (!remove_) {
+    if (!reverse_) {
         options.option("--enabled", enabled_)
             .required()
             .placeholder("true|false")
@@ -150,7 +150,7 @@ void DeviceChange::declareOptions(CommandOptions& options) {
 std::string DeviceChange::executeVerbose(ExecutionContext& context) {
     const zri::ZRI device = zri::ZRI::fromString(params_.at(0));
     const auto api = client(context);
-    if (remove_) {
+    if (reverse_) {
         ManageDeviceAccountsApi::deleteDevice(api, device.toString(), freshIds());
     } else {
         model::UpdateDevice body;
@@ -158,7 +158,7 @@ std::string DeviceChange::executeVerbose(ExecutionContext& context) {
         ManageDeviceAccountsApi::updateDevice(api, device.toString(), body, freshIds());
     }
     return "Device account " + context.console().format().formatZri(device) + " has been " +
-           (remove_ ? "deleted" : "updated");
+           (reverse_ ? "deleted" : "updated");
 }
 
 }  // namespace ostrel::platform::cli::commands::device

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TwoWayCommand.h"
 
 namespace ostrel::platform::cli::commands::device {
 
 // "device": device accounts of the authentication service.
-class DeviceCommandGroup final : public CommandGroup {
+class DeviceCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages devices"; }
-    CommandMap createChildCommands() override;
+    DeviceCommandGroup();
 };
 
 // The verbose details of a device: "Details of the device:" and one labelled line per key.
@@ -63,17 +63,15 @@ private:
 };
 
 // "device update <device ZRI> --enabled <true|false>" and "device delete <device ZRI>".
-class DeviceChange final : public TextCommand {
+class DeviceChange final : public TwoWayCommand {
 public:
-    explicit DeviceChange(bool remove) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), remove_(remove) {}
-    std::string getDescription() const override { return remove_ ? "Deletes a device" : "Updates a device"; }
+    explicit DeviceChange(bool remove) : TwoWayCommand(remove, "Updates a device", "Deletes a device") {}
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    bool remove_;
     std::vector<std::string> params_;
     bool enabled_ = false;
 };

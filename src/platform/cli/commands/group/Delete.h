@@ -4,21 +4,18 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::group {
 
 // "group delete <group ID>": deletes the group of the caller's realm with that ID.
-class Delete final : public TextCommand {
+class Delete final : public Unscoped<TextCommand> {
 public:
-    Delete() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Deletes a group"; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::group

@@ -11,15 +11,13 @@
 
 namespace ostrel::platform::cli::commands::group {
 
-CommandMap GroupCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["create"] = std::make_unique<Create>();
-    children["delete"] = std::make_unique<Delete>();
-    children["member"] = std::make_unique<member::MemberGroup>();
-    children["admin"] = std::make_unique<admin::AdminGroup>();
-    return children;
-}
+constexpr TableGroup::Child GROUP_CHILDREN[] = {{"list", childOf<List>},
+                                                {"create", childOf<Create>},
+                                                {"delete", childOf<Delete>},
+                                                {"member", childOf<member::MemberGroup>},
+                                                {"admin", childOf<admin::AdminGroup>}};
+
+GroupCommandGroup::GroupCommandGroup() : TableGroup("Manages groups used for sharing resources", GROUP_CHILDREN) {}
 
 void GroupCommandGroup::validate(const std::vector<std::string>& users, const std::vector<std::string>& apps) {
     if (!users.empty() || !apps.empty()) return;

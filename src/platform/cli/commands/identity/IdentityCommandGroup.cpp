@@ -6,10 +6,8 @@
 
 namespace ostrel::platform::cli::commands::identity {
 
-CommandMap IdentityCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["provider"] = std::make_unique<provider::ProviderCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child IDENTITY_CHILDREN[] = {{"provider", childOf<provider::ProviderCommandGroup>}};
+
+IdentityCommandGroup::IdentityCommandGroup() : TableGroup("Manages SAML Identity Providers", IDENTITY_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::identity

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::identity {
 
 // "identity": the SAML identity providers of the signed-in app's realm.
-class IdentityCommandGroup final : public CommandGroup {
+class IdentityCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages SAML Identity Providers"; }
-    CommandMap createChildCommands() override;
+    IdentityCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::identity

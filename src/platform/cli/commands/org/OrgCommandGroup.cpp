@@ -10,14 +10,12 @@
 
 namespace ostrel::platform::cli::commands::org {
 
-CommandMap OrgCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["invitation"] = std::make_unique<invitation::InvitationCommandGroup>();
-    children["app"] = std::make_unique<app::AppCommandGroup>();
-    children["group"] = std::make_unique<group::GroupCommandGroup>();
-    children["trust"] = std::make_unique<trust::TrustCommandGroup>();
-    children["user"] = std::make_unique<user::UserCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child ORG_CHILDREN[] = {{"invitation", childOf<invitation::InvitationCommandGroup>},
+                                              {"app", childOf<app::AppCommandGroup>},
+                                              {"group", childOf<group::GroupCommandGroup>},
+                                              {"trust", childOf<trust::TrustCommandGroup>},
+                                              {"user", childOf<user::UserCommandGroup>}};
+
+OrgCommandGroup::OrgCommandGroup() : TableGroup("Manages organization users, groups, and apps", ORG_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::org

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::org {
 
 // "org": reports over the caller's organization and its cross-realm trusts.
-class OrgCommandGroup final : public CommandGroup {
+class OrgCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages organization users, groups, and apps"; }
-    CommandMap createChildCommands() override;
+    OrgCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::org

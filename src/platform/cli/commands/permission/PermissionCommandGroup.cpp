@@ -14,12 +14,10 @@ std::string PermissionCommandGroup::getExtendedHelp() const {
            ls + "qev schema permission revoke";
 }
 
-CommandMap PermissionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<PermissionList>();
-    children["report"] = std::make_unique<PermissionReport>();
-    children["access"] = std::make_unique<access::AccessCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child PERMISSION_CHILDREN[] = {{"list", childOf<PermissionList>},
+                                                     {"report", childOf<PermissionReport>},
+                                                     {"access", childOf<access::AccessCommandGroup>}};
+
+PermissionCommandGroup::PermissionCommandGroup() : TableGroup("Manages permissions", PERMISSION_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::permission

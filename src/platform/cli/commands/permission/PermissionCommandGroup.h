@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::permission {
 
 // "permission": the permissions of the signed-in app, the permission report and the access filters.
-class PermissionCommandGroup final : public CommandGroup {
+class PermissionCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages permissions"; }
+    PermissionCommandGroup();
     std::string getExtendedHelp() const override;
-    CommandMap createChildCommands() override;
 };
 
 }  // namespace ostrel::platform::cli::commands::permission

@@ -10,6 +10,7 @@
 #include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/cli/util/Wait.h"
 #include "zri/ZriUtil.h"
@@ -20,12 +21,7 @@ using aaa::project::management::api::ProjectsApi;
 using aaa::project::management::model::ProjectRequest;
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("project ID> <project name")
-        .description("<project ID> <project name>");
+    declareRequiredParameters(options, params_, {"project ID", "project name"});
     options.option("--description", description_).description("A detailed description of the project and its contents");
     options.flag("--skip-sharing-with-user", skipSharingWithUser_)
         .description("Does not share permissions with the associated user account");

@@ -10,7 +10,6 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/ArtifactsApi.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 
 namespace ostrel::platform::cli::commands::project {
@@ -18,10 +17,6 @@ namespace ostrel::platform::cli::commands::project {
 using aaa::project::management::api::ProjectsApi;
 using aaa::project::management::model::Relation;
 using cli::artifact::api::ArtifactsApi;
-
-void Delete::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "project ZRI");
-}
 
 std::string Delete::getExtendedHelp() const {
     return "Deletes a project" + std::string(base::LINE_SEPARATOR) +

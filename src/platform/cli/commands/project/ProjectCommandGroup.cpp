@@ -12,18 +12,16 @@
 
 namespace ostrel::platform::cli::commands::project {
 
-CommandMap ProjectCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["show"] = std::make_unique<Show>();
-    children["update"] = std::make_unique<Update>();
-    children["list"] = std::make_unique<List>();
-    children["access"] = std::make_unique<access::AccessCommandGroup>();
-    children["delete"] = std::make_unique<Delete>();
-    children["admin"] = std::make_unique<admin::AdminProject>();
-    children["policy"] = std::make_unique<policy::PolicyCommandGroup>();
-    children["resource"] = std::make_unique<resource::ResourceCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child PROJECT_CHILDREN[] = {{"create", childOf<Create>},
+                                                  {"show", childOf<Show>},
+                                                  {"update", childOf<Update>},
+                                                  {"list", childOf<List>},
+                                                  {"access", childOf<access::AccessCommandGroup>},
+                                                  {"delete", childOf<Delete>},
+                                                  {"admin", childOf<admin::AdminProject>},
+                                                  {"policy", childOf<policy::PolicyCommandGroup>},
+                                                  {"resource", childOf<resource::ResourceCommandGroup>}};
+
+ProjectCommandGroup::ProjectCommandGroup() : TableGroup("Manages projects", PROJECT_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::project

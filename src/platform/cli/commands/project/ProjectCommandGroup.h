@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::project {
 
 // "project": projects, their members, administrators, access and policies.
-class ProjectCommandGroup final : public CommandGroup {
+class ProjectCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages projects"; }
-    CommandMap createChildCommands() override;
+    ProjectCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::project

@@ -9,7 +9,6 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::project {
 
@@ -26,10 +25,6 @@ std::string textOf(const boost::json::object& object, const char* key) {
 }
 
 }  // namespace
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "project ZRI");
-}
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, ProjectsApi>(context);

@@ -6,6 +6,7 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::apiclient {
 class RestClient;
@@ -14,11 +15,10 @@ class RestClient;
 namespace ostrel::platform::cli::commands::project {
 
 // "project update <project ZRI>": changes the name and description, then the settings; only what is given is sent.
-class Update final : public TextCommand {
+class Update final : public Unscoped<TextCommand> {
 public:
     using ScopeAccessEnum = aaa::project::management::model::ProjectSettings::ScopeAccessEnum;
 
-    Update() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Changes name or description of a project"; }
     std::string executeVerbose(ExecutionContext& context) override;
     std::string formatVerboseAsQuiet(const std::string&) override { return ""; }
@@ -30,7 +30,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<std::string> name_;
     std::optional<std::string> description_;
     std::optional<ScopeAccessEnum> scopeAccess_;

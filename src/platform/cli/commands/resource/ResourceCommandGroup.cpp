@@ -7,13 +7,11 @@
 
 namespace ostrel::platform::cli::commands::resource {
 
-CommandMap ResourceCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["action"] = std::make_unique<action::ActionCommandGroup>();
-    children["link"] = std::make_unique<link::LinkCommandGroup>();
-    children["project"] = std::make_unique<project::ProjectCommandGroup>();
-    children["type"] = std::make_unique<type::TypeCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child RESOURCE_CHILDREN[] = {{"action", childOf<action::ActionCommandGroup>},
+                                                   {"link", childOf<link::LinkCommandGroup>},
+                                                   {"project", childOf<project::ProjectCommandGroup>},
+                                                   {"type", childOf<type::TypeCommandGroup>}};
+
+ResourceCommandGroup::ResourceCommandGroup() : TableGroup("Manages resources", RESOURCE_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::resource

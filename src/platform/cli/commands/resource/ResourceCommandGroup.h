@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource {
 
 // "resource": resource types and their actions, link availabilities and home projects of resources.
-class ResourceCommandGroup final : public CommandGroup {
+class ResourceCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages resources"; }
-    CommandMap createChildCommands() override;
+    ResourceCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::resource

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/apiclient/PageSpliterator.h"
@@ -16,24 +15,9 @@ using aaa::project::management::api::RolesApi;
 using aaa::project::management::model::RolePageWToken;
 using zri::PrincipalEnum;
 
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(resourceZri_)
-        .arity(1)
-        .required()
-        .placeholder("resource ZRI")
-        .description("Either realm/project/group ZRI");
-    options.option("--role-name", roleName_).description("Filters the returned list of roles by their name");
-}
-
-const Columns<List::Role>& List::columns() const {
-    static const Columns<Role> columns = roleColumns(false);
-    return columns;
-}
-
 void List::listRows(ExecutionContext& context, RowWriter<Role>& rows) {
     const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, RolesApi>(context);
-    const std::string& resource = resourceZri_.at(0);
+    const std::string& resource = parameter();
     parseOfKind(resource, {PrincipalEnum::REALM, PrincipalEnum::GROUP, PrincipalEnum::PROJECT});
     auto roles = apiclient::PageSpliterator<RolePageWToken>::from([&](const std::map<std::string, std::string>& token) {
                      auto query = token;

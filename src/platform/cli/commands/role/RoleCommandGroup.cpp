@@ -8,12 +8,9 @@
 
 namespace ostrel::platform::cli::commands::role {
 
-CommandMap RoleCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["show"] = std::make_unique<Show>();
-    children["list"] = std::make_unique<List>();
-    children["assignment"] = std::make_unique<assignment::AssignmentCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child ROLE_CHILDREN[] = {
+    {"show", childOf<Show>}, {"list", childOf<List>}, {"assignment", childOf<assignment::AssignmentCommandGroup>}};
+
+RoleCommandGroup::RoleCommandGroup() : TableGroup("Manages roles", ROLE_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::role

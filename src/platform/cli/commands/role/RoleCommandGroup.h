@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::role {
 
 // "role": the roles of realms, projects and groups, and who holds them.
-class RoleCommandGroup final : public CommandGroup {
+class RoleCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages roles"; }
-    CommandMap createChildCommands() override;
+    RoleCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::role

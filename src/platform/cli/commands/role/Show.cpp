@@ -8,17 +8,12 @@
 #include "platform/cli/apiclient/PageSpliterator.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/role/RoleSupport.h"
 
 namespace ostrel::platform::cli::commands::role {
 
 using aaa::project::management::api::RolesApi;
 using aaa::project::management::model::PermissionPageWToken;
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, roleZri_, "role ZRI");
-}
 
 const Columns<Show::ActivePermission>& Show::columns() const {
     static const Columns<ActivePermission> columns =
@@ -38,7 +33,7 @@ const Columns<Show::ActivePermission>& Show::columns() const {
 
 void Show::listRows(ExecutionContext& context, RowWriter<ActivePermission>& rows) {
     const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, RolesApi>(context);
-    const std::string& role = roleZri_.at(0);
+    const std::string& role = params_.at(0);
     parseOfKind(role, {zri::PrincipalEnum::ROLE});
     auto permissions =
         apiclient::PageSpliterator<PermissionPageWToken>::from([&](const std::map<std::string, std::string>& token) {

@@ -4,10 +4,11 @@
 
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/secret/SecretContent.h"
-#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
 
@@ -33,12 +34,7 @@ std::string SecretRecordCommand::formatRecordAsQuiet(const model::Secret& secret
 }
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(3)
-        .required()
-        .placeholder("secret name> <secret content> <type")
-        .description("<secret name> <secret content> <type>")
+    declareRequiredParameters(options, params_, {"secret name", "secret content", "type"})
         .validateWith<RequiredFieldValidator>();
     options.option("--expires", expires_)
         .description(
@@ -53,7 +49,8 @@ void Create::declareOptions(CommandOptions& options) {
 model::Secret Create::executeRecord(ExecutionContext& context) {
     model::CreateSecretRequest request;
     request.secret = SecretContent::validateAndGetSecret(params_.at(1));
-    request.type = base::text::findEnum<model::CreateSecretRequest::TypeEnum>(SecretTypeValidator::validate(params_.at(2)));
+    request.type =
+        base::text::findEnum<model::CreateSecretRequest::TypeEnum>(SecretTypeValidator::validate(params_.at(2)));
     const auto client = apiclient::restClient<apiclient::AuthenticationClientFactory, SecretManagementApi>(context);
     request.id = params_.at(0);
     request.name = params_.at(0);

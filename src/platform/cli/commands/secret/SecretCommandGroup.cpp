@@ -7,15 +7,13 @@
 
 namespace ostrel::platform::cli::commands::secret {
 
-CommandMap SecretCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["delete"] = std::make_unique<SecretChange>(SecretChange::Kind::DELETE);
-    children["disable"] = std::make_unique<SecretChange>(SecretChange::Kind::DISABLE);
-    children["enable"] = std::make_unique<SecretChange>(SecretChange::Kind::ENABLE);
-    children["list"] = std::make_unique<List>();
-    children["update"] = std::make_unique<Update>();
-    return children;
-}
+constexpr TableGroup::Child SECRET_CHILDREN[] = {{"create", childOf<Create>},
+                                                 {"delete", childOf<SecretChange, SecretChange::Kind::DELETE>},
+                                                 {"disable", childOf<SecretChange, SecretChange::Kind::DISABLE>},
+                                                 {"enable", childOf<SecretChange, SecretChange::Kind::ENABLE>},
+                                                 {"list", childOf<List>},
+                                                 {"update", childOf<Update>}};
+
+SecretCommandGroup::SecretCommandGroup() : TableGroup("Manages external secrets", SECRET_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::secret

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::secret {
 
 // "secret": external secrets that the platform delivers to its runtimes.
-class SecretCommandGroup final : public CommandGroup {
+class SecretCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages external secrets"; }
-    CommandMap createChildCommands() override;
+    SecretCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::secret

@@ -11,17 +11,15 @@
 
 namespace ostrel::platform::cli::commands::service {
 
-CommandMap ServiceCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    children["manifest"] = std::make_unique<manifest::ServiceManifestCommandGroup>();
-    children["openapi"] = std::make_unique<openapi::ServiceOpenApiCommandGroup>();
-    children["add"] = std::make_unique<Add>();
-    children["update"] = std::make_unique<Update>();
-    children["delete"] = std::make_unique<Delete>();
-    children["version"] = std::make_unique<version::ServiceVersionCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child SERVICE_CHILDREN[] = {{"list", childOf<List>},
+                                                  {"show", childOf<Show>},
+                                                  {"manifest", childOf<manifest::ServiceManifestCommandGroup>},
+                                                  {"openapi", childOf<openapi::ServiceOpenApiCommandGroup>},
+                                                  {"add", childOf<Add>},
+                                                  {"update", childOf<Update>},
+                                                  {"delete", childOf<Delete>},
+                                                  {"version", childOf<version::ServiceVersionCommandGroup>}};
+
+ServiceCommandGroup::ServiceCommandGroup() : TableGroup("Manages services", SERVICE_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::service

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::service {
 
 // "service": the services of the platform's service registry.
-class ServiceCommandGroup final : public CommandGroup {
+class ServiceCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages services"; }
-    CommandMap createChildCommands() override;
+    ServiceCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::service

@@ -1,16 +1,11 @@
 #include "platform/cli/commands/service/ServiceDocumentShow.h"
 
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
 
 namespace ostrel::platform::cli::commands::service {
-
-void ServiceDocumentShow::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "service ZRI");
-}
 
 std::string ServiceDocumentShow::executeVerbose(ExecutionContext& context) {
     using tav::api::ServiceApi;

@@ -4,16 +4,11 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/tav/api/ServiceApi.h"
 #include "platform/cli/util/UUIDUtil.h"
 
 namespace ostrel::platform::cli::commands::service {
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "service ZRI");
-}
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const auto client = publicServiceClient(context);

@@ -4,15 +4,16 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/OneParameter.h"
 
 namespace ostrel::platform::cli::commands::service {
 
 // "service show <service ZRI>": one registered service.
-class Show final : public JsonCommand {
+class Show final : public OneParameter<JsonCommand> {
 public:
     static constexpr std::size_t SERVICE_ZRI = 0;
 
-    Show() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    Show() : OneParameter({.scope = ScopeFeature::OPTION}, "service ZRI") {}
     std::string getDescription() const override { return "Shows the details of a service"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     // "Details of the service:", then one labelled line (labels 25 wide, bold) per shown field.
@@ -22,12 +23,6 @@ public:
 
     // The tags joined by ", "; the empty text without tags.
     static std::string buildServiceTags(const boost::json::object& result);
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::service

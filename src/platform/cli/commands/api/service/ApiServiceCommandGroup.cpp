@@ -4,10 +4,8 @@
 
 namespace ostrel::platform::cli::commands::api::service {
 
-CommandMap ApiServiceCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["show"] = std::make_unique<Show>();
-    return children;
-}
+constexpr TableGroup::Child API_SERVICE_CHILDREN[] = {{"show", childOf<Show>}};
+
+ApiServiceCommandGroup::ApiServiceCommandGroup() : TableGroup("Shows service information", API_SERVICE_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::api::service

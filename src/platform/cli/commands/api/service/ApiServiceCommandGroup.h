@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::api::service {
 
 // "api service": service information.
-class ApiServiceCommandGroup final : public CommandGroup {
+class ApiServiceCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Shows service information"; }
-    CommandMap createChildCommands() override;
+    ApiServiceCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::api::service

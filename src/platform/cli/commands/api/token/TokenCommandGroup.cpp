@@ -4,10 +4,8 @@
 
 namespace ostrel::platform::cli::commands::api::token {
 
-CommandMap TokenCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["get"] = std::make_unique<Get>();
-    return children;
-}
+constexpr TableGroup::Child TOKEN_CHILDREN[] = {{"get", childOf<Get>}};
+
+TokenCommandGroup::TokenCommandGroup() : TableGroup("Gets an OAuth2 access token", TOKEN_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::api::token

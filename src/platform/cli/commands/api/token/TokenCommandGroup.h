@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::api::token {
 
 // "api token": the run's OAuth2 access token.
-class TokenCommandGroup final : public CommandGroup {
+class TokenCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Gets an OAuth2 access token"; }
-    CommandMap createChildCommands() override;
+    TokenCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::api::token

@@ -7,13 +7,9 @@
 
 namespace ostrel::platform::cli::commands::app::domain {
 
-CommandMap DomainCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["add"] = std::make_unique<Add>();
-    children["delete"] = std::make_unique<Delete>();
-    children["show"] = std::make_unique<Show>();
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child DOMAIN_CHILDREN[] = {
+    {"add", childOf<Add>}, {"delete", childOf<Delete>}, {"show", childOf<Show>}, {"list", childOf<List>}};
+
+DomainCommandGroup::DomainCommandGroup() : TableGroup("Manages trusted domains", DOMAIN_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::app::domain

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
 
 // "app domain": the trusted domains of an app.
-class DomainCommandGroup final : public CommandGroup {
+class DomainCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages trusted domains"; }
-    CommandMap createChildCommands() override;
+    DomainCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::app::domain

@@ -3,7 +3,6 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "zri/ZRI.h"
 
@@ -11,15 +10,12 @@ namespace ostrel::platform::cli::commands::app::domain {
 
 using aaa::authentication::api::TrustedDomainManagementApi;
 
-void List::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, appZri_, "app ZRI");
-}
-
 const Columns<std::string>& List::columns() const {
     static const Columns<std::string> columns =
         Columns<std::string>(TRUSTED_DOMAINS)
             .column("domain", "domain", [](const std::string& domain) { return domain; })
-            .heading([](const ListingFrame& frame) { return std::vector<std::string>{frame.format.bold(TRUSTED_DOMAINS)}; })
+            .heading(
+                [](const ListingFrame& frame) { return std::vector<std::string>{frame.format.bold(TRUSTED_DOMAINS)}; })
             .lines([](const std::string& domain, const ConsoleFormatHelper&) { return domain; })
             .blankLineBeforeQuiet()
             .rowJson([](const std::string& domain) { return boost::json::value(domain); });
@@ -28,7 +24,7 @@ const Columns<std::string>& List::columns() const {
 
 void List::listRows(ExecutionContext& context, RowWriter<std::string>& rows) {
     const auto client = AppCommandGroup::buildTrustedDomainManagementApi(context);
-    const std::string& app = appZri_.at(0);
+    const std::string& app = params_.at(0);
     zri::ZRI::fromString(app);
     std::vector<std::string> domains;
     std::optional<std::string> token;

@@ -3,6 +3,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
@@ -10,12 +11,7 @@ namespace ostrel::platform::cli::commands::app::domain {
 using aaa::authentication::api::TrustedDomainManagementApi;
 
 void Show::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("app ZRI> <trusted domain URI")
-        .description("<app ZRI> <trusted domain URI>");
+    declareRequiredParameters(options, params_, {"app ZRI", "trusted domain URI"});
 }
 
 std::string Show::executeVerbose(ExecutionContext& context) {

@@ -6,32 +6,27 @@
 
 namespace ostrel::platform::cli::commands::app::key {
 
-CommandMap KeyCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["api"] = std::make_unique<ApiKeyCommandGroup>();
-    children["access"] = std::make_unique<AccessKeyCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child KEY_CHILDREN[] = {{"api", childOf<ApiKeyCommandGroup>},
+                                              {"access", childOf<AccessKeyCommandGroup>}};
 
-CommandMap AccessKeyCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<access::Create>();
-    children["delete"] = std::make_unique<KeyChange>(KeyChange::Kind::ACCESS_DELETE);
-    children["list"] = std::make_unique<access::List>();
-    children["enable"] = std::make_unique<KeyChange>(KeyChange::Kind::ACCESS_ENABLE);
-    children["disable"] = std::make_unique<KeyChange>(KeyChange::Kind::ACCESS_DISABLE);
-    return children;
-}
+KeyCommandGroup::KeyCommandGroup() : TableGroup("Manages application keys", KEY_CHILDREN) {}
 
-CommandMap ApiKeyCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<api::Create>();
-    children["delete"] = std::make_unique<KeyChange>(KeyChange::Kind::API_DELETE);
-    children["list"] = std::make_unique<api::List>();
-    children["enable"] = std::make_unique<KeyChange>(KeyChange::Kind::API_ENABLE);
-    children["disable"] = std::make_unique<KeyChange>(KeyChange::Kind::API_DISABLE);
-    children["update"] = std::make_unique<api::Update>();
-    return children;
-}
+constexpr TableGroup::Child ACCESS_KEY_CHILDREN[] = {{"create", childOf<access::Create>},
+                                                     {"delete", childOf<KeyChange, KeyChange::Kind::ACCESS_DELETE>},
+                                                     {"list", childOf<access::List>},
+                                                     {"enable", childOf<KeyChange, KeyChange::Kind::ACCESS_ENABLE>},
+                                                     {"disable", childOf<KeyChange, KeyChange::Kind::ACCESS_DISABLE>}};
+
+AccessKeyCommandGroup::AccessKeyCommandGroup()
+    : TableGroup("Manages access keys of an application", ACCESS_KEY_CHILDREN) {}
+
+constexpr TableGroup::Child API_KEY_CHILDREN[] = {{"create", childOf<api::Create>},
+                                                  {"delete", childOf<KeyChange, KeyChange::Kind::API_DELETE>},
+                                                  {"list", childOf<api::List>},
+                                                  {"enable", childOf<KeyChange, KeyChange::Kind::API_ENABLE>},
+                                                  {"disable", childOf<KeyChange, KeyChange::Kind::API_DISABLE>},
+                                                  {"update", childOf<api::Update>}};
+
+ApiKeyCommandGroup::ApiKeyCommandGroup() : TableGroup("Manages API keys of an application", API_KEY_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::app::key

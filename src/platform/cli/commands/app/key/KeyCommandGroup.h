@@ -1,28 +1,25 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::app::key {
 
 // "app key": the API keys and access keys of an app.
-class KeyCommandGroup final : public CommandGroup {
+class KeyCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages application keys"; }
-    CommandMap createChildCommands() override;
+    KeyCommandGroup();
 };
 
 // "app key access".
-class AccessKeyCommandGroup final : public CommandGroup {
+class AccessKeyCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages access keys of an application"; }
-    CommandMap createChildCommands() override;
+    AccessKeyCommandGroup();
 };
 
 // "app key api".
-class ApiKeyCommandGroup final : public CommandGroup {
+class ApiKeyCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages API keys of an application"; }
-    CommandMap createChildCommands() override;
+    ApiKeyCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::app::key

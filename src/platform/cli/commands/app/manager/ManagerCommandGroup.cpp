@@ -65,7 +65,8 @@ std::string entityField(const List::Grant& grant, std::optional<std::string> Ent
 std::string allowedActions(const List::Grant& grant) {
     using Effect = aaa::group::management::model::ActivePermission::EffectEnum;
     std::vector<std::string> allowed;
-    for (const auto& permission : grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
+    for (const auto& permission :
+         grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
         if (!permission.effect) throw std::runtime_error("The service's answer holds a permission without effect");
         if (*permission.effect == Effect::ALLOW) allowed.push_back(permission.action.value_or(""));
     }
@@ -74,24 +75,21 @@ std::string allowedActions(const List::Grant& grant) {
 
 }  // namespace
 
-CommandMap ManagerCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["add"] = std::make_unique<ManagerChange>(false);
-    children["remove"] = std::make_unique<ManagerChange>(true);
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child MANAGER_CHILDREN[] = {
+    {"add", childOf<ManagerChange, false>}, {"remove", childOf<ManagerChange, true>}, {"list", childOf<List>}};
+
+ManagerCommandGroup::ManagerCommandGroup() : TableGroup("Configures manager access", MANAGER_CHILDREN) {}
 
 void ManagerChange::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, applicationZri_, "app ZRI");
-    const std::string what = remove_ ? " whose application manager access will be revoked"
-                                     : " that will be granted application manager access";
+    const std::string what = reverse_ ? " whose application manager access will be revoked"
+                                      : " that will be granted application manager access";
     declareEntities(options, users_, "--user", "Space-separated list of user IDs" + what);
     declareEntities(options, groups_, "--group", "Space-separated list of group IDs" + what);
     declareEntities(options, apps_, "--app", "Space-separated list of app IDs" + what);
     options.flag("--share", share_)
-        .description(remove_ ? "Revokes only shared access for an application. Other permissions are left"
-                             : "Grants shared access to an application");
+        .description(reverse_ ? "Revokes only shared access for an application. Other permissions are left"
+                              : "Grants shared access to an application");
 }
 
 std::string ManagerChange::executeVerbose(ExecutionContext& context) {
@@ -101,15 +99,15 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
     const std::string& app = applicationZri_.at(0);
     const zri::ZRI appZri = zri::ZRI::fromString(app);
     std::vector<std::string> actions;
-    if (remove_ && share_) {
+    if (reverse_ && share_) {
         actions = {"share"};
     } else {
         actions = {"read", "write", "manage"};
-        if (share_ || remove_) actions.push_back("share");
+        if (share_ || reverse_) actions.push_back("share");
     }
     const auto grants = apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context);
     std::optional<apiclient::RestClient> shares;
-    if (!remove_) shares.emplace(apiclient::restClient<apiclient::ShareClientFactory, AuthorizationShareApi>(context));
+    if (!reverse_) shares.emplace(apiclient::restClient<apiclient::ShareClientFactory, AuthorizationShareApi>(context));
     const auto& format = context.console().format();
     const std::pair<PrincipalEnum, const std::vector<std::string>*> kinds[] = {
         {PrincipalEnum::GROUP, &groups_}, {PrincipalEnum::USER, &users_}, {PrincipalEnum::APP, &apps_}};
@@ -118,7 +116,7 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
         for (const auto& id : *ids) {
             try {
                 for (const auto& action : actions) {
-                    if (remove_) {
+                    if (reverse_) {
                         GrantsApi::removeGrant(grants, app, id, action, type);
                     } else if (action != "share") {
                         GrantsApi::addGrant(grants, app, id, action, type);
@@ -141,12 +139,12 @@ std::string ManagerChange::executeVerbose(ExecutionContext& context) {
                 }
             } catch (...) {
                 const std::string message =
-                    remove_ ? "Cannot revoke manager access for the " + type + " " + id + " to the application " + app
-                            : "Cannot grant manager access for " + zri::getValueWithArticle(kind) + " " + id +
-                                  " to the application " + app;
+                    reverse_ ? "Cannot revoke manager access for the " + type + " " + id + " to the application " + app
+                             : "Cannot grant manager access for " + zri::getValueWithArticle(kind) + " " + id +
+                                   " to the application " + app;
                 catalog::DataCommandUtil::checkPermissions(message, std::current_exception(), appZri);
             }
-            context.console().printDefault(std::string(remove_ ? "Revoked" : "Granted") + " manager access for the " +
+            context.console().printDefault(std::string(reverse_ ? "Revoked" : "Granted") + " manager access for the " +
                                            type + " " + id + " to the application " + format.formatZri(app));
         }
     }
@@ -167,15 +165,17 @@ List::Listing List::readListing(ExecutionContext& context) {
     const std::string& app = applicationZri_.at(0);
     zri::ZRI::fromString(app);
     const auto grants = apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context);
-    const auto page = GrantsApi::listGrants.withQuery(grants, app,
-                                                      std::map<std::string, std::string>{{"count", std::to_string(limit_)}});
+    const auto page = GrantsApi::listGrants.withQuery(
+        grants, app, std::map<std::string, std::string>{{"count", std::to_string(limit_)}});
     int maxZriLength = 0;
     int maxTypeLength = 0;
     if (page && page->data) {
         for (const auto& grant : *page->data) {
             bool manages = false;
-            for (const auto& permission : grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
-                if (!permission.action) throw std::runtime_error("The service's answer holds a permission without action");
+            for (const auto& permission :
+                 grant.permissions.value_or(std::vector<aaa::group::management::model::ActivePermission>{})) {
+                if (!permission.action)
+                    throw std::runtime_error("The service's answer holds a permission without action");
                 manages = manages || *permission.action == "manage";
             }
             if (!manages) continue;
@@ -187,15 +187,16 @@ List::Listing List::readListing(ExecutionContext& context) {
             rows.push_back(grant);
         }
     }
-    Columns<Grant> columns = Columns<Grant>("managers")
-                   .column("ZRI", "zri", [](const Grant& grant) { return entityField(grant, &EntityId::zri, "zri"); })
-                   .widthUnspaced(maxZriLength + PAD)
-                   .style(zriStyle())
-                   .column("type", "type", [](const Grant& grant) { return entityField(grant, &EntityId::type, "type"); })
-                   .widthUnspaced(maxTypeLength + PAD)
-                   .column("allow", "allow", allowedActions)
-                   .boldEachTitle()
-                   .rowJson([](const Grant& grant) -> boost::json::value { return JsonCommandBase::toJSON(grant); });
+    Columns<Grant> columns =
+        Columns<Grant>("managers")
+            .column("ZRI", "zri", [](const Grant& grant) { return entityField(grant, &EntityId::zri, "zri"); })
+            .widthUnspaced(maxZriLength + PAD)
+            .style(zriStyle())
+            .column("type", "type", [](const Grant& grant) { return entityField(grant, &EntityId::type, "type"); })
+            .widthUnspaced(maxTypeLength + PAD)
+            .column("allow", "allow", allowedActions)
+            .boldEachTitle()
+            .rowJson([](const Grant& grant) -> boost::json::value { return JsonCommandBase::toJSON(grant); });
     return {std::move(rows), std::move(columns)};
 }
 

@@ -4,35 +4,33 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/group/management/model/GrantRecords.h"
+#include "platform/cli/commands/TwoWayCommand.h"
 
 namespace ostrel::platform::cli::commands::app::manager {
 
 // "app manager": the users, groups and apps that hold read, write and manage on an app.
-class ManagerCommandGroup final : public CommandGroup {
+class ManagerCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Configures manager access"; }
-    CommandMap createChildCommands() override;
+    ManagerCommandGroup();
 };
 
 // "app manager add|remove <app ZRI> --group ... --user ... --app ... [--share]": grants or revokes the manager
 // actions, groups first, then users, then apps; the first failure ends the command.
-class ManagerChange final : public TextCommand {
+class ManagerChange final : public TwoWayCommand {
 public:
-    explicit ManagerChange(bool remove) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), remove_(remove) {}
-    std::string getDescription() const override {
-        return remove_ ? "Revokes manager permissions to an application" : "Adds manager permissions to an application";
-    }
+    explicit ManagerChange(bool remove)
+        : TwoWayCommand(remove, "Adds manager permissions to an application",
+                        "Revokes manager permissions to an application") {}
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    bool remove_;
     std::vector<std::string> applicationZri_;
     std::vector<std::string> users_;
     std::vector<std::string> groups_;
@@ -50,9 +48,7 @@ public:
     static constexpr int PAD = 5;
 
     List() : ReadFirstCsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
-    std::string getDescription() const override {
-        return "Displays list of permissions (granted to the current app)";
-    }
+    std::string getDescription() const override { return "Displays list of permissions (granted to the current app)"; }
     // Reads the rows: the widths of the columns follow them.
     Listing readListing(ExecutionContext& context) override;
 

@@ -5,9 +5,9 @@
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
-#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::app::scope {
@@ -39,13 +39,10 @@ void declareApp(CommandOptions& options, std::vector<std::string>& params) {
 
 }  // namespace
 
-CommandMap ScopeCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["show"] = std::make_unique<Show>();
-    children["set"] = std::make_unique<Set>();
-    children["remove"] = std::make_unique<Remove>();
-    return children;
-}
+constexpr TableGroup::Child SCOPE_CHILDREN[] = {
+    {"show", childOf<Show>}, {"set", childOf<Set>}, {"remove", childOf<Remove>}};
+
+ScopeCommandGroup::ScopeCommandGroup() : TableGroup("Manages the scope for the application", SCOPE_CHILDREN) {}
 
 void Show::declareOptions(CommandOptions& options) {
     declareApp(options, params_);
@@ -73,12 +70,7 @@ std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
 }
 
 void Set::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("app ZRI> <project ZRI")
-        .description("<app ZRI> <project ZRI>");
+    declareRequiredParameters(options, params_, {"app ZRI", "project ZRI"});
     options.option("--is-restricted", isRestricted_)
         .placeholder("true|false")
         .description(
@@ -91,7 +83,8 @@ void Set::declareOptions(CommandOptions& options) {
         .placeholder("true|false")
         .description(
             "Boolean value to lock an App to the default Project scope. Set to 'true' to require that\n  both API Keys "
-            "and Access Tokens are always project-scoped to the default scope. Any attempt to\n  get an unscoped Access "
+            "and Access Tokens are always project-scoped to the default scope. Any attempt to\n  get an unscoped "
+            "Access "
             "Token for this App will fail. Any existing API Key attached to this App\n  would become project-scoped. "
             "Also makes it so the App cannot be added as Member to any\n  additional Projects or Groups");
 }
@@ -103,8 +96,8 @@ boost::json::object Set::executeJson(ExecutionContext& context) {
     body.isRestricted = isRestricted_;
     body.alwaysProjectScope = alwaysProjectScope_;
     const auto client = AppCommandGroup::buildApplicationManagementApi(context);
-    return toJSON(ApplicationManagementApi::setApplicationDefaultScope(client, appZri_, body)
-                      .value_or(model::AppDefaultScope{}));
+    return toJSON(
+        ApplicationManagementApi::setApplicationDefaultScope(client, appZri_, body).value_or(model::AppDefaultScope{}));
 }
 
 std::string Set::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {

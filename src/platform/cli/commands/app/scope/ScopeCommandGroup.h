@@ -3,24 +3,23 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::app::scope {
 
 // "app scope": the default scope (a project) of an app.
-class ScopeCommandGroup final : public CommandGroup {
+class ScopeCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages the scope for the application"; }
-    CommandMap createChildCommands() override;
+    ScopeCommandGroup();
 };
 
 // "app scope show <app ZRI>".
-class Show final : public JsonCommand {
+class Show final : public Unscoped<JsonCommand> {
 public:
     static constexpr int LABEL_WIDTH = 25;
 
-    Show() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override {
         return "Shows the default scope for the application identified by the provided ZRI";
     }
@@ -31,9 +30,6 @@ public:
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "app scope set <app ZRI> <project ZRI>": the default scope and both switches, always all three.
@@ -57,9 +53,8 @@ private:
 };
 
 // "app scope remove <app ZRI>".
-class Remove final : public TextCommand {
+class Remove final : public Unscoped<TextCommand> {
 public:
-    Remove() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override {
         return "Removes the default scope for the application identified by the provided ZRI";
     }
@@ -67,9 +62,6 @@ public:
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 }  // namespace ostrel::platform::cli::commands::app::scope

@@ -8,12 +8,9 @@
 
 namespace ostrel::platform::cli::commands::group::admin {
 
-CommandMap AdminGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["add"] = std::make_unique<Add>();
-    children["remove"] = std::make_unique<Remove>();
-    return children;
-}
+constexpr TableGroup::Child ADMIN_CHILDREN[] = {
+    {"list", childOf<List>}, {"add", childOf<Add>}, {"remove", childOf<Remove>}};
+
+AdminGroup::AdminGroup() : TableGroup("Manages group administrators", ADMIN_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::group::admin

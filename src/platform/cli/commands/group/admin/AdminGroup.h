@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 
 // "group admin": the holders of the group's "GroupAdmin" role.
-class AdminGroup final : public CommandGroup {
+class AdminGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages group administrators"; }
-    CommandMap createChildCommands() override;
+    AdminGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::group::admin

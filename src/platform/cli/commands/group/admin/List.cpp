@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/RolesApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
 #include "platform/cli/commands/group/MemberColumns.h"
-#include "platform/cli/aaa/group/management/api/GroupApi.h"
-#include "platform/cli/aaa/group/management/api/RolesApi.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 
@@ -40,7 +40,6 @@ std::string nameOf(const aaa::group::management::model::RoleEntityInfo& info) {
     return info.firstname.value_or("") + " " + info.lastname.value_or("");
 }
 
-
 bool hasType(const RoleEntity& entity, member::MemberType type) {
     using E = RoleEntity::EntityTypeEnum;
     if (!entity.entityType) return false;
@@ -49,17 +48,9 @@ bool hasType(const RoleEntity& entity, member::MemberType type) {
 }
 }  // namespace
 
-void List::declareOptions(CommandOptions& options) {
-    options.mainParameter(params_).arity(1).required().placeholder("group ID").description("<group ID>");
-    options.option("--type", type_, std::make_shared<member::MemberTypeConverter>())
-        .description("The type of group administrator. <user|app>")
-        .validateWith<member::MemberTypeValidator>();
-}
-
 const Columns<RoleEntity>& List::columns() const {
     static const Columns<RoleEntity> columns = memberColumns<RoleEntity>(
-        ADMINS, ZRI_WIDTH, ID_WIDTH, zriOf,
-        [](const RoleEntity& row) { return idOf(requiredField(row.info, "info")); },
+        ADMINS, ZRI_WIDTH, ID_WIDTH, zriOf, [](const RoleEntity& row) { return idOf(requiredField(row.info, "info")); },
         [](const RoleEntity& row) { return nameOf(requiredField(row.info, "info")); });
     return columns;
 }

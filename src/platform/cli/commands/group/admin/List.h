@@ -4,27 +4,19 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CsvCommand.h"
 #include "platform/cli/aaa/group/management/model/GroupRecords.h"
-#include "platform/cli/commands/group/member/MemberType.h"
+#include "platform/cli/commands/group/HolderList.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 
 // "group admin list <group ID> [--type]": the holders of the group's administrator role on the first answer page,
 // of the given type only when --type is given.
-class List final : public CsvCommand<aaa::group::management::model::RoleEntity> {
+class List final : public HolderList<aaa::group::management::model::RoleEntity> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}) {}
+    List() : HolderList("The type of group administrator. <user|app>") {}
     std::string getDescription() const override { return "Lists administrators in a group"; }
     const Columns<aaa::group::management::model::RoleEntity>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<aaa::group::management::model::RoleEntity>& rows) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
-    std::optional<member::MemberType> type_;
 };
 
 }  // namespace ostrel::platform::cli::commands::group::admin

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
 #include "platform/cli/commands/group/MemberColumns.h"
-#include "platform/cli/aaa/group/management/api/GroupApi.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 
@@ -34,13 +34,6 @@ std::string nameOf(const model::GroupMemberInfo& info) {
 }
 
 }  // namespace
-
-void List::declareOptions(CommandOptions& options) {
-    options.mainParameter(params_).arity(1).required().placeholder("group ID").description("<group ID>");
-    options.option("--type", type_, std::make_shared<MemberTypeConverter>())
-        .description("The type of group members. <user|app|invite>")
-        .validateWith<MemberTypeValidator>();
-}
 
 const Columns<GroupMember>& List::columns() const {
     static const Columns<GroupMember> columns = memberColumns<GroupMember>(

@@ -8,12 +8,9 @@
 
 namespace ostrel::platform::cli::commands::group::member {
 
-CommandMap MemberGroup::createChildCommands() {
-    CommandMap children;
-    children["add"] = std::make_unique<Add>();
-    children["remove"] = std::make_unique<Remove>();
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child MEMBER_CHILDREN[] = {
+    {"add", childOf<Add>}, {"remove", childOf<Remove>}, {"list", childOf<List>}};
+
+MemberGroup::MemberGroup() : TableGroup("Manages group members", MEMBER_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::group::member

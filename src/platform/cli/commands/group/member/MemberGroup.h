@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 
 // "group member": the users, apps and invitations of a group.
-class MemberGroup final : public CommandGroup {
+class MemberGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages group members"; }
-    CommandMap createChildCommands() override;
+    MemberGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::group::member

@@ -2,23 +2,21 @@
 
 #include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/authentication/api/ManageSamlIdentityProvidersApiExt.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/IdentityCommandUtil.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
-#include "platform/cli/aaa/authentication/api/ManageSamlIdentityProvidersApiExt.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 using aaa::authentication::api::ManageSamlIdentityProvidersApiExt;
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(3)
-        .required()
-        .placeholder("identity provider display name> <identity provider template Id> <url or path to metadata file")
-        .description("<identity provider display name> <identity provider template Id> <url or path to metadata file>");
+    declareRequiredParameters(
+        options, params_,
+        {"identity provider display name", "identity provider template Id", "url or path to metadata file"});
     options.option("--entity-id", entityId_).description("Entity ID of the identity provider");
     options.option("--sso-login-url", ssoLoginUrl_).description("Single sign on URL for the identity provider");
 }
@@ -34,7 +32,8 @@ boost::json::object Create::executeJson(ExecutionContext& context) {
     request.metadataSource = params_.at(2);
     request.entityId = entityId_;
     request.ssoLoginUrl = ssoLoginUrl_;
-    const auto created = ManageSamlIdentityProvidersApiExt::createIdentityProvider(client, realm, request, newCallIds());
+    const auto created =
+        ManageSamlIdentityProvidersApiExt::createIdentityProvider(client, realm, request, newCallIds());
     return toJSON(created.value_or(aaa::authentication::model::SamlIdpConfigResponse{}));
 }
 

@@ -12,30 +12,25 @@
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
-CommandMap ProviderCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["template"] = std::make_unique<TemplateCommandGroup>();
-    children["metadata"] = std::make_unique<MetadataCommandGroup>();
-    children["create"] = std::make_unique<Create>();
-    children["update"] = std::make_unique<Update>();
-    children["enable"] = std::make_unique<Enable>();
-    children["disable"] = std::make_unique<Disable>();
-    children["delete"] = std::make_unique<Delete>();
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    return children;
-}
+constexpr TableGroup::Child PROVIDER_CHILDREN[] = {{"template", childOf<TemplateCommandGroup>},
+                                                   {"metadata", childOf<MetadataCommandGroup>},
+                                                   {"create", childOf<Create>},
+                                                   {"update", childOf<Update>},
+                                                   {"enable", childOf<Enable>},
+                                                   {"disable", childOf<Disable>},
+                                                   {"delete", childOf<Delete>},
+                                                   {"list", childOf<List>},
+                                                   {"show", childOf<Show>}};
 
-CommandMap TemplateCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<templates::List>();
-    return children;
-}
+ProviderCommandGroup::ProviderCommandGroup() : TableGroup("Manages SAML Identity Providers", PROVIDER_CHILDREN) {}
 
-CommandMap MetadataCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["validate"] = std::make_unique<metadata::Validate>();
-    return children;
-}
+constexpr TableGroup::Child TEMPLATE_CHILDREN[] = {{"list", childOf<templates::List>}};
+
+TemplateCommandGroup::TemplateCommandGroup()
+    : TableGroup("Lists supported SAML identity provider templates", TEMPLATE_CHILDREN) {}
+
+constexpr TableGroup::Child METADATA_CHILDREN[] = {{"validate", childOf<metadata::Validate>}};
+
+MetadataCommandGroup::MetadataCommandGroup() : TableGroup("Manages metadata XML", METADATA_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::identity::provider

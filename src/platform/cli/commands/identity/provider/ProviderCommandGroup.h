@@ -1,28 +1,25 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 // "identity provider": the providers, their templates and metadata checks.
-class ProviderCommandGroup final : public CommandGroup {
+class ProviderCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages SAML Identity Providers"; }
-    CommandMap createChildCommands() override;
+    ProviderCommandGroup();
 };
 
 // "identity provider template".
-class TemplateCommandGroup final : public CommandGroup {
+class TemplateCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists supported SAML identity provider templates"; }
-    CommandMap createChildCommands() override;
+    TemplateCommandGroup();
 };
 
 // "identity provider metadata".
-class MetadataCommandGroup final : public CommandGroup {
+class MetadataCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages metadata XML"; }
-    CommandMap createChildCommands() override;
+    MetadataCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::identity::provider

@@ -4,16 +4,11 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 using aaa::authentication::api::ManageSamlIdentityProvidersApi;
-
-void ProviderStateCommand::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "provider ZRI");
-}
 
 std::string ProviderStateCommand::executeVerbose(ExecutionContext& context) {
     const std::string& provider = params_.at(0);

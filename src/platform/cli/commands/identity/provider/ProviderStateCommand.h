@@ -4,23 +4,21 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
+#include "platform/cli/commands/OneParameter.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 // "identity provider enable|disable|delete <provider ZRI>": one call on the provider, then "SAML identity provider
 // <ZRI> has been <verb>" (nothing in quiet output).
-class ProviderStateCommand : public TextCommand {
+class ProviderStateCommand : public OneParameter<TextCommand> {
 public:
     enum class Action { ENABLE, DISABLE, DELETE };
-    explicit ProviderStateCommand(Action action) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), action_(action) {}
+    explicit ProviderStateCommand(Action action)
+        : OneParameter({.scope = ScopeFeature::NULL_SCOPE}, "provider ZRI"), action_(action) {}
     std::string executeVerbose(ExecutionContext& context) final;
-
-protected:
-    void declareOptions(CommandOptions& options) final;
 
 private:
     Action action_;
-    std::vector<std::string> params_;
 };
 
 class Enable final : public ProviderStateCommand {

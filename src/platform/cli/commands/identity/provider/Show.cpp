@@ -7,16 +7,11 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
 using aaa::authentication::api::ManageSamlIdentityProvidersApi;
-
-void Show::declareOptions(CommandOptions& options) {
-    declareRequiredParameter(options, params_, "provider ZRI");
-}
 
 boost::json::object Show::executeJson(ExecutionContext& context) {
     const std::string& provider = params_.at(0);

@@ -10,12 +10,12 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
+#include "platform/cli/aaa/project/management/api/RealmMemberApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/org/ApiCallUtil.h"
 #include "platform/cli/commands/org/OrderedTasks.h"
 #include "platform/cli/commands/org/OrgSupport.h"
-#include "platform/cli/aaa/project/management/api/RealmMemberApi.h"
 #include "platform/cli/util/writer/CsvFormatter.h"
 
 namespace ostrel::platform::cli::commands::org::app {
@@ -44,8 +44,12 @@ std::string entry(const std::string& kind, const std::vector<std::optional<std::
 AppListOutput outputOf(const RealmMemberInfo& info) {
     std::string status;
     if (info.status) status = std::string(base::text::enumText(*info.status));
-    return {info.clientId.value_or(""), info.clientZri.value_or(""), info.realm.value_or(""),
-            info.name.value_or(""),     info.description.value_or(""), status,
+    return {info.clientId.value_or(""),
+            info.clientZri.value_or(""),
+            info.realm.value_or(""),
+            info.name.value_or(""),
+            info.description.value_or(""),
+            status,
             ""};
 }
 
@@ -66,15 +70,14 @@ std::string managersOf(const std::vector<grants::EntityGrant>& list, const AppLi
     std::vector<std::string> users, apps, groups;
     for (const auto& grant : list) {
         if (grant.user) {
-            users.push_back(entry("USER",
-                                  {grant.user->userId, personName(grant.user->firstname, grant.user->lastname),
-                                   grant.user->email},
-                                  userSpecials));
+            users.push_back(
+                entry("USER",
+                      {grant.user->userId, personName(grant.user->firstname, grant.user->lastname), grant.user->email},
+                      userSpecials));
         } else if (grant.app) {
             apps.push_back(entry("APP", {grant.app->clientId, grant.app->name}, otherSpecials));
         } else if (grant.group) {
-            groups.push_back(entry("GROUP",
-                                   {grant.group->id, grant.group->name, app.description, app.status, app.zri},
+            groups.push_back(entry("GROUP", {grant.group->id, grant.group->name, app.description, app.status, app.zri},
                                    otherSpecials));
         }
     }
@@ -109,50 +112,28 @@ AppListOutput listGrant(const RealmMemberInfo& info, const apiclient::RestClient
 
 }  // namespace
 
-CommandMap AppCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child APP_CHILDREN[] = {{"list", childOf<List>}};
 
-void List::declareOptions(CommandOptions& options) {
-    options.flag("--manager", manager_)
-        .description(
-            "Add information about application managers to the output. Valid only if --csv is also specified");
-}
-
-void List::prepare(ExecutionContext& context) {
-    csv_ = renderedFormat(outputFormatIn(context)) == OutputFormat::CSV;
-    if (manager_ && !csv_) throw std::runtime_error("You must specify --csv parameter to use --manager");
-}
+AppCommandGroup::AppCommandGroup() : TableGroup("Lists apps", APP_CHILDREN) {}
 
 const Columns<AppListOutput>& List::columns() const {
     static const Columns<AppListOutput> verbose = Columns<AppListOutput>("apps")
                                                       .column("app ID", "id", &AppListOutput::id)
                                                       .column("name", "name", &AppListOutput::name)
                                                       .quiet([](const AppListOutput& row) { return row.zri; });
-    static const Columns<AppListOutput> csv = Columns<AppListOutput>("apps")
-                                                  .column("app ID", "id", &AppListOutput::id)
-                                                  .column("name", "name", &AppListOutput::name)
+    // The CSV adds columns after the table's, and --manager one after those.
+    static const Columns<AppListOutput> csv = Columns<AppListOutput>(verbose)
                                                   .column("description", "description", &AppListOutput::description)
-                                                  .column("status", "status", &AppListOutput::status)
-                                                  .quiet([](const AppListOutput& row) { return row.zri; });
+                                                  .column("status", "status", &AppListOutput::status);
     static const Columns<AppListOutput> csvWithManagers =
-        Columns<AppListOutput>("apps")
-            .column("app ID", "id", &AppListOutput::id)
-            .column("name", "name", &AppListOutput::name)
-            .column("description", "description", &AppListOutput::description)
-            .column("status", "status", &AppListOutput::status)
-            .column("managers", "managers", &AppListOutput::managers)
-            .quiet([](const AppListOutput& row) { return row.zri; });
-    if (!csv_) return verbose;
-    return manager_ ? csvWithManagers : csv;
+        Columns<AppListOutput>(csv).column("managers", "managers", &AppListOutput::managers);
+    return columnsOf(verbose, csv, csvWithManagers);
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<AppListOutput>& rows) {
     const auto members = apiclient::restClient<apiclient::ProjectsClientFactory, RealmMemberApi>(context);
     const std::string realm = realmZri(context);
-    const bool withManagers = manager_ && csv_;
+    const bool withManagers = withDetails();
     std::optional<apiclient::RestClient> grantsClient;
     if (withManagers) {
         grantsClient.emplace(apiclient::restClient<apiclient::GroupManagementClientFactory, GrantsApi>(context));

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
-#include "platform/cli/CsvCommand.h"
+#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/org/CsvDetailListing.h"
 
 namespace ostrel::platform::cli::commands::org::app {
 
@@ -19,28 +19,19 @@ struct AppListOutput {
 };
 
 // "org app".
-class AppCommandGroup final : public CommandGroup {
+class AppCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists apps"; }
-    CommandMap createChildCommands() override;
+    AppCommandGroup();
 };
 
 // "org app list [--manager --csv]": every app of the realm, with --manager the managers of each, looked up on a pool
 // of workers while the listing is paged in and joined in the listing's order.
-class List final : public CsvCommand<AppListOutput> {
+class List final : public CsvDetailListing<AppListOutput> {
 public:
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .csv = true}) {}
+    List() : CsvDetailListing("--manager", "application managers") {}
     std::string getDescription() const override { return "Lists all apps of the organization"; }
-    void prepare(ExecutionContext& context) override;
     const Columns<AppListOutput>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<AppListOutput>& rows) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    bool manager_ = false;
-    bool csv_ = false;
 };
 
 }  // namespace ostrel::platform::cli::commands::org::app

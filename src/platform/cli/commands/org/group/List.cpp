@@ -8,11 +8,11 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
+#include "platform/cli/aaa/group/management/api/RolesApi.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/aaa/group/management/api/GroupApi.h"
-#include "platform/cli/aaa/group/management/api/RolesApi.h"
 #include "platform/cli/commands/org/ApiCallUtil.h"
 #include "platform/cli/commands/org/OrderedTasks.h"
 #include "platform/cli/commands/org/OrgSupport.h"
@@ -35,8 +35,7 @@ std::string escaped(const std::optional<std::string>& value) {
 }
 
 GroupOutput withoutAdmins(const model::Group& group) {
-    return {group.id.value_or(""), group.zri.value_or(""), group.name.value_or(""), group.description.value_or(""),
-            ""};
+    return {group.id.value_or(""), group.zri.value_or(""), group.name.value_or(""), group.description.value_or(""), ""};
 }
 
 // The administrators' text: "APP|id|name" or "USER|id|first last|email", joined by ";".
@@ -59,9 +58,8 @@ std::string adminsOf(const std::vector<model::RoleEntity>& entities) {
     return out;
 }
 
-GroupOutput withAdmins(const std::string& partition, const std::string& realm,
-                       const apiclient::RestClient& groups, const apiclient::RestClient& roles,
-                       const model::Group& group) {
+GroupOutput withAdmins(const std::string& partition, const std::string& realm, const apiclient::RestClient& groups,
+                       const apiclient::RestClient& roles, const model::Group& group) {
     const std::string groupZri =
         zri::ZriUtil::buildZRI(zri::PrincipalEnum::GROUP, partition, realm, group.id.value_or("")).toString();
     GroupOutput denied = withoutAdmins(group);
@@ -94,22 +92,9 @@ GroupOutput withAdmins(const std::string& partition, const std::string& realm,
 
 }  // namespace
 
-CommandMap GroupCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child GROUP_CHILDREN[] = {{"list", childOf<List>}};
 
-void List::declareOptions(CommandOptions& options) {
-    options.flag("--admin", admin_)
-        .description(
-            "Add information about group administrators to the output. Valid only if --csv is also specified");
-}
-
-void List::prepare(ExecutionContext& context) {
-    csv_ = renderedFormat(outputFormatIn(context)) == OutputFormat::CSV;
-    if (admin_ && !csv_) throw std::runtime_error("You must specify --csv parameter to use --admin");
-}
+GroupCommandGroup::GroupCommandGroup() : TableGroup("Lists groups", GROUP_CHILDREN) {}
 
 const Columns<GroupOutput>& List::columns() const {
     static const Columns<GroupOutput> verbose = Columns<GroupOutput>("groups")
@@ -123,15 +108,10 @@ const Columns<GroupOutput>& List::columns() const {
             .column("name", "groupName", &GroupOutput::groupName)
             .column("description", "groupDescription", &GroupOutput::groupDescription)
             .quiet([](const GroupOutput& row) { return row.groupZri; });
+    // --admin adds a column after the CSV's.
     static const Columns<GroupOutput> csvWithAdmins =
-        Columns<GroupOutput>("groups")
-            .column("group ID", "groupId", &GroupOutput::groupId)
-            .column("name", "groupName", &GroupOutput::groupName)
-            .column("description", "groupDescription", &GroupOutput::groupDescription)
-            .column("administrators", "admins", &GroupOutput::admins)
-            .quiet([](const GroupOutput& row) { return row.groupZri; });
-    if (!csv_) return verbose;
-    return admin_ ? csvWithAdmins : csv;
+        Columns<GroupOutput>(csv).column("administrators", "admins", &GroupOutput::admins);
+    return columnsOf(verbose, csv, csvWithAdmins);
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<GroupOutput>& rows) {
@@ -145,7 +125,7 @@ void List::listRows(ExecutionContext& context, RowWriter<GroupOutput>& rows) {
         pageToken = page->pageToken;
     } while (pageToken);
 
-    if (!(admin_ && csv_)) {
+    if (!withDetails()) {
         for (const auto& group : all) rows.add(withoutAdmins(group));
         return;
     }

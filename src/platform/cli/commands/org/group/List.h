@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
-#include "platform/cli/CsvCommand.h"
+#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/org/CsvDetailListing.h"
 
 namespace ostrel::platform::cli::commands::org::group {
 
@@ -17,30 +17,21 @@ struct GroupOutput {
 };
 
 // "org group".
-class GroupCommandGroup final : public CommandGroup {
+class GroupCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists groups"; }
-    CommandMap createChildCommands() override;
+    GroupCommandGroup();
 };
 
 // "org group list [--admin --csv]": every group of the realm, with --admin the administrators of each, looked up on
 // a pool of workers and joined in the listing's order.
-class List final : public CsvCommand<GroupOutput> {
+class List final : public CsvDetailListing<GroupOutput> {
 public:
     static constexpr const char* GROUP_ADMIN_ROLE_NAME = "GroupAdmin";
 
-    List() : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .csv = true}) {}
+    List() : CsvDetailListing("--admin", "group administrators") {}
     std::string getDescription() const override { return "Lists all groups of the organization"; }
-    void prepare(ExecutionContext& context) override;
     const Columns<GroupOutput>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<GroupOutput>& rows) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    bool admin_ = false;
-    bool csv_ = false;
 };
 
 }  // namespace ostrel::platform::cli::commands::org::group

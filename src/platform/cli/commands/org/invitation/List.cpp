@@ -27,11 +27,9 @@ std::string dateSentOf(const std::optional<std::int64_t>& createdTime) {
 
 }  // namespace
 
-CommandMap InvitationCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child INVITATION_CHILDREN[] = {{"list", childOf<List>}};
+
+InvitationCommandGroup::InvitationCommandGroup() : TableGroup("Lists invitations", INVITATION_CHILDREN) {}
 
 const Columns<InvitesOutput>& List::columns() const {
     static const Columns<InvitesOutput> columns = Columns<InvitesOutput>("invitations")

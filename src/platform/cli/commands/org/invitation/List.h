@@ -2,24 +2,23 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::org::invitation {
 
 // One pending invitation as listed.
 struct InvitesOutput {
     std::string zri;
-    std::string name;      // first name, a blank, last name ("null" for a missing part)
+    std::string name;  // first name, a blank, last name ("null" for a missing part)
     std::string email;
     std::string dateSent;  // UTC, "yyyy-MM-ddTHH:mm:ss.SSS"; empty without a creation time
 };
 
 // "org invitation".
-class InvitationCommandGroup final : public CommandGroup {
+class InvitationCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists invitations"; }
-    CommandMap createChildCommands() override;
+    InvitationCommandGroup();
 };
 
 // "org invitation list": every pending invitation to the caller's realm, all pages.

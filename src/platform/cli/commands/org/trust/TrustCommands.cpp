@@ -53,14 +53,10 @@ std::string endpointCell(const std::optional<std::string>& project, const std::o
 
 }  // namespace
 
-CommandMap TrustCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["delete"] = std::make_unique<Delete>();
-    children["show"] = std::make_unique<Show>();
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child TRUST_CHILDREN[] = {
+    {"create", childOf<Create>}, {"delete", childOf<Delete>}, {"show", childOf<Show>}, {"list", childOf<List>}};
+
+TrustCommandGroup::TrustCommandGroup() : TableGroup("Manages cross-realm trusts", TRUST_CHILDREN) {}
 
 std::string getQuietOutput(const model::CrossRealmTrust& trust) {
     return endOf(trust.sourceProject, trust.sourceRealm) + "," + endOf(trust.targetProject, trust.targetRealm);

@@ -5,18 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/CrossRealmTrustRecords.h"
 
 namespace ostrel::platform::cli::commands::org::trust {
 
 // "org trust": cross-realm trusts from a source realm or project to a target realm or project.
-class TrustCommandGroup final : public CommandGroup {
+class TrustCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages cross-realm trusts"; }
-    CommandMap createChildCommands() override;
+    TrustCommandGroup();
 };
 
 // "<source ZRI>,<target ZRI>" of a trust: each the project when there is one, else the realm.

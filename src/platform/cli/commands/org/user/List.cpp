@@ -49,11 +49,9 @@ UserOutput UserOutput::of(const RealmMemberInfo& info) {
             rolesOf(info)};
 }
 
-CommandMap UserCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child USER_CHILDREN[] = {{"list", childOf<List>}};
+
+UserCommandGroup::UserCommandGroup() : TableGroup("Lists users", USER_CHILDREN) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

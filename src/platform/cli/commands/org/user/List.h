@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::org::user {
@@ -24,10 +24,9 @@ struct UserOutput {
 };
 
 // "org user".
-class UserCommandGroup final : public CommandGroup {
+class UserCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists users"; }
-    CommandMap createChildCommands() override;
+    UserCommandGroup();
 };
 
 // "org user list [--csv]": every user of the signed-in app's realm, in the service's order.

@@ -6,12 +6,9 @@
 
 namespace ostrel::platform::cli::commands::permission::access {
 
-CommandMap AccessCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["filter"] = std::make_unique<filter::FilterCommandGroup>();
-    children["set"] = std::make_unique<Set>();
-    children["show"] = std::make_unique<Show>();
-    return children;
-}
+constexpr TableGroup::Child ACCESS_CHILDREN[] = {
+    {"filter", childOf<filter::FilterCommandGroup>}, {"set", childOf<Set>}, {"show", childOf<Show>}};
+
+AccessCommandGroup::AccessCommandGroup() : TableGroup("Manages accesses", ACCESS_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::permission::access

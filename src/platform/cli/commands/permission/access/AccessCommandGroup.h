@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::permission::access {
 
 // "permission access": the access filters attached to realms and roles, and the filters that exist.
-class AccessCommandGroup final : public CommandGroup {
+class AccessCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages accesses"; }
-    CommandMap createChildCommands() override;
+    AccessCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::permission::access

@@ -6,7 +6,6 @@
 #include "platform/cli/aaa/project/management/api/RealmsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/permission/JsonFields.h"
 #include "platform/cli/validators/ZriResourceValidator.h"
 #include "zri/ZRI.h"
 
@@ -39,10 +38,6 @@ boost::json::object Set::executeJson(ExecutionContext& context) {
 std::string Set::formatJson(const boost::json::object&, const ConsoleFormatHelper& format) {
     return "The access filter " + format.formatZri(zris_.at(FILTER_ZRI_INDEX)) + " has been set for the " +
            format.formatZri(zris_.at(ENTITY_ZRI_INDEX)) + " realm";
-}
-
-std::string Set::formatJsonAsQuiet(const boost::json::object& result) {
-    return json_fields::requiredText(result, "zri");
 }
 
 }  // namespace ostrel::platform::cli::commands::permission::access

@@ -8,7 +8,6 @@
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/commands/permission/JsonFields.h"
 #include "platform/cli/commands/permission/access/FilterBlock.h"
 #include "platform/cli/validators/ZriResourceValidator.h"
 #include "zri/ZRI.h"
@@ -43,10 +42,6 @@ std::string Show::formatJson(const boost::json::object& result, const ConsoleFor
     return FilterBlock::render(FilterBlock::nodesOf(result, format, [&](const boost::json::array* statements) {
         return FilterBlock::attachedStatements(statements, format);
     }));
-}
-
-std::string Show::formatJsonAsQuiet(const boost::json::object& result) {
-    return json_fields::requiredText(result, "zri");
 }
 
 }  // namespace ostrel::platform::cli::commands::permission::access

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::project::access {
 
 // "project access": who may use a project and which project policies apply to whom.
-class AccessCommandGroup final : public CommandGroup {
+class AccessCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages project members"; }
-    CommandMap createChildCommands() override;
+    AccessCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::project::access

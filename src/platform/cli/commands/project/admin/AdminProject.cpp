@@ -8,9 +8,8 @@
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/commands/MainParameters.h"
-#include "platform/cli/commands/project/admin/Add.h"
+#include "platform/cli/commands/project/admin/AdminChange.h"
 #include "platform/cli/commands/project/admin/List.h"
-#include "platform/cli/commands/project/admin/Remove.h"
 #include "platform/cli/validators/AllParametersValidator.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -42,13 +41,10 @@ Role firstRole(const Fetch& fetch, const Accept& accept) {
 
 }  // namespace
 
-CommandMap AdminProject::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["add"] = std::make_unique<Add>();
-    children["remove"] = std::make_unique<Remove>();
-    return children;
-}
+constexpr TableGroup::Child ADMIN_PROJECT_CHILDREN[] = {
+    {"list", childOf<List>}, {"add", childOf<AdminChange, false>}, {"remove", childOf<AdminChange, true>}};
+
+AdminProject::AdminProject() : TableGroup("Manages project administrators", ADMIN_PROJECT_CHILDREN) {}
 
 void AdminProject::validate(const std::vector<std::string>& users, const std::vector<std::string>& apps) {
     AllParametersValidator().withParameter("--user", users).withParameter("--app", apps).validateAtLeastOnePresent();

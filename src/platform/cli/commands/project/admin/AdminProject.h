@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
 
 namespace ostrel::platform::cli {
@@ -18,13 +18,12 @@ class RestClient;
 namespace ostrel::platform::cli::commands::project::admin {
 
 // "project admin": the identities that hold the project's administrator role.
-class AdminProject final : public CommandGroup {
+class AdminProject final : public TableGroup {
 public:
     static constexpr const char* PROJECT_ADMIN_ROLE_NAME = "ProjectAdmin";
     static constexpr const char* NO_ADMIN_ROLE = "No admin role found for the project";
 
-    std::string getDescription() const override { return "Manages project administrators"; }
-    CommandMap createChildCommands() override;
+    AdminProject();
 
     // Fails with "At least one of --user, --app must be provided" when both lists are empty.
     static void validate(const std::vector<std::string>& users, const std::vector<std::string>& apps);

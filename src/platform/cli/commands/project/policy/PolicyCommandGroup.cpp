@@ -4,14 +4,12 @@
 
 namespace ostrel::platform::cli::commands::project::policy {
 
-CommandMap PolicyCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["show"] = std::make_unique<Show>();
-    children["delete"] = std::make_unique<Delete>();
-    children["update"] = std::make_unique<Update>();
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child POLICY_CHILDREN[] = {{"create", childOf<Create>},
+                                                 {"show", childOf<Show>},
+                                                 {"delete", childOf<Delete>},
+                                                 {"update", childOf<Update>},
+                                                 {"list", childOf<List>}};
+
+PolicyCommandGroup::PolicyCommandGroup() : TableGroup("Manages project policies", POLICY_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::project::policy

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::project::policy {
 
 // "project policy": the policies of one project, from policy definition files.
-class PolicyCommandGroup final : public CommandGroup {
+class PolicyCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages project policies"; }
-    CommandMap createChildCommands() override;
+    PolicyCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::project::policy

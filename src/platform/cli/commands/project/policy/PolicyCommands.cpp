@@ -46,12 +46,7 @@ public:
 };
 
 void declarePair(CommandOptions& options, std::vector<std::string>& params) {
-    options.valueSeparator("=");
-    options.mainParameter(params)
-        .arity(2)
-        .required()
-        .placeholder("project ZRI> <policy ZRI")
-        .description("<project ZRI> <policy ZRI>");
+    declareRequiredParameters(options, params, {"project ZRI", "policy ZRI"});
 }
 
 void declareProject(CommandOptions& options, std::vector<std::string>& params) {

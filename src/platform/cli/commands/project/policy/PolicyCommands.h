@@ -9,6 +9,7 @@
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/project/management/model/ProjectPolicyRecords.h"
+#include "platform/cli/commands/Unscoped.h"
 
 // The five project policy commands; each names the project first and, but for create and list, the policy second.
 namespace ostrel::platform::cli::commands::project::policy {
@@ -80,12 +81,11 @@ private:
 
 // "project policy delete <project ZRI> <policy ZRI> [--force]": a policy still attached to identities is refused
 // unless forced.
-class Delete final : public TextCommand {
+class Delete final : public Unscoped<TextCommand> {
 public:
     static constexpr std::int32_t MAX_ATTACHMENTS_TO_POLICY_LIMIT = 10;
     static constexpr int POLICY_ATTACHMENTS_INDEX_UPDATE_WAIT_SECONDS = 2;
 
-    Delete() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Deletes a project policy"; }
     std::string getExtendedHelp() const override;
     std::string executeVerbose(ExecutionContext& context) override;
@@ -95,7 +95,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     bool force_ = false;
 };
 

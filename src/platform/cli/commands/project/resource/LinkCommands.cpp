@@ -9,6 +9,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/validators/ExternalIdValidator.h"
@@ -27,12 +28,7 @@ const char* const REFERENCE = "reference";
 
 void declareProjectAndResource(CommandOptions& options, std::vector<std::string>& params,
                                std::optional<std::string>& externalId) {
-    options.valueSeparator("=");
-    options.mainParameter(params)
-        .arity(2)
-        .required()
-        .placeholder("project ZRI> <resource ZRI")
-        .description("<project ZRI> <resource ZRI>");
+    declareRequiredParameters(options, params, {"project ZRI", "resource ZRI"});
     options.option("--external-id", externalId)
         .description("<external identifier>")
         .validateWith<ExternalIdValidator>();

@@ -6,6 +6,7 @@
 
 #include "platform/cli/Command.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::project::resource {
 
@@ -30,9 +31,8 @@ private:
 };
 
 // "project resource unlink <project ZRI> <resource ZRI> [--external-id id]": removes the project's reference.
-class Unlink final : public TextCommand {
+class Unlink final : public Unscoped<TextCommand> {
 public:
-    Unlink() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Unlinks a resource from a project"; }
     std::string executeVerbose(ExecutionContext& context) override;
 
@@ -40,7 +40,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<std::string> externalId_;
 };
 

@@ -6,13 +6,11 @@
 
 namespace ostrel::platform::cli::commands::project::resource {
 
-CommandMap ResourceCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["link"] = std::make_unique<Link>();
-    children["list"] = std::make_unique<List>(List::LIMIT);
-    children["unlink"] = std::make_unique<Unlink>();
-    children["availability"] = std::make_unique<availability::AvailabilityCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child RESOURCE_CHILDREN[] = {{"link", childOf<Link>},
+                                                   {"list", childOf<List, List::LIMIT>},
+                                                   {"unlink", childOf<Unlink>},
+                                                   {"availability", childOf<availability::AvailabilityCommandGroup>}};
+
+ResourceCommandGroup::ResourceCommandGroup() : TableGroup("Manages project resources", RESOURCE_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::project::resource

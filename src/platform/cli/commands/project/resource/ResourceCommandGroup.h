@@ -2,15 +2,14 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::project::resource {
 
 // "project resource": the resources a project holds or references.
-class ResourceCommandGroup final : public CommandGroup {
+class ResourceCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages project resources"; }
-    CommandMap createChildCommands() override;
+    ResourceCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::project::resource

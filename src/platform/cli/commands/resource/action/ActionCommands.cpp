@@ -6,6 +6,7 @@
 #include "platform/cli/aaa/project/management/api/ResourceInfoAndManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/converters/ResourceActionTypeFilterConverter.h"
 
@@ -20,11 +21,9 @@ constexpr std::size_t ACTION_TYPE_FILTER_INDEX = 1;
 
 }  // namespace
 
-CommandMap ActionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child ACTION_CHILDREN[] = {{"list", childOf<List>}};
+
+ActionCommandGroup::ActionCommandGroup() : TableGroup("Lists actions specific to a resource", ACTION_CHILDREN) {}
 
 std::string List::getDescription() const {
     return "Lists resource type specific actions based on action type filters applied\n\n"
@@ -33,8 +32,7 @@ std::string List::getDescription() const {
 }
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder("type> <filter").description("<type> <filter>");
+    declareRequiredParameters(options, params_, {"type", "filter"});
 }
 
 boost::json::object List::executeJson(ExecutionContext& context) {

@@ -3,16 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::action {
 
 // "resource action": the actions of resource types.
-class ActionCommandGroup final : public CommandGroup {
+class ActionCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists actions specific to a resource"; }
-    CommandMap createChildCommands() override;
+    ActionCommandGroup();
 };
 
 // The filter words of "resource action list".

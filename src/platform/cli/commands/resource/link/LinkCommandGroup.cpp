@@ -4,10 +4,9 @@
 
 namespace ostrel::platform::cli::commands::resource::link {
 
-CommandMap LinkCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["availability"] = std::make_unique<availability::AvailabilityCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child LINK_CHILDREN[] = {{"availability", childOf<availability::AvailabilityCommandGroup>}};
+
+LinkCommandGroup::LinkCommandGroup()
+    : TableGroup("Manages the availability of resources to link to other projects", LINK_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::resource::link

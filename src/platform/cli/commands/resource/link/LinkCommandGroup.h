@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::link {
 
 // "resource link": the availability of resources to be linked by other projects.
-class LinkCommandGroup final : public CommandGroup {
+class LinkCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override {
-        return "Manages the availability of resources to link to other projects";
-    }
-    CommandMap createChildCommands() override;
+    LinkCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::resource::link

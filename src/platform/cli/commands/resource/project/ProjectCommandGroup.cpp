@@ -41,12 +41,7 @@ const char* const CATALOG = "catalog";
 const char* const PROJECTS = "projects";
 
 void declareResourceAndProject(CommandOptions& options, std::vector<std::string>& params, bool checked) {
-    options.valueSeparator("=");
-    auto main = options.mainParameter(params)
-                    .arity(2)
-                    .required()
-                    .placeholder("resource ZRI> <project ZRI")
-                    .description("<resource ZRI> <project ZRI>");
+    auto main = declareRequiredParameters(options, params, {"resource ZRI", "project ZRI"});
     if (checked) main.validateWith<ZriValidator>();
 }
 
@@ -67,13 +62,10 @@ std::string requiredValue(const std::optional<std::string>& value, const char* k
 
 }  // namespace
 
-CommandMap ProjectCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>(List::DEFAULT_LIMIT);
-    children["add"] = std::make_unique<Add>();
-    children["remove"] = std::make_unique<Remove>();
-    return children;
-}
+constexpr TableGroup::Child PROJECT_CHILDREN[] = {
+    {"list", childOf<List, List::DEFAULT_LIMIT>}, {"add", childOf<Add>}, {"remove", childOf<Remove>}};
+
+ProjectCommandGroup::ProjectCommandGroup() : TableGroup("Manages resources specific to a project", PROJECT_CHILDREN) {}
 
 // ---- add ---------------------------------------------------------------------------------------------------------
 
@@ -159,13 +151,14 @@ const Columns<List::ResourceProject>& List::columns() const {
                     })
             .fit(5)
             .column("allowed actions", "allowedActions",
-                    [](const ResourceProject& project) { return ResourceCommandUtil::allowedActionsText(project.allowedActions); })
+                    [](const ResourceProject& project) {
+                        return ResourceCommandUtil::allowedActionsText(project.allowedActions);
+                    })
             .boldEachTitle()
             .footer([](const ListingFrame&) { return std::vector<std::string>{""}; })
             .belowEmptyHeader([](const ListingFrame&) { return std::vector<std::string>{""}; })
-            .rowJson([](const ResourceProject& project) -> boost::json::value {
-                return JsonCommandBase::toJSON(project);
-            });
+            .rowJson(
+                [](const ResourceProject& project) -> boost::json::value { return JsonCommandBase::toJSON(project); });
     return columns;
 }
 

@@ -6,49 +6,40 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
+#include "platform/cli/commands/Unscoped.h"
 
 namespace ostrel::platform::cli::commands::resource::project {
 
 // "resource project": the projects a resource belongs to. Homes of schemas are kept by the schema service, those of
 // catalogs by the project-management service.
-class ProjectCommandGroup final : public CommandGroup {
+class ProjectCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages resources specific to a project"; }
-    CommandMap createChildCommands() override;
+    ProjectCommandGroup();
 };
 
 // "resource project add <resource ZRI> <project ZRI>": the project becomes the home of the schema or catalog.
-class Add final : public JsonCommand {
+class Add final : public Unscoped<JsonCommand> {
 public:
-    Add() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Sets the specified project as a home for the resource"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object&) override { return ""; }
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "resource project remove <resource ZRI> <project ZRI>": the resource loses its home project.
-class Remove final : public TextCommand {
+class Remove final : public Unscoped<TextCommand> {
 public:
-    Remove() : TextCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Removes the specified project as a home from the resource"; }
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // "resource project list <resource ZRI> [--relation r] [--cross-realm] [--limit n]": the projects the resource is
@@ -65,7 +56,8 @@ public:
         return "Lists all projects a resource (catalog, schema) is related to";
     }
     const Columns<aaa::project::management::model::ResourceProjectResponse>& columns() const override;
-    void listRows(ExecutionContext& context, RowWriter<aaa::project::management::model::ResourceProjectResponse>& rows) override;
+    void listRows(ExecutionContext& context,
+                  RowWriter<aaa::project::management::model::ResourceProjectResponse>& rows) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

@@ -23,11 +23,9 @@ const boost::json::array& itemsOf(const boost::json::object& result) {
 
 }  // namespace
 
-CommandMap TypeCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child TYPE_CHILDREN[] = {{"list", childOf<List>}};
+
+TypeCommandGroup::TypeCommandGroup() : TableGroup("Lists resource types", TYPE_CHILDREN) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

@@ -2,16 +2,15 @@
 
 #include <string>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::type {
 
 // "resource type": the resource types of the services.
-class TypeCommandGroup final : public CommandGroup {
+class TypeCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists resource types"; }
-    CommandMap createChildCommands() override;
+    TypeCommandGroup();
 };
 
 // "resource type list": the resource types of all registered services (the first page of the listing). The JSON

@@ -8,13 +8,11 @@
 
 namespace ostrel::platform::cli::commands::role::assignment {
 
-CommandMap AssignmentCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["add"] = std::make_unique<Add>();
-    children["list"] = std::make_unique<List>();
-    children["remove"] = std::make_unique<Remove>();
-    children["entity"] = std::make_unique<entity::EntityCommandGroup>();
-    return children;
-}
+constexpr TableGroup::Child ASSIGNMENT_CHILDREN[] = {{"add", childOf<Add>},
+                                                     {"list", childOf<List>},
+                                                     {"remove", childOf<Remove>},
+                                                     {"entity", childOf<entity::EntityCommandGroup>}};
+
+AssignmentCommandGroup::AssignmentCommandGroup() : TableGroup("Manages role assignments", ASSIGNMENT_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::role::assignment

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::role::assignment {
 
 // "role assignment": roles given to and taken from users and apps, and who holds what.
-class AssignmentCommandGroup final : public CommandGroup {
+class AssignmentCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages role assignments"; }
-    CommandMap createChildCommands() override;
+    AssignmentCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::role::assignment

@@ -3,7 +3,6 @@
 #include <map>
 
 #include "base/text/Text.h"
-#include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/project/management/api/RealmsApi.h"
 #include "platform/cli/apiclient/PageSpliterator.h"
@@ -18,20 +17,9 @@ using aaa::project::management::api::RealmsApi;
 using aaa::project::management::model::RolePageWithToken;
 using zri::PrincipalEnum;
 
-void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(entityZri_).arity(1).required().placeholder("entity ZRI").description("Either user/app ZRI");
-    options.option("--role-name", roleName_).description("Filters the returned list of roles by their name");
-}
-
-const Columns<List::Role>& List::columns() const {
-    static const Columns<Role> columns = roleColumns(true);
-    return columns;
-}
-
 void List::listRows(ExecutionContext& context, RowWriter<Role>& rows) {
     const auto client = apiclient::restClient<apiclient::ProjectsClientFactory, RealmsApi>(context);
-    const std::string& entity = entityZri_.at(0);
+    const std::string& entity = parameter();
     const zri::ZRI name = parseOfKind(entity, {PrincipalEnum::USER, PrincipalEnum::APP});
     const std::string realm =
         zri::ZriUtil::buildZRI(PrincipalEnum::REALM, name.partition(), name.account(), name.account()).toString();

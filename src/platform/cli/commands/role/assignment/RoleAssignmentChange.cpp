@@ -7,6 +7,7 @@
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/validators/ZriResourceValidator.h"
 
 namespace ostrel::platform::cli::commands::role::assignment {
@@ -31,12 +32,7 @@ std::string filled(std::string text, const std::string& first, const std::string
 }  // namespace
 
 void RoleAssignmentChange::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("role ZRI> <entity ZRI")
-        .description("<role ZRI> <entity ZRI>");
+    declareRequiredParameters(options, params_, {"role ZRI", "entity ZRI"});
 }
 
 std::string RoleAssignmentChange::executeVerbose(ExecutionContext& context) {

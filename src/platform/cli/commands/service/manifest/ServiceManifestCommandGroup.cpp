@@ -4,10 +4,9 @@
 
 namespace ostrel::platform::cli::commands::service::manifest {
 
-CommandMap ServiceManifestCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["show"] = std::make_unique<Show>();
-    return children;
-}
+constexpr TableGroup::Child SERVICE_MANIFEST_CHILDREN[] = {{"show", childOf<Show>}};
+
+ServiceManifestCommandGroup::ServiceManifestCommandGroup()
+    : TableGroup("Displays service manifest", SERVICE_MANIFEST_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::service::manifest

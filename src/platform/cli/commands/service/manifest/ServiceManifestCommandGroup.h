@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::service::manifest {
 
 // "service manifest": its manifest.
-class ServiceManifestCommandGroup final : public CommandGroup {
+class ServiceManifestCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Displays service manifest"; }
-    CommandMap createChildCommands() override;
+    ServiceManifestCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::service::manifest

@@ -4,10 +4,9 @@
 
 namespace ostrel::platform::cli::commands::service::openapi {
 
-CommandMap ServiceOpenApiCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["show"] = std::make_unique<Show>();
-    return children;
-}
+constexpr TableGroup::Child SERVICE_OPEN_API_CHILDREN[] = {{"show", childOf<Show>}};
+
+ServiceOpenApiCommandGroup::ServiceOpenApiCommandGroup()
+    : TableGroup("Displays service openApi", SERVICE_OPEN_API_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::service::openapi

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::service::openapi {
 
 // "service openapi": its API definition.
-class ServiceOpenApiCommandGroup final : public CommandGroup {
+class ServiceOpenApiCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Displays service openApi"; }
-    CommandMap createChildCommands() override;
+    ServiceOpenApiCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::service::openapi

@@ -4,10 +4,9 @@
 
 namespace ostrel::platform::cli::commands::service::version {
 
-CommandMap ServiceVersionCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child SERVICE_VERSION_CHILDREN[] = {{"list", childOf<List>}};
+
+ServiceVersionCommandGroup::ServiceVersionCommandGroup()
+    : TableGroup("Displays service versions", SERVICE_VERSION_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::service::version

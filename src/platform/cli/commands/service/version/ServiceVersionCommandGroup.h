@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::service::version {
 
 // "service version": the versions of a service.
-class ServiceVersionCommandGroup final : public CommandGroup {
+class ServiceVersionCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Displays service versions"; }
-    CommandMap createChildCommands() override;
+    ServiceVersionCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::service::version

@@ -8,6 +8,7 @@
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/authentication/model/KeyRecords.h"
+#include "platform/cli/commands/Unscoped.h"
 #include "platform/cli/commands/app/key/KeyListing.h"
 
 namespace ostrel::platform::cli::commands::app::key::api {
@@ -31,9 +32,8 @@ private:
 };
 
 // "app key api update <app ZRI> <API key ZRI>": a new name or expiry; the other keeps the listed key's value.
-class Update final : public JsonCommand {
+class Update final : public Unscoped<JsonCommand> {
 public:
-    Update() : JsonCommand({.scope = ScopeFeature::NULL_SCOPE}) {}
     std::string getDescription() const override { return "Updates an API key of an application"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
@@ -44,7 +44,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<std::string> name_;
     std::optional<std::int64_t> expiresAt_;
 };

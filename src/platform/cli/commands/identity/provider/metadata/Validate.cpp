@@ -4,6 +4,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/identity/IdentityCommandUtil.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
@@ -12,12 +13,7 @@ namespace ostrel::platform::cli::commands::identity::provider::metadata {
 using aaa::authentication::api::ManageSamlIdentityProvidersApi;
 
 void Validate::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(params_)
-        .arity(2)
-        .required()
-        .placeholder("identity provider template Id> <url or path to metadata file")
-        .description("<identity provider template Id> <url or path to metadata file>");
+    declareRequiredParameters(options, params_, {"identity provider template Id", "url or path to metadata file"});
 }
 
 boost::json::object Validate::executeJson(ExecutionContext& context) {

@@ -5,11 +5,8 @@
 
 namespace ostrel::platform::cli::commands::permission::access::filter {
 
-CommandMap FilterCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    children["show"] = std::make_unique<Show>();
-    return children;
-}
+constexpr TableGroup::Child FILTER_CHILDREN[] = {{"list", childOf<List>}, {"show", childOf<Show>}};
+
+FilterCommandGroup::FilterCommandGroup() : TableGroup("Manages filters", FILTER_CHILDREN) {}
 
 }  // namespace ostrel::platform::cli::commands::permission::access::filter

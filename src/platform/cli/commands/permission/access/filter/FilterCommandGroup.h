@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/cli/CommandGroup.h"
+#include "platform/cli/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::permission::access::filter {
 
 // "permission access filter": the access filters available for attachment to a realm.
-class FilterCommandGroup final : public CommandGroup {
+class FilterCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages filters"; }
-    CommandMap createChildCommands() override;
+    FilterCommandGroup();
 };
 
 }  // namespace ostrel::platform::cli::commands::permission::access::filter

@@ -49,11 +49,10 @@ std::int32_t schemaPageLimit(const artifact::model::ListSchemasResponse& page) {
 
 }  // namespace
 
-CommandMap AvailabilityCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child AVAILABILITY_CHILDREN[] = {{"list", childOf<List>}};
+
+AvailabilityCommandGroup::AvailabilityCommandGroup()
+    : TableGroup("Lists the link availability for the specified resource", AVAILABILITY_CHILDREN) {}
 
 void List::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, params_, "project ZRI");
@@ -127,7 +126,9 @@ const Columns<List::Resource>& List::columns() const {
             .fit(5)
             .style(zriStyle())
             .column("allowed actions", "allowedActions",
-                    [](const Resource& resource) { return ResourceCommandUtil::allowedActionsText(resource.allowedActions); })
+                    [](const Resource& resource) {
+                        return ResourceCommandUtil::allowedActionsText(resource.allowedActions);
+                    })
             .boldEachTitle()
             .footer(hintFooter("qev project resource link <project ZRI> <resource ZRI>",
                                "to link the resource to this project"))

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
 
 namespace ostrel::platform::cli::apiclient {
@@ -17,10 +17,9 @@ class RestClient;
 namespace ostrel::platform::cli::commands::project::resource::availability {
 
 // "project resource availability": the resources a project could link.
-class AvailabilityCommandGroup final : public CommandGroup {
+class AvailabilityCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Lists the link availability for the specified resource"; }
-    CommandMap createChildCommands() override;
+    AvailabilityCommandGroup();
 };
 
 // "project resource availability list <project ZRI> --type t [--limit n]": the resources of the type that can be

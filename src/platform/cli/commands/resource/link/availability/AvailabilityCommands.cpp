@@ -96,15 +96,14 @@ const char* valueOf(ResourceLinkAvailabilityProperties property) {
     return "allowedActions";
 }
 
-CommandMap AvailabilityCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["create"] = std::make_unique<Create>();
-    children["update"] = std::make_unique<Update>();
-    children["show"] = std::make_unique<Show>();
-    children["delete"] = std::make_unique<Delete>();
-    children["list"] = std::make_unique<List>(List::DEFAULT_LIMIT);
-    return children;
-}
+constexpr TableGroup::Child AVAILABILITY_CHILDREN[] = {{"create", childOf<Create>},
+                                                       {"update", childOf<Update>},
+                                                       {"show", childOf<Show>},
+                                                       {"delete", childOf<Delete>},
+                                                       {"list", childOf<List, List::DEFAULT_LIMIT>}};
+
+AvailabilityCommandGroup::AvailabilityCommandGroup()
+    : TableGroup("Manages the availability of resources to link to other projects", AVAILABILITY_CHILDREN) {}
 
 void AvailabilityTarget::declareResource(CommandOptions& options) {
     declareRequiredParameter(options, params, "resource ZRI");
@@ -309,7 +308,9 @@ List::Listing List::readListing(ExecutionContext& context) {
             .widthUnspaced(maxZriLength + 5)
             .style(zriStyle())
             .column("allowed actions", "allowedActions",
-                    [](const Linkable& item) { return commands::project::ResourceCommandUtil::allowedActionsText(item.allowedActions); })
+                    [](const Linkable& item) {
+                        return commands::project::ResourceCommandUtil::allowedActionsText(item.allowedActions);
+                    })
             .boldEachTitle()
             .footer(hintFooter("qev resource link availability show <resource ZRI> [command options]",
                                "to display more information about the resource availability"))

@@ -6,21 +6,18 @@
 #include <vector>
 
 #include "platform/cli/Command.h"
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/LinkableResourceRecords.h"
 
 namespace ostrel::platform::cli::commands::resource::link::availability {
 
 // "resource link availability": the link availabilities of a resource, each for one project or for every project of
 // the realm ("all-projects").
-class AvailabilityCommandGroup final : public CommandGroup {
+class AvailabilityCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override {
-        return "Manages the availability of resources to link to other projects";
-    }
-    CommandMap createChildCommands() override;
+    AvailabilityCommandGroup();
 };
 
 // The JSON keys of a link availability.
@@ -121,7 +118,7 @@ public:
 
     static constexpr std::int32_t DEFAULT_LIMIT = 10;
 
-    explicit List(std::int32_t limit = DEFAULT_LIMIT) 
+    explicit List(std::int32_t limit = DEFAULT_LIMIT)
         : ReadFirstCsvCommand({.scope = ScopeFeature::OPTION, .json = true}), limit_(limit) {}
     std::string getDescription() const override {
         return "Lists the availability of the resource to link to a project or all projects in the organization";

@@ -44,11 +44,9 @@ std::vector<std::string> rolesNamed(const apiclient::RestClient& client, const s
 
 }  // namespace
 
-CommandMap EntityCommandGroup::createChildCommands() {
-    CommandMap children;
-    children["list"] = std::make_unique<List>();
-    return children;
-}
+constexpr TableGroup::Child ENTITY_CHILDREN[] = {{"list", childOf<List>}};
+
+EntityCommandGroup::EntityCommandGroup() : TableGroup("Manages role entity assignments", ENTITY_CHILDREN) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

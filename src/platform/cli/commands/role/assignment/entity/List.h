@@ -4,17 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/CommandGroup.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 
 namespace ostrel::platform::cli::commands::role::assignment::entity {
 
 // "role assignment entity".
-class EntityCommandGroup final : public CommandGroup {
+class EntityCommandGroup final : public TableGroup {
 public:
-    std::string getDescription() const override { return "Manages role entity assignments"; }
-    CommandMap createChildCommands() override;
+    EntityCommandGroup();
 };
 
 // "role assignment entity list <role ZRI/role name> [--entity-type user|app]": the users and apps holding the role,
