@@ -9,15 +9,14 @@
 
 namespace ostrel::platform::cli::commands {
 
-// What a table group is beside its children: whether it serves the local tree (the catalog commands under "local"),
-// whether usage listings leave it out.
+// What a table group is beside its children: whether it serves the local tree (the catalog commands under "local").
 struct GroupFlags {
     bool local = false;
-    bool hidden = false;
 };
 
 // A group whose children are a fixed table: each a name and the function that makes it from the group's local flag
 // (child<T>, localChild<T>, cloudChild<T>). A function that makes nothing leaves its child out.
+// Hidden<TableGroup> leaves the group out of usage listings.
 class TableGroup : public CommandGroup {
 public:
     using Make = std::unique_ptr<BaseCommand> (*)(bool local);
@@ -27,7 +26,6 @@ public:
         : description_(std::move(description)), children_(std::move(children)), flags_(flags) {}
 
     std::string getDescription() const override { return description_; }
-    bool hidden() const override { return flags_.hidden; }
     CommandMap createChildCommands() override {
         CommandMap children;
         for (const auto& [name, make] : children_) {

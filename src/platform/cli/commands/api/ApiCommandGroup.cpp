@@ -7,12 +7,11 @@
 
 namespace ostrel::platform::cli::commands::api {
 
-constexpr TableGroup::Child API_CHILDREN[] = {{"get", childOf<Get>},
-                                              {"list", childOf<List>},
-                                              {"token", childOf<token::TokenCommandGroup>},
-                                              {"service", childOf<service::ApiServiceCommandGroup>}};
-
 ApiCommandGroup::ApiCommandGroup()
-    : TableGroup("Displays Platform APIs, OAuth2 Token and service information", API_CHILDREN) {}
+    : TableGroup("Displays Platform APIs, OAuth2 Token and service information",
+                 {{"get", child<Get>},
+                  {"list", child<List>},
+                  {"token", child<token::TokenCommandGroup>},
+                  {"service", child<service::ApiServiceCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::api

@@ -18,17 +18,16 @@ namespace ostrel::platform::cli::commands::app {
 
 using aaa::authentication::api::ApplicationManagementApi;
 
-constexpr TableGroup::Child APP_CHILDREN[] = {{"create", childOf<Create>},
-                                              {"update", childOf<Update>},
-                                              {"delete", childOf<Delete>},
-                                              {"show", childOf<Show>},
-                                              {"list", childOf<List>},
-                                              {"manager", childOf<manager::ManagerCommandGroup>},
-                                              {"key", childOf<key::KeyCommandGroup>},
-                                              {"scope", childOf<scope::ScopeCommandGroup>},
-                                              {"domain", childOf<domain::DomainCommandGroup>}};
-
-AppCommandGroup::AppCommandGroup() : TableGroup("Manages apps", APP_CHILDREN) {}
+AppCommandGroup::AppCommandGroup()
+    : TableGroup("Manages apps", {{"create", child<Create>},
+                                  {"update", child<Update>},
+                                  {"delete", child<Delete>},
+                                  {"show", child<Show>},
+                                  {"list", child<List>},
+                                  {"manager", child<manager::ManagerCommandGroup>},
+                                  {"key", child<key::KeyCommandGroup>},
+                                  {"scope", child<scope::ScopeCommandGroup>},
+                                  {"domain", child<domain::DomainCommandGroup>}}) {}
 
 apiclient::RestClient AppCommandGroup::buildApplicationManagementApi(ExecutionContext& context) {
     return apiclient::restClient<apiclient::AuthenticationClientFactory, ApplicationManagementApi>(context);

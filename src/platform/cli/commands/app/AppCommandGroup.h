@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/apiclient/RestClient.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::app {
 

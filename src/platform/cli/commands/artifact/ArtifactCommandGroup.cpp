@@ -9,12 +9,10 @@
 namespace ostrel::platform::cli::commands::artifact {
 
 ArtifactCommandGroup::ArtifactCommandGroup()
-    : TableGroup("Manages artifacts",
-                 {{"list", child<List>},
-                  {"show", child<Show>},
-                  {"put", child<Put>},
-                  {"get", child<Get>},
-                  {"delete", child<Delete>}},
-                 {.hidden = true}) {}
+    : Hidden<TableGroup>("Manages artifacts", {{"list", child<List>},
+                                               {"show", child<Show>},
+                                               {"put", child<Put>},
+                                               {"get", child<Get>},
+                                               {"delete", child<Delete>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::artifact

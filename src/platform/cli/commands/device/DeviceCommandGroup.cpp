@@ -59,12 +59,11 @@ void declareDevice(CommandOptions& options, std::vector<std::string>& params) {
 
 }  // namespace
 
-constexpr TableGroup::Child DEVICE_CHILDREN[] = {{"find", childOf<Find>},
-                                                 {"show", childOf<Show>},
-                                                 {"update", childOf<DeviceChange, false>},
-                                                 {"delete", childOf<DeviceChange, true>}};
-
-DeviceCommandGroup::DeviceCommandGroup() : TableGroup("Manages devices", DEVICE_CHILDREN) {}
+DeviceCommandGroup::DeviceCommandGroup()
+    : TableGroup("Manages devices", {{"find", child<Find>},
+                                     {"show", child<Show>},
+                                     {"update", child<DeviceChange, false>},
+                                     {"delete", child<DeviceChange, true>}}) {}
 
 std::string DeviceFormatting::formatJson(const boost::json::object& device, const ConsoleFormatHelper& format) {
     const std::string nl = base::LINE_SEPARATOR;

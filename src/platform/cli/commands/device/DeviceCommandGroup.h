@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/TwoWayCommand.h"
 
 namespace ostrel::platform::cli::commands::device {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/Create.h"
 #include "platform/cli/commands/flow/Delete.h"
 #include "platform/cli/commands/flow/Deploy.h"
@@ -15,19 +15,19 @@
 namespace ostrel::platform::cli::commands::flow {
 
 // "flow": flows, their versions, patterns and plans (one line per child).
-class FlowCommandGroup final : public Hidden<FixedGroup> {
+class FlowCommandGroup final : public Hidden<TableGroup> {
 public:
     FlowCommandGroup()
-        : Hidden("Manages flow-related resources", {{"create", makeChild<Create>},
-                                                    {"delete", makeChild<Delete>},
-                                                    {"list", makeChild<List>},
-                                                    {"show", makeChild<Show>},
-                                                    {"update", makeChild<Update>},
-                                                    {"deploy", makeChild<Deploy>},
-                                                    {"undeploy", makeChild<Undeploy>},
-                                                    {"pattern", makeChild<pattern::FlowPatternCommandGroup>},
-                                                    {"pipeline", makeChild<pipeline::FlowPipelineCommandGroup>},
-                                                    {"version", makeChild<version::FlowVersionCommandGroup>}}) {}
+        : Hidden("Manages flow-related resources", {{"create", child<Create>},
+                                                    {"delete", child<Delete>},
+                                                    {"list", child<List>},
+                                                    {"show", child<Show>},
+                                                    {"update", child<Update>},
+                                                    {"deploy", child<Deploy>},
+                                                    {"undeploy", child<Undeploy>},
+                                                    {"pattern", child<pattern::FlowPatternCommandGroup>},
+                                                    {"pipeline", child<pipeline::FlowPipelineCommandGroup>},
+                                                    {"version", child<version::FlowVersionCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow

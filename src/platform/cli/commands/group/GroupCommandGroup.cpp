@@ -11,13 +11,12 @@
 
 namespace ostrel::platform::cli::commands::group {
 
-constexpr TableGroup::Child GROUP_CHILDREN[] = {{"list", childOf<List>},
-                                                {"create", childOf<Create>},
-                                                {"delete", childOf<Delete>},
-                                                {"member", childOf<member::MemberGroup>},
-                                                {"admin", childOf<admin::AdminGroup>}};
-
-GroupCommandGroup::GroupCommandGroup() : TableGroup("Manages groups used for sharing resources", GROUP_CHILDREN) {}
+GroupCommandGroup::GroupCommandGroup()
+    : TableGroup("Manages groups used for sharing resources", {{"list", child<List>},
+                                                               {"create", child<Create>},
+                                                               {"delete", child<Delete>},
+                                                               {"member", child<member::MemberGroup>},
+                                                               {"admin", child<admin::AdminGroup>}}) {}
 
 void GroupCommandGroup::validate(const std::vector<std::string>& users, const std::vector<std::string>& apps) {
     if (!users.empty() || !apps.empty()) return;

@@ -6,8 +6,7 @@
 
 namespace ostrel::platform::cli::commands::identity {
 
-constexpr TableGroup::Child IDENTITY_CHILDREN[] = {{"provider", childOf<provider::ProviderCommandGroup>}};
-
-IdentityCommandGroup::IdentityCommandGroup() : TableGroup("Manages SAML Identity Providers", IDENTITY_CHILDREN) {}
+IdentityCommandGroup::IdentityCommandGroup()
+    : TableGroup("Manages SAML Identity Providers", {{"provider", child<provider::ProviderCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::identity

@@ -6,7 +6,7 @@
 namespace ostrel::platform::cli::commands::map {
 
 MapCommandGroup::MapCommandGroup()
-    : TableGroup("Manages map-related resources",
-                 {{"list", child<List>}, {"project", child<project::MapProjectCommandGroup>}}, {.hidden = true}) {}
+    : Hidden<TableGroup>("Manages map-related resources",
+                         {{"list", child<List>}, {"project", child<project::MapProjectCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::map

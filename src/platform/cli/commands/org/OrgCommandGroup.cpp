@@ -10,12 +10,12 @@
 
 namespace ostrel::platform::cli::commands::org {
 
-constexpr TableGroup::Child ORG_CHILDREN[] = {{"invitation", childOf<invitation::InvitationCommandGroup>},
-                                              {"app", childOf<app::AppCommandGroup>},
-                                              {"group", childOf<group::GroupCommandGroup>},
-                                              {"trust", childOf<trust::TrustCommandGroup>},
-                                              {"user", childOf<user::UserCommandGroup>}};
-
-OrgCommandGroup::OrgCommandGroup() : TableGroup("Manages organization users, groups, and apps", ORG_CHILDREN) {}
+OrgCommandGroup::OrgCommandGroup()
+    : TableGroup("Manages organization users, groups, and apps",
+                 {{"invitation", child<invitation::InvitationCommandGroup>},
+                  {"app", child<app::AppCommandGroup>},
+                  {"group", child<group::GroupCommandGroup>},
+                  {"trust", child<trust::TrustCommandGroup>},
+                  {"user", child<user::UserCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::org

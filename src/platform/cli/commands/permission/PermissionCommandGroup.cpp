@@ -14,10 +14,9 @@ std::string PermissionCommandGroup::getExtendedHelp() const {
            ls + "qev schema permission revoke";
 }
 
-constexpr TableGroup::Child PERMISSION_CHILDREN[] = {{"list", childOf<PermissionList>},
-                                                     {"report", childOf<PermissionReport>},
-                                                     {"access", childOf<access::AccessCommandGroup>}};
-
-PermissionCommandGroup::PermissionCommandGroup() : TableGroup("Manages permissions", PERMISSION_CHILDREN) {}
+PermissionCommandGroup::PermissionCommandGroup()
+    : TableGroup("Manages permissions", {{"list", child<PermissionList>},
+                                         {"report", child<PermissionReport>},
+                                         {"access", child<access::AccessCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::permission

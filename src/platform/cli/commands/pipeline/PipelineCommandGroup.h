@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/Create.h"
 #include "platform/cli/commands/pipeline/Delete.h"
 #include "platform/cli/commands/pipeline/List.h"
@@ -16,21 +16,21 @@
 namespace ostrel::platform::cli::commands::pipeline {
 
 // "pipeline": pipelines, their templates and versions on the version-2 pipeline service.
-class PipelineCommandGroup final : public FixedGroup {
+class PipelineCommandGroup final : public TableGroup {
 public:
     PipelineCommandGroup()
-        : FixedGroup("Manages pipelines, templates and versions",
-                     {{"create", makeChild<Create>},
-                      {"list", makeChild<List>},
-                      {"show", makeChild<Show>},
-                      {"update", makeChild<Update>},
-                      {"delete", makeChild<Delete>},
-                      {"move", makeChild<Move>},
-                      {"template", makeChild<templates::PipelineTemplateCommandGroup>},
-                      {"environment", makeChild<environment::PipelineEnvironmentCommandGroup>},
-                      {"profile", makeChild<profile::PipelineProfileCommandGroup>},
-                      {"snapshot", makeChild<snapshot::SnapshotCommandGroup>},
-                      {"version", makeChild<version::PipelineVersionCommandGroup>}}) {}
+        : TableGroup("Manages pipelines, templates and versions",
+                     {{"create", child<Create>},
+                      {"list", child<List>},
+                      {"show", child<Show>},
+                      {"update", child<Update>},
+                      {"delete", child<Delete>},
+                      {"move", child<Move>},
+                      {"template", child<templates::PipelineTemplateCommandGroup>},
+                      {"environment", child<environment::PipelineEnvironmentCommandGroup>},
+                      {"profile", child<profile::PipelineProfileCommandGroup>},
+                      {"snapshot", child<snapshot::SnapshotCommandGroup>},
+                      {"version", child<version::PipelineVersionCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline

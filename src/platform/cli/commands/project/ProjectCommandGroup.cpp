@@ -12,16 +12,15 @@
 
 namespace ostrel::platform::cli::commands::project {
 
-constexpr TableGroup::Child PROJECT_CHILDREN[] = {{"create", childOf<Create>},
-                                                  {"show", childOf<Show>},
-                                                  {"update", childOf<Update>},
-                                                  {"list", childOf<List>},
-                                                  {"access", childOf<access::AccessCommandGroup>},
-                                                  {"delete", childOf<Delete>},
-                                                  {"admin", childOf<admin::AdminProject>},
-                                                  {"policy", childOf<policy::PolicyCommandGroup>},
-                                                  {"resource", childOf<resource::ResourceCommandGroup>}};
-
-ProjectCommandGroup::ProjectCommandGroup() : TableGroup("Manages projects", PROJECT_CHILDREN) {}
+ProjectCommandGroup::ProjectCommandGroup()
+    : TableGroup("Manages projects", {{"create", child<Create>},
+                                      {"show", child<Show>},
+                                      {"update", child<Update>},
+                                      {"list", child<List>},
+                                      {"access", child<access::AccessCommandGroup>},
+                                      {"delete", child<Delete>},
+                                      {"admin", child<admin::AdminProject>},
+                                      {"policy", child<policy::PolicyCommandGroup>},
+                                      {"resource", child<resource::ResourceCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::project

@@ -7,11 +7,10 @@
 
 namespace ostrel::platform::cli::commands::resource {
 
-constexpr TableGroup::Child RESOURCE_CHILDREN[] = {{"action", childOf<action::ActionCommandGroup>},
-                                                   {"link", childOf<link::LinkCommandGroup>},
-                                                   {"project", childOf<project::ProjectCommandGroup>},
-                                                   {"type", childOf<type::TypeCommandGroup>}};
-
-ResourceCommandGroup::ResourceCommandGroup() : TableGroup("Manages resources", RESOURCE_CHILDREN) {}
+ResourceCommandGroup::ResourceCommandGroup()
+    : TableGroup("Manages resources", {{"action", child<action::ActionCommandGroup>},
+                                       {"link", child<link::LinkCommandGroup>},
+                                       {"project", child<project::ProjectCommandGroup>},
+                                       {"type", child<type::TypeCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::resource

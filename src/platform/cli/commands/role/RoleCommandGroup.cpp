@@ -8,9 +8,9 @@
 
 namespace ostrel::platform::cli::commands::role {
 
-constexpr TableGroup::Child ROLE_CHILDREN[] = {
-    {"show", childOf<Show>}, {"list", childOf<List>}, {"assignment", childOf<assignment::AssignmentCommandGroup>}};
-
-RoleCommandGroup::RoleCommandGroup() : TableGroup("Manages roles", ROLE_CHILDREN) {}
+RoleCommandGroup::RoleCommandGroup()
+    : TableGroup(
+          "Manages roles",
+          {{"show", child<Show>}, {"list", child<List>}, {"assignment", child<assignment::AssignmentCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::role

@@ -7,13 +7,12 @@
 
 namespace ostrel::platform::cli::commands::secret {
 
-constexpr TableGroup::Child SECRET_CHILDREN[] = {{"create", childOf<Create>},
-                                                 {"delete", childOf<SecretChange, SecretChange::Kind::DELETE>},
-                                                 {"disable", childOf<SecretChange, SecretChange::Kind::DISABLE>},
-                                                 {"enable", childOf<SecretChange, SecretChange::Kind::ENABLE>},
-                                                 {"list", childOf<List>},
-                                                 {"update", childOf<Update>}};
-
-SecretCommandGroup::SecretCommandGroup() : TableGroup("Manages external secrets", SECRET_CHILDREN) {}
+SecretCommandGroup::SecretCommandGroup()
+    : TableGroup("Manages external secrets", {{"create", child<Create>},
+                                              {"delete", child<SecretChange, SecretChange::Kind::DELETE>},
+                                              {"disable", child<SecretChange, SecretChange::Kind::DISABLE>},
+                                              {"enable", child<SecretChange, SecretChange::Kind::ENABLE>},
+                                              {"list", child<List>},
+                                              {"update", child<Update>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::secret

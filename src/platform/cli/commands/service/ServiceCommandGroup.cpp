@@ -11,15 +11,14 @@
 
 namespace ostrel::platform::cli::commands::service {
 
-constexpr TableGroup::Child SERVICE_CHILDREN[] = {{"list", childOf<List>},
-                                                  {"show", childOf<Show>},
-                                                  {"manifest", childOf<manifest::ServiceManifestCommandGroup>},
-                                                  {"openapi", childOf<openapi::ServiceOpenApiCommandGroup>},
-                                                  {"add", childOf<Add>},
-                                                  {"update", childOf<Update>},
-                                                  {"delete", childOf<Delete>},
-                                                  {"version", childOf<version::ServiceVersionCommandGroup>}};
-
-ServiceCommandGroup::ServiceCommandGroup() : TableGroup("Manages services", SERVICE_CHILDREN) {}
+ServiceCommandGroup::ServiceCommandGroup()
+    : TableGroup("Manages services", {{"list", child<List>},
+                                      {"show", child<Show>},
+                                      {"manifest", child<manifest::ServiceManifestCommandGroup>},
+                                      {"openapi", child<openapi::ServiceOpenApiCommandGroup>},
+                                      {"add", child<Add>},
+                                      {"update", child<Update>},
+                                      {"delete", child<Delete>},
+                                      {"version", child<version::ServiceVersionCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::service

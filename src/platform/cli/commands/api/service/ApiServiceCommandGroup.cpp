@@ -4,8 +4,6 @@
 
 namespace ostrel::platform::cli::commands::api::service {
 
-constexpr TableGroup::Child API_SERVICE_CHILDREN[] = {{"show", childOf<Show>}};
-
-ApiServiceCommandGroup::ApiServiceCommandGroup() : TableGroup("Shows service information", API_SERVICE_CHILDREN) {}
+ApiServiceCommandGroup::ApiServiceCommandGroup() : TableGroup("Shows service information", {{"show", child<Show>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::api::service

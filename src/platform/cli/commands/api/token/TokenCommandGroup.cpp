@@ -4,8 +4,6 @@
 
 namespace ostrel::platform::cli::commands::api::token {
 
-constexpr TableGroup::Child TOKEN_CHILDREN[] = {{"get", childOf<Get>}};
-
-TokenCommandGroup::TokenCommandGroup() : TableGroup("Gets an OAuth2 access token", TOKEN_CHILDREN) {}
+TokenCommandGroup::TokenCommandGroup() : TableGroup("Gets an OAuth2 access token", {{"get", child<Get>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::api::token

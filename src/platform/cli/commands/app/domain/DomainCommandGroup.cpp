@@ -7,9 +7,8 @@
 
 namespace ostrel::platform::cli::commands::app::domain {
 
-constexpr TableGroup::Child DOMAIN_CHILDREN[] = {
-    {"add", childOf<Add>}, {"delete", childOf<Delete>}, {"show", childOf<Show>}, {"list", childOf<List>}};
-
-DomainCommandGroup::DomainCommandGroup() : TableGroup("Manages trusted domains", DOMAIN_CHILDREN) {}
+DomainCommandGroup::DomainCommandGroup()
+    : TableGroup("Manages trusted domains",
+                 {{"add", child<Add>}, {"delete", child<Delete>}, {"show", child<Show>}, {"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::app::domain

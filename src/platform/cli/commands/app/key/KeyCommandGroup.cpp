@@ -6,27 +6,24 @@
 
 namespace ostrel::platform::cli::commands::app::key {
 
-constexpr TableGroup::Child KEY_CHILDREN[] = {{"api", childOf<ApiKeyCommandGroup>},
-                                              {"access", childOf<AccessKeyCommandGroup>}};
-
-KeyCommandGroup::KeyCommandGroup() : TableGroup("Manages application keys", KEY_CHILDREN) {}
-
-constexpr TableGroup::Child ACCESS_KEY_CHILDREN[] = {{"create", childOf<access::Create>},
-                                                     {"delete", childOf<KeyChange, KeyChange::Kind::ACCESS_DELETE>},
-                                                     {"list", childOf<access::List>},
-                                                     {"enable", childOf<KeyChange, KeyChange::Kind::ACCESS_ENABLE>},
-                                                     {"disable", childOf<KeyChange, KeyChange::Kind::ACCESS_DISABLE>}};
+KeyCommandGroup::KeyCommandGroup()
+    : TableGroup("Manages application keys",
+                 {{"api", child<ApiKeyCommandGroup>}, {"access", child<AccessKeyCommandGroup>}}) {}
 
 AccessKeyCommandGroup::AccessKeyCommandGroup()
-    : TableGroup("Manages access keys of an application", ACCESS_KEY_CHILDREN) {}
+    : TableGroup("Manages access keys of an application",
+                 {{"create", child<access::Create>},
+                  {"delete", child<KeyChange, KeyChange::Kind::ACCESS_DELETE>},
+                  {"list", child<access::List>},
+                  {"enable", child<KeyChange, KeyChange::Kind::ACCESS_ENABLE>},
+                  {"disable", child<KeyChange, KeyChange::Kind::ACCESS_DISABLE>}}) {}
 
-constexpr TableGroup::Child API_KEY_CHILDREN[] = {{"create", childOf<api::Create>},
-                                                  {"delete", childOf<KeyChange, KeyChange::Kind::API_DELETE>},
-                                                  {"list", childOf<api::List>},
-                                                  {"enable", childOf<KeyChange, KeyChange::Kind::API_ENABLE>},
-                                                  {"disable", childOf<KeyChange, KeyChange::Kind::API_DISABLE>},
-                                                  {"update", childOf<api::Update>}};
-
-ApiKeyCommandGroup::ApiKeyCommandGroup() : TableGroup("Manages API keys of an application", API_KEY_CHILDREN) {}
+ApiKeyCommandGroup::ApiKeyCommandGroup()
+    : TableGroup("Manages API keys of an application", {{"create", child<api::Create>},
+                                                        {"delete", child<KeyChange, KeyChange::Kind::API_DELETE>},
+                                                        {"list", child<api::List>},
+                                                        {"enable", child<KeyChange, KeyChange::Kind::API_ENABLE>},
+                                                        {"disable", child<KeyChange, KeyChange::Kind::API_DISABLE>},
+                                                        {"update", child<api::Update>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::app::key

@@ -75,10 +75,10 @@ std::string allowedActions(const List::Grant& grant) {
 
 }  // namespace
 
-constexpr TableGroup::Child MANAGER_CHILDREN[] = {
-    {"add", childOf<ManagerChange, false>}, {"remove", childOf<ManagerChange, true>}, {"list", childOf<List>}};
-
-ManagerCommandGroup::ManagerCommandGroup() : TableGroup("Configures manager access", MANAGER_CHILDREN) {}
+ManagerCommandGroup::ManagerCommandGroup()
+    : TableGroup(
+          "Configures manager access",
+          {{"add", child<ManagerChange, false>}, {"remove", child<ManagerChange, true>}, {"list", child<List>}}) {}
 
 void ManagerChange::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, applicationZri_, "app ZRI");

@@ -6,8 +6,8 @@
 
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/group/management/model/GrantRecords.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/TwoWayCommand.h"
 
 namespace ostrel::platform::cli::commands::app::manager {

@@ -39,10 +39,9 @@ void declareApp(CommandOptions& options, std::vector<std::string>& params) {
 
 }  // namespace
 
-constexpr TableGroup::Child SCOPE_CHILDREN[] = {
-    {"show", childOf<Show>}, {"set", childOf<Set>}, {"remove", childOf<Remove>}};
-
-ScopeCommandGroup::ScopeCommandGroup() : TableGroup("Manages the scope for the application", SCOPE_CHILDREN) {}
+ScopeCommandGroup::ScopeCommandGroup()
+    : TableGroup("Manages the scope for the application",
+                 {{"show", child<Show>}, {"set", child<Set>}, {"remove", child<Remove>}}) {}
 
 void Show::declareOptions(CommandOptions& options) {
     declareApp(options, params_);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/Create.h"
 #include "platform/cli/commands/flow/pipeline/Delete.h"
 #include "platform/cli/commands/flow/pipeline/List.h"
@@ -16,20 +16,19 @@
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
 // "flow pipeline": the commands of the version-3 pipeline service; hidden, like every node below it but "version log".
-class FlowPipelineCommandGroup final : public Hidden<FixedGroup> {
+class FlowPipelineCommandGroup final : public Hidden<TableGroup> {
 public:
     FlowPipelineCommandGroup()
-        : Hidden("Manages flow pipelines",
-                 {{"create", makeChild<Create>},
-                  {"delete", makeChild<Delete>},
-                  {"list", makeChild<List>},
-                  {"show", makeChild<Show>},
-                  {"update", makeChild<Update>},
-                  {"environment", makeChild<environment::FlowPipelineEnvironmentCommandGroup>},
-                  {"snapshot", makeChild<snapshot::FlowPipelineSnapshotCommandGroup>},
-                  {"template", makeChild<template_::FlowPipelineTemplateCommandGroup>},
-                  {"version", makeChild<version::FlowPipelineVersionCommandGroup>},
-                  {"profile", makeChild<profile::FlowPipelineProfileCommandGroup>}}) {}
+        : Hidden("Manages flow pipelines", {{"create", child<Create>},
+                                            {"delete", child<Delete>},
+                                            {"list", child<List>},
+                                            {"show", child<Show>},
+                                            {"update", child<Update>},
+                                            {"environment", child<environment::FlowPipelineEnvironmentCommandGroup>},
+                                            {"snapshot", child<snapshot::FlowPipelineSnapshotCommandGroup>},
+                                            {"template", child<template_::FlowPipelineTemplateCommandGroup>},
+                                            {"version", child<version::FlowPipelineVersionCommandGroup>},
+                                            {"profile", child<profile::FlowPipelineProfileCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline

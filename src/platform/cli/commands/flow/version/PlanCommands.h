@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/FlowCommands.h"
 #include "platform/cli/flow/api/FlowVersionDeploymentPlansApi.h"
 #include "platform/cli/flow/api/FlowVersionDeploymentsApi.h"
@@ -246,14 +246,14 @@ std::string stateText(const std::optional<model::PlanState>& state);
 
 // "flow version deployment" and "undeployment": the plans of one kind of a flow version.
 template <class Kind>
-class PlanGroup final : public Hidden<FixedGroup> {
+class PlanGroup final : public Hidden<TableGroup> {
 public:
     PlanGroup()
-        : Hidden(Kind::GROUP, {{"create", makeChild<PlanCreate<Kind>>},
-                               {"list", makeChild<PlanList<Kind>>},
-                               {"show", makeChild<PlanShow<Kind>>},
-                               {"execute", makeChild<PlanExecute<Kind>>},
-                               {"delete", makeChild<PlanDelete<Kind>>}}) {}
+        : Hidden(Kind::GROUP, {{"create", child<PlanCreate<Kind>>},
+                               {"list", child<PlanList<Kind>>},
+                               {"show", child<PlanShow<Kind>>},
+                               {"execute", child<PlanExecute<Kind>>},
+                               {"delete", child<PlanDelete<Kind>>}}) {}
 };
 
 extern template class PlanCreate<DeploymentPlan>;

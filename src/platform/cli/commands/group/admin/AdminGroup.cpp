@@ -8,9 +8,8 @@
 
 namespace ostrel::platform::cli::commands::group::admin {
 
-constexpr TableGroup::Child ADMIN_CHILDREN[] = {
-    {"list", childOf<List>}, {"add", childOf<Add>}, {"remove", childOf<Remove>}};
-
-AdminGroup::AdminGroup() : TableGroup("Manages group administrators", ADMIN_CHILDREN) {}
+AdminGroup::AdminGroup()
+    : TableGroup("Manages group administrators",
+                 {{"list", child<List>}, {"add", child<Add>}, {"remove", child<Remove>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::group::admin

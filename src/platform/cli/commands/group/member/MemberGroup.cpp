@@ -8,9 +8,7 @@
 
 namespace ostrel::platform::cli::commands::group::member {
 
-constexpr TableGroup::Child MEMBER_CHILDREN[] = {
-    {"add", childOf<Add>}, {"remove", childOf<Remove>}, {"list", childOf<List>}};
-
-MemberGroup::MemberGroup() : TableGroup("Manages group members", MEMBER_CHILDREN) {}
+MemberGroup::MemberGroup()
+    : TableGroup("Manages group members", {{"add", child<Add>}, {"remove", child<Remove>}, {"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::group::member

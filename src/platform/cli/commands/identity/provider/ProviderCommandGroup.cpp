@@ -12,25 +12,21 @@
 
 namespace ostrel::platform::cli::commands::identity::provider {
 
-constexpr TableGroup::Child PROVIDER_CHILDREN[] = {{"template", childOf<TemplateCommandGroup>},
-                                                   {"metadata", childOf<MetadataCommandGroup>},
-                                                   {"create", childOf<Create>},
-                                                   {"update", childOf<Update>},
-                                                   {"enable", childOf<Enable>},
-                                                   {"disable", childOf<Disable>},
-                                                   {"delete", childOf<Delete>},
-                                                   {"list", childOf<List>},
-                                                   {"show", childOf<Show>}};
-
-ProviderCommandGroup::ProviderCommandGroup() : TableGroup("Manages SAML Identity Providers", PROVIDER_CHILDREN) {}
-
-constexpr TableGroup::Child TEMPLATE_CHILDREN[] = {{"list", childOf<templates::List>}};
+ProviderCommandGroup::ProviderCommandGroup()
+    : TableGroup("Manages SAML Identity Providers", {{"template", child<TemplateCommandGroup>},
+                                                     {"metadata", child<MetadataCommandGroup>},
+                                                     {"create", child<Create>},
+                                                     {"update", child<Update>},
+                                                     {"enable", child<Enable>},
+                                                     {"disable", child<Disable>},
+                                                     {"delete", child<Delete>},
+                                                     {"list", child<List>},
+                                                     {"show", child<Show>}}) {}
 
 TemplateCommandGroup::TemplateCommandGroup()
-    : TableGroup("Lists supported SAML identity provider templates", TEMPLATE_CHILDREN) {}
+    : TableGroup("Lists supported SAML identity provider templates", {{"list", child<templates::List>}}) {}
 
-constexpr TableGroup::Child METADATA_CHILDREN[] = {{"validate", childOf<metadata::Validate>}};
-
-MetadataCommandGroup::MetadataCommandGroup() : TableGroup("Manages metadata XML", METADATA_CHILDREN) {}
+MetadataCommandGroup::MetadataCommandGroup()
+    : TableGroup("Manages metadata XML", {{"validate", child<metadata::Validate>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::identity::provider

@@ -9,12 +9,11 @@
 namespace ostrel::platform::cli::commands::map::project {
 
 MapProjectCommandGroup::MapProjectCommandGroup()
-    : TableGroup("Manages map-related resources",
-                 {{"create", child<Create>},
-                  {"delete", child<Delete>},
-                  {"list", child<List>},
-                  {"show", child<Show>},
-                  {"process", child<process::MapProjectProcessCommandGroup>}},
-                 {.hidden = true}) {}
+    : Hidden<TableGroup>("Manages map-related resources",
+                         {{"create", child<Create>},
+                          {"delete", child<Delete>},
+                          {"list", child<List>},
+                          {"show", child<Show>},
+                          {"process", child<process::MapProjectProcessCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::map::project

@@ -112,9 +112,7 @@ AppListOutput listGrant(const RealmMemberInfo& info, const apiclient::RestClient
 
 }  // namespace
 
-constexpr TableGroup::Child APP_CHILDREN[] = {{"list", childOf<List>}};
-
-AppCommandGroup::AppCommandGroup() : TableGroup("Lists apps", APP_CHILDREN) {}
+AppCommandGroup::AppCommandGroup() : TableGroup("Lists apps", {{"list", child<List>}}) {}
 
 const Columns<AppListOutput>& List::columns() const {
     static const Columns<AppListOutput> verbose = Columns<AppListOutput>("apps")

@@ -92,9 +92,7 @@ GroupOutput withAdmins(const std::string& partition, const std::string& realm, c
 
 }  // namespace
 
-constexpr TableGroup::Child GROUP_CHILDREN[] = {{"list", childOf<List>}};
-
-GroupCommandGroup::GroupCommandGroup() : TableGroup("Lists groups", GROUP_CHILDREN) {}
+GroupCommandGroup::GroupCommandGroup() : TableGroup("Lists groups", {{"list", child<List>}}) {}
 
 const Columns<GroupOutput>& List::columns() const {
     static const Columns<GroupOutput> verbose = Columns<GroupOutput>("groups")

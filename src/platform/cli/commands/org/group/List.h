@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/org/CsvDetailListing.h"
 
 namespace ostrel::platform::cli::commands::org::group {

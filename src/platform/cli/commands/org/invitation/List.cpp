@@ -27,9 +27,7 @@ std::string dateSentOf(const std::optional<std::int64_t>& createdTime) {
 
 }  // namespace
 
-constexpr TableGroup::Child INVITATION_CHILDREN[] = {{"list", childOf<List>}};
-
-InvitationCommandGroup::InvitationCommandGroup() : TableGroup("Lists invitations", INVITATION_CHILDREN) {}
+InvitationCommandGroup::InvitationCommandGroup() : TableGroup("Lists invitations", {{"list", child<List>}}) {}
 
 const Columns<InvitesOutput>& List::columns() const {
     static const Columns<InvitesOutput> columns = Columns<InvitesOutput>("invitations")

@@ -53,10 +53,10 @@ std::string endpointCell(const std::optional<std::string>& project, const std::o
 
 }  // namespace
 
-constexpr TableGroup::Child TRUST_CHILDREN[] = {
-    {"create", childOf<Create>}, {"delete", childOf<Delete>}, {"show", childOf<Show>}, {"list", childOf<List>}};
-
-TrustCommandGroup::TrustCommandGroup() : TableGroup("Manages cross-realm trusts", TRUST_CHILDREN) {}
+TrustCommandGroup::TrustCommandGroup()
+    : TableGroup("Manages cross-realm trusts",
+                 {{"create", child<Create>}, {"delete", child<Delete>}, {"show", child<Show>}, {"list", child<List>}}) {
+}
 
 std::string getQuietOutput(const model::CrossRealmTrust& trust) {
     return endOf(trust.sourceProject, trust.sourceRealm) + "," + endOf(trust.targetProject, trust.targetRealm);

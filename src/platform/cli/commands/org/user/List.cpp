@@ -49,9 +49,7 @@ UserOutput UserOutput::of(const RealmMemberInfo& info) {
             rolesOf(info)};
 }
 
-constexpr TableGroup::Child USER_CHILDREN[] = {{"list", childOf<List>}};
-
-UserCommandGroup::UserCommandGroup() : TableGroup("Lists users", USER_CHILDREN) {}
+UserCommandGroup::UserCommandGroup() : TableGroup("Lists users", {{"list", child<List>}}) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/cli/CsvCommand.h"
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::org::user {
 

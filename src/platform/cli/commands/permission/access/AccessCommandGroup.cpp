@@ -6,9 +6,8 @@
 
 namespace ostrel::platform::cli::commands::permission::access {
 
-constexpr TableGroup::Child ACCESS_CHILDREN[] = {
-    {"filter", childOf<filter::FilterCommandGroup>}, {"set", childOf<Set>}, {"show", childOf<Show>}};
-
-AccessCommandGroup::AccessCommandGroup() : TableGroup("Manages accesses", ACCESS_CHILDREN) {}
+AccessCommandGroup::AccessCommandGroup()
+    : TableGroup("Manages accesses",
+                 {{"filter", child<filter::FilterCommandGroup>}, {"set", child<Set>}, {"show", child<Show>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::permission::access

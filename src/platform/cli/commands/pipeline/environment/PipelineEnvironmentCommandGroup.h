@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::environment {
 
 // "pipeline environment": the runtime environments templates can name.
-class PipelineEnvironmentCommandGroup final : public FixedGroup {
+class PipelineEnvironmentCommandGroup final : public TableGroup {
 public:
-    PipelineEnvironmentCommandGroup() : FixedGroup("Displays runtime environments", {{"list", makeChild<List>}}) {}
+    PipelineEnvironmentCommandGroup() : TableGroup("Displays runtime environments", {{"list", child<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::environment

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/profile/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::profile {
 
 // "pipeline profile": the resource profiles.
-class PipelineProfileCommandGroup final : public FixedGroup {
+class PipelineProfileCommandGroup final : public TableGroup {
 public:
-    PipelineProfileCommandGroup() : FixedGroup("Displays pipeline profiles", {{"list", makeChild<List>}}) {}
+    PipelineProfileCommandGroup() : TableGroup("Displays pipeline profiles", {{"list", child<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::profile

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/template/Create.h"
 #include "platform/cli/commands/pipeline/template/Delete.h"
 #include "platform/cli/commands/pipeline/template/List.h"
@@ -9,13 +9,12 @@
 namespace ostrel::platform::cli::commands::pipeline::templates {
 
 // "pipeline template": the pipeline templates.
-class PipelineTemplateCommandGroup final : public FixedGroup {
+class PipelineTemplateCommandGroup final : public TableGroup {
 public:
     PipelineTemplateCommandGroup()
-        : FixedGroup("Manages pipeline templates", {{"create", makeChild<Create>},
-                                                    {"list", makeChild<List>},
-                                                    {"show", makeChild<Show>},
-                                                    {"delete", makeChild<Delete>}}) {}
+        : TableGroup(
+              "Manages pipeline templates",
+              {{"create", child<Create>}, {"list", child<List>}, {"show", child<Show>}, {"delete", child<Delete>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::templates

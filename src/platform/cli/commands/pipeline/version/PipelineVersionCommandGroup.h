@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/version/Activate.h"
 #include "platform/cli/commands/pipeline/version/Copy.h"
 #include "platform/cli/commands/pipeline/version/Create.h"
@@ -16,24 +16,24 @@
 namespace ostrel::platform::cli::commands::pipeline::version {
 
 // "pipeline version": the versions of a pipeline.
-class PipelineVersionCommandGroup final : public FixedGroup {
+class PipelineVersionCommandGroup final : public TableGroup {
 public:
     PipelineVersionCommandGroup()
-        : FixedGroup("Manages pipeline versions", {{"create", makeChild<Create>},
-                                                   {"copy", makeChild<Copy>},
-                                                   {"list", makeChild<List>},
-                                                   {"show", makeChild<Show>},
-                                                   {"delete", makeChild<Delete>},
-                                                   {"activate", makeChild<Activate>},
-                                                   {"cancel", makeChild<Cancel>},
-                                                   {"deactivate", makeChild<Deactivate>},
-                                                   {"pause", makeChild<Pause>},
-                                                   {"resume", makeChild<Resume>},
-                                                   {"upgrade", makeChild<Upgrade>},
-                                                   {"wait", makeChild<Wait>},
-                                                   {"job", makeChild<job::VersionJobCommandGroup>},
-                                                   {"operation", makeChild<operation::OperationCommandGroup>},
-                                                   {"log", makeChild<log::LogCommandGroup>}}) {}
+        : TableGroup("Manages pipeline versions", {{"create", child<Create>},
+                                                   {"copy", child<Copy>},
+                                                   {"list", child<List>},
+                                                   {"show", child<Show>},
+                                                   {"delete", child<Delete>},
+                                                   {"activate", child<Activate>},
+                                                   {"cancel", child<Cancel>},
+                                                   {"deactivate", child<Deactivate>},
+                                                   {"pause", child<Pause>},
+                                                   {"resume", child<Resume>},
+                                                   {"upgrade", child<Upgrade>},
+                                                   {"wait", child<Wait>},
+                                                   {"job", child<job::VersionJobCommandGroup>},
+                                                   {"operation", child<operation::OperationCommandGroup>},
+                                                   {"log", child<log::LogCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version

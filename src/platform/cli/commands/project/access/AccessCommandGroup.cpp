@@ -6,11 +6,10 @@
 
 namespace ostrel::platform::cli::commands::project::access {
 
-constexpr TableGroup::Child ACCESS_CHILDREN[] = {{"grant", childOf<AccessChange, false>},
-                                                 {"revoke", childOf<AccessChange, true>},
-                                                 {"list", childOf<List>},
-                                                 {"show", childOf<Show>}};
-
-AccessCommandGroup::AccessCommandGroup() : TableGroup("Manages project members", ACCESS_CHILDREN) {}
+AccessCommandGroup::AccessCommandGroup()
+    : TableGroup("Manages project members", {{"grant", child<AccessChange, false>},
+                                             {"revoke", child<AccessChange, true>},
+                                             {"list", child<List>},
+                                             {"show", child<Show>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::project::access

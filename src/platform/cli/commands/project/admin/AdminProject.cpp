@@ -41,10 +41,9 @@ Role firstRole(const Fetch& fetch, const Accept& accept) {
 
 }  // namespace
 
-constexpr TableGroup::Child ADMIN_PROJECT_CHILDREN[] = {
-    {"list", childOf<List>}, {"add", childOf<AdminChange, false>}, {"remove", childOf<AdminChange, true>}};
-
-AdminProject::AdminProject() : TableGroup("Manages project administrators", ADMIN_PROJECT_CHILDREN) {}
+AdminProject::AdminProject()
+    : TableGroup("Manages project administrators",
+                 {{"list", child<List>}, {"add", child<AdminChange, false>}, {"remove", child<AdminChange, true>}}) {}
 
 void AdminProject::validate(const std::vector<std::string>& users, const std::vector<std::string>& apps) {
     AllParametersValidator().withParameter("--user", users).withParameter("--app", apps).validateAtLeastOnePresent();

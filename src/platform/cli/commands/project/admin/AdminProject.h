@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli {
 class CommandOptions;

@@ -4,12 +4,11 @@
 
 namespace ostrel::platform::cli::commands::project::policy {
 
-constexpr TableGroup::Child POLICY_CHILDREN[] = {{"create", childOf<Create>},
-                                                 {"show", childOf<Show>},
-                                                 {"delete", childOf<Delete>},
-                                                 {"update", childOf<Update>},
-                                                 {"list", childOf<List>}};
-
-PolicyCommandGroup::PolicyCommandGroup() : TableGroup("Manages project policies", POLICY_CHILDREN) {}
+PolicyCommandGroup::PolicyCommandGroup()
+    : TableGroup("Manages project policies", {{"create", child<Create>},
+                                              {"show", child<Show>},
+                                              {"delete", child<Delete>},
+                                              {"update", child<Update>},
+                                              {"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::project::policy

@@ -6,11 +6,10 @@
 
 namespace ostrel::platform::cli::commands::project::resource {
 
-constexpr TableGroup::Child RESOURCE_CHILDREN[] = {{"link", childOf<Link>},
-                                                   {"list", childOf<List, List::LIMIT>},
-                                                   {"unlink", childOf<Unlink>},
-                                                   {"availability", childOf<availability::AvailabilityCommandGroup>}};
-
-ResourceCommandGroup::ResourceCommandGroup() : TableGroup("Manages project resources", RESOURCE_CHILDREN) {}
+ResourceCommandGroup::ResourceCommandGroup()
+    : TableGroup("Manages project resources", {{"link", child<Link>},
+                                               {"list", child<List, List::LIMIT>},
+                                               {"unlink", child<Unlink>},
+                                               {"availability", child<availability::AvailabilityCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::project::resource

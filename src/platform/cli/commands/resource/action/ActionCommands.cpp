@@ -21,9 +21,8 @@ constexpr std::size_t ACTION_TYPE_FILTER_INDEX = 1;
 
 }  // namespace
 
-constexpr TableGroup::Child ACTION_CHILDREN[] = {{"list", childOf<List>}};
-
-ActionCommandGroup::ActionCommandGroup() : TableGroup("Lists actions specific to a resource", ACTION_CHILDREN) {}
+ActionCommandGroup::ActionCommandGroup()
+    : TableGroup("Lists actions specific to a resource", {{"list", child<List>}}) {}
 
 std::string List::getDescription() const {
     return "Lists resource type specific actions based on action type filters applied\n\n"

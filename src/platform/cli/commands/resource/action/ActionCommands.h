@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::action {
 

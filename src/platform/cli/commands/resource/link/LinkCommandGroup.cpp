@@ -4,9 +4,8 @@
 
 namespace ostrel::platform::cli::commands::resource::link {
 
-constexpr TableGroup::Child LINK_CHILDREN[] = {{"availability", childOf<availability::AvailabilityCommandGroup>}};
-
 LinkCommandGroup::LinkCommandGroup()
-    : TableGroup("Manages the availability of resources to link to other projects", LINK_CHILDREN) {}
+    : TableGroup("Manages the availability of resources to link to other projects",
+                 {{"availability", child<availability::AvailabilityCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::resource::link

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::link {
 

@@ -62,10 +62,9 @@ std::string requiredValue(const std::optional<std::string>& value, const char* k
 
 }  // namespace
 
-constexpr TableGroup::Child PROJECT_CHILDREN[] = {
-    {"list", childOf<List, List::DEFAULT_LIMIT>}, {"add", childOf<Add>}, {"remove", childOf<Remove>}};
-
-ProjectCommandGroup::ProjectCommandGroup() : TableGroup("Manages resources specific to a project", PROJECT_CHILDREN) {}
+ProjectCommandGroup::ProjectCommandGroup()
+    : TableGroup("Manages resources specific to a project",
+                 {{"list", child<List, List::DEFAULT_LIMIT>}, {"add", child<Add>}, {"remove", child<Remove>}}) {}
 
 // ---- add ---------------------------------------------------------------------------------------------------------
 

@@ -23,9 +23,7 @@ const boost::json::array& itemsOf(const boost::json::object& result) {
 
 }  // namespace
 
-constexpr TableGroup::Child TYPE_CHILDREN[] = {{"list", childOf<List>}};
-
-TypeCommandGroup::TypeCommandGroup() : TableGroup("Lists resource types", TYPE_CHILDREN) {}
+TypeCommandGroup::TypeCommandGroup() : TableGroup("Lists resource types", {{"list", child<List>}}) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::type {
 

@@ -8,11 +8,10 @@
 
 namespace ostrel::platform::cli::commands::role::assignment {
 
-constexpr TableGroup::Child ASSIGNMENT_CHILDREN[] = {{"add", childOf<Add>},
-                                                     {"list", childOf<List>},
-                                                     {"remove", childOf<Remove>},
-                                                     {"entity", childOf<entity::EntityCommandGroup>}};
-
-AssignmentCommandGroup::AssignmentCommandGroup() : TableGroup("Manages role assignments", ASSIGNMENT_CHILDREN) {}
+AssignmentCommandGroup::AssignmentCommandGroup()
+    : TableGroup("Manages role assignments", {{"add", child<Add>},
+                                              {"list", child<List>},
+                                              {"remove", child<Remove>},
+                                              {"entity", child<entity::EntityCommandGroup>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::role::assignment

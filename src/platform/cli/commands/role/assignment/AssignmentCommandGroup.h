@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/TableGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::role::assignment {
 

@@ -4,9 +4,7 @@
 
 namespace ostrel::platform::cli::commands::service::manifest {
 
-constexpr TableGroup::Child SERVICE_MANIFEST_CHILDREN[] = {{"show", childOf<Show>}};
-
 ServiceManifestCommandGroup::ServiceManifestCommandGroup()
-    : TableGroup("Displays service manifest", SERVICE_MANIFEST_CHILDREN) {}
+    : TableGroup("Displays service manifest", {{"show", child<Show>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::service::manifest

@@ -4,9 +4,7 @@
 
 namespace ostrel::platform::cli::commands::service::openapi {
 
-constexpr TableGroup::Child SERVICE_OPEN_API_CHILDREN[] = {{"show", childOf<Show>}};
-
 ServiceOpenApiCommandGroup::ServiceOpenApiCommandGroup()
-    : TableGroup("Displays service openApi", SERVICE_OPEN_API_CHILDREN) {}
+    : TableGroup("Displays service openApi", {{"show", child<Show>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::service::openapi

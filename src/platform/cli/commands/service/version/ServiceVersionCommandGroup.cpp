@@ -4,9 +4,7 @@
 
 namespace ostrel::platform::cli::commands::service::version {
 
-constexpr TableGroup::Child SERVICE_VERSION_CHILDREN[] = {{"list", childOf<List>}};
-
 ServiceVersionCommandGroup::ServiceVersionCommandGroup()
-    : TableGroup("Displays service versions", SERVICE_VERSION_CHILDREN) {}
+    : TableGroup("Displays service versions", {{"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::service::version

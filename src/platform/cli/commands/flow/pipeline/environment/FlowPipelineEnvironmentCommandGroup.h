@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::environment {
 
-class FlowPipelineEnvironmentCommandGroup final : public Hidden<FixedGroup> {
+class FlowPipelineEnvironmentCommandGroup final : public Hidden<TableGroup> {
 public:
-    FlowPipelineEnvironmentCommandGroup() : Hidden("Displays runtime environments", {{"list", makeChild<List>}}) {}
+    FlowPipelineEnvironmentCommandGroup() : Hidden("Displays runtime environments", {{"list", child<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::environment

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/profile/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::profile {
 
-class FlowPipelineProfileCommandGroup final : public Hidden<FixedGroup> {
+class FlowPipelineProfileCommandGroup final : public Hidden<TableGroup> {
 public:
-    FlowPipelineProfileCommandGroup() : Hidden("Displays flow pipeline profiles", {{"list", makeChild<List>}}) {}
+    FlowPipelineProfileCommandGroup() : Hidden("Displays flow pipeline profiles", {{"list", child<List>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::profile

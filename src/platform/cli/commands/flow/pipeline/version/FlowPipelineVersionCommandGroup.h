@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/Activate.h"
 #include "platform/cli/commands/flow/pipeline/version/Create.h"
 #include "platform/cli/commands/flow/pipeline/version/Delete.h"
@@ -17,24 +17,24 @@
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 // "flow pipeline version": the versions of a pipeline.
-class FlowPipelineVersionCommandGroup final : public Hidden<FixedGroup> {
+class FlowPipelineVersionCommandGroup final : public Hidden<TableGroup> {
 public:
     FlowPipelineVersionCommandGroup()
-        : Hidden("Manages flow pipeline versions", {{"activate", makeChild<Activate>},
-                                                    {"cancel", makeChild<Cancel>},
-                                                    {"deactivate", makeChild<Deactivate>},
-                                                    {"pause", makeChild<Pause>},
-                                                    {"resume", makeChild<Resume>},
-                                                    {"upgrade", makeChild<Upgrade>},
-                                                    {"show", makeChild<Show>},
-                                                    {"create", makeChild<Create>},
-                                                    {"delete", makeChild<Delete>},
-                                                    {"list", makeChild<List>},
-                                                    {"wait", makeChild<Wait>},
-                                                    {"log", makeChild<log::LogCommandGroup>},
-                                                    {"scheduler", makeChild<scheduler::SchedulerCommandGroup>},
-                                                    {"job", makeChild<job::JobCommandGroup>},
-                                                    {"operation", makeChild<operation::OperationCommandGroup>}}) {}
+        : Hidden("Manages flow pipeline versions", {{"activate", child<Activate>},
+                                                    {"cancel", child<Cancel>},
+                                                    {"deactivate", child<Deactivate>},
+                                                    {"pause", child<Pause>},
+                                                    {"resume", child<Resume>},
+                                                    {"upgrade", child<Upgrade>},
+                                                    {"show", child<Show>},
+                                                    {"create", child<Create>},
+                                                    {"delete", child<Delete>},
+                                                    {"list", child<List>},
+                                                    {"wait", child<Wait>},
+                                                    {"log", child<log::LogCommandGroup>},
+                                                    {"scheduler", child<scheduler::SchedulerCommandGroup>},
+                                                    {"job", child<job::JobCommandGroup>},
+                                                    {"operation", child<operation::OperationCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

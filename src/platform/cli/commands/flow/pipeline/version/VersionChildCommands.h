@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
@@ -59,10 +59,10 @@ private:
 
 // A hidden group of a list and a show command.
 template <class List, class Show>
-class VersionChildGroup : public Hidden<FixedGroup> {
+class VersionChildGroup : public Hidden<TableGroup> {
 public:
     explicit VersionChildGroup(std::string description)
-        : Hidden<FixedGroup>(std::move(description), {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
+        : Hidden<TableGroup>(std::move(description), {{"list", child<List>}, {"show", child<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

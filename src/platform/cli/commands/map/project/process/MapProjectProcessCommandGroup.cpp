@@ -9,12 +9,10 @@
 namespace ostrel::platform::cli::commands::map::project::process {
 
 MapProjectProcessCommandGroup::MapProjectProcessCommandGroup()
-    : TableGroup("Manages map-related processes",
-                 {{"list", child<List>},
-                  {"show", child<Show>},
-                  {"activate", child<Activate>},
-                  {"deactivate", child<Deactivate>},
-                  {"wait", child<Wait>}},
-                 {.hidden = true}) {}
+    : Hidden<TableGroup>("Manages map-related processes", {{"list", child<List>},
+                                                           {"show", child<Show>},
+                                                           {"activate", child<Activate>},
+                                                           {"deactivate", child<Deactivate>},
+                                                           {"wait", child<Wait>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::map::project::process

@@ -5,8 +5,7 @@
 
 namespace ostrel::platform::cli::commands::permission::access::filter {
 
-constexpr TableGroup::Child FILTER_CHILDREN[] = {{"list", childOf<List>}, {"show", childOf<Show>}};
-
-FilterCommandGroup::FilterCommandGroup() : TableGroup("Manages filters", FILTER_CHILDREN) {}
+FilterCommandGroup::FilterCommandGroup()
+    : TableGroup("Manages filters", {{"list", child<List>}, {"show", child<Show>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::permission::access::filter

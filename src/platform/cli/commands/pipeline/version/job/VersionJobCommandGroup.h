@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/version/job/List.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::job {
 
 // "pipeline version job": the jobs a pipeline version has run.
-class VersionJobCommandGroup final : public FixedGroup {
+class VersionJobCommandGroup final : public TableGroup {
 public:
     VersionJobCommandGroup()
-        : FixedGroup("Displays pipeline versions jobs", {{"list", makeChild<List>}, {"show", makeChild<Show>}}) {}
+        : TableGroup("Displays pipeline versions jobs", {{"list", child<List>}, {"show", child<Show>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::job

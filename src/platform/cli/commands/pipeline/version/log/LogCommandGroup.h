@@ -1,22 +1,22 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/pipeline/version/log/GetLevel.h"
 #include "platform/cli/commands/pipeline/version/log/SetLevel.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::log {
 
 // "pipeline version log level": reads and sets the logging levels of a version.
-class LogLevelCommandGroup final : public FixedGroup {
+class LogLevelCommandGroup final : public TableGroup {
 public:
     LogLevelCommandGroup()
-        : FixedGroup("Manages logging levels", {{"get", makeChild<GetLevel>}, {"set", makeChild<SetLevel>}}) {}
+        : TableGroup("Manages logging levels", {{"get", child<GetLevel>}, {"set", child<SetLevel>}}) {}
 };
 
 // "pipeline version log": its one child "level".
-class LogCommandGroup final : public FixedGroup {
+class LogCommandGroup final : public TableGroup {
 public:
-    LogCommandGroup() : FixedGroup("Manages logging levels", {{"level", makeChild<LogLevelCommandGroup>}}) {}
+    LogCommandGroup() : TableGroup("Manages logging levels", {{"level", child<LogLevelCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::log

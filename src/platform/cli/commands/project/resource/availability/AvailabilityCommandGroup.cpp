@@ -49,10 +49,8 @@ std::int32_t schemaPageLimit(const artifact::model::ListSchemasResponse& page) {
 
 }  // namespace
 
-constexpr TableGroup::Child AVAILABILITY_CHILDREN[] = {{"list", childOf<List>}};
-
 AvailabilityCommandGroup::AvailabilityCommandGroup()
-    : TableGroup("Lists the link availability for the specified resource", AVAILABILITY_CHILDREN) {}
+    : TableGroup("Lists the link availability for the specified resource", {{"list", child<List>}}) {}
 
 void List::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, params_, "project ZRI");

@@ -7,8 +7,8 @@
 
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::apiclient {
 class RestClient;

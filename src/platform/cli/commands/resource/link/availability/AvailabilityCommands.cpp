@@ -96,14 +96,13 @@ const char* valueOf(ResourceLinkAvailabilityProperties property) {
     return "allowedActions";
 }
 
-constexpr TableGroup::Child AVAILABILITY_CHILDREN[] = {{"create", childOf<Create>},
-                                                       {"update", childOf<Update>},
-                                                       {"show", childOf<Show>},
-                                                       {"delete", childOf<Delete>},
-                                                       {"list", childOf<List, List::DEFAULT_LIMIT>}};
-
 AvailabilityCommandGroup::AvailabilityCommandGroup()
-    : TableGroup("Manages the availability of resources to link to other projects", AVAILABILITY_CHILDREN) {}
+    : TableGroup("Manages the availability of resources to link to other projects",
+                 {{"create", child<Create>},
+                  {"update", child<Update>},
+                  {"show", child<Show>},
+                  {"delete", child<Delete>},
+                  {"list", child<List, List::DEFAULT_LIMIT>}}) {}
 
 void AvailabilityTarget::declareResource(CommandOptions& options) {
     declareRequiredParameter(options, params, "resource ZRI");

@@ -8,8 +8,8 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/LinkableResourceRecords.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::link::availability {
 

@@ -44,9 +44,7 @@ std::vector<std::string> rolesNamed(const apiclient::RestClient& client, const s
 
 }  // namespace
 
-constexpr TableGroup::Child ENTITY_CHILDREN[] = {{"list", childOf<List>}};
-
-EntityCommandGroup::EntityCommandGroup() : TableGroup("Manages role entity assignments", ENTITY_CHILDREN) {}
+EntityCommandGroup::EntityCommandGroup() : TableGroup("Manages role entity assignments", {{"list", child<List>}}) {}
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/cli/CsvCommand.h"
-#include "platform/cli/TableGroup.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::role::assignment::entity {
 

@@ -1,18 +1,17 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/template/version/TemplateVersionCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::template_::version {
 
-class FlowPipelineTemplateVersionCommandGroup final : public Hidden<FixedGroup> {
+class FlowPipelineTemplateVersionCommandGroup final : public Hidden<TableGroup> {
 public:
     FlowPipelineTemplateVersionCommandGroup()
-        : Hidden("Manages flow pipeline templates", {{"create", makeChild<Create>},
-                                                     {"list", makeChild<List>},
-                                                     {"show", makeChild<Show>},
-                                                     {"delete", makeChild<Delete>}}) {}
+        : Hidden("Manages flow pipeline templates",
+                 {{"create", child<Create>}, {"list", child<List>}, {"show", child<Show>}, {"delete", child<Delete>}}) {
+    }
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_::version

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/cli/commands/FixedGroup.h"
+#include "platform/cli/commands/TableGroup.h"
 #include "platform/cli/commands/flow/pipeline/version/log/level/LogLevelCommandGroup.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::log {
 
-class LogCommandGroup final : public FixedGroup {
+class LogCommandGroup final : public TableGroup {
 public:
     LogCommandGroup()
-        : FixedGroup("Manages logging levels for flow pipelines", {{"level", makeChild<level::LogLevelCommandGroup>}}) {
-    }
+        : TableGroup("Manages logging levels for flow pipelines", {{"level", child<level::LogLevelCommandGroup>}}) {}
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::log
