@@ -39,6 +39,22 @@ struct Layer {
     }
 };
 
+// Every text the name in lower case.
+enum class Step { JOB_TERMINATE, RUN, DELETE };
+BOOST_DESCRIBE_ENUM(Step, JOB_TERMINATE, RUN, DELETE)
+constexpr auto enumWireTexts(Step) {
+    return base::text::wireTextsInLowerCase<Step>();
+}
+
+// Every text given in order, spelling its name in other letter case.
+struct Plan {
+    enum class State { INREVIEW, FAST_WARM_UP, DELETE_ };
+    BOOST_DESCRIBE_NESTED_ENUM(State, INREVIEW, FAST_WARM_UP, DELETE_)
+    friend constexpr auto enumWireTexts(State) {
+        return base::text::wireTextsInOrder<State>({"inReview", "fast-warm-up", "delete"});
+    }
+};
+
 }  // namespace sample
 
 namespace enum_text_test {
@@ -63,6 +79,20 @@ TEST(EnumText, TextsAndNames) {
     static_assert(values.size() == 3 && values[2] == Kind::PROVIDER);
     static_assert(enumValues<Outcome>().size() == 4);
     EXPECT_EQ(enumTexts<Outcome>(), (std::vector<std::string_view>{"SUCCEEDED", "FAILED", "ERROR", "DELETE"}));
+}
+
+TEST(EnumText, TablesOfEveryEnumerator) {
+    using sample::Plan;
+    using sample::Step;
+    EXPECT_EQ(enumTexts<Step>(), (std::vector<std::string_view>{"job_terminate", "run", "delete"}));
+    EXPECT_EQ(findEnum<Step>("job_terminate"), Step::JOB_TERMINATE);
+    EXPECT_EQ(findEnum<Step>("JOB_TERMINATE"), std::nullopt);
+    EXPECT_EQ(enumTexts<Plan::State>(), (std::vector<std::string_view>{"inReview", "fast-warm-up", "delete"}));
+    EXPECT_EQ(enumFromText<Plan::State>("delete"), Plan::State::DELETE_);
+    static_assert(enum_detail::spellsName("deleteOnUndeploy", "DELETEONUNDEPLOY") &&
+                  enum_detail::spellsName("on-demand", "ON_DEMAND"));
+    static_assert(!enum_detail::spellsName("inReview", "IN_REVIEWED") && !enum_detail::spellsName("run", "RUNS") &&
+                  !enum_detail::spellsName("", "A") && enum_detail::spellsName("", ""));
 }
 
 TEST(EnumText, LooksUpTextsExactlyOrIgnoringCase) {

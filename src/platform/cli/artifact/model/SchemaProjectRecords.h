@@ -47,10 +47,7 @@ struct GetProjectSchemaResponse {
     static constexpr std::string_view className = "GetProjectSchemaResponse";
     enum class RelationEnum { HOME, REFERENCE };
     BOOST_DESCRIBE_NESTED_ENUM(RelationEnum, HOME, REFERENCE)
-    friend constexpr auto enumWireTexts(RelationEnum) {
-        using R = RelationEnum;
-        return base::text::wireTexts<R>({{R::HOME, "home"}, {R::REFERENCE, "reference"}});
-    }
+    friend constexpr auto enumWireTexts(RelationEnum) { return base::text::wireTextsInLowerCase<RelationEnum>(); }
 
     static constexpr std::string_view jsonDefaults[] = {"artifacts", "variants"};
     static constexpr std::string_view jsonAlwaysWritten[] = {"artifacts", "project", "schema", "variants"};

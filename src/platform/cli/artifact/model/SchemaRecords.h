@@ -24,12 +24,9 @@ struct Schema {
     static constexpr std::string_view className = "Schema";
     enum class TypeEnum { PROTO, JSON };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, PROTO, JSON)
-    friend constexpr auto enumWireTexts(TypeEnum) {
-        using T = TypeEnum;
-        return base::text::wireTexts<T>({{T::PROTO, "proto"}, {T::JSON, "json"}});
-    }
+    friend constexpr auto enumWireTexts(TypeEnum) { return base::text::wireTextsInLowerCase<TypeEnum>(); }
 
-    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId", "zri",  "name",
+    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId", "zri", "name",
                                                              "summary",    "updated", "version", "type"};
     std::optional<std::string> artifactId;
     std::optional<base::json::ZonedDateTime> created;
@@ -59,10 +56,7 @@ struct SchemaValidationResults {
     static constexpr std::string_view className = "SchemaValidationResults";
     enum class ModuleEnum { PROTO, DS, JSON };
     BOOST_DESCRIBE_NESTED_ENUM(ModuleEnum, PROTO, DS, JSON)
-    friend constexpr auto enumWireTexts(ModuleEnum) {
-        using M = ModuleEnum;
-        return base::text::wireTexts<M>({{M::PROTO, "proto"}, {M::DS, "ds"}, {M::JSON, "json"}});
-    }
+    friend constexpr auto enumWireTexts(ModuleEnum) { return base::text::wireTextsInLowerCase<ModuleEnum>(); }
 
     static constexpr std::string_view jsonAlwaysWritten[] = {"module"};
     std::optional<bool> backwardsCompatibility;

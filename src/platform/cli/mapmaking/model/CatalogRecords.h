@@ -32,35 +32,26 @@ using JsonObject = std::map<std::string, boost::json::value>;
 enum class ContentEncoding { GZIP };
 BOOST_DESCRIBE_ENUM(ContentEncoding, GZIP)
 constexpr auto enumWireTexts(ContentEncoding) {
-    return base::text::wireTexts<ContentEncoding>({{ContentEncoding::GZIP, "gzip"}});
+    return base::text::wireTextsInLowerCase<ContentEncoding>();
 }
 
 enum class PartitioningScheme { GENERIC, OSTRELTILE };
 BOOST_DESCRIBE_ENUM(PartitioningScheme, GENERIC, OSTRELTILE)
 constexpr auto enumWireTexts(PartitioningScheme) {
-    using E = PartitioningScheme;
-    return base::text::wireTexts<E>({{E::GENERIC, "generic"}, {E::OSTRELTILE, "ostreltile"}});
+    return base::text::wireTextsInLowerCase<PartitioningScheme>();
 }
 
 enum class DeprecatedPartitioningScheme { GENERIC, OSTRELTILE };
 BOOST_DESCRIBE_ENUM(DeprecatedPartitioningScheme, GENERIC, OSTRELTILE)
 constexpr auto enumWireTexts(DeprecatedPartitioningScheme) {
-    using E = DeprecatedPartitioningScheme;
-    return base::text::wireTexts<E>({{E::GENERIC, "generic"}, {E::OSTRELTILE, "ostreltile"}});
+    return base::text::wireTextsInLowerCase<DeprecatedPartitioningScheme>();
 }
 
 // The texts of the `source` query of the base-map listing.
 enum class Source { OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE };
 BOOST_DESCRIBE_ENUM(Source, OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE)
 constexpr auto enumWireTexts(Source) {
-    using E = Source;
-    return base::text::wireTexts<E>({{E::OSTREL, "ostrel"},
-                                     {E::OSM, "osm"},
-                                     {E::PRIVATE, "private"},
-                                     {E::JAPAN, "japan"},
-                                     {E::KOREA, "korea"},
-                                     {E::KELVOR, "kelvor"},
-                                     {E::OVERTURE, "overture"}});
+    return base::text::wireTextsInLowerCase<Source>();
 }
 
 struct AutomaticVersionDeletion {
@@ -113,13 +104,11 @@ struct ReplicationRegion {
     enum class IdEnum { EU_IRELAND, US_OREGON };
     BOOST_DESCRIBE_NESTED_ENUM(IdEnum, EU_IRELAND, US_OREGON)
     friend constexpr auto enumWireTexts(IdEnum) {
-        return base::text::wireTexts<IdEnum>({{IdEnum::EU_IRELAND, "eu-ireland"}, {IdEnum::US_OREGON, "us-oregon"}});
+        return base::text::wireTextsInOrder<IdEnum>({"eu-ireland", "us-oregon"});
     }
     enum class RoleEnum { PRIMARY, SECONDARY };
     BOOST_DESCRIBE_NESTED_ENUM(RoleEnum, PRIMARY, SECONDARY)
-    friend constexpr auto enumWireTexts(RoleEnum) {
-        return base::text::wireTexts<RoleEnum>({{RoleEnum::PRIMARY, "primary"}, {RoleEnum::SECONDARY, "secondary"}});
-    }
+    friend constexpr auto enumWireTexts(RoleEnum) { return base::text::wireTextsInLowerCase<RoleEnum>(); }
 
     std::optional<IdEnum> id;
     std::optional<RoleEnum> role;
@@ -153,9 +142,7 @@ struct DurableVolume {
     static constexpr std::string_view jsonAlwaysWritten[] = {"volumeType"};
     enum class VolumeTypeEnum { DURABLE };
     BOOST_DESCRIBE_NESTED_ENUM(VolumeTypeEnum, DURABLE)
-    friend constexpr auto enumWireTexts(VolumeTypeEnum) {
-        return base::text::wireTexts<VolumeTypeEnum>({{VolumeTypeEnum::DURABLE, "durable"}});
-    }
+    friend constexpr auto enumWireTexts(VolumeTypeEnum) { return base::text::wireTextsInLowerCase<VolumeTypeEnum>(); }
 
     std::optional<VolumeTypeEnum> volumeType;
     bool operator==(const DurableVolume&) const = default;

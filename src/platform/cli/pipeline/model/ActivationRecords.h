@@ -21,9 +21,7 @@ struct InputCatalogVersion {
     enum class ProcessingTypeEnum { CHANGES, REPROCESS, NO_CHANGES };
     BOOST_DESCRIBE_NESTED_ENUM(ProcessingTypeEnum, CHANGES, REPROCESS, NO_CHANGES)
     friend constexpr auto enumWireTexts(ProcessingTypeEnum) {
-        using E = ProcessingTypeEnum;
-        return base::text::wireTexts<E>(
-            {{E::CHANGES, "changes"}, {E::REPROCESS, "reprocess"}, {E::NO_CHANGES, "no_changes"}});
+        return base::text::wireTextsInLowerCase<ProcessingTypeEnum>();
     }
 
     std::optional<ProcessingTypeEnum> processingType;

@@ -64,11 +64,7 @@ struct PipelineTemplate {
 
     enum class StateEnum { CREATING, CREATED, CREATION_FAILED };
     BOOST_DESCRIBE_NESTED_ENUM(StateEnum, CREATING, CREATED, CREATION_FAILED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using E = StateEnum;
-        return base::text::wireTexts<E>(
-            {{E::CREATING, "creating"}, {E::CREATED, "created"}, {E::CREATION_FAILED, "creation_failed"}});
-    }
+    friend constexpr auto enumWireTexts(StateEnum) { return base::text::wireTextsInLowerCase<StateEnum>(); }
 
     std::optional<Uuid> id;
     std::optional<std::string> name;

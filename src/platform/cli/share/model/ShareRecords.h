@@ -22,10 +22,7 @@ struct NewPermission {
     static constexpr std::string_view className = "NewPermission";
     enum class EffectEnum { ALLOW, DENY };
     BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
+    friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
 
     static constexpr std::string_view jsonAlwaysWritten[] = {"action", "effect"};
     std::optional<std::string> action;
@@ -92,11 +89,7 @@ struct AuthorizationResponse {
     static constexpr std::string_view className = "AuthorizationResponse";
     enum class StatusEnum { CREATED, INVITED, ACTIVE, INACTIVE };
     BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, CREATED, INVITED, ACTIVE, INACTIVE)
-    friend constexpr auto enumWireTexts(StatusEnum) {
-        using S = StatusEnum;
-        return base::text::wireTexts<S>(
-            {{S::CREATED, "created"}, {S::INVITED, "invited"}, {S::ACTIVE, "active"}, {S::INACTIVE, "inactive"}});
-    }
+    friend constexpr auto enumWireTexts(StatusEnum) { return base::text::wireTextsInLowerCase<StatusEnum>(); }
 
     std::optional<User> user;
     std::optional<std::vector<RoleResponse>> roles;

@@ -22,16 +22,11 @@ struct AccessFilterStatement {
     static constexpr std::string_view className = "AccessFilterStatement";
     enum class PermissionsEnum { UNSCOPED, SCOPED, LINKABLE };
     BOOST_DESCRIBE_NESTED_ENUM(PermissionsEnum, UNSCOPED, SCOPED, LINKABLE)
-    friend constexpr auto enumWireTexts(PermissionsEnum) {
-        using P = PermissionsEnum;
-        return base::text::wireTexts<P>({{P::UNSCOPED, "unscoped"}, {P::SCOPED, "scoped"}, {P::LINKABLE, "linkable"}});
-    }
+    friend constexpr auto enumWireTexts(PermissionsEnum) { return base::text::wireTextsInLowerCase<PermissionsEnum>(); }
     enum class ActionAccessLevelEnum { READ, WRITE, DEFAULT, INTERNAL };
     BOOST_DESCRIBE_NESTED_ENUM(ActionAccessLevelEnum, READ, WRITE, DEFAULT, INTERNAL)
     friend constexpr auto enumWireTexts(ActionAccessLevelEnum) {
-        using A = ActionAccessLevelEnum;
-        return base::text::wireTexts<A>(
-            {{A::READ, "read"}, {A::WRITE, "write"}, {A::DEFAULT, "default"}, {A::INTERNAL, "internal"}});
+        return base::text::wireTextsInLowerCase<ActionAccessLevelEnum>();
     }
 
     std::optional<std::string> description;

@@ -23,10 +23,7 @@ struct ActivePermission {
     static constexpr std::string_view className = "ActivePermission";
     enum class EffectEnum { ALLOW, DENY };
     BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
+    friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
 
     std::optional<std::string> id;  // "PERM-..."
     std::optional<std::string> action;

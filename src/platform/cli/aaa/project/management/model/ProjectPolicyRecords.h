@@ -64,8 +64,7 @@ struct ProjectPolicyResponse {
     enum class TypeEnum { CUSTOM, OSTREL_PLATFORM };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, CUSTOM, OSTREL_PLATFORM)
     friend constexpr auto enumWireTexts(TypeEnum) {
-        using T = TypeEnum;
-        return base::text::wireTexts<T>({{T::CUSTOM, "custom"}, {T::OSTREL_PLATFORM, "ostrel-platform"}});
+        return base::text::wireTextsInOrder<TypeEnum>({"custom", "ostrel-platform"});
     }
 
     std::optional<std::string> id;
@@ -95,10 +94,7 @@ struct PermissionWithSubresources {
     static constexpr std::string_view className = "PermissionWithSubresources";
     enum class EffectEnum { ALLOW, DENY };
     BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
+    friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
 
     std::optional<std::string> id;
     std::optional<std::string> action;

@@ -46,9 +46,7 @@ struct ProjectSettings {
     enum class ScopeAccessEnum { THISPROJECTONLY, THISPROJECTORNOPROJECT };
     BOOST_DESCRIBE_NESTED_ENUM(ScopeAccessEnum, THISPROJECTONLY, THISPROJECTORNOPROJECT)
     friend constexpr auto enumWireTexts(ScopeAccessEnum) {
-        using S = ScopeAccessEnum;
-        return base::text::wireTexts<S>(
-            {{S::THISPROJECTONLY, "thisProjectOnly"}, {S::THISPROJECTORNOPROJECT, "thisProjectOrNoProject"}});
+        return base::text::wireTextsInOrder<ScopeAccessEnum>({"thisProjectOnly", "thisProjectOrNoProject"});
     }
 
     static constexpr std::string_view jsonDefaults[] = {"scopeAccess"};
