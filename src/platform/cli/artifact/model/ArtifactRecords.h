@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json/DateTimeText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/artifact/model/OneOf.h"
 #include "platform/cli/artifact/model/PermissionRecords.h"
@@ -96,14 +97,16 @@ struct DeleteFileResponse {
 };
 BOOST_DESCRIBE_STRUCT(DeleteFileResponse, (), (artifact, file))
 
-// The base of the answers to an artifact deletion: "single" or "multiple".
-struct DeleteArtifactResponse {
-    static constexpr std::string_view className = "DeleteArtifactResponse";
+// The base of the answers to a deletion of artifacts or of schemas: `responseType` is "single" or "multiple".
+struct DeletionResponseType {
+    using FieldSetOf = DeletionResponseType;
     static constexpr std::string_view jsonAlwaysWritten[] = {"responseType"};
     std::optional<std::string> responseType;
-    bool operator==(const DeleteArtifactResponse&) const = default;
+    bool operator==(const DeletionResponseType&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(DeleteArtifactResponse, (), (responseType))
+BOOST_DESCRIBE_STRUCT(DeletionResponseType, (), (responseType))
+
+using DeleteArtifactResponse = records::NamedRecord<DeletionResponseType, "DeleteArtifactResponse">;
 
 struct DeleteSingleArtifactResponse : DeleteArtifactResponse {
     static constexpr std::string_view className = "DeleteSingleArtifactResponse";

@@ -92,14 +92,8 @@ struct ListSchemasResponse {
 };
 BOOST_DESCRIBE_STRUCT(ListSchemasResponse, (), (items, next, page))
 
-// The base of the answers to a schema deletion: "single" or "multiple".
-struct DeleteSchemaResponse {
-    static constexpr std::string_view className = "DeleteSchemaResponse";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"responseType"};
-    std::optional<std::string> responseType;
-    bool operator==(const DeleteSchemaResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(DeleteSchemaResponse, (), (responseType))
+// The base of the answers to a schema deletion.
+using DeleteSchemaResponse = records::NamedRecord<DeletionResponseType, "DeleteSchemaResponse">;
 
 struct DeleteSingleSchemaResponse : DeleteSchemaResponse {
     static constexpr std::string_view className = "DeleteSingleSchemaResponse";

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/mapmaking/model/FormatEnum.h"
 #include "platform/cli/mapmaking/model/TriState.h"
@@ -69,19 +70,16 @@ struct Coverage {
 };
 BOOST_DESCRIBE_STRUCT(Coverage, (), (adminAreas))
 
-struct Creator {
-    static constexpr std::string_view className = "Creator";
+// A creator or an organisation, named by its id.
+struct IdReference {
+    using FieldSetOf = IdReference;
     std::optional<std::string> id;
-    bool operator==(const Creator&) const = default;
+    bool operator==(const IdReference&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Creator, (), (id))
+BOOST_DESCRIBE_STRUCT(IdReference, (), (id))
 
-struct Organisation {
-    static constexpr std::string_view className = "Organisation";
-    std::optional<std::string> id;
-    bool operator==(const Organisation&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Organisation, (), (id))
+using Creator = records::NamedRecord<IdReference, "Creator">;
+using Organisation = records::NamedRecord<IdReference, "Organisation">;
 
 struct Owner {
     static constexpr std::string_view className = "Owner";
@@ -123,12 +121,7 @@ struct Replication {
 };
 BOOST_DESCRIBE_STRUCT(Replication, (), (regions))
 
-struct LayerSchema {
-    static constexpr std::string_view className = "LayerSchema";
-    std::optional<std::string> zri;
-    bool operator==(const LayerSchema&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LayerSchema, (), (zri))
+using LayerSchema = records::NamedRecord<records::ZriReference, "LayerSchema">;
 
 struct InteractiveMapsProperties {
     static constexpr std::string_view className = "InteractiveMapsProperties";

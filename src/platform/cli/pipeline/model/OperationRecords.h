@@ -14,12 +14,7 @@
 namespace ostrel::platform::cli::pipeline::model {
 
 // The common options of an operation.
-struct OperationOptions {
-    static constexpr std::string_view className = "OperationOptions";
-    std::optional<bool> highAvailability;
-    bool operator==(const OperationOptions&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationOptions, (), (highAvailability))
+using OperationOptions = records::NamedRecord<HighAvailabilityOption, "OperationOptions">;
 
 // One request to change the state of a pipeline version, with its progress: "succeeded" and "failed" end it.
 struct Operation {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -58,11 +59,6 @@ BOOST_DESCRIBE_STRUCT(AccessFilter, (), (zri, name, statements))
 using AccessFilterPageWithToken = records::LimitedPage<AccessFilter, "AccessFilterPageWithToken">;
 
 // Names one filter: the body that attaches it to a realm.
-struct AccessFilterIdentifier {
-    static constexpr std::string_view className = "AccessFilterIdentifier";
-    std::optional<std::string> zri;
-    bool operator==(const AccessFilterIdentifier&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AccessFilterIdentifier, (), (zri))
+using AccessFilterIdentifier = records::NamedRecord<records::ZriReference, "AccessFilterIdentifier">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

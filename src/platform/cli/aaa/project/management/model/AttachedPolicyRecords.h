@@ -10,6 +10,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -81,12 +82,7 @@ struct AttachedResourcePlan {
 BOOST_DESCRIBE_STRUCT(AttachedResourcePlan, (), (zri, externalId, subresources, expiresAt))
 
 // A resource policy of a resource plan.
-struct AttachedResourcePolicy {
-    static constexpr std::string_view className = "AttachedResourcePolicy";
-    std::optional<std::string> zri;
-    bool operator==(const AttachedResourcePolicy&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AttachedResourcePolicy, (), (zri))
+using AttachedResourcePolicy = records::NamedRecord<records::ZriReference, "AttachedResourcePolicy">;
 
 // Pages paged by a limit; `pageToken` is present only when another page follows, and an answer without "items" reads
 // as a page without items.

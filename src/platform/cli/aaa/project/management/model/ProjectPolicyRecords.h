@@ -9,6 +9,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -17,15 +18,19 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// One permission of a policy to create or update: on one resource or on every resource of one type.
-struct ProjectPolicyRequestBodyPermissions {
-    static constexpr std::string_view className = "ProjectPolicyRequestBodyPermissions";
+// The fields of one permission of a policy: on one resource or on every resource of one type.
+struct PolicyPermissionFields {
+    using FieldSetOf = PolicyPermissionFields;
     std::optional<std::string> resource;
     std::optional<std::string> resourceType;
     std::optional<std::vector<std::string>> allowedActions;
-    bool operator==(const ProjectPolicyRequestBodyPermissions&) const = default;
+    bool operator==(const PolicyPermissionFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ProjectPolicyRequestBodyPermissions, (), (resource, resourceType, allowedActions))
+BOOST_DESCRIBE_STRUCT(PolicyPermissionFields, (), (resource, resourceType, allowedActions))
+
+// One permission of a policy to create or update.
+using ProjectPolicyRequestBodyPermissions =
+    records::NamedRecord<PolicyPermissionFields, "ProjectPolicyRequestBodyPermissions">;
 
 // Body of the policy create and update operations.
 struct ProjectPolicyRequestBody {
@@ -39,14 +44,8 @@ struct ProjectPolicyRequestBody {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyRequestBody, (), (id, name, description, permissions))
 
 // One permission of a returned policy.
-struct ProjectPolicyResponsePermissions {
-    static constexpr std::string_view className = "ProjectPolicyResponsePermissions";
-    std::optional<std::string> resource;
-    std::optional<std::string> resourceType;
-    std::optional<std::vector<std::string>> allowedActions;
-    bool operator==(const ProjectPolicyResponsePermissions&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ProjectPolicyResponsePermissions, (), (resource, resourceType, allowedActions))
+using ProjectPolicyResponsePermissions =
+    records::NamedRecord<PolicyPermissionFields, "ProjectPolicyResponsePermissions">;
 
 // One permission of a returned policy for actions that are not tied to resources.
 struct ProjectPolicyResponseNonZriPermissions {
