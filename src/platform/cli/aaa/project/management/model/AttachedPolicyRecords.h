@@ -19,9 +19,9 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// One permission; read-only (only an answer fills it).
-struct ActivePermission {
-    static constexpr std::string_view className = "ActivePermission";
+// The fields of one permission, here and in the permissions of a resource policy.
+struct PermissionFields {
+    using FieldSetOf = PermissionFields;
     enum class EffectEnum { ALLOW, DENY };
     BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
     friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
@@ -31,9 +31,12 @@ struct ActivePermission {
     std::optional<EffectEnum> effect;
     std::optional<std::string> serviceId;
     std::optional<std::string> resource;
-    bool operator==(const ActivePermission&) const = default;
+    bool operator==(const PermissionFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ActivePermission, (), (id, action, effect, serviceId, resource))
+BOOST_DESCRIBE_STRUCT(PermissionFields, (), (id, action, effect, serviceId, resource))
+
+// One permission; read-only (only an answer fills it).
+using ActivePermission = records::NamedRecord<PermissionFields, "ActivePermission">;
 
 // One attached project policy; a policy of the platform itself lives below the policy type "ostrel-platform".
 struct AttachedPolicy {

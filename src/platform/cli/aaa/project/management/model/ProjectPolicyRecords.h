@@ -9,6 +9,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
 #include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -89,23 +90,13 @@ struct ProjectPolicyListResponse {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyListResponse, (), (limit, pageToken, items))
 
 // One permission of a resource policy.
-struct PermissionWithSubresources {
+struct PermissionWithSubresources : PermissionFields {
     static constexpr std::string_view className = "PermissionWithSubresources";
-    enum class EffectEnum { ALLOW, DENY };
-    BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
-
-    std::optional<std::string> id;
-    std::optional<std::string> action;
-    std::optional<EffectEnum> effect;
-    std::optional<std::string> serviceId;
-    std::optional<std::string> resource;
     std::optional<std::vector<std::string>> subresources;
     std::optional<base::json::ZonedDateTime> expiresAt;
     bool operator==(const PermissionWithSubresources&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PermissionWithSubresources, (),
-                      (id, action, effect, serviceId, resource, subresources, expiresAt))
+BOOST_DESCRIBE_STRUCT(PermissionWithSubresources, (PermissionFields), (subresources, expiresAt))
 
 // One page of resource-policy permissions.
 using PermissionWithSubresourcesPageWithToken =
