@@ -69,20 +69,16 @@ struct RoleResponse {
 BOOST_DESCRIBE_STRUCT(RoleResponse, (), (id, name, value))
 
 // One permission held by a user or an app.
-struct PermissionsResponse {
+struct PermissionsResponse : aaa::model::PermissionHeadFields {
     static constexpr std::string_view className = "PermissionsResponse";
-    std::optional<std::string> id;
-    std::optional<std::string> effect;
-    std::optional<std::string> action;
-    std::optional<std::string> resource;
     std::optional<base::json::ZonedDateTime> expiresAt;
     std::optional<std::string> serviceId;
     std::optional<std::string> contractId;
     std::optional<std::string> customerId;
     bool operator==(const PermissionsResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PermissionsResponse, (),
-                      (id, effect, action, resource, expiresAt, serviceId, contractId, customerId))
+BOOST_DESCRIBE_STRUCT(PermissionsResponse, (aaa::model::PermissionHeadFields),
+                      (expiresAt, serviceId, contractId, customerId))
 
 // The result of sharing with a user: the user's authorization.
 struct AuthorizationResponse {
@@ -112,16 +108,13 @@ struct App : aaa::model::AuthorizedAppFields {
 BOOST_DESCRIBE_STRUCT(App, (aaa::model::AuthorizedAppFields), ())
 
 // A policy attached to a principal.
-struct PolicyLink {
+struct PolicyLink : aaa::model::PolicyLinkFields {
     static constexpr std::string_view className = "PolicyLink";
-    std::optional<std::string> id;
-    std::optional<std::string> policyId;
-    std::optional<std::string> contractId;
     std::optional<std::string> serviceId;
     std::optional<bool> allowUpdates;
     bool operator==(const PolicyLink&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PolicyLink, (), (id, policyId, contractId, serviceId, allowUpdates))
+BOOST_DESCRIBE_STRUCT(PolicyLink, (aaa::model::PolicyLinkFields), (serviceId, allowUpdates))
 
 using Policy = aaa::model::Policy;
 
