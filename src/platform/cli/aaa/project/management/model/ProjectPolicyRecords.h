@@ -10,6 +10,7 @@
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -58,7 +59,7 @@ struct ProjectPolicyResponseNonZriPermissions {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyResponseNonZriPermissions, (), (resourceType, allowedActions))
 
 // A policy as the service returns it.
-struct ProjectPolicyResponse {
+struct ProjectPolicyResponse : ProjectHeadFields {
     static constexpr std::string_view className = "ProjectPolicyResponse";
     // Who provides the policy; also the values of the policy-type option and query key.
     enum class TypeEnum { CUSTOM, OSTREL_PLATFORM };
@@ -67,16 +68,12 @@ struct ProjectPolicyResponse {
         return base::text::wireTextsInOrder<TypeEnum>({"custom", "ostrel-platform"});
     }
 
-    std::optional<std::string> id;
-    std::optional<std::string> zri;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
     std::optional<TypeEnum> type;
     std::optional<std::vector<ProjectPolicyResponsePermissions>> permissions;
     std::optional<std::vector<ProjectPolicyResponseNonZriPermissions>> nonZriPermissions;
     bool operator==(const ProjectPolicyResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ProjectPolicyResponse, (), (id, zri, name, description, type, permissions, nonZriPermissions))
+BOOST_DESCRIBE_STRUCT(ProjectPolicyResponse, (ProjectHeadFields), (type, permissions, nonZriPermissions))
 
 // One page of policies; it has no total.
 struct ProjectPolicyListResponse {
