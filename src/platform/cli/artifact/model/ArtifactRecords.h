@@ -18,20 +18,27 @@ namespace ostrel::platform::cli::artifact::model {
 
 using records::jsonFormat;
 
-// One artifact version.
-struct Artifact {
-    static constexpr std::string_view className = "Artifact";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId",
-                                                             "zri",        "updated", "version"};
+// The fields that begin an artifact and a schema.
+struct ArtifactHeadFields {
+    using FieldSetOf = ArtifactHeadFields;
     std::optional<std::string> artifactId;
     std::optional<base::json::ZonedDateTime> created;
     std::optional<std::string> groupId;  // a reversed internet domain name
     std::optional<std::string> zri;
+    bool operator==(const ArtifactHeadFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ArtifactHeadFields, (), (artifactId, created, groupId, zri))
+
+// One artifact version.
+struct Artifact : ArtifactHeadFields {
+    static constexpr std::string_view className = "Artifact";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId",
+                                                             "zri",        "updated", "version"};
     std::optional<base::json::ZonedDateTime> updated;
     std::optional<std::string> version;
     bool operator==(const Artifact&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Artifact, (), (artifactId, created, groupId, zri, updated, version))
+BOOST_DESCRIBE_STRUCT(Artifact, (ArtifactHeadFields), (updated, version))
 
 struct ArtifactFile {
     static constexpr std::string_view className = "ArtifactFile";

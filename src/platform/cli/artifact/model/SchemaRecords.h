@@ -20,7 +20,7 @@ namespace ostrel::platform::cli::artifact::model {
 using records::jsonFormat;
 
 // One version of a schema.
-struct Schema {
+struct Schema : ArtifactHeadFields {
     static constexpr std::string_view className = "Schema";
     enum class TypeEnum { PROTO, JSON };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, PROTO, JSON)
@@ -28,10 +28,6 @@ struct Schema {
 
     static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId", "zri", "name",
                                                              "summary",    "updated", "version", "type"};
-    std::optional<std::string> artifactId;
-    std::optional<base::json::ZonedDateTime> created;
-    std::optional<std::string> groupId;
-    std::optional<std::string> zri;
     std::optional<std::string> name;
     std::optional<std::string> summary;
     std::optional<base::json::ZonedDateTime> updated;
@@ -39,7 +35,7 @@ struct Schema {
     std::optional<TypeEnum> type;
     bool operator==(const Schema&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Schema, (), (artifactId, created, groupId, zri, name, summary, updated, version, type))
+BOOST_DESCRIBE_STRUCT(Schema, (ArtifactHeadFields), (name, summary, updated, version, type))
 
 // One downloadable form of a schema: "ds" (the data store bundle), "doc" (its documentation), ...
 struct Variant {
