@@ -28,6 +28,10 @@
 //       return base::text::wireTexts<Mode>({{Mode::PERFORMANCE, "performance"}, {Mode::FAST_WARM_UP, "fast-warm-up"}});
 //   }
 //
+// Where every enumerator has a wire text, two shorter forms list them all: `wireTextsInLowerCase<E>()` where each
+// text is the name in lower case, `wireTextsInOrder<E>({"performance", "fast-warm-up"})` where each text spells the
+// name in other letter case (checked when compiled).
+//
 // Lookups from text are exact unless LetterCase::Ignore is asked for (ASCII letters).
 namespace base::text {
 
@@ -65,6 +69,84 @@ concept TextEnum = std::is_enum_v<E> && boost::describe::has_describe_enumerator
 namespace enum_detail {
 
 template <class E>
+using Enumerators = boost::describe::describe_enumerators<E>;
+
+template <class E>
+inline constexpr std::size_t count = boost::mp11::mp_size<Enumerators<E>>::value;
+
+constexpr char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `text` spells `name` but for letter case and the marks between words ("fast-warm-up", FAST_WARM_UP).
+constexpr bool spellsName(std::string_view text, std::string_view name) {
+    const auto isMark = [](char c) { return c == '_' || c == '-' || c == ' ' || c == '.'; };
+    std::size_t t = 0;
+    std::size_t n = 0;
+    while (true) {
+        while (t < text.size() && isMark(text[t])) ++t;
+        while (n < name.size() && isMark(name[n])) ++n;
+        if (t == text.size() || n == name.size()) return t == text.size() && n == name.size();
+        if (lowerAscii(text[t++]) != lowerAscii(name[n++])) return false;
+    }
+}
+
+// The names of all enumerators in lower case, one after the other.
+template <class E>
+constexpr std::size_t namesSize() {
+    std::size_t size = 0;
+    boost::mp11::mp_for_each<Enumerators<E>>([&](auto D) { size += std::string_view(D.name).size(); });
+    return size;
+}
+
+template <class E>
+constexpr std::array<char, namesSize<E>()> namesInLowerCase() {
+    std::array<char, namesSize<E>()> chars{};
+    std::size_t at = 0;
+    boost::mp11::mp_for_each<Enumerators<E>>([&](auto D) {
+        for (const char c : std::string_view(D.name)) chars[at++] = lowerAscii(c);
+    });
+    return chars;
+}
+
+template <class E>
+inline constexpr auto lowerCaseNames = namesInLowerCase<E>();
+
+}  // namespace enum_detail
+
+// Every enumerator travels as its name in lower case (JOB_TERMINATE as "job_terminate").
+template <class E>
+constexpr WireTexts<E, enum_detail::count<E>> wireTextsInLowerCase() {
+    WireTexts<E, enum_detail::count<E>> table{"", {}};
+    std::size_t i = 0;
+    std::size_t at = 0;
+    boost::mp11::mp_for_each<enum_detail::Enumerators<E>>([&](auto D) {
+        const std::size_t size = std::string_view(D.name).size();
+        table.texts[i++] = {D.value, std::string_view(enum_detail::lowerCaseNames<E>.data() + at, size)};
+        at += size;
+    });
+    return table;
+}
+
+// The texts of all enumerators in declaration order; each spells its enumerator's name but for letter case and
+// the marks between words ("deleteOnUndeploy" for DELETEONUNDEPLOY, "fast-warm-up" for FAST_WARM_UP). A text that
+// spells another name, or a count that differs from the enumerators', fails to compile.
+template <class E, std::size_t N>
+constexpr WireTexts<E, N> wireTextsInOrder(const std::string_view (&texts)[N]) {
+    static_assert(N == enum_detail::count<E>, "one text for each enumerator");
+    WireTexts<E, N> table{"", {}};
+    std::size_t i = 0;
+    boost::mp11::mp_for_each<enum_detail::Enumerators<E>>([&](auto D) {
+        if (!enum_detail::spellsName(texts[i], D.name)) throw std::logic_error("a wire text spells another name");
+        table.texts[i] = {D.value, texts[i]};
+        ++i;
+    });
+    return table;
+}
+
+namespace enum_detail {
+
+template <class E>
 concept HasWireTexts = requires(E e) {
     enumWireTexts(e);
 };
@@ -80,12 +162,6 @@ constexpr auto wireTable() {
 
 template <class E>
 inline constexpr auto table = wireTable<E>();
-
-template <class E>
-using Enumerators = boost::describe::describe_enumerators<E>;
-
-template <class E>
-inline constexpr std::size_t count = boost::mp11::mp_size<Enumerators<E>>::value;
 
 // The text of the enumerator named `name`: its wire text, else the name itself; empty when E has no such name.
 template <class E>

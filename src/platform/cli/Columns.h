@@ -187,10 +187,11 @@ public:
 
     explicit Columns(std::string jsonList = "items") { layout_.jsonList = std::move(jsonList); }
 
-    // A column of a field: the text as the writers give it (BaseWriter::textOf), the JSON value as the record mapper
-    // writes it (an empty optional left out).
-    template <class Field>
-    Columns& column(std::string header, std::string key, Field Row::*field) {
+    // A column of a field (of the row or of a base it takes fields from): the text as the writers give it
+    // (BaseWriter::textOf), the JSON value as the record mapper writes it (an empty optional left out).
+    template <class Field, class Owner>
+    Columns& column(std::string header, std::string key, Field Owner::*field) {
+        static_assert(std::is_base_of_v<Owner, Row>, "a field of the row");
         return column(
             std::move(header), std::move(key),
             [field](const Row& row) { return util::writer::BaseWriter::textOf(row.*field); },

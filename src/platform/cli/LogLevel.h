@@ -8,9 +8,7 @@ namespace ostrel::platform::cli {
 enum class LogLevel { OFF, HEADERS, BODY, STARTUP };
 BOOST_DESCRIBE_ENUM(LogLevel, OFF, HEADERS, BODY, STARTUP)
 constexpr auto enumWireTexts(LogLevel) {
-    using L = LogLevel;
-    return base::text::wireTexts<L>(
-        {{L::OFF, "off"}, {L::HEADERS, "headers"}, {L::BODY, "body"}, {L::STARTUP, "startup"}});
+    return base::text::wireTextsInLowerCase<LogLevel>();
 }
 
 }  // namespace ostrel::platform::cli

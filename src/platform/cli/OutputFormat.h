@@ -10,8 +10,7 @@ namespace ostrel::platform::cli {
 enum class OutputFormat { JSON, QUIET, VERBOSE, CSV };
 BOOST_DESCRIBE_ENUM(OutputFormat, JSON, QUIET, VERBOSE, CSV)
 constexpr auto enumWireTexts(OutputFormat) {
-    using F = OutputFormat;
-    return base::text::wireTexts<F>({{F::JSON, "json"}, {F::QUIET, "quiet"}, {F::VERBOSE, "verbose"}, {F::CSV, "csv"}});
+    return base::text::wireTextsInLowerCase<OutputFormat>();
 }
 
 // The format named by text, letter case ignored; none for any other text.

@@ -40,10 +40,10 @@ struct Layer {
 };
 
 // Part of Mode, its texts taken from Mode's by name; FAST_WARM_UP listed first to show the order is its own.
-enum class Step { FAST_WARM_UP, PERFORMANCE };
-BOOST_DESCRIBE_ENUM(Step, FAST_WARM_UP, PERFORMANCE)
-constexpr auto enumWireTexts(Step) {
-    return base::text::wireTextsOf<Step, Mode>("Step");
+enum class Phase { FAST_WARM_UP, PERFORMANCE };
+BOOST_DESCRIBE_ENUM(Phase, FAST_WARM_UP, PERFORMANCE)
+constexpr auto enumWireTexts(Phase) {
+    return base::text::wireTextsOf<Phase, Mode>("Phase");
 }
 
 // Part of Kind: the names of Kind that have no wire text stay names.
@@ -52,6 +52,22 @@ BOOST_DESCRIBE_ENUM(Holder, USER, PROVIDER)
 constexpr auto enumWireTexts(Holder) {
     return base::text::wireTextsOf<Holder, Kind>();
 }
+
+// Every text the name in lower case.
+enum class Step { JOB_TERMINATE, RUN, DELETE };
+BOOST_DESCRIBE_ENUM(Step, JOB_TERMINATE, RUN, DELETE)
+constexpr auto enumWireTexts(Step) {
+    return base::text::wireTextsInLowerCase<Step>();
+}
+
+// Every text given in order, spelling its name in other letter case.
+struct Plan {
+    enum class State { INREVIEW, FAST_WARM_UP, DELETE_ };
+    BOOST_DESCRIBE_NESTED_ENUM(State, INREVIEW, FAST_WARM_UP, DELETE_)
+    friend constexpr auto enumWireTexts(State) {
+        return base::text::wireTextsInOrder<State>({"inReview", "fast-warm-up", "delete"});
+    }
+};
 
 }  // namespace sample
 
@@ -81,16 +97,30 @@ TEST(EnumText, TextsAndNames) {
 
 TEST(EnumText, TextsTakenFromAnotherEnumByName) {
     using sample::Holder;
-    using sample::Step;
-    EXPECT_EQ(enumTexts<Step>(), (std::vector<std::string_view>{"fast-warm-up", "performance"}));
-    EXPECT_EQ(enumFromText<Step>("performance"), Step::PERFORMANCE);
+    using sample::Phase;
+    EXPECT_EQ(enumTexts<Phase>(), (std::vector<std::string_view>{"fast-warm-up", "performance"}));
+    EXPECT_EQ(enumFromText<Phase>("performance"), Phase::PERFORMANCE);
     EXPECT_EQ(enumTexts<Holder>(), (std::vector<std::string_view>{"USER", "samlIdentityProvider"}));
     try {
-        enumFromText<Step>("local");
+        enumFromText<Phase>("local");
         FAIL() << "expected a failure";
     } catch (const EnumTextException& e) {
-        EXPECT_STREQ(e.what(), "unknown value \"local\" of Step; allowed values: fast-warm-up, performance");
+        EXPECT_STREQ(e.what(), "unknown value \"local\" of Phase; allowed values: fast-warm-up, performance");
     }
+}
+
+TEST(EnumText, TablesOfEveryEnumerator) {
+    using sample::Plan;
+    using sample::Step;
+    EXPECT_EQ(enumTexts<Step>(), (std::vector<std::string_view>{"job_terminate", "run", "delete"}));
+    EXPECT_EQ(findEnum<Step>("job_terminate"), Step::JOB_TERMINATE);
+    EXPECT_EQ(findEnum<Step>("JOB_TERMINATE"), std::nullopt);
+    EXPECT_EQ(enumTexts<Plan::State>(), (std::vector<std::string_view>{"inReview", "fast-warm-up", "delete"}));
+    EXPECT_EQ(enumFromText<Plan::State>("delete"), Plan::State::DELETE_);
+    static_assert(enum_detail::spellsName("deleteOnUndeploy", "DELETEONUNDEPLOY") &&
+                  enum_detail::spellsName("on-demand", "ON_DEMAND"));
+    static_assert(!enum_detail::spellsName("inReview", "IN_REVIEWED") && !enum_detail::spellsName("run", "RUNS") &&
+                  !enum_detail::spellsName("", "A") && enum_detail::spellsName("", ""));
 }
 
 TEST(EnumText, LooksUpTextsExactlyOrIgnoringCase) {

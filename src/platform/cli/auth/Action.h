@@ -26,18 +26,9 @@ enum class Action {
 BOOST_DESCRIBE_ENUM(Action, READ_RESOURCE, WRITE_RESOURCE, MANAGE_RESOURCE, SHARE_RESOURCE, MODIFY_RESOURCE, READ,
                     WRITE, MANAGE, UPDATE, DELETE_, SHARE)
 constexpr auto enumWireTexts(Action) {
-    using A = Action;
-    return base::text::wireTexts<A>({{A::READ_RESOURCE, "readResource"},
-                                     {A::WRITE_RESOURCE, "writeResource"},
-                                     {A::MANAGE_RESOURCE, "manageResource"},
-                                     {A::SHARE_RESOURCE, "shareResource"},
-                                     {A::MODIFY_RESOURCE, "modifyResource"},
-                                     {A::READ, "read"},
-                                     {A::WRITE, "write"},
-                                     {A::MANAGE, "manage"},
-                                     {A::UPDATE, "update"},
-                                     {A::DELETE_, "delete"},
-                                     {A::SHARE, "share"}});
+    return base::text::wireTextsInOrder<Action>({"readResource", "writeResource", "manageResource", "shareResource",
+                                                 "modifyResource", "read", "write", "manage", "update", "delete",
+                                                 "share"});
 }
 
 // The action's identifier ("readResource").

@@ -14,11 +14,7 @@ namespace ostrel::platform::cli::credentials {
 enum class Environment { PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN };
 BOOST_DESCRIBE_ENUM(Environment, PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN)
 constexpr auto enumWireTexts(Environment) {
-    using E = Environment;
-    return base::text::wireTexts<E>({{E::PRODUCTION, "production"},
-                                     {E::STAGING, "staging"},
-                                     {E::PRODUCTION_CN, "production-cn"},
-                                     {E::STAGING_CN, "staging-cn"}});
+    return base::text::wireTextsInOrder<Environment>({"production", "staging", "production-cn", "staging-cn"});
 }
 
 // In declaration order.

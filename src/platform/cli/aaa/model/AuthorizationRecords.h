@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // What an app is authorized to do, as the account service's introspection answers it. Required fields are always
@@ -35,20 +36,27 @@ struct App : AuthorizedAppFields {
 };
 BOOST_DESCRIBE_STRUCT(App, (AuthorizedAppFields), ())
 
-// One permission; `id` begins with "PERM-", `effect` is "Allow" or "Deny".
-struct PermissionsResponse {
-    static constexpr std::string_view className = "PermissionsResponse";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"customerId"};
+// The id, effect, action and resource of a permission, here and in the sharing service's answers.
+struct PermissionHeadFields {
+    using FieldSetOf = PermissionHeadFields;
     std::optional<std::string> id;
     std::optional<std::string> effect;
     std::optional<std::string> action;
     std::optional<std::string> resource;
+    bool operator==(const PermissionHeadFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(PermissionHeadFields, (), (id, effect, action, resource))
+
+// One permission; `id` begins with "PERM-", `effect` is "Allow" or "Deny".
+struct PermissionsResponse : PermissionHeadFields {
+    static constexpr std::string_view className = "PermissionsResponse";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"customerId"};
     std::optional<std::string> serviceId;
     std::optional<std::string> contractId;
     std::optional<std::string> customerId;
     bool operator==(const PermissionsResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PermissionsResponse, (), (id, effect, action, resource, serviceId, contractId, customerId))
+BOOST_DESCRIBE_STRUCT(PermissionsResponse, (PermissionHeadFields), (serviceId, contractId, customerId))
 
 // One policy contract inside a plan link (the sharing service's too).
 struct Policy {
@@ -71,14 +79,17 @@ struct PlanLink {
 };
 BOOST_DESCRIBE_STRUCT(PlanLink, (), (id, planId, policyContracts))
 
-struct PolicyLink {
-    static constexpr std::string_view className = "PolicyLink";
+// A policy attached to an app, here and (with more fields) in the sharing service's answers.
+struct PolicyLinkFields {
+    using FieldSetOf = PolicyLinkFields;
     std::optional<std::string> id;
     std::optional<std::string> policyId;
     std::optional<std::string> contractId;
-    bool operator==(const PolicyLink&) const = default;
+    bool operator==(const PolicyLinkFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PolicyLink, (), (id, policyId, contractId))
+BOOST_DESCRIBE_STRUCT(PolicyLinkFields, (), (id, policyId, contractId))
+
+using PolicyLink = records::NamedRecord<PolicyLinkFields, "PolicyLink">;
 
 // The answer of both introspection operations; the lists start absent, not empty.
 struct AuthorizationResponse {

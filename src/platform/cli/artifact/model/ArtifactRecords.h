@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/json/DateTimeText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/artifact/model/OneOf.h"
 #include "platform/cli/artifact/model/PermissionRecords.h"
@@ -17,20 +18,27 @@ namespace ostrel::platform::cli::artifact::model {
 
 using records::jsonFormat;
 
-// One artifact version.
-struct Artifact {
-    static constexpr std::string_view className = "Artifact";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId",
-                                                             "zri",        "updated", "version"};
+// The fields that begin an artifact and a schema.
+struct ArtifactHeadFields {
+    using FieldSetOf = ArtifactHeadFields;
     std::optional<std::string> artifactId;
     std::optional<base::json::ZonedDateTime> created;
     std::optional<std::string> groupId;  // a reversed internet domain name
     std::optional<std::string> zri;
+    bool operator==(const ArtifactHeadFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ArtifactHeadFields, (), (artifactId, created, groupId, zri))
+
+// One artifact version.
+struct Artifact : ArtifactHeadFields {
+    static constexpr std::string_view className = "Artifact";
+    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId",
+                                                             "zri",        "updated", "version"};
     std::optional<base::json::ZonedDateTime> updated;
     std::optional<std::string> version;
     bool operator==(const Artifact&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Artifact, (), (artifactId, created, groupId, zri, updated, version))
+BOOST_DESCRIBE_STRUCT(Artifact, (ArtifactHeadFields), (updated, version))
 
 struct ArtifactFile {
     static constexpr std::string_view className = "ArtifactFile";
@@ -96,14 +104,16 @@ struct DeleteFileResponse {
 };
 BOOST_DESCRIBE_STRUCT(DeleteFileResponse, (), (artifact, file))
 
-// The base of the answers to an artifact deletion: "single" or "multiple".
-struct DeleteArtifactResponse {
-    static constexpr std::string_view className = "DeleteArtifactResponse";
+// The base of the answers to a deletion of artifacts or of schemas: `responseType` is "single" or "multiple".
+struct DeletionResponseType {
+    using FieldSetOf = DeletionResponseType;
     static constexpr std::string_view jsonAlwaysWritten[] = {"responseType"};
     std::optional<std::string> responseType;
-    bool operator==(const DeleteArtifactResponse&) const = default;
+    bool operator==(const DeletionResponseType&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(DeleteArtifactResponse, (), (responseType))
+BOOST_DESCRIBE_STRUCT(DeletionResponseType, (), (responseType))
+
+using DeleteArtifactResponse = records::NamedRecord<DeletionResponseType, "DeleteArtifactResponse">;
 
 struct DeleteSingleArtifactResponse : DeleteArtifactResponse {
     static constexpr std::string_view className = "DeleteSingleArtifactResponse";

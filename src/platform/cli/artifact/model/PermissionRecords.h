@@ -24,8 +24,7 @@ struct Principal {
     enum class TypeEnum { USER, APP, GROUP };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, USER, APP, GROUP)
     friend constexpr auto enumWireTexts(TypeEnum) {
-        using T = TypeEnum;
-        return base::text::wireTexts<T>({{T::USER, "User"}, {T::APP, "App"}, {T::GROUP, "Group"}});
+        return base::text::wireTextsInOrder<TypeEnum>({"User", "App", "Group"});
     }
 
     static constexpr std::string_view jsonAlwaysWritten[] = {"token", "type"};

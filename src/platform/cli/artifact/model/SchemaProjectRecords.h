@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/artifact/model/ArtifactRecords.h"
 #include "platform/cli/artifact/model/SchemaRecords.h"
@@ -17,21 +18,17 @@ namespace ostrel::platform::cli::artifact::model {
 
 using records::jsonFormat;
 
-struct AddSchemaToProjectRequest {
-    static constexpr std::string_view className = "AddSchemaToProjectRequest";
+// The body that adds a schema to a project or links it there: the project, always written.
+struct ProjectReference {
+    using FieldSetOf = ProjectReference;
     static constexpr std::string_view jsonAlwaysWritten[] = {"project"};
     std::optional<std::string> project;
-    bool operator==(const AddSchemaToProjectRequest&) const = default;
+    bool operator==(const ProjectReference&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(AddSchemaToProjectRequest, (), (project))
+BOOST_DESCRIBE_STRUCT(ProjectReference, (), (project))
 
-struct LinkSchemaToProjectRequest {
-    static constexpr std::string_view className = "LinkSchemaToProjectRequest";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"project"};
-    std::optional<std::string> project;
-    bool operator==(const LinkSchemaToProjectRequest&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LinkSchemaToProjectRequest, (), (project))
+using AddSchemaToProjectRequest = records::NamedRecord<ProjectReference, "AddSchemaToProjectRequest">;
+using LinkSchemaToProjectRequest = records::NamedRecord<ProjectReference, "LinkSchemaToProjectRequest">;
 
 // Linkable for one project or for every project of a realm: one of the two is set, the other written as null.
 struct MakeSchemaLinkableRequest {
@@ -47,10 +44,7 @@ struct GetProjectSchemaResponse {
     static constexpr std::string_view className = "GetProjectSchemaResponse";
     enum class RelationEnum { HOME, REFERENCE };
     BOOST_DESCRIBE_NESTED_ENUM(RelationEnum, HOME, REFERENCE)
-    friend constexpr auto enumWireTexts(RelationEnum) {
-        using R = RelationEnum;
-        return base::text::wireTexts<R>({{R::HOME, "home"}, {R::REFERENCE, "reference"}});
-    }
+    friend constexpr auto enumWireTexts(RelationEnum) { return base::text::wireTextsInLowerCase<RelationEnum>(); }
 
     static constexpr std::string_view jsonDefaults[] = {"artifacts", "variants"};
     static constexpr std::string_view jsonAlwaysWritten[] = {"artifacts", "project", "schema", "variants"};

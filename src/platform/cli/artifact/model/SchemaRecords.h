@@ -20,21 +20,14 @@ namespace ostrel::platform::cli::artifact::model {
 using records::jsonFormat;
 
 // One version of a schema.
-struct Schema {
+struct Schema : ArtifactHeadFields {
     static constexpr std::string_view className = "Schema";
     enum class TypeEnum { PROTO, JSON };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, PROTO, JSON)
-    friend constexpr auto enumWireTexts(TypeEnum) {
-        using T = TypeEnum;
-        return base::text::wireTexts<T>({{T::PROTO, "proto"}, {T::JSON, "json"}});
-    }
+    friend constexpr auto enumWireTexts(TypeEnum) { return base::text::wireTextsInLowerCase<TypeEnum>(); }
 
-    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId", "zri",  "name",
+    static constexpr std::string_view jsonAlwaysWritten[] = {"artifactId", "created", "groupId", "zri", "name",
                                                              "summary",    "updated", "version", "type"};
-    std::optional<std::string> artifactId;
-    std::optional<base::json::ZonedDateTime> created;
-    std::optional<std::string> groupId;
-    std::optional<std::string> zri;
     std::optional<std::string> name;
     std::optional<std::string> summary;
     std::optional<base::json::ZonedDateTime> updated;
@@ -42,7 +35,7 @@ struct Schema {
     std::optional<TypeEnum> type;
     bool operator==(const Schema&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Schema, (), (artifactId, created, groupId, zri, name, summary, updated, version, type))
+BOOST_DESCRIBE_STRUCT(Schema, (ArtifactHeadFields), (name, summary, updated, version, type))
 
 // One downloadable form of a schema: "ds" (the data store bundle), "doc" (its documentation), ...
 struct Variant {
@@ -59,10 +52,7 @@ struct SchemaValidationResults {
     static constexpr std::string_view className = "SchemaValidationResults";
     enum class ModuleEnum { PROTO, DS, JSON };
     BOOST_DESCRIBE_NESTED_ENUM(ModuleEnum, PROTO, DS, JSON)
-    friend constexpr auto enumWireTexts(ModuleEnum) {
-        using M = ModuleEnum;
-        return base::text::wireTexts<M>({{M::PROTO, "proto"}, {M::DS, "ds"}, {M::JSON, "json"}});
-    }
+    friend constexpr auto enumWireTexts(ModuleEnum) { return base::text::wireTextsInLowerCase<ModuleEnum>(); }
 
     static constexpr std::string_view jsonAlwaysWritten[] = {"module"};
     std::optional<bool> backwardsCompatibility;
@@ -98,14 +88,8 @@ struct ListSchemasResponse {
 };
 BOOST_DESCRIBE_STRUCT(ListSchemasResponse, (), (items, next, page))
 
-// The base of the answers to a schema deletion: "single" or "multiple".
-struct DeleteSchemaResponse {
-    static constexpr std::string_view className = "DeleteSchemaResponse";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"responseType"};
-    std::optional<std::string> responseType;
-    bool operator==(const DeleteSchemaResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(DeleteSchemaResponse, (), (responseType))
+// The base of the answers to a schema deletion.
+using DeleteSchemaResponse = records::NamedRecord<DeletionResponseType, "DeleteSchemaResponse">;
 
 struct DeleteSingleSchemaResponse : DeleteSchemaResponse {
     static constexpr std::string_view className = "DeleteSingleSchemaResponse";

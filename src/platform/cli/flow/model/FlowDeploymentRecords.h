@@ -51,38 +51,39 @@ struct PlanDelta {
 using FlowDeploymentPlanDelta = PlanDelta<"FlowDeploymentPlanDelta">;
 using FlowUndeploymentPlanDelta = PlanDelta<"FlowUndeploymentPlanDelta">;
 
-// One entry of a plan: one resource of the flow, the state of all its changes and its platform object once there.
-template <class Delta, records::RecordName Name>
-struct PlanEntry {
-    static constexpr std::string_view className = Name.view();
-    static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId", "aggregateState", "deltas"};
-    static constexpr std::string_view jsonDefaults[] = {"deltas"};
+// One resource of the flow and its platform object: the first fields of a plan entry and a platform state.
+struct ResourceObjectFields {
+    using FieldSetOf = ResourceObjectFields;
     std::optional<Category> category;
     std::optional<std::string> resourceId;
     std::optional<std::string> physicalId;
     std::optional<std::string> physicalVersion;
+    bool operator==(const ResourceObjectFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceObjectFields, (), (category, resourceId, physicalId, physicalVersion))
+
+// One entry of a plan: one resource of the flow, the state of all its changes and its platform object once there.
+template <class Delta, records::RecordName Name>
+struct PlanEntry : ResourceObjectFields {
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId", "aggregateState", "deltas"};
+    static constexpr std::string_view jsonDefaults[] = {"deltas"};
     std::optional<DeltaState> aggregateState;
     std::optional<std::string> errorMessage;
     std::optional<std::vector<Delta>> deltas = std::vector<Delta>{};
     bool operator==(const PlanEntry&) const = default;
-    BOOST_DESCRIBE_CLASS(PlanEntry, (),
-                         (category, resourceId, physicalId, physicalVersion, aggregateState, errorMessage, deltas), (),
-                         ())
+    BOOST_DESCRIBE_CLASS(PlanEntry, (ResourceObjectFields), (aggregateState, errorMessage, deltas), (), ())
 };
 using FlowDeploymentPlan = PlanEntry<FlowDeploymentPlanDelta, "FlowDeploymentPlan">;
 using FlowUndeploymentPlan = PlanEntry<FlowUndeploymentPlanDelta, "FlowUndeploymentPlan">;
 
 // The platform object of one resource of the flow.
 template <records::RecordName Name>
-struct PlatformState {
+struct PlatformState : ResourceObjectFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId"};
-    std::optional<Category> category;
-    std::optional<std::string> resourceId;
-    std::optional<std::string> physicalId;
-    std::optional<std::string> physicalVersion;
     bool operator==(const PlatformState&) const = default;
-    BOOST_DESCRIBE_CLASS(PlatformState, (), (category, resourceId, physicalId, physicalVersion), (), ())
+    BOOST_DESCRIBE_CLASS(PlatformState, (ResourceObjectFields), (), (), ())
 };
 using FlowDeploymentPlatformState = PlatformState<"FlowDeploymentPlatformState">;
 using FlowUndeploymentPlatformState = PlatformState<"FlowUndeploymentPlatformState">;

@@ -158,18 +158,25 @@ struct FlowCreateContent : FlowContentFields {
 };
 BOOST_DESCRIBE_STRUCT(FlowCreateContent, (FlowContentFields), (name, description, id))
 
-// A version of an existing flow (FromFlowUpdateContent) or pattern (FromFlowPatternUpdateContent) whose content the
-// service copies and converts.
-template <records::RecordName Name>
-struct SourceReference {
-    static constexpr std::string_view className = Name.view();
-    static constexpr std::string_view jsonAlwaysWritten[] = {"zri", "versionId"};
+// The version to copy and how to convert its content, for an update and for a create.
+struct SourceFields {
+    using FieldSetOf = SourceFields;
     std::optional<std::map<std::string, std::string>> conversionOptions;
     std::optional<ConversionStrategy> conversionStrategy;
     std::optional<std::string> zri;
     std::optional<std::string> versionId;
+    bool operator==(const SourceFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SourceFields, (), (conversionOptions, conversionStrategy, zri, versionId))
+
+// A version of an existing flow (FromFlowUpdateContent) or pattern (FromFlowPatternUpdateContent) whose content the
+// service copies and converts.
+template <records::RecordName Name>
+struct SourceReference : SourceFields {
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonAlwaysWritten[] = {"zri", "versionId"};
     bool operator==(const SourceReference&) const = default;
-    BOOST_DESCRIBE_CLASS(SourceReference, (), (conversionOptions, conversionStrategy, zri, versionId), (), ())
+    BOOST_DESCRIBE_CLASS(SourceReference, (SourceFields), (), (), ())
 };
 using FromFlowUpdateContent = SourceReference<"FromFlowUpdateContent">;
 using FromFlowPatternUpdateContent = SourceReference<"FromFlowPatternUpdateContent">;
@@ -190,18 +197,13 @@ struct SourceCreateRules<true> {
 
 // The same reference for a create, with the name, description and id of the new flow or pattern.
 template <records::RecordName Name, bool NameRequired>
-struct SourceCreateReference : detail::SourceCreateRules<NameRequired> {
+struct SourceCreateReference : detail::SourceCreateRules<NameRequired>, SourceFields {
     static constexpr std::string_view className = Name.view();
-    std::optional<std::map<std::string, std::string>> conversionOptions;
-    std::optional<ConversionStrategy> conversionStrategy;
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
     std::optional<std::string> name;
     std::optional<std::string> description;
     std::optional<std::string> id;
     bool operator==(const SourceCreateReference&) const = default;
-    BOOST_DESCRIBE_CLASS(SourceCreateReference, (),
-                         (conversionOptions, conversionStrategy, zri, versionId, name, description, id), (), ())
+    BOOST_DESCRIBE_CLASS(SourceCreateReference, (SourceFields), (name, description, id), (), ())
 };
 using FromFlowCreateContent = SourceCreateReference<"FromFlowCreateContent", false>;
 using FromFlowPatternCreateContent = SourceCreateReference<"FromFlowPatternCreateContent", true>;

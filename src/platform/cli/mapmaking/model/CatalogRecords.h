@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/mapmaking/model/FormatEnum.h"
 #include "platform/cli/mapmaking/model/TriState.h"
@@ -32,35 +33,26 @@ using JsonObject = std::map<std::string, boost::json::value>;
 enum class ContentEncoding { GZIP };
 BOOST_DESCRIBE_ENUM(ContentEncoding, GZIP)
 constexpr auto enumWireTexts(ContentEncoding) {
-    return base::text::wireTexts<ContentEncoding>({{ContentEncoding::GZIP, "gzip"}});
+    return base::text::wireTextsInLowerCase<ContentEncoding>();
 }
 
 enum class PartitioningScheme { GENERIC, OSTRELTILE };
 BOOST_DESCRIBE_ENUM(PartitioningScheme, GENERIC, OSTRELTILE)
 constexpr auto enumWireTexts(PartitioningScheme) {
-    using E = PartitioningScheme;
-    return base::text::wireTexts<E>({{E::GENERIC, "generic"}, {E::OSTRELTILE, "ostreltile"}});
+    return base::text::wireTextsInLowerCase<PartitioningScheme>();
 }
 
 enum class DeprecatedPartitioningScheme { GENERIC, OSTRELTILE };
 BOOST_DESCRIBE_ENUM(DeprecatedPartitioningScheme, GENERIC, OSTRELTILE)
 constexpr auto enumWireTexts(DeprecatedPartitioningScheme) {
-    using E = DeprecatedPartitioningScheme;
-    return base::text::wireTexts<E>({{E::GENERIC, "generic"}, {E::OSTRELTILE, "ostreltile"}});
+    return base::text::wireTextsInLowerCase<DeprecatedPartitioningScheme>();
 }
 
 // The texts of the `source` query of the base-map listing.
 enum class Source { OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE };
 BOOST_DESCRIBE_ENUM(Source, OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE)
 constexpr auto enumWireTexts(Source) {
-    using E = Source;
-    return base::text::wireTexts<E>({{E::OSTREL, "ostrel"},
-                                     {E::OSM, "osm"},
-                                     {E::PRIVATE, "private"},
-                                     {E::JAPAN, "japan"},
-                                     {E::KOREA, "korea"},
-                                     {E::KELVOR, "kelvor"},
-                                     {E::OVERTURE, "overture"}});
+    return base::text::wireTextsInLowerCase<Source>();
 }
 
 struct AutomaticVersionDeletion {
@@ -78,19 +70,16 @@ struct Coverage {
 };
 BOOST_DESCRIBE_STRUCT(Coverage, (), (adminAreas))
 
-struct Creator {
-    static constexpr std::string_view className = "Creator";
+// A creator or an organisation, named by its id.
+struct IdReference {
+    using FieldSetOf = IdReference;
     std::optional<std::string> id;
-    bool operator==(const Creator&) const = default;
+    bool operator==(const IdReference&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Creator, (), (id))
+BOOST_DESCRIBE_STRUCT(IdReference, (), (id))
 
-struct Organisation {
-    static constexpr std::string_view className = "Organisation";
-    std::optional<std::string> id;
-    bool operator==(const Organisation&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Organisation, (), (id))
+using Creator = records::NamedRecord<IdReference, "Creator">;
+using Organisation = records::NamedRecord<IdReference, "Organisation">;
 
 struct Owner {
     static constexpr std::string_view className = "Owner";
@@ -113,13 +102,11 @@ struct ReplicationRegion {
     enum class IdEnum { EU_IRELAND, US_OREGON };
     BOOST_DESCRIBE_NESTED_ENUM(IdEnum, EU_IRELAND, US_OREGON)
     friend constexpr auto enumWireTexts(IdEnum) {
-        return base::text::wireTexts<IdEnum>({{IdEnum::EU_IRELAND, "eu-ireland"}, {IdEnum::US_OREGON, "us-oregon"}});
+        return base::text::wireTextsInOrder<IdEnum>({"eu-ireland", "us-oregon"});
     }
     enum class RoleEnum { PRIMARY, SECONDARY };
     BOOST_DESCRIBE_NESTED_ENUM(RoleEnum, PRIMARY, SECONDARY)
-    friend constexpr auto enumWireTexts(RoleEnum) {
-        return base::text::wireTexts<RoleEnum>({{RoleEnum::PRIMARY, "primary"}, {RoleEnum::SECONDARY, "secondary"}});
-    }
+    friend constexpr auto enumWireTexts(RoleEnum) { return base::text::wireTextsInLowerCase<RoleEnum>(); }
 
     std::optional<IdEnum> id;
     std::optional<RoleEnum> role;
@@ -134,12 +121,7 @@ struct Replication {
 };
 BOOST_DESCRIBE_STRUCT(Replication, (), (regions))
 
-struct LayerSchema {
-    static constexpr std::string_view className = "LayerSchema";
-    std::optional<std::string> zri;
-    bool operator==(const LayerSchema&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LayerSchema, (), (zri))
+using LayerSchema = records::NamedRecord<records::ZriReference, "LayerSchema">;
 
 struct InteractiveMapsProperties {
     static constexpr std::string_view className = "InteractiveMapsProperties";
@@ -153,9 +135,7 @@ struct DurableVolume {
     static constexpr std::string_view jsonAlwaysWritten[] = {"volumeType"};
     enum class VolumeTypeEnum { DURABLE };
     BOOST_DESCRIBE_NESTED_ENUM(VolumeTypeEnum, DURABLE)
-    friend constexpr auto enumWireTexts(VolumeTypeEnum) {
-        return base::text::wireTexts<VolumeTypeEnum>({{VolumeTypeEnum::DURABLE, "durable"}});
-    }
+    friend constexpr auto enumWireTexts(VolumeTypeEnum) { return base::text::wireTextsInLowerCase<VolumeTypeEnum>(); }
 
     std::optional<VolumeTypeEnum> volumeType;
     bool operator==(const DurableVolume&) const = default;

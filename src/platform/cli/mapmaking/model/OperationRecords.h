@@ -47,32 +47,16 @@ BOOST_DESCRIBE_ENUM(OperationStateEnum, INITIALIZING, ACTIVATING, RUNNING, DEACT
                     FAILED, IDLE, BOOTSTRAPFAILED, DELETIONFAILED, STARTINGTORUN, CANCELED, UNAVAILABLE, DELETING,
                     DELETED, READY, SCHEDULED)
 constexpr auto enumWireTexts(OperationStateEnum) {
-    using E = OperationStateEnum;
-    return base::text::wireTexts<E>({{E::INITIALIZING, "initializing"},
-                                     {E::ACTIVATING, "activating"},
-                                     {E::RUNNING, "running"},
-                                     {E::DEACTIVATING, "deactivating"},
-                                     {E::PAUSING, "pausing"},
-                                     {E::PAUSED, "paused"},
-                                     {E::COMPLETED, "completed"},
-                                     {E::FAILED, "failed"},
-                                     {E::IDLE, "idle"},
-                                     {E::BOOTSTRAPFAILED, "bootstrapFailed"},
-                                     {E::DELETIONFAILED, "deletionFailed"},
-                                     {E::STARTINGTORUN, "startingToRun"},
-                                     {E::CANCELED, "canceled"},
-                                     {E::UNAVAILABLE, "unavailable"},
-                                     {E::DELETING, "deleting"},
-                                     {E::DELETED, "deleted"},
-                                     {E::READY, "ready"},
-                                     {E::SCHEDULED, "scheduled"}});
+    return base::text::wireTextsInOrder<OperationStateEnum>(
+        {"initializing", "activating", "running", "deactivating", "pausing", "paused", "completed", "failed", "idle",
+         "bootstrapFailed", "deletionFailed", "startingToRun", "canceled", "unavailable", "deleting", "deleted",
+         "ready", "scheduled"});
 }
 
 enum class OperatingModeEnum { ONDEMAND, ONTHEFLY };
 BOOST_DESCRIBE_ENUM(OperatingModeEnum, ONDEMAND, ONTHEFLY)
 constexpr auto enumWireTexts(OperatingModeEnum) {
-    using E = OperatingModeEnum;
-    return base::text::wireTexts<E>({{E::ONDEMAND, "onDemand"}, {E::ONTHEFLY, "onTheFly"}});
+    return base::text::wireTextsInOrder<OperatingModeEnum>({"onDemand", "onTheFly"});
 }
 
 struct OperationProgress {
@@ -80,9 +64,7 @@ struct OperationProgress {
     static constexpr std::string_view jsonAlwaysWritten[] = {"itemType", "modified", "itemsProcessed"};
     enum class ItemTypeEnum { FEATURE, STEP };
     BOOST_DESCRIBE_NESTED_ENUM(ItemTypeEnum, FEATURE, STEP)
-    friend constexpr auto enumWireTexts(ItemTypeEnum) {
-        return base::text::wireTexts<ItemTypeEnum>({{ItemTypeEnum::FEATURE, "feature"}, {ItemTypeEnum::STEP, "step"}});
-    }
+    friend constexpr auto enumWireTexts(ItemTypeEnum) { return base::text::wireTextsInLowerCase<ItemTypeEnum>(); }
 
     std::optional<ItemTypeEnum> itemType;
     std::optional<double> itemsPerMinute;  // in the last sliding one-minute window

@@ -28,7 +28,7 @@ using records::OffsetDateTime;
 enum class ProjectTypeEnum { BUILD, USE };
 BOOST_DESCRIBE_ENUM(ProjectTypeEnum, BUILD, USE)
 constexpr auto enumWireTexts(ProjectTypeEnum) {
-    return base::text::wireTexts<ProjectTypeEnum>({{ProjectTypeEnum::BUILD, "build"}, {ProjectTypeEnum::USE, "use"}});
+    return base::text::wireTextsInLowerCase<ProjectTypeEnum>();
 }
 
 enum class ProjectStateEnum {
@@ -47,30 +47,17 @@ enum class ProjectStateEnum {
 BOOST_DESCRIBE_ENUM(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
                     DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)
 constexpr auto enumWireTexts(ProjectStateEnum) {
-    using E = ProjectStateEnum;
-    return base::text::wireTexts<E>({{E::INITIALIZING, "initializing"},
-                                     {E::MAPREADY, "mapReady"},
-                                     {E::OPERATIONSREADY, "operationsReady"},
-                                     {E::DELETING, "deleting"},
-                                     {E::DELETED, "deleted"},
-                                     {E::BOOTSTRAPFAILED, "bootstrapFailed"},
-                                     {E::DELETIONFAILED, "deletionFailed"},
-                                     {E::PARTIALLYBOOTSTRAPPED, "partiallyBootstrapped"},
-                                     {E::BRANCHING, "branching"},
-                                     {E::REBASING, "rebasing"},
-                                     {E::UPDATING, "updating"}});
+    return base::text::wireTextsInOrder<ProjectStateEnum>(
+        {"initializing", "mapReady", "operationsReady", "deleting", "deleted", "bootstrapFailed", "deletionFailed",
+         "partiallyBootstrapped", "branching", "rebasing", "updating"});
 }
 
 // The phases in which a resource or an operation is used.
 enum class MapJourneyPhaseEnum { BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND };
 BOOST_DESCRIBE_ENUM(MapJourneyPhaseEnum, BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND)
 constexpr auto enumWireTexts(MapJourneyPhaseEnum) {
-    using E = MapJourneyPhaseEnum;
-    return base::text::wireTexts<E>({{E::BUILD, "build"},
-                                     {E::PUBLISH, "publish"},
-                                     {E::LOCATIONSERVICE, "locationService"},
-                                     {E::APPLICATION, "application"},
-                                     {E::BACKGROUND, "background"}});
+    return base::text::wireTextsInOrder<MapJourneyPhaseEnum>(
+        {"build", "publish", "locationService", "application", "background"});
 }
 
 // The settings of a project to set up. `name` and `description` are any JSON values; `description` starts null and
@@ -82,15 +69,7 @@ struct ProjectConfiguration {
     enum class BaseMapSourceEnum { NONE, OSTREL, OSM, JAPAN, KOREA, PRIVATE, KELVOR, OVERTURE };
     BOOST_DESCRIBE_NESTED_ENUM(BaseMapSourceEnum, NONE, OSTREL, OSM, JAPAN, KOREA, PRIVATE, KELVOR, OVERTURE)
     friend constexpr auto enumWireTexts(BaseMapSourceEnum) {
-        using E = BaseMapSourceEnum;
-        return base::text::wireTexts<E>({{E::NONE, "none"},
-                                         {E::OSTREL, "ostrel"},
-                                         {E::OSM, "osm"},
-                                         {E::JAPAN, "japan"},
-                                         {E::KOREA, "korea"},
-                                         {E::PRIVATE, "private"},
-                                         {E::KELVOR, "kelvor"},
-                                         {E::OVERTURE, "overture"}});
+        return base::text::wireTextsInLowerCase<BaseMapSourceEnum>();
     }
 
     std::optional<boost::json::value> name;

@@ -18,8 +18,7 @@ using records::jsonFormat;
 enum class PollingTaskStatus { SUCCESS, IN_PROGRESS };
 BOOST_DESCRIBE_ENUM(PollingTaskStatus, SUCCESS, IN_PROGRESS)
 constexpr auto enumWireTexts(PollingTaskStatus) {
-    using S = PollingTaskStatus;
-    return base::text::wireTexts<S>({{S::SUCCESS, "SUCCESS"}, {S::IN_PROGRESS, "IN_PROGRESS"}});
+    return base::text::wireTextsInOrder<PollingTaskStatus>({"SUCCESS", "IN_PROGRESS"});
 }
 std::string toString(PollingTaskStatus status);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/pipeline/model/RecordBasics.h"
 
 // The bodies of the activation, upgrade and resume of a pipeline version, and the catalog versions of a job.
@@ -21,9 +22,7 @@ struct InputCatalogVersion {
     enum class ProcessingTypeEnum { CHANGES, REPROCESS, NO_CHANGES };
     BOOST_DESCRIBE_NESTED_ENUM(ProcessingTypeEnum, CHANGES, REPROCESS, NO_CHANGES)
     friend constexpr auto enumWireTexts(ProcessingTypeEnum) {
-        using E = ProcessingTypeEnum;
-        return base::text::wireTexts<E>(
-            {{E::CHANGES, "changes"}, {E::REPROCESS, "reprocess"}, {E::NO_CHANGES, "no_changes"}});
+        return base::text::wireTextsInLowerCase<ProcessingTypeEnum>();
     }
 
     std::optional<ProcessingTypeEnum> processingType;
@@ -67,12 +66,14 @@ struct UpgradeRequest {
 };
 BOOST_DESCRIBE_STRUCT(UpgradeRequest, (), (highAvailability, runAsId, toVersionId))
 
-// The body of a resume.
-struct ResumeRequest {
-    static constexpr std::string_view className = "ResumeRequest";
+// The high availability of an operation: the body of a resume, and the options of every operation.
+struct HighAvailabilityOption {
+    using FieldSetOf = HighAvailabilityOption;
     std::optional<bool> highAvailability;
-    bool operator==(const ResumeRequest&) const = default;
+    bool operator==(const HighAvailabilityOption&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ResumeRequest, (), (highAvailability))
+BOOST_DESCRIBE_STRUCT(HighAvailabilityOption, (), (highAvailability))
+
+using ResumeRequest = records::NamedRecord<HighAvailabilityOption, "ResumeRequest">;
 
 }  // namespace ostrel::platform::cli::pipeline::model

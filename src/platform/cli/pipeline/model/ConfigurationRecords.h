@@ -21,11 +21,7 @@ template <class Owner>
 struct LogLevelsOf {
     enum class LevelEnum { ERROR, WARN, INFO, DEBUG };
     BOOST_DESCRIBE_NESTED_ENUM(LevelEnum, ERROR, WARN, INFO, DEBUG)
-    friend constexpr auto enumWireTexts(LevelEnum) {
-        using E = LevelEnum;
-        return base::text::wireTexts<E>(
-            {{E::ERROR, "error"}, {E::WARN, "warn"}, {E::INFO, "info"}, {E::DEBUG, "debug"}});
-    }
+    friend constexpr auto enumWireTexts(LevelEnum) { return base::text::wireTextsInLowerCase<LevelEnum>(); }
 };
 
 // A named logger and its level; the flow pipeline service's too.
@@ -91,8 +87,7 @@ struct SchedulerConfigurationTimeTriggerOptions {
     enum class ProcessingTypeEnum { CHANGES, FORCE };
     BOOST_DESCRIBE_NESTED_ENUM(ProcessingTypeEnum, CHANGES, FORCE)
     friend constexpr auto enumWireTexts(ProcessingTypeEnum) {
-        using E = ProcessingTypeEnum;
-        return base::text::wireTexts<E>({{E::CHANGES, "changes"}, {E::FORCE, "force"}});
+        return base::text::wireTextsInLowerCase<ProcessingTypeEnum>();
     }
 
     std::optional<std::string> cronJobExpression;  // sent unchanged
@@ -109,8 +104,7 @@ struct SchedulerConfiguration {
     enum class CatalogTriggerOptionsEnum { VERSION_RESOLVER };
     BOOST_DESCRIBE_NESTED_ENUM(CatalogTriggerOptionsEnum, VERSION_RESOLVER)
     friend constexpr auto enumWireTexts(CatalogTriggerOptionsEnum) {
-        using E = CatalogTriggerOptionsEnum;
-        return base::text::wireTexts<E>({{E::VERSION_RESOLVER, "version_resolver"}});
+        return base::text::wireTextsInLowerCase<CatalogTriggerOptionsEnum>();
     }
 
     std::optional<CatalogTriggerOptionsEnum> catalogTriggerOptions;

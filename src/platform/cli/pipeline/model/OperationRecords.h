@@ -14,12 +14,7 @@
 namespace ostrel::platform::cli::pipeline::model {
 
 // The common options of an operation.
-struct OperationOptions {
-    static constexpr std::string_view className = "OperationOptions";
-    std::optional<bool> highAvailability;
-    bool operator==(const OperationOptions&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationOptions, (), (highAvailability))
+using OperationOptions = records::NamedRecord<HighAvailabilityOption, "OperationOptions">;
 
 // One request to change the state of a pipeline version, with its progress: "succeeded" and "failed" end it.
 struct Operation {
@@ -42,29 +37,10 @@ struct Operation {
     };
     BOOST_DESCRIBE_NESTED_ENUM(RequestTypeEnum, ACTIVATE, DEACTIVATE, PAUSE, RESUME, CANCEL, UPGRADE, RESTART, RUN,
                                JOB_TERMINATE, JOB_TERMINATE_TO_READY, MAINTENANCE)
-    friend constexpr auto enumWireTexts(RequestTypeEnum) {
-        using E = RequestTypeEnum;
-        return base::text::wireTexts<E>({{E::ACTIVATE, "activate"},
-                                         {E::DEACTIVATE, "deactivate"},
-                                         {E::PAUSE, "pause"},
-                                         {E::RESUME, "resume"},
-                                         {E::CANCEL, "cancel"},
-                                         {E::UPGRADE, "upgrade"},
-                                         {E::RESTART, "restart"},
-                                         {E::RUN, "run"},
-                                         {E::JOB_TERMINATE, "job_terminate"},
-                                         {E::JOB_TERMINATE_TO_READY, "job_terminate_to_ready"},
-                                         {E::MAINTENANCE, "maintenance"}});
-    }
+    friend constexpr auto enumWireTexts(RequestTypeEnum) { return base::text::wireTextsInLowerCase<RequestTypeEnum>(); }
     enum class StateEnum { ACCEPTED, BEING_PROCESSED, SUCCEEDED, FAILED };
     BOOST_DESCRIBE_NESTED_ENUM(StateEnum, ACCEPTED, BEING_PROCESSED, SUCCEEDED, FAILED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using E = StateEnum;
-        return base::text::wireTexts<E>({{E::ACCEPTED, "accepted"},
-                                         {E::BEING_PROCESSED, "being_processed"},
-                                         {E::SUCCEEDED, "succeeded"},
-                                         {E::FAILED, "failed"}});
-    }
+    friend constexpr auto enumWireTexts(StateEnum) { return base::text::wireTextsInLowerCase<StateEnum>(); }
 
     ReadOnly<Uuid> id;
     ReadOnly<Uuid> pipelineVersionId;
@@ -87,20 +63,11 @@ struct Job {
 
     enum class StateEnum { STARTING, RUNNING, COMPLETED, FAILED, CANCELED };
     BOOST_DESCRIBE_NESTED_ENUM(StateEnum, STARTING, RUNNING, COMPLETED, FAILED, CANCELED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using E = StateEnum;
-        return base::text::wireTexts<E>({{E::STARTING, "starting"},
-                                         {E::RUNNING, "running"},
-                                         {E::COMPLETED, "completed"},
-                                         {E::FAILED, "failed"},
-                                         {E::CANCELED, "canceled"}});
-    }
+    friend constexpr auto enumWireTexts(StateEnum) { return base::text::wireTextsInLowerCase<StateEnum>(); }
     enum class ExecutionModeEnum { ON_DEMAND, SCHEDULED, TIME_SCHEDULE };
     BOOST_DESCRIBE_NESTED_ENUM(ExecutionModeEnum, ON_DEMAND, SCHEDULED, TIME_SCHEDULE)
     friend constexpr auto enumWireTexts(ExecutionModeEnum) {
-        using E = ExecutionModeEnum;
-        return base::text::wireTexts<E>(
-            {{E::ON_DEMAND, "on-demand"}, {E::SCHEDULED, "scheduled"}, {E::TIME_SCHEDULE, "time-schedule"}});
+        return base::text::wireTextsInOrder<ExecutionModeEnum>({"on-demand", "scheduled", "time-schedule"});
     }
 
     ReadOnly<Uuid> id;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/pipeline/model/RecordBasics.h"
 
 // Pipelines, their templates and packages of the version-2 pipeline service, the cluster sizing of a template or
@@ -64,11 +65,7 @@ struct PipelineTemplate {
 
     enum class StateEnum { CREATING, CREATED, CREATION_FAILED };
     BOOST_DESCRIBE_NESTED_ENUM(StateEnum, CREATING, CREATED, CREATION_FAILED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using E = StateEnum;
-        return base::text::wireTexts<E>(
-            {{E::CREATING, "creating"}, {E::CREATED, "created"}, {E::CREATION_FAILED, "creation_failed"}});
-    }
+    friend constexpr auto enumWireTexts(StateEnum) { return base::text::wireTextsInLowerCase<StateEnum>(); }
 
     std::optional<Uuid> id;
     std::optional<std::string> name;
@@ -115,11 +112,6 @@ struct ModelPackage {
 BOOST_DESCRIBE_STRUCT(ModelPackage, (), (id, fileName, mainClass, entryPoints))
 
 // The resource name of a pipeline or template.
-struct ZriResponse {
-    static constexpr std::string_view className = "ZriResponse";
-    std::optional<std::string> zri;
-    bool operator==(const ZriResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ZriResponse, (), (zri))
+using ZriResponse = records::NamedRecord<records::ZriReference, "ZriResponse">;
 
 }  // namespace ostrel::platform::cli::pipeline::model

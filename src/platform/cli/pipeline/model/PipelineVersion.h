@@ -27,11 +27,7 @@ struct PipelineVersion {
     // The service moves the state; the client requests operations.
     enum class StateEnum { READY, SCHEDULED, RUNNING, PAUSED };
     BOOST_DESCRIBE_NESTED_ENUM(StateEnum, READY, SCHEDULED, RUNNING, PAUSED)
-    friend constexpr auto enumWireTexts(StateEnum) {
-        using E = StateEnum;
-        return base::text::wireTexts<E>(
-            {{E::READY, "ready"}, {E::SCHEDULED, "scheduled"}, {E::RUNNING, "running"}, {E::PAUSED, "paused"}});
-    }
+    friend constexpr auto enumWireTexts(StateEnum) { return base::text::wireTextsInLowerCase<StateEnum>(); }
 
     ReadOnly<Uuid> id;
     ReadOnly<Uuid> pipelineId;

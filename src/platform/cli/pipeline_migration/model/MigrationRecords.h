@@ -32,9 +32,7 @@ struct MigrationDetails {
     enum class StatusEnum { INPROGRESS, COMPLETED, FAILED };
     BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, INPROGRESS, COMPLETED, FAILED)
     friend constexpr auto enumWireTexts(StatusEnum) {
-        using E = StatusEnum;
-        return base::text::wireTexts<E>(
-            {{E::INPROGRESS, "inProgress"}, {E::COMPLETED, "completed"}, {E::FAILED, "failed"}});
+        return base::text::wireTextsInOrder<StatusEnum>({"inProgress", "completed", "failed"});
     }
 
     std::optional<std::string> pipelineZri;
@@ -111,7 +109,8 @@ struct MigrationReadinessReport {
     bool operator==(const MigrationReadinessReport&) const = default;
 };
 BOOST_DESCRIBE_STRUCT(MigrationReadinessReport, (),
-                      (status, remainingResourceSlotsInProject, pipelineContactEmail, versionReadinessReports, warnings))
+                      (status, remainingResourceSlotsInProject, pipelineContactEmail, versionReadinessReports,
+                       warnings))
 
 // The readiness report, and the latest migration or reversal (absent when none was asked for).
 struct MigrationReportResponse {

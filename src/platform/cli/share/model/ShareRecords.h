@@ -22,10 +22,7 @@ struct NewPermission {
     static constexpr std::string_view className = "NewPermission";
     enum class EffectEnum { ALLOW, DENY };
     BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
+    friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
 
     static constexpr std::string_view jsonAlwaysWritten[] = {"action", "effect"};
     std::optional<std::string> action;
@@ -72,31 +69,23 @@ struct RoleResponse {
 BOOST_DESCRIBE_STRUCT(RoleResponse, (), (id, name, value))
 
 // One permission held by a user or an app.
-struct PermissionsResponse {
+struct PermissionsResponse : aaa::model::PermissionHeadFields {
     static constexpr std::string_view className = "PermissionsResponse";
-    std::optional<std::string> id;
-    std::optional<std::string> effect;
-    std::optional<std::string> action;
-    std::optional<std::string> resource;
     std::optional<base::json::ZonedDateTime> expiresAt;
     std::optional<std::string> serviceId;
     std::optional<std::string> contractId;
     std::optional<std::string> customerId;
     bool operator==(const PermissionsResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PermissionsResponse, (),
-                      (id, effect, action, resource, expiresAt, serviceId, contractId, customerId))
+BOOST_DESCRIBE_STRUCT(PermissionsResponse, (aaa::model::PermissionHeadFields),
+                      (expiresAt, serviceId, contractId, customerId))
 
 // The result of sharing with a user: the user's authorization.
 struct AuthorizationResponse {
     static constexpr std::string_view className = "AuthorizationResponse";
     enum class StatusEnum { CREATED, INVITED, ACTIVE, INACTIVE };
     BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, CREATED, INVITED, ACTIVE, INACTIVE)
-    friend constexpr auto enumWireTexts(StatusEnum) {
-        using S = StatusEnum;
-        return base::text::wireTexts<S>(
-            {{S::CREATED, "created"}, {S::INVITED, "invited"}, {S::ACTIVE, "active"}, {S::INACTIVE, "inactive"}});
-    }
+    friend constexpr auto enumWireTexts(StatusEnum) { return base::text::wireTextsInLowerCase<StatusEnum>(); }
 
     std::optional<User> user;
     std::optional<std::vector<RoleResponse>> roles;
@@ -119,16 +108,13 @@ struct App : aaa::model::AuthorizedAppFields {
 BOOST_DESCRIBE_STRUCT(App, (aaa::model::AuthorizedAppFields), ())
 
 // A policy attached to a principal.
-struct PolicyLink {
+struct PolicyLink : aaa::model::PolicyLinkFields {
     static constexpr std::string_view className = "PolicyLink";
-    std::optional<std::string> id;
-    std::optional<std::string> policyId;
-    std::optional<std::string> contractId;
     std::optional<std::string> serviceId;
     std::optional<bool> allowUpdates;
     bool operator==(const PolicyLink&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PolicyLink, (), (id, policyId, contractId, serviceId, allowUpdates))
+BOOST_DESCRIBE_STRUCT(PolicyLink, (aaa::model::PolicyLinkFields), (serviceId, allowUpdates))
 
 using Policy = aaa::model::Policy;
 

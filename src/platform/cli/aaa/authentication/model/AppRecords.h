@@ -21,18 +21,13 @@ using records::ReadOnly;
 enum class ApplicationType { APPLICATION, SERVICE };
 BOOST_DESCRIBE_ENUM(ApplicationType, APPLICATION, SERVICE)
 constexpr auto enumWireTexts(ApplicationType) {
-    using E = ApplicationType;
-    return base::text::wireTexts<E>({{E::APPLICATION, "application"}, {E::SERVICE, "service"}});
+    return base::text::wireTextsInLowerCase<ApplicationType>();
 }
 
 enum class Status { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED };
 BOOST_DESCRIBE_ENUM(Status, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED)
 constexpr auto enumWireTexts(Status) {
-    using E = Status;
-    return base::text::wireTexts<E>({{E::ACTIVE, "active"},
-                                     {E::EXPIRED, "expired"},
-                                     {E::BLACKLISTED, "blacklisted"},
-                                     {E::DEACTIVATED, "deactivated"}});
+    return base::text::wireTextsInLowerCase<Status>();
 }
 
 enum class TokenEndpointAuthMethod { BASIC, POST, JWT };
@@ -51,22 +46,17 @@ struct AppSettingsFields {
     enum class AllowedRealmTypesEnum { QEV, AUTO, CONSUMER, ALL };
     BOOST_DESCRIBE_NESTED_ENUM(AllowedRealmTypesEnum, QEV, AUTO, CONSUMER, ALL)
     friend constexpr auto enumWireTexts(AllowedRealmTypesEnum) {
-        using E = AllowedRealmTypesEnum;
-        return base::text::wireTexts<E>(
-            {{E::QEV, "qev"}, {E::AUTO, "auto"}, {E::CONSUMER, "consumer"}, {E::ALL, "all"}});
+        return base::text::wireTextsInLowerCase<AllowedRealmTypesEnum>();
     }
     enum class AllowedScopesEnum { OPENID, EMAIL, PROFILE, PHONE };
     BOOST_DESCRIBE_NESTED_ENUM(AllowedScopesEnum, OPENID, EMAIL, PROFILE, PHONE)
     friend constexpr auto enumWireTexts(AllowedScopesEnum) {
-        using E = AllowedScopesEnum;
-        return base::text::wireTexts<E>(
-            {{E::OPENID, "openid"}, {E::EMAIL, "email"}, {E::PROFILE, "profile"}, {E::PHONE, "phone"}});
+        return base::text::wireTextsInLowerCase<AllowedScopesEnum>();
     }
     enum class ResponseTypesEnum { CODE, TOKEN, ID_TOKEN };
     BOOST_DESCRIBE_NESTED_ENUM(ResponseTypesEnum, CODE, TOKEN, ID_TOKEN)
     friend constexpr auto enumWireTexts(ResponseTypesEnum) {
-        using E = ResponseTypesEnum;
-        return base::text::wireTexts<E>({{E::CODE, "code"}, {E::TOKEN, "token"}, {E::ID_TOKEN, "id_token"}});
+        return base::text::wireTextsInLowerCase<ResponseTypesEnum>();
     }
 
     ClientId clientId;  // creation: when given, an existing, active client

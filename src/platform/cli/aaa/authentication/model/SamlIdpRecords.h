@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json/DateTimeText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -31,19 +32,25 @@ struct SamlIdpConfigRequest {
 BOOST_DESCRIBE_STRUCT(SamlIdpConfigRequest, (),
                       (name, identityProviderTemplateId, metadataContent, metadataSource, entityId, ssoLoginUrl))
 
-// Body of updateIdpConfig: only the fields that hold a value are sent.
-struct SamlIdpUpdateRequest {
-    static constexpr std::string_view className = "SamlIdpUpdateRequest";
+// The name, template and endpoints of a provider, which an update and the answer of a creation begin with.
+struct SamlIdpFields {
+    using FieldSetOf = SamlIdpFields;
     std::optional<std::string> name;
     std::optional<std::string> identityProviderTemplateId;
     std::optional<std::string> entityId;
     std::optional<std::string> ssoLoginUrl;
+    bool operator==(const SamlIdpFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(SamlIdpFields, (), (name, identityProviderTemplateId, entityId, ssoLoginUrl))
+
+// Body of updateIdpConfig: only the fields that hold a value are sent.
+struct SamlIdpUpdateRequest : SamlIdpFields {
+    static constexpr std::string_view className = "SamlIdpUpdateRequest";
     std::optional<std::string> metadataSource;
     std::optional<std::string> metadataContent;
     bool operator==(const SamlIdpUpdateRequest&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(SamlIdpUpdateRequest, (),
-                      (name, identityProviderTemplateId, entityId, ssoLoginUrl, metadataSource, metadataContent))
+BOOST_DESCRIBE_STRUCT(SamlIdpUpdateRequest, (SamlIdpFields), (metadataSource, metadataContent))
 
 // One stored provider configuration.
 struct SamlIdpConfigResponse {
@@ -65,15 +72,7 @@ BOOST_DESCRIBE_STRUCT(SamlIdpConfigResponse, (),
                        enabled, callback, spMetadataUrl, spCertificateUrl))
 
 // Answer of createIdpConfig.
-struct SamlIdpConfigValidateOnlyResponse {
-    static constexpr std::string_view className = "SamlIdpConfigValidateOnlyResponse";
-    std::optional<std::string> name;
-    std::optional<std::string> identityProviderTemplateId;
-    std::optional<std::string> entityId;
-    std::optional<std::string> ssoLoginUrl;
-    bool operator==(const SamlIdpConfigValidateOnlyResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(SamlIdpConfigValidateOnlyResponse, (), (name, identityProviderTemplateId, entityId, ssoLoginUrl))
+using SamlIdpConfigValidateOnlyResponse = records::NamedRecord<SamlIdpFields, "SamlIdpConfigValidateOnlyResponse">;
 
 using SamlIdpConfigResponseWithPageToken =
     records::LimitedPage<SamlIdpConfigResponse, "SamlIdpConfigResponseWithPageToken",

@@ -24,9 +24,7 @@ struct SecretContentFields {
     using FieldSetOf = SecretContentFields;
     enum class TypeEnum { AWS, CUSTOM };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, AWS, CUSTOM)
-    friend constexpr auto enumWireTexts(TypeEnum) {
-        return base::text::wireTexts<TypeEnum>({{TypeEnum::AWS, "aws"}, {TypeEnum::CUSTOM, "custom"}});
-    }
+    friend constexpr auto enumWireTexts(TypeEnum) { return base::text::wireTextsInLowerCase<TypeEnum>(); }
     static constexpr std::string_view textMasked[] = {"secret"};
 
     std::optional<std::string> secret;

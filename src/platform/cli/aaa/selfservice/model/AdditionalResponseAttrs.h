@@ -37,8 +37,7 @@ struct AdditionalResponseAttrs {
     enum class ResponseTypesEnum { CODE, TOKEN, ID_TOKEN };
     BOOST_DESCRIBE_NESTED_ENUM(ResponseTypesEnum, CODE, TOKEN, ID_TOKEN)
     friend constexpr auto enumWireTexts(ResponseTypesEnum) {
-        using E = ResponseTypesEnum;
-        return base::text::wireTexts<E>({{E::CODE, "code"}, {E::TOKEN, "token"}, {E::ID_TOKEN, "id_token"}});
+        return base::text::wireTextsInLowerCase<ResponseTypesEnum>();
     }
 
     std::optional<Status> status;

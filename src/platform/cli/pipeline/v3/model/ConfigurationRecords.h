@@ -19,8 +19,7 @@ using records::jsonFormat;
 enum class SchedulerConfigurationCatalogTriggerOptionsEnum { VERSIONRESOLVER };
 BOOST_DESCRIBE_ENUM(SchedulerConfigurationCatalogTriggerOptionsEnum, VERSIONRESOLVER)
 constexpr auto enumWireTexts(SchedulerConfigurationCatalogTriggerOptionsEnum) {
-    using E = SchedulerConfigurationCatalogTriggerOptionsEnum;
-    return base::text::wireTexts<E>({{E::VERSIONRESOLVER, "versionResolver"}});
+    return base::text::wireTextsInOrder<SchedulerConfigurationCatalogTriggerOptionsEnum>({"versionResolver"});
 }
 
 // Sent as the version-2 service has it.

@@ -24,21 +24,14 @@ using records::ReadOnly;
 enum class JobStateEnum { CLUSTERREADY, STARTING, RUNNING, COMPLETED, FAILED, CANCELED };
 BOOST_DESCRIBE_ENUM(JobStateEnum, CLUSTERREADY, STARTING, RUNNING, COMPLETED, FAILED, CANCELED)
 constexpr auto enumWireTexts(JobStateEnum) {
-    using E = JobStateEnum;
-    return base::text::wireTexts<E>({{E::CLUSTERREADY, "clusterReady"},
-                                     {E::STARTING, "starting"},
-                                     {E::RUNNING, "running"},
-                                     {E::COMPLETED, "completed"},
-                                     {E::FAILED, "failed"},
-                                     {E::CANCELED, "canceled"}});
+    return base::text::wireTextsInOrder<JobStateEnum>(
+        {"clusterReady", "starting", "running", "completed", "failed", "canceled"});
 }
 
 enum class JobExecutionModeEnum { ONDEMAND, SCHEDULED, TIMESCHEDULE };
 BOOST_DESCRIBE_ENUM(JobExecutionModeEnum, ONDEMAND, SCHEDULED, TIMESCHEDULE)
 constexpr auto enumWireTexts(JobExecutionModeEnum) {
-    using E = JobExecutionModeEnum;
-    return base::text::wireTexts<E>(
-        {{E::ONDEMAND, "onDemand"}, {E::SCHEDULED, "scheduled"}, {E::TIMESCHEDULE, "timeSchedule"}});
+    return base::text::wireTextsInOrder<JobExecutionModeEnum>({"onDemand", "scheduled", "timeSchedule"});
 }
 
 // One processing job that an active pipeline version submitted; every field is the service's.
@@ -71,9 +64,7 @@ using JobsList = records::ResultsPage<Job, "JobsList">;
 enum class InputCatalogVersionProcessingTypeEnum { CHANGES, REPROCESS, NOCHANGES };
 BOOST_DESCRIBE_ENUM(InputCatalogVersionProcessingTypeEnum, CHANGES, REPROCESS, NOCHANGES)
 constexpr auto enumWireTexts(InputCatalogVersionProcessingTypeEnum) {
-    using E = InputCatalogVersionProcessingTypeEnum;
-    return base::text::wireTexts<E>(
-        {{E::CHANGES, "changes"}, {E::REPROCESS, "reprocess"}, {E::NOCHANGES, "noChanges"}});
+    return base::text::wireTextsInOrder<InputCatalogVersionProcessingTypeEnum>({"changes", "reprocess", "noChanges"});
 }
 
 // The version of one input catalog that a job processes.
@@ -133,28 +124,16 @@ enum class PipelineOperationRequestTypeEnum {
 BOOST_DESCRIBE_ENUM(PipelineOperationRequestTypeEnum, ACTIVATE, DEACTIVATE, PAUSE, RESUME, CANCEL, UPGRADE, RESTART,
                     RUN, JOBTERMINATE, JOBTERMINATETOREADY, MAINTENANCE)
 constexpr auto enumWireTexts(PipelineOperationRequestTypeEnum) {
-    using E = PipelineOperationRequestTypeEnum;
-    return base::text::wireTexts<E>({{E::ACTIVATE, "activate"},
-                                     {E::DEACTIVATE, "deactivate"},
-                                     {E::PAUSE, "pause"},
-                                     {E::RESUME, "resume"},
-                                     {E::CANCEL, "cancel"},
-                                     {E::UPGRADE, "upgrade"},
-                                     {E::RESTART, "restart"},
-                                     {E::RUN, "run"},
-                                     {E::JOBTERMINATE, "jobTerminate"},
-                                     {E::JOBTERMINATETOREADY, "jobTerminateToReady"},
-                                     {E::MAINTENANCE, "maintenance"}});
+    return base::text::wireTextsInOrder<PipelineOperationRequestTypeEnum>(
+        {"activate", "deactivate", "pause", "resume", "cancel", "upgrade", "restart", "run", "jobTerminate",
+         "jobTerminateToReady", "maintenance"});
 }
 
 enum class PipelineOperationStateEnum { ACCEPTED, BEINGPROCESSED, SUCCEEDED, FAILED };
 BOOST_DESCRIBE_ENUM(PipelineOperationStateEnum, ACCEPTED, BEINGPROCESSED, SUCCEEDED, FAILED)
 constexpr auto enumWireTexts(PipelineOperationStateEnum) {
-    using E = PipelineOperationStateEnum;
-    return base::text::wireTexts<E>({{E::ACCEPTED, "accepted"},
-                                     {E::BEINGPROCESSED, "beingProcessed"},
-                                     {E::SUCCEEDED, "succeeded"},
-                                     {E::FAILED, "failed"}});
+    return base::text::wireTextsInOrder<PipelineOperationStateEnum>(
+        {"accepted", "beingProcessed", "succeeded", "failed"});
 }
 
 // A request to control a pipeline version, submitted by a user or started by the service.
@@ -185,13 +164,7 @@ using PipelineOperationsList = records::ResultsPage<PipelineOperation, "Pipeline
 enum class OperationType { ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE };
 BOOST_DESCRIBE_ENUM(OperationType, ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE)
 constexpr auto enumWireTexts(OperationType) {
-    using E = OperationType;
-    return base::text::wireTexts<E>({{E::ACTIVATE, "activate"},
-                                     {E::CANCEL, "cancel"},
-                                     {E::DEACTIVATE, "deactivate"},
-                                     {E::PAUSE, "pause"},
-                                     {E::RESUME, "resume"},
-                                     {E::UPGRADE, "upgrade"}});
+    return base::text::wireTextsInLowerCase<OperationType>();
 }
 
 // The base of the operation request bodies; the sender sets requestType to the subtype's operation.

@@ -127,9 +127,7 @@ BOOST_DESCRIBE_STRUCT(DefaultClusterConfiguration, (),
 enum class PipelineVersionStateEnum { READY, SCHEDULED, RUNNING, PAUSED };
 BOOST_DESCRIBE_ENUM(PipelineVersionStateEnum, READY, SCHEDULED, RUNNING, PAUSED)
 constexpr auto enumWireTexts(PipelineVersionStateEnum) {
-    using E = PipelineVersionStateEnum;
-    return base::text::wireTexts<E>(
-        {{E::READY, "ready"}, {E::SCHEDULED, "scheduled"}, {E::RUNNING, "running"}, {E::PAUSED, "paused"}});
+    return base::text::wireTextsInLowerCase<PipelineVersionStateEnum>();
 }
 
 // One version of a pipeline: the template version it runs, its catalog bindings and its cluster, scheduling and

@@ -106,8 +106,7 @@ using SnapshotList = records::ResultsPage<Snapshot, "SnapshotList">;
 enum class RuntimeConfigurationType { JSON, PROPERTIES };
 BOOST_DESCRIBE_ENUM(RuntimeConfigurationType, JSON, PROPERTIES)
 constexpr auto enumWireTexts(RuntimeConfigurationType) {
-    using E = RuntimeConfigurationType;
-    return base::text::wireTexts<E>({{E::JSON, "json"}, {E::PROPERTIES, "properties"}});
+    return base::text::wireTextsInLowerCase<RuntimeConfigurationType>();
 }
 
 // The base of the runtime configurations; the builder sets type to match the subtype.

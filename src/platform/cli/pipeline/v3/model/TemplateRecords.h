@@ -47,8 +47,7 @@ BOOST_DESCRIBE_STRUCT(PipelineTemplate, (PipelineTemplateFields), ())
 enum class LayerCompatibilityPartitioningSchemeEnum { OSTRELTILE, GENERIC };
 BOOST_DESCRIBE_ENUM(LayerCompatibilityPartitioningSchemeEnum, OSTRELTILE, GENERIC)
 constexpr auto enumWireTexts(LayerCompatibilityPartitioningSchemeEnum) {
-    using E = LayerCompatibilityPartitioningSchemeEnum;
-    return base::text::wireTexts<E>({{E::OSTRELTILE, "ostreltile"}, {E::GENERIC, "generic"}});
+    return base::text::wireTextsInLowerCase<LayerCompatibilityPartitioningSchemeEnum>();
 }
 
 // What one layer of a connected catalog must match; optional starts as false.
@@ -91,9 +90,7 @@ BOOST_DESCRIBE_STRUCT(PortCompatibility, (), (catalogCompatibility))
 enum class PipelineTemplateVersionStateEnum { CREATING, CREATED, CREATIONFAILED };
 BOOST_DESCRIBE_ENUM(PipelineTemplateVersionStateEnum, CREATING, CREATED, CREATIONFAILED)
 constexpr auto enumWireTexts(PipelineTemplateVersionStateEnum) {
-    using E = PipelineTemplateVersionStateEnum;
-    return base::text::wireTexts<E>(
-        {{E::CREATING, "creating"}, {E::CREATED, "created"}, {E::CREATIONFAILED, "creationFailed"}});
+    return base::text::wireTextsInOrder<PipelineTemplateVersionStateEnum>({"creating", "created", "creationFailed"});
 }
 
 // One uploaded implementation of a template with its entry point, ports and defaults.

@@ -12,6 +12,7 @@
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
+#include "platform/cli/aaa/project/management/model/RoleRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -100,16 +101,8 @@ struct GroupInfo {
 };
 BOOST_DESCRIBE_STRUCT(GroupInfo, (), (id, zri, name))
 
-// A role, scoped to a group or a realm.
-struct Role {
-    static constexpr std::string_view className = "Role";
-    std::optional<std::string> id;
-    std::optional<std::string> zri;
-    std::optional<std::string> name;
-    std::optional<std::string> resource;
-    bool operator==(const Role&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Role, (), (id, zri, name, resource))
+// A role, scoped to a group or a realm: the project service's record.
+using Role = project::management::model::Role;
 
 // The pages paged by a count: `total`, `pageToken` (absent on the last page) and `count` are read-only, the entries
 // are under `data`.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -22,16 +23,11 @@ struct AccessFilterStatement {
     static constexpr std::string_view className = "AccessFilterStatement";
     enum class PermissionsEnum { UNSCOPED, SCOPED, LINKABLE };
     BOOST_DESCRIBE_NESTED_ENUM(PermissionsEnum, UNSCOPED, SCOPED, LINKABLE)
-    friend constexpr auto enumWireTexts(PermissionsEnum) {
-        using P = PermissionsEnum;
-        return base::text::wireTexts<P>({{P::UNSCOPED, "unscoped"}, {P::SCOPED, "scoped"}, {P::LINKABLE, "linkable"}});
-    }
+    friend constexpr auto enumWireTexts(PermissionsEnum) { return base::text::wireTextsInLowerCase<PermissionsEnum>(); }
     enum class ActionAccessLevelEnum { READ, WRITE, DEFAULT, INTERNAL };
     BOOST_DESCRIBE_NESTED_ENUM(ActionAccessLevelEnum, READ, WRITE, DEFAULT, INTERNAL)
     friend constexpr auto enumWireTexts(ActionAccessLevelEnum) {
-        using A = ActionAccessLevelEnum;
-        return base::text::wireTexts<A>(
-            {{A::READ, "read"}, {A::WRITE, "write"}, {A::DEFAULT, "default"}, {A::INTERNAL, "internal"}});
+        return base::text::wireTextsInLowerCase<ActionAccessLevelEnum>();
     }
 
     std::optional<std::string> description;
@@ -63,11 +59,6 @@ BOOST_DESCRIBE_STRUCT(AccessFilter, (), (zri, name, statements))
 using AccessFilterPageWithToken = records::LimitedPage<AccessFilter, "AccessFilterPageWithToken">;
 
 // Names one filter: the body that attaches it to a realm.
-struct AccessFilterIdentifier {
-    static constexpr std::string_view className = "AccessFilterIdentifier";
-    std::optional<std::string> zri;
-    bool operator==(const AccessFilterIdentifier&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AccessFilterIdentifier, (), (zri))
+using AccessFilterIdentifier = records::NamedRecord<records::ZriReference, "AccessFilterIdentifier">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

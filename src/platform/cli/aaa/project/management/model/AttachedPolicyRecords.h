@@ -10,6 +10,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -18,24 +19,24 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// One permission; read-only (only an answer fills it).
-struct ActivePermission {
-    static constexpr std::string_view className = "ActivePermission";
+// The fields of one permission, here and in the permissions of a resource policy.
+struct PermissionFields {
+    using FieldSetOf = PermissionFields;
     enum class EffectEnum { ALLOW, DENY };
     BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
+    friend constexpr auto enumWireTexts(EffectEnum) { return base::text::wireTextsInLowerCase<EffectEnum>(); }
 
     std::optional<std::string> id;  // "PERM-..."
     std::optional<std::string> action;
     std::optional<EffectEnum> effect;
     std::optional<std::string> serviceId;
     std::optional<std::string> resource;
-    bool operator==(const ActivePermission&) const = default;
+    bool operator==(const PermissionFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ActivePermission, (), (id, action, effect, serviceId, resource))
+BOOST_DESCRIBE_STRUCT(PermissionFields, (), (id, action, effect, serviceId, resource))
+
+// One permission; read-only (only an answer fills it).
+using ActivePermission = records::NamedRecord<PermissionFields, "ActivePermission">;
 
 // One attached project policy; a policy of the platform itself lives below the policy type "ostrel-platform".
 struct AttachedPolicy {
@@ -84,12 +85,7 @@ struct AttachedResourcePlan {
 BOOST_DESCRIBE_STRUCT(AttachedResourcePlan, (), (zri, externalId, subresources, expiresAt))
 
 // A resource policy of a resource plan.
-struct AttachedResourcePolicy {
-    static constexpr std::string_view className = "AttachedResourcePolicy";
-    std::optional<std::string> zri;
-    bool operator==(const AttachedResourcePolicy&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AttachedResourcePolicy, (), (zri))
+using AttachedResourcePolicy = records::NamedRecord<records::ZriReference, "AttachedResourcePolicy">;
 
 // Pages paged by a limit; `pageToken` is present only when another page follows, and an answer without "items" reads
 // as a page without items.

@@ -45,10 +45,7 @@ struct RealmMember {
     static constexpr std::string_view className = "RealmMember";
     enum class EntityTypeEnum { USER, APP };
     BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) {
-        using E = EntityTypeEnum;
-        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}});
-    }
+    friend constexpr auto enumWireTexts(EntityTypeEnum) { return base::text::wireTextsInLowerCase<EntityTypeEnum>(); }
     friend records::LenientEnumFormat<EntityTypeEnum> jsonFormat(base::json::FormatTag<std::optional<EntityTypeEnum>>) {
         return {};
     }

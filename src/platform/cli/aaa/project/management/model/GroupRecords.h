@@ -47,10 +47,7 @@ struct GroupMemberOf {
     static constexpr std::string_view className = "GroupMember";
     enum class EntityTypeEnum { USER, APP, INVITE };
     BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, INVITE)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) {
-        using E = EntityTypeEnum;
-        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}, {E::INVITE, "invite"}});
-    }
+    friend constexpr auto enumWireTexts(EntityTypeEnum) { return base::text::wireTextsInLowerCase<EntityTypeEnum>(); }
 
     std::optional<std::string> memberZri;
     std::optional<EntityTypeEnum> entityType;

@@ -56,15 +56,7 @@ struct AppInfo {
     static constexpr std::string_view className = "AppInfo";
     enum class StatusEnum { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED };
     BOOST_DESCRIBE_NESTED_ENUM(StatusEnum, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED, MONITORING, QUOTA_EXCEEDED)
-    friend constexpr auto enumWireTexts(StatusEnum) {
-        using S = StatusEnum;
-        return base::text::wireTexts<S>({{S::ACTIVE, "active"},
-                                         {S::EXPIRED, "expired"},
-                                         {S::BLACKLISTED, "blacklisted"},
-                                         {S::DEACTIVATED, "deactivated"},
-                                         {S::MONITORING, "monitoring"},
-                                         {S::QUOTA_EXCEEDED, "quota_exceeded"}});
-    }
+    friend constexpr auto enumWireTexts(StatusEnum) { return base::text::wireTextsInLowerCase<StatusEnum>(); }
 
     std::optional<std::string> clientId;
     std::optional<std::string> clientZri;
@@ -90,10 +82,7 @@ struct AllowedLoginFields {
     using FieldSetOf = AllowedLoginFields;
     enum class MethodEnum { PASSWORD, SAML, MTLS };
     BOOST_DESCRIBE_NESTED_ENUM(MethodEnum, PASSWORD, SAML, MTLS)
-    friend constexpr auto enumWireTexts(MethodEnum) {
-        using M = MethodEnum;
-        return base::text::wireTexts<M>({{M::PASSWORD, "password"}, {M::SAML, "saml"}, {M::MTLS, "mtls"}});
-    }
+    friend constexpr auto enumWireTexts(MethodEnum) { return base::text::wireTextsInLowerCase<MethodEnum>(); }
 
     std::optional<MethodEnum> method;
     std::optional<std::string> url;  // HTTPS callback; the service wants it for "saml"
@@ -115,10 +104,7 @@ struct CompactRealmInfoFields {
     using FieldSetOf = CompactRealmInfoFields;
     enum class RealmTypeEnum { QEV, AUTO, CONSUMER };
     BOOST_DESCRIBE_NESTED_ENUM(RealmTypeEnum, QEV, AUTO, CONSUMER)
-    friend constexpr auto enumWireTexts(RealmTypeEnum) {
-        using R = RealmTypeEnum;
-        return base::text::wireTexts<R>({{R::QEV, "qev"}, {R::AUTO, "auto"}, {R::CONSUMER, "consumer"}});
-    }
+    friend constexpr auto enumWireTexts(RealmTypeEnum) { return base::text::wireTextsInLowerCase<RealmTypeEnum>(); }
 
     std::optional<std::string> realmId;
     std::optional<std::string> realm;

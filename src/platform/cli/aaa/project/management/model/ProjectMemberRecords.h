@@ -25,8 +25,7 @@ struct ProjectMember {
     enum class IdentityTypeEnum { USER, APP, GROUP };
     BOOST_DESCRIBE_NESTED_ENUM(IdentityTypeEnum, USER, APP, GROUP)
     friend constexpr auto enumWireTexts(IdentityTypeEnum) {
-        using I = IdentityTypeEnum;
-        return base::text::wireTexts<I>({{I::USER, "user"}, {I::APP, "app"}, {I::GROUP, "group"}});
+        return base::text::wireTextsInLowerCase<IdentityTypeEnum>();
     }
 
     std::optional<std::string> project;
@@ -52,10 +51,7 @@ struct RoleEntityOf {
     static constexpr std::string_view className = "RoleEntity";
     enum class EntityTypeEnum { USER, APP };
     BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) {
-        using E = EntityTypeEnum;
-        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}});
-    }
+    friend constexpr auto enumWireTexts(EntityTypeEnum) { return base::text::wireTextsInLowerCase<EntityTypeEnum>(); }
 
     std::optional<std::string> entityZri;
     std::optional<EntityTypeEnum> entityType;
@@ -114,23 +110,10 @@ BOOST_DESCRIBE_ENUM(Type, CATALOG, PIPELINE, PIPELINE_TEMPLATE, SCHEMA, ARTIFACT
                     RESOURCE_POLICY, CONNECTOR, ROUTING_CUSTOMIZATION, SEARCH_CUSTOMIZATION, LASTMILE, TRACKING,
                     ADMINPORTAL, DATA_SUBSCRIPTION)
 constexpr auto enumWireTexts(Type) {
-    using T = Type;
-    return base::text::wireTexts<T>({{T::CATALOG, "catalog"},
-                                     {T::PIPELINE, "pipeline"},
-                                     {T::PIPELINE_TEMPLATE, "pipeline-template"},
-                                     {T::SCHEMA, "schema"},
-                                     {T::ARTIFACT, "artifact"},
-                                     {T::FLOW, "flow"},
-                                     {T::FLOW_PATTERN, "flow-pattern"},
-                                     {T::SERVICE, "service"},
-                                     {T::RESOURCE_POLICY, "resource-policy"},
-                                     {T::CONNECTOR, "connector"},
-                                     {T::ROUTING_CUSTOMIZATION, "routing-customization"},
-                                     {T::SEARCH_CUSTOMIZATION, "search-customization"},
-                                     {T::LASTMILE, "lastmile"},
-                                     {T::TRACKING, "tracking"},
-                                     {T::ADMINPORTAL, "adminportal"},
-                                     {T::DATA_SUBSCRIPTION, "data-subscription"}});
+    return base::text::wireTextsInOrder<Type>({"catalog", "pipeline", "pipeline-template", "schema", "artifact", "flow",
+                                               "flow-pattern", "service", "resource-policy", "connector",
+                                               "routing-customization", "search-customization", "lastmile", "tracking",
+                                               "adminportal", "data-subscription"});
 }
 
 // The resource type of a name, letter case ignored, nothing trimmed; "Unexpected value 'text'" for any other.

@@ -9,6 +9,9 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/ProjectRecords.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -17,15 +20,19 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// One permission of a policy to create or update: on one resource or on every resource of one type.
-struct ProjectPolicyRequestBodyPermissions {
-    static constexpr std::string_view className = "ProjectPolicyRequestBodyPermissions";
+// The fields of one permission of a policy: on one resource or on every resource of one type.
+struct PolicyPermissionFields {
+    using FieldSetOf = PolicyPermissionFields;
     std::optional<std::string> resource;
     std::optional<std::string> resourceType;
     std::optional<std::vector<std::string>> allowedActions;
-    bool operator==(const ProjectPolicyRequestBodyPermissions&) const = default;
+    bool operator==(const PolicyPermissionFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ProjectPolicyRequestBodyPermissions, (), (resource, resourceType, allowedActions))
+BOOST_DESCRIBE_STRUCT(PolicyPermissionFields, (), (resource, resourceType, allowedActions))
+
+// One permission of a policy to create or update.
+using ProjectPolicyRequestBodyPermissions =
+    records::NamedRecord<PolicyPermissionFields, "ProjectPolicyRequestBodyPermissions">;
 
 // Body of the policy create and update operations.
 struct ProjectPolicyRequestBody {
@@ -39,14 +46,8 @@ struct ProjectPolicyRequestBody {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyRequestBody, (), (id, name, description, permissions))
 
 // One permission of a returned policy.
-struct ProjectPolicyResponsePermissions {
-    static constexpr std::string_view className = "ProjectPolicyResponsePermissions";
-    std::optional<std::string> resource;
-    std::optional<std::string> resourceType;
-    std::optional<std::vector<std::string>> allowedActions;
-    bool operator==(const ProjectPolicyResponsePermissions&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ProjectPolicyResponsePermissions, (), (resource, resourceType, allowedActions))
+using ProjectPolicyResponsePermissions =
+    records::NamedRecord<PolicyPermissionFields, "ProjectPolicyResponsePermissions">;
 
 // One permission of a returned policy for actions that are not tied to resources.
 struct ProjectPolicyResponseNonZriPermissions {
@@ -58,26 +59,21 @@ struct ProjectPolicyResponseNonZriPermissions {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyResponseNonZriPermissions, (), (resourceType, allowedActions))
 
 // A policy as the service returns it.
-struct ProjectPolicyResponse {
+struct ProjectPolicyResponse : ProjectHeadFields {
     static constexpr std::string_view className = "ProjectPolicyResponse";
     // Who provides the policy; also the values of the policy-type option and query key.
     enum class TypeEnum { CUSTOM, OSTREL_PLATFORM };
     BOOST_DESCRIBE_NESTED_ENUM(TypeEnum, CUSTOM, OSTREL_PLATFORM)
     friend constexpr auto enumWireTexts(TypeEnum) {
-        using T = TypeEnum;
-        return base::text::wireTexts<T>({{T::CUSTOM, "custom"}, {T::OSTREL_PLATFORM, "ostrel-platform"}});
+        return base::text::wireTextsInOrder<TypeEnum>({"custom", "ostrel-platform"});
     }
 
-    std::optional<std::string> id;
-    std::optional<std::string> zri;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
     std::optional<TypeEnum> type;
     std::optional<std::vector<ProjectPolicyResponsePermissions>> permissions;
     std::optional<std::vector<ProjectPolicyResponseNonZriPermissions>> nonZriPermissions;
     bool operator==(const ProjectPolicyResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ProjectPolicyResponse, (), (id, zri, name, description, type, permissions, nonZriPermissions))
+BOOST_DESCRIBE_STRUCT(ProjectPolicyResponse, (ProjectHeadFields), (type, permissions, nonZriPermissions))
 
 // One page of policies; it has no total.
 struct ProjectPolicyListResponse {
@@ -91,26 +87,13 @@ struct ProjectPolicyListResponse {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyListResponse, (), (limit, pageToken, items))
 
 // One permission of a resource policy.
-struct PermissionWithSubresources {
+struct PermissionWithSubresources : PermissionFields {
     static constexpr std::string_view className = "PermissionWithSubresources";
-    enum class EffectEnum { ALLOW, DENY };
-    BOOST_DESCRIBE_NESTED_ENUM(EffectEnum, ALLOW, DENY)
-    friend constexpr auto enumWireTexts(EffectEnum) {
-        using E = EffectEnum;
-        return base::text::wireTexts<E>({{E::ALLOW, "allow"}, {E::DENY, "deny"}});
-    }
-
-    std::optional<std::string> id;
-    std::optional<std::string> action;
-    std::optional<EffectEnum> effect;
-    std::optional<std::string> serviceId;
-    std::optional<std::string> resource;
     std::optional<std::vector<std::string>> subresources;
     std::optional<base::json::ZonedDateTime> expiresAt;
     bool operator==(const PermissionWithSubresources&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(PermissionWithSubresources, (),
-                      (id, action, effect, serviceId, resource, subresources, expiresAt))
+BOOST_DESCRIBE_STRUCT(PermissionWithSubresources, (PermissionFields), (subresources, expiresAt))
 
 // One page of resource-policy permissions.
 using PermissionWithSubresourcesPageWithToken =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -26,16 +27,20 @@ struct ProjectRequest {
 };
 BOOST_DESCRIBE_STRUCT(ProjectRequest, (), (id, name, description))
 
-// A project as the service returns it.
-struct ProjectResponse {
-    static constexpr std::string_view className = "ProjectResponse";
+// The id, resource name, name and description that begin a project and a project policy as the service returns
+// them.
+struct ProjectHeadFields {
+    using FieldSetOf = ProjectHeadFields;
     std::optional<std::string> id;
     std::optional<std::string> zri;
     std::optional<std::string> name;
     std::optional<std::string> description;
-    bool operator==(const ProjectResponse&) const = default;
+    bool operator==(const ProjectHeadFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ProjectResponse, (), (id, zri, name, description))
+BOOST_DESCRIBE_STRUCT(ProjectHeadFields, (), (id, zri, name, description))
+
+// A project as the service returns it.
+using ProjectResponse = records::NamedRecord<ProjectHeadFields, "ProjectResponse">;
 
 // A page of projects.
 using ProjectListWithPageToken = records::LimitedPage<ProjectResponse, "ProjectListWithPageToken">;
@@ -46,9 +51,7 @@ struct ProjectSettings {
     enum class ScopeAccessEnum { THISPROJECTONLY, THISPROJECTORNOPROJECT };
     BOOST_DESCRIBE_NESTED_ENUM(ScopeAccessEnum, THISPROJECTONLY, THISPROJECTORNOPROJECT)
     friend constexpr auto enumWireTexts(ScopeAccessEnum) {
-        using S = ScopeAccessEnum;
-        return base::text::wireTexts<S>(
-            {{S::THISPROJECTONLY, "thisProjectOnly"}, {S::THISPROJECTORNOPROJECT, "thisProjectOrNoProject"}});
+        return base::text::wireTextsInOrder<ScopeAccessEnum>({"thisProjectOnly", "thisProjectOrNoProject"});
     }
 
     static constexpr std::string_view jsonDefaults[] = {"scopeAccess"};

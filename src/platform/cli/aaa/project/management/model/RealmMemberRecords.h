@@ -21,9 +21,7 @@ using records::jsonFormat;
 enum class MemberStateEnum { DELETED, DISABLED, LOCKED, ENABLED };
 BOOST_DESCRIBE_ENUM(MemberStateEnum, DELETED, DISABLED, LOCKED, ENABLED)
 constexpr auto enumWireTexts(MemberStateEnum) {
-    using S = MemberStateEnum;
-    return base::text::wireTexts<S>(
-        {{S::DELETED, "deleted"}, {S::DISABLED, "disabled"}, {S::LOCKED, "locked"}, {S::ENABLED, "enabled"}});
+    return base::text::wireTextsInLowerCase<MemberStateEnum>();
 }
 
 // The fields of a user as a member, here and in the group service's records, with its realm as a `RealmInfo`.
@@ -93,10 +91,7 @@ struct RealmMember {
     static constexpr std::string_view className = "RealmMember";
     enum class EntityTypeEnum { USER, APP, CAR };
     BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, CAR)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) {
-        using E = EntityTypeEnum;
-        return base::text::wireTexts<E>({{E::USER, "user"}, {E::APP, "app"}, {E::CAR, "car"}});
-    }
+    friend constexpr auto enumWireTexts(EntityTypeEnum) { return base::text::wireTextsInLowerCase<EntityTypeEnum>(); }
 
     std::optional<std::string> memberZri;
     std::optional<EntityTypeEnum> entityType;

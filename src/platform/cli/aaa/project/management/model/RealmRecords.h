@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Records that travel only on the realm operations that no command calls: invitations, limits and invitation
@@ -16,36 +17,31 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// The person to invite into a realm and what the invitation grants.
-struct RealmAuthorizationInvite {
-    static constexpr std::string_view className = "RealmAuthorizationInvite";
+// The person to invite into a realm and what the invitation grants, in the invitation and in the stored one.
+struct InviteFields {
+    using FieldSetOf = InviteFields;
     std::optional<std::string> emailAddress;
     std::optional<std::string> firstName;
     std::optional<std::string> lastName;
     std::optional<boost::json::value> roles;
     std::optional<std::vector<std::string>> groupZris;
-    bool operator==(const RealmAuthorizationInvite&) const = default;
+    bool operator==(const InviteFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RealmAuthorizationInvite, (), (emailAddress, firstName, lastName, roles, groupZris))
+BOOST_DESCRIBE_STRUCT(InviteFields, (), (emailAddress, firstName, lastName, roles, groupZris))
+
+using RealmAuthorizationInvite = records::NamedRecord<InviteFields, "RealmAuthorizationInvite">;
 
 // A stored invitation.
-struct RealmAuthInviteResponse {
+struct RealmAuthInviteResponse : records::ZriReference, InviteFields {
     static constexpr std::string_view className = "RealmAuthInviteResponse";
-    std::optional<std::string> zri;
-    std::optional<std::string> emailAddress;
-    std::optional<std::string> firstName;
-    std::optional<std::string> lastName;
-    std::optional<boost::json::value> roles;
-    std::optional<std::vector<std::string>> groupZris;
     std::optional<std::string> creatorZri;
     std::optional<std::string> realmZri;
     std::optional<std::int64_t> createdTime;  // milliseconds since 1970
     std::optional<std::int64_t> updatedTime;
     bool operator==(const RealmAuthInviteResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(RealmAuthInviteResponse, (),
-                      (zri, emailAddress, firstName, lastName, roles, groupZris, creatorZri, realmZri, createdTime,
-                       updatedTime))
+BOOST_DESCRIBE_STRUCT(RealmAuthInviteResponse, (records::ZriReference, InviteFields),
+                      (creatorZri, realmZri, createdTime, updatedTime))
 
 // One page of the realm's limits.
 struct RealmLimitPageWithToken {

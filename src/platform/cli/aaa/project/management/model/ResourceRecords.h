@@ -21,15 +21,14 @@ using records::jsonFormat;
 enum class Relation { HOME, REFERENCE };
 BOOST_DESCRIBE_ENUM(Relation, HOME, REFERENCE)
 constexpr auto enumWireTexts(Relation) {
-    return base::text::wireTexts<Relation>({{Relation::HOME, "home"}, {Relation::REFERENCE, "reference"}});
+    return base::text::wireTextsInLowerCase<Relation>();
 }
 
 // The same relation, for link requests and their answers.
 enum class ResourceRelation { HOME, REFERENCE };
 BOOST_DESCRIBE_ENUM(ResourceRelation, HOME, REFERENCE)
 constexpr auto enumWireTexts(ResourceRelation) {
-    using R = ResourceRelation;
-    return base::text::wireTexts<R>({{R::HOME, "home"}, {R::REFERENCE, "reference"}});
+    return base::text::wireTextsInLowerCase<ResourceRelation>();
 }
 
 // One resource as held by one project.
@@ -48,13 +47,9 @@ struct ResourceInProjectResponse {
                                RESOURCEHOMENOTFOUND, ACTIONNOTPERMITTED, RESOURCEHOMENOTREFERENCABLE,
                                RESOURCELINKINACTIVE)
     friend constexpr auto enumWireTexts(InactiveReasonEnum) {
-        using I = InactiveReasonEnum;
-        return base::text::wireTexts<I>({{I::LINKABLERESOURCEMISSING, "linkableResourceMissing"},
-                                         {I::CROSSREALMTRUSTMISSING, "crossRealmTrustMissing"},
-                                         {I::RESOURCEHOMENOTFOUND, "resourceHomeNotFound"},
-                                         {I::ACTIONNOTPERMITTED, "actionNotPermitted"},
-                                         {I::RESOURCEHOMENOTREFERENCABLE, "resourceHomeNotReferencable"},
-                                         {I::RESOURCELINKINACTIVE, "resourceLinkInactive"}});
+        return base::text::wireTextsInOrder<InactiveReasonEnum>(
+            {"linkableResourceMissing", "crossRealmTrustMissing", "resourceHomeNotFound", "actionNotPermitted",
+             "resourceHomeNotReferencable", "resourceLinkInactive"});
     }
 
     std::optional<std::string> resource;
