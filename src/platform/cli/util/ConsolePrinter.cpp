@@ -34,13 +34,6 @@ void ConsolePrinter::printDefault(const std::string& text) const {
     output_.stream().flush();
 }
 
-void ConsolePrinter::printDefaultWith(const std::function<void(std::ostream&)>& write) const {
-    if (output_.format() != OutputFormat::VERBOSE) return;
-    write(output_.stream());
-    output_.line("");
-    output_.stream().flush();
-}
-
 void ConsolePrinter::printWarning(const std::string& text) const {
     printDefault(format().formatWarningMessage(::base::log::redactSecrets(text)));
 }

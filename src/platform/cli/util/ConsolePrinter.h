@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <ostream>
 #include <string>
 
 #include "platform/cli/util/ConsoleFormatHelper.h"
@@ -20,8 +18,6 @@ public:
 
     // The text and a line end on standard output, only when the run's format is verbose.
     void printDefault(const std::string& text) const;
-    // The same for a text too long to be built first: what `write` puts on standard output, then a line end.
-    void printDefaultWith(const std::function<void(std::ostream&)>& write) const;
     // "WARNING: " (coloured when standard output is styled) and the text through printDefault.
     void printWarning(const std::string& text) const;
     // "WARNING: " (coloured for human output on a styled standard error) and the text on standard error, in every

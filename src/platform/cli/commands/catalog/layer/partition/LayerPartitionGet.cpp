@@ -14,6 +14,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
@@ -458,32 +459,35 @@ std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
         throw;
     }
     progress->close();
-    printDownloadSuccessfulMessage(console, downloaded.successfulDownloads);
+    printDownloadSuccessfulMessage(console, run.context.output(), downloaded.successfulDownloads);
     printDownloadFailedMessage(console, downloaded.failedDownloads);
     return "";
 }
 
-void LayerPartitionGet::printDownloadSuccessfulMessage(const ConsolePrinter& console,
+void LayerPartitionGet::printDownloadSuccessfulMessage(const ConsolePrinter& console, CommandOutput& output,
                                                        const PartitionIds& partitions) const {
     if (partitions.empty()) {
         console.printDefault(fill(PartitionCommandGroup::NONE_PARTITION_WAS_DOWNLOADED, {kEol}));
         return;
     }
+    // As the console prints a verbose text, with the ids copied from where they are kept: a long selection's list
+    // is never one text.
+    if (output.format() != OutputFormat::VERBOSE) return;
     const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_DOWNLOADED_MESSAGE_TEMPLATE
                                                  : PartitionCommandGroup::PARTITIONS_WERE_DOWNLOADED_MESSAGE_TEMPLATE;
-    // The ids go from where they are kept straight to the output: a long selection's list is never one text.
-    console.printDefaultWith([&](std::ostream& out) {
-        const std::string_view texts[] = {kEol, {}, *outputPath_};
-        walkTemplate(
-            pattern, 3, [&](std::string_view text) { out << text; },
-            [&](std::size_t i) {
-                if (i == 1) {
-                    partitions.writeTo(out);
-                } else {
-                    out << texts[i];
-                }
-            });
-    });
+    std::ostream& out = output.stream();
+    const std::string_view texts[] = {kEol, {}, *outputPath_};
+    walkTemplate(
+        pattern, 3, [&](std::string_view text) { out << text; },
+        [&](std::size_t i) {
+            if (i == 1) {
+                partitions.writeTo(out);
+            } else {
+                out << texts[i];
+            }
+        });
+    output.line("");
+    out.flush();
 }
 
 void LayerPartitionGet::printDownloadFailedMessage(const ConsolePrinter& console, const PartitionIds& partitions) {
