@@ -2,8 +2,10 @@
 
 #include <exception>
 #include <map>
+#include <ostream>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -12,6 +14,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/CommandOutput.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
@@ -48,22 +51,32 @@ namespace {
 const std::string kEol = base::LINE_SEPARATOR;
 constexpr const char* kFailedToDownload = "Failed to download partitions";
 
+// Walks the template: `literal` for each stretch between placeholders, `argument` with the number of each "%s"
+// (past the last argument a "%s" stays literal text).
+template <class Literal, class Argument>
+void walkTemplate(std::string_view pattern, std::size_t arguments, Literal&& literal, Argument&& argument) {
+    std::size_t next = 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+        if (pattern[i] == '%' && pattern[i + 1] == 's' && next < arguments) {
+            literal(pattern.substr(from, i - from));
+            argument(next++);
+            from = i + 2;
+            ++i;
+        }
+    }
+    literal(pattern.substr(from));
+}
+
 // The template with each "%s" replaced by the next argument.
-// The arguments are not copied on the way: the list of a long selection's ids goes into the text once.
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> args) {
     std::string out;
     std::size_t size = pattern.size();
     for (const auto arg : args) size += arg.size();
     out.reserve(size);
-    auto next = args.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == '%' && i + 1 < pattern.size() && pattern[i + 1] == 's' && next != args.end()) {
-            out += *next++;
-            ++i;
-        } else {
-            out += pattern[i];
-        }
-    }
+    walkTemplate(
+        pattern, args.size(), [&](std::string_view text) { out += text; },
+        [&](std::size_t i) { out += *(args.begin() + i); });
     return out;
 }
 
@@ -446,27 +459,42 @@ std::string LayerPartitionGet::downloadRequestedPartitions(Run& run) {
         throw;
     }
     progress->close();
-    printDownloadSuccessfulMessage(console, downloaded.successfulDownloads);
+    printDownloadSuccessfulMessage(console, run.context.output(), downloaded.successfulDownloads);
     printDownloadFailedMessage(console, downloaded.failedDownloads);
     return "";
 }
 
-void LayerPartitionGet::printDownloadSuccessfulMessage(const ConsolePrinter& console,
+void LayerPartitionGet::printDownloadSuccessfulMessage(const ConsolePrinter& console, CommandOutput& output,
                                                        const PartitionIds& partitions) const {
     if (partitions.empty()) {
         console.printDefault(fill(PartitionCommandGroup::NONE_PARTITION_WAS_DOWNLOADED, {kEol}));
         return;
     }
+    // As the console prints a verbose text, with the ids copied from where they are kept: a long selection's list
+    // is never one text.
+    if (output.format() != OutputFormat::VERBOSE) return;
     const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_DOWNLOADED_MESSAGE_TEMPLATE
                                                  : PartitionCommandGroup::PARTITIONS_WERE_DOWNLOADED_MESSAGE_TEMPLATE;
-    console.printDefault(fill(pattern, {kEol, partitions.joined, *outputPath_}));
+    std::ostream& out = output.stream();
+    const std::string_view texts[] = {kEol, {}, *outputPath_};
+    walkTemplate(
+        pattern, 3, [&](std::string_view text) { out << text; },
+        [&](std::size_t i) {
+            if (i == 1) {
+                partitions.writeTo(out);
+            } else {
+                out << texts[i];
+            }
+        });
+    output.line("");
+    out.flush();
 }
 
 void LayerPartitionGet::printDownloadFailedMessage(const ConsolePrinter& console, const PartitionIds& partitions) {
     if (partitions.empty()) return;
     const char* pattern = partitions.size() == 1 ? PartitionCommandGroup::PARTITION_WAS_NOT_FOUND_MESSAGE_TEMPLATE
                                                  : PartitionCommandGroup::PARTITIONS_WERE_NOT_FOUND_MESSAGE_TEMPLATE;
-    console.printError(fill(pattern, {partitions.joined}));
+    console.printError(fill(pattern, {partitions.joined()}));
     throw std::runtime_error(PartitionCommandGroup::FAILED_TO_DOWNLOAD_SOME_PARTITIONS_MESSAGE_TEMPLATE);
 }
 

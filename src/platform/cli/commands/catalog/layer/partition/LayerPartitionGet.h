@@ -86,7 +86,9 @@ private:
     std::string downloadRequestedPartitions(Run& run);
     DownloadedPartitions downloadPartitions(Run& run, const PartitionDownloader::OnFileWritten& onFileWritten,
                                             const OnListed& onListed);
-    void printDownloadSuccessfulMessage(const ConsolePrinter& console, const PartitionIds& partitions) const;
+    // The summary of the written partitions on standard output (verbose format only).
+    void printDownloadSuccessfulMessage(const ConsolePrinter& console, CommandOutput& output,
+                                        const PartitionIds& partitions) const;
     // With partitions whose data is gone: names them on standard error, then fails the run.
     static void printDownloadFailedMessage(const ConsolePrinter& console, const PartitionIds& partitions);
 

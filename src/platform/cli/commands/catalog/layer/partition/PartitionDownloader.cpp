@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "base/fs/OutputFile.h"
+#include "base/fs/TempFiles.h"
 #include "base/runtime/ThreadName.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
@@ -80,9 +84,98 @@ void LaneThreads::execute(base::runtime::Task task) {
     });
 }
 
-void PartitionIds::add(const std::string& id) {
-    if (count++ > 0) joined += ',';
-    joined += id;
+// The file of the ids spilled so far: the first `size_` bytes are theirs (a failed write may leave more behind them).
+class PartitionIds::Spill {
+public:
+    // None when no temporary file can be made.
+    static std::unique_ptr<Spill> make() {
+        std::unique_ptr<Spill> spill;
+        try {
+            spill.reset(new Spill(base::fs::createPrivateTempFile("qev-partition-ids-")));
+        } catch (const std::exception&) {
+            return nullptr;
+        }
+        if (!spill->file_.is_open()) return nullptr;
+        // Nothing is left behind should the run end early; where an open file cannot be removed, that waits.
+        std::error_code error;
+        if (fs::remove(spill->path_, error)) spill->path_.clear();
+        return spill;
+    }
+
+    ~Spill() {
+        file_.close();
+        std::error_code ignored;
+        if (!path_.empty()) fs::remove(path_, ignored);
+    }
+    Spill(const Spill&) = delete;
+    Spill& operator=(const Spill&) = delete;
+
+    // False when the text could not be written whole.
+    bool append(std::string_view text) {
+        file_.clear();
+        file_.seekp(static_cast<std::streamoff>(size_));
+        file_.write(text.data(), static_cast<std::streamsize>(text.size()));
+        file_.flush();
+        if (!file_) {
+            file_.clear();
+            return false;
+        }
+        size_ += text.size();
+        return true;
+    }
+
+    void writeTo(std::ostream& out) {
+        file_.clear();
+        file_.seekg(0);
+        std::vector<char> block(64 * 1024);
+        for (std::uint64_t left = size_; left > 0;) {
+            const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size()));
+            file_.read(block.data(), want);
+            if (file_.gcount() != want) throw std::runtime_error("Failed to read back the ids of the partitions");
+            out.write(block.data(), want);
+            left -= static_cast<std::uint64_t>(want);
+        }
+    }
+
+private:
+    explicit Spill(fs::path path)
+        : path_(std::move(path)), file_(path_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc) {}
+
+    fs::path path_;  // while the file could not be removed
+    std::fstream file_;
+    std::uint64_t size_ = 0;
+};
+
+PartitionIds::PartitionIds(std::size_t held) : held_(held == 0 ? 1 : held) {}
+PartitionIds::PartitionIds(PartitionIds&&) noexcept = default;
+PartitionIds& PartitionIds::operator=(PartitionIds&&) noexcept = default;
+PartitionIds::~PartitionIds() = default;
+
+void PartitionIds::add(std::string_view id) {
+    if (count_++ > 0) text_ += ',';
+    text_ += id;
+    if (text_.size() >= held_ && !noFile_) spill();
+}
+
+void PartitionIds::spill() {
+    if (!spilled_) spilled_ = Spill::make();
+    if (spilled_ && spilled_->append(text_)) {
+        text_.clear();
+        return;
+    }
+    noFile_ = true;
+}
+
+void PartitionIds::writeTo(std::ostream& out) const {
+    if (spilled_) spilled_->writeTo(out);
+    out.write(text_.data(), static_cast<std::streamsize>(text_.size()));
+}
+
+std::string PartitionIds::joined() const {
+    if (!spilled_) return text_;
+    std::ostringstream out;
+    writeTo(out);
+    return std::move(out).str();
 }
 
 PartitionDownloader::PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism,

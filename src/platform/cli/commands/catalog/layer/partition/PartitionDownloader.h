@@ -7,7 +7,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -20,15 +22,37 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 
 using data::client::converters::StoredPartition;
 
-// Partition ids in selection order, kept as the summary shows them (joined by commas): a few bytes per partition
-// however long the selection.
-struct PartitionIds {
-    std::size_t count = 0;
-    std::string joined;
+// Partition ids in selection order, kept as the summary shows them (joined by commas). The text stays in memory up to
+// HELD bytes; beyond that it goes into a temporary file of its own, removed as soon as it is open where the system
+// allows (else when the ids are destroyed), so that memory stays flat however long the selection. Without such a
+// file, or once a write to it failed, the rest stays in memory.
+class PartitionIds {
+public:
+    static constexpr std::size_t HELD = std::size_t{1} << 20;
 
-    void add(const std::string& id);
-    std::size_t size() const { return count; }
-    bool empty() const { return count == 0; }
+    explicit PartitionIds(std::size_t held = HELD);
+    PartitionIds(PartitionIds&&) noexcept;
+    PartitionIds& operator=(PartitionIds&&) noexcept;
+    ~PartitionIds();
+
+    void add(std::string_view id);
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    // The joined ids written to the stream a block at a time.
+    void writeTo(std::ostream& out) const;
+    // The joined ids as one text.
+    std::string joined() const;
+
+private:
+    class Spill;
+    // The held text into the file; kept in memory when it cannot go there.
+    void spill();
+
+    std::size_t held_;
+    std::size_t count_ = 0;
+    std::string text_;                // the joined ids after the spilled ones
+    std::unique_ptr<Spill> spilled_;  // the ones before, when a file holds them
+    bool noFile_ = false;             // no file could be made or written: all stays in memory
 };
 
 // The partitions whose files were written and the ones whose data no longer exists, in selection order.

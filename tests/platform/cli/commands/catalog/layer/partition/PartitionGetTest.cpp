@@ -32,6 +32,7 @@
 #include "platform/data/client/DataClientException.h"
 #include "support/CommandHarness.h"
 #include "support/PointBundle.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -47,10 +48,12 @@ using commands::catalog::layer::partition::LaneThreads;
 using commands::catalog::layer::partition::LayerPartitionGet;
 using commands::catalog::layer::partition::PartitionCommandGroup;
 using commands::catalog::layer::partition::PartitionDownloader;
+using commands::catalog::layer::partition::PartitionIds;
 using commands::catalog::layer::partition::StoredPartition;
 using qev::test::CommandHarness;
 using qev::test::CommandRun;
 using qev::test::readFile;
+using qev::test::ScopedEnv;
 using qev::test::TempDir;
 using qev::test::partition::FakePartition;
 using qev::test::partition::kCatalog;
@@ -594,6 +597,45 @@ StoredPartition stored(const std::string& id) {
     return p;
 }
 
+// The joined ids read the same whether they stayed in memory, went into a temporary file in blocks, or found no
+// folder for one; the file is never seen in the temporary folder (where an open file can be removed) and is gone
+// with the ids.
+TEST(PartitionIdsTest, TheJoinedTextIsTheSameWhereverItIsKept) {
+    struct Case {
+        std::size_t held;
+        std::size_t count;
+        bool temporaryFolder;
+    };
+    for (const Case c : {Case{PartitionIds::HELD, 3, true}, Case{1, 1, true}, Case{1, 50, true}, Case{16, 1000, true},
+                         Case{16, 1000, false}, Case{0, 2, true}}) {
+        SCOPED_TRACE("held " + std::to_string(c.held) + ", " + std::to_string(c.count) + " ids");
+        TempDir temp;
+        const fs::path folder = c.temporaryFolder ? temp.path() : temp.path() / "none";
+        ScopedEnv tmp("TMPDIR", folder.string());
+        std::string expected;
+        {
+            PartitionIds kept(c.held);
+            for (std::size_t i = 0; i < c.count; ++i) {
+                const std::string id = "id" + std::to_string(i);
+                expected += (i == 0 ? "" : ",") + id;
+                kept.add(id);
+            }
+            if (!base::sys::WINDOWS) {
+                EXPECT_TRUE(fs::is_empty(temp.path())) << "no file left in sight";
+            }
+            PartitionIds moved = std::move(kept);
+            EXPECT_EQ(moved.size(), c.count);
+            EXPECT_EQ(moved.joined(), expected);
+            std::ostringstream out;
+            moved.writeTo(out);
+            EXPECT_EQ(out.str(), expected);
+            moved.add("last");
+            EXPECT_EQ(moved.joined(), expected + ",last");
+        }
+        EXPECT_TRUE(fs::is_empty(temp.path()));
+    }
+}
+
 TEST(PartitionDownloaderTest, AFailedWriteLeavesNoPartialFile) {
     TempDir folder;
     base::runtime::ThreadPool pool("writers", 2);
@@ -632,7 +674,7 @@ TEST(PartitionDownloaderTest, VanishedDataIsListedAndOtherOpeningFailuresStop) {
                             [&](const StoredPartition& p) { written.push_back(PartitionDownloader::idOf(p)); });
     EXPECT_EQ(written, (std::vector<std::string>{"a", "b"}));
     ASSERT_EQ(result.failedDownloads.size(), 1u);
-    EXPECT_EQ(result.failedDownloads.joined, "gone");
+    EXPECT_EQ(result.failedDownloads.joined(), "gone");
     EXPECT_EQ(readFile(folder.path() / "a-decoded.json"), "a");
 
     try {
@@ -883,7 +925,7 @@ TEST(GetAllDownloaderTest, TheListingIsPulledNoFurtherAheadThanTheWindow) {
     EXPECT_EQ(written, kPages * kPageSize);
     EXPECT_LE(mostAhead, kWindow) << "partitions listed ahead of the written ones";
     EXPECT_EQ(result.successfulDownloads.size(), kPages * kPageSize);
-    EXPECT_EQ(result.successfulDownloads.joined.substr(0, 9), "p0,p1,p2,");
+    EXPECT_EQ(result.successfulDownloads.joined().substr(0, 9), "p0,p1,p2,");
     for (std::size_t i = 0; i < order.size(); ++i) ASSERT_EQ(order[i], "p" + std::to_string(i));
     EXPECT_EQ(readFile(folder.path() / "p1999"), "p1999");
 }
