@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
