@@ -212,7 +212,7 @@ TEST(SamlIdentityProviderApis, RequestLinesAndQueryMaps) {
              },
              {"GET", base, "limit=7", idHeaders, ""}},
             {"update sends only what is set",
-             [&] { authn::api::ManageSamlIdentityProvidersApi::updateIdpConfig(api, realm, idp, {"new name"}, ids); },
+             [&] { authn::api::ManageSamlIdentityProvidersApi::updateIdpConfig(api, realm, idp, {{"new name"}}, ids); },
              {"PATCH", base + "/" + idpSegment, "", withBody, R"({"name":"new name"})"}},
             {"templates",
              [&] { authn::api::SamlIdentityProviderTemplatesApi::listOfIdpTemplates(templates, "tok", 2, ids); },

@@ -89,7 +89,7 @@ TEST(IdentityRecords, InclusionRulesStartValuesAndReadOnlyFields) {
         {"an absent domain list is left out", [] { return sent(auth::TrustedDomainsRequest{}); }, "{}"},
         {"SAML creation sends its three required keys", [] { return sent(auth::SamlIdpConfigRequest{"n"}); },
          R"({"name":"n","identityProviderTemplateId":null,"metadataContent":null})"},
-        {"SAML update sends only the name", [] { return sent(auth::SamlIdpUpdateRequest{"n"}); }, R"({"name":"n"})"},
+        {"SAML update sends only the name", [] { return sent(auth::SamlIdpUpdateRequest{{"n"}}); }, R"({"name":"n"})"},
         {"device update without a value", [] { return sent(device::UpdateDevice{}); }, "{}"},
         {"device update false", [] { return sent(device::UpdateDevice{false}); }, R"({"enabled":false})"},
         {"device: required keys as null", [] { return sent(device::Device{}); },
@@ -227,8 +227,8 @@ TEST(IdentityRecords, TextFormsMaskSecretsThatTheJsonFormCarries) {
 }
 
 TEST(IdentityRecords, EqualityAndHashCodes) {
-    const authz::PermissionsResponse a{"PERM-1", "Allow", "read", "zri:r", "S", "C", "K"};
-    const authz::PermissionsResponse b{"PERM-1", "Allow", "read", "zri:r", "S", "C", "K"};
+    const authz::PermissionsResponse a{{"PERM-1", "Allow", "read", "zri:r"}, "S", "C", "K"};
+    const authz::PermissionsResponse b{{"PERM-1", "Allow", "read", "zri:r"}, "S", "C", "K"};
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashCode(a), hashCode(b));
     EXPECT_NE(hashCode(a), hashCode(authz::PermissionsResponse{}));
