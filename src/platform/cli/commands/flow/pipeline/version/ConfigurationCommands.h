@@ -11,15 +11,15 @@
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
-// A configuration of a version (its logging levels, its scheduler) as its get and set commands print it: TEXT gives
+// A configuration of a version (its logging levels, its scheduler) as its get and set commands print it: VERBOSE gives
 // the verbose form of the record's JSON, QUIET the quiet one.
-template <class R, std::string (*TEXT)(const boost::json::object&, const ConsoleFormatHelper&),
+template <class R, std::string (*VERBOSE)(const boost::json::object&, const ConsoleFormatHelper&),
           std::string (*QUIET)(const boost::json::object&)>
 class ConfigurationCommand : public VersionRecordCommand<R> {
 public:
     using Record = R;
     std::string formatRecord(const Record& record, const ConsoleFormatHelper& format) override {
-        return TEXT(this->toJson(record), format);
+        return VERBOSE(this->toJson(record), format);
     }
     std::string formatRecordAsQuiet(const Record& record) override { return QUIET(this->toJson(record)); }
 };
