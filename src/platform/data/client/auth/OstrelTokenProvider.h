@@ -14,11 +14,10 @@
 #include "platform/data/client/auth/RequestSignerSettings.h"
 #include "platform/data/client/auth/TokenAnswers.h"
 #include "platform/data/client/context/ClientExecutionContext.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Future;
 
 class OstrelTokenChangeListener {
 public:

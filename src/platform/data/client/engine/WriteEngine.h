@@ -20,6 +20,7 @@
 #include "platform/data/client/json/geojson/FeatureCollection.h"
 #include "platform/data/client/model/Layer.h"
 #include "platform/data/client/settings/Settings.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::blobstore::objectstore {
@@ -30,8 +31,6 @@ namespace ostrel::platform::data::client::engine {
 
 class DataEngineExt;
 
-using base::runtime::Future;
-using base::runtime::Unit;
 using converters::PartitionEncoder;
 using EncoderPtr = std::shared_ptr<const PartitionEncoder>;
 

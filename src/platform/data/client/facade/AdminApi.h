@@ -18,13 +18,11 @@
 #include "platform/data/client/model/UpdatableLayer.h"
 #include "platform/data/client/model/WritableCatalogConfiguration.h"
 #include "platform/data/client/service/config/ConfigService.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::facade {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The admin interface: catalogs, layers and subscriptions. Changes are accepted by the platform and followed to
 // their end state; argument checks throw at the call, every later failure arrives through the future.

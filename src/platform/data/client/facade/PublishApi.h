@@ -20,12 +20,10 @@
 #include "platform/data/client/service/index/IndexService.h"
 #include "platform/data/client/service/interactiveMap/InteractiveMapService.h"
 #include "platform/data/client/settings/Settings.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::facade {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // A pull stream of partitions to publish, with the protocol of the commit partition stream: `pull` gives the next
 // element, waiting at most until `deadline` (no limit when absent) on the source's clock; `TimedOut` when the

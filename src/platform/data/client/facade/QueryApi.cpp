@@ -15,12 +15,12 @@
 #include "platform/data/client/service/index/DefaultIndexService.h"
 #include "platform/data/client/service/interactiveMap/DefaultInteractiveMapService.h"
 #include "platform/data/client/service/stream/DefaultStreamService.h"
+#include "platform/data/client/utils/ClientFutures.h"
 
 namespace ostrel::platform::data::client::facade {
 
 namespace {
 
-using base::runtime::Promise;
 using service::stream::StreamMessage;
 using service::stream::StreamMessageSource;
 

@@ -25,11 +25,11 @@
 #include "platform/data/client/service/stream/StreamSourceStage.h"
 #include "platform/data/client/settings/ConsumerSettings.h"
 #include "platform/data/client/settings/Settings.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::facade {
 
-using base::runtime::Future;
 using model::AdditionalField;
 using model::Partition;
 using model::PartitionSource;

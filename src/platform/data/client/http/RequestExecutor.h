@@ -20,10 +20,9 @@
 #include "platform/data/client/http/DataClientSSLConfig.h"
 #include "platform/data/client/http/HttpMessages.h"
 #include "platform/data/client/http/ProxySettings.h"
+#include "platform/data/client/utils/ClientFutures.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Future;
 
 // The path of the connection-pool settings inside every request-executor section.
 inline constexpr const char* HostConnectionPoolPath = "host-connection-pool";

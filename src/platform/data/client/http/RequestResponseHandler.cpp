@@ -13,12 +13,11 @@
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/FutureUtils.h"
 #include "platform/data/client/utils/Retrier.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Promise;
 
 struct HandlerOperation {
     RequestTemplate tmpl;

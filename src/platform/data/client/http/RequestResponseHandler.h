@@ -20,10 +20,9 @@
 #include "platform/data/client/http/RequestExecutor.h"
 #include "platform/data/client/http/ResilientSource.h"
 #include "platform/data/client/model/RetryPolicyType.h"
+#include "platform/data/client/utils/ClientFutures.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Future;
 
 // What the handler takes of the resolved settings of a request: the locator of base URLs, the signer and the proxy.
 struct HandlerSettings {

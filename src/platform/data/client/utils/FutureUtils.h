@@ -9,12 +9,10 @@
 
 #include "base/runtime/Future.h"
 #include "base/runtime/Runtime.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/FiniteDuration.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Future;
-using base::runtime::Promise;
 
 namespace FutureUtils {
 

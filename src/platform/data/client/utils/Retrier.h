@@ -10,12 +10,10 @@
 #include "base/runtime/Future.h"
 #include "base/runtime/Retry.h"
 #include "base/runtime/Scheduler.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/RetryStrategy.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Future;
-using base::runtime::Promise;
 
 struct RetryContext {
     std::string name;

@@ -9,6 +9,7 @@
 #include "base/runtime/WaitClaim.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/blobstore/PartUploads.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/HttpContentType.h"
 #include "platform/data/client/utils/Retrier.h"
 #include "platform/data/client/utils/RetryStrategy.h"
@@ -16,7 +17,6 @@
 namespace ostrel::platform::data::client::blobstore::durable {
 
 using base::runtime::Chunk;
-using base::runtime::Future;
 using namespace service::blobstore;
 
 namespace {

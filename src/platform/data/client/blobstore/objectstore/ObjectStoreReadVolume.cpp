@@ -3,10 +3,11 @@
 #include <deque>
 #include <stdexcept>
 
+#include "platform/data/client/utils/ClientFutures.h"
+
 namespace ostrel::platform::data::client::blobstore::objectstore {
 
 using base::runtime::Chunk;
-using base::runtime::Future;
 using namespace service::blobstore;
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/blobstore/PartUploads.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/HttpContentType.h"
 #include "platform/data/client/utils/Retrier.h"
 #include "platform/data/client/utils/RetryStrategy.h"
@@ -13,8 +14,6 @@
 namespace ostrel::platform::data::client::blobstore::objectstore {
 
 using base::runtime::Chunk;
-using base::runtime::Future;
-using base::runtime::Unit;
 using namespace service::blobstore;
 
 struct ObjectStoreWriteVolume::State {

@@ -2,11 +2,10 @@
 
 #include <stdexcept>
 
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/HttpContentType.h"
 
 namespace ostrel::platform::data::client::blobstore::volatil {
-
-using base::runtime::Future;
 
 VolatileReadVolume::VolatileReadVolume(VolatileReadVolumeConfiguration config,
                                        std::shared_ptr<const BlobstoreClientExt> blobstoreExt,

@@ -9,11 +9,10 @@
 #include "platform/data/client/http/HttpMessages.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/model/internal/SchemaDetails.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::artifact {
-
-using base::runtime::Future;
 
 // The artifact API v1, a platform service: the record of a schema and the content of one file of an artifact.
 // Nothing is cached; every call is one request.

@@ -11,12 +11,10 @@
 #include "platform/data/client/model/ByteRange.h"
 #include "platform/data/client/service/blobstore/CatalogBlobService.h"
 #include "platform/data/client/service/blobstore/model/BlobstoreModel.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::blobstore {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The blob v1 client of the durable blobs of one catalog.
 class DurableBlobstoreService {

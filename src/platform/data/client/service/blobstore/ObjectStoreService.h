@@ -12,12 +12,10 @@
 #include "platform/data/client/service/blobstore/CatalogBlobService.h"
 #include "platform/data/client/service/blobstore/model/BlobstoreModel.h"
 #include "platform/data/client/service/blobstore/model/ObjectStoreModel.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::blobstore {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The blob v2 client of the object store of one catalog.
 class ObjectStoreService {

@@ -14,11 +14,10 @@
 #include "platform/data/client/model/SubscriptionConfiguration.h"
 #include "platform/data/client/model/UpdatableLayer.h"
 #include "platform/data/client/model/WritableCatalogConfiguration.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::config {
-
-using base::runtime::Future;
 
 // The answer of a change that the configuration API performs asynchronously: the link of its status resource.
 struct Operation {

@@ -11,12 +11,10 @@
 #include "platform/data/client/model/PublishPartition.h"
 #include "platform/data/client/service/index/IndexPartitionDeserializer.h"
 #include "platform/data/client/service/index/IndexingPartitionSource.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::index {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The index API v1 of one catalog. A layer id that the catalog configuration lacks (std::invalid_argument
 // "Layer <id> not found.") and, where the operation needs one, a layer that is not an index layer fail at the call;

@@ -8,12 +8,10 @@
 #include "platform/data/client/context/ClientExecutionContext.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/model/PublishPartition.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::ingest {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The ingest API v1: partitions sent straight to a stream layer, outside any publication.
 class IngestionService {

@@ -10,11 +10,11 @@
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/json/geojson/Statistics.h"
 #include "platform/data/client/service/interactiveMap/InteractiveMapEndpoints.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::interactiveMap {
 
-using base::runtime::Future;
 using geojson::FeatureModificationList;
 using geojson::Statistics;
 

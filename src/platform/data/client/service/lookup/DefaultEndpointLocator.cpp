@@ -3,10 +3,10 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/data/client/utils/ClientFutures.h"
+
 namespace ostrel::platform::data::client {
 
-using base::runtime::Future;
-using base::runtime::Promise;
 using Response = LookupService::LookupResponse;
 
 namespace {

@@ -8,11 +8,10 @@
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/FutureUtils.h"
 
 namespace ostrel::platform::data::client {
-
-using base::runtime::Future;
 
 namespace {
 std::mutex& localMutex() {

@@ -18,12 +18,11 @@
 #include "platform/data/client/json/MetadataClientJsonFormats.h"
 #include "platform/data/client/json/PartitionPageParser.h"
 #include "platform/data/client/service/metadata/MetadataEndpoints.h"
+#include "platform/data/client/utils/ClientFutures.h"
 
 namespace ostrel::platform::data::client::service::metadata {
 
 namespace {
-
-using base::runtime::Unit;
 
 // Framed elements of a listing body, each decoded as it is pulled.
 class ListingSource final : public PartitionSource {

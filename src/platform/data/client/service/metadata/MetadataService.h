@@ -13,11 +13,11 @@
 #include "platform/data/client/model/LayerType.h"
 #include "platform/data/client/model/Partition.h"
 #include "platform/data/client/model/VersionInfo.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::metadata {
 
-using base::runtime::Future;
 using model::PartitionSource;
 
 // The metadata API v1: versions, the minimum version, layer versions, request parts, and partition and change

@@ -8,12 +8,10 @@
 #include "platform/data/client/model/Publication.h"
 #include "platform/data/client/model/PublishPartition.h"
 #include "platform/data/client/model/VersionInfo.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::publish {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The publish API v2: open, read, close and cancel a publication, and upload partition metadata into it.
 class PublishService {

@@ -12,11 +12,10 @@
 #include "platform/data/client/model/ByteRange.h"
 #include "platform/data/client/model/LayerType.h"
 #include "platform/data/client/model/Partition.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::query {
-
-using base::runtime::Future;
 
 // The query API v1: which of the given partitions exist at a version, or changed between versions or since a time.
 class QueryService {

@@ -5,12 +5,10 @@
 
 #include "base/runtime/Future.h"
 #include "platform/data/client/service/stream/StreamMessage.h"
+#include "platform/data/client/utils/ClientFutures.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::stream {
-
-using base::runtime::Future;
-using base::runtime::Unit;
 
 // The stream API v2: subscribe, then consume and commit (in any order, also overlapping), unsubscribe last.
 class StreamService {
