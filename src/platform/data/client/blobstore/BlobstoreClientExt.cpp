@@ -45,21 +45,15 @@ std::shared_ptr<ReadBlobstore> BlobstoreClientExt::readBlobstore(const zri::ZRI&
     const auto handlerSettings = HandlerSettings::of(*resolved);
     if (auto* d = std::get_if<DurableReadVolumeConfiguration>(&config)) {
         return std::make_shared<durable::DurableReadVolume>(
-            *d, self,
-            std::make_shared<service::blobstore::DefaultDurableBlobstoreService>(d->zri, handlerSettings, handler_,
-                                                                                 clientExecutionContext_));
+            *d, self, blobService<service::blobstore::DefaultDurableBlobstoreService>(d->zri, handlerSettings));
     }
     if (auto* o = std::get_if<objectstore::ObjectStoreReadVolumeConfiguration>(&config)) {
         return std::make_shared<objectstore::ObjectStoreReadVolume>(
-            *o, self,
-            std::make_shared<service::blobstore::DefaultObjectStoreService>(o->zri, handlerSettings, handler_,
-                                                                            clientExecutionContext_));
+            *o, self, blobService<service::blobstore::DefaultObjectStoreService>(o->zri, handlerSettings));
     }
     const auto& v = std::get<volatil::VolatileReadVolumeConfiguration>(config);
     return std::make_shared<volatil::VolatileReadVolume>(
-        v, self,
-        std::make_shared<service::blobstore::DefaultVolatileBlobstoreService>(v.zri, handlerSettings, handler_,
-                                                                              clientExecutionContext_));
+        v, self, blobService<service::blobstore::DefaultVolatileBlobstoreService>(v.zri, handlerSettings));
 }
 
 std::shared_ptr<WriteBlobstore> BlobstoreClientExt::writeBlobstore(
@@ -76,25 +70,20 @@ std::shared_ptr<WriteBlobstore> BlobstoreClientExt::writeBlobstore(
         if (layer.layerType.layerType() == model::LayerTypeName::Index) {
             return std::make_shared<durable::index::IndexWriteVolume>(
                 *d, resolved->timeouts, self,
-                std::make_shared<service::blobstore::DefaultIndexBlobstoreService>(d->zri, handlerSettings, handler_,
-                                                                                   clientExecutionContext_));
+                blobService<service::blobstore::DefaultIndexBlobstoreService>(d->zri, handlerSettings));
         }
         return std::make_shared<durable::DurableWriteVolume>(
             *d, resolved->timeouts, self,
-            std::make_shared<service::blobstore::DefaultDurableBlobstoreService>(d->zri, handlerSettings, handler_,
-                                                                                 clientExecutionContext_));
+            blobService<service::blobstore::DefaultDurableBlobstoreService>(d->zri, handlerSettings));
     }
     if (auto* o = std::get_if<objectstore::ObjectStoreWriteVolumeConfiguration>(&config)) {
         return std::make_shared<objectstore::ObjectStoreWriteVolume>(
             *o, resolved->timeouts, self,
-            std::make_shared<service::blobstore::DefaultObjectStoreService>(o->zri, handlerSettings, handler_,
-                                                                            clientExecutionContext_));
+            blobService<service::blobstore::DefaultObjectStoreService>(o->zri, handlerSettings));
     }
     const auto& v = std::get<volatil::VolatileWriteVolumeConfiguration>(config);
     return std::make_shared<volatil::VolatileWriteVolume>(
-        v, self,
-        std::make_shared<service::blobstore::DefaultVolatileBlobstoreService>(v.zri, handlerSettings, handler_,
-                                                                              clientExecutionContext_));
+        v, self, blobService<service::blobstore::DefaultVolatileBlobstoreService>(v.zri, handlerSettings));
 }
 
 void BlobstoreClientExt::checkBufferSize(std::int64_t v) {

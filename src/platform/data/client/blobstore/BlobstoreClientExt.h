@@ -110,6 +110,12 @@ public:
     const std::shared_ptr<HttpHandler>& blobstoreRequestResponseHandler() const { return handler_; }
 
 private:
+    // A blob service of the catalog `zri` on `settings`, sending through the blob executor.
+    template <class Service>
+    std::shared_ptr<Service> blobService(const zri::ZRI& zri, const HandlerSettings& settings) const {
+        return std::make_shared<Service>(zri, settings, handler_, clientExecutionContext_);
+    }
+
     ClientExecutionContext clientExecutionContext_;
     std::int32_t bufferSize_;
     std::int32_t useMultiPartUploadFrom_;

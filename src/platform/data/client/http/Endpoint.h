@@ -71,6 +71,14 @@ public:
     static QueryMap createParamMap(const std::vector<std::pair<std::string, std::optional<std::string>>>& params);
 };
 
+// The base of the requests of one API whose records put nothing into the query unless they say otherwise.
+template <const ApiType& api>
+class ApiEndpoint : public RestEndpoint {
+public:
+    const ApiType& apiType() const override { return api; }
+    QueryMap query() const override { return {}; }
+};
+
 // A request that follows an absolute link that an earlier answer supplied.
 class HyperMediaEndpoint : public Endpoint {
 public:

@@ -9,10 +9,8 @@
 // path segment (UriUtils::pathSegment keeps ":"), so a value taken from a server answer can never change the target.
 namespace ostrel::platform::data::client::service::artifact {
 
-class ArtifactEndpoint : public RestEndpoint {
+class ArtifactEndpoint : public ApiEndpoint<ApiType::ArtifactApiType> {
 public:
-    const ApiType& apiType() const override { return ApiType::ArtifactApiType; }
-    QueryMap query() const override { return {}; }
     bool forceStrict() const override { return true; }
 };
 

@@ -16,11 +16,7 @@ namespace ostrel::platform::data::client::service::blobstore {
 // piece "." or ".." would let the key walk to another object or layer and is refused with std::invalid_argument.
 std::string encodeObjectKey(const std::string& key);
 
-class BlobV2Endpoint : public RestEndpoint {
-public:
-    const ApiType& apiType() const override { return ApiType::BlobstoreV2ApiType; }
-    QueryMap query() const override { return {}; }
-};
+using BlobV2Endpoint = ApiEndpoint<ApiType::BlobstoreV2ApiType>;
 
 // "/layers/<layerId>/keys/<key>": the layer id one segment, the key encoded per piece.
 class ObjectStoreKeyEndpoint : public BlobV2Endpoint {

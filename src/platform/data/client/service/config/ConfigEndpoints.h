@@ -18,11 +18,7 @@
 namespace ostrel::platform::data::client::service::config {
 
 // The configuration API's relative records (the API trait folded in: config v1, looked up for the platform).
-class ConfigEndpoint : public RestEndpoint {
-public:
-    const ApiType& apiType() const override { return ApiType::ConfigApiType; }
-    QueryMap query() const override { return {}; }
-};
+using ConfigEndpoint = ApiEndpoint<ApiType::ConfigApiType>;
 
 // "/catalogs/" + zri + pathSuffix.
 class ConfigResourceEndpoint : public ConfigEndpoint {

@@ -14,10 +14,8 @@
 namespace ostrel::platform::data::client::service::metadata {
 
 // The metadata API's relative records (API trait folded in: metadata v1, looked up per catalog).
-class MetadataEndpoint : public RestEndpoint {
+class MetadataEndpoint : public ApiEndpoint<ApiType::MetadataApiType> {
 public:
-    const ApiType& apiType() const override { return ApiType::MetadataApiType; }
-    QueryMap query() const override { return {}; }
     // Empty for no fields, else {"additionalFields": [the field texts joined with ","]}.
     static QueryMap additionalFieldsToQuery(const std::set<model::AdditionalField>& additionalFields);
 };

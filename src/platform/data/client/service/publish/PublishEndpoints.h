@@ -21,11 +21,7 @@ struct RawVersionDependency {
 };
 BOOST_DESCRIBE_STRUCT(RawVersionDependency, (), (zri, version, direct))
 
-class PublishEndpoint : public RestEndpoint {
-public:
-    const ApiType& apiType() const override { return ApiType::PublishApiType; }
-    QueryMap query() const override { return {}; }
-};
+using PublishEndpoint = ApiEndpoint<ApiType::PublishApiType>;
 
 class OpenPublication final : public PublishEndpoint {
 public:
