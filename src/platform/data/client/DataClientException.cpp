@@ -8,35 +8,20 @@
 
 namespace ostrel::platform::data::client {
 
-namespace {
-constexpr const char* Namespace = "com.ostrel.platform.data.client.";
-}
-
 DataClientException::DataClientException(std::optional<std::string> message, std::exception_ptr cause)
     : std::runtime_error(message.value_or("")), message_(std::move(message)), cause_(std::move(cause)) {}
 
 DataClientException::~DataClientException() = default;
 
+namespace {
+// The qualified name of a failure's dynamic type, as chains of causes show it.
+std::string qualifiedKind(const std::exception& failure) {
+    return "com." + base::text::printedTypeName(typeid(failure));
+}
+}  // namespace
+
 std::string DataClientException::kindName() const {
-    return std::string(Namespace) + "DataClientException";
-}
-std::string DataClientRetriableException::kindName() const {
-    return std::string(Namespace) + "DataClientRetriableException";
-}
-std::string DataClientNonRetriableException::kindName() const {
-    return std::string(Namespace) + "DataClientNonRetriableException";
-}
-std::string NotFoundException::kindName() const {
-    return std::string(Namespace) + "NotFoundException";
-}
-std::string BatchPublicationFailedException::kindName() const {
-    return std::string(Namespace) + "BatchPublicationFailedException";
-}
-std::string StreamSubscriptionShutDownException::kindName() const {
-    return std::string(Namespace) + "StreamSubscriptionShutDownException";
-}
-std::string ConflictException::kindName() const {
-    return std::string(Namespace) + "ConflictException";
+    return qualifiedKind(*this);
 }
 
 std::exception_ptr DataClientException::from(const std::exception_ptr& failure) {
@@ -79,7 +64,7 @@ Described describe(const std::exception_ptr& failure) {
     } catch (const DataClientException& e) {
         return {e.message(), e.kindName()};
     } catch (const HttpStatusException& e) {
-        return {e.message(), std::string(Namespace) + "HttpStatusException"};
+        return {e.message(), qualifiedKind(e)};
     } catch (const std::exception& e) {
         return {std::string(e.what()), base::text::demangle(typeid(e))};
     } catch (...) {

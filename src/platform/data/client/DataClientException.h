@@ -19,8 +19,9 @@ public:
 
     const std::optional<std::string>& message() const { return message_; }
     const std::exception_ptr& cause() const { return cause_; }
-    // The qualified name of the kind, as chains of causes show it.
-    virtual std::string kindName() const;
+    // The qualified name of the failure's own kind ("com.ostrel.platform.data.client.NotFoundException"), as chains
+    // of causes show it.
+    std::string kindName() const;
 
     // The failure itself when it is a DataClientException of any kind, else a plain one wrapping it.
     static std::exception_ptr from(const std::exception_ptr& failure);
@@ -36,21 +37,18 @@ private:
 class DataClientRetriableException : public DataClientException {
 public:
     using DataClientException::DataClientException;
-    std::string kindName() const override;
 };
 
 // A failure that repeats unless something changes; resilient streams end on it.
 class DataClientNonRetriableException : public DataClientException, public NonRetriableException {
 public:
     using DataClientException::DataClientException;
-    std::string kindName() const override;
 };
 
 class NotFoundException : public DataClientNonRetriableException {
 public:
     explicit NotFoundException(std::string message, std::exception_ptr cause = nullptr)
         : DataClientNonRetriableException(message, cause) {}
-    std::string kindName() const override;
     // Records: equal when of the same kind with equal own fields (a cause compares by identity).
     bool operator==(const NotFoundException& o) const { return *message() == *o.message() && cause() == o.cause(); }
 };
@@ -58,14 +56,12 @@ public:
 class BatchPublicationFailedException : public DataClientNonRetriableException {
 public:
     explicit BatchPublicationFailedException(std::string message) : DataClientNonRetriableException(message) {}
-    std::string kindName() const override;
     bool operator==(const BatchPublicationFailedException& o) const { return *message() == *o.message(); }
 };
 
 class StreamSubscriptionShutDownException : public DataClientNonRetriableException {
 public:
     explicit StreamSubscriptionShutDownException(std::string message) : DataClientNonRetriableException(message) {}
-    std::string kindName() const override;
     bool operator==(const StreamSubscriptionShutDownException& o) const { return *message() == *o.message(); }
 };
 
@@ -77,7 +73,6 @@ public:
           dataHandle_(std::move(dataHandle)),
           storedSize_(storedSize),
           storedCompressionSize_(storedCompressionSize) {}
-    std::string kindName() const override;
     const std::string& dataHandle() const { return dataHandle_; }
     const std::optional<std::int64_t>& storedSize() const { return storedSize_; }
     const std::optional<std::int64_t>& storedCompressionSize() const { return storedCompressionSize_; }
