@@ -20,6 +20,7 @@
 #include "platform/data/client/model/ByteRange.h"
 #include "platform/data/client/model/ObjectStoreRecords.h"
 #include "platform/data/client/settings/Settings.h"
+#include "platform/data/client/utils/PullSource.h"
 
 namespace ostrel::platform::data::client::engine {
 
@@ -45,11 +46,7 @@ using ReadVolumes = std::map<std::string, std::shared_ptr<blobstore::ReadBlobsto
 
 // One page of features after another: `next` asks for the next page only when called (blocking until it arrives),
 // gives nothing after the last page and throws the failure of a page.
-class FeaturePageSource {
-public:
-    virtual ~FeaturePageSource() = default;
-    virtual std::optional<std::vector<geojson::Feature>> next() = 0;
-};
+using FeaturePageSource = PullSource<std::vector<geojson::Feature>>;
 
 // Reads the data of one catalog. Lookups and checks (deleted partition, unknown layer, object operation on a layer
 // of another kind) throw from the call before any request (a layer the catalog lacks: std::out_of_range "key not

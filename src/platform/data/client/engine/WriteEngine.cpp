@@ -107,16 +107,6 @@ private:
 
 }  // namespace
 
-std::optional<NewPartition> NewPartitionList::next() {
-    if (index_ >= partitions_.size()) return std::nullopt;
-    return partitions_[index_++];
-}
-
-std::optional<geojson::Feature> FeatureList::next() {
-    if (index_ >= features_.size()) return std::nullopt;
-    return features_[index_++];
-}
-
 WriteEngineImpl::WriteEngineImpl(zri::ZRI zri, std::shared_ptr<facade::PublishApi> publishApi,
                                  std::shared_ptr<facade::PublishApi> streamPublishApi, WriteVolumes blobstoreApis,
                                  std::shared_ptr<BlobIdGenerator> blobIdGenerator, DataEngineExt& clientExt,
@@ -174,20 +164,20 @@ Future<facade::CommitPartition> WriteEngineImpl::createNewPartition(const NewPar
     // The record is made where the upload ends: no hop through the executor before its waiter wakes.
     return volume.putBlob(handle, std::move(data), !settings_.forceRawData)
         .map([partition, handle](const blobstore::BlobMetadata& stored) {
-                facade::CommitPartition commit;
-                commit.partition = partition.partition;
-                commit.layer = partition.layer;
-                commit.dataHandle = handle;
-                commit.checksum = partition.checksum ? partition.checksum : stored.checksum;
-                commit.crc = partition.crc ? partition.crc : stored.crc;
-                commit.dataSize = partition.dataSize ? partition.dataSize : stored.size;
-                commit.compressedDataSize =
-                    partition.compressedDataSize ? partition.compressedDataSize : stored.compressedSize;
-                commit.timestamp = partition.timestamp;
-                commit.fields = partition.fields;
-                commit.metadata = partition.metadata;
-                return commit;
-            });
+            facade::CommitPartition commit;
+            commit.partition = partition.partition;
+            commit.layer = partition.layer;
+            commit.dataHandle = handle;
+            commit.checksum = partition.checksum ? partition.checksum : stored.checksum;
+            commit.crc = partition.crc ? partition.crc : stored.crc;
+            commit.dataSize = partition.dataSize ? partition.dataSize : stored.size;
+            commit.compressedDataSize =
+                partition.compressedDataSize ? partition.compressedDataSize : stored.compressedSize;
+            commit.timestamp = partition.timestamp;
+            commit.fields = partition.fields;
+            commit.metadata = partition.metadata;
+            return commit;
+        });
 }
 
 Future<Unit> WriteEngineImpl::publish(std::shared_ptr<NewPartitionSource> partitions, EncoderPtr encoder) {

@@ -21,6 +21,7 @@
 #include "platform/data/client/model/Layer.h"
 #include "platform/data/client/settings/Settings.h"
 #include "platform/data/client/utils/ClientFutures.h"
+#include "platform/data/client/utils/PullSource.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::blobstore::objectstore {
@@ -39,41 +40,17 @@ using WriteVolumes = std::map<std::string, std::shared_ptr<blobstore::WriteBlobs
 
 // A pull stream of partitions to publish: `next` gives the next one (it may block), nothing at the end, and throws
 // the failure that ended the input. Pulled from one thread at a time.
-class NewPartitionSource {
-public:
-    virtual ~NewPartitionSource() = default;
-    virtual std::optional<facade::NewPartition> next() = 0;
-};
+using NewPartitionSource = PullSource<facade::NewPartition>;
 
 // The partitions of a list, in order.
-class NewPartitionList final : public NewPartitionSource {
-public:
-    explicit NewPartitionList(std::vector<facade::NewPartition> partitions) : partitions_(std::move(partitions)) {}
-    std::optional<facade::NewPartition> next() override;
-
-private:
-    std::vector<facade::NewPartition> partitions_;
-    std::size_t index_ = 0;
-};
+using NewPartitionList = ListSource<facade::NewPartition>;
 
 // A pull stream of features to upload: `next` gives the next one (it may block), nothing at the end, and throws the
 // failure that ended the input. Pulled from one thread at a time.
-class FeatureSource {
-public:
-    virtual ~FeatureSource() = default;
-    virtual std::optional<geojson::Feature> next() = 0;
-};
+using FeatureSource = PullSource<geojson::Feature>;
 
 // The features of a list, in order.
-class FeatureList final : public FeatureSource {
-public:
-    explicit FeatureList(std::vector<geojson::Feature> features) : features_(std::move(features)) {}
-    std::optional<geojson::Feature> next() override;
-
-private:
-    std::vector<geojson::Feature> features_;
-    std::size_t index_ = 0;
-};
+using FeatureList = ListSource<geojson::Feature>;
 
 // Writes the data of one catalog: partition payloads to the layers' blob volumes, stream records to the publish
 // interface, objects to object-store layers and features to interactive-map layers. Checks (unknown layer, invalid

@@ -26,6 +26,7 @@
 #include "platform/data/client/settings/ConsumerSettings.h"
 #include "platform/data/client/settings/Settings.h"
 #include "platform/data/client/utils/ClientFutures.h"
+#include "platform/data/client/utils/PullSource.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::facade {
@@ -48,10 +49,8 @@ using StreamPartition = std::shared_ptr<const StreamPartitionMessage>;
 // The partitions of a running subscription, pulled one at a time. `next` blocks until a message arrives; it gives
 // nothing once the subscription ended and throws the failure that ended it (a message that cannot be read as a
 // partition ends it: a consumer never acknowledges or checkpoints past a message it did not see).
-class StreamPartitionSource {
+class StreamPartitionSource : public PullSource<StreamPartition> {
 public:
-    virtual ~StreamPartitionSource() = default;
-    virtual std::optional<StreamPartition> next() = 0;
     // Ends the subscription: unsubscribes when it exists.
     virtual void cancel() = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/runtime/Source.h"
+#include "platform/data/client/utils/PullSource.h"
 
 namespace ostrel::platform::data::client {
 
@@ -17,11 +18,7 @@ struct LabeledValue {
 };
 
 // A pull stream of labelled values: `next` gives the next one, or nothing at the end.
-class LabeledValueSource {
-public:
-    virtual ~LabeledValueSource() = default;
-    virtual std::optional<LabeledValue> next() = 0;
-};
+using LabeledValueSource = PullSource<LabeledValue>;
 
 namespace StreamingJsonParser {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/client/utils/PullSource.h"
+
 // The partition records of the metadata and query APIs (the smallest form of the facade's records that these
 // clients fill), and the pull stream in which listings are handed on.
 namespace ostrel::platform::data::client::model {
@@ -51,10 +53,6 @@ BOOST_DESCRIBE_STRUCT(QueryParts, (), (parts))
 
 // A pull stream of partitions: `next` gives the next one, or nothing at the end. It may block while the bytes of
 // the next partition arrive, and it throws the failure that ended the listing. It is run once.
-class PartitionSource {
-public:
-    virtual ~PartitionSource() = default;
-    virtual std::optional<Partition> next() = 0;
-};
+using PartitionSource = PullSource<Partition>;
 
 }  // namespace ostrel::platform::data::client::model

@@ -9,6 +9,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/client/model/CatalogRecords.h"
+#include "platform/data/client/utils/PullSource.h"
 
 namespace ostrel::platform::data::client {
 
@@ -27,11 +28,7 @@ struct MultiDataChunk {
 // An element of the single-or-multipart decision (the byte chunk type of the runtime already holds the name Chunk).
 using DataChunk = std::variant<SingleDataChunk, MultiDataChunk>;
 
-class DataChunkSource {
-public:
-    virtual ~DataChunkSource() = default;
-    virtual std::optional<DataChunk> next() = 0;
-};
+using DataChunkSource = PullSource<DataChunk>;
 using DataChunkSourcePtr = std::unique_ptr<DataChunkSource>;
 
 // Decides between a single and a multipart upload: one SingleDataChunk when the input ends below

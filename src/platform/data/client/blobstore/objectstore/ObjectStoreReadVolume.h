@@ -7,6 +7,7 @@
 #include "platform/data/client/blobstore/BlobstoreClientExt.h"
 #include "platform/data/client/model/ObjectStoreRecords.h"
 #include "platform/data/client/service/blobstore/ObjectStoreService.h"
+#include "platform/data/client/utils/PullSource.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::blobstore::objectstore {
@@ -19,11 +20,7 @@ struct ObjectStoreReadVolumeConfiguration {
 };
 
 // A pull stream of listing entries; failures of a page arrive after the items of all earlier pages.
-class ObjectStoreListSource {
-public:
-    virtual ~ObjectStoreListSource() = default;
-    virtual std::optional<model::ObjectStoreListItem> next() = 0;
-};
+using ObjectStoreListSource = PullSource<model::ObjectStoreListItem>;
 
 // Reads the objects of an object-store layer: bytes (gunzipped when the first two chunks start with the gzip magic),
 // metadata, and listings that follow the pages with one page of look-ahead.

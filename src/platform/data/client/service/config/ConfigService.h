@@ -15,6 +15,7 @@
 #include "platform/data/client/model/UpdatableLayer.h"
 #include "platform/data/client/model/WritableCatalogConfiguration.h"
 #include "platform/data/client/utils/ClientFutures.h"
+#include "platform/data/client/utils/PullSource.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::config {
@@ -57,11 +58,7 @@ struct SubscriptionStatusResponse {
 };
 
 // A pull stream of catalogs: `next` gives the next one, or nothing at the end.
-class CatalogSource {
-public:
-    virtual ~CatalogSource() = default;
-    virtual std::optional<model::CatalogConfiguration> next() = 0;
-};
+using CatalogSource = PullSource<model::CatalogConfiguration>;
 
 // The configuration API v1: catalogs, layers, subscriptions, operation status, subsets fingerprint and automatic
 // version deletion. It never polls or waits: following a change to its end is the caller's work.

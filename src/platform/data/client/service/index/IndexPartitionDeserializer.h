@@ -9,6 +9,7 @@
 #include "base/runtime/Source.h"
 #include "platform/data/client/model/LayerSettings.h"
 #include "platform/data/client/model/PublishPartition.h"
+#include "platform/data/client/utils/PullSource.h"
 
 namespace ostrel::platform::data::client::service::index {
 
@@ -32,11 +33,7 @@ struct IndexPartsDeserializer {
 
 // A pull stream of index rows: `next` gives the next one, or nothing at the end; it throws the failure that ended
 // the answer. It is run once.
-class IndexPartitionSource {
-public:
-    virtual ~IndexPartitionSource() = default;
-    virtual std::optional<model::IndexPartition> next() = 0;
-};
+using IndexPartitionSource = PullSource<model::IndexPartition>;
 
 namespace IndexParser {
 

@@ -13,6 +13,7 @@
 #include "base/runtime/Future.h"
 #include "platform/data/client/context/ClientExecutionContext.h"
 #include "platform/data/client/service/stream/StreamService.h"
+#include "platform/data/client/utils/PullSource.h"
 
 namespace ostrel::platform::data::client::service::stream {
 
@@ -40,13 +41,10 @@ public:
 };
 
 // The messages of a stream layer, pulled one at a time: a poll is made only when the buffer of the last poll is
-// empty, so a slow consumer slows the polling by itself.
-class StreamMessageSource {
+// empty, so a slow consumer slows the polling by itself. `next` gives nothing once the stream completed (after
+// shutdown or cancellation) and throws the stream's failure once.
+class StreamMessageSource : public PullSource<StreamMessage> {
 public:
-    virtual ~StreamMessageSource() = default;
-    // The next message, or nothing once the stream completed (after shutdown or cancellation). Throws the stream's
-    // failure once.
-    virtual std::optional<StreamMessage> next() = 0;
     // Downstream cancellation: stops without commit or unsubscribe.
     virtual void cancel() = 0;
 };
