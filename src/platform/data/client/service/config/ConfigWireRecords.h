@@ -61,12 +61,8 @@ struct RawNotifications {
 };
 BOOST_DESCRIBE_STRUCT(RawNotifications, (), (enabled))
 
-struct RawRegion {
-    std::string id;
-    std::optional<std::string> role;
-    bool operator==(const RawRegion&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RawRegion, (), (id, role))
+// The model's records where the document agrees with them key for key.
+using RawRegion = model::Region;
 
 struct RawReplication {
     std::vector<RawRegion> regions;
@@ -74,12 +70,7 @@ struct RawReplication {
 };
 BOOST_DESCRIBE_STRUCT(RawReplication, (), (regions))
 
-struct RawAutomaticVersionDeletion {
-    std::optional<std::int64_t> numberOfVersionsToKeep;
-    std::optional<std::int64_t> ttlDays;
-    bool operator==(const RawAutomaticVersionDeletion&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RawAutomaticVersionDeletion, (), (numberOfVersionsToKeep, ttlDays))
+using RawAutomaticVersionDeletion = model::AutomaticVersionDeletion;
 
 // The layer schema object; the resource name is read as text and parsed by the mapping.
 struct RawLayerSchema {
