@@ -7,7 +7,7 @@
 namespace ostrel::platform::data::client::model {
 
 IndexType IndexValue::indexType() const {
-    return std::visit([](const auto& v) { return v.indexType; }, value_);
+    return std::visit([](const auto& v) { return v.indexType; }, value());
 }
 
 DeleteIndexesStatusResponse::DeleteIndexesStatusResponse(std::string deleteId, std::string state, std::string message,

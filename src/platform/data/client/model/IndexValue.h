@@ -67,22 +67,11 @@ struct UnsupportedIndexValue {
 };
 
 // One of the seven kinds of index value.
-class IndexValue {
+class IndexValue : public OneKindOf<BooleanIndexValue, IntIndexValue, StringIndexValue, OstrelTileIndexValue,
+                                    TimeWindowIndexValue, EmptyIndexValue, UnsupportedIndexValue> {
 public:
-    using Value = std::variant<BooleanIndexValue, IntIndexValue, StringIndexValue, OstrelTileIndexValue,
-                               TimeWindowIndexValue, EmptyIndexValue, UnsupportedIndexValue>;
-
-    template <class Kind>
-    requires std::is_constructible_v<Value, Kind> IndexValue(Kind value) : value_(std::move(value)) {}
-
+    using OneKindOf::OneKindOf;
     IndexType indexType() const;
-    const Value& value() const { return value_; }
-    std::string toString() const { return toText(value_); }
-    std::size_t hash() const { return hashValue(value_); }
-    bool operator==(const IndexValue&) const = default;
-
-private:
-    Value value_;
 };
 
 // Integers, booleans and strings as themselves; a value-less field as null. Reading needs the field's declared type,

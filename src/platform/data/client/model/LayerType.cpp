@@ -132,12 +132,7 @@ InteractiveMapProperties InteractiveMapProperties::Builder::build() const {
 }
 
 LayerTypeName LayerType::layerType() const {
-    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::typeName; }, value_);
-}
-
-void LayerType::failCast(const std::string& requested) const {
-    std::visit([&](const auto& v) { invalidType(shortTypeName<std::decay_t<decltype(v)>>(), requested); }, value_);
-    throw TypeCastException(requested);  // not reached: invalidType always throws
+    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::typeName; }, value());
 }
 
 }  // namespace ostrel::platform::data::client::model

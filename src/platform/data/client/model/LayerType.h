@@ -209,17 +209,11 @@ BOOST_DESCRIBE_STRUCT(ObjectStoreLayerType, (), (encryptionType, ttl))
 // A layer's type with its properties: exactly one of the six. The conversion to the type it holds returns that
 // object; a conversion to another fails with TypeCastException "Type com.ostrel.platform.data.client.model.<held>
 // can not be cast into com.ostrel.platform.data.client.model.<requested>".
-class LayerType {
+class LayerType : public OneKindOf<VersionedLayerType, StreamLayerType, VolatileLayerType, IndexLayerType,
+                                   ObjectStoreLayerType, InteractiveMapLayerType> {
 public:
-    using Value = std::variant<VersionedLayerType, StreamLayerType, VolatileLayerType, IndexLayerType,
-                               ObjectStoreLayerType, InteractiveMapLayerType>;
-
-    LayerType(VersionedLayerType v = {}) : value_(std::move(v)) {}
-    LayerType(StreamLayerType v) : value_(std::move(v)) {}
-    LayerType(VolatileLayerType v) : value_(std::move(v)) {}
-    LayerType(IndexLayerType v) : value_(std::move(v)) {}
-    LayerType(ObjectStoreLayerType v) : value_(std::move(v)) {}
-    LayerType(InteractiveMapLayerType v) : value_(std::move(v)) {}
+    using OneKindOf::OneKindOf;
+    LayerType() : OneKindOf(VersionedLayerType{}) {}
 
     const IndexLayerType& asIndex() const { return as<IndexLayerType>(); }
     const InteractiveMapLayerType& asInteractiveMap() const { return as<InteractiveMapLayerType>(); }
@@ -234,25 +228,6 @@ public:
     bool isVolatile() const { return is<VolatileLayerType>(); }
     bool isInteractive() const { return is<InteractiveMapLayerType>(); }
     LayerTypeName layerType() const;
-
-    const Value& value() const { return value_; }
-    std::string toString() const { return toText(value_); }
-    std::size_t hash() const { return hashValue(value_); }
-    bool operator==(const LayerType&) const = default;
-
-private:
-    template <class T>
-    bool is() const {
-        return std::holds_alternative<T>(value_);
-    }
-    template <class T>
-    const T& as() const {
-        if (const T* held = std::get_if<T>(&value_)) return *held;
-        failCast(shortTypeName<T>());
-    }
-    [[noreturn]] void failCast(const std::string& requested) const;
-
-    Value value_;
 };
 
 }  // namespace ostrel::platform::data::client::model

@@ -240,4 +240,36 @@ struct Hash {
     }
 };
 
+// A model value that is exactly one of a closed set of records (`Kinds`): it shows and hashes as the record it
+// holds, and values holding records of different kinds are never equal. Narrowing to the held kind gives that
+// record; narrowing to another fails with invalidType naming both kinds.
+template <class... Kinds>
+class OneKindOf {
+public:
+    using Value = std::variant<Kinds...>;
+
+    template <class Kind>
+    requires std::is_constructible_v<Value, Kind> OneKindOf(Kind value) : value_(std::move(value)) {}
+
+    const Value& value() const { return value_; }
+    std::string toString() const { return toText(value_); }
+    std::size_t hash() const { return hashValue(value_); }
+    bool operator==(const OneKindOf&) const = default;
+
+protected:
+    template <class Kind>
+    bool is() const {
+        return std::holds_alternative<Kind>(value_);
+    }
+    template <class Kind>
+    const Kind& as() const {
+        if (const Kind* held = std::get_if<Kind>(&value_)) return *held;
+        invalidType(std::visit([](const auto& v) { return shortTypeName<std::decay_t<decltype(v)>>(); }, value_),
+                    shortTypeName<Kind>());
+    }
+
+private:
+    Value value_;
+};
+
 }  // namespace ostrel::platform::data::client::model

@@ -12,7 +12,7 @@ OstrelTilePartitioning OstrelTilePartitioning::Builder::build() const {
 }
 
 PartitioningScheme PartitioningType::scheme() const {
-    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::scheme; }, value_);
+    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::scheme; }, value());
 }
 
 }  // namespace ostrel::platform::data::client::model

@@ -52,23 +52,12 @@ struct NoPartitioning {
 };
 
 // One of the three partitioning schemes.
-class PartitioningType {
+class PartitioningType : public OneKindOf<GenericPartitioning, OstrelTilePartitioning, NoPartitioning> {
 public:
-    using Value = std::variant<GenericPartitioning, OstrelTilePartitioning, NoPartitioning>;
-
-    PartitioningType(GenericPartitioning v = {}) : value_(v) {}
-    PartitioningType(OstrelTilePartitioning v) : value_(std::move(v)) {}
-    PartitioningType(NoPartitioning v) : value_(v) {}
+    using OneKindOf::OneKindOf;
+    PartitioningType() : OneKindOf(GenericPartitioning{}) {}
 
     PartitioningScheme scheme() const;
-    const Value& value() const { return value_; }
-
-    std::string toString() const { return toText(value_); }
-    std::size_t hash() const { return hashValue(value_); }
-    bool operator==(const PartitioningType&) const = default;
-
-private:
-    Value value_;
 };
 
 // {"scheme": "generic"}, {"scheme": "ostreltile", "tileLevels": [...]}. No partitioning is the absent value: a record

@@ -191,17 +191,10 @@ BOOST_DESCRIBE_STRUCT(UpdatableObjectStoreLayer, (),
 // The editor of one layer: exactly one of the six. Narrowing to the held editor returns that object; narrowing to
 // another fails with TypeCastException "Type com.ostrel.platform.data.client.model.<held> can not be cast into
 // com.ostrel.platform.data.client.model.<requested>". Two editors of different types are never equal.
-class UpdatableLayer {
+class UpdatableLayer : public OneKindOf<UpdatableVersionLayer, UpdatableVolatileLayer, UpdatableIndexLayer,
+                                        UpdatableStreamLayer, UpdatableInteractiveMapLayer, UpdatableObjectStoreLayer> {
 public:
-    using Value = std::variant<UpdatableVersionLayer, UpdatableVolatileLayer, UpdatableIndexLayer, UpdatableStreamLayer,
-                               UpdatableInteractiveMapLayer, UpdatableObjectStoreLayer>;
-
-    UpdatableLayer(UpdatableVersionLayer v) : value_(std::move(v)) {}
-    UpdatableLayer(UpdatableVolatileLayer v) : value_(std::move(v)) {}
-    UpdatableLayer(UpdatableIndexLayer v) : value_(std::move(v)) {}
-    UpdatableLayer(UpdatableStreamLayer v) : value_(std::move(v)) {}
-    UpdatableLayer(UpdatableInteractiveMapLayer v) : value_(std::move(v)) {}
-    UpdatableLayer(UpdatableObjectStoreLayer v) : value_(std::move(v)) {}
+    using OneKindOf::OneKindOf;
 
     const UpdatableIndexLayer& asIndex() const { return as<UpdatableIndexLayer>(); }
     const UpdatableInteractiveMapLayer& asInteractiveMap() const { return as<UpdatableInteractiveMapLayer>(); }
@@ -212,39 +205,24 @@ public:
 
     // The common fields of the held editor.
     const std::optional<std::string>& name() const {
-        return std::visit([](const auto& e) -> const std::optional<std::string>& { return e.name; }, value_);
+        return std::visit([](const auto& e) -> const std::optional<std::string>& { return e.name; }, value());
     }
     const std::optional<std::string>& summary() const {
-        return std::visit([](const auto& e) -> const std::optional<std::string>& { return e.summary; }, value_);
+        return std::visit([](const auto& e) -> const std::optional<std::string>& { return e.summary; }, value());
     }
     const std::optional<std::string>& description() const {
-        return std::visit([](const auto& e) -> const std::optional<std::string>& { return e.description; }, value_);
+        return std::visit([](const auto& e) -> const std::optional<std::string>& { return e.description; }, value());
     }
     const std::optional<std::set<std::string>>& tags() const {
-        return std::visit([](const auto& e) -> const std::optional<std::set<std::string>>& { return e.tags; }, value_);
+        return std::visit([](const auto& e) -> const std::optional<std::set<std::string>>& { return e.tags; }, value());
     }
     const std::optional<std::set<std::string>>& billingTags() const {
         return std::visit([](const auto& e) -> const std::optional<std::set<std::string>>& { return e.billingTags; },
-                          value_);
+                          value());
     }
     const std::optional<Coverage>& coverage() const {
-        return std::visit([](const auto& e) -> const std::optional<Coverage>& { return e.coverage; }, value_);
+        return std::visit([](const auto& e) -> const std::optional<Coverage>& { return e.coverage; }, value());
     }
-
-    const Value& value() const { return value_; }
-    std::string toString() const { return toText(value_); }
-    std::size_t hash() const { return hashValue(value_); }
-    bool operator==(const UpdatableLayer&) const = default;
-
-private:
-    template <class T>
-    const T& as() const {
-        if (const T* held = std::get_if<T>(&value_)) return *held;
-        invalidType(std::visit([](const auto& v) { return shortTypeName<std::decay_t<decltype(v)>>(); }, value_),
-                    shortTypeName<T>());
-    }
-
-    Value value_;
 };
 
 // The editor of the layer's type filled with the layer's current values: name, summary, description, tags and

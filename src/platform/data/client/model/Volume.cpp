@@ -3,11 +3,11 @@
 namespace ostrel::platform::data::client::model {
 
 VolumeType Volume::volumeType() const {
-    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::volumeType; }, value_);
+    return std::visit([](const auto& v) { return std::decay_t<decltype(v)>::volumeType; }, value());
 }
 
 const VolatileVolume& Volume::asVolatileVolume() const {
-    if (auto* v = std::get_if<VolatileVolume>(&value_)) return *v;
+    if (auto* v = std::get_if<VolatileVolume>(&value())) return *v;
     throw TypeCastException(qualifiedName("DurableVolume$") + " can not be cast to VolatileVolume");
 }
 

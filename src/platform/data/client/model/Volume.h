@@ -48,25 +48,15 @@ struct VolatileVolume {
 BOOST_DESCRIBE_STRUCT(VolatileVolume, (), (maxMemoryPolicy))
 
 // One of the two volume kinds.
-class Volume {
+class Volume : public OneKindOf<DurableVolume, VolatileVolume> {
 public:
-    using Value = std::variant<DurableVolume, VolatileVolume>;
-
-    Volume(DurableVolume v = {}) : value_(v) {}
-    Volume(VolatileVolume v) : value_(v) {}
+    using OneKindOf::OneKindOf;
+    Volume() : OneKindOf(DurableVolume{}) {}
 
     VolumeType volumeType() const;
     // The volatile volume itself; for the durable volume TypeCastException
     // "com.ostrel.platform.data.client.model.DurableVolume$ can not be cast to VolatileVolume".
     const VolatileVolume& asVolatileVolume() const;
-    const Value& value() const { return value_; }
-
-    std::string toString() const { return toText(value_); }
-    std::size_t hash() const { return hashValue(value_); }
-    bool operator==(const Volume&) const = default;
-
-private:
-    Value value_;
 };
 
 // Where callers obtain a volume: the shared durable volume, or a volatile one without policy.
