@@ -69,11 +69,7 @@ private:
 enum class AdditionalField { Checksum, Crc, DataSize, CompressedDataSize };
 BOOST_DESCRIBE_ENUM(AdditionalField, Checksum, Crc, DataSize, CompressedDataSize)
 constexpr auto enumWireTexts(AdditionalField) {
-    using F = AdditionalField;
-    return base::text::wireTexts<F>({{F::Checksum, "checksum"},
-                                     {F::Crc, "crc"},
-                                     {F::DataSize, "dataSize"},
-                                     {F::CompressedDataSize, "compressedDataSize"}});
+    return base::text::wireTextsInOrder<AdditionalField>({"checksum", "crc", "dataSize", "compressedDataSize"});
 }
 
 struct AdditionalFields {

@@ -91,8 +91,7 @@ BOOST_DESCRIBE_STRUCT(AutomaticVersionDeletion, (), (numberOfVersionsToKeep, ttl
 enum class AccessType { Default, Create, Manage };
 BOOST_DESCRIBE_ENUM(AccessType, Default, Create, Manage)
 constexpr auto enumWireTexts(AccessType) {
-    return base::text::wireTexts<AccessType>(
-        {{AccessType::Default, "default"}, {AccessType::Create, "create"}, {AccessType::Manage, "manage"}});
+    return base::text::wireTextsInLowerCase<AccessType>();
 }
 
 // Filters of a catalog listing; a default-constructed value has none.

@@ -13,59 +13,42 @@ namespace InteractiveMapOptions {
 enum class ClusteringType { HEXBIN, QUADBIN };
 BOOST_DESCRIBE_ENUM(ClusteringType, HEXBIN, QUADBIN)
 constexpr auto enumWireTexts(ClusteringType) {
-    using E = ClusteringType;
-    return base::text::wireTexts<E>({{E::HEXBIN, "hexbin"}, {E::QUADBIN, "quadbin"}});
+    return base::text::wireTextsInLowerCase<ClusteringType>();
 }
 
 // How a feature count is computed.
 enum class CountMode { REAL, ESTIMATED, MIXED, BOOL };
 BOOST_DESCRIBE_ENUM(CountMode, REAL, ESTIMATED, MIXED, BOOL)
 constexpr auto enumWireTexts(CountMode) {
-    using E = CountMode;
-    return base::text::wireTexts<E>(
-        {{E::REAL, "real"}, {E::ESTIMATED, "estimated"}, {E::MIXED, "mixed"}, {E::BOOL, "bool"}});
+    return base::text::wireTextsInLowerCase<CountMode>();
 }
 
 // What a write does with a feature that already exists.
 enum class IfExistType { PATCH, REPLACE, MERGE, RETAIN, ERROR, DELETE };
 BOOST_DESCRIBE_ENUM(IfExistType, PATCH, REPLACE, MERGE, RETAIN, ERROR, DELETE)
 constexpr auto enumWireTexts(IfExistType) {
-    using E = IfExistType;
-    return base::text::wireTexts<E>({{E::PATCH, "patch"},
-                                     {E::REPLACE, "replace"},
-                                     {E::MERGE, "merge"},
-                                     {E::RETAIN, "retain"},
-                                     {E::ERROR, "error"},
-                                     {E::DELETE, "delete"}});
+    return base::text::wireTextsInLowerCase<IfExistType>();
 }
 
 // What a write does with a feature that does not exist yet.
 enum class IfNotExistType { RETAIN, ERROR, CREATE };
 BOOST_DESCRIBE_ENUM(IfNotExistType, RETAIN, ERROR, CREATE)
 constexpr auto enumWireTexts(IfNotExistType) {
-    using E = IfNotExistType;
-    return base::text::wireTexts<E>({{E::RETAIN, "retain"}, {E::ERROR, "error"}, {E::CREATE, "create"}});
+    return base::text::wireTextsInLowerCase<IfNotExistType>();
 }
 
 // How strongly a read thins out features.
 enum class SamplingRatio { OFF, LOW, LOWMED, MED, MEDHIGH, HIGH };
 BOOST_DESCRIBE_ENUM(SamplingRatio, OFF, LOW, LOWMED, MED, MEDHIGH, HIGH)
 constexpr auto enumWireTexts(SamplingRatio) {
-    using E = SamplingRatio;
-    return base::text::wireTexts<E>({{E::OFF, "off"},
-                                     {E::LOW, "low"},
-                                     {E::LOWMED, "lowmed"},
-                                     {E::MED, "med"},
-                                     {E::MEDHIGH, "medhigh"},
-                                     {E::HIGH, "high"}});
+    return base::text::wireTextsInLowerCase<SamplingRatio>();
 }
 
 // The tile addressing scheme of a tile read.
 enum class TileType { QUADKEY, WEB, TMS, OSTREL };
 BOOST_DESCRIBE_ENUM(TileType, QUADKEY, WEB, TMS, OSTREL)
 constexpr auto enumWireTexts(TileType) {
-    using E = TileType;
-    return base::text::wireTexts<E>({{E::QUADKEY, "quadkey"}, {E::WEB, "web"}, {E::TMS, "tms"}, {E::OSTREL, "ostrel"}});
+    return base::text::wireTextsInLowerCase<TileType>();
 }
 
 }  // namespace InteractiveMapOptions

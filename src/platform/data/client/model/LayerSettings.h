@@ -18,8 +18,7 @@ namespace ostrel::platform::data::client::model {
 enum class DataRedundancy { SingleInstance, MultiInstance };
 BOOST_DESCRIBE_ENUM(DataRedundancy, SingleInstance, MultiInstance)
 constexpr auto enumWireTexts(DataRedundancy) {
-    return base::text::wireTexts<DataRedundancy>(
-        {{DataRedundancy::SingleInstance, "single-instance"}, {DataRedundancy::MultiInstance, "multi-instance"}});
+    return base::text::wireTextsInOrder<DataRedundancy>({"single-instance", "multi-instance"});
 }
 // The wire text ("single-instance"), read through valueOfIgnoreCase (NoSuchElementException for another text).
 base::json::TextFormat<DataRedundancy> jsonFormat(base::json::FormatTag<DataRedundancy>);
@@ -28,12 +27,7 @@ base::json::TextFormat<DataRedundancy> jsonFormat(base::json::FormatTag<DataRedu
 enum class IndexType { Bool, Int, String, OstrelTile, TimeWindow, Unsupported };
 BOOST_DESCRIBE_ENUM(IndexType, Bool, Int, String, OstrelTile, TimeWindow, Unsupported)
 constexpr auto enumWireTexts(IndexType) {
-    return base::text::wireTexts<IndexType>({{IndexType::Bool, "bool"},
-                                             {IndexType::Int, "int"},
-                                             {IndexType::String, "string"},
-                                             {IndexType::OstrelTile, "ostreltile"},
-                                             {IndexType::TimeWindow, "timewindow"},
-                                             {IndexType::Unsupported, "unsupported"}});
+    return base::text::wireTextsInLowerCase<IndexType>();
 }
 
 enum class ObjectStoreLayerTtlConstant {

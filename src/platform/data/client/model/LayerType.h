@@ -34,8 +34,7 @@ EncryptionTypeSerializer jsonFormat(base::json::FormatTag<EncryptionType>);
 enum class VersionedLayerContext { DEFAULT, EXTENSION, SUPER };
 BOOST_DESCRIBE_ENUM(VersionedLayerContext, DEFAULT, EXTENSION, SUPER)
 constexpr auto enumWireTexts(VersionedLayerContext) {
-    using C = VersionedLayerContext;
-    return base::text::wireTexts<C>({{C::DEFAULT, "default"}, {C::EXTENSION, "extension"}, {C::SUPER, "super"}});
+    return base::text::wireTextsInLowerCase<VersionedLayerContext>();
 }
 
 // The existing layer on which a versioned layer's content is based.

@@ -26,8 +26,7 @@ BOOST_DESCRIBE_STRUCT(ObjectMetadata, (), (lastModified, size, contentType, cont
 enum class ObjectStoreKeyType { Object, CommonPrefix };
 BOOST_DESCRIBE_ENUM(ObjectStoreKeyType, Object, CommonPrefix)
 constexpr auto enumWireTexts(ObjectStoreKeyType) {
-    return base::text::wireTexts<ObjectStoreKeyType>(
-        {{ObjectStoreKeyType::Object, "object"}, {ObjectStoreKeyType::CommonPrefix, "commonPrefix"}});
+    return base::text::wireTextsInOrder<ObjectStoreKeyType>({"object", "commonPrefix"});
 }
 
 // One entry of a key listing: an object, or a common key prefix.
