@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/client/json/BlobstoreJsonFormats.h"
+#include "platform/data/client/service/blobstore/model/UploadResult.h"
 
 // The records that the blob v1 API and its client exchange.
 namespace ostrel::platform::data::client::service::blobstore {
@@ -84,33 +85,8 @@ private:
     ConflictProblemResponse existingObject_;
 };
 
-// The fold of the outcomes of an upload: empty, then a single result, or a multipart result with its parts in the
-// order added. A single result takes no further addition.
-class UploadDataResult {
-public:
-    struct Empty {
-        bool operator==(const Empty&) const = default;
-    };
-    struct Single {
-        bool operator==(const Single&) const = default;
-    };
-    struct Multi {
-        std::vector<UploadPart> parts;
-        bool operator==(const Multi&) const = default;
-    };
-
-    static UploadDataResult apply() { return UploadDataResult(Empty{}); }
-    // A part gives (or extends) a multipart result; anything else (no part) gives a single result.
-    UploadDataResult add(const std::optional<UploadPart>& step) const;
-
-    bool isSingle() const { return std::holds_alternative<Single>(value_); }
-    bool isMulti() const { return std::holds_alternative<Multi>(value_); }
-    const std::vector<UploadPart>& parts() const;
-    bool operator==(const UploadDataResult&) const = default;
-
-private:
-    explicit UploadDataResult(std::variant<Empty, Single, Multi> v) : value_(std::move(v)) {}
-    std::variant<Empty, Single, Multi> value_;
-};
+// The fold of the outcomes of a blob upload.
+inline constexpr char UploadSingleDataResultName[] = "UploadSingleDataResult";
+using UploadDataResult = UploadResultOf<UploadPart, UploadSingleDataResultName>;
 
 }  // namespace ostrel::platform::data::client::service::blobstore

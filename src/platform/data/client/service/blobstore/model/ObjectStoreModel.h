@@ -9,6 +9,7 @@
 
 #include "platform/data/client/model/ObjectStoreRecords.h"
 #include "platform/data/client/model/ZonedDateTime.h"
+#include "platform/data/client/service/blobstore/model/UploadResult.h"
 
 // The records that the blob v2 (object store) API and its client exchange.
 namespace ostrel::platform::data::client::service::blobstore {
@@ -43,24 +44,8 @@ using ObjectStoreMultipartTokenRaw = model::ObjectMultipartToken;
 using ObjectStoreUploadPartRaw = model::ObjectUploadPart;
 using ObjectStoreUploadPartsRaw = model::ObjectStoreUploadResult;
 
-// The fold of the answers of an object upload: empty, then single, or multipart with its parts in the order added.
-class ObjectStoreUploadResultRaw {
-public:
-    static ObjectStoreUploadResultRaw apply() { return ObjectStoreUploadResultRaw(Empty{}); }
-    // A part gives (or extends) a multipart result; anything else (no part) a single result, which takes no more.
-    ObjectStoreUploadResultRaw add(const std::optional<ObjectStoreUploadPartRaw>& step) const;
-    bool isSingle() const { return std::holds_alternative<Single>(value_); }
-    bool isMulti() const { return std::holds_alternative<Multi>(value_); }
-    const std::vector<ObjectStoreUploadPartRaw>& parts() const;
-
-private:
-    struct Empty {};
-    struct Single {};
-    struct Multi {
-        std::vector<ObjectStoreUploadPartRaw> parts;
-    };
-    explicit ObjectStoreUploadResultRaw(std::variant<Empty, Single, Multi> v) : value_(std::move(v)) {}
-    std::variant<Empty, Single, Multi> value_;
-};
+// The fold of the answers of an object upload.
+inline constexpr char ObjectStoreSingleUploadResultName[] = "ObjectStoreSingleUploadResult";
+using ObjectStoreUploadResultRaw = UploadResultOf<ObjectStoreUploadPartRaw, ObjectStoreSingleUploadResultName>;
 
 }  // namespace ostrel::platform::data::client::service::blobstore
