@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "base/log/Log.h"
+#include "base/runtime/Executor.h"
 #include "base/runtime/Future.h"
 #include "platform/data/client/context/ClientExecutionContext.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
+#include "platform/data/client/model/ByteRange.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::data::client::service::blobstore {
@@ -26,6 +28,26 @@ protected:
 
     base::runtime::Future<HttpResponse> execute(std::shared_ptr<const Endpoint> endpoint) {
         return httpHandler_->executeRequest(RequestTemplate(zri_, std::move(endpoint)), settings_);
+    }
+
+    // A GET of `endpoint` for the bytes of `range`: the body is checked by rangedBody (`what` names the blob) and
+    // resumes after a break; a 404 fails with NotFoundException. The answer is taken on `executor`.
+    base::runtime::Future<ResponseEntity> rangedGet(std::shared_ptr<const Endpoint> endpoint,
+                                                    const model::ByteRange& range, const std::string& what,
+                                                    base::runtime::Executor& executor);
+
+    // Sends a delete, discards its answer's body and logs "<what> <dataHandle> completed successfully".
+    base::runtime::Future<base::runtime::Unit> deleted(std::shared_ptr<const Endpoint> endpoint, std::string what,
+                                                       std::string dataHandle) {
+        auto log = log_;
+        return execute(std::move(endpoint))
+            .map(
+                [log, what, dataHandle](const HttpResponse& response) {
+                    response.entity.body->discard();
+                    log->debug("{} {} completed successfully", what, dataHandle);
+                    return base::runtime::Unit{};
+                },
+                clientExecutionContext_.executionContext());
     }
 
     zri::ZRI zri_;

@@ -112,20 +112,27 @@ Future<ResponseEntity> DefaultDurableBlobstoreService::getBlob(const std::string
                                                                const std::string& dataHandle,
                                                                const model::ByteRange& range,
                                                                std::optional<std::string> accessType) {
-    auto endpoint = std::make_shared<const GetBlob>(catalogId, layerId, dataHandle, range, accessType);
-    RequestTemplate tmpl(zri_, endpoint);
+    // The answer is only wrapped here (a 404's body is read on the execution context): this runs where the answer
+    // arrives, and the caller that waits for it is woken once, not after a hop through the executor.
+    return rangedGet(std::make_shared<const GetBlob>(catalogId, layerId, dataHandle, range, accessType), range,
+                     dataHandle, base::runtime::InlineExecutor::instance());
+}
+
+Future<ResponseEntity> CatalogBlobService::rangedGet(std::shared_ptr<const Endpoint> endpoint,
+                                                     const model::ByteRange& range, const std::string& what,
+                                                     base::runtime::Executor& executor) {
+    RequestTemplate tmpl(zri_, std::move(endpoint));
     auto handler = httpHandler_;
     auto settings = settings_;
     auto& ec = clientExecutionContext_.executionContext();
-    // The answer is only wrapped here (a 404's body is read on `ec`): this runs where the answer arrives, and the
-    // caller that waits for it is woken once, not after a hop through the executor.
     return httpHandler_->executeRequest(tmpl, settings_)
         .flatMap(
-            [handler, settings, tmpl, range, dataHandle, &ec](const HttpResponse& response) -> Future<ResponseEntity> {
+            [handler, settings, tmpl, range, what, &ec](const HttpResponse& response) -> Future<ResponseEntity> {
                 if (response.status == 404) return HttpResponseOps::asNotFoundException<ResponseEntity>(response, ec);
-                return Future<ResponseEntity>::ready(handler->resumeRequestOnSourceFailure(
-                    tmpl, settings, rangedBody(response, range, dataHandle), range));
-            });
+                return Future<ResponseEntity>::ready(
+                    handler->resumeRequestOnSourceFailure(tmpl, settings, rangedBody(response, range, what), range));
+            },
+            executor);
 }
 
 Future<Unit> DefaultDurableBlobstoreService::putBlob(const std::string& catalogId, const std::string& layerId,
@@ -217,15 +224,8 @@ Future<UploadStatus> DefaultDurableBlobstoreService::getUploadStatus(const Actio
 
 Future<Unit> DefaultIndexBlobstoreService::deleteBlob(const std::string& catalogId, const std::string& layerId,
                                                       const std::string& dataHandle) {
-    auto endpoint = std::make_shared<const DeleteIndexBlob>(catalogId, layerId, dataHandle);
-    auto log = log_;
-    return execute(endpoint).map(
-        [log, dataHandle](const HttpResponse& response) {
-            response.entity.body->discard();
-            log->debug("index blob delete {} completed successfully", dataHandle);
-            return Unit{};
-        },
-        clientExecutionContext_.executionContext());
+    return deleted(std::make_shared<const DeleteIndexBlob>(catalogId, layerId, dataHandle), "index blob delete",
+                   dataHandle);
 }
 
 }  // namespace ostrel::platform::data::client::service::blobstore

@@ -196,19 +196,8 @@ Future<ObjectStoreMetadataRaw> DefaultObjectStoreService::getBlobMetadata(const 
 Future<ResponseEntity> DefaultObjectStoreService::getBlob(const std::string& layerId, const std::string& key,
                                                           const model::ByteRange& range,
                                                           std::optional<std::string> accessType) {
-    auto endpoint = std::make_shared<const ObjectStoreGetBlob>(layerId, key, range, accessType);
-    RequestTemplate tmpl(zri_, endpoint);
-    auto handler = httpHandler_;
-    auto settings = settings_;
-    auto& ec = clientExecutionContext_.executionContext();
-    return httpHandler_->executeRequest(tmpl, settings_)
-        .flatMap(
-            [handler, settings, tmpl, range, key, &ec](const HttpResponse& response) -> Future<ResponseEntity> {
-                if (response.status == 404) return HttpResponseOps::asNotFoundException<ResponseEntity>(response, ec);
-                return Future<ResponseEntity>::ready(
-                    handler->resumeRequestOnSourceFailure(tmpl, settings, rangedBody(response, range, key), range));
-            },
-            ec);
+    return rangedGet(std::make_shared<const ObjectStoreGetBlob>(layerId, key, range, accessType), range, key,
+                     clientExecutionContext_.executionContext());
 }
 
 Future<Unit> DefaultObjectStoreService::deleteBlob(const std::string& layerId, const std::string& key) {

@@ -36,15 +36,8 @@ Future<ResponseEntity> DefaultVolatileBlobstoreService::getBlob(const std::strin
 
 Future<Unit> DefaultVolatileBlobstoreService::deleteBlob(const std::string& catalogId, const std::string& layerId,
                                                          const std::string& dataHandle) {
-    auto log = log_;
-    return execute(std::make_shared<const DeleteVolatileBlob>(catalogId, layerId, dataHandle))
-        .map(
-            [log, dataHandle](const HttpResponse& r) {
-                r.entity.body->discard();
-                log->debug("volatile delete {} completed successfully", dataHandle);
-                return Unit{};
-            },
-            clientExecutionContext_.executionContext());
+    return deleted(std::make_shared<const DeleteVolatileBlob>(catalogId, layerId, dataHandle), "volatile delete",
+                   dataHandle);
 }
 
 }  // namespace ostrel::platform::data::client::service::blobstore
