@@ -39,6 +39,18 @@ Future<HttpResponse> send(HttpHandler& handler, std::optional<zri::ZRI> zri, std
     return handler.executeRequest(RequestTemplate(std::move(zri), std::move(endpoint)), settings);
 }
 
+// An answer's text read by `unmarshal` on `executor`, logged first as "<operation> for <zri> returned <text>".
+template <class T>
+Future<T> readLogged(Future<std::string> text, std::string operation, zri::ZRI zri, base::log::Logger log,
+                     base::runtime::Executor& executor, T (*unmarshal)(std::string_view)) {
+    return text.map(
+        [operation, zri, log, unmarshal](const std::string& answer) {
+            log->debug("{} for {} returned {}", operation, zri.toString(), answer);
+            return unmarshal(answer);
+        },
+        executor);
+}
+
 // Whether the service answered the request with a failure status (the failure itself or the cause of the data
 // client's failure).
 bool answeredWithFailureStatus(const std::exception_ptr& failure) {
@@ -217,14 +229,9 @@ Future<SubscriptionStatusToken> DefaultConfigService::unsubscribe(const zri::ZRI
 
 Future<model::SubscriptionConfiguration> DefaultConfigService::getSubscriptionConfig(const zri::ZRI& zri,
                                                                                      const HandlerSettings& settings) {
-    auto log = log_;
-    return readText(send(*httpHandler_, zri, std::make_shared<GetSubscription>(zri), settings))
-        .map(
-            [zri, log](const std::string& text) {
-                log->debug("getSubscriptionConfig for {} returned {}", zri.toString(), text);
-                return model::SubscriptionConfiguration::unmarshalSubscriptionConfig(text);
-            },
-            clientExecutionContext_.executionContext());
+    return readLogged(readText(send(*httpHandler_, zri, std::make_shared<GetSubscription>(zri), settings)),
+                      "getSubscriptionConfig", zri, log_, clientExecutionContext_.executionContext(),
+                      &model::SubscriptionConfiguration::unmarshalSubscriptionConfig);
 }
 
 namespace {
@@ -283,14 +290,9 @@ Future<std::vector<model::SubscriptionConfiguration>> DefaultConfigService::list
 
 Future<model::CatalogSubsetsFingerprint> DefaultConfigService::getSubsetsFingerprint(const zri::ZRI& zri,
                                                                                      const HandlerSettings& settings) {
-    auto log = log_;
-    return readText(send(*httpHandler_, zri, std::make_shared<GetSubsetsFingerprint>(zri), settings))
-        .map(
-            [zri, log](const std::string& text) {
-                log->debug("getSubsetsFingerprint for {} returned {}", zri.toString(), text);
-                return model::CatalogSubsetsFingerprint::unmarshalCatalogSubsetsFingerprint(text);
-            },
-            clientExecutionContext_.executionContext());
+    return readLogged(readText(send(*httpHandler_, zri, std::make_shared<GetSubsetsFingerprint>(zri), settings)),
+                      "getSubsetsFingerprint", zri, log_, clientExecutionContext_.executionContext(),
+                      &model::CatalogSubsetsFingerprint::unmarshalCatalogSubsetsFingerprint);
 }
 
 }  // namespace ostrel::platform::data::client::service::config
