@@ -2,10 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/data/client/model/ByteRange.h"
+#include "platform/data/client/model/CatalogRecords.h"
 #include "platform/data/client/model/InteractiveMapOptions.h"
 #include "platform/data/client/model/LayerType.h"
 #include "platform/data/client/model/ModelTestSupport.h"
+#include "platform/data/client/model/ObjectStoreRecords.h"
 #include "platform/data/client/model/Partitioning.h"
 #include "platform/data/client/model/Volume.h"
 
@@ -143,6 +149,27 @@ TEST(LayerTypeTest, InteractiveMapPropertiesKeepAbsentApartFromEmpty) {
     const auto added = InteractiveMapProperties::Builder().addSearchableProperties("a").withVersionsToKeep(3).build();
     EXPECT_EQ(added.searchableProperties, std::vector<std::string>{"a"});
     EXPECT_EQ(added.versionsToKeep, 3);
+}
+
+// Every text of the closed vocabularies that travel in requests and layer documents, in declaration order.
+TEST(LayerTypeTest, VocabularyTextsInOrder) {
+    using namespace InteractiveMapOptions;
+    using Texts = std::vector<std::string_view>;
+    const std::vector<std::pair<Texts, Texts>> cases = {
+        {base::text::enumTexts<ClusteringType>(), {"hexbin", "quadbin"}},
+        {base::text::enumTexts<CountMode>(), {"real", "estimated", "mixed", "bool"}},
+        {base::text::enumTexts<IfExistType>(), {"patch", "replace", "merge", "retain", "error", "delete"}},
+        {base::text::enumTexts<IfNotExistType>(), {"retain", "error", "create"}},
+        {base::text::enumTexts<SamplingRatio>(), {"off", "low", "lowmed", "med", "medhigh", "high"}},
+        {base::text::enumTexts<TileType>(), {"quadkey", "web", "tms", "ostrel"}},
+        {base::text::enumTexts<IndexType>(), {"bool", "int", "string", "ostreltile", "timewindow", "unsupported"}},
+        {base::text::enumTexts<DataRedundancy>(), {"single-instance", "multi-instance"}},
+        {base::text::enumTexts<VersionedLayerContext>(), {"default", "extension", "super"}},
+        {base::text::enumTexts<AccessType>(), {"default", "create", "manage"}},
+        {base::text::enumTexts<AdditionalField>(), {"checksum", "crc", "dataSize", "compressedDataSize"}},
+        {base::text::enumTexts<ObjectStoreKeyType>(), {"object", "commonPrefix"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(cases[i].first, cases[i].second) << "case " << i;
 }
 
 TEST(LayerTypeTest, ObjectStoreDefaultsAndOptionTexts) {
