@@ -62,18 +62,21 @@ std::int64_t RefreshingTokenProvider::wallSeconds() const {
     return duration_cast<seconds>(context_.clock().wallNow().time_since_epoch()).count();
 }
 
+std::function<void(const Future<RefreshingTokenProvider::Fetched>&)> RefreshingTokenProvider::deliverTo(
+    std::weak_ptr<Shared> weak) {
+    return [weak](const Future<Fetched>& f) {
+        auto shared = weak.lock();
+        if (!shared) return;
+        std::lock_guard lock(shared->mutex);
+        if (shared->self != nullptr) shared->self->onFetched(f);
+    };
+}
+
 void RefreshingTokenProvider::start() {
     auto first = fetch();
     holder_.store(std::make_shared<Future<OstrelToken>>(first.map([](const Fetched& f) { return f.token; })));
     std::weak_ptr<Shared> weak = shared_;
-    first.onComplete(
-        [weak](const Future<Fetched>& f) {
-            auto shared = weak.lock();
-            if (!shared) return;
-            std::lock_guard lock(shared->mutex);
-            if (shared->self != nullptr) shared->self->onFetched(f);
-        },
-        context_.executionContext());
+    first.onComplete(deliverTo(weak), context_.executionContext());
 }
 
 // Runs with the shared mutex held.
@@ -133,14 +136,7 @@ void RefreshingTokenProvider::scheduleRefresh(nanoseconds delay) {
                     if (shared->self == nullptr) return;
                     next = shared->self->fetch();
                 }
-                next.onComplete(
-                    [weak](const Future<Fetched>& f) {
-                        auto s = weak.lock();
-                        if (!s) return;
-                        std::lock_guard lock(s->mutex);
-                        if (s->self != nullptr) s->self->onFetched(f);
-                    },
-                    executor);
+                next.onComplete(deliverTo(weak), executor);
             },
             &executor);
     } catch (const std::exception&) {

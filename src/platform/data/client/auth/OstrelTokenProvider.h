@@ -93,6 +93,8 @@ protected:
 private:
     struct Shared;
     void onFetched(const Future<Fetched>& f);
+    // The completion of a fetch, handed to the provider while it still exists.
+    static std::function<void(const Future<Fetched>&)> deliverTo(std::weak_ptr<Shared> weak);
     void scheduleRefresh(std::chrono::nanoseconds delay);
     std::int64_t wallSeconds() const;
 
