@@ -39,6 +39,12 @@ std::string searchText(const std::vector<SearchParam>& params) {
     return "Set(" + joined(texts) + ")";
 }
 
+// Appends the context and the version of a read, each when given.
+void mergeReadScope(QueryMap& q, std::optional<InteractiveMapContext> context, std::optional<std::int64_t> version) {
+    InteractiveMapApi::mergeQuery(q, InteractiveMapApi::contextQueryParameters(context));
+    InteractiveMapApi::mergeQuery(q, InteractiveMapApi::versionQueryParam(version));
+}
+
 }  // namespace
 
 std::string InteractiveMapApi::layerPath(const std::string& layerId, const std::string& tail) {
@@ -142,8 +148,7 @@ QueryMap GetFeatureCollectionByBbox::query() const {
                   {"selection", getSelection(selection_)},     {"limit", getLimit(limit_)}};
     mergeQuery(q, getSearchParams(searchParam_));
     mergeQuery(q, getClusteringParameters(clusteringOptions_));
-    mergeQuery(q, contextQueryParameters(context_));
-    mergeQuery(q, versionQueryParam(version_));
+    mergeReadScope(q, context_, version_);
     return q;
 }
 
@@ -174,8 +179,7 @@ GetFeatureCollectionByIds GetFeatureCollectionByIds::withIds(std::vector<std::st
 
 QueryMap GetFeatureCollectionByIds::query() const {
     QueryMap q = {{"id", ids_}, {"selection", getSelection(selection_)}};
-    mergeQuery(q, contextQueryParameters(context_));
-    mergeQuery(q, versionQueryParam(version_));
+    mergeReadScope(q, context_, version_);
     mergeQuery(q, authorQueryParam(author_));
     return q;
 }
@@ -200,8 +204,7 @@ GetFeatureCollectionByIterate::GetFeatureCollectionByIterate(std::string layerId
 
 QueryMap GetFeatureCollectionByIterate::query() const {
     QueryMap q = {{"pageToken", {pageToken_}}, {"selection", getSelection(selection_)}, {"limit", getLimit(limit_)}};
-    mergeQuery(q, contextQueryParameters(context_));
-    mergeQuery(q, versionQueryParam(version_));
+    mergeReadScope(q, context_, version_);
     return q;
 }
 
@@ -224,8 +227,7 @@ GetFeatureCollectionBySearchParam::GetFeatureCollectionBySearchParam(
 QueryMap GetFeatureCollectionBySearchParam::query() const {
     QueryMap q = {{"selection", getSelection(selection_)}, {"limit", getLimit(limit_)}};
     mergeQuery(q, getSearchParams(searchParam_));
-    mergeQuery(q, contextQueryParameters(context_));
-    mergeQuery(q, versionQueryParam(version_));
+    mergeReadScope(q, context_, version_);
     mergeQuery(q, authorQueryParam(author_));
     return q;
 }
