@@ -5,6 +5,7 @@
 #include "base/json/JsonWriter.h"
 #include "base/text/EnumText.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/model/ModelSupport.h"
 
 namespace ostrel::platform::data::client::service::interactiveMap {
 
@@ -12,15 +13,6 @@ namespace {
 
 std::string boolText(bool b) {
     return b ? "true" : "false";
-}
-
-template <class E>
-std::string optionalText(const std::optional<E>& e) {
-    return e ? "Some(" + std::string(base::text::enumText(*e)) + ")" : std::string("None");
-}
-
-std::string optionalNumber(const std::optional<std::int64_t>& n) {
-    return n ? "Some(" + std::to_string(*n) + ")" : std::string("None");
 }
 
 std::string joined(const std::vector<std::string>& items) {
@@ -154,9 +146,8 @@ QueryMap GetFeatureCollectionByBbox::query() const {
 
 std::string GetFeatureCollectionByBbox::toString() const {
     return "GetFeatureCollectionByBbox(" + layerId_ + "," + bbox_.toString() + "," + searchText(searchParam_) + "," +
-           selectionText(selection_) + "," +
-           optionalNumber(limit_ ? std::optional<std::int64_t>(*limit_) : std::nullopt) + "," + optionalText(context_) +
-           "," + optionalNumber(version_) + ")";
+           selectionText(selection_) + "," + model::toText(limit_) + "," + model::toText(context_) + "," +
+           model::toText(version_) + ")";
 }
 
 GetFeatureCollectionByIds::GetFeatureCollectionByIds(std::string layerId, std::vector<std::string> ids,
@@ -186,8 +177,7 @@ QueryMap GetFeatureCollectionByIds::query() const {
 
 std::string GetFeatureCollectionByIds::toString() const {
     return "GetFeatureCollectionByIds(" + layerId_ + ",List(" + joined(ids_) + ")," + selectionText(selection_) + "," +
-           optionalText(context_) + "," + optionalNumber(version_) + "," +
-           (author_ ? "Some(" + *author_ + ")" : std::string("None")) + ")";
+           model::toText(context_) + "," + model::toText(version_) + "," + model::toText(author_) + ")";
 }
 
 GetFeatureCollectionByIterate::GetFeatureCollectionByIterate(std::string layerId, std::string pageToken,

@@ -3,23 +3,15 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/utils/ClientFutures.h"
 
 namespace ostrel::platform::data::client {
 
 using Response = LookupService::LookupResponse;
 
-namespace {
-std::string optText(const std::optional<std::string>& v) {
-    return v ? "Some(" + *v + ")" : "None";
-}
-std::string optText(const std::optional<zri::ZRI>& v) {
-    return v ? "Some(" + v->toString() + ")" : "None";
-}
-}  // namespace
-
 std::string DefaultEndpointLocator::CacheKey::toString() const {
-    return "CacheKey(" + optText(partition) + "," + optText(resource) + "," +
+    return "CacheKey(" + model::toText(partition) + "," + model::toText(resource) + "," +
            (requestSigner ? requestSigner->toString() : std::string("null")) + ")";
 }
 

@@ -8,6 +8,7 @@
 #include "platform/data/client/http/HttpUtils.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/utils/ClientFutures.h"
 #include "platform/data/client/utils/FutureUtils.h"
 
@@ -21,12 +22,6 @@ std::mutex& localMutex() {
 std::shared_ptr<const LocalEnvironmentSupport>& localSupport() {
     static std::shared_ptr<const LocalEnvironmentSupport> s;
     return s;
-}
-std::string discoveryText(const std::optional<std::string>& v) {
-    return v ? "Some(" + *v + ")" : "None";
-}
-std::string discoveryText(const std::optional<zri::ZRI>& v) {
-    return v ? "Some(" + v->toString() + ")" : "None";
 }
 }  // namespace
 
@@ -104,8 +99,8 @@ std::string DiscoveryService::serviceUrlFromPartition(const std::optional<std::s
         }
     }
     url = serviceBaseUrl(std::move(url));
-    log_->debug("ServiceUrlRetrieval: discoveryEnv={}, defaultDiscoveryEnv={}, serviceUrl={}, ", discoveryText(zriEnv),
-                discoveryText(configDiscoveryEnv_), url);
+    log_->debug("ServiceUrlRetrieval: discoveryEnv={}, defaultDiscoveryEnv={}, serviceUrl={}, ", model::toText(zriEnv),
+                model::toText(configDiscoveryEnv_), url);
     return url;
 }
 
@@ -211,7 +206,7 @@ Future<LookupService::LookupResponse> DiscoveryService::discover(
         Retrier::failedWithRetriableHttpException<LookupResponse>(), ec, clientExecutionContext_.scheduler(), log_,
         retryContext_);
     auto log = log_;
-    auto resource = discoveryText(lookup.resource);
+    auto resource = model::toText(lookup.resource);
     result.onComplete([log, resource](const Future<LookupResponse>& f) {
         if (auto e = f.error()) {
             log->error("discovery for {} failed by {}", resource, failureText(e));
