@@ -5,6 +5,7 @@
 
 #include "base/json/JsonWriter.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/service/blobstore/PartsEntity.h"
 
 namespace ostrel::platform::data::client::service::blobstore {
 
@@ -115,16 +116,7 @@ CompleteUpload::CompleteUpload(std::string url, std::string method, UploadParts 
     : BlobstoreLinkEndpoint(std::move(method), std::move(url)), uploadParts_(std::move(uploadParts)) {}
 
 std::optional<HttpEntity> CompleteUpload::httpEntity() const {
-    boost::json::array parts;
-    for (const auto& p : uploadParts_.parts) {
-        boost::json::object o;
-        o["number"] = p.number;
-        o["etag"] = p.etag;
-        parts.push_back(std::move(o));
-    }
-    boost::json::object body;
-    body["parts"] = std::move(parts);
-    return HttpEntity{"application/json", base::json::writeCompactInOrder(body)};
+    return partsEntity(uploadParts_.parts, "etag", &UploadPart::etag);
 }
 
 std::string CompleteUpload::toString() const {

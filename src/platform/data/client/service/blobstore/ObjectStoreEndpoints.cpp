@@ -5,6 +5,7 @@
 
 #include "base/json/JsonWriter.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/service/blobstore/PartsEntity.h"
 
 namespace ostrel::platform::data::client::service::blobstore {
 
@@ -90,16 +91,7 @@ std::vector<HttpHeader> ObjectStoreMultipartCopyPart::headers() const {
 }
 
 std::optional<HttpEntity> ObjectStoreCompleteMultipartUpload::httpEntity() const {
-    boost::json::array parts;
-    for (const auto& p : uploadParts_.parts) {
-        boost::json::object o;
-        o["number"] = p.number;
-        o["id"] = p.id;
-        parts.push_back(std::move(o));
-    }
-    boost::json::object body;
-    body["parts"] = std::move(parts);
-    return HttpEntity{"application/json", base::json::writeCompactInOrder(body)};
+    return partsEntity(uploadParts_.parts, "id", &ObjectStoreUploadPartRaw::id);
 }
 
 }  // namespace ostrel::platform::data::client::service::blobstore
