@@ -1,47 +1,38 @@
 #include "platform/data/client/utils/FiniteDuration.h"
 
+#include <cstddef>
+#include <iterator>
 #include <stdexcept>
 
 namespace ostrel::platform::data::client {
 
+namespace {
+
+struct UnitInfo {
+    std::int64_t nanos;
+    const char* name;
+};
+
+// By unit, in the order of TimeUnit.
+constexpr UnitInfo Units[] = {
+    {1, "nanosecond"},          {1'000, "microsecond"},      {1'000'000, "millisecond"},  {1'000'000'000, "second"},
+    {60'000'000'000, "minute"}, {3'600'000'000'000, "hour"}, {86'400'000'000'000, "day"},
+};
+
+// A value outside TimeUnit is taken as nanoseconds.
+const UnitInfo& infoOf(TimeUnit unit) {
+    const auto index = static_cast<std::size_t>(unit);
+    return index < std::size(Units) ? Units[index] : Units[0];
+}
+
+}  // namespace
+
 std::int64_t nanosPerUnit(TimeUnit unit) {
-    switch (unit) {
-        case TimeUnit::Nanoseconds:
-            return 1;
-        case TimeUnit::Microseconds:
-            return 1'000;
-        case TimeUnit::Milliseconds:
-            return 1'000'000;
-        case TimeUnit::Seconds:
-            return 1'000'000'000;
-        case TimeUnit::Minutes:
-            return 60'000'000'000;
-        case TimeUnit::Hours:
-            return 3'600'000'000'000;
-        case TimeUnit::Days:
-            return 86'400'000'000'000;
-    }
-    return 1;
+    return infoOf(unit).nanos;
 }
 
 const char* unitName(TimeUnit unit) {
-    switch (unit) {
-        case TimeUnit::Nanoseconds:
-            return "nanosecond";
-        case TimeUnit::Microseconds:
-            return "microsecond";
-        case TimeUnit::Milliseconds:
-            return "millisecond";
-        case TimeUnit::Seconds:
-            return "second";
-        case TimeUnit::Minutes:
-            return "minute";
-        case TimeUnit::Hours:
-            return "hour";
-        case TimeUnit::Days:
-            return "day";
-    }
-    return "nanosecond";
+    return infoOf(unit).name;
 }
 
 FiniteDuration::FiniteDuration(std::int64_t length, TimeUnit unit) : length_(length), unit_(unit) {
