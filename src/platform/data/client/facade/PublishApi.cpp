@@ -14,6 +14,7 @@
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/CatalogConfigurationOps.h"
 #include "platform/data/client/model/ApiValidator.h"
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/service/index/DefaultIndexService.h"
 #include "platform/data/client/service/interactiveMap/DefaultInteractiveMapService.h"
 #include "platform/data/client/utils/GZip.h"
@@ -26,10 +27,6 @@ namespace {
 
 using base::runtime::Nanos;
 using base::runtime::SteadyTime;
-
-std::string optionalText(const std::optional<std::int64_t>& v) {
-    return v ? "Some(" + std::to_string(*v) + ")" : std::string("None");
-}
 
 std::string durationText(const FiniteDuration& d) {
     return d.toString();
@@ -260,7 +257,7 @@ Future<Unit> PublishApiImpl::publishBatch2(std::optional<std::int64_t> baseVersi
                                            std::optional<std::vector<std::string>> layerIds,
                                            std::vector<model::VersionDependency> dependencies,
                                            std::shared_ptr<CommitPartitionSource> partitions) {
-    log_->info("publication to " + zri_.toString() + " is about start for base version " + optionalText(baseVersion));
+    log_->info("publication to " + zri_.toString() + " is about start for base version " + model::toText(baseVersion));
     auto started = startBatch2(baseVersion, std::move(layerIds), std::move(dependencies));
     auto self = shared_from_this();
     auto& executor = services_.clientExecutionContext.executionContext();
@@ -279,7 +276,7 @@ Future<Unit> PublishApiImpl::publishBatch2(std::optional<std::int64_t> baseVersi
         .map(
             [self, baseVersion](const Unit&) {
                 self->log_->info("publication to " + self->zri_.toString() + " was successful for base version " +
-                                 optionalText(baseVersion));
+                                 model::toText(baseVersion));
                 return Unit{};
             },
             executor);

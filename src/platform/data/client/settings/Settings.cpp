@@ -1,18 +1,13 @@
 #include "platform/data/client/settings/Settings.h"
 
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/utils/DurationUtils.h"
 
 namespace ostrel::platform::data::client {
 
-namespace {
-std::string optionalDuration(const std::optional<FiniteDuration>& d) {
-    return d ? "Some(" + d->toString() + ")" : "None";
-}
-}  // namespace
-
 std::string Timeouts::toString() const {
-    return "Timeouts(" + optionalDuration(durableWriteVolumeOverall) + "," + optionalDuration(flinkPublishApi) + "," +
-           optionalDuration(flinkWriteEngine) + ")";
+    return "Timeouts(" + model::toText(durableWriteVolumeOverall) + "," + model::toText(flinkPublishApi) + "," +
+           model::toText(flinkWriteEngine) + ")";
 }
 
 std::optional<FiniteDuration> Timeouts::getSomeTimeout(const base::config::Config& config, const std::string& key,

@@ -5,15 +5,12 @@
 
 #include "base/json/JsonWriter.h"
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/service/blobstore/PartsEntity.h"
 
 namespace ostrel::platform::data::client::service::blobstore {
 
 namespace {
-
-std::string optionalText(const std::optional<std::string>& v) {
-    return v ? "Some(" + *v + ")" : "None";
-}
 
 std::string uploadBody(const std::string& contentType, const std::optional<std::string>& contentEncoding) {
     boost::json::object o;
@@ -75,7 +72,7 @@ std::vector<HttpHeader> PutBlob::headers() const {
 
 std::string PutBlob::toString() const {
     return "PutBlob(" + catalogId_ + "," + layerId() + "," + dataHandle() + "," + contentType_ + "," +
-           optionalText(contentEncoding_) + "," + std::to_string(contentLength_) + ")";
+           model::toText(contentEncoding_) + "," + std::to_string(contentLength_) + ")";
 }
 
 StartMultipartUpload::StartMultipartUpload(std::string catalogId, std::string layerId, std::string dataHandle,
@@ -91,7 +88,7 @@ std::optional<HttpEntity> StartMultipartUpload::httpEntity() const {
 
 std::string StartMultipartUpload::toString() const {
     return "StartMultipartUpload(" + catalogId_ + "," + layerId() + "," + dataHandle() + "," + contentType_ + "," +
-           optionalText(contentEncoding_) + ")";
+           model::toText(contentEncoding_) + ")";
 }
 
 UploadSinglePart::UploadSinglePart(std::string method, std::string url, std::int32_t partNumber,

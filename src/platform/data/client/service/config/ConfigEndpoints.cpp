@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/data/client/http/UriUtils.h"
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
 
 namespace ostrel::platform::data::client::service::config {
@@ -11,10 +12,6 @@ namespace {
 
 HttpEntity jsonEntity(std::string text) {
     return HttpEntity{std::string("application/json"), std::move(text)};
-}
-
-std::string option(const std::optional<std::string>& v) {
-    return v ? "Some(" + *v + ")" : std::string("None");
 }
 
 }  // namespace
@@ -75,7 +72,7 @@ QueryMap ListSubscriptions::query() const {
 }
 
 std::string ListSubscriptions::toString() const {
-    return "ListSubscriptions(" + option(pageToken_) + "," +
+    return "ListSubscriptions(" + model::toText(pageToken_) + "," +
            (limit_ ? "Some(" + std::to_string(*limit_) + ")" : std::string("None")) + ")";
 }
 

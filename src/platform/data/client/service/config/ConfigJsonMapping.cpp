@@ -13,6 +13,7 @@
 #include "base/json/JsonTree.h"
 #include "base/json/JsonWriter.h"
 #include "platform/data/client/json/DataClientJsonFormats.h"
+#include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/service/config/DefaultConfigService.h"
 
 namespace ostrel::platform::data::client::service::config {
@@ -35,10 +36,6 @@ std::string responseStatus(const boost::json::object& o) {
     const auto* status = o.if_contains("status");
     if (status == nullptr || !status->is_string()) throw base::json::JsonRecordException("status", "expected a text");
     return std::string(status->get_string());
-}
-
-std::string optionText(const std::optional<std::int64_t>& v) {
-    return v ? "Some(" + std::to_string(*v) + ")" : std::string("None");
 }
 
 std::string catalogName(const RawConfig& raw) {
@@ -276,7 +273,7 @@ boost::json::value DefaultConfigService::discardUnknownLayerTypes(const boost::j
 AutomaticVersionDeletion DefaultConfigService::toAutomaticVersionDeletion(const RawAutomaticVersionDeletion& raw) {
     if (raw.numberOfVersionsToKeep.has_value() == raw.ttlDays.has_value()) {
         throw std::invalid_argument("Unexpected automaticVersionDeletion value (" +
-                                    optionText(raw.numberOfVersionsToKeep) + "," + optionText(raw.ttlDays) +
+                                    model::toText(raw.numberOfVersionsToKeep) + "," + model::toText(raw.ttlDays) +
                                     "). Exactly one of numberOfVersionsToKeep or ttlDays must be provided.");
     }
     auto builder = AutomaticVersionDeletion::builder();
@@ -288,7 +285,7 @@ AutomaticVersionDeletion DefaultConfigService::toAutomaticVersionDeletion(const 
 RawAutomaticVersionDeletion DefaultConfigService::toRawAutomaticVersionDeletion(const AutomaticVersionDeletion& value) {
     if (value.numberOfVersionsToKeep.has_value() == value.ttlDays.has_value()) {
         throw std::invalid_argument("Cannot marshall AutomaticVersionDeletion(" +
-                                    optionText(value.numberOfVersionsToKeep) + "," + optionText(value.ttlDays) +
+                                    model::toText(value.numberOfVersionsToKeep) + "," + model::toText(value.ttlDays) +
                                     "), exactly one of numberOfVersionsToKeep or ttlDays must be provided.");
     }
     return RawAutomaticVersionDeletion{value.numberOfVersionsToKeep, value.ttlDays};
