@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The stored parts of the objects of objectstore layers.
-class BlobByIdModule : public CatalogModule {
+class BlobByIdModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // DURABLE_VOLUME_PART: LAYER, ID, PART_NUMBER, PART_DATA, keyed by (LAYER, ID, PART_NUMBER).
     struct DurableVolumePartTable {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The object rows of objectstore layers.
-class BlobByKeyModule : public CatalogModule {
+class BlobByKeyModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // METADATA_OBJECT: LAYER, KEY, BLOB_ID, CONTENT_TYPE, CONTENT_ENCODING, LAST_MODIFIED (milliseconds since
     // 1970), SIZE, keyed by (LAYER, KEY).

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The blob tables of versioned, stream, index and volatile layers.
-class BlobModule : public CatalogModule {
+class BlobModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // The shape shared by both volumes: LAYER, HANDLE, DATA, keyed by (LAYER, HANDLE), LAYER referring to a layer.
     struct AbstractVolumeTable {

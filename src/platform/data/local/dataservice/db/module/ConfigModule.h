@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Config.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The configuration tables CONFIG_INFO and CONFIG_LAYERS: their rows as records and back, and the layer-type
 // steps that other operations begin with. The steps run nothing themselves: they return actions to chain.
-class ConfigModule : public CatalogModule {
+class ConfigModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // The columns of each table in stored order, quoted and joined by ", ".
     static const std::string& infoColumns();

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Index.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
@@ -65,9 +65,9 @@ private:
 
 // The index tables of index layers and their definitions (INDEX_DEFINITION: LAYER, NAME, TYPE, DURATION,
 // ZOOM_LEVEL).
-class IndexModule : public CatalogModule {
+class IndexModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     static constexpr const char* indexDefinitions = "INDEX_DEFINITION";
 

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Metadata.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The metadata tables of a catalog database (their DDL is in CatalogSchema): each table's name and columns, the
 // mapping of its rows to the metadata records and back, and the per-layer clean-ups that the layer deletion runs
 // inside its own transaction. Nothing here runs by itself: the clean-ups return actions to chain.
-class MetadataModule : public CatalogModule {
+class MetadataModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // One metadata table: its name and its columns in stored order.
     struct Table {

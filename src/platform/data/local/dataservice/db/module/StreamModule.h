@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-#include "platform/data/local/dataservice/db/module/CatalogModule.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The stored messages of stream layers.
-class StreamModule : public CatalogModule {
+class StreamModule : public OnCatalogDatabase {
 public:
-    using CatalogModule::CatalogModule;
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // STREAM_PARTITION: the message columns in record order, then OFFSET, which the database assigns.
     struct StreamPartitionTable {
