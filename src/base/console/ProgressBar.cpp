@@ -71,6 +71,16 @@ void ProgressBar::close() {
     }
 }
 
+std::int64_t ProgressBar::current() const {
+    std::lock_guard lock(mutex_);
+    return current_;
+}
+
+std::int64_t ProgressBar::max() const {
+    std::lock_guard lock(mutex_);
+    return max_;
+}
+
 namespace {
 
 // "m:ss", or "h:mm:ss" from an hour on.

@@ -8,8 +8,6 @@
 #include <mutex>
 #include <string>
 
-#include "base/runtime/Locked.h"
-
 namespace base::console {
 
 // A one-line progress display. It draws on standard error only when that is a terminal, repaints at most every
@@ -48,8 +46,8 @@ public:
     // Draws the final state and ends the line; later calls change nothing.
     void close();
 
-    std::int64_t current() const { return runtime::lockedCopy(mutex_, current_); }
-    std::int64_t max() const { return runtime::lockedCopy(mutex_, max_); }
+    std::int64_t current() const;
+    std::int64_t max() const;
 
 private:
     // The line for the current state at `now` (lock held).

@@ -159,4 +159,19 @@ void WorkerPool::trimIdle() {
     joinFinished(lock);
 }
 
+std::size_t WorkerPool::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return live_;
+}
+
+std::size_t WorkerPool::idleCount() const {
+    std::lock_guard lock(mutex_);
+    return idle_;
+}
+
+std::size_t WorkerPool::largestThreadCount() const {
+    std::lock_guard lock(mutex_);
+    return largest_;
+}
+
 }  // namespace base::httpserver

@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "base/runtime/Locked.h"
-
 namespace base::httpserver {
 
 // A pool of worker threads that grows from `minThreads` to `maxThreads` as tasks wait and shrinks back when
@@ -42,9 +40,9 @@ public:
     // ones end with their tasks. At most `maxThreads` workers are away at once; beyond that a wait holds its worker.
     void awayWhile(const std::function<void()>& wait);
 
-    std::size_t threadCount() const { return runtime::lockedCopy(mutex_, live_); }
-    std::size_t idleCount() const { return runtime::lockedCopy(mutex_, idle_); }
-    std::size_t largestThreadCount() const { return runtime::lockedCopy(mutex_, largest_); }
+    std::size_t threadCount() const;
+    std::size_t idleCount() const;
+    std::size_t largestThreadCount() const;
     std::size_t minThreads() const { return minThreads_; }
     std::size_t maxThreads() const { return maxThreads_; }
 
