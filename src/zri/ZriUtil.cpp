@@ -17,26 +17,23 @@ void ZriUtil::validateLocal(const ZRI& zri, bool local) {
 
 ZRI ZriUtil::buildZRI(PrincipalEnum kind, const std::string& partition, const std::string& realm,
                       const std::string& id) {
+    // The resource kind of the name is the principal's wire value.
     std::string service;
-    std::string resourceKind;
     switch (kind) {
         case PrincipalEnum::USER:
-            service = "account", resourceKind = "user";
-            break;
         case PrincipalEnum::REALM:
-            service = "account", resourceKind = "realm";
-            break;
         case PrincipalEnum::APP:
-            service = "account", resourceKind = "app";
+            service = "account";
             break;
         case PrincipalEnum::GROUP:
-            service = "authorization", resourceKind = "group";
+            service = "authorization";
             break;
         default:
             throw std::invalid_argument("Cannot construct " + std::string(getName(kind)) + " ZRI with [" + partition +
                                         ", " + realm + ", " + id + "]");
     }
-    return ZRI::fromString("zri:" + partition + ":" + service + "::" + realm + ":" + resourceKind + "/" + id);
+    return ZRI::fromString("zri:" + partition + ":" + service + "::" + realm + ":" + std::string(getValue(kind)) + "/" +
+                           id);
 }
 
 std::string ZriUtil::removeVersionIfSchemaZri(std::string_view text) {

@@ -7,6 +7,7 @@
 
 #include "base/console/Padding.h"
 #include "base/console/Terminal.h"
+#include "base/runtime/Locked.h"
 
 namespace base::console {
 
@@ -72,13 +73,11 @@ void ProgressBar::close() {
 }
 
 std::int64_t ProgressBar::current() const {
-    std::lock_guard lock(mutex_);
-    return current_;
+    return runtime::lockedCopy(mutex_, current_);
 }
 
 std::int64_t ProgressBar::max() const {
-    std::lock_guard lock(mutex_);
-    return max_;
+    return runtime::lockedCopy(mutex_, max_);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "base/sys/PasswordEntry.h"
 #include "base/sys/Platform.h"
 
 namespace base::fs {
@@ -16,17 +17,8 @@ namespace base::fs {
 namespace {
 
 std::optional<std::filesystem::path> passwordDatabaseHome() {
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096);
-    passwd entry{};
-    passwd* found = nullptr;
-    int error = 0;
-    while ((error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (1u << 20)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (error != 0 || found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') return std::nullopt;
-    return std::filesystem::path(found->pw_dir);
+    if (auto home = sys::passwordField(::getuid(), &passwd::pw_dir)) return std::filesystem::path(*home);
+    return std::nullopt;
 }
 
 bool ownedByUserOrRoot(const struct stat& status) {

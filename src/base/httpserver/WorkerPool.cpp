@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/runtime/Locked.h"
 #include "base/runtime/ThreadName.h"
 
 namespace base::httpserver {
@@ -160,18 +161,15 @@ void WorkerPool::trimIdle() {
 }
 
 std::size_t WorkerPool::threadCount() const {
-    std::lock_guard lock(mutex_);
-    return live_;
+    return runtime::lockedCopy(mutex_, live_);
 }
 
 std::size_t WorkerPool::idleCount() const {
-    std::lock_guard lock(mutex_);
-    return idle_;
+    return runtime::lockedCopy(mutex_, idle_);
 }
 
 std::size_t WorkerPool::largestThreadCount() const {
-    std::lock_guard lock(mutex_);
-    return largest_;
+    return runtime::lockedCopy(mutex_, largest_);
 }
 
 }  // namespace base::httpserver

@@ -3,11 +3,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
+#include "base/sys/PasswordEntry.h"
 #endif
 
 namespace base::sys {
@@ -23,17 +19,7 @@ std::optional<std::string> loginName() {
     ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size - 1), name.data(), bytes, nullptr, nullptr);
     return name;
 #else
-    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 4096);
-    passwd entry{};
-    passwd* found = nullptr;
-    int error = 0;
-    while ((error = ::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
-           buffer.size() < (1u << 20)) {
-        buffer.resize(buffer.size() * 2);
-    }
-    if (error != 0 || found == nullptr || found->pw_name == nullptr || *found->pw_name == '\0') return std::nullopt;
-    return std::string(found->pw_name);
+    return passwordField(::geteuid(), &passwd::pw_name);
 #endif
 }
 

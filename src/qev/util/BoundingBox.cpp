@@ -13,22 +13,19 @@ std::string BoundingBox::toString() const {
 }
 
 bool BoundingBox::isValid() const {
-    auto outside = [](double value, double min, double max) { return value < min || value > max; };
-    if (outside(north_, MIN_LATITUDE, MAX_LATITUDE)) {
-        throw std::invalid_argument("North latitudes should conform to the MIN and MAX Limits. BoundingBox was " +
-                                    toString());
-    }
-    if (outside(south_, MIN_LATITUDE, MAX_LATITUDE)) {
-        throw std::invalid_argument("South latitudes should conform to the MIN and MAX Limits. BoundingBox was " +
-                                    toString());
-    }
-    if (outside(east_, MIN_LONGITUDE, MAX_LONGITUDE)) {
-        throw std::invalid_argument("East longitudes should conform to the MIN and MAX Limits. BoundingBox was " +
-                                    toString());
-    }
-    if (outside(west_, MIN_LONGITUDE, MAX_LONGITUDE)) {
-        throw std::invalid_argument("West longitudes should conform to the MIN and MAX Limits. BoundingBox was " +
-                                    toString());
+    // Each side against its limits, in this order.
+    const struct {
+        const char* side;
+        double value;
+        bool latitude;
+    } sides[] = {{"North", north_, true}, {"South", south_, true}, {"East", east_, false}, {"West", west_, false}};
+    for (const auto& [side, value, latitude] : sides) {
+        const double low = latitude ? MIN_LATITUDE : MIN_LONGITUDE;
+        const double high = latitude ? MAX_LATITUDE : MAX_LONGITUDE;
+        if (value < low || value > high) {
+            throw std::invalid_argument(std::string(side) + (latitude ? " latitudes" : " longitudes") +
+                                        " should conform to the MIN and MAX Limits. BoundingBox was " + toString());
+        }
     }
     if (north_ < south_) {
         throw std::invalid_argument("Only North>=South is supported. BoundingBox =" + toString());

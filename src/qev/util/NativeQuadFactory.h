@@ -4,13 +4,8 @@
 
 namespace ostrel::qev::util {
 
-// The shared factory of the Native tiling scheme (no tile geometry defined: see UndefinedSchemeQuadFactory).
-class NativeQuadFactory : public UndefinedSchemeQuadFactory {
-public:
-    static const NativeQuadFactory& instance();
-
-private:
-    NativeQuadFactory() : UndefinedSchemeQuadFactory("Native") {}
-};
+// The Native tiling scheme (no tile geometry defined: see UndefinedSchemeQuadFactory).
+inline constexpr char nativeSchemeName[] = "Native";
+using NativeQuadFactory = UndefinedScheme<nativeSchemeName>;
 
 }  // namespace ostrel::qev::util

@@ -4,13 +4,8 @@
 
 namespace ostrel::qev::util {
 
-// The shared factory of the Nds tiling scheme (no tile geometry defined: see UndefinedSchemeQuadFactory).
-class NdsQuadFactory : public UndefinedSchemeQuadFactory {
-public:
-    static const NdsQuadFactory& instance();
-
-private:
-    NdsQuadFactory() : UndefinedSchemeQuadFactory("Nds") {}
-};
+// The Nds tiling scheme (no tile geometry defined: see UndefinedSchemeQuadFactory).
+inline constexpr char ndsSchemeName[] = "Nds";
+using NdsQuadFactory = UndefinedScheme<ndsSchemeName>;
 
 }  // namespace ostrel::qev::util

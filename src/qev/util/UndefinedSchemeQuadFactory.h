@@ -23,4 +23,17 @@ private:
     std::string name_;
 };
 
+// The shared factory of the undefined scheme of this name.
+template <const char* Name>
+class UndefinedScheme final : public UndefinedSchemeQuadFactory {
+public:
+    static const UndefinedScheme& instance() {
+        static const UndefinedScheme factory;
+        return factory;
+    }
+
+private:
+    UndefinedScheme() : UndefinedSchemeQuadFactory(Name) {}
+};
+
 }  // namespace ostrel::qev::util

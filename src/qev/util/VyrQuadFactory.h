@@ -4,13 +4,8 @@
 
 namespace ostrel::qev::util {
 
-// The shared factory of the Vyr tiling scheme (no tile geometry defined: see UndefinedSchemeQuadFactory).
-class VyrQuadFactory : public UndefinedSchemeQuadFactory {
-public:
-    static const VyrQuadFactory& instance();
-
-private:
-    VyrQuadFactory() : UndefinedSchemeQuadFactory("Vyr") {}
-};
+// The Vyr tiling scheme (no tile geometry defined: see UndefinedSchemeQuadFactory).
+inline constexpr char vyrSchemeName[] = "Vyr";
+using VyrQuadFactory = UndefinedScheme<vyrSchemeName>;
 
 }  // namespace ostrel::qev::util

@@ -672,21 +672,6 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
     return committed;
 }
 
-std::uint64_t DatabaseHandle::groupCommits() const {
-    std::lock_guard lock(writeMutex_);
-    return groupCommits_;
-}
-
-std::uint64_t DatabaseHandle::logSyncs() const {
-    std::lock_guard lock(writeMutex_);
-    return logSyncs_;
-}
-
-std::uint64_t DatabaseHandle::foldsAside() const {
-    std::lock_guard lock(writeMutex_);
-    return foldsAside_;
-}
-
 std::size_t DatabaseHandle::queuedWriters() const {
     std::lock_guard lock(writeMutex_);
     return writers_.size();
@@ -735,11 +720,6 @@ void DatabaseHandle::markSchemaReady() {
             retire(std::move(connection));
         }
     }
-}
-
-bool DatabaseHandle::closed() const {
-    std::lock_guard lock(mutex_);
-    return closed_;
 }
 
 void DatabaseHandle::close() {

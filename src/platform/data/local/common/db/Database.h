@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/runtime/Locked.h"
 #include "platform/data/local/common/db/engine/ProfileConfig.h"
 
 namespace ostrel::platform::data::local::common::db {
@@ -159,9 +160,9 @@ public:
     static constexpr std::int64_t foldLimit = std::int64_t{128} << 20;
     // Group commits run so far, syncs of the log after them, folds of the log begun after one, and writers waiting
     // for one.
-    std::uint64_t groupCommits() const;
-    std::uint64_t logSyncs() const;
-    std::uint64_t foldsAside() const;
+    std::uint64_t groupCommits() const { return base::runtime::lockedCopy(writeMutex_, groupCommits_); }
+    std::uint64_t logSyncs() const { return base::runtime::lockedCopy(writeMutex_, logSyncs_); }
+    std::uint64_t foldsAside() const { return base::runtime::lockedCopy(writeMutex_, foldsAside_); }
     std::size_t queuedWriters() const;
 
     // From now on connections open the existing file only, never creating it again, and switch it to the
@@ -170,7 +171,7 @@ public:
     // Refuses new actions, waits for running ones to end (at most `closeWait`), drops the kept connections, then
     // folds the write-ahead log into the database file (file databases).
     void close();
-    bool closed() const;
+    bool closed() const { return base::runtime::lockedCopy(mutex_, closed_); }
 
     // A new connection outside the action accounting and the kept connections.
     std::unique_ptr<Connection> openConnection(std::chrono::milliseconds busyTimeout, bool create);

@@ -40,4 +40,13 @@ void answerRecord(base::httpserver::Exchange& exchange, int status, const T& rec
     answerJson(exchange, status, base::json::writeCompactInOrder(base::json::toJson(record)), contentType);
 }
 
+// Answers 200 with the record as compact JSON of the plain JSON type.
+template <class T>
+void answer(base::httpserver::Exchange& exchange, const T& record) {
+    answerRecord(exchange, 200, record, "application/json");
+}
+
+// The path of one layer of a catalog, under which the routes of the layer APIs lie.
+inline constexpr const char* LayerPath = "/catalogs/{catalogId}/layers/{layerId}";
+
 }  // namespace ostrel::platform::data::local::dataservice::server

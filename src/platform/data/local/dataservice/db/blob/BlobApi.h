@@ -9,10 +9,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
 
@@ -69,9 +66,9 @@ private:
 // Whole blobs by layer id and data handle in the durable volume: one value in BLOB_DURABLE_VOLUME, or runs of
 // pieces named in BLOB_DURABLE_VOLUME_RUN (a blob is in one of the two, never both). A stored blob is never
 // replaced: a second write of the same layer and handle answers false and leaves the first bytes.
-class BlobApi {
+class BlobApi : public OnCatalogDatabase {
 public:
-    explicit BlobApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     bool exists(const std::string& layer, const std::string& handle);
     // `exists` on the connection of an action.
@@ -119,9 +116,6 @@ public:
     // outlive the action.
     common::db::Action<bool> putAction(const std::string& layer, const std::string& handle,
                                        const common::db::Bytes& bytes) const;
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

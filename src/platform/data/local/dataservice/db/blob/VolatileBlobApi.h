@@ -5,18 +5,15 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
 
 // Whole blobs of volatile layers in BLOB_VOLATILE_VOLUME: a write replaces the stored blob.
-class VolatileBlobApi {
+class VolatileBlobApi : public OnCatalogDatabase {
 public:
-    explicit VolatileBlobApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     bool exists(const std::string& layer, const std::string& handle);
     std::optional<common::db::Bytes> getOption(const std::string& layer, const std::string& handle);
@@ -28,9 +25,6 @@ public:
     void put(const std::vector<BlobTriple>& blobs);
     // One delete statement.
     bool remove(const std::string& layer, const std::string& handle);
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Config.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::config {
 
 // The configuration store of a catalog database: the catalog information (CONFIG_INFO, one row) and the layers
 // (CONFIG_LAYERS). Every operation is one action through the runner; the writes check and write in one
 // transaction. Plain failures are std::invalid_argument, missing layers common::NoSuchElementException.
-class ConfigApi {
+class ConfigApi : public OnCatalogDatabase {
 public:
-    explicit ConfigApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // Whether CONFIG_INFO holds a row.
     bool isInitialized();
@@ -47,9 +44,6 @@ public:
     // Removes the layer's data of its type, then the layer; refused by the engine while rows of other tables still
     // name the layer (the open publication's partitions, for one).
     void deleteLayer(const std::string& layerId);
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::config

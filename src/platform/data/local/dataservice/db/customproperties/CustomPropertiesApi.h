@@ -5,17 +5,14 @@
 #include <string>
 
 #include "base/json/JsonRecords.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::customproperties {
 
 // Free text values under text keys (CUSTOM_PROPERTIES).
-class CustomPropertiesApi {
+class CustomPropertiesApi : public OnCatalogDatabase {
 public:
-    explicit CustomPropertiesApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     std::optional<std::string> get(const std::string& key);
     // Stores the value under the key, replacing the value stored there.
@@ -39,9 +36,6 @@ public:
     void putRecord(const std::string& key, const T& record) {
         putObject(key, base::json::toJson(record));
     }
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::customproperties

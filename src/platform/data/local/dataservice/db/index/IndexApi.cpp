@@ -55,7 +55,7 @@ void forIdChunks(Connection& connection, const std::string& sql, const std::vect
 }  // namespace
 
 IndexApi::IndexApi(CatalogDatabase& database)
-    : database_(database), config_(database), partSupportExtensions_(database) {}
+    : OnCatalogDatabase(database), config_(database), partSupportExtensions_(database) {}
 
 std::shared_ptr<const IndexTableQuery> IndexApi::indexTableQuery(const std::string& layer,
                                                                  const Definitions& indexes) const {

@@ -9,14 +9,11 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/index/IndexTableQuery.h"
 #include "platform/data/local/dataservice/db/model/Index.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/utils/PartQueryExtensions.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::index {
 
@@ -26,7 +23,7 @@ namespace ostrel::platform::data::local::dataservice::db::index {
 // that the layer still exists as an index layer, and a layer whose table is created anew replaces its entry, so a
 // deleted or re-created layer never meets a stale object. Refusals: std::invalid_argument (400), not found
 // (common::NoSuchElementException, 404), model::UnsupportedOperationException and model::AssertionFailure (400).
-class IndexApi {
+class IndexApi : public OnCatalogDatabase {
 public:
     using IndexType = model::Index::IndexType;
     using Partition = model::Index::Partition;
@@ -72,7 +69,6 @@ private:
     common::db::Action<Definitions> definitionsForLayer(const std::string& layer) const;
     std::shared_ptr<const IndexTableQuery> indexTableQuery(const std::string& layer, const Definitions& indexes) const;
 
-    CatalogDatabase& database_;
     module::ConfigModule config_;
     utils::PartQueryExtensions partSupportExtensions_;
     mutable std::shared_mutex mutex_;

@@ -5,17 +5,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::maintenance {
 
 // Whole-database maintenance, each operation one transaction.
-class MaintenanceApi {
+class MaintenanceApi : public OnCatalogDatabase {
 public:
-    explicit MaintenanceApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // Empties every table except the schema version, the configuration, the durable blobs and the index
     // definitions.
@@ -48,9 +45,6 @@ public:
     common::db::Action<std::int32_t> collectLoosePieces() const;
 
     static constexpr int batchSize = 1000;
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::maintenance

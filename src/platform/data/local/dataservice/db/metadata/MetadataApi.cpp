@@ -80,7 +80,7 @@ const MetadataModule::Table& volatilePartitions = MetadataModule::VolatilePartit
 }  // namespace
 
 MetadataApi::MetadataApi(CatalogDatabase& database, Clock clock, UserName userName)
-    : database_(database),
+    : OnCatalogDatabase(database),
       clock_(clock ? std::move(clock) : Clock([] {
           return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
       })),

@@ -10,13 +10,10 @@
 
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/common/db/RowCursor.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Metadata.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/utils/PartQueryExtensions.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::metadata {
 
@@ -24,7 +21,7 @@ namespace ostrel::platform::data::local::dataservice::db::metadata {
 // dependencies of each version and the one open publication. Every public operation is one action run through the
 // database's runner; writes run in one transaction. Refusals: std::invalid_argument (answered 400), not found
 // (common::NoSuchElementException, 404).
-class MetadataApi {
+class MetadataApi : public OnCatalogDatabase {
 public:
     using Metadata = model::Metadata;
     using Part = utils::PartQueryExtensions::Part;
@@ -111,7 +108,6 @@ private:
                                     std::optional<std::vector<std::string>> partitions, std::optional<Part> part,
                                     std::optional<std::int32_t> limit);
 
-    CatalogDatabase& database_;
     Clock clock_;
     UserName userName_;
     module::ConfigModule config_;

@@ -3,17 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The stored parts of the objects of objectstore layers.
-class BlobByIdModule {
+class BlobByIdModule : public OnCatalogDatabase {
 public:
-    explicit BlobByIdModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // DURABLE_VOLUME_PART: LAYER, ID, PART_NUMBER, PART_DATA, keyed by (LAYER, ID, PART_NUMBER).
     struct DurableVolumePartTable {
@@ -24,9 +21,6 @@ public:
 
     // Removes the layer's object parts.
     common::db::Action<void> deleteDurableVolumePart(const std::string& layerId) const;
-
-private:
-    [[maybe_unused]] CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

@@ -3,17 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The object rows of objectstore layers.
-class BlobByKeyModule {
+class BlobByKeyModule : public OnCatalogDatabase {
 public:
-    explicit BlobByKeyModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // METADATA_OBJECT: LAYER, KEY, BLOB_ID, CONTENT_TYPE, CONTENT_ENCODING, LAST_MODIFIED (milliseconds since
     // 1970), SIZE, keyed by (LAYER, KEY).
@@ -27,9 +24,6 @@ public:
 
     // Removes the layer's object rows.
     common::db::Action<void> deleteObjectMetadata(const std::string& layerId) const;
-
-private:
-    [[maybe_unused]] CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

@@ -3,17 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The blob tables of versioned, stream, index and volatile layers.
-class BlobModule {
+class BlobModule : public OnCatalogDatabase {
 public:
-    explicit BlobModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // The shape shared by both volumes: LAYER, HANDLE, DATA, keyed by (LAYER, HANDLE), LAYER referring to a layer.
     struct AbstractVolumeTable {
@@ -34,9 +31,6 @@ public:
     common::db::Action<void> deleteDurableVolume(const std::string& layerId) const;
     // Removes the layer's volatile blobs.
     common::db::Action<void> deleteVolatileVolume(const std::string& layerId) const;
-
-private:
-    [[maybe_unused]] CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

@@ -6,19 +6,16 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Config.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The configuration tables CONFIG_INFO and CONFIG_LAYERS: their rows as records and back, and the layer-type
 // steps that other operations begin with. The steps run nothing themselves: they return actions to chain.
-class ConfigModule {
+class ConfigModule : public OnCatalogDatabase {
 public:
-    explicit ConfigModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // The columns of each table in stored order, quoted and joined by ", ".
     static const std::string& infoColumns();
@@ -38,9 +35,6 @@ public:
     // type. <id> (of type <t>) is not of type <t1> or <t2>." (invalid argument).
     common::db::Action<model::Config::LayerType> withLayerType(
         const std::string& layerId, std::vector<model::Config::LayerType> expected = {}) const;
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

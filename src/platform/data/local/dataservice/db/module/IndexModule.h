@@ -12,11 +12,8 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Index.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
@@ -68,9 +65,9 @@ private:
 
 // The index tables of index layers and their definitions (INDEX_DEFINITION: LAYER, NAME, TYPE, DURATION,
 // ZOOM_LEVEL).
-class IndexModule {
+class IndexModule : public OnCatalogDatabase {
 public:
-    explicit IndexModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     static constexpr const char* indexDefinitions = "INDEX_DEFINITION";
 
@@ -84,9 +81,6 @@ public:
     readDefinitions(std::optional<std::string> layerId);
     // Whether a table of that name exists.
     static bool tableExists(common::db::Connection& connection, const std::string& table);
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

@@ -6,20 +6,17 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Metadata.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The metadata tables of a catalog database (their DDL is in CatalogSchema): each table's name and columns, the
 // mapping of its rows to the metadata records and back, and the per-layer clean-ups that the layer deletion runs
 // inside its own transaction. Nothing here runs by itself: the clean-ups return actions to chain.
-class MetadataModule {
+class MetadataModule : public OnCatalogDatabase {
 public:
-    explicit MetadataModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // One metadata table: its name and its columns in stored order.
     struct Table {
@@ -65,9 +62,6 @@ public:
     common::db::Action<void> deleteVersionedMetadata(const std::string& layerId) const;
     // Removes the layer's rows of the volatile partition table (its blobs are the blob module's).
     common::db::Action<void> deleteVolatileMetadata(const std::string& layerId) const;
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

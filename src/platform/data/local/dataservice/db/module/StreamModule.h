@@ -3,17 +3,14 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 // The stored messages of stream layers.
-class StreamModule {
+class StreamModule : public OnCatalogDatabase {
 public:
-    explicit StreamModule(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // STREAM_PARTITION: the message columns in record order, then OFFSET, which the database assigns.
     struct StreamPartitionTable {
@@ -27,9 +24,6 @@ public:
 
     // Removes the layer's stream messages.
     common::db::Action<void> deleteStreamVolume(const std::string& layerId) const;
-
-private:
-    [[maybe_unused]] CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::module

@@ -9,10 +9,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::objectstore {
 
@@ -21,7 +18,7 @@ namespace ostrel::platform::data::local::dataservice::db::objectstore {
 // 10000 are uploaded parts. Missing blobs fail with common::NoSuchElementException, bad arguments with
 // std::invalid_argument ("requirement failed: ..."), writes into a complete blob with
 // common::server::BlobConflictException.
-class BlobByIdApi {
+class BlobByIdApi : public OnCatalogDatabase {
 public:
     // The handle of one upload, carried by clients as a token and signed (see TokenSigner).
     struct MultiPartUploadImpl {
@@ -42,7 +39,7 @@ public:
         static void verify(const MultiPartUploadImpl& upload);
     };
 
-    explicit BlobByIdApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // Fails with the not-found failure unless the blob has part 0.
     common::db::Action<void> checkExists(const std::string& layer, const std::string& id) const;
@@ -75,9 +72,6 @@ public:
     // The reads of `get` for a blob id that `resolve` finds inside the read transaction.
     base::runtime::SourcePtr open(std::function<std::string(common::db::Connection&)> resolve, const std::string& layer,
                                   std::optional<std::int64_t> start, std::optional<std::int64_t> end);
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::objectstore

@@ -10,6 +10,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/ObjectMetadata.h"
 #include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
 
@@ -18,7 +19,7 @@ namespace ostrel::platform::data::local::dataservice::db::objectstore {
 // The objects of objectstore layers: a METADATA_OBJECT row per key naming a blob by id of the same layer. Every
 // write reads the current row inside its own transaction, so no blob outlives its row. Upload handles and page
 // tokens are signed (TokenSigner) and checked against the layer and key (or prefix) of the request.
-class BlobByKeyApi {
+class BlobByKeyApi : public OnCatalogDatabase {
 public:
     struct MultiPartUploadImpl {
         std::string layer;
@@ -57,7 +58,7 @@ public:
     using Clock = std::function<std::chrono::system_clock::time_point()>;
 
     BlobByKeyApi(CatalogDatabase& database, BlobByIdApi& byId, Clock clock = {})
-        : database_(database), byId_(byId), clock_(std::move(clock)) {}
+        : OnCatalogDatabase(database), byId_(byId), clock_(std::move(clock)) {}
 
     std::optional<model::ObjectMetadata::ObjectMeta> getOptionMetadata(const std::string& layer,
                                                                        const std::string& key);
@@ -92,7 +93,6 @@ private:
     std::chrono::system_clock::time_point now() const;
     BlobByIdApi::MultiPartUploadImpl inner(const MultiPartUploadImpl& upload) const;
 
-    CatalogDatabase& database_;
     BlobByIdApi& byId_;
     Clock clock_;
 };

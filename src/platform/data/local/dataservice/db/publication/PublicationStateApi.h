@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::publication {
 
@@ -34,7 +31,7 @@ struct PublicationRow {
 // restart of the service learns whether its version was committed. The commit of a versioned publication marks
 // its row succeeded in the commit's own transaction (MetadataApi::submitPublication): a stored "succeeded" and a
 // committed version never disagree.
-class PublicationStateApi {
+class PublicationStateApi : public OnCatalogDatabase {
 public:
     static constexpr const char* Initialized = "initialized";
     static constexpr const char* Submitted = "submitted";
@@ -48,7 +45,7 @@ public:
     // one day after it was opened).
     static constexpr std::int64_t UnendedRetentionMillis = 2 * 86'400'000;
 
-    explicit PublicationStateApi(CatalogDatabase& database) : database_(database) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
 
     // Stores a newly opened publication; drops the rows of ended publications whose retention passed at `now`.
     void opened(const PublicationRow& row, std::int64_t now, std::int64_t retentionMillis);
@@ -63,9 +60,6 @@ public:
 
     // Inside a commit's transaction: marks the submitted publication of the id succeeded.
     static void markSucceeded(common::db::Connection& connection, const std::string& id);
-
-private:
-    CatalogDatabase& database_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::publication

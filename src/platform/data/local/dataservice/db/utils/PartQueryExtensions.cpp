@@ -15,7 +15,7 @@ PartQueryExtensions::PartQueryExtensions(CatalogDatabase& db)
     : PartQueryExtensions(db, static_cast<std::int32_t>(std::max(1u, std::thread::hardware_concurrency()))) {}
 
 PartQueryExtensions::PartQueryExtensions(CatalogDatabase& db, std::int32_t maxNumberOfParts)
-    : db_(db), maxNumberOfParts_(maxNumberOfParts) {}
+    : OnCatalogDatabase(db), maxNumberOfParts_(maxNumberOfParts) {}
 
 std::vector<PartQueryExtensions::Part> PartQueryExtensions::computeParts(const std::vector<std::string>& ids,
                                                                          std::int32_t numRequestedParts,

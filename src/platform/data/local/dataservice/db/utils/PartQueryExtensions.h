@@ -7,15 +7,12 @@
 
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/common/db/Query.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::utils {
 
 // Splits large results into contiguous ranges of their text identifiers.
-class PartQueryExtensions {
+class PartQueryExtensions : public OnCatalogDatabase {
 public:
     // One range of identifiers; an absent bound is no bound.
     struct Part {
@@ -53,12 +50,11 @@ public:
                                           std::int32_t maxNumberOfParts);
 
 private:
-    [[maybe_unused]] CatalogDatabase& db_;
     std::int32_t maxNumberOfParts_;
 };
 
 // Restricts queries over partition rows to given partition ids and a row count.
-class PartitionQueryExtensions {
+class PartitionQueryExtensions : public OnCatalogDatabase {
 public:
     class RichPartitionQuery {
     public:
@@ -72,11 +68,8 @@ public:
         common::db::Query query_;
     };
 
-    explicit PartitionQueryExtensions(CatalogDatabase& db) : db_(db) {}
+    using OnCatalogDatabase::OnCatalogDatabase;
     RichPartitionQuery rich(common::db::Query query) const { return RichPartitionQuery(std::move(query)); }
-
-private:
-    [[maybe_unused]] CatalogDatabase& db_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::utils

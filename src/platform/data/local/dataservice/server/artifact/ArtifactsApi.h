@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/httpserver/Router.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/artifact/ArtifactRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::artifact {
@@ -10,12 +11,8 @@ namespace ostrel::platform::data::local::dataservice::server::artifact {
 // The operations of the artifact API. Only the file download does real work; the others are refused
 // (common::server::NotImplementedException, 501). The exchange is the request being served, which a forwarded
 // download sends on.
-class ArtifactsApi {
+class ArtifactsApi : public ServiceApi {
 public:
-    using Exchange = base::httpserver::Exchange;
-
-    virtual ~ArtifactsApi() = default;
-
     virtual void deleteArtifactUsingDELETE(const std::string& artifactZri) = 0;
     virtual void deleteFileUsingDELETE(const std::string& artifactZri, const std::string& fileName) = 0;
     // The bytes of the file. Failures: std::invalid_argument (a malformed name, not an artifact name, a resource

@@ -8,6 +8,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/blob/BlobRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
@@ -40,10 +41,8 @@ struct BodyReader {
 // Failures: common::NoSuchElementException (not found), std::invalid_argument (bad input), BlobConflictException
 // (the handle holds a blob), base::httpserver::RequestBodyTooLargeException (beyond the upload limit). A body that
 // ends before its end stores nothing.
-class BlobApi {
+class BlobApi : public ServiceApi {
 public:
-    virtual ~BlobApi() = default;
-
     virtual void checkHandleExists(const std::string& catalogId, const std::string& layerId,
                                    const std::string& dataHandle) = 0;
     virtual BlobStream getBlob(const std::string& catalogId, const std::string& layerId,

@@ -62,11 +62,6 @@ void MultipartCollector::buildWith(const std::function<bool(const std::vector<Pa
     size_ = 0;
 }
 
-bool MultipartCollector::built() const {
-    std::lock_guard lock(mutex_);
-    return built_;
-}
-
 std::vector<std::int32_t> MultipartCollector::missing(const std::vector<std::int32_t>& numbers) const {
     std::lock_guard lock(mutex_);
     std::vector<std::int32_t> absent;
@@ -75,11 +70,6 @@ std::vector<std::int32_t> MultipartCollector::missing(const std::vector<std::int
             absent.push_back(number);
     }
     return absent;
-}
-
-std::uint64_t MultipartCollector::size() const {
-    std::lock_guard lock(mutex_);
-    return size_;
 }
 
 std::vector<MultipartCollector::Part> MultipartCollector::clear() {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/runtime/Locked.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
@@ -38,11 +39,11 @@ public:
     // them; when it answers false or throws, the collector keeps its parts and stays open.
     void buildWith(const std::function<bool(const std::vector<Part>& parts)>& store);
 
-    bool built() const;
+    bool built() const { return base::runtime::lockedCopy(mutex_, built_); }
     // Those of `numbers` under which no part is kept, in the order given, each once.
     std::vector<std::int32_t> missing(const std::vector<std::int32_t>& numbers) const;
     // The bytes of the parts kept.
-    std::uint64_t size() const;
+    std::uint64_t size() const { return base::runtime::lockedCopy(mutex_, size_); }
     // Forgets the parts (a cancelled upload) and returns them.
     std::vector<Part> clear();
 

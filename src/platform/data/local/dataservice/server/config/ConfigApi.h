@@ -8,6 +8,7 @@
 
 #include "base/httpserver/Router.h"
 #include "base/text/EnumText.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/config/ConfigRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::config {
@@ -47,13 +48,8 @@ struct CatalogsQuery {
 
 // The operations of the configuration API. Each takes the exchange being served first: the writes read its base
 // address and flags, the reads of cloud catalogs forward it. Failures are raised, never returned.
-class ConfigApi {
+class ConfigApi : public ServiceApi {
 public:
-    using BillingTag = std::optional<std::string>;
-    using Exchange = base::httpserver::Exchange;
-
-    virtual ~ConfigApi() = default;
-
     virtual void catalogExists(Exchange& exchange, const std::string& catalogZri, const BillingTag& billingTag) = 0;
     virtual StatusLink createCatalog(Exchange& exchange, const CreateCatalog& catalog,
                                      const BillingTag& billingTag) = 0;

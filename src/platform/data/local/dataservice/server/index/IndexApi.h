@@ -5,16 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/index/IndexRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::index {
 
 // The operations of the index API, one per route. Catalog and layer ids are the path's texts, handed on unchecked.
 // Failures: common::NoSuchElementException (not found), std::invalid_argument (bad input), and the store's own.
-class IndexApi {
+class IndexApi : public ServiceApi {
 public:
-    virtual ~IndexApi() = default;
-
     virtual void insertIndexes(const std::string& catalogId, const std::string& layerId,
                                const std::vector<Index>& indexes) = 0;
     virtual PartsResponse getParts(const std::string& catalogId, const std::string& layerId,

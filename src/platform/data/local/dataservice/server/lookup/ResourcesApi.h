@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/httpserver/Router.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/lookup/LookupRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::lookup {
@@ -11,10 +12,8 @@ namespace ostrel::platform::data::local::dataservice::server::lookup {
 // The operations of the per-resource lookup. The resource name, API name and version are the path's texts as
 // received. Failures: std::invalid_argument (a malformed resource name), common::NoSuchElementException (not
 // found, forwarding off), common::server::DispatchedActionException (the cloud's answer of a forwarded request).
-class ResourcesApi {
+class ResourcesApi : public ServiceApi {
 public:
-    virtual ~ResourcesApi() = default;
-
     virtual std::vector<API> resourceAPIList(base::httpserver::Exchange& exchange, const std::string& zri) = 0;
     virtual std::vector<API> resourceAPI(base::httpserver::Exchange& exchange, const std::string& zri,
                                          const std::string& api, const std::string& version) = 0;

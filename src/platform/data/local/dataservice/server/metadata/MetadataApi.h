@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/runtime/Source.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::metadata {
@@ -13,12 +14,10 @@ namespace ostrel::platform::data::local::dataservice::server::metadata {
 // The operations of the metadata API that its routes call: one per route. `part` is a part identifier handed out
 // by a parts operation; `range` and `billingTag` are carried and not used. Failures are raised: not found
 // (common::NoSuchElementException) or invalid arguments (std::invalid_argument).
-class MetadataApi {
+class MetadataApi : public ServiceApi {
 public:
     using Text = std::optional<std::string>;
     using Number = std::optional<std::int64_t>;
-
-    virtual ~MetadataApi() = default;
 
     virtual Partitions getChanges(const std::string& catalogId, const std::string& layerId, Number startVersion,
                                   Number endVersion, Number sinceTime, const Text& part,

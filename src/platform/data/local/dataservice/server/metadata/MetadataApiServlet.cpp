@@ -13,12 +13,6 @@ using base::httpserver::Exchange;
 using config::ConfigApiServlet;
 
 constexpr const char* JsonType = "application/json";
-constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
-
-template <class T>
-void answer(Exchange& exchange, const T& record) {
-    answerRecord(exchange, 200, record, JsonType);
-}
 
 // The early 400 of a route: a plain text, or nothing.
 void badRequest(Exchange& exchange, const std::string& body) {
@@ -57,7 +51,7 @@ std::int32_t MetadataApiServlet::numRequestedParts(const std::string& text) {
 }
 
 void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
-    const std::string layer = Layer;
+    const std::string layer = LayerPath;
     routes.get(layer + "/changes", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/publish/PublishRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::publish {
@@ -11,12 +12,8 @@ namespace ostrel::platform::data::local::dataservice::server::publish {
 // and must belong to the path's catalog: another catalog's publication is not found. Failures:
 // common::NoSuchElementException (not found, 404), std::invalid_argument (bad input or a refused transition, 400),
 // common::server::ConflictException (a `catalogVersion` other than the catalog's latest version, 409).
-class PublishApi {
+class PublishApi : public ServiceApi {
 public:
-    using BillingTag = std::optional<std::string>;
-
-    virtual ~PublishApi() = default;
-
     // Opens a publication over the request's layers; gives its status.
     virtual Publication initPublication(const std::string& catalogId, const Publication& publication,
                                         const BillingTag& billingTag) = 0;

@@ -29,6 +29,11 @@ bool anyOf(const std::map<std::string, LayerType>& selection, std::initializer_l
     });
 }
 
+// A publication that the service no longer holds moves nowhere: it must already stand in the state asked for.
+void requireStoredState(const db::publication::PublicationRow& row, const State& wanted) {
+    require(row.state == wanted.state, "Cannot move publication to state " + wanted.toString() + " from " + row.state);
+}
+
 }  // namespace
 
 PublishApiImpl::PublishApiImpl(std::shared_ptr<db::CatalogMount> mount, std::chrono::milliseconds retention,
@@ -113,17 +118,13 @@ Publication PublishApiImpl::getPublication(const std::string& catalogId, const s
 void PublishApiImpl::submitPublication(const std::string& catalogId, const std::string& publicationId,
                                        const BillingTag&) {
     if (auto pub = findPub(catalogId, publicationId)) return pub->submit();
-    const auto row = storedRow(catalogId, publicationId);
-    require(row.state == State::Submitted,
-            "Cannot move publication to state " + State::submitted().toString() + " from " + row.state);
+    requireStoredState(storedRow(catalogId, publicationId), State::submitted());
 }
 
 void PublishApiImpl::cancelPublication(const std::string& catalogId, const std::string& publicationId,
                                        const BillingTag&) {
     if (auto pub = findPub(catalogId, publicationId)) return pub->cancel();
-    const auto row = storedRow(catalogId, publicationId);
-    require(row.state == State::Cancelled,
-            "Cannot move publication to state " + State::cancelled().toString() + " from " + row.state);
+    requireStoredState(storedRow(catalogId, publicationId), State::cancelled());
 }
 
 void PublishApiImpl::uploadPartitions(const std::string& catalogId, const std::string& layerId,

@@ -6,18 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/query/QueryRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::query {
 
 // The operations of the query API, one per route, on the layers of the service's catalogs. `billingTag` has no
 // effect. Failures: common::NoSuchElementException (not found), std::invalid_argument (refused parameters).
-class QueryApi {
+class QueryApi : public ServiceApi {
 public:
-    using BillingTag = std::optional<std::string>;
-
-    virtual ~QueryApi() = default;
-
     // The given partitions of the layer: at `version` for a versioned layer, as they are now for a volatile one.
     virtual Partitions getPartitions(const std::string& catalogId, const std::string& layerId,
                                      std::optional<std::int64_t> version, const std::vector<std::string>& partition,

@@ -12,9 +12,6 @@ namespace {
 using base::httpserver::Exchange;
 using config::ConfigApiServlet;
 
-constexpr const char* JsonType = "application/json";
-constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
-
 // Every `partition` value in the order of the request, each taken whole; nothing when there is none.
 std::optional<std::vector<std::string>> partitionIds(const Exchange& exchange) {
     auto ids = exchange.queryValues("partition");
@@ -31,11 +28,6 @@ std::optional<std::int64_t> segment(const Exchange& exchange, const char* name) 
     return ConfigApiServlet::integer<std::int64_t>(exchange.pathParam(name));
 }
 
-template <class T>
-void answer(Exchange& exchange, const T& record) {
-    answerRecord(exchange, 200, record, JsonType);
-}
-
 // The early 400 of a route, with an empty body.
 void badRequest(Exchange& exchange) {
     exchange.response().status = 400;
@@ -48,7 +40,7 @@ LocalApi QueryApiServlet::api() {
 }
 
 void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
-    const std::string layer = Layer;
+    const std::string layer = LayerPath;
     routes.get(layer + "/changes", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");

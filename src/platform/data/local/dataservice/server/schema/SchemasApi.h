@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/httpserver/Router.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/schema/SchemaRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::schema {
@@ -12,12 +13,8 @@ namespace ostrel::platform::data::local::dataservice::server::schema {
 // The schema operations of the artifact API. Only the description of one schema does real work; the others are
 // refused (common::server::NotImplementedException, 501). The exchange is the request being served, which a
 // forwarded description request sends on.
-class SchemasApi {
+class SchemasApi : public ServiceApi {
 public:
-    using Exchange = base::httpserver::Exchange;
-
-    virtual ~SchemasApi() = default;
-
     virtual void deleteSchemaUsingDELETE(const std::string& schemaZri) = 0;
     virtual void getDocumentUsingGET(const std::string& schemaZri, const std::string& file) = 0;
     // Failures: std::invalid_argument (a malformed name, not a schema name, a resource that is not

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/stream/StreamRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::stream {
@@ -11,11 +12,9 @@ namespace ostrel::platform::data::local::dataservice::server::stream {
 // catalog exists (404 "<id> does not exist"), that it holds the layer (404 "Layer not found: [<id>]") and that the
 // layer is a stream layer (400). A subscription id names its catalog, layer and group: an id of another catalog or
 // layer than the request's names no subscription (404). Failures are raised, never returned.
-class StreamApi {
+class StreamApi : public ServiceApi {
 public:
     using OptionalText = std::optional<std::string>;
-
-    virtual ~StreamApi() = default;
 
     // Joins a consumer to the group of its consumer properties (or confirms the subscription id it comes back
     // with). `baseUrl` is the address by which the request reached the server (scheme, host and port).

@@ -7,6 +7,7 @@
 
 #include "base/text/Text.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/stream/ConsumerGroup.h"
 #include "platform/data/local/dataservice/server/stream/StreamApiImpl.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 using base::httpserver::Exchange;
 
-constexpr const char* Layer = "/catalogs/{catalogId}/layers/{layerId}";
 constexpr const char* JsonType = "application/json";
 
 // A body declared with a known type that is not JSON reads as absent, which no record accepts.
@@ -68,7 +68,7 @@ LocalApi StreamApiServlet::api() {
 }
 
 void StreamApiServlet::servletRoutes(base::httpserver::Routes& routes) {
-    const std::string layer = Layer;
+    const std::string layer = LayerPath;
     routes.put(layer + "/offsets", [this](Exchange& e) {
         const auto body = readCommitOffsetsRequest(jsonBody(e));
         requireTopicPartitions(body);

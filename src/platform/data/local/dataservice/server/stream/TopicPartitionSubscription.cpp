@@ -127,24 +127,4 @@ bool TopicPartitionSubscription::bufferEmpty() const {
     return buffer_.empty();
 }
 
-std::int64_t TopicPartitionSubscription::nextFetchOffset() const {
-    std::lock_guard lock(mutex_);
-    return nextFetchOffset_;
-}
-
-std::int64_t TopicPartitionSubscription::lastConsumedOffset() const {
-    std::lock_guard lock(mutex_);
-    return lastConsumedOffset_;
-}
-
-std::int64_t TopicPartitionSubscription::lastCommittedOffset() const {
-    std::lock_guard lock(mutex_);
-    return lastCommittedOffset_;
-}
-
-bool TopicPartitionSubscription::assigned() const {
-    std::lock_guard lock(mutex_);
-    return assigned_;
-}
-
 }  // namespace ostrel::platform::data::local::dataservice::server::stream

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/log/Log.h"
+#include "base/runtime/Locked.h"
 #include "platform/data/local/dataservice/db/model/Stream.h"
 
 namespace ostrel::platform::data::local::dataservice::server::stream {
@@ -47,10 +48,10 @@ public:
 
     std::size_t bufferSize() const;
     bool bufferEmpty() const;
-    std::int64_t nextFetchOffset() const;
-    std::int64_t lastConsumedOffset() const;
-    std::int64_t lastCommittedOffset() const;
-    bool assigned() const;
+    std::int64_t nextFetchOffset() const { return base::runtime::lockedCopy(mutex_, nextFetchOffset_); }
+    std::int64_t lastConsumedOffset() const { return base::runtime::lockedCopy(mutex_, lastConsumedOffset_); }
+    std::int64_t lastCommittedOffset() const { return base::runtime::lockedCopy(mutex_, lastCommittedOffset_); }
+    bool assigned() const { return base::runtime::lockedCopy(mutex_, assigned_); }
 
 private:
     std::optional<StoredMessage> poll();

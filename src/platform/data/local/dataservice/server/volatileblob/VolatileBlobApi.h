@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/blob/BlobApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server::volatileblob {
@@ -14,12 +15,8 @@ using blob::BlobContent;
 // are the path's texts, handed on unchecked; `billingTag` has no effect. Every operation first checks that the
 // catalog and the layer exist and that the layer is volatile. Failures: common::NoSuchElementException (not
 // found), std::invalid_argument (not a volatile layer).
-class VolatileBlobApi {
+class VolatileBlobApi : public ServiceApi {
 public:
-    using BillingTag = std::optional<std::string>;
-
-    virtual ~VolatileBlobApi() = default;
-
     virtual void checkHandleExists(const std::string& catalogId, const std::string& layerId,
                                    const std::string& dataHandle, const BillingTag& billingTag) = 0;
     // The stored bytes with the content type and encoding of the layer.

@@ -448,19 +448,37 @@ std::size_t QueryFilter::hash() const {
     return combine(std::hash<std::string_view>()(kindName()), std::hash<std::string>()(query_));
 }
 
-// --- EnumerableOrFilter ---
+// --- OR filters ---
 
-EnumerableOrFilter::EnumerableOrFilter(std::vector<std::shared_ptr<const EnumerablePartitionFilter>> operands)
-    : operands_(std::move(operands)) {}
-
-std::vector<std::shared_ptr<const PartitionFilter>> EnumerableOrFilter::operands() const {
+template <class Kind>
+std::vector<std::shared_ptr<const PartitionFilter>> OrOf<Kind>::operands() const {
     return {operands_.begin(), operands_.end()};
 }
 
-bool EnumerableOrFilter::includes(const std::string& partitionId) const {
+template <class Kind>
+bool OrOf<Kind>::includes(const std::string& partitionId) const {
     return std::any_of(operands_.begin(), operands_.end(),
                        [&](const auto& operand) { return operand->includes(partitionId); });
 }
+
+template <class Kind>
+std::string OrOf<Kind>::toString() const {
+    return std::string(this->kindName()) + "(" + operandsText(operands_) + ")";
+}
+
+template <class Kind>
+bool OrOf<Kind>::equals(const Filter& other) const {
+    const auto* orFilter = dynamic_cast<const OrOf*>(&other);
+    return orFilter != nullptr && sameOperands(orFilter->operands_, operands_);
+}
+
+template <class Kind>
+std::size_t OrOf<Kind>::hash() const {
+    return operandsHash(std::hash<std::string_view>()(this->kindName()), operands_);
+}
+
+template class OrOf<EnumerablePartitionFilter>;
+template class OrOf<PartitionFilter>;
 
 PartitionIds EnumerableOrFilter::partitions() const {
     std::lock_guard guard(lock_);
@@ -477,42 +495,6 @@ PartitionIds EnumerableOrFilter::partitions() const {
         union_.emplace(std::move(ids));
     }
     return *union_;
-}
-
-std::string EnumerableOrFilter::toString() const {
-    return "EnumerableOrFilter(" + operandsText(operands_) + ")";
-}
-
-bool EnumerableOrFilter::equals(const Filter& other) const {
-    const auto* orFilter = dynamic_cast<const EnumerableOrFilter*>(&other);
-    return orFilter != nullptr && sameOperands(orFilter->operands_, operands_);
-}
-
-std::size_t EnumerableOrFilter::hash() const {
-    return operandsHash(std::hash<std::string_view>()(kindName()), operands_);
-}
-
-// --- NonEnumerableOrFilter ---
-
-NonEnumerableOrFilter::NonEnumerableOrFilter(std::vector<std::shared_ptr<const PartitionFilter>> operands)
-    : operands_(std::move(operands)) {}
-
-bool NonEnumerableOrFilter::includes(const std::string& partitionId) const {
-    return std::any_of(operands_.begin(), operands_.end(),
-                       [&](const auto& operand) { return operand->includes(partitionId); });
-}
-
-std::string NonEnumerableOrFilter::toString() const {
-    return "NonEnumerableOrFilter(" + operandsText(operands_) + ")";
-}
-
-bool NonEnumerableOrFilter::equals(const Filter& other) const {
-    const auto* orFilter = dynamic_cast<const NonEnumerableOrFilter*>(&other);
-    return orFilter != nullptr && sameOperands(orFilter->operands_, operands_);
-}
-
-std::size_t NonEnumerableOrFilter::hash() const {
-    return operandsHash(std::hash<std::string_view>()(kindName()), operands_);
 }
 
 // --- expansion ---

@@ -368,44 +368,47 @@ private:
     std::string query_;
 };
 
-// OR of enumerable filters; enumerates the union of the operands' ids (memoized, no defined order).
-class EnumerableOrFilter final : public EnumerablePartitionFilter, public OrFilter {
+// The OR of filters of one kind (Kind, the kind of the OR itself); operands in their given order. Its text is the
+// kind name and the operands' texts; it equals an OR of the same kind with equal operands in the same order.
+template <class Kind>
+class OrOf : public Kind, public OrFilter {
 public:
-    explicit EnumerableOrFilter(std::vector<std::shared_ptr<const EnumerablePartitionFilter>> operands);
+    explicit OrOf(std::vector<std::shared_ptr<const Kind>> operands) : operands_(std::move(operands)) {}
 
-    const std::vector<std::shared_ptr<const EnumerablePartitionFilter>>& enumerableOperands() const {
-        return operands_;
-    }
     std::vector<std::shared_ptr<const PartitionFilter>> operands() const override;
 
-    std::string_view kindName() const override { return "EnumerableOrFilter"; }
     bool includes(const std::string& partitionId) const override;
-    PartitionIds partitions() const override;
     std::string toString() const override;
     bool equals(const Filter& other) const override;
     std::size_t hash() const override;
 
+protected:
+    std::vector<std::shared_ptr<const Kind>> operands_;
+};
+
+// OR of enumerable filters; enumerates the union of the operands' ids (memoized, no defined order).
+class EnumerableOrFilter final : public OrOf<EnumerablePartitionFilter> {
+public:
+    using OrOf::OrOf;
+
+    const std::vector<std::shared_ptr<const EnumerablePartitionFilter>>& enumerableOperands() const {
+        return operands_;
+    }
+
+    std::string_view kindName() const override { return "EnumerableOrFilter"; }
+    PartitionIds partitions() const override;
+
 private:
-    std::vector<std::shared_ptr<const EnumerablePartitionFilter>> operands_;
     mutable std::mutex lock_;
     mutable std::optional<PartitionIds> union_;
 };
 
 // OR of partition filters of which at least one cannot enumerate.
-class NonEnumerableOrFilter final : public PartitionFilter, public OrFilter {
+class NonEnumerableOrFilter final : public OrOf<PartitionFilter> {
 public:
-    explicit NonEnumerableOrFilter(std::vector<std::shared_ptr<const PartitionFilter>> operands);
-
-    std::vector<std::shared_ptr<const PartitionFilter>> operands() const override { return operands_; }
+    using OrOf::OrOf;
 
     std::string_view kindName() const override { return "NonEnumerableOrFilter"; }
-    bool includes(const std::string& partitionId) const override;
-    std::string toString() const override;
-    bool equals(const Filter& other) const override;
-    std::size_t hash() const override;
-
-private:
-    std::vector<std::shared_ptr<const PartitionFilter>> operands_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::tools::copy

@@ -21,10 +21,17 @@ std::string lowerCase(std::string_view text) {
     return out;
 }
 
-template <class Entry>
-const Entry* findEntry(std::string_view name) {
+const RE2& wildcardRegex() {
+    static const RE2 pattern("\\[([a-z]+)(?::([a-z]+))?\\]");
+    return pattern;
+}
+
+}  // namespace
+
+template <class Self, class Value>
+const Self* WildcardEntry<Self, Value>::find(std::string_view name) {
     const std::string wanted = lowerCase(name);
-    for (const Entry* entry : Entry::values()) {
+    for (const Self* entry : Self::values()) {
         if (lowerCase(entry->text()) == wanted) {
             return entry;
         }
@@ -32,24 +39,17 @@ const Entry* findEntry(std::string_view name) {
     return nullptr;
 }
 
-template <class Entry>
-const Entry& entryWithName(std::string_view name) {
-    if (const Entry* entry = findEntry<Entry>(name)) {
+template <class Self, class Value>
+const Self& WildcardEntry<Self, Value>::withName(std::string_view name) {
+    if (const Self* entry = find(name)) {
         return *entry;
     }
     std::string texts;
-    for (const Entry* entry : Entry::values()) {
+    for (const Self* entry : Self::values()) {
         texts += (texts.empty() ? "" : ", ") + std::string(entry->text());
     }
     throw model::NoSuchElementException(std::string(name) + " is not a member of Enum (" + texts + ")");
 }
-
-const RE2& wildcardRegex() {
-    static const RE2 pattern("\\[([a-z]+)(?::([a-z]+))?\\]");
-    return pattern;
-}
-
-}  // namespace
 
 const ByLayerType ByLayerType::Versioned("Versioned", model::LayerTypeName::Versioned);
 const ByLayerType ByLayerType::Volatile("Volatile", model::LayerTypeName::Volatile);
@@ -62,16 +62,8 @@ const std::vector<const ByLayerType*>& ByLayerType::values() {
     return entries;
 }
 
-const ByLayerType* ByLayerType::find(std::string_view name) {
-    return findEntry<ByLayerType>(name);
-}
-
-const ByLayerType& ByLayerType::withName(std::string_view name) {
-    return entryWithName<ByLayerType>(name);
-}
-
 bool ByLayerType::matches(const model::Layer& layer) const {
-    return layer.layerType.layerType() == name_;
+    return layer.layerType.layerType() == value_;
 }
 
 const ByPartitioningScheme ByPartitioningScheme::Generic("Generic", model::PartitioningScheme::Generic);
@@ -82,17 +74,12 @@ const std::vector<const ByPartitioningScheme*>& ByPartitioningScheme::values() {
     return entries;
 }
 
-const ByPartitioningScheme* ByPartitioningScheme::find(std::string_view name) {
-    return findEntry<ByPartitioningScheme>(name);
-}
-
-const ByPartitioningScheme& ByPartitioningScheme::withName(std::string_view name) {
-    return entryWithName<ByPartitioningScheme>(name);
-}
-
 bool ByPartitioningScheme::matches(const model::Layer& layer) const {
-    return layer.partitioning.scheme() == scheme_;
+    return layer.partitioning.scheme() == value_;
 }
+
+template class WildcardEntry<ByLayerType, model::LayerTypeName>;
+template class WildcardEntry<ByPartitioningScheme, model::PartitioningScheme>;
 
 int DecodedLayerText::rank() const {
     if (layerType != nullptr && scheme != nullptr) {

@@ -19,9 +19,31 @@ public:
     virtual bool matches(const model::Layer& layer) const = 0;
 };
 
-// The layer-type wildcards: [versioned], [volatile], [stream], [index], [objectstore]. Entries are singletons
-// compared by identity.
-class ByLayerType final : public WildcardMatch {
+// The entries of one kind of wildcard (Self): singletons compared by identity, each with its text and the value of
+// the layer field it matches.
+template <class Self, class Value>
+class WildcardEntry : public WildcardMatch {
+public:
+    // By wildcard name, compared in lower case; nothing when no entry has it.
+    static const Self* find(std::string_view name);
+    // The same, failing with model::NoSuchElementException "<name> is not a member of Enum (<texts in order>)".
+    static const Self& withName(std::string_view name);
+
+    std::string_view text() const { return text_; }
+
+    WildcardEntry(const WildcardEntry&) = delete;
+    WildcardEntry& operator=(const WildcardEntry&) = delete;
+
+protected:
+    constexpr WildcardEntry(std::string_view text, Value value) : text_(text), value_(value) {}
+
+    std::string_view text_;
+    Value value_;
+};
+
+// The layer-type wildcards: [versioned], [volatile], [stream], [index], [objectstore]; their texts "Versioned", ...,
+// "Objectstore".
+class ByLayerType final : public WildcardEntry<ByLayerType, model::LayerTypeName> {
 public:
     static const ByLayerType Versioned;
     static const ByLayerType Volatile;
@@ -31,49 +53,25 @@ public:
     // In declaration order.
     static const std::vector<const ByLayerType*>& values();
 
-    // By wildcard name, compared in lower case; nothing when no entry has it.
-    static const ByLayerType* find(std::string_view name);
-    // The same, failing with model::NoSuchElementException
-    // "<name> is not a member of Enum (Versioned, Volatile, Stream, Index, Objectstore)".
-    static const ByLayerType& withName(std::string_view name);
-
-    model::LayerTypeName name() const { return name_; }
-    // "Versioned", ..., "Objectstore".
-    std::string_view text() const { return text_; }
+    model::LayerTypeName name() const { return value_; }
     bool matches(const model::Layer& layer) const override;
 
-    ByLayerType(const ByLayerType&) = delete;
-    ByLayerType& operator=(const ByLayerType&) = delete;
-
 private:
-    constexpr ByLayerType(std::string_view text, model::LayerTypeName name) : text_(text), name_(name) {}
-    std::string_view text_;
-    model::LayerTypeName name_;
+    using WildcardEntry::WildcardEntry;
 };
 
 // The partitioning-scheme wildcards: [generic], [ostreltile].
-class ByPartitioningScheme final : public WildcardMatch {
+class ByPartitioningScheme final : public WildcardEntry<ByPartitioningScheme, model::PartitioningScheme> {
 public:
     static const ByPartitioningScheme Generic;
     static const ByPartitioningScheme OstrelTile;
     static const std::vector<const ByPartitioningScheme*>& values();
 
-    static const ByPartitioningScheme* find(std::string_view name);
-    // Fails with model::NoSuchElementException "<name> is not a member of Enum (Generic, OstrelTile)".
-    static const ByPartitioningScheme& withName(std::string_view name);
-
-    model::PartitioningScheme scheme() const { return scheme_; }
-    std::string_view text() const { return text_; }
+    model::PartitioningScheme scheme() const { return value_; }
     bool matches(const model::Layer& layer) const override;
 
-    ByPartitioningScheme(const ByPartitioningScheme&) = delete;
-    ByPartitioningScheme& operator=(const ByPartitioningScheme&) = delete;
-
 private:
-    constexpr ByPartitioningScheme(std::string_view text, model::PartitioningScheme scheme)
-        : text_(text), scheme_(scheme) {}
-    std::string_view text_;
-    model::PartitioningScheme scheme_;
+    using WildcardEntry::WildcardEntry;
 };
 
 // A decoded layer text; both entries absent for a plain layer id.

@@ -7,6 +7,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/server/ServiceApi.h"
 #include "platform/data/local/dataservice/server/blob/v2/ObjectStoreRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
@@ -43,10 +44,8 @@ struct ObjectContent {
 
 // The operations of the object API by key over the objectstore layers of local catalogs. Missing catalogs, layers,
 // objects and uploads fail with common::NoSuchElementException, bad input with std::invalid_argument.
-class ByKeyApi {
+class ByKeyApi : public ServiceApi {
 public:
-    virtual ~ByKeyApi() = default;
-
     virtual void cancelMultipartUploadByKey(const std::string& catalogId, const std::string& layerId,
                                             const std::string& multipartToken) = 0;
     virtual void completeMultipartUploadByKey(const std::string& catalogId, const std::string& layerId,
