@@ -13,16 +13,21 @@ void PrincipalIds::requireOne() const {
     }
 }
 
+void declareIdList(CommandOptions& options, const char* name, std::vector<std::string>& ids,
+                   const std::string& description) {
+    options.option(name, ids)
+        .variableArity()
+        .noSplit()
+        .description(description)
+        .validateWith<RequiredFieldValidator>()
+        .validateWith<ParameterValueNotSupportedValidator>();
+}
+
 void declarePrincipalOptions(CommandOptions& options, PrincipalIds& ids, const std::string& resource, bool grant) {
     const std::string change =
         grant ? "that will be granted " + resource + " access" : "whose " + resource + " access will be revoked";
     const auto declare = [&](const char* name, std::vector<std::string>& target, const std::string& kind) {
-        options.option(name, target)
-            .variableArity()
-            .noSplit()
-            .description("Space-separated list of " + kind + " IDs " + change)
-            .validateWith<RequiredFieldValidator>()
-            .validateWith<ParameterValueNotSupportedValidator>();
+        declareIdList(options, name, target, "Space-separated list of " + kind + " IDs " + change);
     };
     declare("--user", ids.users, "user");
     declare("--group", ids.groups, "group");

@@ -20,6 +20,11 @@ struct PrincipalIds {
     void requireOne() const;
 };
 
+// Declares one option (--user, --app, --group) that takes a list of IDs: the arguments up to the next option, not split
+// at commas, each refused when blank or when it is an option name.
+void declareIdList(CommandOptions& options, const char* name, std::vector<std::string>& ids,
+                   const std::string& description);
+
 // Declares --user, --group and --app, each a space-separated list of IDs "that will be granted <resource> access"
 // (`grant`) or "whose <resource> access will be revoked".
 void declarePrincipalOptions(CommandOptions& options, PrincipalIds& ids, const std::string& resource, bool grant);

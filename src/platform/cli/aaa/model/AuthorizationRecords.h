@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/cli/apiclient/NamedRecord.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // What an app is authorized to do, as the account service's introspection answers it. Required fields are always
@@ -91,15 +92,21 @@ BOOST_DESCRIBE_STRUCT(PolicyLinkFields, (), (id, policyId, contractId))
 
 using PolicyLink = records::NamedRecord<PolicyLinkFields, "PolicyLink">;
 
-// The answer of both introspection operations; the lists start absent, not empty.
-struct AuthorizationResponse {
-    static constexpr std::string_view className = "AuthorizationResponse";
-    std::optional<App> app;
-    std::optional<std::vector<PermissionsResponse>> permissions;
-    std::optional<std::vector<PolicyLink>> policies;
-    std::optional<std::vector<PlanLink>> plans;
-    bool operator==(const AuthorizationResponse&) const = default;
+// An app's authorization: the app, its permissions and the policies and plans attached to it, each in the records of
+// the service that answers (here and in the sharing service's answers); the lists start absent, not empty.
+template <class AppRecord, class PermissionRecord, class PolicyRecord, class PlanRecord, records::RecordName Name>
+struct AppAuthorizationOf {
+    static constexpr std::string_view className = Name.view();
+    std::optional<AppRecord> app;
+    std::optional<std::vector<PermissionRecord>> permissions;
+    std::optional<std::vector<PolicyRecord>> policies;
+    std::optional<std::vector<PlanRecord>> plans;
+    bool operator==(const AppAuthorizationOf&) const = default;
+    BOOST_DESCRIBE_CLASS(AppAuthorizationOf, (), (app, permissions, policies, plans), (), ())
 };
-BOOST_DESCRIBE_STRUCT(AuthorizationResponse, (), (app, permissions, policies, plans))
+
+// The answer of both introspection operations.
+using AuthorizationResponse =
+    AppAuthorizationOf<App, PermissionsResponse, PolicyLink, PlanLink, "AuthorizationResponse">;
 
 }  // namespace ostrel::platform::cli::aaa::model

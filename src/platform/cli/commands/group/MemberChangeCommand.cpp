@@ -2,13 +2,12 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/group/management/api/GroupApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 #include "platform/cli/commands/group/GroupCommandGroup.h"
 #include "platform/cli/commands/group/GroupPrincipals.h"
-#include "platform/cli/aaa/group/management/api/GroupApi.h"
-#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::group {
 
@@ -16,16 +15,8 @@ using zri::PrincipalEnum;
 
 void MemberChangeCommand::declareOptions(CommandOptions& options) {
     options.mainParameter(params_).arity(1).required().placeholder("group ID").description("<group ID>");
-    const auto list = [&options](const char* name, std::vector<std::string>& target, const std::string& text) {
-        options.option(name, target)
-            .variableArity()
-            .noSplit()
-            .description(text)
-            .validateWith<RequiredFieldValidator>()
-            .validateWith<ParameterValueNotSupportedValidator>();
-    };
-    list("--user", users_, "List of user IDs you want to " + userText_);
-    list("--app", apps_, "List of application IDs you want to " + appText_);
+    declareIdList(options, "--user", users_, "List of user IDs you want to " + what_);
+    declareIdList(options, "--app", apps_, "List of application IDs you want to " + what_);
 }
 
 std::string MemberChangeCommand::executeVerbose(ExecutionContext& context) {

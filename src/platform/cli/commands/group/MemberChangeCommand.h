@@ -17,11 +17,9 @@ class GroupPrincipals;
 // printed at once (not in quiet output); a failure leaves the ones before it changed.
 class MemberChangeCommand : public TextCommand {
 public:
-    // The option descriptions: "List of user IDs you want to " + userText and likewise for apps.
-    MemberChangeCommand(std::string userText, std::string appText)
-        : TextCommand({.scope = ScopeFeature::NULL_SCOPE}),
-          userText_(std::move(userText)),
-          appText_(std::move(appText)) {}
+    // The option descriptions: "List of user IDs you want to " + what and likewise for apps.
+    explicit MemberChangeCommand(std::string what)
+        : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), what_(std::move(what)) {}
     std::string executeVerbose(ExecutionContext& context) final;
 
 protected:
@@ -37,8 +35,7 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::string userText_;
-    std::string appText_;
+    std::string what_;
     std::vector<std::string> params_;
     std::vector<std::string> users_;
     std::vector<std::string> apps_;

@@ -8,18 +8,20 @@
 
 namespace ostrel::platform::cli::commands::service {
 
-// The base of "service manifest show" and "service openapi show": one document of a service, printed as the
-// registry sends it (nothing when the answer has no body; nothing in quiet output).
-class ServiceDocumentShow : public OneParameter<TextCommand> {
+// "service manifest show <service ZRI>" and "service openapi show <service ZRI>": one document of a service, its
+// manifest or its API definition, printed as the registry sends it (nothing when the answer has no body; nothing in
+// quiet output).
+class ServiceDocumentShow final : public OneParameter<TextCommand> {
 public:
     static constexpr std::size_t SERVICE_ZRI = 0;
     enum class Document { MANIFEST, OPEN_API };
 
-    std::string executeVerbose(ExecutionContext& context) final;
-
-protected:
     explicit ServiceDocumentShow(Document document)
         : OneParameter({.scope = ScopeFeature::OPTION}, "service ZRI"), document_(document) {}
+    std::string getDescription() const override {
+        return document_ == Document::MANIFEST ? "Shows manifest file for a service" : "Shows the details of a service";
+    }
+    std::string executeVerbose(ExecutionContext& context) override;
 
 private:
     Document document_;

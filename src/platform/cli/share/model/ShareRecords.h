@@ -130,15 +130,8 @@ struct PlanLink {
 BOOST_DESCRIBE_STRUCT(PlanLink, (), (id, planId, policies, allowUpdates))
 
 // The result of sharing with an app.
-struct AppAuthorizationResponse {
-    static constexpr std::string_view className = "AppAuthorizationResponse";
-    std::optional<App> app;
-    std::optional<std::vector<PermissionsResponse>> permissions;
-    std::optional<std::vector<PolicyLink>> policies;
-    std::optional<std::vector<PlanLink>> plans;
-    bool operator==(const AppAuthorizationResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AppAuthorizationResponse, (), (app, permissions, policies, plans))
+using AppAuthorizationResponse =
+    aaa::model::AppAuthorizationOf<App, PermissionsResponse, PolicyLink, PlanLink, "AppAuthorizationResponse">;
 
 // One permission of a group.
 struct Permission {

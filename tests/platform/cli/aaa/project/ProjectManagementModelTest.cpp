@@ -70,7 +70,7 @@ TEST(ProjectManagementModelTest, WrittenByTheNamespacesInclusionRule) {
         {"an empty patch", [] { return ordered(PatchProject{}); }, "{}"},
         {"an invitation to send",
          [] {
-             return ordered(RealmAuthorizationInvite{"a@b", {}, {}, {}, {}});
+             return ordered(RealmAuthorizationInvite{{{"a@b", {}, {}}, {}, {}}});
          },
          R"({"emailAddress":"a@b"})"},
     });

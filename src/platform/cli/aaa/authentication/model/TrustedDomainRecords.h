@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "platform/cli/aaa/model/ItemRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -36,12 +37,8 @@ struct TrustedDomainError {
 BOOST_DESCRIBE_STRUCT(TrustedDomainError, (), (trustedDomain, status))
 
 // Answer of deleteManyTrustedDomains, one entry per domain of the request.
-struct TrustedDomainPartialSuccessResponse {
-    static constexpr std::string_view className = "TrustedDomainPartialSuccessResponse";
-    std::optional<std::vector<TrustedDomainError>> items;
-    bool operator==(const TrustedDomainPartialSuccessResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(TrustedDomainPartialSuccessResponse, (), (items))
+using TrustedDomainPartialSuccessResponse =
+    aaa::model::ItemList<TrustedDomainError, "TrustedDomainPartialSuccessResponse">;
 
 using TrustedDomainPageWToken =
     records::LimitedPage<std::string, "TrustedDomainPageWToken", records::AbsentFields::WRITTEN_AS_NULL>;

@@ -7,11 +7,13 @@
 #include <stdexcept>
 
 #include "base/console/ProgressBar.h"
+#include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
 #include "base/runtime/Clock.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/authentication/api/TrustedDomainManagementApi.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
@@ -19,6 +21,8 @@
 #include "platform/cli/validators/RequiredFieldValidator.h"
 
 namespace ostrel::platform::cli::commands::app::domain {
+
+using aaa::authentication::api::TrustedDomainManagementApi;
 
 std::vector<std::string> DomainFileValidator::parseDomains(std::istream& in) {
     std::vector<std::string> domains;
@@ -122,7 +126,8 @@ std::string AddDeleteBase::sendBatches(ExecutionContext& context, const std::vec
                                        const std::string& successMessage) const {
     const auto batches = partitionDomains(domains);
     std::shared_ptr<base::console::ProgressBar> progress;
-    if (batches.size() > 1) progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(batches.size()));
+    if (batches.size() > 1)
+        progress = base::console::ProgressBar::newProgressBar(static_cast<std::int64_t>(batches.size()));
     for (std::size_t i = 0; i < batches.size(); ++i) {
         const auto status = sendWithRetry(context, batches[i], send);
         if (progress) progress->step();
@@ -136,15 +141,58 @@ std::string AddDeleteBase::sendBatches(ExecutionContext& context, const std::vec
     return successMessage;
 }
 
+std::string AddDeleteBase::addMany(ExecutionContext& context, const apiclient::RestClient& client,
+                                   const std::vector<std::string>& domains) const {
+    const std::string& app = appZri_.at(0);
+    const auto& format = context.console().format();
+    const auto count = TrustedDomainManagementApi::listTrustedDomains(client, app, std::nullopt, LIST_LIMIT);
+    const std::int64_t total = count && count->total ? *count->total : 0;
+    if (total + static_cast<std::int64_t>(domains.size()) > MAX_NUM_DOMAINS) {
+        throw std::invalid_argument("The maximum of number of trusted domains (" + std::to_string(MAX_NUM_DOMAINS) +
+                                    ") is exceeded given the " + std::to_string(total) + " trusted domains app " +
+                                    format.formatZri(app) + " has and the additional " +
+                                    std::to_string(domains.size()) + " trusted domains in the CSV file");
+    }
+    return sendBatches(
+        context, domains,
+        [&](const std::vector<std::string>& batch) {
+            aaa::authentication::model::TrustedDomainsRequest request;
+            request.domains = batch;
+            TrustedDomainManagementApi::addManyTrustedDomains(client, app, request);
+        },
+        "Trusted domains added to " + format.formatZri(app));
+}
+
+std::string AddDeleteBase::deleteMany(ExecutionContext& context, const apiclient::RestClient& client,
+                                      const std::vector<std::string>& domains) const {
+    const std::string& app = appZri_.at(0);
+    return sendBatches(
+        context, domains,
+        [&](const std::vector<std::string>& batch) {
+            const auto partial =
+                TrustedDomainManagementApi::deleteManyTrustedDomains(client, app, base::text::join(batch, ","));
+            // An answer with a body reports domains that were not deleted.
+            if (partial) throw std::runtime_error(base::json::writeRecord(*partial, true));
+        },
+        "Trusted domains deleted from app " + context.console().format().formatZri(app));
+}
+
 std::string AddDeleteBase::executeVerbose(ExecutionContext& context) {
     validate(domain_, domainList_);
     const auto client = AppCommandGroup::buildTrustedDomainManagementApi(context);
     const std::string& app = appZri_.at(0);
     if (domain_) {
         RequiredFieldValidator().validate("--domain", *domain_);
-        return changeOne(client, app, *domain_, context.console().format());
+        const auto& format = context.console().format();
+        if (remove_) {
+            TrustedDomainManagementApi::deleteTrustedDomain(client, app, *domain_);
+            return "Trusted domain " + format.formatZri(*domain_) + " deleted from app " + format.formatZri(app);
+        }
+        TrustedDomainManagementApi::addTrustedDomain(client, app, *domain_);
+        return "Trusted domain " + format.formatZri(*domain_) + " added to app " + format.formatZri(app);
     }
-    return changeMany(context, client, removeDuplicates(DomainFileValidator::validateAndGetDomains(*domainList_)));
+    const auto domains = removeDuplicates(DomainFileValidator::validateAndGetDomains(*domainList_));
+    return remove_ ? deleteMany(context, client, domains) : addMany(context, client, domains);
 }
 
 }  // namespace ostrel::platform::cli::commands::app::domain

@@ -13,9 +13,9 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/share/api/AuthorizationShareApi.h"
-#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "zri/PrincipalEnum.h"
 #include "zri/ZRI.h"
@@ -40,16 +40,6 @@ public:
         }
     }
 };
-
-void declareEntities(CommandOptions& options, std::vector<std::string>& target, const char* name,
-                     const std::string& description) {
-    options.option(name, target)
-        .variableArity()
-        .noSplit()
-        .validateWith<RequiredFieldValidator>()
-        .validateWith<ParameterValueNotSupportedValidator>()
-        .description(description);
-}
 
 using aaa::group::management::model::EntityId;
 
@@ -84,9 +74,9 @@ void ManagerChange::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, applicationZri_, "app ZRI");
     const std::string what = reverse_ ? " whose application manager access will be revoked"
                                       : " that will be granted application manager access";
-    declareEntities(options, users_, "--user", "Space-separated list of user IDs" + what);
-    declareEntities(options, groups_, "--group", "Space-separated list of group IDs" + what);
-    declareEntities(options, apps_, "--app", "Space-separated list of app IDs" + what);
+    declareIdList(options, "--user", users_, "Space-separated list of user IDs" + what);
+    declareIdList(options, "--group", groups_, "Space-separated list of group IDs" + what);
+    declareIdList(options, "--app", apps_, "Space-separated list of app IDs" + what);
     options.flag("--share", share_)
         .description(reverse_ ? "Revokes only shared access for an application. Other permissions are left"
                               : "Grants shared access to an application");

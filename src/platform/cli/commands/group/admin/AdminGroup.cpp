@@ -2,14 +2,13 @@
 
 #include <memory>
 
-#include "platform/cli/commands/group/admin/Add.h"
+#include "platform/cli/commands/group/admin/AdminChange.h"
 #include "platform/cli/commands/group/admin/List.h"
-#include "platform/cli/commands/group/admin/Remove.h"
 
 namespace ostrel::platform::cli::commands::group::admin {
 
 AdminGroup::AdminGroup()
     : TableGroup("Manages group administrators",
-                 {{"list", child<List>}, {"add", child<Add>}, {"remove", child<Remove>}}) {}
+                 {{"list", child<List>}, {"add", child<AdminChange, false>}, {"remove", child<AdminChange, true>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::group::admin

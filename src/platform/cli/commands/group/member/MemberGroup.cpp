@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/cli/commands/group/member/Add.h"
 #include "platform/cli/commands/group/member/List.h"
-#include "platform/cli/commands/group/member/Remove.h"
+#include "platform/cli/commands/group/member/MemberChange.h"
 
 namespace ostrel::platform::cli::commands::group::member {
 
 MemberGroup::MemberGroup()
-    : TableGroup("Manages group members", {{"add", child<Add>}, {"remove", child<Remove>}, {"list", child<List>}}) {}
+    : TableGroup("Manages group members",
+                 {{"add", child<MemberChange, false>}, {"remove", child<MemberChange, true>}, {"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::group::member

@@ -4,11 +4,11 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/validators/AllParametersValidator.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/cli/validators/ZriValidator.h"
 #include "zri/ZRI.h"
 #include "zri/ZriUtil.h"
@@ -28,17 +28,9 @@ bool given(const std::vector<std::string>& values) {
 
 void AccessOptions::declare(CommandOptions& options, const Descriptions& descriptions) {
     declareRequiredParameter(options, params, "project ZRI");
-    const auto identity = [&](const char* name, std::vector<std::string>& target, const std::string& description) {
-        options.option(name, target)
-            .variableArity()
-            .noSplit()
-            .description(description)
-            .validateWith<RequiredFieldValidator>()
-            .validateWith<ParameterValueNotSupportedValidator>();
-    };
-    identity("--user", users, descriptions.user);
-    identity("--app", apps, descriptions.app);
-    identity("--group", groups, descriptions.group);
+    declareIdList(options, "--user", users, descriptions.user);
+    declareIdList(options, "--app", apps, descriptions.app);
+    declareIdList(options, "--group", groups, descriptions.group);
     options.option("--policy", policies)
         .variableArity()
         .noSplit()

@@ -8,11 +8,10 @@
 #include "platform/cli/aaa/project/management/api/RolesApi.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/PrincipalOptions.h"
 #include "platform/cli/commands/project/admin/AdminChange.h"
 #include "platform/cli/commands/project/admin/List.h"
 #include "platform/cli/validators/AllParametersValidator.h"
-#include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "zri/ZriUtil.h"
 
 namespace ostrel::platform::cli::commands::project::admin {
@@ -65,18 +64,8 @@ Role AdminProject::findProjectAdminRole(const apiclient::RestClient& roles, cons
 
 void AdminIdentities::declare(CommandOptions& options, const std::string& userText, const std::string& appText) {
     declareRequiredParameter(options, params, "project ZRI");
-    options.option("--user", users)
-        .variableArity()
-        .noSplit()
-        .description(userText)
-        .validateWith<RequiredFieldValidator>()
-        .validateWith<ParameterValueNotSupportedValidator>();
-    options.option("--app", apps)
-        .variableArity()
-        .noSplit()
-        .description(appText)
-        .validateWith<RequiredFieldValidator>()
-        .validateWith<ParameterValueNotSupportedValidator>();
+    declareIdList(options, "--user", users, userText);
+    declareIdList(options, "--app", apps, appText);
 }
 
 std::vector<AdminIdentities::Identity> AdminIdentities::resolve(ExecutionContext& context) const {

@@ -5,10 +5,10 @@
 namespace ostrel::platform::cli::commands::project::policy {
 
 PolicyCommandGroup::PolicyCommandGroup()
-    : TableGroup("Manages project policies", {{"create", child<Create>},
+    : TableGroup("Manages project policies", {{"create", child<PolicyConfigCommand, false>},
                                               {"show", child<Show>},
                                               {"delete", child<Delete>},
-                                              {"update", child<Update>},
+                                              {"update", child<PolicyConfigCommand, true>},
                                               {"list", child<List>}}) {}
 
 }  // namespace ostrel::platform::cli::commands::project::policy

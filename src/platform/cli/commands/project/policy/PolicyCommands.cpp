@@ -85,34 +85,30 @@ std::string normalise(const std::string& zri) {
     return zri::ZRI::fromString(zri).toString();
 }
 
-void Create::declareOptions(CommandOptions& options) {
-    declareProject(options, params_);
+void PolicyConfigCommand::declareOptions(CommandOptions& options) {
+    if (update_) {
+        declarePair(options, params_);
+    } else {
+        declareProject(options, params_);
+    }
     declareConfig(options, configPath_);
 }
 
-ProjectPolicyResponse Create::executeRecord(ExecutionContext& context) {
+ProjectPolicyResponse PolicyConfigCommand::executeRecord(ExecutionContext& context) {
     const auto client = clientOf(context);
     const std::string project = normalise(params_.at(0));
-    const auto body = ProjectPolicyParser::getProjectPolicyFromConfig(configPath_, context.input());
-    return answered(ProjectAccessManagementApi::createProjectPolicy(client, project, body));
-}
-
-void Update::declareOptions(CommandOptions& options) {
-    declarePair(options, params_);
-    declareConfig(options, configPath_);
-}
-
-ProjectPolicyResponse Update::executeRecord(ExecutionContext& context) {
-    const auto client = clientOf(context);
-    const std::string project = normalise(params_.at(0));
+    if (!update_) {
+        const auto body = ProjectPolicyParser::getProjectPolicyFromConfig(configPath_, context.input());
+        return answered(ProjectAccessManagementApi::createProjectPolicy(client, project, body));
+    }
     const std::string policy = normalise(params_.at(1));
     const auto body = ProjectPolicyParser::getProjectPolicyFromConfig(configPath_, context.input());
     return answered(ProjectAccessManagementApi::updateProjectPolicy(client, project, policy, body));
 }
 
 std::string PolicyConfigCommand::formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) {
-    return "Policy " + format.formatZri(policy.zri.value_or("")) + " has been " + done_ + " in project " +
-           format.formatZri(params_.at(0));
+    return "Policy " + format.formatZri(policy.zri.value_or("")) + " has been " + (update_ ? "updated" : "created") +
+           " in project " + format.formatZri(params_.at(0));
 }
 
 void Show::declareOptions(CommandOptions& options) {

@@ -27,42 +27,27 @@ public:
     std::string formatRecordAsQuiet(const ProjectPolicyResponse& policy) override { return policy.zri.value_or(""); }
 };
 
-// A command that sends a policy definition file ("-": standard input) and names the policy it gives and the project.
-class PolicyConfigCommand : public PolicyRecordCommand {
+// "project policy create <project ZRI> --config F" and "project policy update <project ZRI> <policy ZRI> --config F"
+// (which replaces the policy by the definition): sends a policy definition file ("-": standard input) and names the
+// policy it gives and the project.
+class PolicyConfigCommand final : public PolicyRecordCommand {
 public:
-    // "Policy <policy ZRI> has been <done> in project <project ZRI>".
+    // `update`: the second form.
+    explicit PolicyConfigCommand(bool update) : update_(update) {}
+    std::string getDescription() const override {
+        return update_ ? "Updates a specified project policy" : "Creates a project policy";
+    }
+    ProjectPolicyResponse executeRecord(ExecutionContext& context) override;
+    // "Policy <policy ZRI> has been created|updated in project <project ZRI>".
     std::string formatRecord(const ProjectPolicyResponse& policy, const ConsoleFormatHelper& format) override;
 
 protected:
-    explicit PolicyConfigCommand(const char* done) : done_(done) {}
-
-    std::vector<std::string> params_;
-    std::optional<std::string> configPath_;
+    void declareOptions(CommandOptions& options) override;
 
 private:
-    const char* done_;
-};
-
-// "project policy create <project ZRI> --config F".
-class Create final : public PolicyConfigCommand {
-public:
-    Create() : PolicyConfigCommand("created") {}
-    std::string getDescription() const override { return "Creates a project policy"; }
-    ProjectPolicyResponse executeRecord(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-};
-
-// "project policy update <project ZRI> <policy ZRI> --config F": replaces the policy by the definition file.
-class Update final : public PolicyConfigCommand {
-public:
-    Update() : PolicyConfigCommand("updated") {}
-    std::string getDescription() const override { return "Updates a specified project policy"; }
-    ProjectPolicyResponse executeRecord(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
+    const bool update_;
+    std::vector<std::string> params_;
+    std::optional<std::string> configPath_;
 };
 
 // "project policy show <project ZRI> <policy ZRI>": the policy sheet with its permissions.

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // Records of the project-management service that the project, realm-member and resource records extend or nest:
@@ -50,6 +52,16 @@ struct PageWithToken {
     }
 };
 BOOST_DESCRIBE_STRUCT(PageWithToken, (), (limit, pageToken, total))
+
+// A page of `PageWithToken` with its items under "items" (absent when the answer has none); it keeps its name as an
+// alias.
+template <class Item, records::RecordName Name>
+struct TokenPage : PageWithToken {
+    static constexpr std::string_view className = Name.view();
+    std::optional<std::vector<Item>> items;
+    bool operator==(const TokenPage&) const = default;
+    BOOST_DESCRIBE_CLASS(TokenPage, (PageWithToken), (items), (), ())
+};
 
 // An app.
 struct AppInfo {
@@ -126,26 +138,26 @@ struct CompactRealmInfo : CompactRealmInfoFields<CompactRealmInfoAllowedLogins> 
 };
 BOOST_DESCRIBE_STRUCT(CompactRealmInfo, (CompactRealmInfoFields<CompactRealmInfoAllowedLogins>), ())
 
-// One existing link of a resource in a project.
-struct LinkedOption {
-    static constexpr std::string_view className = "LinkedOption";
+// The fields of a way to link a resource, in a link that exists and in one that the realm offers.
+struct LinkOptionFields {
+    using FieldSetOf = LinkOptionFields;
     std::optional<std::string> externalId;
     std::optional<std::vector<std::string>> allowedActions;
     std::optional<std::vector<std::string>> subresources;
+    bool operator==(const LinkOptionFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(LinkOptionFields, (), (externalId, allowedActions, subresources))
+
+// One existing link of a resource in a project.
+struct LinkedOption : LinkOptionFields {
+    static constexpr std::string_view className = "LinkedOption";
     std::optional<bool> active;
     bool operator==(const LinkedOption&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(LinkedOption, (), (externalId, allowedActions, subresources, active))
+BOOST_DESCRIBE_STRUCT(LinkedOption, (LinkOptionFields), (active))
 
 // One way in which a resource can be linked in the realm.
-struct LinkOption {
-    static constexpr std::string_view className = "LinkOption";
-    std::optional<std::string> externalId;
-    std::optional<std::vector<std::string>> allowedActions;
-    std::optional<std::vector<std::string>> subresources;
-    bool operator==(const LinkOption&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LinkOption, (), (externalId, allowedActions, subresources))
+using LinkOption = records::NamedRecord<LinkOptionFields, "LinkOption">;
 
 // Body of the project patch.
 struct PatchProject {

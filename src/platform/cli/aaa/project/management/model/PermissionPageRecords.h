@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/aaa/model/ItemRecords.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
+#include "platform/cli/aaa/project/management/model/RealmRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -20,12 +22,8 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 using records::jsonFormat;
 
 // One invitation into a realm.
-struct ListInviteResponse {
+struct ListInviteResponse : records::ZriReference, InviteeFields {
     static constexpr std::string_view className = "ListInviteResponse";
-    std::optional<std::string> zri;
-    std::optional<std::string> emailAddress;
-    std::optional<std::string> firstName;
-    std::optional<std::string> lastName;
     std::optional<std::string> creatorZri;
     std::optional<std::string> realmZri;
     std::optional<std::vector<RoleShort>> roles;  // given on accepting
@@ -33,8 +31,8 @@ struct ListInviteResponse {
     std::optional<std::int64_t> updatedTime;      // when last sent
     bool operator==(const ListInviteResponse&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ListInviteResponse, (),
-                      (zri, emailAddress, firstName, lastName, creatorZri, realmZri, roles, createdTime, updatedTime))
+BOOST_DESCRIBE_STRUCT(ListInviteResponse, (records::ZriReference, InviteeFields),
+                      (creatorZri, realmZri, roles, createdTime, updatedTime))
 
 using InvitePageWToken = records::CountedPage<ListInviteResponse, "InvitePageWToken">;
 
@@ -43,14 +41,6 @@ using PermissionPageWToken = records::CountedPage<ActivePermission, "PermissionP
 using PermissionPageWithToken = records::LimitedPage<ActivePermission, "PermissionPageWithToken">;
 
 // A page of permissions without a total: the paging utilities report none for it.
-struct PermissionPageWithTokenNoTotal {
-    static constexpr std::string_view className = "PermissionPageWithTokenNoTotal";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::vector<ActivePermission>> items = std::vector<ActivePermission>{};
-    bool operator==(const PermissionPageWithTokenNoTotal&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(PermissionPageWithTokenNoTotal, (), (limit, pageToken, items))
+using PermissionPageWithTokenNoTotal = aaa::model::UntotalledPage<ActivePermission, "PermissionPageWithTokenNoTotal">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

@@ -37,12 +37,7 @@ struct ProjectMember {
 BOOST_DESCRIBE_STRUCT(ProjectMember, (), (project, member, identityType, info))
 
 // One page of project members; without a total when only identities were asked for.
-struct ProjectMemberListWithPageToken : PageWithToken {
-    static constexpr std::string_view className = "ProjectMemberListWithPageToken";
-    std::optional<std::vector<ProjectMember>> items;
-    bool operator==(const ProjectMemberListWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ProjectMemberListWithPageToken, (PageWithToken), (items))
+using ProjectMemberListWithPageToken = TokenPage<ProjectMember, "ProjectMemberListWithPageToken">;
 
 // One entity (a user or an app) that holds a role, with its details as `Info` (the group service reads them into a
 // record; here they are the service's JSON as it is).
@@ -80,12 +75,7 @@ struct ResourceProjectResponse : ProjectResponse {
 BOOST_DESCRIBE_STRUCT(ResourceProjectResponse, (ProjectResponse), (relation, allowedActions))
 
 // One page of the projects of a resource.
-struct ResourceProjectListWithPageToken : PageWithToken {
-    static constexpr std::string_view className = "ResourceProjectListWithPageToken";
-    std::optional<std::vector<ResourceProjectResponse>> items;
-    bool operator==(const ResourceProjectListWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceProjectListWithPageToken, (PageWithToken), (items))
+using ResourceProjectListWithPageToken = TokenPage<ResourceProjectResponse, "ResourceProjectListWithPageToken">;
 
 // The resource types of the platform, by their names. No JSON type.
 enum class Type {

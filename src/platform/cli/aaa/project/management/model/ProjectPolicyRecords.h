@@ -9,6 +9,7 @@
 
 #include "base/json/DateTimeText.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/model/ItemRecords.h"
 #include "platform/cli/aaa/project/management/model/AttachedPolicyRecords.h"
 #include "platform/cli/aaa/project/management/model/ProjectRecords.h"
 #include "platform/cli/apiclient/NamedRecord.h"
@@ -76,15 +77,7 @@ struct ProjectPolicyResponse : ProjectHeadFields {
 BOOST_DESCRIBE_STRUCT(ProjectPolicyResponse, (ProjectHeadFields), (type, permissions, nonZriPermissions))
 
 // One page of policies; it has no total.
-struct ProjectPolicyListResponse {
-    static constexpr std::string_view className = "ProjectPolicyListResponse";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::vector<ProjectPolicyResponse>> items = std::vector<ProjectPolicyResponse>{};
-    bool operator==(const ProjectPolicyListResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ProjectPolicyListResponse, (), (limit, pageToken, items))
+using ProjectPolicyListResponse = aaa::model::UntotalledPage<ProjectPolicyResponse, "ProjectPolicyListResponse">;
 
 // One permission of a resource policy.
 struct PermissionWithSubresources : PermissionFields {

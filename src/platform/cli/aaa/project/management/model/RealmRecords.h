@@ -17,17 +17,24 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// The person to invite into a realm and what the invitation grants, in the invitation and in the stored one.
-struct InviteFields {
-    using FieldSetOf = InviteFields;
+// The person invited into a realm, in the invitation, the stored one and the listed one.
+struct InviteeFields {
+    using FieldSetOf = InviteeFields;
     std::optional<std::string> emailAddress;
     std::optional<std::string> firstName;
     std::optional<std::string> lastName;
+    bool operator==(const InviteeFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(InviteeFields, (), (emailAddress, firstName, lastName))
+
+// The person to invite into a realm and what the invitation grants, in the invitation and in the stored one.
+struct InviteFields : InviteeFields {
+    using FieldSetOf = InviteFields;
     std::optional<boost::json::value> roles;
     std::optional<std::vector<std::string>> groupZris;
     bool operator==(const InviteFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(InviteFields, (), (emailAddress, firstName, lastName, roles, groupZris))
+BOOST_DESCRIBE_STRUCT(InviteFields, (InviteeFields), (roles, groupZris))
 
 using RealmAuthorizationInvite = records::NamedRecord<InviteFields, "RealmAuthorizationInvite">;
 

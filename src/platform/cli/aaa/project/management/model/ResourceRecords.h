@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/model/ItemRecords.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -17,19 +18,13 @@ namespace ostrel::platform::cli::aaa::project::management::model {
 
 using records::jsonFormat;
 
-// The relation of a resource to a project, as reported on resources.
+// The relation of a resource to a project, as reported on resources and on link requests and their answers.
 enum class Relation { HOME, REFERENCE };
 BOOST_DESCRIBE_ENUM(Relation, HOME, REFERENCE)
 constexpr auto enumWireTexts(Relation) {
     return base::text::wireTextsInLowerCase<Relation>();
 }
-
-// The same relation, for link requests and their answers.
-enum class ResourceRelation { HOME, REFERENCE };
-BOOST_DESCRIBE_ENUM(ResourceRelation, HOME, REFERENCE)
-constexpr auto enumWireTexts(ResourceRelation) {
-    return base::text::wireTextsInLowerCase<ResourceRelation>();
-}
+using ResourceRelation = Relation;
 
 // One resource as held by one project.
 struct ResourceInProjectResponse {
@@ -95,15 +90,8 @@ struct ResourceResponseDetailed {
 BOOST_DESCRIBE_STRUCT(ResourceResponseDetailed, (), (zri, type, home, relation, allowedActions, active, linkOptions))
 
 // One page of resources of the realm; it has no total.
-struct ResourceListDetailedWithPageToken {
-    static constexpr std::string_view className = "ResourceListDetailedWithPageToken";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    std::optional<std::int32_t> limit;
-    std::optional<std::string> pageToken;
-    std::optional<std::vector<ResourceResponseDetailed>> items = std::vector<ResourceResponseDetailed>{};
-    bool operator==(const ResourceListDetailedWithPageToken&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceListDetailedWithPageToken, (), (limit, pageToken, items))
+using ResourceListDetailedWithPageToken =
+    aaa::model::UntotalledPage<ResourceResponseDetailed, "ResourceListDetailedWithPageToken">;
 
 // One resource to relate to a project, inside a batch request.
 struct ResourceRelationRequest {
@@ -117,12 +105,7 @@ struct ResourceRelationRequest {
 BOOST_DESCRIBE_STRUCT(ResourceRelationRequest, (), (resource, externalId, type, allowedActions))
 
 // Body of the batch request (the service takes at most 20 items).
-struct ResourceRelationList {
-    static constexpr std::string_view className = "ResourceRelationList";
-    std::optional<std::vector<ResourceRelationRequest>> items;
-    bool operator==(const ResourceRelationList&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceRelationList, (), (items))
+using ResourceRelationList = aaa::model::ItemList<ResourceRelationRequest, "ResourceRelationList">;
 
 // One resource relation as created or reported.
 struct ResourceRelationResponse {
@@ -143,12 +126,7 @@ BOOST_DESCRIBE_STRUCT(ResourceRelationResponse, (),
                        createdOutsideProjects, forwardPolicyServiceZri))
 
 // Answer of the batch request.
-struct ResourceRelationResponseList {
-    static constexpr std::string_view className = "ResourceRelationResponseList";
-    std::optional<std::vector<ResourceRelationResponse>> items;
-    bool operator==(const ResourceRelationResponseList&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceRelationResponseList, (), (items))
+using ResourceRelationResponseList = aaa::model::ItemList<ResourceRelationResponse, "ResourceRelationResponseList">;
 
 // A resource type and the service that owns it.
 struct ResourceTypeInfo {
