@@ -30,10 +30,7 @@ const Columns<Pipeline>& List::columns() const {
             .width(40)
             .quietId()
             .column("description", "description", [](const Pipeline& p) { return textOf(p.description); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline show <pipeline ID>",
-                                                             "to display more information about a pipeline")};
-            })
+            .footer(hintFooter("qev pipeline show <pipeline ID>", "to display more information about a pipeline"))
             .rowJson(recordRowJson<Pipeline>);
     return columns;
 }

@@ -29,10 +29,8 @@ const Columns<List::Row>& List::columns() const {
             .column("name", "name", [](const Pipeline& p) { return p.name.value_or(""); })
             .fit(5)
             .column("description", "description", [](const Pipeline& p) { return p.description.value_or(""); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev flow pipeline show <pipeline ZRI>",
-                                                             "to display more information about a flow pipeline")};
-            })
+            .footer(hintFooter("qev flow pipeline show <pipeline ZRI>",
+                               "to display more information about a flow pipeline"))
             .rowJson([](const Pipeline& p) { return base::json::toJson(p); });
     return columns;
 }

@@ -29,11 +29,8 @@ const Columns<Snapshot>& List::columns() const {
             .column("template ID", "templateId", [](const Snapshot& s) { return textOf(s.templateId); })
             .width(40)
             .boldEachTitle()
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev pipeline snapshot show <pipeline ID> <snapshot ID>",
-                                 "to display more information about a snapshot")};
-            })
+            .footer(hintFooter("qev pipeline snapshot show <pipeline ID> <snapshot ID>",
+                               "to display more information about a snapshot"))
             .rowJson(recordRowJson<Snapshot>);
     return columns;
 }

@@ -31,10 +31,8 @@ const Columns<PipelineTemplate>& List::columns() const {
             .fit(5)
             .quietId()
             .column("description", "description", [](const PipelineTemplate& t) { return textOf(t.description); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline template show <template ID>",
-                                                             "to display more information about a pipeline template")};
-            })
+            .footer(hintFooter("qev pipeline template show <template ID>",
+                               "to display more information about a pipeline template"))
             .rowJson(recordRowJson<PipelineTemplate>);
     return columns;
 }

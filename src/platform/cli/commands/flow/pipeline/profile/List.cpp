@@ -36,11 +36,8 @@ const Columns<List::Row>& List::columns() const {
                     [](const Row& row) { return Util::numberText(row.memoryInGiBPerUnit); })
             .fit(10)
             .column("disc", "diskInGiBPerUnit", [](const Row& row) { return Util::numberText(row.diskInGiBPerUnit); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev flow pipeline environment list",
-                                                             "to get supported resource profiles on a particular "
-                                                             "environment")};
-            })
+            .footer(hintFooter("qev flow pipeline environment list",
+                               "to get supported resource profiles on a particular environment"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }

@@ -133,11 +133,8 @@ const Columns<TemplateRecord>& List::columns() const {
             .fit(5)
             .column("description", "description",
                     [](const TemplateRecord& row) { return row.description.value_or(""); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"",
-                                                hintLine(frame.format, "qev flow pipeline template show <template ZRI>",
-                                                         "to display more information about a flow pipeline template")};
-            })
+            .footer(hintFooter("qev flow pipeline template show <template ZRI>",
+                               "to display more information about a flow pipeline template"))
             .rowJson([](const TemplateRecord& row) { return base::json::toJson(row); });
     return columns;
 }

@@ -125,11 +125,8 @@ const Columns<VersionRecord>& List::columns() const {
                     })
             .fit(13)
             .column("versionNote", "versionNote", [](const VersionRecord& row) { return row.versionNote.value_or(""); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev flow pipeline template version show <template ZRI> <version ID>",
-                                 "to display more information about a flow pipeline template version")};
-            })
+            .footer(hintFooter("qev flow pipeline template version show <template ZRI> <version ID>",
+                               "to display more information about a flow pipeline template version"))
             .rowJson([](const VersionRecord& row) { return base::json::toJson(row); });
     return columns;
 }

@@ -35,13 +35,9 @@ const Columns<List::Row>& List::columns() const {
                     [](const Row& row) {
                         return ConsoleFormatHelper::optString(base::json::toJson(row).as_object(), "created");
                     })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format,
-                                 "qev flow pipeline version operation show <pipeline ZRI> <pipeline version ID> "
-                                 "<operation ID>",
-                                 "to display more information about an operation")};
-            })
+            .footer(hintFooter(
+                "qev flow pipeline version operation show <pipeline ZRI> <pipeline version ID> <operation ID>",
+                "to display more information about an operation"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }
