@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,10 @@ namespace ostrel::platform::cli::commands::flow::version {
 
 using apiclient::RestClient;
 
-struct DeploymentPlan {
+// The REST operations, records, words and states of one kind of plan.
+struct DeploymentOperations {
     using Api = api::FlowVersionDeploymentsApi;
+    using PlansApi = api::FlowVersionDeploymentPlansApi;
     using Record = model::FlowDeployment;
     using Settings = model::FlowDeploymentSettings;
     using Summary = model::FlowDeploymentSummary;
@@ -30,52 +33,22 @@ struct DeploymentPlan {
     static constexpr const char* CAPITALISED = "Deployment";
     static constexpr const char* ID_PLACEHOLDER = "deployment ID";
     static constexpr const char* GROUP = "Manages flow deployments";
-
-    static const std::optional<std::string>& idOf(const Record& plan) { return plan.deploymentId; }
-    static Record create(const RestClient& client, const std::string& flow, const std::string& version,
-                         const Settings& settings) {
-        const RequestIds ids;
-        return answered(
-            Api::createFlowVersionDeployment(client, flow, version, settings, ids.correlation, ids.request));
-    }
-    static Record get(const RestClient& client, const std::string& flow, const std::string& version,
-                      const std::string& id) {
-        const RequestIds ids;
-        return answered(Api::getFlowVersionDeployment(client, flow, version, id, ids.correlation, ids.request));
-    }
-    static Page list(const RestClient& client, const std::string& flow, const std::string& version,
-                     const FlowUtil::QueryMap& query) {
-        const RequestIds ids;
-        return answered(
-            Api::getFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
-    }
-    static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
-                          const std::string& id) {
-        const RequestIds ids;
-        Api::deleteFlowVersionDeployment.withQuery(client, flow, version, id, ids.correlation, ids.request,
-                                                   FlowUtil::QueryMap{});
-    }
-    static void deleteAll(const RestClient& client, const std::string& flow, const std::string& version) {
-        const RequestIds ids;
-        Api::deleteFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request,
-                                                    FlowUtil::QueryMap{});
-    }
-    static void execute(ExecutionContext& context, const std::string& flow, const std::string& version,
-                        const std::string& id) {
-        const auto plans = flowClient<api::FlowVersionDeploymentPlansApi>(context);
-        const RequestIds ids;
-        api::FlowVersionDeploymentPlansApi::executeFlowVersionDeployment(plans, flow, version, id, ids.correlation,
-                                                                         ids.request);
-    }
-    static bool done(const Record& plan) { return plan.planState == model::PlanState::DEPLOYED; }
-    static bool failed(const Record& plan) {
-        using S = model::PlanState;
-        return !(plan.planState == S::INREVIEW || plan.planState == S::DEPLOYING || plan.planState == S::DEPLOYED);
-    }
+    static constexpr auto ID = &Record::deploymentId;
+    static constexpr const auto& CREATE = Api::createFlowVersionDeployment;
+    static constexpr const auto& GET = Api::getFlowVersionDeployment;
+    static constexpr const auto& LIST = Api::getFlowVersionDeployments;
+    static constexpr const auto& REMOVE = Api::deleteFlowVersionDeployment;
+    static constexpr const auto& REMOVE_ALL = Api::deleteFlowVersionDeployments;
+    static constexpr const auto& EXECUTE = PlansApi::executeFlowVersionDeployment;
+    static constexpr model::PlanState DONE = model::PlanState::DEPLOYED;
+    // The states of a plan that has not failed.
+    static constexpr model::PlanState UNFAILED[] = {model::PlanState::INREVIEW, model::PlanState::DEPLOYING,
+                                                    model::PlanState::DEPLOYED};
 };
 
-struct UndeploymentPlan {
+struct UndeploymentOperations {
     using Api = api::FlowVersionUndeploymentsApi;
+    using PlansApi = api::FlowVersionUndeploymentPlansApi;
     using Record = model::FlowUndeployment;
     using Settings = model::FlowUndeploymentSettings;
     using Summary = model::FlowUndeploymentSummary;
@@ -85,50 +58,65 @@ struct UndeploymentPlan {
     static constexpr const char* CAPITALISED = "Undeployment";
     static constexpr const char* ID_PLACEHOLDER = "undeployment ID";
     static constexpr const char* GROUP = "Manages flow undeployments";
+    static constexpr auto ID = &Record::undeploymentId;
+    static constexpr const auto& CREATE = Api::createFlowVersionUndeployment;
+    static constexpr const auto& GET = Api::getFlowVersionUndeployment;
+    static constexpr const auto& LIST = Api::getFlowVersionUndeployments;
+    static constexpr const auto& REMOVE = Api::deleteFlowVersionUndeployment;
+    static constexpr const auto& REMOVE_ALL = Api::deleteFlowVersionUndeployments;
+    static constexpr const auto& EXECUTE = PlansApi::executeFlowVersionUndeployment;
+    static constexpr model::PlanState DONE = model::PlanState::UNDEPLOYED;
+    static constexpr model::PlanState UNFAILED[] = {model::PlanState::INREVIEW, model::PlanState::DEPLOYED,
+                                                    model::PlanState::UNDEPLOYING, model::PlanState::UNDEPLOYED};
+};
 
-    static const std::optional<std::string>& idOf(const Record& plan) { return plan.undeploymentId; }
+// The calls of one kind of plan, each with fresh request ids.
+template <class Operations>
+struct PlanKind : Operations {
+    using typename Operations::Page;
+    using typename Operations::Record;
+    using typename Operations::Settings;
+
+    static const std::optional<std::string>& idOf(const Record& plan) { return plan.*Operations::ID; }
     static Record create(const RestClient& client, const std::string& flow, const std::string& version,
                          const Settings& settings) {
         const RequestIds ids;
-        return answered(
-            Api::createFlowVersionUndeployment(client, flow, version, settings, ids.correlation, ids.request));
+        return answered(Operations::CREATE(client, flow, version, settings, ids.correlation, ids.request));
     }
     static Record get(const RestClient& client, const std::string& flow, const std::string& version,
                       const std::string& id) {
         const RequestIds ids;
-        return answered(Api::getFlowVersionUndeployment(client, flow, version, id, ids.correlation, ids.request));
+        return answered(Operations::GET(client, flow, version, id, ids.correlation, ids.request));
     }
     static Page list(const RestClient& client, const std::string& flow, const std::string& version,
                      const FlowUtil::QueryMap& query) {
         const RequestIds ids;
-        return answered(
-            Api::getFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
+        return answered(Operations::LIST.withQuery(client, flow, version, ids.correlation, ids.request, query));
     }
     static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
                           const std::string& id) {
         const RequestIds ids;
-        Api::deleteFlowVersionUndeployment.withQuery(client, flow, version, id, ids.correlation, ids.request,
-                                                     FlowUtil::QueryMap{});
+        Operations::REMOVE.withQuery(client, flow, version, id, ids.correlation, ids.request, FlowUtil::QueryMap{});
     }
     static void deleteAll(const RestClient& client, const std::string& flow, const std::string& version) {
         const RequestIds ids;
-        Api::deleteFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request,
-                                                      FlowUtil::QueryMap{});
+        Operations::REMOVE_ALL.withQuery(client, flow, version, ids.correlation, ids.request, FlowUtil::QueryMap{});
     }
     static void execute(ExecutionContext& context, const std::string& flow, const std::string& version,
                         const std::string& id) {
-        const auto plans = flowClient<api::FlowVersionUndeploymentPlansApi>(context);
+        const auto plans = flowClient<typename Operations::PlansApi>(context);
         const RequestIds ids;
-        api::FlowVersionUndeploymentPlansApi::executeFlowVersionUndeployment(plans, flow, version, id, ids.correlation,
-                                                                             ids.request);
+        Operations::EXECUTE(plans, flow, version, id, ids.correlation, ids.request);
     }
-    static bool done(const Record& plan) { return plan.planState == model::PlanState::UNDEPLOYED; }
+    static bool done(const Record& plan) { return plan.planState == Operations::DONE; }
     static bool failed(const Record& plan) {
-        using S = model::PlanState;
-        return !(plan.planState == S::INREVIEW || plan.planState == S::DEPLOYED || plan.planState == S::UNDEPLOYING ||
-                 plan.planState == S::UNDEPLOYED);
+        return std::ranges::none_of(Operations::UNFAILED,
+                                    [&plan](model::PlanState state) { return plan.planState == state; });
     }
 };
+
+using DeploymentPlan = PlanKind<DeploymentOperations>;
+using UndeploymentPlan = PlanKind<UndeploymentOperations>;
 
 // The plan's text (FlowUtil::formatDeploymentPlanDetails) of a record.
 template <class Record>

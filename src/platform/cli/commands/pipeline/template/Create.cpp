@@ -137,12 +137,4 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
     return created.value_or(PipelineTemplate{});
 }
 
-std::string Create::formatRecord(const PipelineTemplate& created, const ConsoleFormatHelper&) {
-    return doneWithId("Pipeline template has been created", textOf(created.id));
-}
-
-std::string Create::formatRecordAsQuiet(const PipelineTemplate& created) {
-    return textOf(created.id);
-}
-
 }  // namespace ostrel::platform::cli::commands::pipeline::templates
