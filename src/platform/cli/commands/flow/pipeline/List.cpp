@@ -1,8 +1,8 @@
 #include "platform/cli/commands/flow/pipeline/List.h"
 
-#include "base/LineSeparator.h"
 #include "base/json/JsonRecords.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -13,11 +13,8 @@ using cli::pipeline::v3::api::PipelinesApi;
 using Pipeline = cli::pipeline::v3::model::Pipeline;
 
 std::string List::getExtendedHelp() const {
-    const std::string eol = base::LINE_SEPARATOR;
-    return "Displays list of available flow pipelines " + eol +
-           "[filter] is an optional case-sensitive argument that allows to display only flow pipelines with a "
-           "matching ZRI, name, or description field " +
-           eol + "Example: qev flow pipeline list my-pipeline";
+    return filterHelp("Displays list of available flow pipelines ", "case-sensitive", "flow pipelines",
+                      "ZRI, name, or description field ", "qev flow pipeline list my-pipeline");
 }
 
 const Columns<List::Row>& List::columns() const {
