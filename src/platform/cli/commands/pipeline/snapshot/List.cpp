@@ -1,9 +1,8 @@
 #include "platform/cli/commands/pipeline/snapshot/List.h"
 
-#include <algorithm>
-
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/NewestFirst.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/SnapshotsApi.h"
@@ -35,20 +34,13 @@ const Columns<Snapshot>& List::columns() const {
     return columns;
 }
 
-void List::sortNewestFirst(std::vector<Snapshot>& snapshots) {
-    std::stable_sort(snapshots.begin(), snapshots.end(), [](const Snapshot& a, const Snapshot& b) {
-        if (!a.created || !b.created) return a.created.has_value() && !b.created.has_value();
-        return a.created->instant > b.created->instant;
-    });
-}
-
 void List::listRows(ExecutionContext& context, RowWriter<Snapshot>& rows) {
     const auto client = PipelineCommandUtil::client<api::SnapshotsApi>(context);
     const auto ids = requestIds();
     auto snapshots = api::SnapshotsApi::listSnapshots(client, pipelineId_, ids.requestId, ids.correlationId,
                                                       std::nullopt, std::nullopt)
                          .value_or(std::vector<Snapshot>{});
-    sortNewestFirst(snapshots);
+    flow::sortNewestFirst(snapshots);
     rows.addAll(snapshots);
 }
 
