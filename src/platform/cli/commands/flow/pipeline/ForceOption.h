@@ -7,9 +7,9 @@
 
 namespace ostrel::platform::cli::commands::flow::pipeline {
 
-// A command of the pipeline families with a "--force" flag after its base's options (Base), in force_; DESCRIPTION
+// A command of the pipeline families with a "--force" flag after its base's options (Base), in force_; Description
 // tells what the flag does.
-template <class Base, records::RecordName DESCRIPTION>
+template <class Base, records::RecordName Description>
 class WithForce : public Base {
 public:
     using Base::Base;
@@ -17,7 +17,7 @@ public:
 protected:
     void declareOptions(CommandOptions& options) override {
         Base::declareOptions(options);
-        options.flag("--force", force_).description(std::string(DESCRIPTION.view()));
+        options.flag("--force", force_).description(std::string(Description.view()));
     }
 
     bool force_ = false;

@@ -3,12 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 #include "platform/cli/validators/IParameterValidator.h"
-
-namespace ostrel::platform::cli {
-class CommandOptions;
-}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
