@@ -17,6 +17,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/flow/NewestFirst.h"
 #include "platform/cli/flow/model/FlowRecords.h"
 #include "platform/cli/util/FlowUtil.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -114,16 +115,6 @@ public:
 template <class Row>
 typename Columns<Row>::TextOf jsonText(std::string key) {
     return [key](const Row& row) { return textOf(recordJson(row), key); };
-}
-
-// Newest `created` first, rows without it last, ties in the service's order.
-template <class Row>
-void sortNewestFirst(std::vector<Row>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-        if (!b.created) return a.created.has_value();
-        if (!a.created) return false;
-        return a.created->instant > b.created->instant;
-    });
 }
 
 }  // namespace ostrel::platform::cli::commands::flow

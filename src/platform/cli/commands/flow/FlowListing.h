@@ -35,9 +35,7 @@ Columns<Row> flowColumns(const std::vector<ListedColumn<Row>>& padded, const Lis
     }
     columns.column(last.title, last.key, last.text)
         .boldEachTitle()
-        .footer([hintCommand, hintPurpose](const ListingFrame& frame) -> std::vector<std::string> {
-            return {"", hintLine(frame.format, hintCommand, hintPurpose)};
-        })
+        .footer(hintFooter(std::move(hintCommand), std::move(hintPurpose)))
         .rowJson([](const Row& row) -> boost::json::value { return recordJson(row); });
     if (blankLineAfterQuiet) columns.blankLineAfterQuiet();
     return columns;

@@ -1,8 +1,8 @@
 #include "platform/cli/commands/flow/List.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/FlowListing.h"
 #include "platform/cli/flow/api/FlowsApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -14,10 +14,8 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 std::string List::getExtendedHelp() const {
-    return std::string("Gets a list of available flows ") + base::LINE_SEPARATOR +
-           "[filter] is an optional case-sensitive argument that allows to display only flows with a matching name "
-           "or ZRI field " +
-           base::LINE_SEPARATOR + "Example: qev flow list my-flow";
+    return filterHelp("Gets a list of available flows ", "case-sensitive", "flows", "name or ZRI field ",
+                      "qev flow list my-flow");
 }
 
 const Columns<model::FlowSummary>& List::columns() const {

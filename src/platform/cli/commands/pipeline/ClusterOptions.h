@@ -3,9 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace ostrel::platform::cli {
-class CommandOptions;
-}  // namespace ostrel::platform::cli
+#include "platform/cli/CommandOptions.h"
 
 namespace ostrel::platform::cli::commands::pipeline {
 
@@ -20,5 +18,19 @@ struct ClusterProfileOptions {
 
     void declare(CommandOptions& options, const std::string& subject);
 };
+
+// --workers (described by `workersDescription`), --worker-units and --supervisor-units, each value checked by
+// Validator.
+template <class Validator, class Count>
+void declareUnitCounts(CommandOptions& options, const std::string& workersDescription, Count& workers,
+                       Count& workerUnits, Count& supervisorUnits) {
+    options.option("--workers", workers).description(workersDescription).template validateWith<Validator>();
+    options.option("--worker-units", workerUnits)
+        .description("Size of a worker node in units described in service documentation (1-15)")
+        .template validateWith<Validator>();
+    options.option("--supervisor-units", supervisorUnits)
+        .description("Size of a supervisor node in units described in service documentation (1-15)")
+        .template validateWith<Validator>();
+}
 
 }  // namespace ostrel::platform::cli::commands::pipeline

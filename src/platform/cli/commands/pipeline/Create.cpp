@@ -49,12 +49,4 @@ Pipeline Create::executeRecord(ExecutionContext& context) {
     return created.value_or(Pipeline{});
 }
 
-std::string Create::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper&) {
-    return doneWithId("Pipeline has been created", textOf(pipeline.id));
-}
-
-std::string Create::formatRecordAsQuiet(const Pipeline& pipeline) {
-    return textOf(pipeline.id);
-}
-
 }  // namespace ostrel::platform::cli::commands::pipeline

@@ -11,8 +11,10 @@ namespace ostrel::platform::cli::commands::pipeline {
 
 // "pipeline create <pipeline name> [group ID]": a pipeline in a sharing group or in the run's (or the app's
 // default) project.
-class Create final : public RecordCommand<cli::pipeline::model::Pipeline> {
+class Create final : public DoneRecordCommand<cli::pipeline::model::Pipeline> {
 public:
+    Create() : DoneRecordCommand("Pipeline has been created") {}
+
     static constexpr const char* PARAMETERS_ERROR_MESSAGE =
         "You must specify <pipeline name> <groupID|--scope|default scope>";
 
@@ -20,8 +22,6 @@ public:
     std::string getExtendedHelp() const override;
 
     cli::pipeline::model::Pipeline executeRecord(ExecutionContext& context) override;
-    std::string formatRecord(const cli::pipeline::model::Pipeline& pipeline, const ConsoleFormatHelper&) override;
-    std::string formatRecordAsQuiet(const cli::pipeline::model::Pipeline& pipeline) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

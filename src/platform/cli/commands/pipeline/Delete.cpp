@@ -10,11 +10,6 @@ namespace ostrel::platform::cli::commands::pipeline {
 
 namespace api = cli::pipeline::api;
 
-void Delete::declareOptions(CommandOptions& options) {
-    OnPipeline::declareOptions(options);
-    options.flag("--force", force_).description("If set - cancels and deactivates pipeline before deleting");
-}
-
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const std::string id = PipelineUtil::parseUuid(pipelineId_);
     if (force_) {

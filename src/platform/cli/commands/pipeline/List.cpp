@@ -1,9 +1,9 @@
 #include "platform/cli/commands/pipeline/List.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/PipelinesApi.h"
@@ -15,10 +15,8 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::Pipeline;
 
 std::string List::getExtendedHelp() const {
-    return std::string("Displays list of available pipelines ") + base::LINE_SEPARATOR +
-           "[filter] is an optional case-sensitive argument that allows to display only pipelines with a matching "
-           "name or description field " +
-           base::LINE_SEPARATOR + "Example: qev pipeline list my-pipeline";
+    return flow::filterHelp("Displays list of available pipelines ", "case-sensitive", "pipelines",
+                            "name or description field ", "qev pipeline list my-pipeline");
 }
 
 const Columns<Pipeline>& List::columns() const {
@@ -30,10 +28,7 @@ const Columns<Pipeline>& List::columns() const {
             .width(40)
             .quietId()
             .column("description", "description", [](const Pipeline& p) { return textOf(p.description); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline show <pipeline ID>",
-                                                             "to display more information about a pipeline")};
-            })
+            .footer(hintFooter("qev pipeline show <pipeline ID>", "to display more information about a pipeline"))
             .rowJson(recordRowJson<Pipeline>);
     return columns;
 }

@@ -8,6 +8,7 @@
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/RecordCommand.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
+#include "platform/cli/commands/pipeline/PipelineText.h"
 
 namespace ostrel::platform::cli::commands::pipeline {
 
@@ -25,6 +26,21 @@ template <class R>
 boost::json::value recordRowJson(const R& row) {
     return boost::json::value(JsonCommandBase::toJSON(row));
 }
+
+// A command that makes or changes one record with an id: "<done>", a line break, "ID: " and the id; the id alone
+// when quiet.
+template <class R>
+class DoneRecordCommand : public RecordCommand<R> {
+public:
+    explicit DoneRecordCommand(const char* done) : done_(done) {}
+    std::string formatRecord(const R& record, const ConsoleFormatHelper&) override {
+        return doneWithId(done_, textOf(record.id));
+    }
+    std::string formatRecordAsQuiet(const R& record) override { return textOf(record.id); }
+
+private:
+    const char* done_;
+};
 
 // A listing that keeps the rows matching its optional "[filter]".
 template <class R>

@@ -32,12 +32,4 @@ Pipeline Update::executeRecord(ExecutionContext& context) {
         .value_or(Pipeline{});
 }
 
-std::string Update::formatRecord(const Pipeline& pipeline, const ConsoleFormatHelper&) {
-    return doneWithId("Pipeline has been updated", textOf(pipeline.id));
-}
-
-std::string Update::formatRecordAsQuiet(const Pipeline& pipeline) {
-    return textOf(pipeline.id);
-}
-
 }  // namespace ostrel::platform::cli::commands::pipeline

@@ -9,13 +9,12 @@
 namespace ostrel::platform::cli::commands::pipeline {
 
 // "pipeline update <pipeline ID>": the fetched pipeline with the given name, description and e-mail sent back.
-class Update final : public OnPipeline<RecordCommand<cli::pipeline::model::Pipeline>> {
+class Update final : public OnPipeline<DoneRecordCommand<cli::pipeline::model::Pipeline>> {
 public:
+    Update() : OnPipeline("Pipeline has been updated") {}
     std::string getDescription() const override { return "Changes name or description of a pipeline"; }
 
     cli::pipeline::model::Pipeline executeRecord(ExecutionContext& context) override;
-    std::string formatRecord(const cli::pipeline::model::Pipeline& pipeline, const ConsoleFormatHelper&) override;
-    std::string formatRecordAsQuiet(const cli::pipeline::model::Pipeline& pipeline) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

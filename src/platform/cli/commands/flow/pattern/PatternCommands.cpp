@@ -1,9 +1,9 @@
 #include "platform/cli/commands/flow/pattern/PatternCommands.h"
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/FlowListing.h"
 #include "platform/cli/commands/flow/Show.h"
 #include "platform/cli/flow/api/FlowPatternVersionsApi.h"
@@ -116,10 +116,8 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 std::string List::getExtendedHelp() const {
-    return std::string("Gets a list of available flow patterns ") + base::LINE_SEPARATOR +
-           "[filter] is an optional case-sensitive argument that allows to display only flow patterns with a "
-           "matching name or ZRI field " +
-           base::LINE_SEPARATOR + "Example: qev flow pattern list my-flow-pattern";
+    return filterHelp("Gets a list of available flow patterns ", "case-sensitive", "flow patterns",
+                      "name or ZRI field ", "qev flow pattern list my-flow-pattern");
 }
 
 const Columns<model::FlowPatternSummary>& List::columns() const {

@@ -24,13 +24,8 @@ public:
 
 void ClusterOptions::declare(CommandOptions& options, const std::string& workersDescription,
                              const std::string& subject) {
-    options.option("--workers", workers).description(workersDescription).validateWith<PositiveIntegerValidator>();
-    options.option("--worker-units", workerUnits)
-        .description("Size of a worker node in units described in service documentation (1-15)")
-        .validateWith<PositiveIntegerValidator>();
-    options.option("--supervisor-units", supervisorUnits)
-        .description("Size of a supervisor node in units described in service documentation (1-15)")
-        .validateWith<PositiveIntegerValidator>();
+    commands::pipeline::declareUnitCounts<PositiveIntegerValidator>(options, workersDescription, workers, workerUnits,
+                                                                    supervisorUnits);
     ClusterProfileOptions::declare(options, "create " + subject);
 }
 

@@ -10,12 +10,6 @@ namespace ostrel::platform::cli::commands::flow::pipeline {
 
 using cli::pipeline::v3::api::PipelinesApi;
 
-void Delete::declareOptions(CommandOptions& options) {
-    OnZri::declareOptions(options);
-    options.flag("--force", force_)
-        .description("If set - cancels and deactivates pipeline and schedules it to be deleted");
-}
-
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto client = FlowPipelineCommandUtil::client<PipelinesApi>(context);
     PipelinesApi::deletePipeline(client, zri_, FlowPipelineCommandUtil::requestId(), force_);

@@ -1,8 +1,8 @@
 #include "platform/cli/commands/flow/pipeline/List.h"
 
-#include "base/LineSeparator.h"
 #include "base/json/JsonRecords.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/PipelinesApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -13,11 +13,8 @@ using cli::pipeline::v3::api::PipelinesApi;
 using Pipeline = cli::pipeline::v3::model::Pipeline;
 
 std::string List::getExtendedHelp() const {
-    const std::string eol = base::LINE_SEPARATOR;
-    return "Displays list of available flow pipelines " + eol +
-           "[filter] is an optional case-sensitive argument that allows to display only flow pipelines with a "
-           "matching ZRI, name, or description field " +
-           eol + "Example: qev flow pipeline list my-pipeline";
+    return filterHelp("Displays list of available flow pipelines ", "case-sensitive", "flow pipelines",
+                      "ZRI, name, or description field ", "qev flow pipeline list my-pipeline");
 }
 
 const Columns<List::Row>& List::columns() const {
@@ -29,10 +26,8 @@ const Columns<List::Row>& List::columns() const {
             .column("name", "name", [](const Pipeline& p) { return p.name.value_or(""); })
             .fit(5)
             .column("description", "description", [](const Pipeline& p) { return p.description.value_or(""); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev flow pipeline show <pipeline ZRI>",
-                                                             "to display more information about a flow pipeline")};
-            })
+            .footer(hintFooter("qev flow pipeline show <pipeline ZRI>",
+                               "to display more information about a flow pipeline"))
             .rowJson([](const Pipeline& p) { return base::json::toJson(p); });
     return columns;
 }

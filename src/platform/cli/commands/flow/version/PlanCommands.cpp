@@ -118,7 +118,7 @@ std::string PlanCreate<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanCreate<Kind>::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 2, "flow ZRI> <flow version");
+    OnPlans<Kind, FlowRecordCommand<typename Kind::Record>, 2>::declareOptions(options);
     options.option("--config", configPath_)
         .description(Words<Kind>::CONFIG)
         .template validateWith<PathToFileValidator>();
@@ -126,13 +126,13 @@ void PlanCreate<Kind>::declareOptions(CommandOptions& options) {
 
 template <class Kind>
 typename Kind::Record PlanCreate<Kind>::executeRecord(ExecutionContext& context) {
-    const std::string flow = parsedZri(params_.at(0));
+    const std::string flow = parsedZri(this->params_.at(0));
     typename Kind::Settings settings;
     if (!isBlank(configPath_)) {
         settings = config::FlowParser::getFlowResourceFromConfig<typename Kind::Settings>(*configPath_);
     }
     const auto client = flowClient<typename Kind::Api>(context);
-    return Kind::create(client, flow, params_.at(1), settings);
+    return Kind::create(client, flow, this->params_.at(1), settings);
 }
 
 template <class Kind>
@@ -149,7 +149,7 @@ std::string PlanList<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanList<Kind>::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 2, "flow ZRI> <flow version");
+    OnPlans<Kind, FlowListCommand<typename Kind::Summary>, 2>::declareOptions(options);
     options.option("--state", states_).description(Words<Kind>::STATES);
 }
 
@@ -167,8 +167,8 @@ const Columns<typename Kind::Summary>& PlanList<Kind>::columns() const {
 
 template <class Kind>
 void PlanList<Kind>::listRows(ExecutionContext& context, RowWriter<typename Kind::Summary>& rows) {
-    const std::string flow = parsedZri(params_.at(0));
-    const std::string& version = params_.at(1);
+    const std::string flow = parsedZri(this->params_.at(0));
+    const std::string& version = this->params_.at(1);
     const auto client = flowClient<typename Kind::Api>(context);
     FlowUtil::QueryMap query{{"sort", "created:desc"}};
     // The user's text is encoded so that it stays the one value of its key.
@@ -185,15 +185,10 @@ std::string PlanShow<Kind>::getDescription() const {
 }
 
 template <class Kind>
-void PlanShow<Kind>::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 3, planPlaceholder<Kind>());
-}
-
-template <class Kind>
 typename Kind::Record PlanShow<Kind>::executeRecord(ExecutionContext& context) {
-    const std::string flow = parsedZri(params_.at(0));
+    const std::string flow = parsedZri(this->params_.at(0));
     const auto client = flowClient<typename Kind::Api>(context);
-    return Kind::get(client, flow, params_.at(1), params_.at(2));
+    return Kind::get(client, flow, this->params_.at(1), this->params_.at(2));
 }
 
 // delete
@@ -204,15 +199,10 @@ std::string PlanDelete<Kind>::getDescription() const {
 }
 
 template <class Kind>
-void PlanDelete<Kind>::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 3, planPlaceholder<Kind>());
-}
-
-template <class Kind>
 std::string PlanDelete<Kind>::executeVerbose(ExecutionContext& context) {
-    const std::string flow = parsedZri(params_.at(0));
-    const std::string& version = params_.at(1);
-    const std::string& id = params_.at(2);
+    const std::string flow = parsedZri(this->params_.at(0));
+    const std::string& version = this->params_.at(1);
+    const std::string& id = this->params_.at(2);
     const auto client = flowClient<typename Kind::Api>(context);
     const std::string of = "the " + version + " version of the " + context.console().format().formatZri(flow) + " flow";
     if (id == "all") {
@@ -234,16 +224,16 @@ std::string PlanExecute<Kind>::getDescription() const {
 
 template <class Kind>
 void PlanExecute<Kind>::declareOptions(CommandOptions& options) {
-    declareRequiredParameters(options, params_, 3, planPlaceholder<Kind>());
+    OnPlans<Kind, FlowRecordCommand<typename Kind::Record>, 3>::declareOptions(options);
     timeout_ = DEFAULT_TIMEOUT_SECONDS;
     declareTimeout(options, timeout_);
 }
 
 template <class Kind>
 typename Kind::Record PlanExecute<Kind>::executeRecord(ExecutionContext& context) {
-    const std::string flow = parsedZri(params_.at(0));
-    const std::string& version = params_.at(1);
-    const std::string& id = params_.at(2);
+    const std::string flow = parsedZri(this->params_.at(0));
+    const std::string& version = this->params_.at(1);
+    const std::string& id = this->params_.at(2);
     Kind::execute(context, flow, version, id);
     const auto client = flowClient<typename Kind::Api>(context);
     return waitForPlan<Kind>(context, client, flow, version, id, {Words<Kind>::EXECUTED, Words<Kind>::EXECUTE_FAILED},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,8 +20,10 @@ namespace ostrel::platform::cli::commands::flow::version {
 
 using apiclient::RestClient;
 
-struct DeploymentPlan {
+// The REST operations, records, words and states of one kind of plan.
+struct DeploymentOperations {
     using Api = api::FlowVersionDeploymentsApi;
+    using PlansApi = api::FlowVersionDeploymentPlansApi;
     using Record = model::FlowDeployment;
     using Settings = model::FlowDeploymentSettings;
     using Summary = model::FlowDeploymentSummary;
@@ -30,52 +33,22 @@ struct DeploymentPlan {
     static constexpr const char* CAPITALISED = "Deployment";
     static constexpr const char* ID_PLACEHOLDER = "deployment ID";
     static constexpr const char* GROUP = "Manages flow deployments";
-
-    static const std::optional<std::string>& idOf(const Record& plan) { return plan.deploymentId; }
-    static Record create(const RestClient& client, const std::string& flow, const std::string& version,
-                         const Settings& settings) {
-        const RequestIds ids;
-        return answered(
-            Api::createFlowVersionDeployment(client, flow, version, settings, ids.correlation, ids.request));
-    }
-    static Record get(const RestClient& client, const std::string& flow, const std::string& version,
-                      const std::string& id) {
-        const RequestIds ids;
-        return answered(Api::getFlowVersionDeployment(client, flow, version, id, ids.correlation, ids.request));
-    }
-    static Page list(const RestClient& client, const std::string& flow, const std::string& version,
-                     const FlowUtil::QueryMap& query) {
-        const RequestIds ids;
-        return answered(
-            Api::getFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
-    }
-    static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
-                          const std::string& id) {
-        const RequestIds ids;
-        Api::deleteFlowVersionDeployment.withQuery(client, flow, version, id, ids.correlation, ids.request,
-                                                   FlowUtil::QueryMap{});
-    }
-    static void deleteAll(const RestClient& client, const std::string& flow, const std::string& version) {
-        const RequestIds ids;
-        Api::deleteFlowVersionDeployments.withQuery(client, flow, version, ids.correlation, ids.request,
-                                                    FlowUtil::QueryMap{});
-    }
-    static void execute(ExecutionContext& context, const std::string& flow, const std::string& version,
-                        const std::string& id) {
-        const auto plans = flowClient<api::FlowVersionDeploymentPlansApi>(context);
-        const RequestIds ids;
-        api::FlowVersionDeploymentPlansApi::executeFlowVersionDeployment(plans, flow, version, id, ids.correlation,
-                                                                         ids.request);
-    }
-    static bool done(const Record& plan) { return plan.planState == model::PlanState::DEPLOYED; }
-    static bool failed(const Record& plan) {
-        using S = model::PlanState;
-        return !(plan.planState == S::INREVIEW || plan.planState == S::DEPLOYING || plan.planState == S::DEPLOYED);
-    }
+    static constexpr auto idField = &Record::deploymentId;
+    static constexpr const auto& creating = Api::createFlowVersionDeployment;
+    static constexpr const auto& reading = Api::getFlowVersionDeployment;
+    static constexpr const auto& listing = Api::getFlowVersionDeployments;
+    static constexpr const auto& removing = Api::deleteFlowVersionDeployment;
+    static constexpr const auto& removingAll = Api::deleteFlowVersionDeployments;
+    static constexpr const auto& executing = PlansApi::executeFlowVersionDeployment;
+    static constexpr model::PlanState doneState = model::PlanState::DEPLOYED;
+    // The states of a plan that has not failed.
+    static constexpr model::PlanState unfailedStates[] = {model::PlanState::INREVIEW, model::PlanState::DEPLOYING,
+                                                          model::PlanState::DEPLOYED};
 };
 
-struct UndeploymentPlan {
+struct UndeploymentOperations {
     using Api = api::FlowVersionUndeploymentsApi;
+    using PlansApi = api::FlowVersionUndeploymentPlansApi;
     using Record = model::FlowUndeployment;
     using Settings = model::FlowUndeploymentSettings;
     using Summary = model::FlowUndeploymentSummary;
@@ -85,50 +58,65 @@ struct UndeploymentPlan {
     static constexpr const char* CAPITALISED = "Undeployment";
     static constexpr const char* ID_PLACEHOLDER = "undeployment ID";
     static constexpr const char* GROUP = "Manages flow undeployments";
+    static constexpr auto idField = &Record::undeploymentId;
+    static constexpr const auto& creating = Api::createFlowVersionUndeployment;
+    static constexpr const auto& reading = Api::getFlowVersionUndeployment;
+    static constexpr const auto& listing = Api::getFlowVersionUndeployments;
+    static constexpr const auto& removing = Api::deleteFlowVersionUndeployment;
+    static constexpr const auto& removingAll = Api::deleteFlowVersionUndeployments;
+    static constexpr const auto& executing = PlansApi::executeFlowVersionUndeployment;
+    static constexpr model::PlanState doneState = model::PlanState::UNDEPLOYED;
+    static constexpr model::PlanState unfailedStates[] = {model::PlanState::INREVIEW, model::PlanState::DEPLOYED,
+                                                          model::PlanState::UNDEPLOYING, model::PlanState::UNDEPLOYED};
+};
 
-    static const std::optional<std::string>& idOf(const Record& plan) { return plan.undeploymentId; }
+// The calls of one kind of plan, each with fresh request ids.
+template <class Operations>
+struct PlanKind : Operations {
+    using typename Operations::Page;
+    using typename Operations::Record;
+    using typename Operations::Settings;
+
+    static const std::optional<std::string>& idOf(const Record& plan) { return plan.*Operations::idField; }
     static Record create(const RestClient& client, const std::string& flow, const std::string& version,
                          const Settings& settings) {
         const RequestIds ids;
-        return answered(
-            Api::createFlowVersionUndeployment(client, flow, version, settings, ids.correlation, ids.request));
+        return answered(Operations::creating(client, flow, version, settings, ids.correlation, ids.request));
     }
     static Record get(const RestClient& client, const std::string& flow, const std::string& version,
                       const std::string& id) {
         const RequestIds ids;
-        return answered(Api::getFlowVersionUndeployment(client, flow, version, id, ids.correlation, ids.request));
+        return answered(Operations::reading(client, flow, version, id, ids.correlation, ids.request));
     }
     static Page list(const RestClient& client, const std::string& flow, const std::string& version,
                      const FlowUtil::QueryMap& query) {
         const RequestIds ids;
-        return answered(
-            Api::getFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request, query));
+        return answered(Operations::listing.withQuery(client, flow, version, ids.correlation, ids.request, query));
     }
     static void deleteOne(const RestClient& client, const std::string& flow, const std::string& version,
                           const std::string& id) {
         const RequestIds ids;
-        Api::deleteFlowVersionUndeployment.withQuery(client, flow, version, id, ids.correlation, ids.request,
-                                                     FlowUtil::QueryMap{});
+        Operations::removing.withQuery(client, flow, version, id, ids.correlation, ids.request, FlowUtil::QueryMap{});
     }
     static void deleteAll(const RestClient& client, const std::string& flow, const std::string& version) {
         const RequestIds ids;
-        Api::deleteFlowVersionUndeployments.withQuery(client, flow, version, ids.correlation, ids.request,
-                                                      FlowUtil::QueryMap{});
+        Operations::removingAll.withQuery(client, flow, version, ids.correlation, ids.request, FlowUtil::QueryMap{});
     }
     static void execute(ExecutionContext& context, const std::string& flow, const std::string& version,
                         const std::string& id) {
-        const auto plans = flowClient<api::FlowVersionUndeploymentPlansApi>(context);
+        const auto plans = flowClient<typename Operations::PlansApi>(context);
         const RequestIds ids;
-        api::FlowVersionUndeploymentPlansApi::executeFlowVersionUndeployment(plans, flow, version, id, ids.correlation,
-                                                                             ids.request);
+        Operations::executing(plans, flow, version, id, ids.correlation, ids.request);
     }
-    static bool done(const Record& plan) { return plan.planState == model::PlanState::UNDEPLOYED; }
+    static bool done(const Record& plan) { return plan.planState == Operations::doneState; }
     static bool failed(const Record& plan) {
-        using S = model::PlanState;
-        return !(plan.planState == S::INREVIEW || plan.planState == S::DEPLOYED || plan.planState == S::UNDEPLOYING ||
-                 plan.planState == S::UNDEPLOYED);
+        return std::ranges::none_of(Operations::unfailedStates,
+                                    [&plan](model::PlanState state) { return plan.planState == state; });
     }
 };
+
+using DeploymentPlan = PlanKind<DeploymentOperations>;
+using UndeploymentPlan = PlanKind<UndeploymentOperations>;
 
 // The plan's text (FlowUtil::formatDeploymentPlanDetails) of a record.
 template <class Record>
@@ -138,9 +126,24 @@ std::string planDetails(const Record& plan, const ConsoleFormatHelper& format) {
     return text;
 }
 
+// A command on the plans of a flow version whose result kind is Base: "<flow ZRI> <flow version>" (Arity 2), with the
+// plan's id after them when it names one plan (Arity 3), as its required parameters, in params_. A command with
+// further options declares them after OnPlans::declareOptions.
+template <class Kind, class Base, int Arity>
+class OnPlans : public Base {
+protected:
+    void declareOptions(CommandOptions& options) override {
+        const std::string versions = "flow ZRI> <flow version";
+        declareRequiredParameters(options, params_, Arity,
+                                  Arity == 2 ? versions : versions + "> <" + std::string(Kind::ID_PLACEHOLDER));
+    }
+
+    std::vector<std::string> params_;
+};
+
 // "<Kind> plan ... has been created": the new plan, not executed.
 template <class Kind>
-class PlanCreate final : public FlowRecordCommand<typename Kind::Record> {
+class PlanCreate final : public OnPlans<Kind, FlowRecordCommand<typename Kind::Record>, 2> {
 public:
     std::string getDescription() const override;
     typename Kind::Record executeRecord(ExecutionContext& context) override;
@@ -153,13 +156,12 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<std::string> configPath_;
 };
 
 // The plans of a flow version, as the service orders them (newest first).
 template <class Kind>
-class PlanList final : public FlowListCommand<typename Kind::Summary> {
+class PlanList final : public OnPlans<Kind, FlowListCommand<typename Kind::Summary>, 2> {
 public:
     std::string getDescription() const override;
     const Columns<typename Kind::Summary>& columns() const override;
@@ -169,39 +171,26 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::optional<std::string> states_;
 };
 
 // One plan in its text form.
 template <class Kind>
-class PlanShow final : public FlowRecordCommand<typename Kind::Record> {
+class PlanShow final : public OnPlans<Kind, FlowRecordCommand<typename Kind::Record>, 3> {
 public:
     std::string getDescription() const override;
     typename Kind::Record executeRecord(ExecutionContext& context) override;
     std::string formatRecord(const typename Kind::Record& plan, const ConsoleFormatHelper& format) override {
         return planDetails(plan, format);
     }
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // One plan, or with the id "all" every plan of the version.
 template <class Kind>
-class PlanDelete final : public HiddenTextCommand {
+class PlanDelete final : public OnPlans<Kind, HiddenTextCommand, 3> {
 public:
     std::string getDescription() const override;
     std::string executeVerbose(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    std::vector<std::string> params_;
 };
 
 // How a plan is run to its end: which plan, and the words of its messages.
@@ -220,7 +209,7 @@ typename Kind::Record waitForPlan(ExecutionContext& context, const RestClient& c
 
 // "execute <flow ZRI> <flow version> <plan ID>": executes an existing plan and waits for it.
 template <class Kind>
-class PlanExecute final : public FlowRecordCommand<typename Kind::Record> {
+class PlanExecute final : public OnPlans<Kind, FlowRecordCommand<typename Kind::Record>, 3> {
 public:
     std::string getDescription() const override;
     typename Kind::Record executeRecord(ExecutionContext& context) override;
@@ -231,7 +220,6 @@ protected:
     void declareOptions(CommandOptions& options) override;
 
 private:
-    std::vector<std::string> params_;
     std::int64_t timeout_ = 0;
 };
 

@@ -1,10 +1,10 @@
 #include "platform/cli/commands/pipeline/environment/List.h"
 
-#include "base/LineSeparator.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/RuntimeEnvironmentsApi.h"
@@ -27,10 +27,9 @@ bool containsLower(const records::ReadOnly<std::string>& value, const std::strin
 }  // namespace
 
 std::string List::getExtendedHelp() const {
-    return std::string("Displays list of available runtime environments ") + base::LINE_SEPARATOR +
-           "[filter] is an optional none-sensitive argument that allows to display only runtime environments with a "
-           "matching ID, name or description field " +
-           base::LINE_SEPARATOR + "Example: qev pipeline environment list stream";
+    return flow::filterHelp("Displays list of available runtime environments ", "none-sensitive",
+                            "runtime environments", "ID, name or description field ",
+                            "qev pipeline environment list stream");
 }
 
 const Columns<RuntimeEnvironment>& List::columns() const {

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::environment {
 
 // "pipeline environment": the runtime environments templates can name.
-class PipelineEnvironmentCommandGroup final : public TableGroup {
-public:
-    PipelineEnvironmentCommandGroup() : TableGroup("Displays runtime environments", {{"list", child<List>}}) {}
-};
+using PipelineEnvironmentCommandGroup = flow::pipeline::ListGroup<TableGroup, "Displays runtime environments", List>;
 
 }  // namespace ostrel::platform::cli::commands::pipeline::environment

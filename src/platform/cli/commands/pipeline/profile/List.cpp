@@ -4,6 +4,7 @@
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/ResourceProfilesApi.h"
@@ -16,13 +17,13 @@ using cli::pipeline::model::ResourceProfile;
 
 std::string List::getExtendedHelp() const {
     const std::string lineBreak = base::LINE_SEPARATOR;
-    return "Displays a list of available resource profiles for a specific pipeline " + lineBreak +
-           "Resource profile is a predefined ratio of hardware assets (amount of CPU, memory (GB) and disc space (GB)) "
-           "allocated per resource unit that you can use for executing a pipeline " +
-           lineBreak + lineBreak +
-           "[filter] is an optional case-sensitive argument that allows to display only resource profiles with a "
-           "matching ID or name field " +
-           lineBreak + "Example: qev pipeline profile \"Memory Intensive\"";
+    return flow::filterHelp("Displays a list of available resource profiles for a specific pipeline " + lineBreak +
+                                "Resource profile is a predefined ratio of hardware assets (amount of CPU, memory "
+                                "(GB) and disc space (GB)) allocated per resource unit that you can use for "
+                                "executing a pipeline " +
+                                lineBreak,
+                            "case-sensitive", "resource profiles", "ID or name field ",
+                            "qev pipeline profile \"Memory Intensive\"");
 }
 
 const Columns<ResourceProfile>& List::columns() const {

@@ -1,9 +1,8 @@
 #include "platform/cli/commands/pipeline/snapshot/List.h"
 
-#include <algorithm>
-
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/NewestFirst.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/SnapshotsApi.h"
@@ -29,20 +28,10 @@ const Columns<Snapshot>& List::columns() const {
             .column("template ID", "templateId", [](const Snapshot& s) { return textOf(s.templateId); })
             .width(40)
             .boldEachTitle()
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev pipeline snapshot show <pipeline ID> <snapshot ID>",
-                                 "to display more information about a snapshot")};
-            })
+            .footer(hintFooter("qev pipeline snapshot show <pipeline ID> <snapshot ID>",
+                               "to display more information about a snapshot"))
             .rowJson(recordRowJson<Snapshot>);
     return columns;
-}
-
-void List::sortNewestFirst(std::vector<Snapshot>& snapshots) {
-    std::stable_sort(snapshots.begin(), snapshots.end(), [](const Snapshot& a, const Snapshot& b) {
-        if (!a.created || !b.created) return a.created.has_value() && !b.created.has_value();
-        return a.created->instant > b.created->instant;
-    });
 }
 
 void List::listRows(ExecutionContext& context, RowWriter<Snapshot>& rows) {
@@ -51,7 +40,7 @@ void List::listRows(ExecutionContext& context, RowWriter<Snapshot>& rows) {
     auto snapshots = api::SnapshotsApi::listSnapshots(client, pipelineId_, ids.requestId, ids.correlationId,
                                                       std::nullopt, std::nullopt)
                          .value_or(std::vector<Snapshot>{});
-    sortNewestFirst(snapshots);
+    flow::sortNewestFirst(snapshots);
     rows.addAll(snapshots);
 }
 

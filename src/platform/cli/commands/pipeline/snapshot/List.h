@@ -14,9 +14,6 @@ public:
     std::string getDescription() const override { return "Gets a list of snapshots for a specific pipeline"; }
     const Columns<cli::pipeline::model::Snapshot>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<cli::pipeline::model::Snapshot>& rows) override;
-
-    // Newest first; equal times keep their order, snapshots without a time come last.
-    static void sortNewestFirst(std::vector<cli::pipeline::model::Snapshot>& snapshots);
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline::snapshot

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/pipeline/snapshot/List.h"
 #include "platform/cli/commands/pipeline/snapshot/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::snapshot {
 
 // "pipeline snapshot": the snapshots of a pipeline.
-class SnapshotCommandGroup final : public TableGroup {
-public:
-    SnapshotCommandGroup()
-        : TableGroup("Displays pipeline snapshots", {{"list", child<List>}, {"show", child<Show>}}) {}
-};
+using SnapshotCommandGroup = flow::pipeline::ListShowGroup<TableGroup, "Displays pipeline snapshots", List, Show>;
 
 }  // namespace ostrel::platform::cli::commands::pipeline::snapshot

@@ -38,15 +38,8 @@ void Create::declareOptions(CommandOptions& options) {
         .placeholder("name")
         .description("<name> <runtime environment> <JAR file> <class name> <group ID>");
     options.option("--description", description_).description("Detailed description of the template");
-    options.option("--workers", workers_)
-        .description("Default number of workers")
-        .validateWith<NonNegativeNumberValidator>();
-    options.option("--worker-units", workerUnits_)
-        .description("Size of a worker node in units described in service documentation (1-15)")
-        .validateWith<NonNegativeNumberValidator>();
-    options.option("--supervisor-units", supervisorUnits_)
-        .description("Size of a supervisor node in units described in service documentation (1-15)")
-        .validateWith<NonNegativeNumberValidator>();
+    declareUnitCounts<NonNegativeNumberValidator>(options, "Default number of workers", workers_, workerUnits_,
+                                                  supervisorUnits_);
     options.option("--input-catalog-ids", inputCatalogIds_)
         .variableArity()
         .required()
@@ -135,14 +128,6 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
         api::PipelineTemplatesApi::createPipelineTemplate(client, request, ids.requestId, ids.correlationId);
     PipelineCommandUtil::waitAfterCreation(context);
     return created.value_or(PipelineTemplate{});
-}
-
-std::string Create::formatRecord(const PipelineTemplate& created, const ConsoleFormatHelper&) {
-    return doneWithId("Pipeline template has been created", textOf(created.id));
-}
-
-std::string Create::formatRecordAsQuiet(const PipelineTemplate& created) {
-    return textOf(created.id);
 }
 
 }  // namespace ostrel::platform::cli::commands::pipeline::templates

@@ -15,7 +15,7 @@ namespace ostrel::platform::cli::commands::pipeline::templates {
 // "pipeline template create <name> <runtime environment> <JAR file> <class name> [group ID]": uploads the JAR and
 // creates the template over it. Every local input (positional values, scope, the JAR file, a pipeline configuration
 // file in --input-catalog-ids) is checked before the upload.
-class Create final : public RecordCommand<cli::pipeline::model::PipelineTemplate> {
+class Create final : public DoneRecordCommand<cli::pipeline::model::PipelineTemplate> {
 public:
     static constexpr std::size_t TEMPLATE_NAME = 0;
     static constexpr std::size_t RUNTIME_ENVIRONMENT = 1;
@@ -28,13 +28,11 @@ public:
     static constexpr const char* INDEX_PARAMETERS_ERROR_MESSAGE =
         "You must specify <name> <runtime environment> <JAR file> <class name> <groupID|--scope|default scope>";
 
+    Create() : DoneRecordCommand("Pipeline template has been created") {}
     std::string getDescription() const override { return "Creates a pipeline template"; }
     std::string getExtendedHelp() const override;
 
     cli::pipeline::model::PipelineTemplate executeRecord(ExecutionContext& context) override;
-    std::string formatRecord(const cli::pipeline::model::PipelineTemplate& created,
-                             const ConsoleFormatHelper&) override;
-    std::string formatRecordAsQuiet(const cli::pipeline::model::PipelineTemplate& created) override;
 
     // The input catalog ids of the option's values: a first value naming an existing file is replaced by the ids of
     // that pipeline configuration file, appended after the other values.

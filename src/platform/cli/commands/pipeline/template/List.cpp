@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "base/LineSeparator.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/commands/MainParameters.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
 #include "platform/cli/pipeline/api/PipelineTemplatesApi.h"
@@ -16,10 +16,8 @@ namespace api = cli::pipeline::api;
 using cli::pipeline::model::PipelineTemplate;
 
 std::string List::getExtendedHelp() const {
-    return std::string("Displays list of available pipeline templates ") + base::LINE_SEPARATOR +
-           "[filter] is an optional case-sensitive argument that allows to display only pipeline templates with a "
-           "matching name or description field " +
-           base::LINE_SEPARATOR + "Example: qev pipeline template list my-template";
+    return flow::filterHelp("Displays list of available pipeline templates ", "case-sensitive", "pipeline templates",
+                            "name or description field ", "qev pipeline template list my-template");
 }
 
 const Columns<PipelineTemplate>& List::columns() const {
@@ -31,10 +29,8 @@ const Columns<PipelineTemplate>& List::columns() const {
             .fit(5)
             .quietId()
             .column("description", "description", [](const PipelineTemplate& t) { return textOf(t.description); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev pipeline template show <template ID>",
-                                                             "to display more information about a pipeline template")};
-            })
+            .footer(hintFooter("qev pipeline template show <template ID>",
+                               "to display more information about a pipeline template"))
             .rowJson(recordRowJson<PipelineTemplate>);
     return columns;
 }

@@ -10,11 +10,6 @@ namespace ostrel::platform::cli::commands::pipeline::version {
 
 namespace api = cli::pipeline::api;
 
-void Delete::declareOptions(CommandOptions& options) {
-    VersionTextCommand::declareOptions(options);
-    options.flag("--force", force_).description("Cancels and deactivates pipeline before deleting");
-}
-
 std::string Delete::executeVerbose(ExecutionContext& context) {
     const auto client = PipelineCommandUtil::client<api::PipelineVersionsApi>(context);
     const std::string pipelineId = PipelineUtil::parseUuid(params_.at(PIPELINE_ID));

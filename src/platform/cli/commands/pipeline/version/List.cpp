@@ -48,11 +48,8 @@ const Columns<PipelineVersion>& List::columns() const {
             .column("multi-region enabled", "multiRegionEnabled",
                     [](const PipelineVersion& v) { return v.multiRegionEnabled.value_or(false) ? "true" : "false"; })
             .width(18)
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev pipeline version show <pipeline ID> <pipeline version ID>",
-                                 "to display more information about a pipeline version")};
-            })
+            .footer(hintFooter("qev pipeline version show <pipeline ID> <pipeline version ID>",
+                               "to display more information about a pipeline version"))
             .rowJson(recordRowJson<PipelineVersion>);
     return columns;
 }

@@ -48,13 +48,7 @@ void PipelineVersionHelper::setupScheduler(model::PipelineVersion& version, temp
 }
 
 void VersionSizingOptions::declare(CommandOptions& options, const std::string& verb) {
-    options.option("--workers", workers).description("Number of workers").validateWith<NonNegativeNumberValidator>();
-    options.option("--worker-units", workerUnits)
-        .description("Size of a worker node in units described in service documentation (1-15)")
-        .validateWith<NonNegativeNumberValidator>();
-    options.option("--supervisor-units", supervisorUnits)
-        .description("Size of a supervisor node in units described in service documentation (1-15)")
-        .validateWith<NonNegativeNumberValidator>();
+    declareUnitCounts<NonNegativeNumberValidator>(options, "Number of workers", workers, workerUnits, supervisorUnits);
     options.flag("--with-scheduler", scheduler)
         .description(
             "Sets up scheduler which runs the pipeline version when an input catalog changes\n  If not set, the "

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "platform/cli/commands/Hidden.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::environment {
 
-class FlowPipelineEnvironmentCommandGroup final : public Hidden<TableGroup> {
-public:
-    FlowPipelineEnvironmentCommandGroup() : Hidden("Displays runtime environments", {{"list", child<List>}}) {}
-};
+using FlowPipelineEnvironmentCommandGroup = ListGroup<Hidden<TableGroup>, "Displays runtime environments", List>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::environment

@@ -1,9 +1,9 @@
 #include "platform/cli/commands/flow/pipeline/environment/List.h"
 
-#include "base/LineSeparator.h"
 #include "base/json/JsonRecords.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/RuntimeEnvironmentsApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -30,11 +30,8 @@ std::vector<std::string> gcNames(const List::Row& row) {
 }  // namespace
 
 std::string List::getExtendedHelp() const {
-    const std::string eol = base::LINE_SEPARATOR;
-    return "Displays list of available runtime environments " + eol +
-           "[filter] is an optional none-sensitive argument that allows to display only runtime environments with a "
-           "matching ID, name or description field " +
-           eol + "Example: qev flow pipeline environment list stream";
+    return filterHelp("Displays list of available runtime environments ", "none-sensitive", "runtime environments",
+                      "ID, name or description field ", "qev flow pipeline environment list stream");
 }
 
 const Columns<List::Row>& List::columns() const {

@@ -1,14 +1,10 @@
 #pragma once
 
-#include "platform/cli/commands/Hidden.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/profile/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::profile {
 
-class FlowPipelineProfileCommandGroup final : public Hidden<TableGroup> {
-public:
-    FlowPipelineProfileCommandGroup() : Hidden("Displays flow pipeline profiles", {{"list", child<List>}}) {}
-};
+using FlowPipelineProfileCommandGroup = ListGroup<Hidden<TableGroup>, "Displays flow pipeline profiles", List>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::profile

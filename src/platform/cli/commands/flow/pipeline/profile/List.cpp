@@ -3,6 +3,7 @@
 #include "base/LineSeparator.h"
 #include "base/json/JsonRecords.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/pipeline/v3/api/ResourceProfilesApi.h"
 #include "platform/cli/util/FilterUtil.h"
@@ -14,13 +15,13 @@ using Util = FlowPipelineCommandUtil;
 
 std::string List::getExtendedHelp() const {
     const std::string eol = base::LINE_SEPARATOR;
-    return "Displays a list of available resource profiles for a specific flow pipeline " + eol +
-           "Resource profile is a predefined ratio of hardware assets (amount of CPU, memory (GB) and disc space "
-           "(GB)) allocated per resource unit that you can use for executing a flow pipeline " +
-           eol + eol +
-           "[filter] is an optional case-sensitive argument that allows to display only resource profiles with a "
-           "matching ID or name field" +
-           eol + "Example: qev flow pipeline profile \"Memory Intensive\"";
+    return filterHelp("Displays a list of available resource profiles for a specific flow pipeline " + eol +
+                          "Resource profile is a predefined ratio of hardware assets (amount of CPU, memory (GB) and "
+                          "disc space (GB)) allocated per resource unit that you can use for executing a flow "
+                          "pipeline " +
+                          eol,
+                      "case-sensitive", "resource profiles", "ID or name field",
+                      "qev flow pipeline profile \"Memory Intensive\"");
 }
 
 const Columns<List::Row>& List::columns() const {
@@ -36,11 +37,8 @@ const Columns<List::Row>& List::columns() const {
                     [](const Row& row) { return Util::numberText(row.memoryInGiBPerUnit); })
             .fit(10)
             .column("disc", "diskInGiBPerUnit", [](const Row& row) { return Util::numberText(row.diskInGiBPerUnit); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"", hintLine(frame.format, "qev flow pipeline environment list",
-                                                             "to get supported resource profiles on a particular "
-                                                             "environment")};
-            })
+            .footer(hintFooter("qev flow pipeline environment list",
+                               "to get supported resource profiles on a particular environment"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }

@@ -1,14 +1,11 @@
 #pragma once
 
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/snapshot/List.h"
 #include "platform/cli/commands/flow/pipeline/snapshot/Show.h"
-#include "platform/cli/commands/flow/pipeline/version/VersionChildCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::snapshot {
 
-class FlowPipelineSnapshotCommandGroup final : public version::VersionChildGroup<List, Show> {
-public:
-    FlowPipelineSnapshotCommandGroup() : VersionChildGroup("Displays pipeline snapshots") {}
-};
+using FlowPipelineSnapshotCommandGroup = ListShowGroup<Hidden<TableGroup>, "Displays pipeline snapshots", List, Show>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::snapshot

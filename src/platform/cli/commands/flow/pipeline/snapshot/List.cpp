@@ -29,11 +29,8 @@ const Columns<List::Row>& List::columns() const {
             .column("version ID", "versionId", [](const Row& row) { return row.versionId.value_or(""); })
             .width(40)
             .boldEachTitle()
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev flow pipeline snapshot show <pipeline ZRI> <snapshot ID>",
-                                 "to display more information about a snapshot")};
-            })
+            .footer(hintFooter("qev flow pipeline snapshot show <pipeline ZRI> <snapshot ID>",
+                               "to display more information about a snapshot"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }

@@ -5,6 +5,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateBuildWait.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
@@ -96,14 +97,6 @@ std::string Update::formatRecordAsQuiet(const Record& record) {
     return ConsoleFormatHelper::optString(toJson(record), "modified");
 }
 
-void Delete::declareOptions(CommandOptions& options) {
-    OnZri::declareOptions(options);
-    options.flag("--force", force_)
-        .description(
-            "If set to true and all PipelineVersions referencing any of the PipelineTemplateVersions are in the state "
-            "\"READY\", then the PipelineTemplate will be deleted");
-}
-
 std::string Delete::executeVerbose(ExecutionContext& context) {
     PipelineTemplatesApi::deletePipelineTemplate(Util::client<PipelineTemplatesApi>(context), zri_, Util::requestId(),
                                                  force_);
@@ -117,10 +110,8 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 std::string List::getExtendedHelp() const {
-    return "Displays list of available pipeline templates " + EOL +
-           "[filter] is an optional case-sensitive argument that allows to display only pipeline templates with a "
-           "matching name or description field " +
-           EOL + "Example: qev flow pipeline template list my-template";
+    return filterHelp("Displays list of available pipeline templates ", "case-sensitive", "pipeline templates",
+                      "name or description field ", "qev flow pipeline template list my-template");
 }
 
 const Columns<TemplateRecord>& List::columns() const {
@@ -133,11 +124,8 @@ const Columns<TemplateRecord>& List::columns() const {
             .fit(5)
             .column("description", "description",
                     [](const TemplateRecord& row) { return row.description.value_or(""); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{"",
-                                                hintLine(frame.format, "qev flow pipeline template show <template ZRI>",
-                                                         "to display more information about a flow pipeline template")};
-            })
+            .footer(hintFooter("qev flow pipeline template show <template ZRI>",
+                               "to display more information about a flow pipeline template"))
             .rowJson([](const TemplateRecord& row) { return base::json::toJson(row); });
     return columns;
 }

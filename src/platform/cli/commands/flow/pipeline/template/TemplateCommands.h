@@ -7,6 +7,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/ForceOption.h"
 #include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
 #include "platform/cli/pipeline/v3/model/TemplateRecords.h"
@@ -50,16 +51,13 @@ private:
 };
 
 // "flow pipeline template delete".
-class Delete final : public OnZri<HiddenTextCommand, TemplateZri> {
+class Delete final
+    : public WithForce<OnZri<HiddenTextCommand, TemplateZri>,
+                       "If set to true and all PipelineVersions referencing any of the PipelineTemplateVersions are in "
+                       "the state \"READY\", then the PipelineTemplate will be deleted"> {
 public:
     std::string getDescription() const override { return "Deletes a flow pipeline template"; }
     std::string executeVerbose(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    bool force_ = false;
 };
 
 // "flow pipeline template list": the first page, filtered by name or description.

@@ -21,12 +21,7 @@ void ActivateOptions::declare(CommandOptions& options, std::string_view noChange
         .description(
             "Defines if Stream Pipeline is able automatically recover after the fail and log the event of the failure. "
             "If not present false is used");
-    options.option("--schedule", schedule)
-        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
-        .validateWith<ScheduleValidator>();
-    options.option("--processing", processing)
-        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
-        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
+    ScheduleOptions::declare(options, schedule, processing);
     options.flag("--with-latest-checkpoint", useLatestCheckpoint)
         .description(
             "Activates pipeline version from the latest checkpoint\n"

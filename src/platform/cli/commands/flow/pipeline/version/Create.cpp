@@ -121,12 +121,7 @@ void Create::declareOptions(CommandOptions& options) {
         .description("Custom Flink configuration as key-value pairs (key1=val1 key2=val2...)");
     options.flag("--multi-region", multiRegionOption_)
         .description("Defines if the Multi-Region Failover feature is enabled for this pipeline version");
-    options.option("--schedule", scheduleOption_)
-        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
-        .validateWith<ScheduleValidator>();
-    options.option("--processing", processingOption_)
-        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
-        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
+    ScheduleOptions::declare(options, scheduleOption_, processingOption_);
     options.option("--run-as", runAsIdOption_)
         .description("Run pipeline under app/user ZRI")
         .validateWith<ZriValidator>();

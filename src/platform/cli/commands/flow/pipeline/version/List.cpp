@@ -41,11 +41,8 @@ const Columns<List::Row>& List::columns() const {
             .fit(5, 12)
             .column("modified", "modified", [](const Row& row) { return textOf(row, "modified"); })
             .fit(5, 13)
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev flow pipeline version show <pipeline ZRI> <pipeline version ID>",
-                                 "to display more information about a flow pipeline version")};
-            })
+            .footer(hintFooter("qev flow pipeline version show <pipeline ZRI> <pipeline version ID>",
+                               "to display more information about a flow pipeline version"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }

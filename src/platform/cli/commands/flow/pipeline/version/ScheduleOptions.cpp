@@ -3,11 +3,23 @@
 #include <stdexcept>
 
 #include "base/text/Text.h"
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/exception/ParameterException.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version {
 
 namespace model = cli::pipeline::v3::model;
+
+void ScheduleOptions::declare(CommandOptions& options, std::optional<std::string>& schedule,
+                              std::optional<std::string>& processing, bool required) {
+    options.option("--schedule", schedule)
+        .required(required)
+        .description(SCHEDULE_DESCRIPTION)
+        .validateWith<ScheduleValidator>();
+    options.option("--processing", processing)
+        .description(PROCESSING_DESCRIPTION)
+        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
+}
 
 void ScheduleValidator::validate(const std::string& name, const std::string& value) const {
     if (value == "data-change" || value == "none" || value.rfind("time:", 0) == 0) return;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 #include "platform/cli/validators/IParameterValidator.h"
 
@@ -32,6 +33,9 @@ struct ScheduleOptions {
         "  check that there are changes in the catalog before running on the cron schedule. It's only\n"
         "  applicable for the time-based schedule, i.e. when parameter --schedule is 'time:cron-expression'";
 
+    // --schedule (required when `required`) and --processing, each with its description and validator.
+    static void declare(CommandOptions& options, std::optional<std::string>& schedule,
+                        std::optional<std::string>& processing, bool required = false);
     static bool isTimeBased(const std::optional<std::string>& schedule);
     // Fails when a processing type is given without a time schedule; "changes" for a time schedule without one.
     static void validateAndSetDefaultProcessingType(const std::optional<std::string>& schedule,

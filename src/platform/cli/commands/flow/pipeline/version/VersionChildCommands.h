@@ -57,12 +57,4 @@ private:
     std::string childName_;
 };
 
-// A hidden group of a list and a show command.
-template <class List, class Show>
-class VersionChildGroup : public Hidden<TableGroup> {
-public:
-    explicit VersionChildGroup(std::string description)
-        : Hidden<TableGroup>(std::move(description), {{"list", child<List>}, {"show", child<Show>}}) {}
-};
-
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version

@@ -27,13 +27,9 @@ const Columns<Job>& List::columns() const {
                         return j.executionMode ? Show::getScheduleValue(JsonCommandBase::toJSON(j)) : std::string();
                     })
             .width(40)
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format,
-                                 "qev pipeline version job show <pipeline ID> <pipeline version ID> <pipeline version "
-                                 "job ID>",
-                                 "to display more information about a pipeline version job")};
-            })
+            .footer(hintFooter(
+                "qev pipeline version job show <pipeline ID> <pipeline version ID> <pipeline version job ID>",
+                "to display more information about a pipeline version job"))
             .rowJson(recordRowJson<Job>);
     return columns;
 }

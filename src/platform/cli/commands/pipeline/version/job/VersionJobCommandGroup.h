@@ -1,16 +1,12 @@
 #pragma once
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/pipeline/version/job/List.h"
 #include "platform/cli/commands/pipeline/version/job/Show.h"
 
 namespace ostrel::platform::cli::commands::pipeline::version::job {
 
 // "pipeline version job": the jobs a pipeline version has run.
-class VersionJobCommandGroup final : public TableGroup {
-public:
-    VersionJobCommandGroup()
-        : TableGroup("Displays pipeline versions jobs", {{"list", child<List>}, {"show", child<Show>}}) {}
-};
+using VersionJobCommandGroup = flow::pipeline::ListShowGroup<TableGroup, "Displays pipeline versions jobs", List, Show>;
 
 }  // namespace ostrel::platform::cli::commands::pipeline::version::job

@@ -1,10 +1,9 @@
 #include "platform/cli/commands/pipeline/version/operation/List.h"
 
-#include <algorithm>
-
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/NewestFirst.h"
 #include "platform/cli/commands/pipeline/PipelineCommandUtil.h"
 #include "platform/cli/commands/pipeline/PipelineCommands.h"
 #include "platform/cli/commands/pipeline/PipelineText.h"
@@ -40,11 +39,7 @@ void List::listRows(ExecutionContext& context, RowWriter<Operation>& rows) {
     auto operations = api::PipelineVersionsApi::listOperations(versions, params_.at(0), params_.at(1), ids.requestId,
                                                                ids.correlationId)
                           .value_or(std::vector<Operation>{});
-    // Newest first; equal times keep the service's order, operations without a time come last.
-    std::stable_sort(operations.begin(), operations.end(), [](const Operation& a, const Operation& b) {
-        if (!a.created || !b.created) return a.created && !b.created;
-        return a.created->instant > b.created->instant;
-    });
+    flow::sortNewestFirst(operations);
     for (const auto& operation : operations) rows.add(operation);
 }
 

@@ -7,6 +7,7 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/commands/flow/FilterHelp.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateBuildWait.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineParameters.h"
@@ -105,10 +106,9 @@ void List::declareOptions(CommandOptions& options) {
 }
 
 std::string List::getExtendedHelp() const {
-    return "Displays list of available pipeline template versions " + EOL +
-           "[filter] is an optional case-sensitive argument that allows to display only pipeline template version "
-           "with a matching versionId, runtimeEnvironment or versionNote fields" +
-           EOL + "Example: qev flow pipeline template version list stream";
+    return filterHelp("Displays list of available pipeline template versions ", "case-sensitive",
+                      "pipeline template version", "versionId, runtimeEnvironment or versionNote fields",
+                      "qev flow pipeline template version list stream");
 }
 
 const Columns<VersionRecord>& List::columns() const {
@@ -125,11 +125,8 @@ const Columns<VersionRecord>& List::columns() const {
                     })
             .fit(13)
             .column("versionNote", "versionNote", [](const VersionRecord& row) { return row.versionNote.value_or(""); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format, "qev flow pipeline template version show <template ZRI> <version ID>",
-                                 "to display more information about a flow pipeline template version")};
-            })
+            .footer(hintFooter("qev flow pipeline template version show <template ZRI> <version ID>",
+                               "to display more information about a flow pipeline template version"))
             .rowJson([](const VersionRecord& row) { return base::json::toJson(row); });
     return columns;
 }
@@ -164,12 +161,6 @@ VersionRecord Show::executeRecord(ExecutionContext& context) {
 std::string Show::formatRecord(const VersionRecord& record, const ConsoleFormatHelper& format) {
     return "Details of the " + record.versionId.value_or("") + " pipeline template version:" + EOL +
            TemplateVersionOptions::detailsText(toJson(record), format);
-}
-
-void Delete::declareOptions(CommandOptions& options) {
-    IdPairCommand::declareOptions(options);
-    options.flag("--force", force_)
-        .description("Deletes pipeline template version referencing pipeline versions in the READY state");
 }
 
 std::string Delete::executeVerbose(ExecutionContext& context) {

@@ -7,6 +7,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
+#include "platform/cli/commands/flow/pipeline/ForceOption.h"
 #include "platform/cli/commands/flow/pipeline/HiddenCommands.h"
 #include "platform/cli/commands/flow/pipeline/template/TemplateVersionOptions.h"
 #include "platform/cli/commands/flow/pipeline/version/IdPairCommand.h"
@@ -61,16 +62,12 @@ public:
 };
 
 // "flow pipeline template version delete".
-class Delete final : public OnTemplateVersion<HiddenTextCommand> {
+class Delete final
+    : public WithForce<OnTemplateVersion<HiddenTextCommand>,
+                       "Deletes pipeline template version referencing pipeline versions in the READY state"> {
 public:
     std::string getDescription() const override { return "Deletes a flow pipeline template version"; }
     std::string executeVerbose(ExecutionContext& context) override;
-
-protected:
-    void declareOptions(CommandOptions& options) override;
-
-private:
-    bool force_ = false;
 };
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::template_::version

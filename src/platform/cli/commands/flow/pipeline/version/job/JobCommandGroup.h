@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/version/job/List.h"
 #include "platform/cli/commands/flow/pipeline/version/job/Show.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::job {
 
-class JobCommandGroup final : public VersionChildGroup<List, Show> {
-public:
-    JobCommandGroup() : VersionChildGroup("Displays flow pipeline versions jobs") {}
-};
+using JobCommandGroup = ListShowGroup<Hidden<TableGroup>, "Displays flow pipeline versions jobs", List, Show>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::job

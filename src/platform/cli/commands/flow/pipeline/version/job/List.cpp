@@ -21,12 +21,8 @@ const Columns<List::Row>& List::columns() const {
             .fit(10)
             .column("execution mode", "executionMode",
                     [](const Row& row) { return Util::getScheduleValue(base::json::toJson(row).as_object()); })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format,
-                                 "qev flow pipeline version job show <pipeline ZRI> <pipeline version ID> <job ID>",
-                                 "to display more information about a job")};
-            })
+            .footer(hintFooter("qev flow pipeline version job show <pipeline ZRI> <pipeline version ID> <job ID>",
+                               "to display more information about a job"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }

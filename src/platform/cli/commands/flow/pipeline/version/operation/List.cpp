@@ -1,9 +1,8 @@
 #include "platform/cli/commands/flow/pipeline/version/operation/List.h"
 
-#include <algorithm>
-
 #include "base/json/JsonRecords.h"
 #include "base/text/EnumText.h"
+#include "platform/cli/commands/flow/NewestFirst.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
 #include "platform/cli/commands/flow/pipeline/version/PipelineVersionHelper.h"
 #include "platform/cli/pipeline/v3/api/JobsAndOperationsApi.h"
@@ -35,13 +34,9 @@ const Columns<List::Row>& List::columns() const {
                     [](const Row& row) {
                         return ConsoleFormatHelper::optString(base::json::toJson(row).as_object(), "created");
                     })
-            .footer([](const ListingFrame& frame) {
-                return std::vector<std::string>{
-                    "", hintLine(frame.format,
-                                 "qev flow pipeline version operation show <pipeline ZRI> <pipeline version ID> "
-                                 "<operation ID>",
-                                 "to display more information about an operation")};
-            })
+            .footer(hintFooter(
+                "qev flow pipeline version operation show <pipeline ZRI> <pipeline version ID> <operation ID>",
+                "to display more information about an operation"))
             .rowJson([](const Row& row) { return base::json::toJson(row); });
     return columns;
 }
@@ -56,8 +51,7 @@ void List::listRows(ExecutionContext& context, RowWriter<Row>& rows) {
     for (const auto& operation : *page->results) {
         if (operation.created) operations.push_back(operation);
     }
-    std::stable_sort(operations.begin(), operations.end(),
-                     [](const Row& a, const Row& b) { return b.created->instant < a.created->instant; });
+    sortNewestFirst(operations);
     rows.addAll(operations);
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/version/operation/List.h"
 #include "platform/cli/commands/flow/pipeline/version/operation/Show.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::operation {
 
-class OperationCommandGroup final : public VersionChildGroup<List, Show> {
-public:
-    OperationCommandGroup() : VersionChildGroup("Displays pipeline versions operations") {}
-};
+using OperationCommandGroup = ListShowGroup<Hidden<TableGroup>, "Displays pipeline versions operations", List, Show>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::operation

@@ -1,15 +1,10 @@
 #pragma once
 
-#include "platform/cli/commands/Hidden.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/version/scheduler/SchedulerCommands.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler {
 
-class SchedulerCommandGroup final : public Hidden<TableGroup> {
-public:
-    SchedulerCommandGroup()
-        : Hidden("Manages schedulers for flow pipelines", {{"get", child<Get>}, {"set", child<Set>}}) {}
-};
+using SchedulerCommandGroup = GetSetGroup<Hidden<TableGroup>, "Manages schedulers for flow pipelines", Get, Set>;
 
 }  // namespace ostrel::platform::cli::commands::flow::pipeline::version::scheduler

@@ -17,13 +17,7 @@ using Util = FlowPipelineCommandUtil;
 
 void Set::declareOptions(CommandOptions& options) {
     SchedulerCommand::declareOptions(options);
-    options.option("--schedule", schedule_)
-        .required()
-        .description(ScheduleOptions::SCHEDULE_DESCRIPTION)
-        .validateWith<ScheduleValidator>();
-    options.option("--processing", timeBasedScheduleProcessingType_)
-        .description(ScheduleOptions::PROCESSING_DESCRIPTION)
-        .validateWith<TimeBasedScheduleProcessingTypeValidator>();
+    ScheduleOptions::declare(options, schedule_, timeBasedScheduleProcessingType_, true);
 }
 
 SchedulerCommand::Record Set::executeRecord(ExecutionContext& context) {
