@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/model/RuntimeRecords.h"
@@ -70,15 +71,8 @@ BOOST_DESCRIBE_STRUCT(RuntimeEnvironmentList, (), (results))
 // The size of one worker or supervisor unit, as the version-2 service has it.
 using ResourceProfile = pipeline::model::ResourceProfile;
 
-// The resource profiles available to the caller (not paged).
-struct ResourceProfileList {
-    static constexpr std::string_view className = "ResourceProfileList";
-
-    ReadOnly<std::vector<ResourceProfile>> availableResourceProfiles;
-
-    bool operator==(const ResourceProfileList&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceProfileList, (), (availableResourceProfiles))
+// The resource profiles available to the caller (not paged), as the version-2 service lists them.
+using ResourceProfileList = records::NamedRecord<pipeline::model::ResourceProfileFields, "ResourceProfileList">;
 
 // A snapshot of a pipeline, tied to the job, version, template and template version it was taken from.
 struct Snapshot {
