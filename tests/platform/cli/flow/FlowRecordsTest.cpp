@@ -383,6 +383,59 @@ TEST(FlowRecordsTest, EqualityHashesAndTextForms) {
               0u);
 }
 
+// Records whose fields come from several field sets: an answer's keys in any order are read, written back in the
+// declared order, printed and hashed as if each record declared its fields itself.
+template <class T>
+std::string readTextAndHash(const std::string& answer) {
+    const T record = base::json::readRecord<T>(answer);
+    return ordered(record) + "\n" + records::text(record) + " #" + std::to_string(records::hashCode(record));
+}
+
+TEST(FlowRecordsTest, FieldsFromSeveralFieldSetsKeepTheirOrder) {
+    support::checkCases({
+        {"a pattern source for a create",
+         [] {
+             return readTextAndHash<FromFlowPatternCreateContent>(
+                 R"({"id":"i","description":"d","name":"n","versionId":"v","zri":"z","conversionStrategy":"replace",)"
+                 R"("conversionOptions":{"a":"b"}})");
+         },
+         R"({"conversionOptions":{"a":"b"},"conversionStrategy":"replace","zri":"z","versionId":"v","name":"n",)"
+         R"("description":"d","id":"i"})"
+         "\nclass FromFlowPatternCreateContent {\n    conversionOptions: {a=b}\n    conversionStrategy: replace\n"
+         "    zri: z\n    versionId: v\n    name: n\n    description: d\n    id: i\n} #-1350689467"},
+        {"a flow in a list",
+         [] {
+             return readTextAndHash<FlowSummary>(
+                 R"({"created":"2024-01-02T03:04:05Z","creator":"c","versionId":"3","zri":"z","thumbnail":"t",)"
+                 R"("documentation":"doc","comments":"cm","description":"d","name":"n"})");
+         },
+         R"({"name":"n","description":"d","comments":"cm","documentation":"doc","thumbnail":"t","zri":"z",)"
+         R"("versionId":"3","creator":"c","created":"2024-01-02T03:04:05Z"})"
+         "\nclass FlowSummary {\n    name: n\n    description: d\n    comments: cm\n    documentation: doc\n"
+         "    thumbnail: t\n    zri: z\n    versionId: 3\n    creator: c\n    created: 2024-01-02T03:04:05Z\n"
+         "} #-575343224"},
+        {"the status of an undeployment",
+         [] {
+             return readTextAndHash<FlowUndeploymentStatus>(
+                 R"({"status":"processing","undeploymentId":"u","deploymentId":"d","versionId":"v","zri":"z"})");
+         },
+         R"({"zri":"z","versionId":"v","undeploymentId":"u","status":"processing"})"
+         "\nclass FlowUndeploymentStatus {\n    zri: z\n    versionId: v\n    undeploymentId: u\n"
+         "    status: processing\n} #426870011"},
+        {"an undeployment in a list",
+         [] {
+             return readTextAndHash<FlowUndeploymentSummary>(
+                 R"({"state":"deployed","duration":5,"started":"2024-01-02T03:04:06Z","created":"2024-01-02T03:04:05Z",)"
+                 R"("creator":"c","undeploymentId":"u1"})");
+         },
+         R"({"undeploymentId":"u1","creator":"c","created":"2024-01-02T03:04:05Z",)"
+         R"("started":"2024-01-02T03:04:06Z","duration":5,"state":"deployed"})"
+         "\nclass FlowUndeploymentSummary {\n    undeploymentId: u1\n    creator: c\n"
+         "    created: 2024-01-02T03:04:05Z\n    started: 2024-01-02T03:04:06Z\n    duration: 5\n"
+         "    state: deployed\n} #-407262616"},
+    });
+}
+
 TEST(FlowRecordsTest, QueryValuesAreEncodedOnce) {
     using flow::EncodingUtils;
     EXPECT_EQ(EncodingUtils::encode(std::string("version:desc")), "version%3Adesc");

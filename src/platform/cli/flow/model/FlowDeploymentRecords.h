@@ -21,14 +21,12 @@ namespace ostrel::platform::cli::flow::model {
 // How the service keeps a plan: its store keeps it `ttl` seconds after its last update (one day in a new record;
 // the client applies no bound), and the environment it goes into ("dev", "int", "sit", "cit", "prd").
 template <records::RecordName Name>
-struct PlanSettings {
+struct PlanSettings : ConversionFields {
     static constexpr std::string_view className = Name.view();
-    std::optional<std::map<std::string, std::string>> conversionOptions;
-    std::optional<ConversionStrategy> conversionStrategy;
     std::optional<std::int32_t> ttl = 86400;
     std::optional<std::string> deploymentEnvironment;
     bool operator==(const PlanSettings&) const = default;
-    BOOST_DESCRIBE_CLASS(PlanSettings, (), (conversionOptions, conversionStrategy, ttl, deploymentEnvironment), (), ())
+    BOOST_DESCRIBE_CLASS(PlanSettings, (ConversionFields), (ttl, deploymentEnvironment), (), ())
 };
 using FlowDeploymentSettings = PlanSettings<"FlowDeploymentSettings">;
 using FlowUndeploymentSettings = PlanSettings<"FlowUndeploymentSettings">;
@@ -88,35 +86,44 @@ struct PlatformState : ResourceObjectFields {
 using FlowDeploymentPlatformState = PlatformState<"FlowDeploymentPlatformState">;
 using FlowUndeploymentPlatformState = PlatformState<"FlowUndeploymentPlatformState">;
 
-// The keys that a deployment starts with: its flow version and its own id.
-struct DeploymentKeys {
-    using FieldSetOf = DeploymentKeys;
-    static constexpr std::string_view jsonAlwaysWritten[] = {"zri",     "versionId", "deploymentId", "creator",
-                                                             "created", "planState", "plans",        "platformStates"};
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
+// The id of a deployment, and the keys a deployment in a list writes as null when absent.
+struct DeploymentId {
+    using FieldSetOf = DeploymentId;
+    static constexpr std::string_view idKey = "deploymentId";
+    static constexpr std::string_view summaryAlwaysWritten[] = {"deploymentId", "created", "state"};
     std::optional<std::string> deploymentId;
-    bool operator==(const DeploymentKeys&) const = default;
+    bool operator==(const DeploymentId&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(DeploymentKeys, (), (zri, versionId, deploymentId))
+BOOST_DESCRIBE_STRUCT(DeploymentId, (), (deploymentId))
 
-// The keys that an undeployment starts with.
-struct UndeploymentKeys {
-    using FieldSetOf = UndeploymentKeys;
-    static constexpr std::string_view jsonAlwaysWritten[] = {
-        "zri", "versionId", "undeploymentId", "creator", "created", "planState", "plans", "platformStates"};
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
+// The id of an undeployment; an undeployment in a list always writes its `creator`.
+struct UndeploymentId {
+    using FieldSetOf = UndeploymentId;
+    static constexpr std::string_view idKey = "undeploymentId";
+    static constexpr std::string_view summaryAlwaysWritten[] = {"undeploymentId", "creator", "created", "state"};
     std::optional<std::string> undeploymentId;
-    bool operator==(const UndeploymentKeys&) const = default;
+    bool operator==(const UndeploymentId&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(UndeploymentKeys, (), (zri, versionId, undeploymentId))
+BOOST_DESCRIBE_STRUCT(UndeploymentId, (), (undeploymentId))
+
+// The keys that a plan starts with: its flow version and its own id (`Id`).
+template <class Id>
+struct PlanKeys : FlowVersionFields, Id {
+    using FieldSetOf = PlanKeys;
+    using IdField = Id;
+    bool operator==(const PlanKeys&) const = default;
+    BOOST_DESCRIBE_CLASS(PlanKeys, (FlowVersionFields, Id), (), (), ())
+};
+using DeploymentKeys = PlanKeys<DeploymentId>;
+using UndeploymentKeys = PlanKeys<UndeploymentId>;
 
 // One plan of a flow version after its keys (`Keys`): its settings, progress counters, its entries (`plans`, one per
 // resource it touches) and the platform object of every resource of the flow (`platformStates`).
 template <class Keys, class Settings, class Entry, class State, records::RecordName Name>
 struct FlowPlan : Keys {
     static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view jsonAlwaysWritten[] = {
+        "zri", "versionId", Keys::IdField::idKey, "creator", "created", "planState", "plans", "platformStates"};
     static constexpr std::string_view jsonDefaults[] = {"plans", "platformStates"};
     std::optional<Settings> settings;
     std::optional<std::string> creator;
@@ -150,53 +157,32 @@ using FlowDeployment = FlowPlan<DeploymentKeys, FlowDeploymentSettings, FlowDepl
 using FlowUndeployment = FlowPlan<UndeploymentKeys, FlowUndeploymentSettings, FlowUndeploymentPlan,
                                   FlowUndeploymentPlatformState, "FlowUndeployment">;
 
-// A deployment in a list.
-struct FlowDeploymentSummary {
-    static constexpr std::string_view className = "FlowDeploymentSummary";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"deploymentId", "created", "state"};
-    std::optional<std::string> deploymentId;
+// A plan in a list (FlowDeploymentSummary, FlowUndeploymentSummary): its id (`Id`) and progress.
+template <class Id, records::RecordName Name>
+struct PlanSummary : Id {
+    static constexpr std::string_view className = Name.view();
+    static constexpr const auto& jsonAlwaysWritten = Id::summaryAlwaysWritten;
     std::optional<std::string> creator;
     std::optional<DateTime> created;
     std::optional<DateTime> started;
     std::optional<std::int32_t> duration;
     std::optional<PlanState> state;
-    bool operator==(const FlowDeploymentSummary&) const = default;
+    bool operator==(const PlanSummary&) const = default;
+    BOOST_DESCRIBE_CLASS(PlanSummary, (Id), (creator, created, started, duration, state), (), ())
 };
-BOOST_DESCRIBE_STRUCT(FlowDeploymentSummary, (), (deploymentId, creator, created, started, duration, state))
+using FlowDeploymentSummary = PlanSummary<DeploymentId, "FlowDeploymentSummary">;
+using FlowUndeploymentSummary = PlanSummary<UndeploymentId, "FlowUndeploymentSummary">;
 
-// An undeployment in a list; its `creator` is always written.
-struct FlowUndeploymentSummary {
-    static constexpr std::string_view className = "FlowUndeploymentSummary";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"undeploymentId", "creator", "created", "state"};
-    std::optional<std::string> undeploymentId;
-    std::optional<std::string> creator;
-    std::optional<DateTime> created;
-    std::optional<DateTime> started;
-    std::optional<std::int32_t> duration;
-    std::optional<PlanState> state;
-    bool operator==(const FlowUndeploymentSummary&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(FlowUndeploymentSummary, (), (undeploymentId, creator, created, started, duration, state))
-
-// The status of a deployment; while it is "processing" the flow cannot be undeployed.
-struct FlowDeploymentStatus {
-    static constexpr std::string_view className = "FlowDeploymentStatus";
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
-    std::optional<std::string> deploymentId;
+// The status of a plan (FlowDeploymentStatus, FlowUndeploymentStatus); while a deployment is "processing" the flow
+// cannot be undeployed.
+template <class Keys, records::RecordName Name>
+struct PlanStatus : Keys {
+    static constexpr std::string_view className = Name.view();
     std::optional<std::string> status;
-    bool operator==(const FlowDeploymentStatus&) const = default;
+    bool operator==(const PlanStatus&) const = default;
+    BOOST_DESCRIBE_CLASS(PlanStatus, (Keys), (status), (), ())
 };
-BOOST_DESCRIBE_STRUCT(FlowDeploymentStatus, (), (zri, versionId, deploymentId, status))
-
-struct FlowUndeploymentStatus {
-    static constexpr std::string_view className = "FlowUndeploymentStatus";
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
-    std::optional<std::string> undeploymentId;
-    std::optional<std::string> status;
-    bool operator==(const FlowUndeploymentStatus&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(FlowUndeploymentStatus, (), (zri, versionId, undeploymentId, status))
+using FlowDeploymentStatus = PlanStatus<DeploymentKeys, "FlowDeploymentStatus">;
+using FlowUndeploymentStatus = PlanStatus<UndeploymentKeys, "FlowUndeploymentStatus">;
 
 }  // namespace ostrel::platform::cli::flow::model

@@ -19,18 +19,11 @@
 namespace ostrel::platform::cli::flow::model {
 
 // The keys that a flow and a pattern (at one version, or in a list) start with.
-struct FlowHeadFields {
+struct FlowHeadFields : NamingFields, VersionNotesFields, FlowVersionFields {
     using FieldSetOf = FlowHeadFields;
-    std::optional<std::string> name;
-    std::optional<std::string> description;
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
     bool operator==(const FlowHeadFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowHeadFields, (), (name, description, comments, documentation, thumbnail, zri, versionId))
+BOOST_DESCRIBE_STRUCT(FlowHeadFields, (NamingFields, VersionNotesFields, FlowVersionFields), ())
 
 // One flow at one version: its resources, the editor's drawing and the version's runtime configuration.
 struct Flow : FlowHeadFields {
@@ -49,13 +42,11 @@ BOOST_DESCRIBE_STRUCT(Flow, (FlowHeadFields), (resources, topology, runtimeConfi
 
 // The name and description of a flow (or of a pattern: FlowPatternDetail).
 template <records::RecordName Name>
-struct Detail {
+struct Detail : NamingFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
-    std::optional<std::string> name;
-    std::optional<std::string> description;
     bool operator==(const Detail&) const = default;
-    BOOST_DESCRIBE_CLASS(Detail, (), (name, description), (), ())
+    BOOST_DESCRIBE_CLASS(Detail, (NamingFields), (), (), ())
 };
 using FlowDetail = Detail<"FlowDetail">;
 using FlowPatternDetail = Detail<"FlowPatternDetail">;
@@ -74,12 +65,10 @@ using FlowSummary = Summary<"FlowSummary">;
 using FlowPatternSummary = Summary<"FlowPatternSummary">;
 
 // One operation run on a flow version.
-struct FlowOperationSummary {
+struct FlowOperationSummary : FlowVersionFields {
     static constexpr std::string_view className = "FlowOperationSummary";
     static constexpr std::string_view jsonAlwaysWritten[] = {"zri",   "versionId", "operationId", "operationType",
                                                              "state", "creator",   "created"};
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
     std::optional<std::string> operationId;
     std::optional<OperationType> operationType;
     std::optional<OperationState> state;
@@ -87,20 +76,17 @@ struct FlowOperationSummary {
     std::optional<DateTime> created;
     bool operator==(const FlowOperationSummary&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowOperationSummary, (), (zri, versionId, operationId, operationType, state, creator, created))
+BOOST_DESCRIBE_STRUCT(FlowOperationSummary, (FlowVersionFields), (operationId, operationType, state, creator, created))
 
 // The fields of a version of a flow or a pattern in a list.
-struct VersionSummaryFields {
+struct VersionSummaryFields : VersionNotesFields {
     using FieldSetOf = VersionSummaryFields;
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
     std::optional<std::string> versionId;
     std::optional<std::string> creator;
     std::optional<DateTime> created;
     bool operator==(const VersionSummaryFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(VersionSummaryFields, (), (comments, documentation, thumbnail, versionId, creator, created))
+BOOST_DESCRIBE_STRUCT(VersionSummaryFields, (VersionNotesFields), (versionId, creator, created))
 
 // A version of a pattern in a list.
 struct FlowPatternVersionSummary : VersionSummaryFields {
@@ -123,18 +109,14 @@ struct FlowVersionSummary : VersionSummaryFields {
 BOOST_DESCRIBE_STRUCT(FlowVersionSummary, (VersionSummaryFields), (deployments, undeployments, operations))
 
 // The fields of a flow version's content given in full, for an update or a new flow.
-struct FlowContentFields {
+struct FlowContentFields : VersionNotesFields {
     using FieldSetOf = FlowContentFields;
-    std::optional<std::string> comments;
-    std::optional<std::string> documentation;
-    std::optional<std::string> thumbnail;
     std::optional<std::vector<FlowResource>> resources = std::vector<FlowResource>{};
     std::optional<FlowTopology> topology;
     std::optional<RuntimeConfigurationForm> runtimeConfiguration;
     bool operator==(const FlowContentFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowContentFields, (),
-                      (comments, documentation, thumbnail, resources, topology, runtimeConfiguration))
+BOOST_DESCRIBE_STRUCT(FlowContentFields, (VersionNotesFields), (resources, topology, runtimeConfiguration))
 
 // The content of a flow version given in full: what a flow definition file holds for an update.
 struct FlowUpdateContent : FlowContentFields {
@@ -147,27 +129,21 @@ BOOST_DESCRIBE_STRUCT(FlowUpdateContent, (FlowContentFields), ())
 
 // The content of a new flow (or pattern) given in full: what a flow definition file holds. Without `id` the service
 // makes one from `name`.
-struct FlowCreateContent : FlowContentFields {
+struct FlowCreateContent : FlowContentFields, NamingFields {
     static constexpr std::string_view className = "FlowCreateContent";
     static constexpr std::string_view jsonAlwaysWritten[] = {"resources", "name"};
     static constexpr std::string_view jsonDefaults[] = {"resources"};
-    std::optional<std::string> name;
-    std::optional<std::string> description;
     std::optional<std::string> id;
     bool operator==(const FlowCreateContent&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowCreateContent, (FlowContentFields), (name, description, id))
+BOOST_DESCRIBE_STRUCT(FlowCreateContent, (FlowContentFields, NamingFields), (id))
 
 // The version to copy and how to convert its content, for an update and for a create.
-struct SourceFields {
+struct SourceFields : ConversionFields, FlowVersionFields {
     using FieldSetOf = SourceFields;
-    std::optional<std::map<std::string, std::string>> conversionOptions;
-    std::optional<ConversionStrategy> conversionStrategy;
-    std::optional<std::string> zri;
-    std::optional<std::string> versionId;
     bool operator==(const SourceFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(SourceFields, (), (conversionOptions, conversionStrategy, zri, versionId))
+BOOST_DESCRIBE_STRUCT(SourceFields, (ConversionFields, FlowVersionFields), ())
 
 // A version of an existing flow (FromFlowUpdateContent) or pattern (FromFlowPatternUpdateContent) whose content the
 // service copies and converts.
@@ -197,13 +173,11 @@ struct SourceCreateRules<true> {
 
 // The same reference for a create, with the name, description and id of the new flow or pattern.
 template <records::RecordName Name, bool NameRequired>
-struct SourceCreateReference : detail::SourceCreateRules<NameRequired>, SourceFields {
+struct SourceCreateReference : detail::SourceCreateRules<NameRequired>, SourceFields, NamingFields {
     static constexpr std::string_view className = Name.view();
-    std::optional<std::string> name;
-    std::optional<std::string> description;
     std::optional<std::string> id;
     bool operator==(const SourceCreateReference&) const = default;
-    BOOST_DESCRIBE_CLASS(SourceCreateReference, (SourceFields), (name, description, id), (), ())
+    BOOST_DESCRIBE_CLASS(SourceCreateReference, (SourceFields, NamingFields), (id), (), ())
 };
 using FromFlowCreateContent = SourceCreateReference<"FromFlowCreateContent", false>;
 using FromFlowPatternCreateContent = SourceCreateReference<"FromFlowPatternCreateContent", true>;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/json/DateTimeText.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/flow/model/FlowEnums.h"
 #include "platform/cli/flow/model/FlowRecordFormat.h"
 
@@ -20,6 +21,42 @@ namespace ostrel::platform::cli::flow::model {
 
 using DateTime = base::json::ZonedDateTime;
 using JsonMembers = std::map<std::string, boost::json::value>;
+
+// The fields that many records of the flow service share in this order: a name and description, the notes of a
+// version, a version of a flow or pattern by its resource name and version id, and how to convert a version's
+// content.
+struct NamingFields {
+    using FieldSetOf = NamingFields;
+    std::optional<std::string> name;
+    std::optional<std::string> description;
+    bool operator==(const NamingFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(NamingFields, (), (name, description))
+
+struct VersionNotesFields {
+    using FieldSetOf = VersionNotesFields;
+    std::optional<std::string> comments;
+    std::optional<std::string> documentation;
+    std::optional<std::string> thumbnail;
+    bool operator==(const VersionNotesFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(VersionNotesFields, (), (comments, documentation, thumbnail))
+
+struct FlowVersionFields {
+    using FieldSetOf = FlowVersionFields;
+    std::optional<std::string> zri;
+    std::optional<std::string> versionId;
+    bool operator==(const FlowVersionFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(FlowVersionFields, (), (zri, versionId))
+
+struct ConversionFields {
+    using FieldSetOf = ConversionFields;
+    std::optional<std::map<std::string, std::string>> conversionOptions;
+    std::optional<ConversionStrategy> conversionStrategy;
+    bool operator==(const ConversionFields&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ConversionFields, (), (conversionOptions, conversionStrategy))
 
 // How the service activates a resource (a pipeline) after deployment.
 struct ActivationPolicy {
@@ -54,34 +91,38 @@ struct FlowResourceSettings {
 };
 BOOST_DESCRIBE_STRUCT(FlowResourceSettings, (), (category, resourceKey, resource))
 
-// One resource of a flow.
-struct FlowResource {
-    static constexpr std::string_view className = "FlowResource";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"resourceId", "resourceSettings", "policies"};
+// A resource of a flow or pattern by its id.
+struct ResourceIdField {
+    using FieldSetOf = ResourceIdField;
     std::optional<std::string> resourceId;
+    bool operator==(const ResourceIdField&) const = default;
+};
+BOOST_DESCRIBE_STRUCT(ResourceIdField, (), (resourceId))
+
+// A resource of a flow: its id and the platform object made for it.
+struct PhysicalResourceFields : ResourceIdField {
+    using FieldSetOf = PhysicalResourceFields;
     std::optional<std::string> physicalId;
     std::optional<std::string> physicalVersion;
-    std::optional<std::string> creator;
-    std::optional<DateTime> created;
-    std::optional<FlowResourceSettings> resourceSettings;
-    std::optional<FlowResourcePolicies> policies;
-    bool operator==(const FlowResource&) const = default;
+    bool operator==(const PhysicalResourceFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(FlowResource, (),
-                      (resourceId, physicalId, physicalVersion, creator, created, resourceSettings, policies))
+BOOST_DESCRIBE_STRUCT(PhysicalResourceFields, (ResourceIdField), (physicalId, physicalVersion))
 
-// One resource of a flow pattern: a flow resource without its physical identifier and version.
-struct FlowPatternResource {
-    static constexpr std::string_view className = "FlowPatternResource";
+// One resource of a flow (FlowResource) or of a pattern (FlowPatternResource, without a physical identifier and
+// version): its ids (`Ids`), then who made it, what it is and how the service treats it.
+template <class Ids, records::RecordName Name>
+struct Resource : Ids {
+    static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"resourceId", "resourceSettings", "policies"};
-    std::optional<std::string> resourceId;
     std::optional<std::string> creator;
     std::optional<DateTime> created;
     std::optional<FlowResourceSettings> resourceSettings;
     std::optional<FlowResourcePolicies> policies;
-    bool operator==(const FlowPatternResource&) const = default;
+    bool operator==(const Resource&) const = default;
+    BOOST_DESCRIBE_CLASS(Resource, (Ids), (creator, created, resourceSettings, policies), (), ())
 };
-BOOST_DESCRIBE_STRUCT(FlowPatternResource, (), (resourceId, creator, created, resourceSettings, policies))
+using FlowResource = Resource<PhysicalResourceFields, "FlowResource">;
+using FlowPatternResource = Resource<ResourceIdField, "FlowPatternResource">;
 
 // One drawn resource: its canvas coordinates ("123 456").
 struct UINodeElement {

@@ -14,23 +14,28 @@
 // The bodies of the activation, upgrade and resume of a pipeline version, and the catalog versions of a job.
 namespace ostrel::platform::cli::pipeline::model {
 
-// How one input catalog is processed, and which of its versions.
-struct InputCatalogVersion {
+// How an input catalog is processed, as this service words it.
+enum class InputProcessingTypeEnum { CHANGES, REPROCESS, NO_CHANGES };
+BOOST_DESCRIBE_ENUM(InputProcessingTypeEnum, CHANGES, REPROCESS, NO_CHANGES)
+constexpr auto enumWireTexts(InputProcessingTypeEnum) {
+    return base::text::wireTextsInLowerCase<InputProcessingTypeEnum>();
+}
+
+// How one input catalog is processed, and which of its versions; each service has its own constants of the
+// processing (`ProcessingType`).
+template <class ProcessingType>
+struct InputCatalogVersionOf {
+    using ProcessingTypeEnum = ProcessingType;
     static constexpr std::string_view className = "InputCatalogVersion";
     static constexpr std::string_view jsonAlwaysWritten[] = {"processingType", "version"};
 
-    enum class ProcessingTypeEnum { CHANGES, REPROCESS, NO_CHANGES };
-    BOOST_DESCRIBE_NESTED_ENUM(ProcessingTypeEnum, CHANGES, REPROCESS, NO_CHANGES)
-    friend constexpr auto enumWireTexts(ProcessingTypeEnum) {
-        return base::text::wireTextsInLowerCase<ProcessingTypeEnum>();
-    }
-
-    std::optional<ProcessingTypeEnum> processingType;
+    std::optional<ProcessingType> processingType;
     std::optional<std::int64_t> version;
     std::optional<std::int64_t> sinceVersion;
-    bool operator==(const InputCatalogVersion&) const = default;
+    bool operator==(const InputCatalogVersionOf&) const = default;
+    BOOST_DESCRIBE_CLASS(InputCatalogVersionOf, (), (processingType, version, sinceVersion), (), ())
 };
-BOOST_DESCRIBE_STRUCT(InputCatalogVersion, (), (processingType, version, sinceVersion))
+using InputCatalogVersion = InputCatalogVersionOf<InputProcessingTypeEnum>;
 
 // The output catalog version on top of which a job commits.
 struct OutputCatalogVersion {

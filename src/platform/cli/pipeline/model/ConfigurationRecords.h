@@ -96,21 +96,24 @@ struct SchedulerConfigurationTimeTriggerOptions {
 };
 BOOST_DESCRIBE_STRUCT(SchedulerConfigurationTimeTriggerOptions, (), (cronJobExpression, processingType))
 
+// The catalog trigger of a version's jobs, as this service words it.
+enum class SchedulerCatalogTriggerEnum { VERSION_RESOLVER };
+BOOST_DESCRIBE_ENUM(SchedulerCatalogTriggerEnum, VERSION_RESOLVER)
+constexpr auto enumWireTexts(SchedulerCatalogTriggerEnum) {
+    return base::text::wireTextsInLowerCase<SchedulerCatalogTriggerEnum>();
+}
+
 // When the service starts jobs of a version: on changes of its input catalogs, on a time schedule, or both; the
-// service judges a configuration with neither.
-struct SchedulerConfiguration {
+// service judges a configuration with neither. Each service has its own constants of the catalog trigger (`Trigger`).
+template <class Trigger>
+struct SchedulerConfigurationOf {
+    using CatalogTriggerOptionsEnum = Trigger;
     static constexpr std::string_view className = "SchedulerConfiguration";
-
-    enum class CatalogTriggerOptionsEnum { VERSION_RESOLVER };
-    BOOST_DESCRIBE_NESTED_ENUM(CatalogTriggerOptionsEnum, VERSION_RESOLVER)
-    friend constexpr auto enumWireTexts(CatalogTriggerOptionsEnum) {
-        return base::text::wireTextsInLowerCase<CatalogTriggerOptionsEnum>();
-    }
-
-    std::optional<CatalogTriggerOptionsEnum> catalogTriggerOptions;
+    std::optional<Trigger> catalogTriggerOptions;
     std::optional<SchedulerConfigurationTimeTriggerOptions> timeTriggerOptions;
-    bool operator==(const SchedulerConfiguration&) const = default;
+    bool operator==(const SchedulerConfigurationOf&) const = default;
+    BOOST_DESCRIBE_CLASS(SchedulerConfigurationOf, (), (catalogTriggerOptions, timeTriggerOptions), (), ())
 };
-BOOST_DESCRIBE_STRUCT(SchedulerConfiguration, (), (catalogTriggerOptions, timeTriggerOptions))
+using SchedulerConfiguration = SchedulerConfigurationOf<SchedulerCatalogTriggerEnum>;
 
 }  // namespace ostrel::platform::cli::pipeline::model

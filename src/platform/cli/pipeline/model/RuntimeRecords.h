@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 #include "platform/cli/pipeline/model/RecordBasics.h"
 
@@ -58,12 +59,15 @@ struct ResourceProfile {
 };
 BOOST_DESCRIBE_STRUCT(ResourceProfile, (), (id, label, name, cpuPerUnit, memoryInGiBPerUnit, diskInGiBPerUnit))
 
-struct ResourceProfiles {
-    static constexpr std::string_view className = "ResourceProfiles";
+// The resource profiles available to the caller (not paged); the flow pipeline service's list too.
+struct ResourceProfileFields {
+    using FieldSetOf = ResourceProfileFields;
     ReadOnly<std::vector<ResourceProfile>> availableResourceProfiles;
-    bool operator==(const ResourceProfiles&) const = default;
+    bool operator==(const ResourceProfileFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ResourceProfiles, (), (availableResourceProfiles))
+BOOST_DESCRIBE_STRUCT(ResourceProfileFields, (), (availableResourceProfiles))
+
+using ResourceProfiles = records::NamedRecord<ResourceProfileFields, "ResourceProfiles">;
 
 // A snapshot taken of a job of a pipeline version.
 struct Snapshot {

@@ -10,11 +10,10 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/model/ConfigurationRecords.h"
+#include "platform/cli/pipeline/v3/model/RecordBasics.h"
 
 // When the jobs of a pipeline version run and how they log.
 namespace ostrel::platform::cli::pipeline::v3::model {
-
-using records::jsonFormat;
 
 enum class SchedulerConfigurationCatalogTriggerOptionsEnum { VERSIONRESOLVER };
 BOOST_DESCRIBE_ENUM(SchedulerConfigurationCatalogTriggerOptionsEnum, VERSIONRESOLVER)
@@ -26,16 +25,8 @@ constexpr auto enumWireTexts(SchedulerConfigurationCatalogTriggerOptionsEnum) {
 using SchedulerConfigurationTimeTriggerOptions = pipeline::model::SchedulerConfigurationTimeTriggerOptions;
 
 // When a pipeline version runs; without one, it runs at once.
-struct SchedulerConfiguration {
-    using CatalogTriggerOptionsEnum = SchedulerConfigurationCatalogTriggerOptionsEnum;
-    static constexpr std::string_view className = "SchedulerConfiguration";
-
-    std::optional<CatalogTriggerOptionsEnum> catalogTriggerOptions;
-    std::optional<SchedulerConfigurationTimeTriggerOptions> timeTriggerOptions;
-
-    bool operator==(const SchedulerConfiguration&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(SchedulerConfiguration, (), (catalogTriggerOptions, timeTriggerOptions))
+using SchedulerConfiguration =
+    pipeline::model::SchedulerConfigurationOf<SchedulerConfigurationCatalogTriggerOptionsEnum>;
 
 // A named logger and the root logger, as the version-2 service has them.
 using Logger = pipeline::model::Logger;

@@ -12,14 +12,12 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/pipeline/v3/model/OffsetDateTime.h"
+#include "platform/cli/pipeline/model/ActivationRecords.h"
 #include "platform/cli/pipeline/v3/model/PolymorphicFormat.h"
+#include "platform/cli/pipeline/v3/model/RecordBasics.h"
 
 // The jobs that a pipeline version ran, the operations that change its state and the requests that ask for them.
 namespace ostrel::platform::cli::pipeline::v3::model {
-
-using records::jsonFormat;
-using records::ReadOnly;
 
 enum class JobStateEnum { CLUSTERREADY, STARTING, RUNNING, COMPLETED, FAILED, CANCELED };
 BOOST_DESCRIBE_ENUM(JobStateEnum, CLUSTERREADY, STARTING, RUNNING, COMPLETED, FAILED, CANCELED)
@@ -68,18 +66,7 @@ constexpr auto enumWireTexts(InputCatalogVersionProcessingTypeEnum) {
 }
 
 // The version of one input catalog that a job processes.
-struct InputCatalogVersion {
-    using ProcessingTypeEnum = InputCatalogVersionProcessingTypeEnum;
-    static constexpr std::string_view className = "InputCatalogVersion";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"processingType", "version"};
-
-    std::optional<ProcessingTypeEnum> processingType;
-    std::optional<std::int64_t> version;
-    std::optional<std::int64_t> sinceVersion;
-
-    bool operator==(const InputCatalogVersion&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(InputCatalogVersion, (), (processingType, version, sinceVersion))
+using InputCatalogVersion = pipeline::model::InputCatalogVersionOf<InputCatalogVersionProcessingTypeEnum>;
 
 // The output catalog version that a submitted job commits on top of.
 struct OperationOptionsOutputCatalog {

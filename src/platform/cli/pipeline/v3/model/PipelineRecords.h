@@ -14,14 +14,11 @@
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
 #include "platform/cli/pipeline/v3/model/JobRecords.h"
-#include "platform/cli/pipeline/v3/model/OffsetDateTime.h"
+#include "platform/cli/pipeline/v3/model/RecordBasics.h"
 #include "platform/cli/pipeline/v3/model/RuntimeRecords.h"
 
 // Pipelines, their versions with bindings and cluster settings, the ports of a template, and their pages.
 namespace ostrel::platform::cli::pipeline::v3::model {
-
-using records::jsonFormat;
-using records::ReadOnly;
 
 // The top-level entity that groups the versions of one data processing pipeline.
 struct Pipeline {

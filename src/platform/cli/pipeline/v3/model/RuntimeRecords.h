@@ -10,18 +10,16 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/model/RuntimeRecords.h"
-#include "platform/cli/pipeline/v3/model/OffsetDateTime.h"
 #include "platform/cli/pipeline/v3/model/PolymorphicFormat.h"
+#include "platform/cli/pipeline/v3/model/RecordBasics.h"
 
 // What pipelines run on and with: runtime environments, resource and garbage-collector profiles, the runtime
 // configuration of a pipeline version, and the snapshots of a pipeline.
 namespace ostrel::platform::cli::pipeline::v3::model {
-
-using records::jsonFormat;
-using records::ReadOnly;
 
 // A garbage-collector profile that a runtime environment offers.
 struct GcProfileDefinition {
@@ -73,15 +71,8 @@ BOOST_DESCRIBE_STRUCT(RuntimeEnvironmentList, (), (results))
 // The size of one worker or supervisor unit, as the version-2 service has it.
 using ResourceProfile = pipeline::model::ResourceProfile;
 
-// The resource profiles available to the caller (not paged).
-struct ResourceProfileList {
-    static constexpr std::string_view className = "ResourceProfileList";
-
-    ReadOnly<std::vector<ResourceProfile>> availableResourceProfiles;
-
-    bool operator==(const ResourceProfileList&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceProfileList, (), (availableResourceProfiles))
+// The resource profiles available to the caller (not paged), as the version-2 service lists them.
+using ResourceProfileList = records::NamedRecord<pipeline::model::ResourceProfileFields, "ResourceProfileList">;
 
 // A snapshot of a pipeline, tied to the job, version, template and template version it was taken from.
 struct Snapshot {
@@ -121,31 +112,27 @@ struct RuntimeConfigurationBase {
 };
 BOOST_DESCRIBE_STRUCT(RuntimeConfigurationBase, (), (type))
 
-// The runtime configuration as a JSON object, null members kept.
-struct RuntimeConfigurationJson : RuntimeConfigurationBase {
+// A runtime configuration whose `value` is a `Value`; `Kind` is its type's text.
+template <class Value, records::RecordName Name, records::RecordName Kind>
+struct RuntimeConfigurationOf : RuntimeConfigurationBase {
     using Base = RuntimeConfigurationBase;
-    static constexpr std::string_view className = "RuntimeConfigurationJson";
-    static constexpr std::string_view kinds[] = {"json", "RuntimeConfigurationJson"};
+    static constexpr std::string_view className = Name.view();
+    static constexpr std::string_view kinds[] = {Kind.view(), Name.view()};
     static constexpr std::string_view jsonAlwaysWritten[] = {"value", "type"};
 
-    std::optional<std::map<std::string, boost::json::value>> value;
+    std::optional<Value> value;
 
-    bool operator==(const RuntimeConfigurationJson&) const = default;
+    bool operator==(const RuntimeConfigurationOf&) const = default;
+    BOOST_DESCRIBE_CLASS(RuntimeConfigurationOf, (RuntimeConfigurationBase), (value), (), ())
 };
-BOOST_DESCRIBE_STRUCT(RuntimeConfigurationJson, (RuntimeConfigurationBase), (value))
+
+// The runtime configuration as a JSON object, null members kept.
+using RuntimeConfigurationJson =
+    RuntimeConfigurationOf<std::map<std::string, boost::json::value>, "RuntimeConfigurationJson", "json">;
 
 // The runtime configuration as properties text, one key=value pair per line.
-struct RuntimeConfigurationProperties : RuntimeConfigurationBase {
-    using Base = RuntimeConfigurationBase;
-    static constexpr std::string_view className = "RuntimeConfigurationProperties";
-    static constexpr std::string_view kinds[] = {"properties", "RuntimeConfigurationProperties"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"value", "type"};
-
-    std::optional<std::string> value;
-
-    bool operator==(const RuntimeConfigurationProperties&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RuntimeConfigurationProperties, (RuntimeConfigurationBase), (value))
+using RuntimeConfigurationProperties =
+    RuntimeConfigurationOf<std::string, "RuntimeConfigurationProperties", "properties">;
 
 using RuntimeConfiguration = std::variant<RuntimeConfigurationJson, RuntimeConfigurationProperties>;
 

@@ -10,14 +10,11 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
-#include "platform/cli/pipeline/v3/model/OffsetDateTime.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
+#include "platform/cli/pipeline/v3/model/RecordBasics.h"
 
 // Pipeline templates, their versions, the compatibility they ask of the catalogs on their ports, and their pages.
 namespace ostrel::platform::cli::pipeline::v3::model {
-
-using records::jsonFormat;
-using records::ReadOnly;
 
 // The fields of a template, alone or with its latest version.
 struct PipelineTemplateFields {
