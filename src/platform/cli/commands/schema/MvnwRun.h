@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/cli/ContextNames.h"
 #include "platform/cli/util/mvnw/MVNWContext.h"
-
-namespace ostrel::platform::cli {
-class ExecutionContext;
-}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::commands::schema {
 
