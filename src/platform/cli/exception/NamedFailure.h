@@ -21,6 +21,15 @@ struct FailureName {
     constexpr FailureName(const char (&name)[N]) { std::copy_n(name, N, text); }
 };
 
+// A runtime failure of a kind of its own: each name is a type of its own, which only tells the kinds apart.
+//
+//     using EncodeException = Failure<"apiclient::EncodeException">;
+template <FailureName Name>
+class Failure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A runtime failure that names itself: each name is a type of its own.
 //
 //     using ConfigFileException = NamedError<"com.ostrel.platform.cli.exception.ConfigFileException">;
