@@ -7,7 +7,6 @@
 #include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 
-
 namespace ostrel::platform::cli::commands::artifact {
 
 ResourceFilter::ResourceFilter(std::string filter, std::string_view service) : filter_(std::move(filter)) {
