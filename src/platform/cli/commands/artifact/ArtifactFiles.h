@@ -21,13 +21,13 @@ std::filesystem::path outputFolder(const std::optional<std::string>& given);
 void downloadTo(const std::filesystem::path& target, const std::function<void(const std::filesystem::path&)>& download);
 
 // A command that downloads one file into the folder of --output (outputPath_): its result is {"absolutePath": ...},
-// its text DONE and the path, its quiet output the path.
-template <class Base, records::RecordName DONE>
+// its text Done and the path, its quiet output the path.
+template <class Base, records::RecordName Done>
 class FileDownload : public Base {
 public:
     using Base::Base;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper&) override {
-        return std::string(DONE.view()) + ConsoleFormatHelper::optString(result, "absolutePath");
+        return std::string(Done.view()) + ConsoleFormatHelper::optString(result, "absolutePath");
     }
     std::string formatJsonAsQuiet(const boost::json::object& result) override {
         return ConsoleFormatHelper::optString(result, "absolutePath");
