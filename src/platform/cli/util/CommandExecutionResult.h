@@ -10,8 +10,7 @@
 namespace ostrel::platform::cli {
 
 // How one attempt of a polled operation ended.
-enum class ResultStatus { SUCCESS, FAILURE_WITH_RETRY, FAILURE_WITHOUT_RETRY };
-BOOST_DESCRIBE_ENUM(ResultStatus, SUCCESS, FAILURE_WITH_RETRY, FAILURE_WITHOUT_RETRY)
+BOOST_DEFINE_ENUM_CLASS(ResultStatus, SUCCESS, FAILURE_WITH_RETRY, FAILURE_WITHOUT_RETRY)
 
 // The result of one attempt: its response on success, else the root cause of its failure.
 template <class Response>

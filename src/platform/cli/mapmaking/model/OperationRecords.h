@@ -53,8 +53,7 @@ constexpr auto enumWireTexts(OperationStateEnum) {
          "ready", "scheduled"});
 }
 
-enum class OperatingModeEnum { ONDEMAND, ONTHEFLY };
-BOOST_DESCRIBE_ENUM(OperatingModeEnum, ONDEMAND, ONTHEFLY)
+BOOST_DEFINE_ENUM_CLASS(OperatingModeEnum, ONDEMAND, ONTHEFLY)
 constexpr auto enumWireTexts(OperatingModeEnum) {
     return base::text::wireTextsInOrder<OperatingModeEnum>({"onDemand", "onTheFly"});
 }

@@ -25,8 +25,7 @@ namespace ostrel::platform::cli::mapmaking::model {
 using records::jsonFormat;
 using records::OffsetDateTime;
 
-enum class ProjectTypeEnum { BUILD, USE };
-BOOST_DESCRIBE_ENUM(ProjectTypeEnum, BUILD, USE)
+BOOST_DEFINE_ENUM_CLASS(ProjectTypeEnum, BUILD, USE)
 constexpr auto enumWireTexts(ProjectTypeEnum) {
     return base::text::wireTextsInLowerCase<ProjectTypeEnum>();
 }
@@ -53,8 +52,7 @@ constexpr auto enumWireTexts(ProjectStateEnum) {
 }
 
 // The phases in which a resource or an operation is used.
-enum class MapJourneyPhaseEnum { BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND };
-BOOST_DESCRIBE_ENUM(MapJourneyPhaseEnum, BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND)
+BOOST_DEFINE_ENUM_CLASS(MapJourneyPhaseEnum, BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND)
 constexpr auto enumWireTexts(MapJourneyPhaseEnum) {
     return base::text::wireTextsInOrder<MapJourneyPhaseEnum>(
         {"build", "publish", "locationService", "application", "background"});
