@@ -23,29 +23,9 @@ namespace ostrel::platform::cli::mapmaking::model {
 using records::jsonFormat;
 using records::OffsetDateTime;
 
-enum class OperationStateEnum {
-    INITIALIZING,
-    ACTIVATING,
-    RUNNING,
-    DEACTIVATING,
-    PAUSING,
-    PAUSED,
-    COMPLETED,
-    FAILED,
-    IDLE,
-    BOOTSTRAPFAILED,
-    DELETIONFAILED,
-    STARTINGTORUN,
-    CANCELED,
-    UNAVAILABLE,
-    DELETING,
-    DELETED,
-    READY,
-    SCHEDULED
-};
-BOOST_DESCRIBE_ENUM(OperationStateEnum, INITIALIZING, ACTIVATING, RUNNING, DEACTIVATING, PAUSING, PAUSED, COMPLETED,
-                    FAILED, IDLE, BOOTSTRAPFAILED, DELETIONFAILED, STARTINGTORUN, CANCELED, UNAVAILABLE, DELETING,
-                    DELETED, READY, SCHEDULED)
+BOOST_DEFINE_ENUM_CLASS(OperationStateEnum, INITIALIZING, ACTIVATING, RUNNING, DEACTIVATING, PAUSING, PAUSED, COMPLETED,
+                        FAILED, IDLE, BOOTSTRAPFAILED, DELETIONFAILED, STARTINGTORUN, CANCELED, UNAVAILABLE, DELETING,
+                        DELETED, READY, SCHEDULED)
 constexpr auto enumWireTexts(OperationStateEnum) {
     return base::text::wireTextsInOrder<OperationStateEnum>(
         {"initializing", "activating", "running", "deactivating", "pausing", "paused", "completed", "failed", "idle",

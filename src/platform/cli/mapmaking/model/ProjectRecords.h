@@ -30,21 +30,8 @@ constexpr auto enumWireTexts(ProjectTypeEnum) {
     return base::text::wireTextsInLowerCase<ProjectTypeEnum>();
 }
 
-enum class ProjectStateEnum {
-    INITIALIZING,
-    MAPREADY,
-    OPERATIONSREADY,
-    DELETING,
-    DELETED,
-    BOOTSTRAPFAILED,
-    DELETIONFAILED,
-    PARTIALLYBOOTSTRAPPED,
-    BRANCHING,
-    REBASING,
-    UPDATING
-};
-BOOST_DESCRIBE_ENUM(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
-                    DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)
+BOOST_DEFINE_ENUM_CLASS(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
+                        DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)
 constexpr auto enumWireTexts(ProjectStateEnum) {
     return base::text::wireTextsInOrder<ProjectStateEnum>(
         {"initializing", "mapReady", "operationsReady", "deleting", "deleted", "bootstrapFailed", "deletionFailed",
