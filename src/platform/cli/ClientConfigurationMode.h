@@ -4,8 +4,7 @@
 
 namespace ostrel::platform::cli {
 
-enum class ClientConfigurationMode { PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE, LOCAL_OFFLINE };
-BOOST_DESCRIBE_ENUM(ClientConfigurationMode, PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE, LOCAL_OFFLINE)
+BOOST_DEFINE_ENUM_CLASS(ClientConfigurationMode, PERFORMANCE, FAST_WARM_UP, LOCAL_ONLINE, LOCAL_OFFLINE)
 constexpr auto enumWireTexts(ClientConfigurationMode) {
     return base::text::wireTextsInOrder<ClientConfigurationMode>(
         {"performance", "fast-warm-up", "local-online", "local-offline"});

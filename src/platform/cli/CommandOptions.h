@@ -79,26 +79,20 @@ private:
 
 namespace option_detail {
 
+// The element a target holds, and whether it holds a list of them.
+template <typename X, bool IsList>
+struct ShapeOf {
+    using Element = X;
+    static constexpr bool list = IsList;
+};
 template <typename T>
-struct Shape {
-    using Element = T;
-    static constexpr bool list = false;
-};
+struct Shape : ShapeOf<T, false> {};
 template <typename X>
-struct Shape<std::optional<X>> {
-    using Element = X;
-    static constexpr bool list = false;
-};
+struct Shape<std::optional<X>> : ShapeOf<X, false> {};
 template <typename X>
-struct Shape<std::vector<X>> {
-    using Element = X;
-    static constexpr bool list = true;
-};
+struct Shape<std::vector<X>> : ShapeOf<X, true> {};
 template <typename X>
-struct Shape<std::set<X>> {
-    using Element = X;
-    static constexpr bool list = true;
-};
+struct Shape<std::set<X>> : ShapeOf<X, true> {};
 
 template <typename T>
 inline constexpr bool alwaysFalse = false;

@@ -7,8 +7,7 @@
 
 namespace ostrel::platform::cli {
 
-enum class OutputFormat { JSON, QUIET, VERBOSE, CSV };
-BOOST_DESCRIBE_ENUM(OutputFormat, JSON, QUIET, VERBOSE, CSV)
+BOOST_DEFINE_ENUM_CLASS(OutputFormat, JSON, QUIET, VERBOSE, CSV)
 constexpr auto enumWireTexts(OutputFormat) {
     return base::text::wireTextsInLowerCase<OutputFormat>();
 }

@@ -2,12 +2,17 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/sys/Platform.h"
 #include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/MainHelper.h"
+#include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/exception/ConfigFileException.h"
+#include "platform/cli/exception/EnvironmentVariableException.h"
+#include "platform/cli/exception/NotFoundException.h"
+#include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
 
 namespace {
@@ -80,6 +85,48 @@ TEST(MainHelper, ErrorLinesOwnMessageThenRootCause) {
          }) {
         EXPECT_EQ(MainHelper::errorMessageLines(c.failure), c.lines);
     }
+}
+
+// Each named failure is a type of its own that names itself when it carries no message; the other failure kinds are
+// types of their own too, named by their standard family.
+TEST(MainHelper, FailureKindsAreTypesOfTheirOwn) {
+    using ostrel::platform::cli::EnvironmentVariableException;
+    using ostrel::platform::cli::NotFoundException;
+    using ostrel::platform::cli::PipelineParameterException;
+    using ostrel::platform::cli::apiclient::RestDecodeException;
+    using ostrel::platform::cli::apiclient::RestIoException;
+    const std::string prefix = "An exception was thrown during command execution: ";
+    const std::string named = prefix + "com.ostrel.platform.cli.exception.";
+    struct Case {
+        std::exception_ptr failure;
+        std::string line;
+    };
+    for (const auto& c : std::vector<Case>{
+             {chainOf(ConfigFileException("")), named + "ConfigFileException"},
+             {chainOf(EnvironmentVariableException("")), named + "EnvironmentVariableException"},
+             {chainOf(NotFoundException("")), named + "NotFoundException"},
+             {chainOf(PipelineParameterException("")), named + "PipelineParameterException"},
+             {chainOf(ResourceNotFoundException("")), named + "ResourceNotFoundException"},
+             {chainOf(RestIoException("")), prefix + "std::runtime_error"},
+             {chainOf(RestDecodeException("")), prefix + "std::runtime_error"},
+         }) {
+        EXPECT_EQ(MainHelper::errorMessageLines(c.failure), std::vector<std::string>{c.line});
+    }
+    EXPECT_FALSE((std::is_same_v<NotFoundException, ResourceNotFoundException>));
+    EXPECT_FALSE((std::is_same_v<RestIoException, RestDecodeException>));
+    // A handler of one kind lets a failure of another pass.
+    const auto caughtAsResourceNotFound = [](const std::exception_ptr& failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ResourceNotFoundException&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    EXPECT_FALSE(caughtAsResourceNotFound(chainOf(NotFoundException("missing"))));
+    EXPECT_TRUE(caughtAsResourceNotFound(chainOf(ResourceNotFoundException("missing"))));
+    EXPECT_EQ(messageOf(chainOf(RestIoException("no answer"))), "no answer");
 }
 
 TEST(MainHelper, HomeFolderIsDotOstrelUnderHome) {

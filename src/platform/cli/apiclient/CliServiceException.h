@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/cli/exception/NamedFailure.h"
+
 namespace ostrel::platform::cli::apiclient {
 
 // The failure of a REST call whose answer was not a success.
@@ -37,17 +39,11 @@ private:
 };
 
 // No answer at all after the last attempt: "<failure> executing <METHOD> <URL>", the HTTP failure as cause.
-class RestIoException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using RestIoException = Failure<"apiclient::RestIoException">;
 
 // A success answer whose body could not be read into the answer type: "<failure> reading <METHOD> <URL>". Not
 // repeated.
-class RestDecodeException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using RestDecodeException = Failure<"apiclient::RestDecodeException">;
 
 // The CliServiceException of a failure or of its chain of causes; none when there is none.
 std::optional<CliServiceException> findServiceException(std::exception_ptr failure);

@@ -1,5 +1,10 @@
 #include "platform/cli/apiclient/RecordConventions.h"
 
+#include <string>
+#include <vector>
+
+#include "base/text/Text.h"
+
 namespace ostrel::platform::cli::records::detail {
 
 std::string jsonValueText(const boost::json::value& value) {
@@ -17,24 +22,16 @@ std::string jsonValueText(const boost::json::value& value) {
         case boost::json::kind::string:
             return std::string(value.get_string());
         case boost::json::kind::array: {
-            std::string out = "[";
-            bool first = true;
-            for (const auto& element : value.get_array()) {
-                if (!first) out += ", ";
-                first = false;
-                out += jsonValueText(element);
-            }
-            return out + "]";
+            std::vector<std::string> elements;
+            for (const auto& element : value.get_array()) elements.push_back(jsonValueText(element));
+            return "[" + base::text::join(elements, ", ") + "]";
         }
         case boost::json::kind::object: {
-            std::string out = "{";
-            bool first = true;
+            std::vector<std::string> members;
             for (const auto& member : value.get_object()) {
-                if (!first) out += ", ";
-                first = false;
-                out += std::string(member.key()) + "=" + jsonValueText(member.value());
+                members.push_back(std::string(member.key()) + "=" + jsonValueText(member.value()));
             }
-            return out + "}";
+            return "{" + base::text::join(members, ", ") + "}";
         }
     }
     return "null";

@@ -7,14 +7,11 @@
 #include <vector>
 
 #include "base/version/SemanticVersion.h"
+#include "platform/cli/ContextNames.h"
 
 namespace pugi {
 class xml_document;
 }  // namespace pugi
-
-namespace ostrel::platform::cli {
-class ExecutionContext;
-}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::apiclient {
 class RestClient;

@@ -10,21 +10,8 @@ namespace ostrel::platform::cli::auth {
 
 // The actions of a permission, each with its identifier in the platform's permission model. The delete action is
 // DELETE_: a system header (<arpa/nameser_compat.h>) defines DELETE as a macro.
-enum class Action {
-    READ_RESOURCE,
-    WRITE_RESOURCE,
-    MANAGE_RESOURCE,
-    SHARE_RESOURCE,
-    MODIFY_RESOURCE,
-    READ,
-    WRITE,
-    MANAGE,
-    UPDATE,
-    DELETE_,
-    SHARE
-};
-BOOST_DESCRIBE_ENUM(Action, READ_RESOURCE, WRITE_RESOURCE, MANAGE_RESOURCE, SHARE_RESOURCE, MODIFY_RESOURCE, READ,
-                    WRITE, MANAGE, UPDATE, DELETE_, SHARE)
+BOOST_DEFINE_ENUM_CLASS(Action, READ_RESOURCE, WRITE_RESOURCE, MANAGE_RESOURCE, SHARE_RESOURCE, MODIFY_RESOURCE, READ,
+                        WRITE, MANAGE, UPDATE, DELETE_, SHARE)
 constexpr auto enumWireTexts(Action) {
     return base::text::wireTextsInOrder<Action>({"readResource", "writeResource", "manageResource", "shareResource",
                                                  "modifyResource", "read", "write", "manage", "update", "delete",

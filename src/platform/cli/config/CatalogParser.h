@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/exception/NamedFailure.h"
 #include "platform/data/client/model/CatalogRecords.h"
 #include "platform/data/client/model/LayerSettings.h"
 #include "platform/data/client/model/LayerType.h"
@@ -19,24 +20,15 @@ namespace ostrel::platform::cli::config {
 
 // A fault of a definition file found while reading it (bad JSON, a missing key, a value of the wrong kind or an
 // unknown word). The catalog reader wraps it into "Couldn't parse the catalog configuration <path>\r\n<message>".
-class JsonReadException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using JsonReadException = Failure<"config::JsonReadException">;
 
 // An array element of the wrong kind (a region or layer that is no object, a tile level that is no 32-bit whole
 // number); not wrapped.
-class TypeMismatchException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using TypeMismatchException = Failure<"config::TypeMismatchException">;
 
 // A required array that is missing or is no array (tags, billing tags, admin areas, searchable properties); not
 // wrapped.
-class MissingValueException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using MissingValueException = Failure<"config::MissingValueException">;
 
 // The reader of a catalog definition file: one JSON object with the catalog-level keys and the layer objects.
 class CatalogParser {

@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/config/Proxy.h"
-
-namespace ostrel::platform::cli {
-class EnvironmentVariables;
-}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::config {
 

@@ -7,11 +7,8 @@
 #include <vector>
 
 #include "base/http/HttpClient.h"
+#include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/config/Proxy.h"
-
-namespace ostrel::platform::cli {
-class EnvironmentVariables;
-}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::config {
 

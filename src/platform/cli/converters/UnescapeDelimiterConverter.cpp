@@ -1,6 +1,8 @@
 #include "platform/cli/converters/UnescapeDelimiterConverter.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 #include "base/text/PercentEncoding.h"
 #include "base/text/Utf8.h"
@@ -31,6 +33,16 @@ std::uint32_t unicodeAt(const std::string& value, std::size_t& pos) {
     return unit;
 }
 
+// The character that a backslash and the letter stand for; none for a letter of no such escape.
+std::optional<char> singleEscape(char letter) {
+    static constexpr std::pair<char, char> escapes[] = {{'b', '\b'}, {'t', '\t'}, {'n', '\n'},  {'f', '\f'},
+                                                        {'r', '\r'}, {'"', '"'},  {'\'', '\''}, {'\\', '\\'}};
+    for (const auto& [escape, character] : escapes) {
+        if (escape == letter) return character;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string UnescapeDelimiterConverter::convert(const std::string& value) const {
@@ -44,41 +56,10 @@ std::string UnescapeDelimiterConverter::convert(const std::string& value) const 
             continue;
         }
         char next = value[i + 1];
-        switch (next) {
-            case 'b':
-                out += '\b';
-                i += 2;
-                continue;
-            case 't':
-                out += '\t';
-                i += 2;
-                continue;
-            case 'n':
-                out += '\n';
-                i += 2;
-                continue;
-            case 'f':
-                out += '\f';
-                i += 2;
-                continue;
-            case 'r':
-                out += '\r';
-                i += 2;
-                continue;
-            case '"':
-                out += '"';
-                i += 2;
-                continue;
-            case '\'':
-                out += '\'';
-                i += 2;
-                continue;
-            case '\\':
-                out += '\\';
-                i += 2;
-                continue;
-            default:
-                break;
+        if (const auto plain = singleEscape(next)) {
+            out += *plain;
+            i += 2;
+            continue;
         }
         if (next >= '0' && next <= '7') {
             // Up to three octal digits, at most \377.

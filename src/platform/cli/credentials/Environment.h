@@ -11,8 +11,7 @@
 namespace ostrel::platform::cli::credentials {
 
 // The platform environments, each with its name and the partition of its resource names.
-enum class Environment { PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN };
-BOOST_DESCRIBE_ENUM(Environment, PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN)
+BOOST_DEFINE_ENUM_CLASS(Environment, PRODUCTION, STAGING, PRODUCTION_CN, STAGING_CN)
 constexpr auto enumWireTexts(Environment) {
     return base::text::wireTextsInOrder<Environment>({"production", "staging", "production-cn", "staging-cn"});
 }

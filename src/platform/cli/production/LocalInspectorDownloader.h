@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/cli/exception/NamedFailure.h"
+
 namespace ostrel::platform::cli {
 
 class ExecutionContext;
@@ -13,10 +15,7 @@ class RestClient;
 }  // namespace apiclient
 
 // No local inspector is offered in the run's environment.
-class LocalInspectorNotAvailableInEnvironment : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using LocalInspectorNotAvailableInEnvironment = Failure<"cli::LocalInspectorNotAvailableInEnvironment">;
 
 // Puts the local inspector package of this program's local data service into "<CLI home>/qevcli/inspector", once
 // per version. The package is downloaded beside its final name, checked against the SHA-256 that the artifact's

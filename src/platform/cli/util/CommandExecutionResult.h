@@ -1,25 +1,16 @@
 #pragma once
 
+#include <boost/describe.hpp>
 #include <exception>
 #include <optional>
 #include <string>
 
+#include "base/text/EnumText.h"
+
 namespace ostrel::platform::cli {
 
 // How one attempt of a polled operation ended.
-enum class ResultStatus { SUCCESS, FAILURE_WITH_RETRY, FAILURE_WITHOUT_RETRY };
-
-constexpr const char* toString(ResultStatus status) {
-    switch (status) {
-        case ResultStatus::SUCCESS:
-            return "SUCCESS";
-        case ResultStatus::FAILURE_WITH_RETRY:
-            return "FAILURE_WITH_RETRY";
-        case ResultStatus::FAILURE_WITHOUT_RETRY:
-            return "FAILURE_WITHOUT_RETRY";
-    }
-    return "";
-}
+BOOST_DEFINE_ENUM_CLASS(ResultStatus, SUCCESS, FAILURE_WITH_RETRY, FAILURE_WITHOUT_RETRY)
 
 // The result of one attempt: its response on success, else the root cause of its failure.
 template <class Response>
@@ -28,7 +19,9 @@ struct CommandExecutionResult {
     ResultStatus status = ResultStatus::FAILURE_WITHOUT_RETRY;
     std::exception_ptr rootException;
 
-    std::string toString() const { return std::string("CommandExecutionResult(status=") + cli::toString(status) + ")"; }
+    std::string toString() const {
+        return "CommandExecutionResult(status=" + std::string(base::text::enumName(status)) + ")";
+    }
 };
 
 }  // namespace ostrel::platform::cli

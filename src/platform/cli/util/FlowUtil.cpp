@@ -33,17 +33,9 @@ std::string lowerCase(std::string_view text) {
 }
 
 // The parts of a text split at every "=", without the empty parts at the end.
-std::vector<std::string_view> splitAtEquals(std::string_view line) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    for (;;) {
-        const auto at = line.find('=', start);
-        parts.push_back(line.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-        if (at == std::string_view::npos) break;
-        start = at + 1;
-    }
-    while (parts.size() > 1 && parts.back().empty()) parts.pop_back();
-    if (parts.size() == 1 && parts.front().empty()) parts.clear();
+std::vector<std::string> splitAtEquals(std::string_view line) {
+    auto parts = base::text::split(line, '=');
+    while (!parts.empty() && parts.back().empty()) parts.pop_back();
     return parts;
 }
 
@@ -216,7 +208,7 @@ std::string FlowUtil::formatReferenceResourceInformation(const ConsoleFormatHelp
 
 std::string FlowUtil::formatRuntimeConfiguration(const ConsoleFormatHelper& format, std::string_view text, int margin,
                                                  bool bold) {
-    std::vector<std::pair<std::string_view, std::string_view>> pairs;
+    std::vector<std::pair<std::string, std::string>> pairs;
     for (std::size_t at = 0; at <= text.size();) {
         auto end = text.find('\n', at);
         std::string_view line = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);

@@ -9,19 +9,14 @@
 
 #include "base/http/HttpClient.h"
 #include "platform/cli/apiclient/RestOperation.h"
+#include "platform/cli/exception/NamedFailure.h"
 
 namespace ostrel::platform::cli::apiclient {
 
 // A file to be sent could not be read: "Can't read file <path>", with the reason as cause.
-class FileReadException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using FileReadException = Failure<"apiclient::FileReadException">;
 // "File '<path>' does not exist".
-class FileNotFoundException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using FileNotFoundException = Failure<"apiclient::FileNotFoundException">;
 
 // A piece of a streamed body: text in memory, or a file read as it is sent.
 struct BodySegment {
@@ -33,10 +28,7 @@ struct BodySegment {
 // ByteArrayEncoder::checkFile); a file is opened when its turn comes and sends that many bytes: one that gives fewer
 // fails the exchange with FileReadException instead of sending a short body.
 // A body that cannot be written as asked.
-class EncodeException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using EncodeException = Failure<"apiclient::EncodeException">;
 
 // 32 random hexadecimal digits.
 std::string randomBoundary();

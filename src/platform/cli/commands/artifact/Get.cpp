@@ -34,18 +34,9 @@ boost::json::object Get::executeJson(ExecutionContext& context) {
     const fs::path folder = outputFolder(outputPath_);
     const fs::path target = targetIn(folder, params_.at(1));
     const auto client = apiclient::restClient<apiclient::ArtifactClientFactory, ArtifactsDownloadApi>(context);
-    downloadTo(target, [&](const fs::path& file) {
+    return downloaded(target, [&](const fs::path& file) {
         ArtifactsDownloadApi::getArtifactFile.download(client, file, params_.at(0), params_.at(1));
     });
-    return {{"absolutePath", fs::absolute(target).string()}};
-}
-
-std::string Get::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
-    return "Artifact has been downloaded to " + ConsoleFormatHelper::optString(result, "absolutePath");
-}
-
-std::string Get::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, "absolutePath");
 }
 
 }  // namespace ostrel::platform::cli::commands::artifact

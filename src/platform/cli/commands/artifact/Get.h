@@ -6,19 +6,16 @@
 #include <vector>
 
 #include "platform/cli/commands/Hidden.h"
+#include "platform/cli/commands/artifact/ArtifactFiles.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
 // "artifact get <artifact ZRI> <file name>": downloads one file of an artifact into --output (the current folder
 // when not given), replacing a file of that name; the file is complete or not there.
-class Get final : public HiddenJsonCommand {
+class Get final : public FileDownload<HiddenJsonCommand, "Artifact has been downloaded to "> {
 public:
     std::string getDescription() const override { return "Downloads an artifact file"; }
-
-    // {"absolutePath": ...}.
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     // The file of the relative name inside the folder; std::invalid_argument for a name that is empty, absolute or
     // leads out of the folder.
@@ -29,7 +26,6 @@ protected:
 
 private:
     std::vector<std::string> params_;
-    std::optional<std::string> outputPath_;
 };
 
 }  // namespace ostrel::platform::cli::commands::artifact

@@ -11,7 +11,6 @@
 #include "platform/cli/commands/artifact/ArtifactSerializer.h"
 #include "platform/cli/commands/artifact/OffsetPaging.h"
 #include "platform/cli/commands/artifact/ResourceFilter.h"
-#include "platform/cli/validators/NonNegativeNumberValidator.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
@@ -19,12 +18,7 @@ using cli::artifact::api::ArtifactsApi;
 namespace model = cli::artifact::model;
 
 void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-    options.option("--limit", limit_)
-        .description(
-            "Specifies the maximum number of artifacts returned. If not provided, all available artifacts are "
-            "returned")
-        .validateWith<NonNegativeNumberValidator>();
+    ResourceFilter::declareOptions(options, filter_, limit_, "artifacts");
 }
 
 std::string List::getExtendedHelp() const {

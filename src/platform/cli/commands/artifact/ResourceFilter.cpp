@@ -3,8 +3,9 @@
 #include <re2/re2.h>
 
 #include "base/LineSeparator.h"
+#include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
-
+#include "platform/cli/validators/NonNegativeNumberValidator.h"
 
 namespace ostrel::platform::cli::commands::artifact {
 
@@ -42,6 +43,16 @@ std::string ResourceFilter::listingHelp(std::string_view things, std::string_vie
            std::string(example) + base::LINE_SEPARATOR +
            ConsoleFormatHelper(true).formatNoteMessage(
                "If the [filter] contains an ZRI without a realm, CLI will add it automatically");
+}
+
+void ResourceFilter::declareOptions(CommandOptions& options, std::string& filter, std::optional<std::int32_t>& limit,
+                                    std::string_view things) {
+    const std::string named(things);
+    declareOptionalParameter(options, filter, "filter");
+    options.option("--limit", limit)
+        .description("Specifies the maximum number of " + named + " returned. If not provided, all available " + named +
+                     " are returned")
+        .validateWith<NonNegativeNumberValidator>();
 }
 
 }  // namespace ostrel::platform::cli::commands::artifact

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/CommandOptions.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::artifact {
@@ -30,6 +32,9 @@ public:
     // The extended help of a listing with the filter: "Lists available <things>", what the filter matches
     // (`fields`: "ZRI or artifactId"), the example and the note on a resource name without a realm.
     static std::string listingHelp(std::string_view things, std::string_view fields, std::string_view example);
+    // The optional main parameter "filter" and --limit, the most <things> listed (all when not given).
+    static void declareOptions(CommandOptions& options, std::string& filter, std::optional<std::int32_t>& limit,
+                               std::string_view things);
 
 private:
     std::string filter_;

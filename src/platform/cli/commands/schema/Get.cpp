@@ -65,18 +65,9 @@ boost::json::object Get::executeJson(ExecutionContext& context) {
     const fs::path folder = artifact::outputFolder(outputPath_);
     const auto location = dsBundleLocation(answer ? answer->variants : std::nullopt);
     const fs::path target = folder / location.second;
-    artifact::downloadTo(target, [&](const fs::path& file) {
+    return downloaded(target, [&](const fs::path& file) {
         ArtifactsDownloadApi::getArtifactFile.download(downloads, file, location.first, location.second);
     });
-    return {{"absolutePath", fs::absolute(target).string()}};
-}
-
-std::string Get::formatJson(const boost::json::object& result, const ConsoleFormatHelper&) {
-    return "Schema package was successfully downloaded to " + ConsoleFormatHelper::optString(result, "absolutePath");
-}
-
-std::string Get::formatJsonAsQuiet(const boost::json::object& result) {
-    return ConsoleFormatHelper::optString(result, "absolutePath");
 }
 
 }  // namespace ostrel::platform::cli::commands::schema

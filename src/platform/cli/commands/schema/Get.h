@@ -7,22 +7,19 @@
 
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/artifact/model/SchemaRecords.h"
+#include "platform/cli/commands/artifact/ArtifactFiles.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
 // "schema get <schema ZRI>": downloads the package of the schema's "ds" variant (its data store bundle) into
 // --output (the current folder when not given), replacing a file of that name; the file is complete or not there.
-class Get final : public JsonCommand {
+class Get final : public artifact::FileDownload<JsonCommand, "Schema package was successfully downloaded to "> {
 public:
     static constexpr const char* DS_BUNDLE_VARIANT_ID = "ds";
 
-    Get() : JsonCommand({.scope = ScopeFeature::OPTION}) {}
+    Get() : FileDownload({.scope = ScopeFeature::OPTION}) {}
     std::string getDescription() const override { return "Downloads a ZIP package with a schema"; }
-
-    // {"absolutePath": ...}.
     boost::json::object executeJson(ExecutionContext& context) override;
-    std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
     // The artifact resource name and the file name of the first "ds" variant (letter case ignored): the third and
     // fourth piece of its url. Fails with "Can't get data store bundle variant" when there is none, and with a
@@ -39,7 +36,6 @@ protected:
 
 private:
     std::vector<std::string> params_;
-    std::optional<std::string> outputPath_;
 };
 
 }  // namespace ostrel::platform::cli::commands::schema

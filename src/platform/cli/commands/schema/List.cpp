@@ -10,7 +10,6 @@
 #include "platform/cli/commands/artifact/OffsetPaging.h"
 #include "platform/cli/commands/artifact/ResourceFilter.h"
 #include "platform/cli/commands/schema/SchemaSerializer.h"
-#include "platform/cli/validators/NonNegativeNumberValidator.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
@@ -19,11 +18,7 @@ using cli::artifact::api::SchemasApi;
 namespace model = cli::artifact::model;
 
 void List::declareOptions(CommandOptions& options) {
-    declareOptionalParameter(options, filter_, "filter");
-    options.option("--limit", limit_)
-        .description(
-            "Specifies the maximum number of schemas returned. If not provided, all available schemas are returned")
-        .validateWith<NonNegativeNumberValidator>();
+    artifact::ResourceFilter::declareOptions(options, filter_, limit_, "schemas");
     options.option("--type", schemaType_)
         .description(
             "Specifies the type of schema to list. If not provided, all types are shown. Supported types: "

@@ -1,6 +1,8 @@
 #include "platform/cli/commands/schema/MvnwRun.h"
 
 #include <climits>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -127,6 +129,16 @@ mvnw::MvnwServices mvnwServices(ExecutionContext& context) {
 int runMvnw(ExecutionContext& context, mvnw::MVNWCommand& command) {
     mvnw::MVNWContext mvnwContext(command, mvnwServices(context));
     return mvnwContext.executeCommand();
+}
+
+void runMvnwOrFail(ExecutionContext& context, mvnw::MVNWCommand& command, const std::string& failure) {
+    int status = 0;
+    try {
+        status = runMvnw(context, command);
+    } catch (const std::filesystem::filesystem_error&) {
+        std::throw_with_nested(std::runtime_error(failure));
+    }
+    if (status != 0) throw std::runtime_error(failure);
 }
 
 }  // namespace ostrel::platform::cli::commands::schema

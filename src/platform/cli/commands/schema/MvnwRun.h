@@ -1,10 +1,9 @@
 #pragma once
 
-#include "platform/cli/util/mvnw/MVNWContext.h"
+#include <string>
 
-namespace ostrel::platform::cli {
-class ExecutionContext;
-}  // namespace ostrel::platform::cli
+#include "platform/cli/ContextNames.h"
+#include "platform/cli/util/mvnw/MVNWContext.h"
 
 namespace ostrel::platform::cli::commands::schema {
 
@@ -18,5 +17,8 @@ mvnw::MvnwServices mvnwServices(ExecutionContext& context);
 
 // Runs one wrapper command in a new context of this run; its exit status.
 int runMvnw(ExecutionContext& context, mvnw::MVNWCommand& command);
+// Runs one wrapper command as runMvnw does; a failure of the file system (as its cause) or a status other than 0 fails
+// with the message `failure`.
+void runMvnwOrFail(ExecutionContext& context, mvnw::MVNWCommand& command, const std::string& failure);
 
 }  // namespace ostrel::platform::cli::commands::schema

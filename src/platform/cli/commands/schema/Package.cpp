@@ -1,6 +1,6 @@
 #include "platform/cli/commands/schema/Package.h"
 
-#include <stdexcept>
+#include <filesystem>
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/schema/MvnwRun.h"
@@ -30,13 +30,7 @@ fs::path Package::projectFolder(const std::optional<std::string>& input) {
 
 std::string Package::executeVerbose(ExecutionContext& context) {
     mvnw::MVNWCleanInstall install(projectFolder(input_), mvnOptions(), resolveOutputType(context));
-    int status = 0;
-    try {
-        status = runMvnw(context, install);
-    } catch (const std::filesystem::filesystem_error&) {
-        std::throw_with_nested(std::runtime_error("Schema packaging failed"));
-    }
-    if (status != 0) throw std::runtime_error("Schema packaging failed");
+    runMvnwOrFail(context, install, "Schema packaging failed");
     return "Schema has been packaged successfully";
 }
 

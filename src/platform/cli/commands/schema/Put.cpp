@@ -94,13 +94,7 @@ std::string Put::resolveSchemaZRI(ExecutionContext& context, const fs::path& fol
 std::string Put::executeVerbose(ExecutionContext& context) {
     const fs::path folder = Package::projectFolder(input_);
     mvnw::MVNWCleanDeploy deploy(folder, mvnOptions(), resolveOutputType(context));
-    int status = 0;
-    try {
-        status = runMvnw(context, deploy);
-    } catch (const std::filesystem::filesystem_error&) {
-        std::throw_with_nested(std::runtime_error("Schema upload failed"));
-    }
-    if (status != 0) throw std::runtime_error("Schema upload failed");
+    runMvnwOrFail(context, deploy, "Schema upload failed");
     schemaZRI_ = resolveSchemaZRI(context, folder);
     return "Schema " + context.console().format().formatZri(schemaZRI_) + " has been created" + base::LINE_SEPARATOR +
            "Please use 'qev schema show' command to get more information";

@@ -1,6 +1,7 @@
 #include "platform/cli/commands/schema/SchemaSerializer.h"
 
 #include "base/text/EnumText.h"
+#include "base/text/Text.h"
 #include "platform/cli/commands/artifact/ArtifactSerializer.h"
 
 namespace ostrel::platform::cli::commands::schema {
@@ -91,14 +92,7 @@ boost::json::object SchemaSerializer::serializeSchema(
 }
 
 std::vector<std::string> SchemaSerializer::splitUrl(const std::string& url) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t slash = url.find('/', start);
-        pieces.push_back(url.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-        if (slash == std::string::npos) break;
-        start = slash + 1;
-    }
+    auto pieces = base::text::split(url, '/');
     while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
     return pieces;
 }

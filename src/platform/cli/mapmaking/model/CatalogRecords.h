@@ -30,27 +30,23 @@ using records::jsonFormat;
 // A JSON object of the service's own shape (configurations, schemas): entries as read, null values included.
 using JsonObject = std::map<std::string, boost::json::value>;
 
-enum class ContentEncoding { GZIP };
-BOOST_DESCRIBE_ENUM(ContentEncoding, GZIP)
+BOOST_DEFINE_ENUM_CLASS(ContentEncoding, GZIP)
 constexpr auto enumWireTexts(ContentEncoding) {
     return base::text::wireTextsInLowerCase<ContentEncoding>();
 }
 
-enum class PartitioningScheme { GENERIC, OSTRELTILE };
-BOOST_DESCRIBE_ENUM(PartitioningScheme, GENERIC, OSTRELTILE)
+BOOST_DEFINE_ENUM_CLASS(PartitioningScheme, GENERIC, OSTRELTILE)
 constexpr auto enumWireTexts(PartitioningScheme) {
     return base::text::wireTextsInLowerCase<PartitioningScheme>();
 }
 
-enum class DeprecatedPartitioningScheme { GENERIC, OSTRELTILE };
-BOOST_DESCRIBE_ENUM(DeprecatedPartitioningScheme, GENERIC, OSTRELTILE)
+BOOST_DEFINE_ENUM_CLASS(DeprecatedPartitioningScheme, GENERIC, OSTRELTILE)
 constexpr auto enumWireTexts(DeprecatedPartitioningScheme) {
     return base::text::wireTextsInLowerCase<DeprecatedPartitioningScheme>();
 }
 
 // The texts of the `source` query of the base-map listing.
-enum class Source { OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE };
-BOOST_DESCRIBE_ENUM(Source, OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE)
+BOOST_DEFINE_ENUM_CLASS(Source, OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE)
 constexpr auto enumWireTexts(Source) {
     return base::text::wireTextsInLowerCase<Source>();
 }

@@ -23,29 +23,9 @@ namespace ostrel::platform::cli::mapmaking::model {
 using records::jsonFormat;
 using records::OffsetDateTime;
 
-enum class OperationStateEnum {
-    INITIALIZING,
-    ACTIVATING,
-    RUNNING,
-    DEACTIVATING,
-    PAUSING,
-    PAUSED,
-    COMPLETED,
-    FAILED,
-    IDLE,
-    BOOTSTRAPFAILED,
-    DELETIONFAILED,
-    STARTINGTORUN,
-    CANCELED,
-    UNAVAILABLE,
-    DELETING,
-    DELETED,
-    READY,
-    SCHEDULED
-};
-BOOST_DESCRIBE_ENUM(OperationStateEnum, INITIALIZING, ACTIVATING, RUNNING, DEACTIVATING, PAUSING, PAUSED, COMPLETED,
-                    FAILED, IDLE, BOOTSTRAPFAILED, DELETIONFAILED, STARTINGTORUN, CANCELED, UNAVAILABLE, DELETING,
-                    DELETED, READY, SCHEDULED)
+BOOST_DEFINE_ENUM_CLASS(OperationStateEnum, INITIALIZING, ACTIVATING, RUNNING, DEACTIVATING, PAUSING, PAUSED, COMPLETED,
+                        FAILED, IDLE, BOOTSTRAPFAILED, DELETIONFAILED, STARTINGTORUN, CANCELED, UNAVAILABLE, DELETING,
+                        DELETED, READY, SCHEDULED)
 constexpr auto enumWireTexts(OperationStateEnum) {
     return base::text::wireTextsInOrder<OperationStateEnum>(
         {"initializing", "activating", "running", "deactivating", "pausing", "paused", "completed", "failed", "idle",
@@ -53,8 +33,7 @@ constexpr auto enumWireTexts(OperationStateEnum) {
          "ready", "scheduled"});
 }
 
-enum class OperatingModeEnum { ONDEMAND, ONTHEFLY };
-BOOST_DESCRIBE_ENUM(OperatingModeEnum, ONDEMAND, ONTHEFLY)
+BOOST_DEFINE_ENUM_CLASS(OperatingModeEnum, ONDEMAND, ONTHEFLY)
 constexpr auto enumWireTexts(OperatingModeEnum) {
     return base::text::wireTextsInOrder<OperatingModeEnum>({"onDemand", "onTheFly"});
 }

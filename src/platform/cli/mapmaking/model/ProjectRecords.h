@@ -25,27 +25,13 @@ namespace ostrel::platform::cli::mapmaking::model {
 using records::jsonFormat;
 using records::OffsetDateTime;
 
-enum class ProjectTypeEnum { BUILD, USE };
-BOOST_DESCRIBE_ENUM(ProjectTypeEnum, BUILD, USE)
+BOOST_DEFINE_ENUM_CLASS(ProjectTypeEnum, BUILD, USE)
 constexpr auto enumWireTexts(ProjectTypeEnum) {
     return base::text::wireTextsInLowerCase<ProjectTypeEnum>();
 }
 
-enum class ProjectStateEnum {
-    INITIALIZING,
-    MAPREADY,
-    OPERATIONSREADY,
-    DELETING,
-    DELETED,
-    BOOTSTRAPFAILED,
-    DELETIONFAILED,
-    PARTIALLYBOOTSTRAPPED,
-    BRANCHING,
-    REBASING,
-    UPDATING
-};
-BOOST_DESCRIBE_ENUM(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
-                    DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)
+BOOST_DEFINE_ENUM_CLASS(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
+                        DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)
 constexpr auto enumWireTexts(ProjectStateEnum) {
     return base::text::wireTextsInOrder<ProjectStateEnum>(
         {"initializing", "mapReady", "operationsReady", "deleting", "deleted", "bootstrapFailed", "deletionFailed",
@@ -53,8 +39,7 @@ constexpr auto enumWireTexts(ProjectStateEnum) {
 }
 
 // The phases in which a resource or an operation is used.
-enum class MapJourneyPhaseEnum { BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND };
-BOOST_DESCRIBE_ENUM(MapJourneyPhaseEnum, BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND)
+BOOST_DEFINE_ENUM_CLASS(MapJourneyPhaseEnum, BUILD, PUBLISH, LOCATIONSERVICE, APPLICATION, BACKGROUND)
 constexpr auto enumWireTexts(MapJourneyPhaseEnum) {
     return base::text::wireTextsInOrder<MapJourneyPhaseEnum>(
         {"build", "publish", "locationService", "application", "background"});

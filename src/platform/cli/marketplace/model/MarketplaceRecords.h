@@ -15,8 +15,7 @@ namespace ostrel::platform::cli::marketplace::model {
 using records::jsonFormat;
 
 // The state of a marketplace polling task.
-enum class PollingTaskStatus { SUCCESS, IN_PROGRESS };
-BOOST_DESCRIBE_ENUM(PollingTaskStatus, SUCCESS, IN_PROGRESS)
+BOOST_DEFINE_ENUM_CLASS(PollingTaskStatus, SUCCESS, IN_PROGRESS)
 constexpr auto enumWireTexts(PollingTaskStatus) {
     return base::text::wireTextsInOrder<PollingTaskStatus>({"SUCCESS", "IN_PROGRESS"});
 }

@@ -4,11 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/cli/ContextNames.h"
 #include "platform/cli/apiclient/RestClient.h"
-
-namespace ostrel::platform::cli {
-class ExecutionContext;
-}  // namespace ostrel::platform::cli
 
 // The project listing as the map project commands read it: statuses as JSON objects, picked by resource name.
 namespace ostrel::platform::cli::commands::map::project::MapProjects {

@@ -5,9 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace ostrel::platform::cli {
-class ExecutionContext;
-}  // namespace ostrel::platform::cli
+#include "platform/cli/ContextNames.h"
 
 namespace ostrel::platform::cli::commands::map::project {
 

@@ -40,4 +40,14 @@ private:
     bool permitted_;
 };
 
+// Grant (permitted) or revoke, each with its description.
+template <bool Permitted>
+class SchemaPermissionChangeOf final : public SchemaPermissionChange {
+public:
+    SchemaPermissionChangeOf() : SchemaPermissionChange(Permitted) {}
+    std::string getDescription() const override {
+        return Permitted ? "Grants access permissions to a schema" : "Revokes access permissions to a schema";
+    }
+};
+
 }  // namespace ostrel::platform::cli::commands::schema::permission

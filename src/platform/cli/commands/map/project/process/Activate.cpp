@@ -76,8 +76,4 @@ std::string Activate::formatJson(const boost::json::object&, const ConsoleFormat
     return out;
 }
 
-std::string Activate::formatJsonAsQuiet(const boost::json::object& result) {
-    return textOf(result, "state").value_or("");
-}
-
 }  // namespace ostrel::platform::cli::commands::map::project::process

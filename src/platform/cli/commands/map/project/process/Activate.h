@@ -15,8 +15,6 @@ public:
     std::string getDescription() const override { return "Activates map project process"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resulting state, "" when there is none.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
     // onTheFly for a process id containing "OnTheFly", else onDemand.
     static mapmaking::model::OperatingModeEnum getDefaultProcessMode(const std::string& processId);
 

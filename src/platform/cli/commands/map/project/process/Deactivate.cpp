@@ -29,8 +29,4 @@ std::string Deactivate::formatJson(const boost::json::object&, const ConsoleForm
     return "Process " + format.bold(params_.at(1)) + " has been successfully deactivated";
 }
 
-std::string Deactivate::formatJsonAsQuiet(const boost::json::object& result) {
-    return textOf(result, "state").value_or("");
-}
-
 }  // namespace ostrel::platform::cli::commands::map::project::process

@@ -15,8 +15,6 @@ public:
     std::string getDescription() const override { return "Deactivates map project process"; }
     boost::json::object executeJson(ExecutionContext& context) override;
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resulting state, "" when there is none.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;

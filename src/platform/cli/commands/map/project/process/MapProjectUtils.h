@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cli/ContextNames.h"
 #include "platform/cli/apiclient/RestClient.h"
 #include "platform/cli/mapmaking/model/OperationRecords.h"
-
-namespace ostrel::platform::cli {
-class ExecutionContext;
-class ConsoleFormatHelper;
-}  // namespace ostrel::platform::cli
 
 namespace ostrel::platform::cli::commands::map::project::process {
 

@@ -27,8 +27,4 @@ std::string Wait::formatJson(const boost::json::object& result, const ConsoleFor
     return MapProjectUtils::formatProcess(result, EMPTY_OBJECT, format);
 }
 
-std::string Wait::formatJsonAsQuiet(const boost::json::object& result) {
-    return textOf(result, "state").value_or("");
-}
-
 }  // namespace ostrel::platform::cli::commands::map::project::process

@@ -16,8 +16,6 @@ public:
     boost::json::object executeJson(ExecutionContext& context) override;
     // The process as show prints it, without metadata.
     std::string formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) override;
-    // The resulting state, "" when there is none.
-    std::string formatJsonAsQuiet(const boost::json::object& result) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
