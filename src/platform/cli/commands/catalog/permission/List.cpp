@@ -55,15 +55,15 @@ void List::declareOptions(CommandOptions& options) {
 const Columns<GrantRow>& List::columns() const {
     static const Columns<GrantRow> columns =
         Columns<GrantRow>("entityGrants")
-            .column("entity ZRI", "zri",
-                    [](const GrantRow& row) { return required(row, &model::EntityId::zri, "zri"); })
+            .column("entity ZRI", "zri", [](const GrantRow& row) { return required(row, &model::EntityId::zri, "zri"); })
             .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
             .style(zriStyle())
             .column("type", "type", [](const GrantRow& row) { return required(row, &model::EntityId::type, "type"); })
             .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
-            .column(
-                "realm ZRI", "realmZri",
-                [](const GrantRow& row) { return row.grant.entityId ? row.grant.entityId->realmZri.value_or("") : ""; })
+            .column("realm ZRI", "realmZri",
+                    [](const GrantRow& row) {
+                        return row.grant.entityId ? row.grant.entityId->realmZri.value_or("") : "";
+                    })
             .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
             .style(zriStyle())
             .column("actions", "actions", [](const GrantRow& row) { return base::text::join(row.actions, ", "); })

@@ -40,8 +40,7 @@ public:
     static constexpr int COLUMN_MARGIN = 5;
     static constexpr int MIN_COLUMN_WIDTH = 15;
 
-    explicit List(int limit = DEFAULT_LIMIT)
-        : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}), limit_(limit) {}
+    explicit List(int limit = DEFAULT_LIMIT) : CsvCommand({.scope = ScopeFeature::NULL_SCOPE, .json = true}), limit_(limit) {}
 
     std::string getDescription() const override {
         return "Lists grants across all organizations on users, apps or groups for catalogs";
