@@ -22,6 +22,20 @@ namespace engine = data::client::engine;
 namespace model = data::client::model;
 using P = ObjectStoreListItemProperties;
 
+std::string_view toString(ObjectStoreListItemProperties property) {
+    switch (property) {
+        case P::NAME:
+            return "name";
+        case P::KEY_TYPE:
+            return "keyType";
+        case P::LAST_MODIFIED:
+            return "lastModified";
+        case P::SIZE:
+            return "size";
+    }
+    return "";
+}
+
 ListObjects::ListObjects(bool local)
     : CsvCommand({.scope = ScopeFeature::OPTION, .json = true}),
       local_(local),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <boost/describe/enum.hpp>
 #include <boost/json.hpp>
 #include <cstdint>
 #include <optional>
@@ -8,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/text/EnumText.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/data/client/engine/ReadEngineFacade.h"
 #include "platform/data/client/model/ObjectStoreRecords.h"
@@ -17,13 +15,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 
 // The JSON keys of one listing entry, in this order; the text form is the key.
 enum class ObjectStoreListItemProperties { NAME, KEY_TYPE, LAST_MODIFIED, SIZE };
-BOOST_DESCRIBE_ENUM(ObjectStoreListItemProperties, NAME, KEY_TYPE, LAST_MODIFIED, SIZE)
-constexpr auto enumWireTexts(ObjectStoreListItemProperties) {
-    return base::text::wireTextsInOrder<ObjectStoreListItemProperties>({"name", "keyType", "lastModified", "size"});
-}
-inline std::string_view toString(ObjectStoreListItemProperties property) {
-    return base::text::enumText(property);
-}
+std::string_view toString(ObjectStoreListItemProperties property);
 
 // "catalog layer object list <catalog ZRI> <layer ID>": the objects and common prefixes directly below `--key` (the
 // root without it), or every object below it with `--deep`: a table written as the entries come, with the total
