@@ -39,7 +39,7 @@ void declareEncode(CommandOptions& options, Target& codec) {
             "Determines whether the partition content is encoded and converted to protobuf\n  The default value is "
             "false, which means the content is not encoded\n  Must follow the <true|false:[path/to/schema.zip]> "
             "structure")
-        .validateWith<CodecValidator>();
+        .template validateWith<CodecValidator>();
 }
 
 // --decode of partition get and stream get; the check reports into `warnings` when given.
@@ -50,7 +50,7 @@ void declareDecode(CommandOptions& options, Target& codec, const std::string& li
         .description("Determines whether the partition content is decoded and converted to JSON" + lineBreak +
                      "The default value is false, which means the content is not decoded" + lineBreak +
                      "Must follow the <true|false:[path/to/schema.zip]> structure")
-        .validateWith<CodecValidator>(warnings);
+        .template validateWith<CodecValidator>(warnings);
 }
 
 // --modified-since of partition get and list.
