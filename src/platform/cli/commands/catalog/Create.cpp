@@ -21,7 +21,6 @@
 #include "platform/cli/exception/ResourceNotFoundException.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/PathToFileValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/AdminApi.h"
@@ -56,16 +55,8 @@ void Create::declareOptions(CommandOptions& options) {
     declareTagsAndNotifications(options, tags_, enableNotifications_);
     options.flag("--skip-sharing-with-user", skipSharingPermissions_)
         .description("Does not share permissions with the associated user account");
-    options.option("--config", configPath_)
-        .description("The path to the configuration file to update catalog with")
-        .validateWith<PathToFileValidator>();
-    options.option("--auto-version-deletion", autoVersionDeletion_)
-        .description("Long option. Defines the maximum number of catalog versions to keep at a time");
-    options.option("--ttl", ttl_)
-        .description(
-            "Defines the number of days to keep versions, counting from their creation time. The minimum ttl value is "
-            "3 "
-            "days");
+    declareConfigFile(options, configPath_);
+    declareVersionDeletion(options, autoVersionDeletion_, ttl_);
     options.option("--retry", retriesNumber_)
         .description(
             "Defines a number of retries if catalog creation failed with the 403 status code\n  The timeout before "

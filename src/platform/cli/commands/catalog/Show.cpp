@@ -36,6 +36,29 @@ std::vector<std::string> texts(const std::set<std::string>& set) {
     return {set.begin(), set.end()};
 }
 
+std::optional<std::string> nonEmpty(const std::string& text) {
+    return text.empty() ? std::nullopt : std::optional(text);
+}
+
+std::string flagText(bool flag) {
+    return flag ? "true" : "false";
+}
+
+// What `write` appends to an empty text.
+template <class Write>
+std::string appended(const Write& write) {
+    std::string out;
+    write(out);
+    return out;
+}
+
+// What `write` appends for the value; none without one.
+template <class T>
+std::optional<std::string> written(const std::optional<T>& value, void (*write)(std::string&, const T&)) {
+    if (!value) return std::nullopt;
+    return appended([&](std::string& out) { write(out, *value); });
+}
+
 }  // namespace
 
 void Show::declareOptions(CommandOptions& options) {
@@ -101,94 +124,36 @@ std::string Show::formatRecordAsQuiet(const ShownCatalog& shown) {
 
 std::string Show::formatCatalog(const ShownCatalog& shown, const ConsoleFormatHelper& format) {
     const model::CatalogConfiguration& catalog = shown.catalog;
+    using P = CatalogProperties;
+    // The value of each property, in the order of CatalogProperties; none for a property the catalog lacks.
+    const std::pair<P, std::optional<std::string>> values[] = {
+        {P::ID, nonEmpty(catalog.id)},
+        {P::NAME, nonEmpty(catalog.name)},
+        {P::CATALOG_ZRI, format.formatZri(catalog.zri.toString())},
+        {P::SUMMARY, nonEmpty(catalog.summary)},
+        {P::DESCRIPTION, nonEmpty(catalog.description)},
+        {P::NOTIFICATIONS, flagText(catalog.notificationsEnabled)},
+        {P::TAGS, ConsoleFormatHelper::formatStringArray(texts(catalog.tags))},
+        {P::BILLING_TAGS, ConsoleFormatHelper::formatStringArray(texts(catalog.billingTags))},
+        {P::CREATED, catalog.created == model::ZonedDateTime{}
+                         ? std::nullopt
+                         : std::optional(base::json::formatZonedDateTime(catalog.created))},
+        {P::OWNER, written(catalog.owner, formatOwner)},
+        {P::VERSION, std::to_string(catalog.version)},
+        {P::METADATA_VERSION, std::to_string(shown.metadataVersion)},
+        {P::METADATA_MINIMUM_VERSION, std::to_string(shown.metadataMinimumVersion)},
+        {P::MARKETPLACE_READY,
+         catalog.marketplaceReady ? std::optional(flagText(*catalog.marketplaceReady)) : std::nullopt},
+        {P::LAYERS, appended([&](std::string& out) { formatLayers(out, catalog.layers, format); })},
+        {P::REPLICATION, appended([&](std::string& out) { formatReplication(out, catalog.replication, format); })},
+        {P::AUTOMATIC_VERSION_DELETION, written(catalog.automaticVersionDeletion, formatAutomaticVersionDeletion)},
+    };
     std::string out;
-    // The label of a property the catalog has; the value follows.
-    auto line = [&out, &format](CatalogProperties property) {
+    for (const auto& [property, value] : values) {
+        if (!value) continue;
         out += base::LINE_SEPARATOR;
         out += format.bold(ConsoleFormatHelper::padRight(formatKey(toString(property)), LABEL_WIDTH));
-    };
-    auto text = [&line, &out](CatalogProperties property, const std::string& value) {
-        if (value.empty()) return;
-        line(property);
-        out += value;
-    };
-    for (const CatalogProperties property : ALL_CATALOG_PROPERTIES) {
-        switch (property) {
-            case CatalogProperties::ID:
-                text(property, catalog.id);
-                break;
-            case CatalogProperties::NAME:
-                text(property, catalog.name);
-                break;
-            case CatalogProperties::CATALOG_ZRI:
-                line(property);
-                out += format.formatZri(catalog.zri.toString());
-                break;
-            case CatalogProperties::SUMMARY:
-                text(property, catalog.summary);
-                break;
-            case CatalogProperties::DESCRIPTION:
-                text(property, catalog.description);
-                break;
-            case CatalogProperties::NOTIFICATIONS:
-                line(property);
-                out += catalog.notificationsEnabled ? "true" : "false";
-                break;
-            case CatalogProperties::TAGS:
-                line(property);
-                out += ConsoleFormatHelper::formatStringArray(texts(catalog.tags));
-                break;
-            case CatalogProperties::BILLING_TAGS:
-                line(property);
-                out += ConsoleFormatHelper::formatStringArray(texts(catalog.billingTags));
-                break;
-            case CatalogProperties::CREATED:
-                if (catalog.created != model::ZonedDateTime{}) {
-                    line(property);
-                    out += base::json::formatZonedDateTime(catalog.created);
-                }
-                break;
-            case CatalogProperties::OWNER:
-                if (catalog.owner) {
-                    line(property);
-                    formatOwner(out, *catalog.owner);
-                }
-                break;
-            case CatalogProperties::VERSION:
-                line(property);
-                out += std::to_string(catalog.version);
-                break;
-            case CatalogProperties::METADATA_VERSION:
-                line(property);
-                out += std::to_string(shown.metadataVersion);
-                break;
-            case CatalogProperties::METADATA_MINIMUM_VERSION:
-                line(property);
-                out += std::to_string(shown.metadataMinimumVersion);
-                break;
-            case CatalogProperties::MARKETPLACE_READY:
-                if (catalog.marketplaceReady) {
-                    line(property);
-                    out += *catalog.marketplaceReady ? "true" : "false";
-                }
-                break;
-            case CatalogProperties::LAYERS:
-                line(property);
-                formatLayers(out, catalog.layers, format);
-                break;
-            case CatalogProperties::REPLICATION:
-                line(property);
-                formatReplication(out, catalog.replication, format);
-                break;
-            case CatalogProperties::AUTOMATIC_VERSION_DELETION:
-                if (catalog.automaticVersionDeletion) {
-                    line(property);
-                    formatAutomaticVersionDeletion(out, *catalog.automaticVersionDeletion);
-                }
-                break;
-            default:  // parts of other properties, or no property of a catalog
-                break;
-        }
+        out += *value;
     }
     return out;
 }

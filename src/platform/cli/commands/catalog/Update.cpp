@@ -15,8 +15,6 @@
 #include "platform/cli/marketplace/MarketplaceTasks.h"
 #include "platform/cli/marketplace/api/DataCatalogApi.h"
 #include "platform/cli/marketplace/api/MarketplacePollingTasksApi.h"
-#include "platform/cli/validators/LongOrKeyWordOffValidator.h"
-#include "platform/cli/validators/PathToFileValidator.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/facade/AdminApi.h"
 
@@ -55,9 +53,7 @@ std::string deletionText(const model::AutomaticVersionDeletion& deletion) {
 
 void Update::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, catalogIds_, "catalog ZRI").validateWith<RequiredFieldValidator>();
-    options.option("--config", configPath_)
-        .description("The path to the configuration file to update catalog with")
-        .validateWith<PathToFileValidator>();
+    declareConfigFile(options, configPath_);
     options.option("--name", name_)
         .description("Name of the catalog in human-readable form")
         .validateWith<RequiredFieldValidator>();
@@ -68,14 +64,7 @@ void Update::declareOptions(CommandOptions& options) {
     declareTagsAndNotifications(options, tags_, notificationsEnabled_);
     options.option("--marketplace-ready", marketplaceReady_)
         .description("Boolean option. If set to true - marks catalog as 'Ready for Marketplace'");
-    options.option("--auto-version-deletion", autoVersionDeletion_)
-        .description("Long option or key word 'off'. Defines the maximum number of catalog versions to keep at a time")
-        .validateWith<LongOrKeyWordOffValidator>();
-    options.option("--ttl", ttl_)
-        .description(
-            "Long option or key word 'off'. Defines the number of days to keep versions, counting from their "
-            "creation time. The minimum ttl value is 3 days")
-        .validateWith<LongOrKeyWordOffValidator>();
+    declareVersionDeletion(options, autoVersionDeletion_, ttl_);
 }
 
 ClientConfigurationMode Update::getClientConfigurationMode() const {

@@ -179,8 +179,10 @@ model::LayerType Add::getLayerType() const {
     throw std::runtime_error("A layer type (" + list + ") must be specified");
 }
 
-std::string Add::ttlText() const {
-    return ttl_.value_or(DEFAULT_TTL);
+std::int64_t Add::checkedTtl(LayerTypeName type) const {
+    const std::string ttl = ttl_.value_or(DEFAULT_TTL);
+    TtlValidator::validateTtl(ttl, type);
+    return std::stoll(ttl);
 }
 
 model::LayerType Add::getVersionedLayer() const {
@@ -190,10 +192,8 @@ model::LayerType Add::getVersionedLayer() const {
 }
 
 model::LayerType Add::getVolatileLayer() const {
-    const std::string ttl = ttlText();
-    TtlValidator::validateTtl(ttl, LayerTypeName::Volatile);
     model::VolatileLayerType type;
-    type.ttl = std::stoll(ttl);
+    type.ttl = checkedTtl(LayerTypeName::Volatile);
     if (storageCapacityMb_) {
         model::VolatileProperties::Builder properties;
         properties.withStorageCapacityMb(*storageCapacityMb_);
@@ -206,10 +206,8 @@ model::LayerType Add::getVolatileLayer() const {
 }
 
 model::LayerType Add::getStreamLayer() const {
-    const std::string ttl = ttlText();
-    TtlValidator::validateTtl(ttl, LayerTypeName::Stream);
     model::StreamLayerType type;
-    type.ttl = std::stoll(ttl);
+    type.ttl = checkedTtl(LayerTypeName::Stream);
     if (dataIn_ || dataOut_ || parallelization_) {
         model::StreamProperties::Builder properties;
         if (dataIn_) properties.withDataInThroughputKbps(static_cast<double>(*dataIn_));

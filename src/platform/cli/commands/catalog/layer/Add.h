@@ -54,7 +54,8 @@ private:
     data::client::model::LayerType getIndexLayer() const;
     data::client::model::LayerType getObjectStoreLayer() const;
     data::client::model::LayerType getInteractiveMapLayer() const;
-    std::string ttlText() const;
+    // --ttl (or the default) checked for the layer type.
+    std::int64_t checkedTtl(data::client::model::LayerTypeName type) const;
 
     void addLayerWithRetries(ExecutionContext& context, const zri::ZRI& catalog, data::client::facade::AdminApi& admin,
                              const data::client::model::WritableLayer::Builder& layer) const;

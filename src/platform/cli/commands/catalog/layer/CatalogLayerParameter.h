@@ -13,4 +13,12 @@ inline OptionBuilder declareCatalogAndLayer(CommandOptions& options, std::vector
     return namedRequiredParameters(options, catLayer, {"catalog ZRI", "layer ID"});
 }
 
+// The main parameter of the notification commands, "<notification catalog ZRI> <notification stream layer ID>", after
+// the "=" separator; their usage shows it without a placeholder.
+inline void declareNotificationLayer(CommandOptions& options, std::vector<std::string>& catLayer) {
+    options.valueSeparator("=");
+    options.mainParameter(catLayer).arity(2).required().description(
+        "<notification catalog ZRI> <notification stream layer ID>");
+}
+
 }  // namespace ostrel::platform::cli::commands::catalog::layer

@@ -9,8 +9,6 @@
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
-using aaa::group::management::api::GrantsApi;
-
 namespace {
 
 void share(const apiclient::RestClient& api, zri::PrincipalEnum kind, const std::string& entityId,
@@ -53,13 +51,9 @@ void Grant::validate(ExecutionContext& context) {
     }
 }
 
-std::vector<auth::Action> Grant::getPermissionsToGrant() const {
-    return flaggedActions();
-}
-
-void Grant::grantPermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,
-                             const std::string& entityId, const std::vector<auth::Action>& actions,
-                             zri::PrincipalEnum kind) {
+void Grant::changePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,
+                              const std::string& entityId, const std::vector<auth::Action>& actions,
+                              zri::PrincipalEnum kind) {
     if (crossRealm_) {
         share(PermissionCommandGroup::buildShareApi(context), kind, entityId,
               auth::AuthorizationUtil::buildPermissions(environmentOf(context), parsed, actions));
@@ -68,13 +62,7 @@ void Grant::grantPermissions(ExecutionContext& context, const std::string& catal
     std::vector<auth::Action> granted;
     std::vector<auth::Action> shared;
     for (const auto action : actions) (action == auth::Action::SHARE ? shared : granted).push_back(action);
-    const auto grants = PermissionCommandGroup::buildGrantsApi(context);
-    const std::string type(zri::getValue(kind));
-    forEachActionInParallel(granted, [&](auth::Action action) {
-        const std::string actionId(auth::toString(action));
-        GrantsApi::addGrant(grants, catalog, entityId, actionId, type);
-        GrantsApi::addGrant(grants, catalog + ":*", entityId, actionId, type);
-    });
+    changeGrants(context, catalog, entityId, granted, kind);
     // Sent for every entity, with an empty list when share was not chosen.
     share(PermissionCommandGroup::buildShareApi(context), kind, entityId,
           auth::AuthorizationUtil::buildPermissions(environmentOf(context), parsed, shared));

@@ -17,19 +17,12 @@ public:
     std::string getDescription() const override { return "Grants access permissions to a catalog"; }
     std::string getExtendedHelp() const override;
 
-    std::vector<auth::Action> getPermissionsToGrant() const;
-    void grantPermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,
-                          const std::string& entityId, const std::vector<auth::Action>& actions,
-                          zri::PrincipalEnum kind);
-
 protected:
     void validate(ExecutionContext& context) override;
-    std::vector<auth::Action> chosenActions() const override { return getPermissionsToGrant(); }
+    std::vector<auth::Action> chosenActions() const override { return flaggedActions(); }
     void changePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,
                            const std::string& entityId, const std::vector<auth::Action>& actions,
-                           zri::PrincipalEnum kind) override {
-        grantPermissions(context, catalog, parsed, entityId, actions, kind);
-    }
+                           zri::PrincipalEnum kind) override;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::permission

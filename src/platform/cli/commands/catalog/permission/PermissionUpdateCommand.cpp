@@ -94,6 +94,24 @@ void PermissionUpdateCommand::forEachActionInParallel(const std::vector<auth::Ac
     if (first) std::rethrow_exception(first);
 }
 
+void PermissionUpdateCommand::changeGrants(ExecutionContext& context, const std::string& catalog,
+                                           const std::string& entityId, const std::vector<auth::Action>& actions,
+                                           zri::PrincipalEnum kind) const {
+    using aaa::group::management::api::GrantsApi;
+    const auto grants = PermissionCommandGroup::buildGrantsApi(context);
+    const std::string type(zri::getValue(kind));
+    forEachActionInParallel(actions, [&](auth::Action action) {
+        const std::string actionId(auth::toString(action));
+        for (const std::string& resource : {catalog, catalog + ":*"}) {
+            if (change_ == Change::GRANT) {
+                GrantsApi::addGrant(grants, resource, entityId, actionId, type);
+            } else {
+                GrantsApi::removeGrant(grants, resource, entityId, actionId, type);
+            }
+        }
+    });
+}
+
 std::vector<auth::Action> PermissionUpdateCommand::flaggedActions() const {
     std::vector<auth::Action> actions;
     if (read_) actions.push_back(auth::Action::READ_RESOURCE);

@@ -45,6 +45,10 @@ protected:
     // then rethrows the first failure in the order of the actions.
     static void forEachActionInParallel(const std::vector<auth::Action>& actions,
                                         const std::function<void(auth::Action)>& task);
+    // Adds (grant) or removes (revoke) each action's grant of the entity on the catalog and on its ":*" name through
+    // the grants interface, the actions concurrently.
+    void changeGrants(ExecutionContext& context, const std::string& catalog, const std::string& entityId,
+                      const std::vector<auth::Action>& actions, zri::PrincipalEnum kind) const;
 
     std::vector<std::string> catalog_;
     bool read_ = false;

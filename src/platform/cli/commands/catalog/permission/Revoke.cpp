@@ -9,8 +9,6 @@
 
 namespace ostrel::platform::cli::commands::catalog::permission {
 
-using aaa::group::management::api::GrantsApi;
-
 namespace {
 
 // Removes every permission shared with the entity on the resource, then on everything below it.
@@ -39,7 +37,7 @@ void Revoke::validate(ExecutionContext&) {
     }
 }
 
-std::vector<auth::Action> Revoke::getPermissionsToRevoke() const {
+std::vector<auth::Action> Revoke::chosenActions() const {
     if (crossRealm_) {
         return {auth::Action::READ_RESOURCE, auth::Action::WRITE_RESOURCE, auth::Action::MANAGE_RESOURCE,
                 auth::Action::SHARE};
@@ -47,20 +45,14 @@ std::vector<auth::Action> Revoke::getPermissionsToRevoke() const {
     return flaggedActions();
 }
 
-void Revoke::revokePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI&,
+void Revoke::changePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI&,
                                const std::string& entityId, const std::vector<auth::Action>& actions,
                                zri::PrincipalEnum kind) {
     if (crossRealm_) {
         removeShared(PermissionCommandGroup::buildShareApi(context), catalog, entityId, kind);
         return;
     }
-    const auto grants = PermissionCommandGroup::buildGrantsApi(context);
-    const std::string type(zri::getValue(kind));
-    forEachActionInParallel(actions, [&](auth::Action action) {
-        const std::string actionId(auth::toString(action));
-        GrantsApi::removeGrant(grants, catalog, entityId, actionId, type);
-        GrantsApi::removeGrant(grants, catalog + ":*", entityId, actionId, type);
-    });
+    changeGrants(context, catalog, entityId, actions, kind);
     // A grant sends share through the sharing interface, which keeps its own records: remove them there too, so
     // that no share access survives a revoke that reports it gone.
     if (std::find(actions.begin(), actions.end(), auth::Action::SHARE) != actions.end()) {

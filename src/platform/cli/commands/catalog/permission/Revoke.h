@@ -16,19 +16,13 @@ public:
 
     std::string getDescription() const override { return "Revokes access permissions to a catalog"; }
 
-    std::vector<auth::Action> getPermissionsToRevoke() const;
-    void revokePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,
-                           const std::string& entityId, const std::vector<auth::Action>& actions,
-                           zri::PrincipalEnum kind);
-
 protected:
     void validate(ExecutionContext& context) override;
-    std::vector<auth::Action> chosenActions() const override { return getPermissionsToRevoke(); }
+    // Across realms every action, as every shared permission goes.
+    std::vector<auth::Action> chosenActions() const override;
     void changePermissions(ExecutionContext& context, const std::string& catalog, const zri::ZRI& parsed,
                            const std::string& entityId, const std::vector<auth::Action>& actions,
-                           zri::PrincipalEnum kind) override {
-        revokePermissions(context, catalog, parsed, entityId, actions, kind);
-    }
+                           zri::PrincipalEnum kind) override;
 };
 
 }  // namespace ostrel::platform::cli::commands::catalog::permission

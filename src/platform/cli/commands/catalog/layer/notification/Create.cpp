@@ -8,6 +8,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/converters/SubscriptionAreaConverter.h"
 #include "platform/cli/converters/ZriConverter.h"
 #include "platform/cli/notification/api/NotificationApiV2Api.h"
@@ -22,9 +23,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::notification {
 namespace model = ostrel::platform::cli::notification::model;
 
 void Create::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catLayer_).arity(2).required().description(
-        "<notification catalog ZRI> <notification stream layer ID>");
+    declareNotificationLayer(options, catLayer_);
     options.option("--source-catalog", sourceCatalog_, std::make_shared<ZriConverter>())
         .required()
         .validateWith<ZriValidator>()

@@ -8,6 +8,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
 #include "zri/ZRI.h"
@@ -17,9 +18,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::notification {
 namespace model = ostrel::platform::cli::notification::model;
 
 void Delete::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catLayer_).arity(2).required().description(
-        "<notification catalog ZRI> <notification stream layer ID>");
+    declareNotificationLayer(options, catLayer_);
     options.option("--subscription-ids", subscriptionIds_)
         .variableArity()
         .validateWith<ParameterValueNotSupportedValidator>()

@@ -4,15 +4,14 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/notification/api/NotificationApiV2Api.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer::notification {
 
 void List::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    options.mainParameter(catLayer_).arity(2).required().description(
-        "<notification catalog ZRI> <notification stream layer ID>");
+    declareNotificationLayer(options, catLayer_);
 }
 
 const Columns<std::string>& List::columns() const {

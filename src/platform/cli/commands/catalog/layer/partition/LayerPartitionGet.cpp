@@ -19,17 +19,13 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
+#include "platform/cli/commands/catalog/layer/PartitionOptions.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
 #include "platform/cli/commands/catalog/layer/partition/PartitionCommandGroup.h"
 #include "platform/cli/commands/catalog/layer/partition/PartitionDownloader.h"
-#include "platform/cli/converters/CodecConverter.h"
-#include "platform/cli/converters/DateTimeToMillisConverter.h"
-#include "platform/cli/converters/VersionedLayerContextConverter.h"
 #include "platform/cli/exception/NotFoundException.h"
 #include "platform/cli/exception/ParameterException.h"
-#include "platform/cli/validators/CodecValidator.h"
 #include "platform/cli/validators/ParameterValueNotSupportedValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
 #include "platform/data/client/engine/DataEngine.h"
 #include "platform/data/client/engine/ReadEngineFacade.h"
@@ -154,9 +150,7 @@ LayerPartitionGet::LayerPartitionGet(bool local) : TextCommand({.scope = ScopeFe
 LayerPartitionGet::~LayerPartitionGet() = default;
 
 ClientConfigurationMode LayerPartitionGet::getClientConfigurationMode() const {
-    if (!local_) return ClientConfigurationMode::FAST_WARM_UP;
-    const bool fetchesSchema = codec_ && codec_->active && !codec_->pathToSchema;
-    return fetchesSchema ? ClientConfigurationMode::LOCAL_ONLINE : ClientConfigurationMode::LOCAL_OFFLINE;
+    return codecClientMode(local_, codec_);
 }
 
 void LayerPartitionGet::declareOptions(CommandOptions& options) {
@@ -171,20 +165,9 @@ void LayerPartitionGet::declareOptions(CommandOptions& options) {
     options.option("--output", outputPath_).description("The output directory for the downloaded partitions");
     options.option("--version", version_).description("The metadata version of the catalog (latest by default)");
     options.option("--filter", filter_).description("The query string required for Index layer");
-    options.option("--context", versionedLayerContext_, std::make_shared<VersionedLayerContextConverter>())
-        .description(
-            "The context where the operation will be performed on a composite layers. Only available for versioned "
-            "layers.\nAvailable values: default, extension, super");
-    options.option("--decode", codec_, std::make_shared<CodecConverter>())
-        .description(
-            "Determines whether the partition content is decoded and converted to JSON\nThe default value is false, "
-            "which means the content is not decoded\nMust follow the <true|false:[path/to/schema.zip]> structure")
-        .validateWith<CodecValidator>(&options.warnings());
-    options.option("--modified-since", modifiedSince_, std::make_shared<DateTimeToMillisConverter>())
-        .description(
-            "Filters the partitions for Volatile layers based on when they were last modified\nThe timestamp must "
-            "match the ISO-8601 format **YYYY-MM-DDThh:mm:ss**, but only **YYYY** is mandatory")
-        .validateWith<RequiredFieldValidator>();
+    declareVersionedLayerContext(options, versionedLayerContext_, "\n");
+    declareDecode(options, codec_, "\n", &options.warnings());
+    declareModifiedSince(options, modifiedSince_, "\n");
 }
 
 bool LayerPartitionGet::hasToPrintToStdout() const {

@@ -11,12 +11,10 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
 #include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
+#include "platform/cli/commands/catalog/layer/PartitionOptions.h"
 #include "platform/cli/commands/catalog/layer/partition/LayerPartitionGet.h"
 #include "platform/cli/commands/catalog/layer/partition/PartitionProperties.h"
-#include "platform/cli/converters/DateTimeToMillisConverter.h"
-#include "platform/cli/converters/VersionedLayerContextConverter.h"
 #include "platform/cli/validators/PartitionChangeValidator.h"
-#include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/facade/AdminApi.h"
 #include "platform/data/client/facade/DataClientExt.h"
 #include "platform/data/client/facade/QueryApi.h"
@@ -159,15 +157,8 @@ void LayerPartitionList::declareOptions(CommandOptions& options) {
         .validateWith<PartitionChangeValidator>();
     options.option("--filter", filter_)
         .description("Prefix to filter the partitions, or the query string for Index Layers");
-    options.option("--modified-since", modifiedSince_, std::make_shared<DateTimeToMillisConverter>())
-        .description(
-            "Filters the partitions for Volatile layers based on when they were last modified\n  The timestamp must "
-            "match the ISO-8601 format **YYYY-MM-DDThh:mm:ss**, but only **YYYY** is mandatory")
-        .validateWith<RequiredFieldValidator>();
-    options.option("--context", versionedLayerContext_, std::make_shared<VersionedLayerContextConverter>())
-        .description(
-            "The context where the operation will be performed on a composite layers. Only available for versioned "
-            "layers.\n  Available values: default, extension, super");
+    declareModifiedSince(options, modifiedSince_, "\n  ");
+    declareVersionedLayerContext(options, versionedLayerContext_, "\n  ");
 }
 
 void LayerPartitionList::prepare(ExecutionContext& context) {

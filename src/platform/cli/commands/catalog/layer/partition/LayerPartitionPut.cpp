@@ -24,15 +24,14 @@
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/PartitionOptions.h"
 #include "platform/cli/config/IndexConfigParser.h"
-#include "platform/cli/converters/CodecConverter.h"
 #include "platform/cli/converters/KeyValueMapConverter.h"
 #include "platform/cli/converters/NotQuotedSpaceSplitter.h"
 #include "platform/cli/converters/OptionValueText.h"
 #include "platform/cli/converters/VersionDependencyConverter.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/InputStreamHelper.h"
-#include "platform/cli/validators/CodecValidator.h"
 #include "platform/cli/validators/IndexFieldsValidator.h"
 #include "platform/cli/validators/OneLineKeyValueMapValidator.h"
 #include "platform/cli/validators/PartitionPathValidator.h"
@@ -277,18 +276,11 @@ void LayerPartitionPut::declareOptions(CommandOptions& options) {
         .splitter(std::make_shared<NotQuotedSpaceSplitter>())
         .validateWith<OneLineKeyValueMapValidator>()
         .description("List of a user-defined fields that can store an extra information (key1=val1 key2=val2...)");
-    options.option("--encode", codec_, std::make_shared<CodecConverter>())
-        .validateWith<CodecValidator>()
-        .description(
-            "Determines whether the partition content is encoded and converted to protobuf\n  The default value is "
-            "false, which means the content is not encoded\n  Must follow the <true|false:[path/to/schema.zip]> "
-            "structure");
+    declareEncode(options, codec_);
 }
 
 ClientConfigurationMode LayerPartitionPut::getClientConfigurationMode() const {
-    if (!local_) return ClientConfigurationMode::FAST_WARM_UP;
-    if (codec_ && codec_->active && !codec_->pathToSchema) return ClientConfigurationMode::LOCAL_ONLINE;
-    return ClientConfigurationMode::LOCAL_OFFLINE;
+    return codecClientMode(local_, codec_);
 }
 
 void LayerPartitionPut::validateParametersApplicability(LayerTypeName layerType) const {

@@ -21,12 +21,11 @@
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/PartitionOptions.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamOptions.h"
-#include "platform/cli/converters/CodecConverter.h"
 #include "platform/cli/converters/UnescapeDelimiterConverter.h"
 #include "platform/cli/util/UUIDUtil.h"
-#include "platform/cli/validators/CodecValidator.h"
 #include "platform/cli/validators/NonNegativeNumberValidator.h"
 #include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
 #include "platform/data/client/engine/DataEngine.h"
@@ -84,11 +83,7 @@ void StreamGet::declareOptions(CommandOptions& options) {
     options.option("--timeout", timeout_)
         .description("The subscription timeout in seconds (infinite by default)")
         .validateWith<NonNegativeNumberValidator>();
-    options.option("--decode", codec_, std::make_shared<CodecConverter>())
-        .description(
-            "Determines whether the partition content is decoded and converted to JSON\n  The default value is false, "
-            "which means the content is not decoded\n  Must follow the <true|false:[path/to/schema.zip]> structure")
-        .validateWith<CodecValidator>();
+    declareDecode(options, codec_, "\n  ");
 }
 
 bool StreamGet::hasToPrintToStdout() const {
@@ -96,9 +91,7 @@ bool StreamGet::hasToPrintToStdout() const {
 }
 
 ClientConfigurationMode StreamGet::getClientConfigurationMode() const {
-    if (!local_) return ClientConfigurationMode::FAST_WARM_UP;
-    return codec_.active && !codec_.pathToSchema ? ClientConfigurationMode::LOCAL_ONLINE
-                                                 : ClientConfigurationMode::LOCAL_OFFLINE;
+    return codecClientMode(local_, codec_);
 }
 
 std::string StreamGet::resolveNotificationMessageName(const std::string& catalogId, const std::string& layerId,

@@ -15,11 +15,10 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/PartitionOptions.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamInput.h"
 #include "platform/cli/commands/catalog/layer/stream/StreamOptions.h"
-#include "platform/cli/converters/CodecConverter.h"
 #include "platform/cli/util/UUIDUtil.h"
-#include "platform/cli/validators/CodecValidator.h"
 #include "platform/data/client/converters/protobuf/ProtobufPartitionConverter.h"
 #include "platform/data/client/engine/DataEngine.h"
 #include "platform/data/client/facade/AdminApi.h"
@@ -48,18 +47,11 @@ void StreamPut::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     declareCatLayer(options, catLayer_);
     declareStreamInput(options, inputPath_, delimiter_, limit_);
-    options.option("--encode", codec_, std::make_shared<CodecConverter>())
-        .description(
-            "Determines whether the partition content is encoded and converted to protobuf\n  The default value is "
-            "false, which means the content is not encoded\n  Must follow the <true|false:[path/to/schema.zip]> "
-            "structure")
-        .validateWith<CodecValidator>();
+    declareEncode(options, codec_);
 }
 
 ClientConfigurationMode StreamPut::getClientConfigurationMode() const {
-    if (!local_) return ClientConfigurationMode::FAST_WARM_UP;
-    return codec_.active && !codec_.pathToSchema ? ClientConfigurationMode::LOCAL_ONLINE
-                                                 : ClientConfigurationMode::LOCAL_OFFLINE;
+    return codecClientMode(local_, codec_);
 }
 
 std::vector<NewPartition> StreamPut::generatePendingPartitions(ExecutionContext& context,
