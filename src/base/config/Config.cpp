@@ -236,11 +236,17 @@ const Node& Config::find(const std::string& path) const {
 }
 
 bool Config::hasPath(const std::string& path) const {
+    if (!resolved_) find(path);  // says why
+    // Walked as find walks it, without the failure that a missing setting is there.
     try {
-        find(path);
+        const Node* current = root_.get();
+        for (const auto& element : detail::parsePathExpression(path, root_->origin)) {
+            if (current->kind != Node::Kind::Object) return false;
+            current = child(*current, element);
+            if (!current || current->kind == Node::Kind::Null) return false;
+        }
         return true;
     } catch (const ConfigException&) {
-        if (!resolved_) throw;
         return false;
     }
 }
