@@ -237,7 +237,7 @@ const Node& Config::find(const std::string& path) const {
 
 bool Config::hasPath(const std::string& path) const {
     if (!resolved_) find(path);  // says why
-    // Walked as find walks it, without the failure that a missing setting is there.
+    // Walked as find walks it, without throwing for a setting that is not there.
     try {
         const Node* current = root_.get();
         for (const auto& element : detail::parsePathExpression(path, root_->origin)) {
