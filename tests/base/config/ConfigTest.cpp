@@ -92,6 +92,24 @@ INSTANTIATE_TEST_SUITE_P(
         StringCase{"Url", R"(a = "https://host.example/path?q=1")", "a", "https://host.example/path?q=1"}),
     [](const auto& info) { return info.param.name; });
 
+// hasPath through objects, values, lists and nulls, and with a quoted key; a configuration with substitutions not
+// yet resolved is refused.
+TEST(ConfigTest, HasPathHoldsForSettingsThatAreThereAndNotNull) {
+    const Config c = parse(R"(
+        a { b { c = 1, n = null }, list = [1] }
+        "dotted.key" = x
+    )");
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"a", true},         {"a.b", true},         {"a.b.c", true},           {"a.list", true},
+        {"a.b.n", false},    {"a.b.c.d", false},    {"a.list.x", false},       {"a.missing.c", false},
+        {"missing", false},  {"dotted.key", false}, {"\"dotted.key\"", true},
+    };
+    for (const auto& [path, there] : cases) {
+        EXPECT_EQ(c.hasPath(path), there) << path;
+    }
+    EXPECT_THROW((void)Config::parseString("a = 1, b = ${a}", "test.conf").hasPath("a"), ConfigException);
+}
+
 TEST(ConfigTest, ObjectsMergeAndOtherValuesReplace) {
     Config c = parse(R"(
         a { x = 1, y = 2 }
