@@ -4,10 +4,11 @@
 #include <vector>
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/app/AppCommandGroup.h"
 #include "platform/cli/commands/app/AppSerializer.h"
-#include "platform/cli/aaa/authentication/api/ApplicationManagementApi.h"
 #include "platform/cli/util/FilterUtil.h"
 
 namespace ostrel::platform::cli::commands::app {
@@ -27,8 +28,7 @@ std::string actionDescription(const std::string& action) {
 
 void List::declareOptions(CommandOptions& options) {
     declareOptionalParameter(options, filter_, "filter");
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of apps returned, the default value is 100");
+    declareLimit(options, limit_, "apps returned", 100);
     options.flag("--read", read_).description(actionDescription("read"));
     options.flag("--write", write_).description(actionDescription("write"));
     options.flag("--manage", manage_).description(actionDescription("manage"));

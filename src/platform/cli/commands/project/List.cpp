@@ -6,6 +6,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/util/FilterUtil.h"
 
@@ -17,8 +18,7 @@ using aaa::project::management::model::ProjectResponse;
 
 void List::declareOptions(CommandOptions& options) {
     declareOptionalParameter(options, filter_, "filter");
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of projects returned, the default value is 100");
+    declareLimit(options, limit_, "projects returned", 100);
 }
 
 const Columns<ProjectResponse>& List::columns() const {

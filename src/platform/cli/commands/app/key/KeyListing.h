@@ -11,6 +11,7 @@
 #include "platform/cli/Command.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CsvCommand.h"
+#include "platform/cli/commands/KindCommand.h"
 #include "platform/cli/commands/MainParameters.h"
 
 namespace ostrel::platform::cli::commands::app::key {
@@ -32,22 +33,18 @@ public:
     }
 };
 
+enum class KeyChangeKind { ACCESS_DELETE, ACCESS_DISABLE, ACCESS_ENABLE, API_DELETE, API_DISABLE, API_ENABLE };
+
 // "app key access|api delete|disable|enable <app ZRI> <key ZRI>": checks both names, sends one request and reports
 // "<Access key|API key> <key> has been <verb>".
-class KeyChange final : public TextCommand {
+class KeyChange final : public KindTextCommand<KeyChangeKind> {
 public:
-    enum class Kind { ACCESS_DELETE, ACCESS_DISABLE, ACCESS_ENABLE, API_DELETE, API_DISABLE, API_ENABLE };
-
-    explicit KeyChange(Kind kind) : TextCommand({.scope = ScopeFeature::NULL_SCOPE}), kind_(kind) {}
+    using KindTextCommand::KindTextCommand;
     std::string getDescription() const override;
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:
     void declareOptions(CommandOptions& options) override;
-
-private:
-    Kind kind_;
-    std::vector<std::string> params_;
 };
 
 // "app key access|api list <app ZRI> [--enabled true|false]": the first page of the app's keys of one kind (`keys`:

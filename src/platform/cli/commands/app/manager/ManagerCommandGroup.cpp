@@ -12,6 +12,7 @@
 #include "platform/cli/aaa/group/management/api/GrantsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/PrincipalOptions.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
@@ -146,8 +147,7 @@ void List::declareOptions(CommandOptions& options) {
     options.option("--type", type_)
         .validateWith<AppManagerTypeValidator>()
         .description("Filters by type of a manager. <user|app|group>");
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of records returned, the default value is 100");
+    declareLimit(options, limit_, "records returned", 100);
 }
 
 List::Listing List::readListing(ExecutionContext& context) {

@@ -11,6 +11,7 @@
 #include "platform/cli/apiclient/RestOperation.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/auth/Action.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
 #include "platform/cli/validators/PermissionEntityTypeValidator.h"
@@ -48,22 +49,21 @@ void List::declareOptions(CommandOptions& options) {
     options.option("--type", entityType_)
         .description("Specifies the type of entity to list")
         .validateWith<PermissionEntityTypeValidator>();
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of entities returned in the result, the default value is 100");
+    declareLimit(options, limit_, "entities returned in the result", 100);
 }
 
 const Columns<GrantRow>& List::columns() const {
     static const Columns<GrantRow> columns =
         Columns<GrantRow>("entityGrants")
-            .column("entity ZRI", "zri", [](const GrantRow& row) { return required(row, &model::EntityId::zri, "zri"); })
+            .column("entity ZRI", "zri",
+                    [](const GrantRow& row) { return required(row, &model::EntityId::zri, "zri"); })
             .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
             .style(zriStyle())
             .column("type", "type", [](const GrantRow& row) { return required(row, &model::EntityId::type, "type"); })
             .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
-            .column("realm ZRI", "realmZri",
-                    [](const GrantRow& row) {
-                        return row.grant.entityId ? row.grant.entityId->realmZri.value_or("") : "";
-                    })
+            .column(
+                "realm ZRI", "realmZri",
+                [](const GrantRow& row) { return row.grant.entityId ? row.grant.entityId->realmZri.value_or("") : ""; })
             .fit(COLUMN_MARGIN, MIN_COLUMN_WIDTH)
             .style(zriStyle())
             .column("actions", "actions", [](const GrantRow& row) { return base::text::join(row.actions, ", "); })

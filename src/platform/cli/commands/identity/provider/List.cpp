@@ -8,6 +8,7 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
 namespace ostrel::platform::cli::commands::identity::provider {
@@ -20,9 +21,7 @@ constexpr const char* PROVIDERS = "samlIdentityProviders";
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
-    options.option("--limit", limit_)
-        .description(
-            "Specifies the maximum number of SAML identity providers returned, the default value is 100");
+    declareLimit(options, limit_, "SAML identity providers returned", 100);
     options.option("--enabled", enabled_)
         .description(
             "Boolean option. If set to true - filters by enabled SAML identity providers. If not specified all SAML "

@@ -9,6 +9,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/access/MemberData.h"
@@ -29,8 +30,7 @@ void List::declareOptions(CommandOptions& options) {
     options.option("--policy", policy_)
         .description("Specifies the ZRI of the project policy")
         .validateWith<ZriValidator>();
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of users, apps, or groups returned, the default value is 500");
+    declareLimit(options, limit_, "users, apps, or groups returned", 500);
 }
 
 const Columns<ProjectMember>& List::columns() const {

@@ -12,6 +12,7 @@
 #include "platform/cli/aaa/project/management/api/ProjectsApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
@@ -120,9 +121,7 @@ void List::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, projectZri_, "project ZRI");
     options.option("--type", type_).description("Specifies the type of the resource");
     options.option("--relation", relation_).description("Specifies the relation of the resource");
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of entities returned in the result, the default value is 500")
-        .validateWith<NonNegativeNumberValidator>();
+    declareLimit(options, limit_, "entities returned in the result", 500).validateWith<NonNegativeNumberValidator>();
 }
 
 List::Listing List::readListing(ExecutionContext& context) {

@@ -14,6 +14,7 @@
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/artifact/api/SchemasApi.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/project/ProjectCommandUtil.h"
 #include "platform/cli/commands/project/ResourceCommandUtil.h"
@@ -132,9 +133,7 @@ void List::declareOptions(CommandOptions& options) {
         .validateWith<RelationValidator>();
     options.flag("--cross-realm", includeCrossRealmProjects_)
         .description("Includes projects from different realms if there is a valid cross-realm trust established");
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of projects returned in the result, the default value is 100")
-        .validateWith<NonNegativeNumberValidator>();
+    declareLimit(options, limit_, "projects returned in the result", 100).validateWith<NonNegativeNumberValidator>();
 }
 
 const Columns<List::ResourceProject>& List::columns() const {

@@ -1,6 +1,7 @@
 #include "platform/cli/commands/schema/permission/List.h"
 
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/MainParameters.h"
 #include "platform/cli/commands/artifact/ResourceFilter.h"
 #include "platform/cli/commands/catalog/permission/PermissionCommandGroup.h"
@@ -17,9 +18,7 @@ void List::declareOptions(CommandOptions& options) {
     options.option("--type", entityType_)
         .description("Specifies the type of entity to list")
         .validateWith<PermissionEntityTypeValidator>();
-    options.option("--limit", limit_)
-        .description("Specifies the maximum number of entities returned in the result, the default value is 100")
-        .validateWith<NonNegativeNumberValidator>();
+    declareLimit(options, limit_, "entities returned in the result", 100).validateWith<NonNegativeNumberValidator>();
 }
 
 const Columns<GrantRow>& List::columns() const {

@@ -6,7 +6,6 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
 #include "platform/cli/exception/NotFoundException.h"
 #include "platform/data/client/DataClientException.h"
@@ -32,11 +31,7 @@ bool isDataClientNotFound(const std::exception_ptr& failure) {
 }  // namespace
 
 void CopyObject::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    declareCatalogAndLayer(options, catLayer_);
-    options.option("--key", key_)
-        .required()
-        .description("The destination object key for which the copy operation was initiated");
+    declareObjectKey(options, "The destination object key for which the copy operation was initiated");
     options.option("--source", sourceKey_)
         .required()
         .description("The source object key for which the copy operation was initiated");

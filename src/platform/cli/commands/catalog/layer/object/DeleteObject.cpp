@@ -2,7 +2,6 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
 #include "platform/data/client/engine/DataEngine.h"
 
@@ -11,9 +10,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 namespace engine = data::client::engine;
 
 void DeleteObject::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    declareCatalogAndLayer(options, catLayer_);
-    options.option("--key", key_).required().description("The object key for which the delete operation was initiated");
+    declareObjectKey(options, "The object key for which the delete operation was initiated");
 }
 
 std::string DeleteObject::executeVerbose(ExecutionContext& context) {

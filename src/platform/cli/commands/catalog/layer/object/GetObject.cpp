@@ -7,7 +7,6 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
 #include "platform/cli/converters/ByteRangeConverter.h"
 #include "platform/cli/validators/ByteRangeValidator.h"
@@ -19,9 +18,7 @@ namespace engine = data::client::engine;
 namespace model = data::client::model;
 
 void GetObject::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    declareCatalogAndLayer(options, catLayer_);
-    options.option("--key", key_).required().description("The key of the object to get");
+    declareObjectKey(options, "The key of the object to get");
     options.option("--range", range_, std::make_shared<ByteRangeConverter>())
         .description("Downloads the specified bytes range of an object (for example, bytes=0-, bytes=10-200)")
         .validateWith<ByteRangeValidator>();

@@ -2,9 +2,11 @@
 
 #include "base/runtime/Runtime.h"
 #include "platform/cli/ActorSystem.h"
+#include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/DataCommandUtil.h"
+#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/object/CopyObject.h"
 #include "platform/cli/commands/catalog/layer/object/DeleteObject.h"
 #include "platform/cli/commands/catalog/layer/object/GetObject.h"
@@ -23,6 +25,12 @@ ObjectCommandGroup::ObjectCommandGroup(bool local)
                   {"delete", localChild<DeleteObject>},
                   {"list", localChild<ListObjects>}},
                  {.local = local}) {}
+
+void ObjectTextCommand::declareObjectKey(CommandOptions& options, const char* keyDescription) {
+    options.valueSeparator("=");
+    declareCatalogAndLayer(options, catLayer_);
+    options.option("--key", key_).required().description(keyDescription);
+}
 
 ObjectCommandTarget prepareObjectCommand(ExecutionContext& context, const std::vector<std::string>& catLayer) {
     ObjectCommandTarget target{zri::ZRI::fromString(catLayer.at(0)), catLayer.at(1), nullptr, {}};

@@ -16,6 +16,7 @@ class Runtime;
 }  // namespace base::runtime
 
 namespace ostrel::platform::cli {
+class CommandOptions;
 class ExecutionContext;
 }  // namespace ostrel::platform::cli
 
@@ -43,6 +44,8 @@ public:
 
 protected:
     explicit ObjectTextCommand(bool local) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
+    // After the "=" separator: "<catalog ZRI> <layer ID>" and the required --key, described by `keyDescription`.
+    void declareObjectKey(CommandOptions& options, const char* keyDescription);
 
     std::vector<std::string> catLayer_;
     std::string key_;

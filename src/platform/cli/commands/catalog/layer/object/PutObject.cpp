@@ -8,7 +8,6 @@
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/commands/catalog/layer/CatalogLayerParameter.h"
 #include "platform/cli/commands/catalog/layer/object/ObjectCommandGroup.h"
 #include "platform/cli/util/InputStreamHelper.h"
 #include "platform/cli/validators/PathToFileValidator.h"
@@ -23,9 +22,7 @@ namespace facade = data::client::facade;
 namespace model = data::client::model;
 
 void PutObject::declareOptions(CommandOptions& options) {
-    options.valueSeparator("=");
-    declareCatalogAndLayer(options, catLayer_);
-    options.option("--key", key_).required().description("The object key for which the upload operation was initiated");
+    declareObjectKey(options, "The object key for which the upload operation was initiated");
     options.option("--data", dataFilePath_)
         .description("The input file for the object store data")
         .validateWith<PathToFileValidator>();

@@ -7,6 +7,7 @@
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
+#include "platform/cli/commands/LimitOption.h"
 #include "platform/cli/commands/identity/provider/ProviderSupport.h"
 
 namespace ostrel::platform::cli::commands::identity::provider::templates {
@@ -19,9 +20,7 @@ constexpr const char* TEMPLATES = "samlIdentityProviderTemplates";
 
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
-    options.option("--limit", limit_)
-        .description(
-            "Specifies the maximum number of identity provider templates returned, the default value is 100");
+    declareLimit(options, limit_, "identity provider templates returned", 100);
 }
 
 const Columns<List::Template>& List::columns() const {
