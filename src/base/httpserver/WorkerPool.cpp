@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/runtime/Executor.h"
 #include "base/runtime/Locked.h"
 #include "base/runtime/ThreadName.h"
 
@@ -68,14 +69,7 @@ void WorkerPool::work(std::size_t number) {
                 queue_.clear();
                 queueHead_ = 0;
             }
-            lock.unlock();
-            try {
-                task();
-            } catch (...) {
-                // The task's own failure; the worker goes on.
-            }
-            task = nullptr;
-            lock.lock();
+            runtime::runReleased(lock, task);
             // Started while others were away: the pool is back at its maximum without this one.
             if (live_ > maxThreads_) break;
             continue;

@@ -98,14 +98,8 @@ void ThreadPool::work(const std::shared_ptr<State>& state) {
         }
         auto task = std::move(state->queue.front());
         state->queue.pop_front();
-        lock.unlock();
-        try {
-            task();
-        } catch (...) {
-            // A failing task must not end the worker; futures carry failures themselves.
-        }
-        task = nullptr;
-        lock.lock();
+        // A failing task must not end the worker; futures carry failures themselves.
+        runReleased(lock, task);
     }
 }
 

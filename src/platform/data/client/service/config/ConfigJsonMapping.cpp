@@ -191,6 +191,18 @@ bool isThroughput(double v) {
     return !std::isnan(v) && v >= 0;
 }
 
+// The descriptive members that a new layer and every kind of layer update carry alike.
+template <class R, class E>
+void common(R& raw, const E& e) {
+    raw.name = e.name;
+    raw.summary = e.summary;
+    raw.description = e.description;
+    raw.coverage = e.coverage;
+    raw.schema = toRawSchema(e.schema);
+    raw.tags = e.tags;
+    raw.billingTags = e.billingTags;
+}
+
 RawLayer toRawLayer(const WritableLayer& layer) {
     RawLayer raw;
     raw.id = layer.id;
@@ -201,13 +213,7 @@ RawLayer toRawLayer(const WritableLayer& layer) {
     raw.volume.volumeType = layer.volume.volumeType();
     if (raw.volume.volumeType == VolumeType::Volatile)
         raw.volume.maxMemoryPolicy = layer.volume.asVolatileVolume().maxMemoryPolicy;
-    raw.name = layer.name;
-    raw.summary = layer.summary;
-    raw.description = layer.description;
-    raw.tags = layer.tags;
-    raw.billingTags = layer.billingTags;
-    raw.schema = toRawSchema(layer.schema);
-    raw.coverage = layer.coverage;
+    common(raw, layer);
     raw.digest = layer.digest;
     raw.crc = layer.crc;
     std::visit(Overloaded{[&](const VersionedLayerType& t) {
@@ -248,17 +254,6 @@ RawLayer toRawLayer(const WritableLayer& layer) {
                           }},
                layer.layerType.value());
     return raw;
-}
-
-template <class E>
-void common(RawUpdatableLayer& raw, const E& e) {
-    raw.name = e.name;
-    raw.summary = e.summary;
-    raw.description = e.description;
-    raw.coverage = e.coverage;
-    raw.schema = toRawSchema(e.schema);
-    raw.tags = e.tags;
-    raw.billingTags = e.billingTags;
 }
 
 }  // namespace

@@ -187,6 +187,8 @@ TEST_F(QueryApiServletTest, EarlyRefusalsHaveEmptyBodies) {
         QUERY + "tiles/versions/x/quadkeys/4/depths/1",
         QUERY + "tiles/versions/0/quadkeys/4/depths/1.0",
         QUERY + "vtiles/quadkeys/4/depths/two",
+        QUERY + "vtiles/quadkeys/abc/depths/1",
+        "/query/v1/catalogs/cat9/layers/vtiles/quadkeys/4/depths/two",  // before the catalog is looked for
     };
     for (const auto& path : paths) {
         SCOPED_TRACE(path);

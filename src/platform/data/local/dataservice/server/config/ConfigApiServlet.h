@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,6 +33,21 @@ public:
     static std::optional<T> queryInteger(const base::httpserver::Exchange& exchange, const char* name) {
         const auto text = exchange.query(name);
         return text ? integer<T>(*text) : std::nullopt;
+    }
+    // The layer and version bounds of a changes request: path catalogId and layerId, query startVersion and
+    // endVersion (read in that order).
+    struct ChangesBounds {
+        std::string catalogId;
+        std::string layerId;
+        std::optional<std::int64_t> startVersion;
+        std::optional<std::int64_t> endVersion;
+    };
+    static ChangesBounds changesBounds(const base::httpserver::Exchange& exchange) {
+        ChangesBounds bounds{exchange.pathParam("catalogId"), exchange.pathParam("layerId"), std::nullopt,
+                             std::nullopt};
+        bounds.startVersion = queryInteger<std::int64_t>(exchange, "startVersion");
+        bounds.endVersion = queryInteger<std::int64_t>(exchange, "endVersion");
+        return bounds;
     }
     // Split at ","; empty pieces at the end dropped, the empty text gives one empty piece.
     static std::vector<std::string> commaList(const std::string& text);

@@ -53,17 +53,14 @@ std::int32_t MetadataApiServlet::numRequestedParts(const std::string& text) {
 void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     const std::string layer = LayerPath;
     routes.get(layer + "/changes", [this](Exchange& e) {
-        const auto catalogId = e.pathParam("catalogId");
-        const auto layerId = e.pathParam("layerId");
-        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
-        const auto endVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "endVersion");
+        const auto changes = ConfigApiServlet::changesBounds(e);
         const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
         const auto part = e.query("part");
         const auto fields = additionalFields(e.query("additionalFields"));
         const auto range = e.query("range");
         const auto billingTag = e.query("billingTag");
-        answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, part, fields, range,
-                                   billingTag));
+        answer(e, api_->getChanges(changes.catalogId, changes.layerId, changes.startVersion, changes.endVersion,
+                                   sinceTime, part, fields, range, billingTag));
     });
     routes.get(layer + "/changes/parts", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");

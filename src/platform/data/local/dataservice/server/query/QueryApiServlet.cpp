@@ -42,15 +42,12 @@ LocalApi QueryApiServlet::api() {
 void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     const std::string layer = LayerPath;
     routes.get(layer + "/changes", [this](Exchange& e) {
-        const auto catalogId = e.pathParam("catalogId");
-        const auto layerId = e.pathParam("layerId");
-        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
-        const auto endVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "endVersion");
+        const auto changes = ConfigApiServlet::changesBounds(e);
         const auto ids = partitionIds(e);
         if (!ids) return badRequest(e);
         const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
-        answer(e, api_->getChanges(catalogId, layerId, startVersion, endVersion, sinceTime, *ids, additionalFields(e),
-                                   e.query("billingTag")));
+        answer(e, api_->getChanges(changes.catalogId, changes.layerId, changes.startVersion, changes.endVersion,
+                                   sinceTime, *ids, additionalFields(e), e.query("billingTag")));
     });
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
@@ -60,28 +57,22 @@ void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         if (!ids) return badRequest(e);
         answer(e, api_->getPartitions(catalogId, layerId, version, *ids, additionalFields(e), e.query("billingTag")));
     });
-    routes.get(layer + "/versions/{version}/quadkeys/{quadKey}/depths/{depth}", [this](Exchange& e) {
+    // The versioned quad tree route (with a version segment) and the volatile one; any malformed segment is a 400.
+    const auto quadTree = [this](Exchange& e, bool versioned) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto version = segment(e, "version");
-        if (!version) return badRequest(e);
+        const auto version = versioned ? segment(e, "version") : std::optional<std::int64_t>(0);
         const auto quadKey = segment(e, "quadKey");
-        if (!quadKey) return badRequest(e);
         const auto depth = segment(e, "depth");
-        if (!depth) return badRequest(e);
-        answer(e, api_->quadTreeIndex(catalogId, layerId, *version, *quadKey, *depth, additionalFields(e),
-                                      e.query("billingTag")));
-    });
-    routes.get(layer + "/quadkeys/{quadKey}/depths/{depth}", [this](Exchange& e) {
-        const auto catalogId = e.pathParam("catalogId");
-        const auto layerId = e.pathParam("layerId");
-        const auto quadKey = segment(e, "quadKey");
-        if (!quadKey) return badRequest(e);
-        const auto depth = segment(e, "depth");
-        if (!depth) return badRequest(e);
-        answer(e, api_->quadTreeIndexVolatile(catalogId, layerId, *quadKey, *depth, additionalFields(e),
-                                              e.query("billingTag")));
-    });
+        if (!version || !quadKey || !depth) return badRequest(e);
+        const auto fields = additionalFields(e);
+        const auto billingTag = e.query("billingTag");
+        answer(e, versioned ? api_->quadTreeIndex(catalogId, layerId, *version, *quadKey, *depth, fields, billingTag)
+                            : api_->quadTreeIndexVolatile(catalogId, layerId, *quadKey, *depth, fields, billingTag));
+    };
+    routes.get(layer + "/versions/{version}/quadkeys/{quadKey}/depths/{depth}",
+               [quadTree](Exchange& e) { quadTree(e, true); });
+    routes.get(layer + "/quadkeys/{quadKey}/depths/{depth}", [quadTree](Exchange& e) { quadTree(e, false); });
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::server::query
