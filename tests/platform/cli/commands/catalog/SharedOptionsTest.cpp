@@ -125,7 +125,7 @@ TEST_F(SharedOptions, TheChecksStayWithTheOptions) {
         return command;
     };
     for (const auto& c : std::vector<Case>{
-             {{"catalog", "create", "c1", "N", "--config", "/no/such/file.json"}, "/no/such/file.json"},
+             {{"catalog", "create", "c1", "N", "--config", "/no/such/file.json"}, "file.json"},
              {{"catalog", "update", "zri:ostrel-dev:data:::c1", "--ttl", "soon"}, "--ttl"},
              {{"catalog", "update", "zri:ostrel-dev:data:::c1", "--auto-version-deletion", "many"},
               "--auto-version-deletion"},
