@@ -1,6 +1,6 @@
 # Writes the linker script that places the functions of a start-up first: GNU ld's own script for the binary, with
-# each listed function's section (-ffunction-sections names it ".text.<symbol>") at the front of .text in the list's
-# order, and every static initialiser right after them. A constructor or destructor is listed by its complete-object
+# the C runtime's start code and each listed function's section (-ffunction-sections names it ".text.<symbol>") at
+# the front of .text in the list's order, and every static initialiser right after them. A constructor or destructor is listed by its complete-object
 # symbol, an alias of the base-object one that names its section, so both names are placed. Names no input has are
 # ignored. The script stays one .text section, as tools that name the binary's functions expect. The file is
 # rewritten only when its content changes, so that an unchanged list links nothing again. The static initialisers of
@@ -21,7 +21,9 @@ function(qev_write_startup_order list script held)
   set(default "${CMAKE_MATCH_1}")
   file(STRINGS ${list} names)
   set(placed "")
-  set(lines "")
+  # The C runtime's start code (the entry point and the frame registration the loader runs) has no section of
+  # its own per function: its objects' code goes first.
+  set(lines "    *crt1.o(.text)\n    *crtbegin*.o(.text)\n")
   foreach(name IN LISTS names)
     set(forms ${name})
     foreach(kind C1E:C2E C1I:C2I D1E:D2E D0E:D2E)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/fs/TempFiles.h"
+#include "base/runtime/HeldInitialisers.h"
 #include "base/runtime/Source.h"
 #include "base/runtime/Stages.h"
 #include "platform/cli/ExecutionContext.h"
@@ -112,7 +113,9 @@ std::string VersionHelper::sha256Of(const std::filesystem::path& file) {
     return digest.hex();
 }
 
+// pugixml's static initialisers run on its first use (base/runtime/HeldInitialisers.h).
 std::unique_ptr<pugi::xml_document> VersionHelper::getMavenMetadataDocument(const std::string& document) {
+    base::runtime::runHeldInitialisers();
     auto parsed = std::make_unique<pugi::xml_document>();
     // parse_default leaves DOCTYPE declarations unread: no entity is defined or expanded.
     const pugi::xml_parse_result result = parsed->load_buffer(document.data(), document.size(), pugi::parse_default);

@@ -6,6 +6,11 @@
 
 namespace ostrel::platform::cli::commands::map {
 
+const boost::json::object& emptyObject() {
+    static const boost::json::object none;
+    return none;
+}
+
 const boost::json::array& itemsOf(const boost::json::object& result) {
     static const boost::json::array none;
     const auto* items = result.if_contains("items");
@@ -14,11 +19,11 @@ const boost::json::array& itemsOf(const boost::json::object& result) {
 
 const boost::json::object& objectOf(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
-    return value ? asObject(*value) : EMPTY_OBJECT;
+    return value ? asObject(*value) : emptyObject();
 }
 
 const boost::json::object& asObject(const boost::json::value& element) {
-    return element.is_object() ? element.get_object() : EMPTY_OBJECT;
+    return element.is_object() ? element.get_object() : emptyObject();
 }
 
 std::optional<std::string> textOf(const boost::json::object& object, std::string_view key) {

@@ -8,7 +8,8 @@
 // What the map commands read from the JSON of their results.
 namespace ostrel::platform::cli::commands::map {
 
-inline const boost::json::object EMPTY_OBJECT;
+// An empty object, made on first use (a static one would be made at every start and destroyed at its exit).
+const boost::json::object& emptyObject();
 
 // The array under "items"; empty when it is missing or of another kind.
 const boost::json::array& itemsOf(const boost::json::object& result);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/runtime/HeldInitialisers.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -33,6 +34,8 @@ std::optional<std::string> Put::getNodeTextValue(const pugi::xml_node& parent, c
 }
 
 Put::ProjectCoordinates Put::parsePom(const std::string& text) {
+    // pugixml's static initialisers run on its first use (base/runtime/HeldInitialisers.h).
+    base::runtime::runHeldInitialisers();
     pugi::xml_document document;
     // parse_default reads no DOCTYPE: no entity is defined, expanded or loaded.
     const auto result = document.load_buffer(text.data(), text.size(), pugi::parse_default);

@@ -8,6 +8,7 @@
 #include "base/LineSeparator.h"
 #include "base/fs/TempFiles.h"
 #include "base/json/DateTimeText.h"
+#include "base/runtime/HeldInitialisers.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/CliServiceException.h"
@@ -113,6 +114,8 @@ std::string Publish::buildArtifactMetadataText(const std::string& groupId, const
                                                std::chrono::system_clock::time_point now) {
     std::erase_if(earlier, [&](const ListedVersion& listed) { return listed.version == version.version; });
     earlier.push_back(version);
+    // pugixml's static initialisers run on its first use (base/runtime/HeldInitialisers.h).
+    base::runtime::runHeldInitialisers();
     pugi::xml_document document;
     auto declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";

@@ -24,7 +24,7 @@ boost::json::object Wait::executeJson(ExecutionContext& context) {
 }
 
 std::string Wait::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    return MapProjectUtils::formatProcess(result, EMPTY_OBJECT, format);
+    return MapProjectUtils::formatProcess(result, emptyObject(), format);
 }
 
 }  // namespace ostrel::platform::cli::commands::map::project::process
