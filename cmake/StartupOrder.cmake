@@ -21,9 +21,10 @@ function(qev_write_startup_order list script held)
   set(default "${CMAKE_MATCH_1}")
   file(STRINGS ${list} names)
   set(placed "")
-  # The C runtime's start code (the entry point and the frame registration the loader runs) has no section of
-  # its own per function: its objects' code goes first.
-  set(lines "    *crt1.o(.text)\n    *crtbegin*.o(.text)\n")
+  # The C runtime's start code (the entry point and the frame registration the loader runs), the C library's
+  # static part (pthread_atfork, which the allocator calls as it starts) and the compiler runtime's processor probe
+  # (a static initialiser's callee) have no section of their own per function: their objects' code goes first.
+  set(lines "    *crt1.o(.text)\n    *crtbegin*.o(.text)\n    *libc_nonshared.a:*(.text)\n    *libgcc.a:cpuinfo.o(.text)\n")
   foreach(name IN LISTS names)
     set(forms ${name})
     foreach(kind C1E:C2E C1I:C2I D1E:D2E D0E:D2E)
@@ -51,6 +52,13 @@ function(qev_write_startup_order list script held)
     set(startup "    *(EXCLUDE_FILE (${excluded}) .text.startup EXCLUDE_FILE (${excluded}) .text.startup.*)\n")
   endif()
   string(REPLACE "${opening}" "${opening}${lines}${startup}" content "${default}")
+  # The code run at exit (.fini) follows the whole .text by default, far from the rest: it goes before .text.
+  set(fini "\n  .fini           :\n  {\n    KEEP (*(SORT_NONE(.fini)))\n  }\n")
+  string(FIND "${content}" "${fini}" at)
+  if(NOT at EQUAL -1)
+    string(REPLACE "${fini}" "\n" content "${content}")
+    string(REPLACE "${opening}" "${fini}${opening}" content "${content}")
+  endif()
   # The static initialisers of the libraries in `held` are kept out of .init_array, which the loader runs, in a
   # section of their own that the program runs before its first use of such a library
   # (base/runtime/HeldInitialisers.h), in the order the loader would have; the section precedes .init_array, so it
