@@ -5,7 +5,9 @@
 # ignored. The script stays one .text section, as tools that name the binary's functions expect. The file is
 # rewritten only when its content changes, so that an unchanged list links nothing again. The static initialisers of
 # the archives `held` names (file names, such as "libprotobuf.a") go into a section of their own that the loader never runs.
-function(qev_write_startup_order list script held)
+# The read-only data of those and of the archives `late` names, which a start does not read, goes into a section after
+# .rodata.
+function(qev_write_startup_order list script held late)
   # The linker's own script, as it prints it for a link of a program like the binary.
   get_filename_component(folder ${script} DIRECTORY)
   file(WRITE ${folder}/startup-order-probe.cpp "int main() { return 0; }\n")
@@ -59,6 +61,22 @@ function(qev_write_startup_order list script held)
     string(REPLACE "${fini}" "\n" content "${content}")
     string(REPLACE "${opening}" "${fini}${opening}" content "${content}")
   endif()
+  # Identical strings are merged within an output section only, and a merged string lies where any one of its
+  # copies did: a section of their own keeps the strings a start reads from landing among the libraries' data.
+  set(rodata "\n  .rodata         : { *(.rodata .rodata.* .gnu.linkonce.r.*) }\n")
+  string(FIND "${content}" "${rodata}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "cannot find .rodata in GNU ld's linker script")
+  endif()
+  set(excluded "")
+  foreach(library IN LISTS held late)
+    string(APPEND excluded " *${library}:*")
+  endforeach()
+  string(CONCAT placed_rodata "\n  .rodata         :\n  {\n"
+         "    *(EXCLUDE_FILE (${excluded}) .rodata EXCLUDE_FILE (${excluded}) .rodata.*\n"
+         "      EXCLUDE_FILE (${excluded}) .gnu.linkonce.r.*)\n  }\n"
+         "  qev_late_rodata : { *(.rodata .rodata.* .gnu.linkonce.r.*) }\n")
+  string(REPLACE "${rodata}" "${placed_rodata}" content "${content}")
   # The static initialisers of the libraries in `held` are kept out of .init_array, which the loader runs, in a
   # section of their own that the program runs before its first use of such a library
   # (base/runtime/HeldInitialisers.h), in the order the loader would have; the section precedes .init_array, so it
