@@ -652,7 +652,28 @@ std::string renderPath(const Path& path) {
     return out;
 }
 
+namespace {
+
+bool isPlainPathCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
+// Dotted elements of letters, digits, '-' and '_' read as the parser reads them; anything else is left to it.
+bool splitPlainPath(const std::string& text, Path& path) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && isPlainPathCharacter(text[i])) continue;
+        if (i == start || (i < text.size() && text[i] != '.')) return false;
+        path.emplace_back(text, start, i - start);
+        start = i + 1;
+    }
+    return path.size() <= static_cast<std::size_t>(kMaxDepth);
+}
+
+}  // namespace
+
 Path parsePathExpression(const std::string& text, const Origin& origin) {
+    if (Path plain; splitPlainPath(text, plain)) return plain;
     struct NoIncludes : IncludeResolver {
         NodePtr include(const std::string&, const Origin&, int) override { return nullptr; }
     } none;

@@ -1,9 +1,10 @@
 // Resolution of substitutions and concatenations against the whole tree, then the process environment.
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigNode.h"
@@ -18,12 +19,9 @@ public:
     explicit Resolver(NodePtr root) : root_(std::move(root)) {}
 
     NodePtr resolve(const NodePtr& node, const Path& at) {
+        if (isPlain(*node)) return node;
         auto memo = memo_.find(node.get());
         if (memo != memo_.end()) return memo->second;
-        if (node->kind != Node::Kind::Object && node->kind != Node::Kind::Array &&
-            node->kind != Node::Kind::Substitution && node->kind != Node::Kind::Concat) {
-            return node;
-        }
         if (!active_.insert(node.get()).second) {
             throw ConfigException(node->origin.text(), node->origin.line, renderPath(at),
                                   "cycle of substitutions: the value depends on itself");
@@ -36,19 +34,42 @@ public:
         NodePtr result;
         switch (node->kind) {
             case Node::Kind::Object: {
-                result = Node::make(Node::Kind::Object, node->origin);
+                // Copied from the first member that resolves to another value; else the object itself serves.
+                NodePtr copy;
+                std::size_t index = 0;
                 for (const auto& [key, value] : node->fields) {
-                    Path child = at;
-                    child.push_back(key);
-                    if (NodePtr r = resolve(value, child)) result->fields.put(key, r);
+                    NodePtr r = value;
+                    if (!isPlain(*value)) {
+                        Path child = at;
+                        child.push_back(key);
+                        r = resolve(value, child);
+                    }
+                    if (!copy && r != value) {
+                        copy = Node::make(Node::Kind::Object, node->origin);
+                        std::size_t kept = 0;
+                        for (const auto& field : node->fields) {
+                            if (kept++ == index) break;
+                            copy->fields.put(field.first, field.second);
+                        }
+                    }
+                    if (copy && r) copy->fields.put(key, r);
+                    ++index;
                 }
+                result = copy ? copy : node;
                 break;
             }
             case Node::Kind::Array: {
-                result = Node::make(Node::Kind::Array, node->origin);
-                for (const auto& item : node->items) {
-                    if (NodePtr r = resolve(item, at)) result->items.push_back(r);
+                NodePtr copy;
+                for (std::size_t i = 0; i < node->items.size(); ++i) {
+                    const NodePtr& item = node->items[i];
+                    NodePtr r = resolve(item, at);
+                    if (!copy && r != item) {
+                        copy = Node::make(Node::Kind::Array, node->origin);
+                        copy->items.assign(node->items.begin(), node->items.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
+                    if (copy && r) copy->items.push_back(r);
                 }
+                result = copy ? copy : node;
                 break;
             }
             case Node::Kind::Substitution:
@@ -66,9 +87,15 @@ public:
 private:
     static constexpr std::size_t kMaxActive = 2048;
 
+    // A value with nothing to resolve inside it or below.
+    static bool isPlain(const Node& node) {
+        return node.kind != Node::Kind::Object && node.kind != Node::Kind::Array &&
+               node.kind != Node::Kind::Substitution && node.kind != Node::Kind::Concat;
+    }
+
     NodePtr root_;
-    std::map<const Node*, NodePtr> memo_;
-    std::set<const Node*> active_;
+    std::unordered_map<const Node*, NodePtr> memo_;
+    std::unordered_set<const Node*> active_;
     std::uint64_t built_ = 0;  // what the resolution has built so far, bounded by kMaxResolvedBytes
 
     // Counts what a value about to be built costs: a few lines that each double the last would else take all memory.
