@@ -1,6 +1,7 @@
 // Parser of the hierarchical configuration format and the merge rules of its objects.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -84,13 +85,13 @@ public:
         NodePtr root = Node::make(Node::Kind::Object, origin());
         if (peek() == '{') {
             ++pos_;
-            parseObjectBody(*root, true, {});
+            parseObjectBody(*root, true);
             skip(true);
             if (!atEnd()) fail("unexpected text after the closing '}' of the document");
         } else if (peek() == '[') {
             fail("a document must be an object, not an array");
         } else {
-            parseObjectBody(*root, false, {});
+            parseObjectBody(*root, false);
         }
         return root;
     }
@@ -104,7 +105,7 @@ private:
     const int base_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    std::string key_;  // key being parsed, for messages
+    Path path_;      // key of the value being parsed (the enclosing member's while a key is read), for messages
     int depth_ = 0;    // values being parsed, one inside the other
 
     Origin origin() const { return Origin{name_, line_}; }
@@ -113,7 +114,7 @@ private:
     bool startsWith(std::string_view s) const { return text_.compare(pos_, s.size(), s) == 0; }
 
     [[noreturn]] void fail(const std::string& message) const {
-        throw ConfigException(name_ ? *name_ : kNoOrigin, line_, key_, message);
+        throw ConfigException(name_ ? *name_ : kNoOrigin, line_, renderPath(path_), message);
     }
 
     bool atComment() const { return peek() == '#' || (peek() == '/' && peek(1) == '/'); }
@@ -315,7 +316,8 @@ private:
         return false;
     }
 
-    void parseInclude(Node& object, const Path& prefix) {
+    void parseInclude(Node& object) {
+        const Path& prefix = path_;
         Origin at = origin();
         pos_ += 7;
         skip(false);
@@ -371,7 +373,8 @@ private:
         object.put(key, mergeValue(value, earlier ? *earlier : nullptr, path));
     }
 
-    void parseObjectBody(Node& object, bool braced, const Path& prefix) {
+    void parseObjectBody(Node& object, bool braced) {
+        const std::size_t outer = path_.size();
         while (true) {
             skipSeparators();
             if (atEnd()) {
@@ -384,26 +387,23 @@ private:
                 return;
             }
             if (atIncludeKeyword()) {
-                parseInclude(object, prefix);
+                parseInclude(object);
                 expectMemberEnd('}');
                 continue;
             }
-            std::string outerKey = key_;
             Path key = parseKey();
-            Path full = prefix;
-            full.insert(full.end(), key.begin(), key.end());
-            key_ = renderPath(full);
-            if (static_cast<std::size_t>(base_) + full.size() > static_cast<std::size_t>(kMaxDepth))
+            path_.insert(path_.end(), key.begin(), key.end());
+            if (static_cast<std::size_t>(base_) + path_.size() > static_cast<std::size_t>(kMaxDepth))
                 fail("objects are nested too deeply");
             skip(false);
             NodePtr value;
             Origin at = origin();
             if (peek() == '{') {
-                value = parseValue(full);
+                value = parseValue();
             } else if (peek() == '=' || peek() == ':') {
                 ++pos_;
                 skip(false);
-                value = parseValue(full);
+                value = parseValue();
             } else if (peek() == '+' && peek(1) == '=') {
                 fail("'+=' is not supported");
             } else {
@@ -415,15 +415,18 @@ private:
                 wrapper->put(key[i], value);
                 value = wrapper;
             }
-            Path firstPath = prefix;
-            firstPath.push_back(key[0]);
-            mergeInto(object, key[0], value, firstPath);
+            if (key.size() == 1) {
+                mergeInto(object, key[0], value, path_);
+            } else {
+                const Path first(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(outer + 1));
+                mergeInto(object, key[0], value, first);
+            }
             expectMemberEnd('}');
-            key_ = outerKey;
+            path_.resize(outer);
         }
     }
 
-    NodePtr parseArray(const Path& at) {
+    NodePtr parseArray() {
         NodePtr array = Node::make(Node::Kind::Array, origin());
         ++pos_;
         while (true) {
@@ -433,7 +436,7 @@ private:
                 ++pos_;
                 return array;
             }
-            array->items.push_back(parseValue(at));
+            array->items.push_back(parseValue());
             expectMemberEnd(']');
         }
     }
@@ -466,7 +469,7 @@ private:
     }
 
     // A value: one or more pieces on the same line, concatenated.
-    NodePtr parseValue(const Path& at) {
+    NodePtr parseValue() {
         struct Nesting {
             int& depth;
             explicit Nesting(int& d) : depth(++d) {}
@@ -490,10 +493,10 @@ private:
             if (c == '{') {
                 NodePtr object = Node::make(Node::Kind::Object, origin());
                 ++pos_;
-                parseObjectBody(*object, true, at);
+                parseObjectBody(*object, true);
                 pieces.push_back(object);
             } else if (c == '[') {
-                pieces.push_back(parseArray(at));
+                pieces.push_back(parseArray());
             } else if (c == '"') {
                 NodePtr s = Node::make(Node::Kind::String, origin());
                 s->text = startsWith("\"\"\"") ? parseTripleQuoted() : parseQuoted();
