@@ -23,6 +23,11 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
 
+// Characters of a path element that need no quotes and end nothing.
+bool isPlainPathCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+}
+
 // Characters that end an unquoted text.
 bool isForbiddenUnquoted(char c) {
     switch (c) {
@@ -105,6 +110,8 @@ private:
     const int base_;
     std::size_t pos_ = 0;
     int line_ = 1;
+    Path key_;       // elements of the key being read
+    std::vector<NodePtr> pieces_;  // pieces of the values being read, one inside the other
     Path path_;      // key of the value being parsed (the enclosing member's while a key is read), for messages
     int depth_ = 0;    // values being parsed, one inside the other
 
@@ -257,8 +264,8 @@ private:
 
     // Reads a path (key or substitution) up to a character that `stop` accepts outside quotes.
     template <typename Stop>
-    Path parsePath(Stop stop, const char* what) {
-        Path path;
+    void parsePath(Path& path, Stop stop, const char* what) {
+        path.clear();
         std::string current;
         bool hasContent = false;
         std::string pendingBlank;
@@ -271,7 +278,7 @@ private:
                 hasContent = true;
             } else if (c == '.') {
                 if (!hasContent) fail(std::string("invalid ") + what + ": empty path element");
-                path.push_back(current);
+                path.push_back(std::move(current));
                 current.clear();
                 pendingBlank.clear();
                 hasContent = false;
@@ -284,24 +291,28 @@ private:
             } else {
                 if (hasContent) current += pendingBlank;
                 pendingBlank.clear();
-                current += c;
+                std::size_t end = pos_ + 1;
+                while (end < text_.size() && isPlainPathCharacter(text_[end])) ++end;
+                current.append(text_, pos_, end - pos_);
                 hasContent = true;
-                ++pos_;
+                pos_ = end;
             }
         }
         if (!hasContent) fail(std::string("expected a ") + what);
-        path.push_back(current);
-        return path;
+        path.push_back(std::move(current));
     }
 
-    Path parseKey() {
-        return parsePath(
+    // The elements of the key read last, valid until the next key is read.
+    const Path& parseKey() {
+        parsePath(
+            key_,
             [this] {
                 char c = peek();
                 return c == '=' || c == ':' || c == '{' || c == '\n' || c == ',' || c == '}' || c == '#' ||
                        (c == '+' && peek(1) == '=') || (c == '/' && peek(1) == '/');
             },
             "key");
+        return key_;
     }
 
     bool atIncludeKeyword() const {
@@ -391,8 +402,10 @@ private:
                 expectMemberEnd('}');
                 continue;
             }
-            Path key = parseKey();
+            // The key's elements follow the enclosing path in path_ until the member ends.
+            const Path& key = parseKey();
             path_.insert(path_.end(), key.begin(), key.end());
+            const std::size_t elements = key.size();
             if (static_cast<std::size_t>(base_) + path_.size() > static_cast<std::size_t>(kMaxDepth))
                 fail("objects are nested too deeply");
             skip(false);
@@ -410,16 +423,16 @@ private:
                 fail("expected '=', ':' or '{' after the key");
             }
             // a.b.c = v is a { b { c = v } }
-            for (std::size_t i = key.size() - 1; i > 0; --i) {
+            for (std::size_t i = elements - 1; i > 0; --i) {
                 NodePtr wrapper = Node::make(Node::Kind::Object, at);
-                wrapper->put(key[i], value);
+                wrapper->put(path_[outer + i], value);
                 value = wrapper;
             }
-            if (key.size() == 1) {
-                mergeInto(object, key[0], value, path_);
+            if (elements == 1) {
+                mergeInto(object, path_[outer], value, path_);
             } else {
                 const Path first(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(outer + 1));
-                mergeInto(object, key[0], value, first);
+                mergeInto(object, path_[outer], value, first);
             }
             expectMemberEnd('}');
             path_.resize(outer);
@@ -449,14 +462,15 @@ private:
             ++pos_;
         }
         skip(false);
-        Path path = parsePath([this] { return peek() == '}' || peek() == '\n'; }, "substitution path");
+        Path path;
+        parsePath(path, [this] { return peek() == '}' || peek() == '\n'; }, "substitution path");
         if (peek() != '}') fail("expected '}' to close the substitution");
         ++pos_;
         node->paths.push_back(std::move(path));
         return node;
     }
 
-    NodePtr unquotedNode(const std::string& text, const Origin& at) {
+    NodePtr unquotedNode(std::string text, const Origin& at) {
         if (text == "true" || text == "false") {
             NodePtr n = Node::make(Node::Kind::Bool, at);
             n->flag = text == "true";
@@ -464,7 +478,7 @@ private:
         }
         if (text == "null") return Node::make(Node::Kind::Null, at);
         NodePtr n = Node::make(looksLikeNumber(text) ? Node::Kind::Number : Node::Kind::String, at);
-        n->text = text;
+        n->text = std::move(text);
         return n;
     }
 
@@ -476,16 +490,19 @@ private:
             ~Nesting() { --depth; }
         } nesting(depth_);
         if (base_ + depth_ > kMaxDepth) fail("values are nested too deeply");
-        std::vector<NodePtr> pieces;
+        // This value's pieces stand at the end of pieces_ from `first` on; a value inside one leaves them as it found
+        // them.
+        const std::size_t first = pieces_.size();
+        const auto any = [&] { return pieces_.size() > first; };
         Origin start = origin();
         while (true) {
             std::size_t blankStart = pos_;
             while (!atEnd() && isBlank(peek())) ++pos_;
-            if (pos_ > blankStart && !pieces.empty()) {
+            if (pos_ > blankStart && any()) {
                 NodePtr blank = Node::make(Node::Kind::String, origin());
                 blank->text = text_.substr(blankStart, pos_ - blankStart);
                 blank->whitespace = true;
-                pieces.push_back(blank);
+                pieces_.push_back(blank);
             }
             if (atEnd() || atComment()) break;
             char c = peek();
@@ -494,15 +511,15 @@ private:
                 NodePtr object = Node::make(Node::Kind::Object, origin());
                 ++pos_;
                 parseObjectBody(*object, true);
-                pieces.push_back(object);
+                pieces_.push_back(object);
             } else if (c == '[') {
-                pieces.push_back(parseArray());
+                pieces_.push_back(parseArray());
             } else if (c == '"') {
                 NodePtr s = Node::make(Node::Kind::String, origin());
                 s->text = startsWith("\"\"\"") ? parseTripleQuoted() : parseQuoted();
-                pieces.push_back(s);
+                pieces_.push_back(s);
             } else if (c == '$' && peek(1) == '{') {
-                pieces.push_back(parseSubstitution());
+                pieces_.push_back(parseSubstitution());
             } else if (isForbiddenUnquoted(c)) {
                 fail(std::string("unexpected character '") + c + "' in value");
             } else {
@@ -512,14 +529,20 @@ private:
                 std::size_t end = pos_;
                 while (end > begin && isBlank(text_[end - 1])) --end;
                 pos_ = end;  // trailing blanks become a blank piece
-                pieces.push_back(unquotedNode(text_.substr(begin, end - begin), pieceOrigin));
+                pieces_.push_back(unquotedNode(text_.substr(begin, end - begin), pieceOrigin));
             }
         }
-        while (!pieces.empty() && pieces.back()->whitespace) pieces.pop_back();
-        if (pieces.empty()) fail("expected a value");
-        if (pieces.size() == 1) return pieces.front();
+        while (any() && pieces_.back()->whitespace) pieces_.pop_back();
+        if (!any()) fail("expected a value");
+        if (pieces_.size() == first + 1) {
+            NodePtr single = std::move(pieces_.back());
+            pieces_.pop_back();
+            return single;
+        }
         NodePtr concat = Node::make(Node::Kind::Concat, start);
-        concat->items = std::move(pieces);
+        concat->items.assign(std::make_move_iterator(pieces_.begin() + static_cast<std::ptrdiff_t>(first)),
+                             std::make_move_iterator(pieces_.end()));
+        pieces_.resize(first);
         return concat;
     }
 };
@@ -656,10 +679,6 @@ std::string renderPath(const Path& path) {
 }
 
 namespace {
-
-bool isPlainPathCharacter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
-}
 
 // Dotted elements of letters, digits, '-' and '_' read as the parser reads them; anything else is left to it.
 bool splitPlainPath(const std::string& text, Path& path) {
