@@ -243,23 +243,16 @@ private:
     std::string parseTripleQuoted() {
         pos_ += 3;
         std::size_t start = pos_;
-        int startLine = line_;
-        while (true) {
-            if (atEnd()) {
-                line_ = startLine;
-                fail("unterminated triple-quoted string");
-            }
-            if (startsWith("\"\"\"")) {
-                // Quotes beyond the closing three belong to the text.
-                std::size_t end = pos_;
-                while (end + 3 < text_.size() && text_[end + 3] == '"') ++end;
-                std::string out = text_.substr(start, end - start);
-                pos_ = end + 3;
-                return out;
-            }
-            if (peek() == '\n') ++line_;
-            ++pos_;
-        }
+        const std::size_t close = text_.find("\"\"\"", pos_);
+        if (close == std::string::npos) fail("unterminated triple-quoted string");  // at the line it starts
+        line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                             text_.begin() + static_cast<std::ptrdiff_t>(close), '\n'));
+        // Quotes beyond the closing three belong to the text.
+        std::size_t end = close;
+        while (end + 3 < text_.size() && text_[end + 3] == '"') ++end;
+        std::string out = text_.substr(start, end - start);
+        pos_ = end + 3;
+        return out;
     }
 
     // Reads a path (key or substitution) up to a character that `stop` accepts outside quotes.
