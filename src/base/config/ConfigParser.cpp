@@ -110,10 +110,10 @@ private:
     const int base_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    Path key_;       // elements of the key being read
+    Path key_;                     // elements of the key being read
     std::vector<NodePtr> pieces_;  // pieces of the values being read, one inside the other
     Path path_;      // key of the value being parsed (the enclosing member's while a key is read), for messages
-    int depth_ = 0;    // values being parsed, one inside the other
+    int depth_ = 0;  // values being parsed, one inside the other
 
     Origin origin() const { return Origin{name_, line_}; }
     bool atEnd() const { return pos_ >= text_.size(); }
@@ -456,7 +456,8 @@ private:
         }
         skip(false);
         Path path;
-        parsePath(path, [this] { return peek() == '}' || peek() == '\n'; }, "substitution path");
+        parsePath(
+            path, [this] { return peek() == '}' || peek() == '\n'; }, "substitution path");
         if (peek() != '}') fail("expected '}' to close the substitution");
         ++pos_;
         node->paths.push_back(std::move(path));
@@ -675,6 +676,7 @@ namespace {
 
 // Dotted elements of letters, digits, '-' and '_' read as the parser reads them; anything else is left to it.
 bool splitPlainPath(const std::string& text, Path& path) {
+    path.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
     std::size_t start = 0;
     for (std::size_t i = 0; i <= text.size(); ++i) {
         if (i < text.size() && isPlainPathCharacter(text[i])) continue;

@@ -113,7 +113,7 @@ private:
 
     NodePtr root_;
     std::unordered_map<const Node*, Memo> memo_;
-    std::size_t active_ = 0;  // values being resolved
+    std::size_t active_ = 0;   // values being resolved
     std::uint64_t built_ = 0;  // what the resolution has built so far, bounded by kMaxResolvedBytes
 
     // Counts what a value about to be built costs: a few lines that each double the last would else take all memory.
