@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <map>
 #include <optional>
@@ -217,19 +218,18 @@ const Node& Config::find(const std::string& path) const {
     }
     detail::Path elements = detail::parsePathExpression(path, root_->origin);
     const Node* current = root_.get();
-    detail::Path walked;
-    for (const auto& element : elements) {
+    for (std::size_t i = 0; i < elements.size(); ++i) {
         if (current->kind != Node::Kind::Object) {
+            const detail::Path walked(elements.begin(), elements.begin() + static_cast<std::ptrdiff_t>(i));
             throw ConfigException(current->origin.text(), current->origin.line, detail::renderPath(walked),
                                   std::string("has type ") + detail::kindName(current->kind) +
                                       " rather than object (while reading '" + path + "')");
         }
-        const Node* next = child(*current, element);
+        const Node* next = child(*current, elements[i]);
         if (!next || next->kind == Node::Kind::Null) {
             const detail::Origin& at = next ? next->origin : current->origin;
             throw ConfigException(at.text(), at.line, path, "no configuration setting found");
         }
-        walked.push_back(element);
         current = next;
     }
     return *current;

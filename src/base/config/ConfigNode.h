@@ -38,7 +38,7 @@ struct Origin {
 struct Node;
 using NodePtr = std::shared_ptr<Node>;
 
-// The members of an object in order of first definition, found by key in constant time.
+// The members of an object in order of first definition, found by key in constant time (a few by a look at each).
 class Fields {
 public:
     using Entry = std::pair<std::string, NodePtr>;
@@ -50,11 +50,30 @@ public:
     const Entry& front() const { return entries_.front(); }
 
     const NodePtr* find(const std::string& key) const {
+        if (entries_.size() < kIndexedFrom) {
+            for (const auto& entry : entries_) {
+                if (entry.first == key) return &entry.second;
+            }
+            return nullptr;
+        }
         auto found = index_.find(key);
         return found == index_.end() ? nullptr : &entries_[found->second].second;
     }
     // Replaces the value of a key, or adds the key at the end.
     void put(const std::string& key, NodePtr value) {
+        if (entries_.size() < kIndexedFrom) {
+            for (auto& entry : entries_) {
+                if (entry.first == key) {
+                    entry.second = std::move(value);
+                    return;
+                }
+            }
+            entries_.emplace_back(key, std::move(value));
+            if (entries_.size() == kIndexedFrom) {
+                for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+            }
+            return;
+        }
         auto [found, added] = index_.try_emplace(key, entries_.size());
         if (added) {
             entries_.emplace_back(key, std::move(value));
@@ -65,6 +84,9 @@ public:
     void setValue(std::size_t at, NodePtr value) { entries_[at].second = std::move(value); }
 
 private:
+    // Objects with fewer members keep no index.
+    static constexpr std::size_t kIndexedFrom = 8;
+
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
 };

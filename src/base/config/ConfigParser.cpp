@@ -1,6 +1,7 @@
 // Parser of the hierarchical configuration format and the merge rules of its objects.
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -20,6 +21,11 @@ const std::string kNoOrigin = "configuration";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Characters of a path element that need no quotes and end nothing.
+bool isPlainPathCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
 // Characters that end an unquoted text.
@@ -84,13 +90,13 @@ public:
         NodePtr root = Node::make(Node::Kind::Object, origin());
         if (peek() == '{') {
             ++pos_;
-            parseObjectBody(*root, true, {});
+            parseObjectBody(*root, true);
             skip(true);
             if (!atEnd()) fail("unexpected text after the closing '}' of the document");
         } else if (peek() == '[') {
             fail("a document must be an object, not an array");
         } else {
-            parseObjectBody(*root, false, {});
+            parseObjectBody(*root, false);
         }
         return root;
     }
@@ -104,8 +110,10 @@ private:
     const int base_;
     std::size_t pos_ = 0;
     int line_ = 1;
-    std::string key_;  // key being parsed, for messages
-    int depth_ = 0;    // values being parsed, one inside the other
+    Path key_;                     // elements of the key being read
+    std::vector<NodePtr> pieces_;  // pieces of the values being read, one inside the other
+    Path path_;      // key of the value being parsed (the enclosing member's while a key is read), for messages
+    int depth_ = 0;  // values being parsed, one inside the other
 
     Origin origin() const { return Origin{name_, line_}; }
     bool atEnd() const { return pos_ >= text_.size(); }
@@ -113,7 +121,7 @@ private:
     bool startsWith(std::string_view s) const { return text_.compare(pos_, s.size(), s) == 0; }
 
     [[noreturn]] void fail(const std::string& message) const {
-        throw ConfigException(name_ ? *name_ : kNoOrigin, line_, key_, message);
+        throw ConfigException(name_ ? *name_ : kNoOrigin, line_, renderPath(path_), message);
     }
 
     bool atComment() const { return peek() == '#' || (peek() == '/' && peek(1) == '/'); }
@@ -235,29 +243,22 @@ private:
     std::string parseTripleQuoted() {
         pos_ += 3;
         std::size_t start = pos_;
-        int startLine = line_;
-        while (true) {
-            if (atEnd()) {
-                line_ = startLine;
-                fail("unterminated triple-quoted string");
-            }
-            if (startsWith("\"\"\"")) {
-                // Quotes beyond the closing three belong to the text.
-                std::size_t end = pos_;
-                while (end + 3 < text_.size() && text_[end + 3] == '"') ++end;
-                std::string out = text_.substr(start, end - start);
-                pos_ = end + 3;
-                return out;
-            }
-            if (peek() == '\n') ++line_;
-            ++pos_;
-        }
+        const std::size_t close = text_.find("\"\"\"", pos_);
+        if (close == std::string::npos) fail("unterminated triple-quoted string");  // at the line it starts
+        line_ += static_cast<int>(std::count(text_.begin() + static_cast<std::ptrdiff_t>(pos_),
+                                             text_.begin() + static_cast<std::ptrdiff_t>(close), '\n'));
+        // Quotes beyond the closing three belong to the text.
+        std::size_t end = close;
+        while (end + 3 < text_.size() && text_[end + 3] == '"') ++end;
+        std::string out = text_.substr(start, end - start);
+        pos_ = end + 3;
+        return out;
     }
 
     // Reads a path (key or substitution) up to a character that `stop` accepts outside quotes.
     template <typename Stop>
-    Path parsePath(Stop stop, const char* what) {
-        Path path;
+    void parsePath(Path& path, Stop stop, const char* what) {
+        path.clear();
         std::string current;
         bool hasContent = false;
         std::string pendingBlank;
@@ -270,7 +271,7 @@ private:
                 hasContent = true;
             } else if (c == '.') {
                 if (!hasContent) fail(std::string("invalid ") + what + ": empty path element");
-                path.push_back(current);
+                path.push_back(std::move(current));
                 current.clear();
                 pendingBlank.clear();
                 hasContent = false;
@@ -283,24 +284,28 @@ private:
             } else {
                 if (hasContent) current += pendingBlank;
                 pendingBlank.clear();
-                current += c;
+                std::size_t end = pos_ + 1;
+                while (end < text_.size() && isPlainPathCharacter(text_[end])) ++end;
+                current.append(text_, pos_, end - pos_);
                 hasContent = true;
-                ++pos_;
+                pos_ = end;
             }
         }
         if (!hasContent) fail(std::string("expected a ") + what);
-        path.push_back(current);
-        return path;
+        path.push_back(std::move(current));
     }
 
-    Path parseKey() {
-        return parsePath(
+    // The elements of the key read last, valid until the next key is read.
+    const Path& parseKey() {
+        parsePath(
+            key_,
             [this] {
                 char c = peek();
                 return c == '=' || c == ':' || c == '{' || c == '\n' || c == ',' || c == '}' || c == '#' ||
                        (c == '+' && peek(1) == '=') || (c == '/' && peek(1) == '/');
             },
             "key");
+        return key_;
     }
 
     bool atIncludeKeyword() const {
@@ -315,7 +320,8 @@ private:
         return false;
     }
 
-    void parseInclude(Node& object, const Path& prefix) {
+    void parseInclude(Node& object) {
+        const Path& prefix = path_;
         Origin at = origin();
         pos_ += 7;
         skip(false);
@@ -371,7 +377,8 @@ private:
         object.put(key, mergeValue(value, earlier ? *earlier : nullptr, path));
     }
 
-    void parseObjectBody(Node& object, bool braced, const Path& prefix) {
+    void parseObjectBody(Node& object, bool braced) {
+        const std::size_t outer = path_.size();
         while (true) {
             skipSeparators();
             if (atEnd()) {
@@ -384,46 +391,48 @@ private:
                 return;
             }
             if (atIncludeKeyword()) {
-                parseInclude(object, prefix);
+                parseInclude(object);
                 expectMemberEnd('}');
                 continue;
             }
-            std::string outerKey = key_;
-            Path key = parseKey();
-            Path full = prefix;
-            full.insert(full.end(), key.begin(), key.end());
-            key_ = renderPath(full);
-            if (static_cast<std::size_t>(base_) + full.size() > static_cast<std::size_t>(kMaxDepth))
+            // The key's elements follow the enclosing path in path_ until the member ends.
+            const Path& key = parseKey();
+            path_.insert(path_.end(), key.begin(), key.end());
+            const std::size_t elements = key.size();
+            if (static_cast<std::size_t>(base_) + path_.size() > static_cast<std::size_t>(kMaxDepth))
                 fail("objects are nested too deeply");
             skip(false);
             NodePtr value;
             Origin at = origin();
             if (peek() == '{') {
-                value = parseValue(full);
+                value = parseValue();
             } else if (peek() == '=' || peek() == ':') {
                 ++pos_;
                 skip(false);
-                value = parseValue(full);
+                value = parseValue();
             } else if (peek() == '+' && peek(1) == '=') {
                 fail("'+=' is not supported");
             } else {
                 fail("expected '=', ':' or '{' after the key");
             }
             // a.b.c = v is a { b { c = v } }
-            for (std::size_t i = key.size() - 1; i > 0; --i) {
+            for (std::size_t i = elements - 1; i > 0; --i) {
                 NodePtr wrapper = Node::make(Node::Kind::Object, at);
-                wrapper->put(key[i], value);
+                wrapper->put(path_[outer + i], value);
                 value = wrapper;
             }
-            Path firstPath = prefix;
-            firstPath.push_back(key[0]);
-            mergeInto(object, key[0], value, firstPath);
+            if (elements == 1) {
+                mergeInto(object, path_[outer], value, path_);
+            } else {
+                const Path first(path_.begin(), path_.begin() + static_cast<std::ptrdiff_t>(outer + 1));
+                mergeInto(object, path_[outer], value, first);
+            }
             expectMemberEnd('}');
-            key_ = outerKey;
+            path_.resize(outer);
         }
     }
 
-    NodePtr parseArray(const Path& at) {
+    NodePtr parseArray() {
         NodePtr array = Node::make(Node::Kind::Array, origin());
         ++pos_;
         while (true) {
@@ -433,7 +442,7 @@ private:
                 ++pos_;
                 return array;
             }
-            array->items.push_back(parseValue(at));
+            array->items.push_back(parseValue());
             expectMemberEnd(']');
         }
     }
@@ -446,14 +455,16 @@ private:
             ++pos_;
         }
         skip(false);
-        Path path = parsePath([this] { return peek() == '}' || peek() == '\n'; }, "substitution path");
+        Path path;
+        parsePath(
+            path, [this] { return peek() == '}' || peek() == '\n'; }, "substitution path");
         if (peek() != '}') fail("expected '}' to close the substitution");
         ++pos_;
         node->paths.push_back(std::move(path));
         return node;
     }
 
-    NodePtr unquotedNode(const std::string& text, const Origin& at) {
+    NodePtr unquotedNode(std::string text, const Origin& at) {
         if (text == "true" || text == "false") {
             NodePtr n = Node::make(Node::Kind::Bool, at);
             n->flag = text == "true";
@@ -461,28 +472,31 @@ private:
         }
         if (text == "null") return Node::make(Node::Kind::Null, at);
         NodePtr n = Node::make(looksLikeNumber(text) ? Node::Kind::Number : Node::Kind::String, at);
-        n->text = text;
+        n->text = std::move(text);
         return n;
     }
 
     // A value: one or more pieces on the same line, concatenated.
-    NodePtr parseValue(const Path& at) {
+    NodePtr parseValue() {
         struct Nesting {
             int& depth;
             explicit Nesting(int& d) : depth(++d) {}
             ~Nesting() { --depth; }
         } nesting(depth_);
         if (base_ + depth_ > kMaxDepth) fail("values are nested too deeply");
-        std::vector<NodePtr> pieces;
+        // This value's pieces stand at the end of pieces_ from `first` on; a value inside one leaves them as it found
+        // them.
+        const std::size_t first = pieces_.size();
+        const auto any = [&] { return pieces_.size() > first; };
         Origin start = origin();
         while (true) {
             std::size_t blankStart = pos_;
             while (!atEnd() && isBlank(peek())) ++pos_;
-            if (pos_ > blankStart && !pieces.empty()) {
+            if (pos_ > blankStart && any()) {
                 NodePtr blank = Node::make(Node::Kind::String, origin());
                 blank->text = text_.substr(blankStart, pos_ - blankStart);
                 blank->whitespace = true;
-                pieces.push_back(blank);
+                pieces_.push_back(blank);
             }
             if (atEnd() || atComment()) break;
             char c = peek();
@@ -490,16 +504,16 @@ private:
             if (c == '{') {
                 NodePtr object = Node::make(Node::Kind::Object, origin());
                 ++pos_;
-                parseObjectBody(*object, true, at);
-                pieces.push_back(object);
+                parseObjectBody(*object, true);
+                pieces_.push_back(object);
             } else if (c == '[') {
-                pieces.push_back(parseArray(at));
+                pieces_.push_back(parseArray());
             } else if (c == '"') {
                 NodePtr s = Node::make(Node::Kind::String, origin());
                 s->text = startsWith("\"\"\"") ? parseTripleQuoted() : parseQuoted();
-                pieces.push_back(s);
+                pieces_.push_back(s);
             } else if (c == '$' && peek(1) == '{') {
-                pieces.push_back(parseSubstitution());
+                pieces_.push_back(parseSubstitution());
             } else if (isForbiddenUnquoted(c)) {
                 fail(std::string("unexpected character '") + c + "' in value");
             } else {
@@ -509,14 +523,20 @@ private:
                 std::size_t end = pos_;
                 while (end > begin && isBlank(text_[end - 1])) --end;
                 pos_ = end;  // trailing blanks become a blank piece
-                pieces.push_back(unquotedNode(text_.substr(begin, end - begin), pieceOrigin));
+                pieces_.push_back(unquotedNode(text_.substr(begin, end - begin), pieceOrigin));
             }
         }
-        while (!pieces.empty() && pieces.back()->whitespace) pieces.pop_back();
-        if (pieces.empty()) fail("expected a value");
-        if (pieces.size() == 1) return pieces.front();
+        while (any() && pieces_.back()->whitespace) pieces_.pop_back();
+        if (!any()) fail("expected a value");
+        if (pieces_.size() == first + 1) {
+            NodePtr single = std::move(pieces_.back());
+            pieces_.pop_back();
+            return single;
+        }
         NodePtr concat = Node::make(Node::Kind::Concat, start);
-        concat->items = std::move(pieces);
+        concat->items.assign(std::make_move_iterator(pieces_.begin() + static_cast<std::ptrdiff_t>(first)),
+                             std::make_move_iterator(pieces_.end()));
+        pieces_.resize(first);
         return concat;
     }
 };
@@ -652,7 +672,25 @@ std::string renderPath(const Path& path) {
     return out;
 }
 
+namespace {
+
+// Dotted elements of letters, digits, '-' and '_' read as the parser reads them; anything else is left to it.
+bool splitPlainPath(const std::string& text, Path& path) {
+    path.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '.')) + 1);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && isPlainPathCharacter(text[i])) continue;
+        if (i == start || (i < text.size() && text[i] != '.')) return false;
+        path.emplace_back(text, start, i - start);
+        start = i + 1;
+    }
+    return path.size() <= static_cast<std::size_t>(kMaxDepth);
+}
+
+}  // namespace
+
 Path parsePathExpression(const std::string& text, const Origin& origin) {
+    if (Path plain; splitPlainPath(text, plain)) return plain;
     struct NoIncludes : IncludeResolver {
         NodePtr include(const std::string&, const Origin&, int) override { return nullptr; }
     } none;

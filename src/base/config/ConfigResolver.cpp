@@ -1,9 +1,9 @@
 // Resolution of substitutions and concatenations against the whole tree, then the process environment.
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <set>
+#include <unordered_map>
 
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigNode.h"
@@ -13,42 +13,74 @@ namespace base::config::detail {
 
 namespace {
 
+// The path of the value being resolved, for messages: a member of the value at `parent`, or a whole path.
+struct Where {
+    const Path* path = nullptr;
+    const Where* parent = nullptr;
+    const std::string* key = nullptr;
+
+    Path elements() const {
+        Path out = parent ? parent->elements() : path ? *path : Path();
+        if (key) out.push_back(*key);
+        return out;
+    }
+    std::string render() const { return renderPath(elements()); }
+};
+
 class Resolver {
 public:
     explicit Resolver(NodePtr root) : root_(std::move(root)) {}
 
-    NodePtr resolve(const NodePtr& node, const Path& at) {
-        auto memo = memo_.find(node.get());
-        if (memo != memo_.end()) return memo->second;
-        if (node->kind != Node::Kind::Object && node->kind != Node::Kind::Array &&
-            node->kind != Node::Kind::Substitution && node->kind != Node::Kind::Concat) {
-            return node;
-        }
-        if (!active_.insert(node.get()).second) {
-            throw ConfigException(node->origin.text(), node->origin.line, renderPath(at),
+    NodePtr resolve(const NodePtr& node, const Where& at) {
+        if (isPlain(*node)) return node;
+        // References to the entries of an unordered_map stay valid while it grows.
+        auto [memo, added] = memo_.try_emplace(node.get());
+        if (!added) {
+            if (memo->second.done) return memo->second.result;
+            throw ConfigException(node->origin.text(), node->origin.line, at.render(),
                                   "cycle of substitutions: the value depends on itself");
         }
+        Memo& entry = memo->second;
         // Values being resolved, one through the other; a longer chain would overflow the stack.
-        if (active_.size() > kMaxActive) {
-            throw ConfigException(node->origin.text(), node->origin.line, renderPath(at),
+        if (++active_ > kMaxActive) {
+            throw ConfigException(node->origin.text(), node->origin.line, at.render(),
                                   "substitutions are nested too deeply");
         }
         NodePtr result;
         switch (node->kind) {
             case Node::Kind::Object: {
-                result = Node::make(Node::Kind::Object, node->origin);
+                // Copied from the first member that resolves to another value; else the object itself serves.
+                NodePtr copy;
+                std::size_t index = 0;
                 for (const auto& [key, value] : node->fields) {
-                    Path child = at;
-                    child.push_back(key);
-                    if (NodePtr r = resolve(value, child)) result->fields.put(key, r);
+                    NodePtr r = value;
+                    if (!isPlain(*value)) r = resolve(value, Where{nullptr, &at, &key});
+                    if (!copy && r != value) {
+                        copy = Node::make(Node::Kind::Object, node->origin);
+                        std::size_t kept = 0;
+                        for (const auto& field : node->fields) {
+                            if (kept++ == index) break;
+                            copy->fields.put(field.first, field.second);
+                        }
+                    }
+                    if (copy && r) copy->fields.put(key, r);
+                    ++index;
                 }
+                result = copy ? copy : node;
                 break;
             }
             case Node::Kind::Array: {
-                result = Node::make(Node::Kind::Array, node->origin);
-                for (const auto& item : node->items) {
-                    if (NodePtr r = resolve(item, at)) result->items.push_back(r);
+                NodePtr copy;
+                for (std::size_t i = 0; i < node->items.size(); ++i) {
+                    const NodePtr& item = node->items[i];
+                    NodePtr r = resolve(item, at);
+                    if (!copy && r != item) {
+                        copy = Node::make(Node::Kind::Array, node->origin);
+                        copy->items.assign(node->items.begin(), node->items.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
+                    if (copy && r) copy->items.push_back(r);
                 }
+                result = copy ? copy : node;
                 break;
             }
             case Node::Kind::Substitution:
@@ -58,25 +90,38 @@ public:
                 result = resolveConcat(*node, at);
                 break;
         }
-        active_.erase(node.get());
-        memo_[node.get()] = result;
+        --active_;
+        entry.result = result;
+        entry.done = true;
         return result;
     }
 
 private:
     static constexpr std::size_t kMaxActive = 2048;
 
+    // A value with nothing to resolve inside it or below.
+    static bool isPlain(const Node& node) {
+        return node.kind != Node::Kind::Object && node.kind != Node::Kind::Array &&
+               node.kind != Node::Kind::Substitution && node.kind != Node::Kind::Concat;
+    }
+
+    // A value resolved, or being resolved while `done` is false.
+    struct Memo {
+        NodePtr result;
+        bool done = false;
+    };
+
     NodePtr root_;
-    std::map<const Node*, NodePtr> memo_;
-    std::set<const Node*> active_;
+    std::unordered_map<const Node*, Memo> memo_;
+    std::size_t active_ = 0;   // values being resolved
     std::uint64_t built_ = 0;  // what the resolution has built so far, bounded by kMaxResolvedBytes
 
     // Counts what a value about to be built costs: a few lines that each double the last would else take all memory.
-    void build(std::uint64_t bytes, const Node& node, const Path& at) {
+    void build(std::uint64_t bytes, const Node& node, const Where& at) {
         built_ += bytes;
         if (built_ > kMaxResolvedBytes) {
             throw ConfigException(
-                node.origin.text(), node.origin.line, renderPath(at),
+                node.origin.text(), node.origin.line, at.render(),
                 "substitutions build values larger than " + describeSize(kMaxResolvedBytes) + " in all");
         }
     }
@@ -87,7 +132,7 @@ private:
         Path walked;
         for (const auto& element : path) {
             if (current->kind == Node::Kind::Substitution || current->kind == Node::Kind::Concat) {
-                current = resolve(current, walked);
+                current = resolve(current, Where{&walked});
                 if (!current) return nullptr;
             }
             if (current->kind != Node::Kind::Object) return nullptr;
@@ -99,9 +144,9 @@ private:
         return current;
     }
 
-    NodePtr resolveSubstitution(const Node& node, const Path& at) {
+    NodePtr resolveSubstitution(const Node& node, const Where& at) {
         for (const auto& path : node.paths) {
-            if (NodePtr found = lookup(path)) return resolve(found, path);
+            if (NodePtr found = lookup(path)) return resolve(found, Where{&path});
         }
         const Path& plain = node.paths.back();
         std::string name;
@@ -114,12 +159,12 @@ private:
         }
         if (node.fallback) return resolve(node.fallback, at);
         if (node.flag) return nullptr;
-        throw ConfigException(node.origin.text(), node.origin.line, renderPath(at),
+        throw ConfigException(node.origin.text(), node.origin.line, at.render(),
                               "could not resolve substitution ${" + renderPath(plain) +
                                   "}: no such setting and no such environment variable");
     }
 
-    NodePtr mergeResolved(const NodePtr& over, const NodePtr& under, const Path& at) {
+    NodePtr mergeResolved(const NodePtr& over, const NodePtr& under, const Where& at) {
         if (over->kind != Node::Kind::Object || under->kind != Node::Kind::Object) return over;
         build((under->fields.size() + over->fields.size()) * kMemberBytes, *over, at);
         NodePtr merged = Node::make(Node::Kind::Object, under->origin);
@@ -131,7 +176,7 @@ private:
         return merged;
     }
 
-    NodePtr resolveConcat(const Node& node, const Path& at) {
+    NodePtr resolveConcat(const Node& node, const Where& at) {
         std::vector<NodePtr> pieces;
         for (const auto& piece : node.items) {
             if (NodePtr r = resolve(piece, at)) pieces.push_back(r);
@@ -154,11 +199,11 @@ private:
             bool pieceStructured = piece->kind == Node::Kind::Object || piece->kind == Node::Kind::Array;
             if ((structured || pieceStructured) && piece->kind != kind) {
                 throw ConfigException(
-                    piece->origin.text(), piece->origin.line, renderPath(at),
+                    piece->origin.text(), piece->origin.line, at.render(),
                     std::string("cannot concatenate a ") + kindName(kind) + " with a " + kindName(piece->kind));
             }
             if (piece->kind == Node::Kind::Null) {
-                throw ConfigException(piece->origin.text(), piece->origin.line, renderPath(at),
+                throw ConfigException(piece->origin.text(), piece->origin.line, at.render(),
                                       "cannot concatenate null with other values");
             }
         }

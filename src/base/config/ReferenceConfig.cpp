@@ -16,6 +16,9 @@ namespace {
 struct Registry {
     std::mutex mutex;
     std::vector<std::pair<std::string, std::string>> texts;
+    // The tree of each text (by position in `texts`), parsed once: a text added later leaves those of the others
+    // as they are; a text replaced drops them all, as one may include it.
+    std::vector<detail::NodePtr> parsed;
     // The texts merged, as of `generation` (a tree is never changed once built, so loads share it); every add
     // starts a new generation.
     std::uint64_t generation = 0;
@@ -71,6 +74,7 @@ bool ReferenceConfig::add(const std::string& name, const std::string& text) {
     for (auto& entry : r.texts) {
         if (entry.first == name) {
             entry.second = text;
+            r.parsed.clear();
             return true;
         }
     }
@@ -89,21 +93,25 @@ std::vector<std::string> ReferenceConfig::names() {
 Config ReferenceConfig::load() {
     Registry& r = registry();
     std::vector<std::pair<std::string, std::string>> texts;
+    std::vector<detail::NodePtr> parsed;
     std::uint64_t generation = 0;
     {
         std::lock_guard lock(r.mutex);
         if (r.merged && r.mergedGeneration == r.generation) return *r.merged;
         texts = r.texts;
+        parsed = r.parsed;
         generation = r.generation;
     }
     ReferenceIncludes includes(texts);
+    parsed.resize(texts.size());
     Config merged;
-    for (const auto& [name, text] : texts) {
-        Config one(includes.parse(name, text), false);
-        merged = one.withFallback(merged);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        if (!parsed[i]) parsed[i] = includes.parse(texts[i].first, texts[i].second);
+        merged = Config(parsed[i], false).withFallback(merged);
     }
     std::lock_guard lock(r.mutex);
     if (r.generation == generation) {
+        r.parsed = std::move(parsed);
         r.merged = merged;
         r.mergedGeneration = generation;
     }

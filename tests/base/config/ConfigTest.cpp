@@ -8,6 +8,7 @@
 
 #include "base/config/Config.h"
 #include "base/config/ConfigLoader.h"
+#include "base/config/ConfigNode.h"
 #include "base/config/ReferenceConfig.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
@@ -42,6 +43,59 @@ ConfigException failureOf(F&& step) {
     }
     ADD_FAILURE() << "accepted";
     return ConfigException("", 0, "", "<accepted>");
+}
+
+// Paths of plain elements and paths the full parser reads (quotes, blanks) give the same elements; malformed ones
+// fail with the parser's messages.
+TEST(ConfigTest, PathExpressionsSplitAsTheParserReadsThem) {
+    using base::config::detail::Path;
+    const base::config::detail::Origin origin{std::make_shared<const std::string>("paths"), 3};
+    std::string deep;
+    for (int i = 0; i < 512; ++i) deep += (i ? ".k" : "k") + std::to_string(i);
+    const std::pair<std::string, Path> read[] = {
+        {"a", {"a"}},
+        {"a.b.c", {"a", "b", "c"}},
+        {"max-retries.k_2.10", {"max-retries", "k_2", "10"}},
+        {"include", {"include"}},
+        {"a.\"b.c\".d", {"a", "b.c", "d"}},
+        {"a . b", {"a", "b"}},
+        {"a b.c", {"a b", "c"}},
+        {"\"\"", {""}},
+        {"é.x", {"é", "x"}},
+    };
+    for (const auto& [text, expected] : read) {
+        EXPECT_EQ(base::config::detail::parsePathExpression(text, origin), expected) << text;
+    }
+    EXPECT_EQ(base::config::detail::parsePathExpression(deep, origin).size(), 512u);
+    const std::pair<std::string, std::string> refused[] = {
+        {"", "expected a key"},
+        {"a..b", "invalid key: empty path element"},
+        {".a", "invalid key: empty path element"},
+        {"a.", "expected a key"},
+        {"a=b", "invalid path expression"},
+        {"a$b", "invalid character '$' in key"},
+        {deep + ".k512", "objects are nested too deeply"},
+    };
+    for (const auto& [text, message] : refused) {
+        ConfigException e = failureOf([&] { base::config::detail::parsePathExpression(text, origin); });
+        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << ": " << e.what();
+    }
+}
+
+// Members around a substitution keep their values and order; an optional substitution with nothing behind it drops
+// its member or list element.
+TEST(ConfigTest, ResolvingKeepsMembersAroundSubstitutions) {
+    Config c = parse(R"(
+        plain { x = 1, y = [a, b] }
+        mixed { a = 1, b = ${?QEV_CONFIG_TEST_UNSET}, c = ${plain.x}, d { e = 4 } }
+        list = [1, ${?QEV_CONFIG_TEST_UNSET}, ${plain.x}, 3]
+    )");
+    EXPECT_EQ(c.getConfig("mixed").keys(), (std::vector<std::string>{"a", "c", "d"}));
+    EXPECT_EQ(c.getInt("mixed.c"), 1);
+    EXPECT_EQ(c.getInt("mixed.d.e"), 4);
+    EXPECT_EQ(c.getStringList("list"), (std::vector<std::string>{"1", "1", "3"}));
+    EXPECT_EQ(c.getStringList("plain.y"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(c.keys(), (std::vector<std::string>{"plain", "mixed", "list"}));
 }
 
 struct StringCase {
@@ -576,6 +630,26 @@ TEST(ConfigLoaderTest, ReferenceTextsIncludeEachOtherByName) {
     Config c = base::config::ConfigLoader::load();
     EXPECT_EQ(c.getString("config-test-inc.trust"), "pem-text");
     EXPECT_EQ(c.getInt("config-test-inc.x"), 1);
+}
+
+// A reference text added later leaves the others as they were read; one replaced is read again, and so is a text
+// that includes it.
+TEST(ConfigLoaderTest, ReferenceTextsReplacedAreReadAgain) {
+    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, std::nullopt);
+    base::config::ReferenceConfig::add("config-test-again-inner.conf", "config-test-again.inner = one\n");
+    base::config::ReferenceConfig::add("config-test-again.conf",
+                                       "include \"config-test-again-inner.conf\"\nconfig-test-again.a = one\n");
+    EXPECT_EQ(base::config::ConfigLoader::load().getString("config-test-again.inner"), "one");
+    base::config::ReferenceConfig::add("config-test-again-later.conf", "config-test-again.a = later\n");
+    Config later = base::config::ConfigLoader::load();
+    EXPECT_EQ(later.getString("config-test-again.a"), "later");
+    EXPECT_EQ(later.getString("config-test-again.inner"), "one");
+    base::config::ReferenceConfig::add("config-test-again-inner.conf", "config-test-again.inner = two\n");
+    base::config::ReferenceConfig::add("config-test-again-later.conf", "config-test-again.b = later\n");
+    Config replaced = base::config::ConfigLoader::load();
+    EXPECT_EQ(replaced.getString("config-test-again.inner"), "two");
+    EXPECT_EQ(replaced.getString("config-test-again.a"), "one");
+    EXPECT_EQ(replaced.getString("config-test-again.b"), "later");
 }
 
 }  // namespace

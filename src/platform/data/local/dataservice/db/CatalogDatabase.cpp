@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 
 #include "base/fs/FileCreationTime.h"
@@ -34,9 +35,28 @@ CatalogDatabase::~CatalogDatabase() = default;
 
 namespace {
 
+// The tables and triggers a file holds (the text of each trigger by name).
+struct StoredSchema {
+    std::set<std::string> tables;
+    std::map<std::string, std::string> triggers;
+
+    static StoredSchema read(Connection& connection) {
+        StoredSchema stored;
+        connection.query("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'trigger')", {},
+                         [&](SQLite::Statement& row) {
+                             if (row.getColumn(0).getString() == "table") {
+                                 stored.tables.insert(row.getColumn(1).getString());
+                             } else {
+                                 stored.triggers[row.getColumn(1).getString()] = row.getColumn(2).getString();
+                             }
+                         });
+        return stored;
+    }
+};
+
 // Brings the tables and triggers that an earlier build wrote to this build's layout, in the caller's transaction: a
 // file that has them already is only read.
-void upgradeLayout(Connection& connection) {
+void upgradeLayout(Connection& connection, const std::map<std::string, std::string>& stored) {
     for (const auto& added : module::addedColumns()) {
         bool present = false;
         connection.query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {added.table, added.column},
@@ -44,10 +64,6 @@ void upgradeLayout(Connection& connection) {
         if (present) continue;
         for (const auto& statement : added.statements) connection.execute(statement);
     }
-    std::map<std::string, std::string> stored;
-    connection.query("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'", {}, [&](SQLite::Statement& row) {
-        stored[row.getColumn(0).getString()] = row.getColumn(1).getString();
-    });
     for (const auto& [name, statement] : module::addedTriggers()) {
         const auto found = stored.find(name);
         if (found != stored.end() && found->second == statement) continue;
@@ -61,20 +77,23 @@ void upgradeLayout(Connection& connection) {
 void CatalogDatabase::createSchema() {
     auto checkVersion = schemaversion::DatabaseSchemaVersionApi::checkVersion();
     Action<void> step = common::db::transactionally<void>([&](Connection& connection) {
-        auto names = connection.tableNames();
+        StoredSchema stored = StoredSchema::read(connection);
         const auto& versionTable = module::schemaVersionTable();
-        if (std::find(names.begin(), names.end(), versionTable.name) == names.end()) {
+        if (stored.tables.count(versionTable.name) == 0) {
             for (const auto& statement : versionTable.statements) connection.execute(statement);
         }
         checkVersion(connection);
-        names = connection.tableNames();
+        bool created = false;
         for (const auto* tables : {&module::catalogTables(), &module::addedTables()}) {
             for (const auto& table : *tables) {
-                if (std::find(names.begin(), names.end(), table.name) != names.end()) continue;
+                if (stored.tables.count(table.name) != 0) continue;
                 for (const auto& statement : table.statements) connection.execute(statement);
+                created = true;
             }
         }
-        upgradeLayout(connection);
+        // The triggers of the tables just made are this build's already.
+        if (created) stored = StoredSchema::read(connection);
+        upgradeLayout(connection, stored.triggers);
     });
     try {
         run(step);

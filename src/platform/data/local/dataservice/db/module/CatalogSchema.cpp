@@ -39,7 +39,11 @@ TableDefinition table(std::string name, std::string handle, const std::vector<st
 }
 
 std::string col(const std::string& name, const std::string& type, bool notNull) {
-    return "\"" + name + "\"" + type + (notNull ? nn : "");
+    std::string out;
+    out.reserve(name.size() + type.size() + nn.size() + 2);
+    out.append(1, '"').append(name).append(1, '"').append(type);
+    if (notNull) out += nn;
+    return out;
 }
 
 std::vector<std::string> partitionColumns() {
