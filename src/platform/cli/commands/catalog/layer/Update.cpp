@@ -111,9 +111,7 @@ void Update::validateOptionalLayerProperties(LayerTypeName type) const {
         {contentEncoding_.has_value(), P::CONTENT_ENCODING},
         {!searchableProperties_.empty(), P::SEARCHABLE_PROPERTIES},
     };
-    for (const auto& check : checks) {
-        if (check.first) LayerUpdateOptionalFieldValidator::fieldApplicable(type, check.second);
-    }
+    checkApplicable<LayerUpdateOptionalFieldValidator>(type, checks);
 }
 
 std::string Update::layerType(LayerUpdater updater) {
