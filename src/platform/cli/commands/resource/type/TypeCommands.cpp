@@ -23,6 +23,8 @@ const boost::json::array& itemsOf(const boost::json::object& result) {
 
 }  // namespace
 
+TypeCommandGroup::TypeCommandGroup() : TableGroup("Lists resource types", {{"list", child<List>}}) {}
+
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
 }

@@ -3,9 +3,15 @@
 #include <string>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/ChildGroups.h"
+#include "platform/cli/commands/TableGroup.h"
 
 namespace ostrel::platform::cli::commands::resource::type {
+
+// "resource type": the resource types of the services.
+class TypeCommandGroup final : public TableGroup {
+public:
+    TypeCommandGroup();
+};
 
 // "resource type list": the resource types of all registered services (the first page of the listing). The JSON
 // result is the service's page passed through unchanged, its page token beside the items, so the listing keeps the
@@ -22,8 +28,5 @@ public:
 protected:
     void declareOptions(CommandOptions& options) override;
 };
-
-// "resource type": the resource types of the services.
-using TypeCommandGroup = ListGroup<TableGroup, "Lists resource types", List>;
 
 }  // namespace ostrel::platform::cli::commands::resource::type
