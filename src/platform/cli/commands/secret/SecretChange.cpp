@@ -2,24 +2,18 @@
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/commands/secret/SecretContent.h"
 
 namespace ostrel::platform::cli::commands::secret {
 
 using aaa::authentication::api::SecretManagementApi;
 
-std::string SecretChange::getDescription() const {
-    switch (kind_) {
-        case Kind::DELETE:
-            return "Deletes a secret";
-        case Kind::ENABLE:
-            return "Enables a secret";
-        default:
-            return "Disables a secret";
-    }
+std::string_view descriptionOf(SecretChangeKind kind) {
+    static constexpr std::string_view descriptions[] = {"Deletes a secret", "Enables a secret", "Disables a secret"};
+    return descriptions[static_cast<std::size_t>(kind)];
 }
 
 void SecretChange::declareOptions(CommandOptions& options) {

@@ -7,17 +7,16 @@
 #include "base/sys/PosixTime.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
+#include "platform/cli/aaa/authentication/api/ApiKeyManagementApi.h"
+#include "platform/cli/aaa/authentication/api/ApplicationAccessKeyManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
-#include "platform/cli/aaa/authentication/api/ApplicationAccessKeyManagementApi.h"
-#include "platform/cli/aaa/authentication/api/ApiKeyManagementApi.h"
 #include "zri/ZRI.h"
 
 namespace ostrel::platform::cli::commands::app::key {
 
-using aaa::authentication::api::ApplicationAccessKeyManagementApi;
 using aaa::authentication::api::ApiKeyManagementApi;
-
+using aaa::authentication::api::ApplicationAccessKeyManagementApi;
 
 std::string KeyListing::localTime(std::int64_t millis, bool withSeconds) {
     const std::time_t seconds = static_cast<std::time_t>(millis >= 0 ? millis / 1000 : (millis - 999) / 1000);
@@ -43,28 +42,27 @@ std::string KeyListing::required(const boost::json::object& object, std::string_
     return boost::json::serialize(*value);
 }
 
-std::string KeyChange::getDescription() const {
-    switch (kind_) {
-        case Kind::ACCESS_DELETE:
-            return "Deletes an access key for an application";
-        case Kind::ACCESS_DISABLE:
-            return "Disables the access key for the given application";
-        case Kind::ACCESS_ENABLE:
-            return "Enables the access key for the given application";
-        case Kind::API_DELETE:
-            return "Deletes an API key of an application";
-        case Kind::API_DISABLE:
-            return "Disables an API key of an application";
-        default:
-            return "Enables an API key of an application";
-    }
+std::string_view descriptionOf(KeyChangeKind kind) {
+    static constexpr std::string_view descriptions[] = {
+        "Deletes an access key for an application",
+        "Disables the access key for the given application",
+        "Enables the access key for the given application",
+        "Deletes an API key of an application",
+        "Disables an API key of an application",
+        "Enables an API key of an application",
+    };
+    return descriptions[static_cast<std::size_t>(kind)];
 }
 
 void KeyChange::declareOptions(CommandOptions& options) {
     const bool access = kind_ == Kind::ACCESS_DELETE || kind_ == Kind::ACCESS_DISABLE || kind_ == Kind::ACCESS_ENABLE;
     const std::string usage = access ? "<app ZRI> <access key ZRI>" : "<app ZRI> <API key ZRI>";
     options.valueSeparator("=");
-    options.mainParameter(params_).arity(2).required().placeholder(usage.substr(1, usage.size() - 2)).description(usage);
+    options.mainParameter(params_)
+        .arity(2)
+        .required()
+        .placeholder(usage.substr(1, usage.size() - 2))
+        .description(usage);
 }
 
 std::string KeyChange::executeVerbose(ExecutionContext& context) {

@@ -34,13 +34,13 @@ public:
 };
 
 enum class KeyChangeKind { ACCESS_DELETE, ACCESS_DISABLE, ACCESS_ENABLE, API_DELETE, API_DISABLE, API_ENABLE };
+std::string_view descriptionOf(KeyChangeKind kind);
 
 // "app key access|api delete|disable|enable <app ZRI> <key ZRI>": checks both names, sends one request and reports
 // "<Access key|API key> <key> has been <verb>".
 class KeyChange final : public KindTextCommand<KeyChangeKind> {
 public:
     using KindTextCommand::KindTextCommand;
-    std::string getDescription() const override;
     std::string executeVerbose(ExecutionContext& context) override;
 
 protected:

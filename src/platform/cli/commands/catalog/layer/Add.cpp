@@ -276,9 +276,7 @@ void Add::validateOptionalLayerProperties(LayerTypeName type) const {
         {layerSchema_.has_value(), P::SCHEMA},
         {!searchableProperties_.empty(), P::SEARCHABLE_PROPERTIES},
     };
-    for (const auto& check : checks) {
-        if (check.first) OptionalFieldValidator::fieldApplicable(type, check.second);
-    }
+    checkApplicable<OptionalFieldValidator>(type, checks);
 }
 
 model::Volume Add::getVolumeType(LayerTypeName type) const {

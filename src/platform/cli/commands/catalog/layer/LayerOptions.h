@@ -4,18 +4,32 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/converters/DataInOutConverter.h"
 #include "platform/cli/converters/DigestConverter.h"
 #include "platform/cli/validators/ContentTypeValidator.h"
+#include "platform/cli/validators/LayerProperties.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
 #include "platform/data/client/model/LayerSettings.h"
+#include "platform/data/client/model/LayerType.h"
 
 // The options that layer add and update declare alike.
 namespace ostrel::platform::cli::commands::catalog::layer {
+
+// Each option given (the first of a pair) must apply to the layer type: Rules::fieldApplicable fails where it does
+// not (the rules of add or of update).
+template <class Rules>
+void checkApplicable(data::client::model::LayerTypeName type,
+                     std::span<const std::pair<bool, LayerProperties>> options) {
+    for (const auto& [given, property] : options) {
+        if (given) Rules::fieldApplicable(type, property);
+    }
+}
 
 // `--data-in` and `--data-out` of stream layers.
 inline void declareThroughputOptions(CommandOptions& options, std::optional<std::int64_t>& dataIn,

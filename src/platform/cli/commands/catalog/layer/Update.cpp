@@ -26,10 +26,6 @@ namespace {
 
 const char* const kFailure = "Failed to update the catalog";
 
-const Update::LayerUpdater kUpdaters[] = {Update::LayerUpdater::INDEX,       Update::LayerUpdater::STREAM,
-                                          Update::LayerUpdater::VERSIONED,   Update::LayerUpdater::INTERACTIVEMAP,
-                                          Update::LayerUpdater::OBJECTSTORE, Update::LayerUpdater::VOLATILE};
-
 }  // namespace
 
 ClientConfigurationMode Update::getClientConfigurationMode() const {
@@ -115,36 +111,15 @@ void Update::validateOptionalLayerProperties(LayerTypeName type) const {
         {contentEncoding_.has_value(), P::CONTENT_ENCODING},
         {!searchableProperties_.empty(), P::SEARCHABLE_PROPERTIES},
     };
-    for (const auto& check : checks) {
-        if (check.first) LayerUpdateOptionalFieldValidator::fieldApplicable(type, check.second);
-    }
+    checkApplicable<LayerUpdateOptionalFieldValidator>(type, checks);
 }
 
 std::string Update::layerType(LayerUpdater updater) {
-    switch (updater) {
-        case LayerUpdater::INDEX:
-            return "Index";
-        case LayerUpdater::STREAM:
-            return "Stream";
-        case LayerUpdater::VERSIONED:
-            return "Versioned";
-        case LayerUpdater::INTERACTIVEMAP:
-            return "InteractiveMap";
-        case LayerUpdater::OBJECTSTORE:
-            return "ObjectStore";
-        case LayerUpdater::VOLATILE:
-            return "Volatile";
-        case LayerUpdater::UNDEFINED:
-            break;
-    }
-    return "UNDEFINED";
+    return std::string(base::text::enumText(updater));
 }
 
 Update::LayerUpdater Update::getLayer(const std::string& typeName) {
-    for (const LayerUpdater updater : kUpdaters) {
-        if (layerType(updater) == typeName) return updater;
-    }
-    return LayerUpdater::UNDEFINED;
+    return base::text::findEnum<LayerUpdater>(typeName).value_or(LayerUpdater::UNDEFINED);
 }
 
 namespace {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <boost/describe.hpp>
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/text/EnumText.h"
 #include "platform/cli/Command.h"
 #include "platform/data/client/model/LayerSettings.h"
 #include "platform/data/client/model/LayerType.h"
@@ -19,6 +21,11 @@ class Update final : public TextCommand {
 public:
     // The editor of each layer type; UNDEFINED leaves the editor as it is.
     enum class LayerUpdater { INDEX, STREAM, VERSIONED, INTERACTIVEMAP, OBJECTSTORE, VOLATILE, UNDEFINED };
+    BOOST_DESCRIBE_NESTED_ENUM(LayerUpdater, INDEX, STREAM, VERSIONED, INTERACTIVEMAP, OBJECTSTORE, VOLATILE, UNDEFINED)
+    friend constexpr auto enumWireTexts(LayerUpdater) {
+        return base::text::wireTextsInOrder<LayerUpdater>(
+            {"Index", "Stream", "Versioned", "InteractiveMap", "ObjectStore", "Volatile", "UNDEFINED"});
+    }
 
     explicit Update(bool local = false) : TextCommand({.scope = ScopeFeature::OPTION}), local_(local) {}
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <boost/describe.hpp>
 #include <string>
 
+#include "base/text/EnumText.h"
 #include "platform/cli/converters/IStringConverter.h"
 #include "platform/cli/validators/IParameterValidator.h"
 
@@ -9,6 +11,10 @@ namespace ostrel::platform::cli::commands::group::member {
 
 // The kinds of group members, by their wire texts.
 enum class MemberType { APP, USER, INVITE };
+BOOST_DESCRIBE_ENUM(MemberType, APP, USER, INVITE)
+constexpr auto enumWireTexts(MemberType) {
+    return ::base::text::wireTextsInLowerCase<MemberType>();
+}
 
 // "app", "user" or "invite".
 std::string toString(MemberType type);

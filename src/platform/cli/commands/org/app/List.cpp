@@ -112,8 +112,6 @@ AppListOutput listGrant(const RealmMemberInfo& info, const apiclient::RestClient
 
 }  // namespace
 
-AppCommandGroup::AppCommandGroup() : TableGroup("Lists apps", {{"list", child<List>}}) {}
-
 const Columns<AppListOutput>& List::columns() const {
     static const Columns<AppListOutput> verbose = Columns<AppListOutput>("apps")
                                                       .column("app ID", "id", &AppListOutput::id)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 #include "platform/cli/commands/org/CsvDetailListing.h"
 
 namespace ostrel::platform::cli::commands::org::app {
@@ -18,12 +18,6 @@ struct AppListOutput {
     std::string managers;
 };
 
-// "org app".
-class AppCommandGroup final : public TableGroup {
-public:
-    AppCommandGroup();
-};
-
 // "org app list [--manager --csv]": every app of the realm, with --manager the managers of each, looked up on a pool
 // of workers while the listing is paged in and joined in the listing's order.
 class List final : public CsvDetailListing<AppListOutput> {
@@ -33,5 +27,8 @@ public:
     const Columns<AppListOutput>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<AppListOutput>& rows) override;
 };
+
+// "org app".
+using AppCommandGroup = ListGroup<TableGroup, "Lists apps", List>;
 
 }  // namespace ostrel::platform::cli::commands::org::app

@@ -92,8 +92,6 @@ GroupOutput withAdmins(const std::string& partition, const std::string& realm, c
 
 }  // namespace
 
-GroupCommandGroup::GroupCommandGroup() : TableGroup("Lists groups", {{"list", child<List>}}) {}
-
 const Columns<GroupOutput>& List::columns() const {
     static const Columns<GroupOutput> verbose = Columns<GroupOutput>("groups")
                                                     .column("group ID", "groupId", &GroupOutput::groupId)

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 #include "platform/cli/commands/org/CsvDetailListing.h"
 
 namespace ostrel::platform::cli::commands::org::group {
@@ -16,12 +16,6 @@ struct GroupOutput {
     std::string admins;
 };
 
-// "org group".
-class GroupCommandGroup final : public TableGroup {
-public:
-    GroupCommandGroup();
-};
-
 // "org group list [--admin --csv]": every group of the realm, with --admin the administrators of each, looked up on
 // a pool of workers and joined in the listing's order.
 class List final : public CsvDetailListing<GroupOutput> {
@@ -33,5 +27,8 @@ public:
     const Columns<GroupOutput>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<GroupOutput>& rows) override;
 };
+
+// "org group".
+using GroupCommandGroup = ListGroup<TableGroup, "Lists groups", List>;
 
 }  // namespace ostrel::platform::cli::commands::org::group

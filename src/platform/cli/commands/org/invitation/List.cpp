@@ -27,8 +27,6 @@ std::string dateSentOf(const std::optional<std::int64_t>& createdTime) {
 
 }  // namespace
 
-InvitationCommandGroup::InvitationCommandGroup() : TableGroup("Lists invitations", {{"list", child<List>}}) {}
-
 const Columns<InvitesOutput>& List::columns() const {
     static const Columns<InvitesOutput> columns = Columns<InvitesOutput>("invitations")
                                                       .column("name", "name", &InvitesOutput::name)

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/cli/CsvCommand.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 
 namespace ostrel::platform::cli::commands::org::invitation {
 
@@ -15,12 +15,6 @@ struct InvitesOutput {
     std::string dateSent;  // UTC, "yyyy-MM-ddTHH:mm:ss.SSS"; empty without a creation time
 };
 
-// "org invitation".
-class InvitationCommandGroup final : public TableGroup {
-public:
-    InvitationCommandGroup();
-};
-
 // "org invitation list": every pending invitation to the caller's realm, all pages.
 class List final : public CsvCommand<InvitesOutput> {
 public:
@@ -29,5 +23,8 @@ public:
     const Columns<InvitesOutput>& columns() const override;
     void listRows(ExecutionContext& context, RowWriter<InvitesOutput>& rows) override;
 };
+
+// "org invitation".
+using InvitationCommandGroup = ListGroup<TableGroup, "Lists invitations", List>;
 
 }  // namespace ostrel::platform::cli::commands::org::invitation

@@ -49,8 +49,6 @@ UserOutput UserOutput::of(const RealmMemberInfo& info) {
             rolesOf(info)};
 }
 
-UserCommandGroup::UserCommandGroup() : TableGroup("Lists users", {{"list", child<List>}}) {}
-
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
 }

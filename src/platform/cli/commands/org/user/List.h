@@ -5,7 +5,7 @@
 
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 
 namespace ostrel::platform::cli::commands::org::user {
 
@@ -21,12 +21,6 @@ struct UserOutput {
     std::string roles;  // the distinct role names held in the organization, joined by ", "
 
     static UserOutput of(const aaa::project::management::model::RealmMemberInfo& info);
-};
-
-// "org user".
-class UserCommandGroup final : public TableGroup {
-public:
-    UserCommandGroup();
 };
 
 // "org user list [--csv]": every user of the signed-in app's realm, in the service's order.
@@ -50,5 +44,8 @@ protected:
 private:
     bool csv_ = false;
 };
+
+// "org user".
+using UserCommandGroup = ListGroup<TableGroup, "Lists users", List>;
 
 }  // namespace ostrel::platform::cli::commands::org::user

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
+#include "platform/cli/commands/ChildGroups.h"
 #include "platform/cli/commands/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::pipeline::environment {
 
 // "pipeline environment": the runtime environments templates can name.
-using PipelineEnvironmentCommandGroup = flow::pipeline::ListGroup<TableGroup, "Displays runtime environments", List>;
+using PipelineEnvironmentCommandGroup = ListGroup<TableGroup, "Displays runtime environments", List>;
 
 }  // namespace ostrel::platform::cli::commands::pipeline::environment

@@ -1,5 +1,7 @@
 #include "platform/cli/commands/project/access/AccessOptions.h"
 
+#include <utility>
+
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/aaa/selfservice/Realm.h"
@@ -96,18 +98,13 @@ std::string AccessOptions::memberZri(ExecutionContext& context, const Identity& 
 }
 
 std::string AccessOptions::typeWord(zri::PrincipalEnum kind) {
-    switch (kind) {
-        case zri::PrincipalEnum::USER:
-            return "User";
-        case zri::PrincipalEnum::APP:
-            return "Application";
-        case zri::PrincipalEnum::GROUP:
-            return "Group";
-        case zri::PrincipalEnum::REALM:
-            return "Realm";
-        default:
-            return "-";
+    using K = zri::PrincipalEnum;
+    static constexpr std::pair<K, const char*> words[] = {
+        {K::USER, "User"}, {K::APP, "Application"}, {K::GROUP, "Group"}, {K::REALM, "Realm"}};
+    for (const auto& [principal, word] : words) {
+        if (principal == kind) return word;
     }
+    return "-";
 }
 
 }  // namespace ostrel::platform::cli::commands::project::access

@@ -20,15 +20,18 @@ using aaa::project::management::model::ProjectPolicyListResponse;
 
 void Show::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, params_, "project ZRI");
-    options.option("--user", userId_)
-        .description("Specifies the user ID for which you want to view policies for")
-        .validateWith<RequiredFieldValidator>();
-    options.option("--app", appId_)
-        .description("Specifies the application ID for which you want to view policies for")
-        .validateWith<RequiredFieldValidator>();
-    options.option("--group", groupId_)
-        .description("Specifies the group ID for which you want to view policies for")
-        .validateWith<RequiredFieldValidator>();
+    // The identity options: alike but for the identity they name.
+    struct Identity {
+        const char* option;
+        const char* kind;
+        std::optional<std::string>& id;
+    };
+    for (const Identity& identity : {Identity{"--user", "user", userId_}, Identity{"--app", "application", appId_},
+                                     Identity{"--group", "group", groupId_}}) {
+        options.option(identity.option, identity.id)
+            .description(std::string("Specifies the ") + identity.kind + " ID for which you want to view policies for")
+            .validateWith<RequiredFieldValidator>();
+    }
     options.flag("--project", project_)
         .description("List the policies that were previously attached directly to the project");
 }

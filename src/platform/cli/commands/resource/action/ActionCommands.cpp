@@ -21,9 +21,6 @@ constexpr std::size_t ACTION_TYPE_FILTER_INDEX = 1;
 
 }  // namespace
 
-ActionCommandGroup::ActionCommandGroup()
-    : TableGroup("Lists actions specific to a resource", {{"list", child<List>}}) {}
-
 std::string List::getDescription() const {
     return "Lists resource type specific actions based on action type filters applied\n\n"
            "<type> The type of a resource to list actions for. eg: catalog\n\n"

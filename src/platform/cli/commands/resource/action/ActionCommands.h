@@ -4,15 +4,9 @@
 #include <vector>
 
 #include "platform/cli/JsonCommand.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 
 namespace ostrel::platform::cli::commands::resource::action {
-
-// "resource action": the actions of resource types.
-class ActionCommandGroup final : public TableGroup {
-public:
-    ActionCommandGroup();
-};
 
 // The filter words of "resource action list".
 enum class ResourceActionFilter { PROJECT_ENABLED, AVAILABLE_TO_LINK };
@@ -36,5 +30,8 @@ protected:
 private:
     std::vector<std::string> params_;
 };
+
+// "resource action": the actions of resource types.
+using ActionCommandGroup = ListGroup<TableGroup, "Lists actions specific to a resource", List>;
 
 }  // namespace ostrel::platform::cli::commands::resource::action

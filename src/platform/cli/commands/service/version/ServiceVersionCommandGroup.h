@@ -1,13 +1,11 @@
 #pragma once
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
+#include "platform/cli/commands/service/version/List.h"
 
 namespace ostrel::platform::cli::commands::service::version {
 
 // "service version": the versions of a service.
-class ServiceVersionCommandGroup final : public TableGroup {
-public:
-    ServiceVersionCommandGroup();
-};
+using ServiceVersionCommandGroup = ListGroup<TableGroup, "Displays service versions", List>;
 
 }  // namespace ostrel::platform::cli::commands::service::version

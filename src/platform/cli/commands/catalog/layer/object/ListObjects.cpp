@@ -23,17 +23,7 @@ namespace model = data::client::model;
 using P = ObjectStoreListItemProperties;
 
 std::string_view toString(ObjectStoreListItemProperties property) {
-    switch (property) {
-        case P::NAME:
-            return "name";
-        case P::KEY_TYPE:
-            return "keyType";
-        case P::LAST_MODIFIED:
-            return "lastModified";
-        case P::SIZE:
-            return "size";
-    }
-    return "";
+    return base::text::enumText(property);
 }
 
 ListObjects::ListObjects(bool local)
@@ -44,17 +34,18 @@ ListObjects::ListObjects(bool local)
               .column(std::string(toString(P::NAME)), std::string(toString(P::NAME)), &model::ObjectStoreListItem::name)
               .width(NAME_COLUMN_LENGTH)
               .column(std::string(toString(P::KEY_TYPE)), std::string(toString(P::KEY_TYPE)),
-                      [](const model::ObjectStoreListItem& item) { return std::string(base::text::enumText(item.keyType)); })
+                      [](const model::ObjectStoreListItem& item) {
+                          return std::string(base::text::enumText(item.keyType));
+                      })
               .width(KEY_TYPE_COLUMN_LENGTH)
               .column(std::string(toString(P::LAST_MODIFIED)), std::string(toString(P::LAST_MODIFIED)),
                       [](const model::ObjectStoreListItem& item) {
                           return item.lastModified ? base::json::formatZonedDateTime(*item.lastModified) : "";
                       })
               .width(LAST_MODIFIED_COLUMN_LENGTH)
-              .column(std::string(toString(P::SIZE)), std::string(toString(P::SIZE)),
-                      [](const model::ObjectStoreListItem& item) {
-                          return item.size ? std::to_string(*item.size) : "";
-                      })
+              .column(
+                  std::string(toString(P::SIZE)), std::string(toString(P::SIZE)),
+                  [](const model::ObjectStoreListItem& item) { return item.size ? std::to_string(*item.size) : ""; })
               .width(SIZE_COLUMN_LENGTH)
               .whenEmpty([this](const ListingFrame&) -> std::vector<std::string> {
                   if (key_) return {"Layer contains no object store items under the specified key: " + *key_};

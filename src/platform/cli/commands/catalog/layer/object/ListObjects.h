@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/describe.hpp>
 #include <boost/json.hpp>
 #include <cstdint>
 #include <optional>
@@ -7,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text/EnumText.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/data/client/engine/ReadEngineFacade.h"
 #include "platform/data/client/model/ObjectStoreRecords.h"
@@ -15,6 +17,10 @@ namespace ostrel::platform::cli::commands::catalog::layer::object {
 
 // The JSON keys of one listing entry, in this order; the text form is the key.
 enum class ObjectStoreListItemProperties { NAME, KEY_TYPE, LAST_MODIFIED, SIZE };
+BOOST_DESCRIBE_ENUM(ObjectStoreListItemProperties, NAME, KEY_TYPE, LAST_MODIFIED, SIZE)
+constexpr auto enumWireTexts(ObjectStoreListItemProperties) {
+    return base::text::wireTextsInOrder<ObjectStoreListItemProperties>({"name", "keyType", "lastModified", "size"});
+}
 std::string_view toString(ObjectStoreListItemProperties property);
 
 // "catalog layer object list <catalog ZRI> <layer ID>": the objects and common prefixes directly below `--key` (the

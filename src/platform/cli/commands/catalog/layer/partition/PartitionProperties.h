@@ -11,12 +11,7 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 enum class PartitionProperties { DATA_HANDLE, PARTITION, SIZE, CHECKSUM, CRC };
 BOOST_DESCRIBE_ENUM(PartitionProperties, DATA_HANDLE, PARTITION, SIZE, CHECKSUM, CRC)
 constexpr auto enumWireTexts(PartitionProperties) {
-    using P = PartitionProperties;
-    return base::text::wireTexts<P>({{P::DATA_HANDLE, "dataHandle"},
-                                     {P::PARTITION, "partition"},
-                                     {P::SIZE, "size"},
-                                     {P::CHECKSUM, "checksum"},
-                                     {P::CRC, "crc"}});
+    return base::text::wireTextsInOrder<PartitionProperties>({"dataHandle", "partition", "size", "checksum", "crc"});
 }
 
 inline std::string toString(PartitionProperties property) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
+#include "platform/cli/commands/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/environment/List.h"
 
 namespace ostrel::platform::cli::commands::flow::pipeline::environment {

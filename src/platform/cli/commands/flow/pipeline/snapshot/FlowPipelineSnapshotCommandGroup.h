@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/cli/commands/flow/pipeline/ChildGroups.h"
+#include "platform/cli/commands/ChildGroups.h"
 #include "platform/cli/commands/flow/pipeline/snapshot/List.h"
 #include "platform/cli/commands/flow/pipeline/snapshot/Show.h"
 

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
+#include "platform/cli/commands/permission/access/filter/List.h"
+#include "platform/cli/commands/permission/access/filter/Show.h"
 
 namespace ostrel::platform::cli::commands::permission::access::filter {
 
 // "permission access filter": the access filters available for attachment to a realm.
-class FilterCommandGroup final : public TableGroup {
-public:
-    FilterCommandGroup();
-};
+using FilterCommandGroup = ListShowGroup<TableGroup, "Manages filters", List, Show>;
 
 }  // namespace ostrel::platform::cli::commands::permission::access::filter

@@ -49,9 +49,6 @@ std::int32_t schemaPageLimit(const artifact::model::ListSchemasResponse& page) {
 
 }  // namespace
 
-AvailabilityCommandGroup::AvailabilityCommandGroup()
-    : TableGroup("Lists the link availability for the specified resource", {{"list", child<List>}}) {}
-
 void List::declareOptions(CommandOptions& options) {
     declareRequiredParameter(options, params_, "project ZRI");
     options.option("--type", type_).required().description("The type of the resource");

@@ -8,19 +8,13 @@
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/aaa/project/management/model/ResourceRecords.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 
 namespace ostrel::platform::cli::apiclient {
 class RestClient;
 }
 
 namespace ostrel::platform::cli::commands::project::resource::availability {
-
-// "project resource availability": the resources a project could link.
-class AvailabilityCommandGroup final : public TableGroup {
-public:
-    AvailabilityCommandGroup();
-};
 
 // "project resource availability list <project ZRI> --type t [--limit n]": the resources of the type that can be
 // linked to the project, schemas from the schema service, all others from the resource API; it runs in the
@@ -51,5 +45,8 @@ private:
     std::string type_;
     std::optional<std::int32_t> limit_;
 };
+
+// "project resource availability": the resources a project could link.
+using AvailabilityCommandGroup = ListGroup<TableGroup, "Lists the link availability for the specified resource", List>;
 
 }  // namespace ostrel::platform::cli::commands::project::resource::availability

@@ -57,7 +57,7 @@ LinkableResource linkableResource(const std::string& resource, std::vector<std::
     return body;
 }
 
-const boost::json::array* arrayAt(const boost::json::object& object, const char* key) {
+const boost::json::array* arrayAt(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
     return value && value->is_array() ? &value->as_array() : nullptr;
 }
@@ -74,7 +74,7 @@ std::string displayName(const std::optional<std::string>& project, const std::op
     return realm.value_or("");
 }
 
-std::optional<std::string> textAt(const boost::json::object& object, const char* key) {
+std::optional<std::string> textAt(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
     if (!value || !value->is_string()) return std::nullopt;
     return std::string(value->as_string());
@@ -82,18 +82,8 @@ std::optional<std::string> textAt(const boost::json::object& object, const char*
 
 }  // namespace
 
-const char* valueOf(ResourceLinkAvailabilityProperties property) {
-    switch (property) {
-        case P::RESOURCE:
-            return "resource";
-        case P::PROJECT_ZRI:
-            return "projectZri";
-        case P::REALM_ZRI:
-            return "realmZri";
-        case P::ALLOWED_ACTIONS:
-            break;
-    }
-    return "allowedActions";
+std::string_view valueOf(ResourceLinkAvailabilityProperties property) {
+    return base::text::enumText(property);
 }
 
 AvailabilityCommandGroup::AvailabilityCommandGroup()
@@ -233,7 +223,7 @@ boost::json::object Show::executeJson(ExecutionContext& context) {
 }
 
 std::string Show::formatJson(const boost::json::object& result, const ConsoleFormatHelper& format) {
-    const auto label = [&](const char* text) { return format.bold(H::padRight(text, LABEL_WIDTH)); };
+    const auto label = [&](std::string_view text) { return format.bold(H::padRight(text, LABEL_WIDTH)); };
     std::string text = base::LINE_SEPARATOR + label("resource") +
                        format.formatZri(textAt(result, valueOf(P::RESOURCE)).value_or("")) + base::LINE_SEPARATOR;
     for (const P key : {P::PROJECT_ZRI, P::REALM_ZRI}) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <boost/describe.hpp>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "base/text/EnumText.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
@@ -22,7 +25,12 @@ public:
 
 // The JSON keys of a link availability.
 enum class ResourceLinkAvailabilityProperties { RESOURCE, PROJECT_ZRI, REALM_ZRI, ALLOWED_ACTIONS };
-const char* valueOf(ResourceLinkAvailabilityProperties property);
+BOOST_DESCRIBE_ENUM(ResourceLinkAvailabilityProperties, RESOURCE, PROJECT_ZRI, REALM_ZRI, ALLOWED_ACTIONS)
+constexpr auto enumWireTexts(ResourceLinkAvailabilityProperties) {
+    return base::text::wireTextsInOrder<ResourceLinkAvailabilityProperties>(
+        {"resource", "projectZri", "realmZri", "allowedActions"});
+}
+std::string_view valueOf(ResourceLinkAvailabilityProperties property);
 
 // What the commands of one resource and one target share: the resource name (the main parameter) and
 // --available-to.

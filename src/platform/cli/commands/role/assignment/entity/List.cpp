@@ -44,8 +44,6 @@ std::vector<std::string> rolesNamed(const apiclient::RestClient& client, const s
 
 }  // namespace
 
-EntityCommandGroup::EntityCommandGroup() : TableGroup("Manages role entity assignments", {{"list", child<List>}}) {}
-
 void List::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.mainParameter(roleNameOrZri_)

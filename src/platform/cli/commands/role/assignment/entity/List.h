@@ -6,15 +6,9 @@
 
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/aaa/project/management/model/ProjectMemberRecords.h"
-#include "platform/cli/commands/TableGroup.h"
+#include "platform/cli/commands/ChildGroups.h"
 
 namespace ostrel::platform::cli::commands::role::assignment::entity {
-
-// "role assignment entity".
-class EntityCommandGroup final : public TableGroup {
-public:
-    EntityCommandGroup();
-};
 
 // "role assignment entity list <role ZRI/role name> [--entity-type user|app]": the users and apps holding the role,
 // or each role of that name in turn (an entity holding two of them is listed twice).
@@ -38,5 +32,8 @@ private:
     std::vector<std::string> roleNameOrZri_;
     std::optional<RoleEntity::EntityTypeEnum> entityType_;
 };
+
+// "role assignment entity".
+using EntityCommandGroup = ListGroup<TableGroup, "Manages role entity assignments", List>;
 
 }  // namespace ostrel::platform::cli::commands::role::assignment::entity

@@ -6,10 +6,10 @@
 #include "platform/cli/commands/Hidden.h"
 #include "platform/cli/commands/TableGroup.h"
 
-// The groups of both pipeline families whose children are commands of the same names: its listing (ListGroup), a
-// listing and a show command (ListShowGroup), a get and a set command (GetSetGroup). Base is TableGroup, or
-// Hidden<TableGroup> for a hidden group; Description is the group's description.
-namespace ostrel::platform::cli::commands::flow::pipeline {
+// Groups whose children are commands of the same names: a listing (ListGroup), a listing and a show command
+// (ListShowGroup), a get and a set command (GetSetGroup). Base is TableGroup, or Hidden<TableGroup> for a hidden
+// group; Description is the group's description.
+namespace ostrel::platform::cli::commands {
 
 template <class Base, records::RecordName Description, class List>
 class ListGroup final : public Base {
@@ -29,4 +29,4 @@ public:
     GetSetGroup() : Base(std::string(Description.view()), {{"get", child<Get>}, {"set", child<Set>}}) {}
 };
 
-}  // namespace ostrel::platform::cli::commands::flow::pipeline
+}  // namespace ostrel::platform::cli::commands
