@@ -331,12 +331,12 @@ struct RestInterface {
     static inline const Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     // JSON that reads (READ_WITH_CALL_IDS) or writes (WRITE_WITH_CALL_IDS) naming the caller's correlation and
     // request identifiers; an absent one leaves its header out.
-    static inline const Headers READ_WITH_CALL_IDS = {
+    static constexpr Headers READ_WITH_CALL_IDS = {
         {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"X-Request-ID", "{xRequestID}"}};
-    static inline const Headers WRITE_WITH_CALL_IDS = {{"Content-Type", "application/json"},
-                                                       {"Accept", "application/json"},
-                                                       {"X-Correlation-ID", "{xCorrelationID}"},
-                                                       {"X-Request-ID", "{xRequestID}"}};
+    static constexpr Headers WRITE_WITH_CALL_IDS = {{"Content-Type", "application/json"},
+                                                    {"Accept", "application/json"},
+                                                    {"X-Correlation-ID", "{xCorrelationID}"},
+                                                    {"X-Request-ID", "{xRequestID}"}};
 
     static constexpr PathParam path(std::string_view name) { return {name}; }
     static constexpr QueryParam<std::string> text(std::string_view name) { return {name}; }
@@ -359,19 +359,18 @@ struct RestInterface {
     // Declares the operations of one interface: its name and the headers of its operations unless one names its own.
     class Declare {
     public:
-        Declare(DeclaredText interfaceName, Headers headers)
-            : interface_(std::make_shared<const InterfaceDeclaration>(InterfaceDeclaration{interfaceName, headers})) {}
+        constexpr Declare(DeclaredText interfaceName, Headers headers) : interface_{interfaceName, headers} {}
 
         // The same interface with other headers.
-        Declare with(Headers headers) const { return Declare(interface_->interfaceName, headers); }
+        constexpr Declare with(Headers headers) const { return Declare(interface_.interfaceName, headers); }
 
         template <class Answer = void, class... Params>
         auto operation(DeclaredText method, DeclaredText name, DeclaredText pathTemplate, Params... params) const {
             if constexpr (sizeof...(Params) == 0) {
                 return Operation<Answer>{request(method.text, name.text, pathTemplate.text)};
             } else {
-                return Operation<Answer, Params...>(interface_, std::move(method), std::move(name),
-                                                    std::move(pathTemplate),
+                return Operation<Answer, Params...>(std::make_shared<const InterfaceDeclaration>(interface_),
+                                                    std::move(method), std::move(name), std::move(pathTemplate),
                                                     std::tuple<Params...>(std::move(params)...));
             }
         }
@@ -400,7 +399,7 @@ struct RestInterface {
         // The request of an operation without parameters.
         RestOperation request(std::string_view method, std::string_view name, std::string_view pathTemplate) const;
 
-        std::shared_ptr<const InterfaceDeclaration> interface_;
+        InterfaceDeclaration interface_;
     };
 };
 
