@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/apiclient/RestInterface.h"
 #include "support/InMemoryClient.h"
 
@@ -43,6 +44,28 @@ TEST(RestInterfaceTest, TheDeclarationNamesBothCallForms) {
     EXPECT_EQ(ItemsApi::createItem.request().methodKey(), "ItemsApi#createItem(String,Item)");
     EXPECT_EQ(ItemsApi::touchItem.request().method, "POST");
     EXPECT_EQ(ItemsApi::createItem.request().headers.size(), 2u);
+}
+
+// A service whose interfaces read and write with their own headers.
+struct ShelfService : RestInterface {
+    static constexpr Headers READ{{"Accept", "application/json"}};
+    static constexpr Headers WRITE{{"Content-Type", "application/json"}, {"X-Request-ID", "{xRequestID}"}};
+};
+
+struct ShelvesApi : NamedInterface<ShelfService, "ShelvesApi"> {
+    static inline const auto getShelf = reading.get<Item>("getShelf", "/shelves/{id}", path("id"));
+    static inline const auto putShelf =
+        writing.put<Item>("putShelf", "/shelves/{id}", path("id"), header("xRequestID"), body<Item>("Item"));
+};
+
+TEST(RestInterfaceTest, ANamedInterfaceDeclaresWithItsNameAndTheServiceHeaders) {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ShelvesApi::getShelf.request().methodKey(), "ShelvesApi#getShelf(String)");
+    EXPECT_EQ(ShelvesApi::getShelf.request().headers, (Headers{{"Accept", "application/json"}}));
+    EXPECT_EQ(ShelvesApi::putShelf.request().methodKey(), "ShelvesApi#putShelf(String,String,Item)");
+    EXPECT_EQ(ShelvesApi::putShelf.request().method, "PUT");
+    EXPECT_EQ(ShelvesApi::putShelf.request().headers,
+              (Headers{{"Content-Type", "application/json"}, {"X-Request-ID", "{xRequestID}"}}));
 }
 
 TEST(RestInterfaceTest, TypedArgumentsFillThePathQueryAndHeaders) {
