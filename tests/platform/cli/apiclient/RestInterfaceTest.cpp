@@ -29,12 +29,13 @@ struct ItemsApi : RestInterface {
     static inline const Declare declare{"ItemsApi", ACCEPT_JSON};
     static inline const Declare correlated =
         declare.with({{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}});
+    static inline const Declare sending = declare.with(SEND_JSON);
 
     static inline const auto getItems =
         correlated.get<Item>("getItems", "/kinds/{kind}/items", path("kind"), text("pageToken"), number("count"),
                              header("xCorrelationID"), flag("all"));
     static inline const auto createItem =
-        declare.with(SEND_JSON).post<Item>("createItem", "/kinds/{kind}/items", path("kind"), body<Item>("Item"));
+        sending.post<Item>("createItem", "/kinds/{kind}/items", path("kind"), body<Item>("Item"));
     static inline const auto touchItem = declare.post("touchItem", "/items/{id}", path("id"));
 };
 

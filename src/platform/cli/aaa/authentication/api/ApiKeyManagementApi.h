@@ -9,9 +9,10 @@ namespace ostrel::platform::cli::aaa::authentication::api {
 // as one segment; the identifier headers are sent only when given.
 struct ApiKeyManagementApi : apiclient::RestInterface {
     static inline const Declare declare{"ApiKeyManagementApi", ACCEPT_JSON};
+    static inline const Declare sending = declare.with(SEND_JSON);
     static constexpr const char* KEY_PATH = "/apps/{app}/apiKeys/{apiKey}";
 
-    static inline const auto generateAPIKey = declare.with(SEND_JSON).post<model::ApiKey>(
+    static inline const auto generateAPIKey = sending.post<model::ApiKey>(
         "generateAPIKey", "/apps/{app}/apiKeys", path("app"),
         body<model::APIKeyGenerateRequest>("APIKeyGenerateRequest"), header("X-Correlation-ID"),
         header("X-Request-ID"));
@@ -28,7 +29,7 @@ struct ApiKeyManagementApi : apiclient::RestInterface {
     static inline const auto getAPIKeys = declare.get<model::ApiKeyPageWToken>(
         "getAPIKeys", "/apps/{app}/apiKeys", path("app"), header("X-Correlation-ID"), header("X-Request-ID"),
         text("pageToken"), number("limit"));
-    static inline const auto updateAPIKey = declare.with(SEND_JSON).patch<model::ApiKey>(
+    static inline const auto updateAPIKey = sending.patch<model::ApiKey>(
         "updateAPIKey", KEY_PATH, path("app"), path("apiKey"),
         body<model::APIKeyUpdateRequest>("APIKeyUpdateRequest"), header("X-Correlation-ID"),
         header("X-Request-ID"));

@@ -14,6 +14,7 @@ namespace ostrel::platform::cli::aaa::authentication::api {
 // listing, the app-creation switch and the default scope. {app} is an app's resource name, sent as one segment.
 struct ApplicationManagementApi : apiclient::RestInterface {
     static inline const Declare declare{"ApplicationManagementApi", ACCEPT_JSON};
+    static inline const Declare sending = declare.with(SEND_JSON);
     static constexpr const char* APP_PATH = "/apps/{app}";
     static constexpr const char* APP_CREATION_PATH = "/apps/{app}/appCreationEnabled";
     static constexpr const char* DEFAULT_SCOPE_PATH = "/apps/{app}/defaultScope";
@@ -35,11 +36,11 @@ struct ApplicationManagementApi : apiclient::RestInterface {
         }
     };
 
-    static inline const auto createApplication = declare.with(SEND_JSON).post<model::App>(
+    static inline const auto createApplication = sending.post<model::App>(
         "createApplication", "/apps", body<model::CreateAppRequest>("CreateAppRequest"));
     static inline const auto getApplication =
         declare.get<model::App>("getApplication", APP_PATH, path("app"));
-    static inline const auto updateApplication = declare.with(SEND_JSON).patch<model::App>(
+    static inline const auto updateApplication = sending.patch<model::App>(
         "updateApplication", APP_PATH, path("app"),
         body<model::PatchAppRequest>("PatchAppRequest"));
     static inline const auto deleteApplication = declare.del("deleteApplication", APP_PATH, path("app"));
@@ -52,7 +53,7 @@ struct ApplicationManagementApi : apiclient::RestInterface {
     static inline const auto getApplicationDefaultScope = declare.get<model::AppDefaultScope>(
         "getApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"));
     static inline const auto setApplicationDefaultScope =
-        declare.with(SEND_JSON).put<model::AppDefaultScope>(
+        sending.put<model::AppDefaultScope>(
             "setApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"),
             body<model::AppDefaultScope>("AppDefaultScope"));
     static inline const auto deleteApplicationDefaultScope =

@@ -13,6 +13,7 @@ namespace ostrel::platform::cli::aaa::authentication::api {
 // secret's resource name, sent as one segment.
 struct SecretManagementApi : apiclient::RestInterface {
     static inline const Declare declare{"SecretManagementApi", ACCEPT_JSON};
+    static inline const Declare sending = declare.with(SEND_JSON);
     static constexpr const char* SECRET_PATH = "/secrets/{secret}";
 
     // The query of the map form of listSecrets: values are stored percent-encoded.
@@ -30,7 +31,7 @@ struct SecretManagementApi : apiclient::RestInterface {
 
     static inline const auto listSecrets = declare.get<model::SecretPageWToken>(
         "listSecrets", "/secrets", text("pageToken"), number("limit"));
-    static inline const auto createSecret = declare.with(SEND_JSON).post<model::Secret>(
+    static inline const auto createSecret = sending.post<model::Secret>(
         "createSecret", "/secrets", body<model::CreateSecretRequest>("CreateSecretRequest"),
         text("grantReadTo"));
     static inline const auto deleteSecret = declare.del("deleteSecret", SECRET_PATH, path("secret"));
@@ -38,7 +39,7 @@ struct SecretManagementApi : apiclient::RestInterface {
     static inline const auto enableSecret = declare.post("enableSecret", "/secrets/{secret}/enable", path("secret"));
     static inline const auto getSecret =
         declare.get<model::Secret>("getSecret", SECRET_PATH, path("secret"));
-    static inline const auto updateSecret = declare.with(SEND_JSON).patch<model::Secret>(
+    static inline const auto updateSecret = sending.patch<model::Secret>(
         "updateSecret", SECRET_PATH, path("secret"),
         body<model::UpdateSecretRequest>("UpdateSecretRequest"));
 };

@@ -9,11 +9,12 @@ namespace ostrel::platform::cli::aaa::authentication::api {
 // values travel as one segment each: a domain URI's ":" and "/" are percent-encoded.
 struct TrustedDomainManagementApi : apiclient::RestInterface {
     static inline const Declare declare{"TrustedDomainManagementApi", ACCEPT_JSON};
+    static inline const Declare sending = declare.with(SEND_JSON);
     static constexpr const char* DOMAIN_PATH = "/apps/{app}/trustedDomains/{trustedDomainUri}";
 
     static inline const auto addManyTrustedDomains =
-        declare.with(SEND_JSON).post("addManyTrustedDomains", "/apps/{app}/trustedDomains", path("app"),
-                                     body<model::TrustedDomainsRequest>("TrustedDomainsRequest"));
+        sending.post("addManyTrustedDomains", "/apps/{app}/trustedDomains", path("app"),
+                     body<model::TrustedDomainsRequest>("TrustedDomainsRequest"));
     static inline const auto addTrustedDomain =
         declare.put("addTrustedDomain", DOMAIN_PATH, path("app"), path("trustedDomainUri"));
     // `list`: the domain URIs joined with ","; no record when the service answers without a body.

@@ -19,6 +19,7 @@ namespace ostrel::platform::cli::aaa::project::management::api {
 struct RealmsApi : apiclient::RestInterface {
     static inline const Declare declare{"RealmsApi", ACCEPT_JSON};
     static inline const Declare sending = declare.with(SEND_JSON);
+    static inline const Declare identified = declare.with(READ_WITH_CALL_IDS);
     static inline const Declare correlated =
         declare.with({{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}});
 
@@ -100,13 +101,9 @@ struct RealmsApi : apiclient::RestInterface {
             path("resourcePlan"), path("resourcePolicy"), text("externalId"), text("pageToken"), number("limit"),
             header("xCorrelationID"));
     static inline const auto getRealmLimits =
-        declare
-            .with({{"Accept", "application/json"},
-                   {"X-Correlation-ID", "{xCorrelationID}"},
-                   {"X-Request-ID", "{xRequestID}"}})
-            .get<model::RealmLimitPageWithToken>("getRealmLimits", "/realms/{realm}/limits", path("realm"),
-                                                 header("xCorrelationID"), header("xRequestID"), text("pageToken"),
-                                                 number("limit"), text("type"));
+        identified.get<model::RealmLimitPageWithToken>("getRealmLimits", "/realms/{realm}/limits", path("realm"),
+                                                       header("xCorrelationID"), header("xRequestID"),
+                                                       text("pageToken"), number("limit"), text("type"));
     static inline const auto searchRealmMemberInvites =
         declare.get<model::InvitePageWToken>("searchRealmMemberInvites", "/realms/{realm}/invites", path("realm"),
                                              text("group"), text("pageToken"), number("count"), text("q"));
