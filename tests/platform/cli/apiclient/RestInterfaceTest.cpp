@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cli/apiclient/CliServiceException.h"
@@ -67,6 +68,23 @@ TEST(RestInterfaceTest, ANamedInterfaceDeclaresWithItsNameAndTheServiceHeaders) 
     EXPECT_EQ(ShelvesApi::putShelf.request().method, "PUT");
     EXPECT_EQ(ShelvesApi::putShelf.request().headers,
               (Headers{{"Content-Type", "application/json"}, {"X-Request-ID", "{xRequestID}"}}));
+}
+
+// An operation is a constant that views its declaration: built by no start-up code, and never from a temporary
+// declaration, which would leave it a view of nothing.
+constinit const auto constantShelf =
+    ShelvesApi::reading.get<Item>("getShelf", "/shelves/{id}", RestInterface::path("id"));
+
+template <class Declaration>
+concept DeclaresFrom = requires(Declaration&& declaration) {
+    std::forward<Declaration>(declaration).get("getShelf", "/shelves/{id}", RestInterface::path("id"));
+};
+static_assert(DeclaresFrom<const RestInterface::Declare&>);
+static_assert(!DeclaresFrom<const RestInterface::Declare>);
+
+TEST(RestInterfaceTest, AConstantOperationBuildsItsRequestFromItsDeclaration) {
+    EXPECT_EQ(constantShelf.request().methodKey(), "ShelvesApi#getShelf(String)");
+    EXPECT_EQ(constantShelf.request().headers, ShelfService::READ.made());
 }
 
 TEST(RestInterfaceTest, TypedArgumentsFillThePathQueryAndHeaders) {
