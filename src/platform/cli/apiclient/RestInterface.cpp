@@ -43,12 +43,12 @@ void DeclaredRequest::setQueryMapForm(std::vector<std::string> types) {
 
 RestOperation RestInterface::Declare::request(std::string_view method, std::string_view name,
                                               std::string_view pathTemplate) const {
-    return RestOperation{std::string(interface_->interfaceName.text),
+    return RestOperation{std::string(interface_.interfaceName.text),
                          std::string(name),
                          {},
                          std::string(method),
                          std::string(pathTemplate),
-                         interface_->headers.made()};
+                         interface_.headers.made()};
 }
 
 }  // namespace ostrel::platform::cli::apiclient

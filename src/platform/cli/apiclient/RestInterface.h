@@ -203,21 +203,21 @@ struct InterfaceDeclaration {
 // whole query (keys and values already encoded; a map to optional values leaves the absent ones out). Both answer
 // what RestClient::call answers for the answer type.
 //
-// A declaration keeps its literal texts as views and shares its interface's, and builds its request on first use: the
-// hundreds of static declarations cost a start-up no text copied.
+// A declaration keeps its literal texts as views, views its interface's declaration (which outlives it) and builds its
+// request on first use: the hundreds of static declarations are constants, which no start-up code builds.
 template <class Answer, class... Params>
 struct Operation {
     static constexpr bool HAS_QUERY = (Params::IN_QUERY || ...);
 
-    Operation(std::shared_ptr<const InterfaceDeclaration> interface, DeclaredText method, DeclaredText name,
-              DeclaredText pathTemplate, std::tuple<Params...> declared)
+    constexpr Operation(const InterfaceDeclaration* interface, DeclaredText method, DeclaredText name,
+                        DeclaredText pathTemplate, std::tuple<Params...> declared)
         : params(std::move(declared)),
-          interface_(std::move(interface)),
+          interface_(interface),
           method_(std::move(method)),
           name_(std::move(name)),
           path_(std::move(pathTemplate)) {}
     // A copy builds its own request again on its first use.
-    Operation(const Operation& other)
+    constexpr Operation(const Operation& other)
         : params(other.params),
           interface_(other.interface_),
           method_(other.method_),
@@ -225,9 +225,10 @@ struct Operation {
           path_(other.path_),
           repeatable_(other.repeatable_) {}
     Operation& operator=(const Operation&) = delete;
+    constexpr ~Operation() { delete request_; }
 
     // This operation marked as safe to repeat (RestOperation::repeatable).
-    Operation repeatableOperation() const {
+    constexpr Operation repeatableOperation() const {
         Operation marked(*this);
         marked.repeatable_ = true;
         return marked;
@@ -247,7 +248,7 @@ struct Operation {
                 built.setQueryMapForm(std::move(types));
             }
             if (repeatable_) built.markRepeatable();
-            request_ = std::make_unique<const DeclaredRequest>(std::move(built));
+            request_ = new const DeclaredRequest(std::move(built));
         });
         return *request_;
     }
@@ -314,29 +315,30 @@ private:
         }
     }
 
-    std::shared_ptr<const InterfaceDeclaration> interface_;
+    const InterfaceDeclaration* interface_;
     DeclaredText method_;
     DeclaredText name_;
     DeclaredText path_;
     bool repeatable_ = false;
     mutable std::once_flag built_;
-    // On the heap: a declaration not yet used stays small.
-    mutable std::unique_ptr<const DeclaredRequest> request_;
+    // On the heap: a declaration not yet used stays small. Owned, and a plain pointer so that a declaration is a
+    // constant.
+    mutable const DeclaredRequest* request_ = nullptr;
 };
 
 // The base of a REST interface: the parameter kinds and the declaration of its operations.
 struct RestInterface {
     using Headers = DeclaredHeaders;
-    static inline const Headers ACCEPT_JSON = {{"Accept", "application/json"}};
-    static inline const Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    static constexpr Headers ACCEPT_JSON = {{"Accept", "application/json"}};
+    static constexpr Headers SEND_JSON = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     // JSON that reads (READ_WITH_CALL_IDS) or writes (WRITE_WITH_CALL_IDS) naming the caller's correlation and
     // request identifiers; an absent one leaves its header out.
-    static inline const Headers READ_WITH_CALL_IDS = {
+    static constexpr Headers READ_WITH_CALL_IDS = {
         {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}, {"X-Request-ID", "{xRequestID}"}};
-    static inline const Headers WRITE_WITH_CALL_IDS = {{"Content-Type", "application/json"},
-                                                       {"Accept", "application/json"},
-                                                       {"X-Correlation-ID", "{xCorrelationID}"},
-                                                       {"X-Request-ID", "{xRequestID}"}};
+    static constexpr Headers WRITE_WITH_CALL_IDS = {{"Content-Type", "application/json"},
+                                                    {"Accept", "application/json"},
+                                                    {"X-Correlation-ID", "{xCorrelationID}"},
+                                                    {"X-Request-ID", "{xRequestID}"}};
 
     static constexpr PathParam path(std::string_view name) { return {name}; }
     static constexpr QueryParam<std::string> text(std::string_view name) { return {name}; }
@@ -357,50 +359,64 @@ struct RestInterface {
     static constexpr FileParam file() { return {}; }
 
     // Declares the operations of one interface: its name and the headers of its operations unless one names its own.
+    // Its operations view it, so it outlives them: a temporary declaration declares none.
     class Declare {
     public:
-        Declare(DeclaredText interfaceName, Headers headers)
-            : interface_(std::make_shared<const InterfaceDeclaration>(InterfaceDeclaration{interfaceName, headers})) {}
+        constexpr Declare(DeclaredText interfaceName, Headers headers) : interface_{interfaceName, headers} {}
 
         // The same interface with other headers.
-        Declare with(Headers headers) const { return Declare(interface_->interfaceName, headers); }
+        constexpr Declare with(Headers headers) const { return Declare(interface_.interfaceName, headers); }
 
         template <class Answer = void, class... Params>
-        auto operation(DeclaredText method, DeclaredText name, DeclaredText pathTemplate, Params... params) const {
+        constexpr auto operation(DeclaredText method, DeclaredText name, DeclaredText pathTemplate,
+                                 Params... params) const& {
             if constexpr (sizeof...(Params) == 0) {
                 return Operation<Answer>{request(method.text, name.text, pathTemplate.text)};
             } else {
-                return Operation<Answer, Params...>(interface_, std::move(method), std::move(name),
+                return Operation<Answer, Params...>(&interface_, std::move(method), std::move(name),
                                                     std::move(pathTemplate),
                                                     std::tuple<Params...>(std::move(params)...));
             }
         }
         template <class Answer = void, class... Params>
-        auto get(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
+        constexpr auto get(DeclaredText name, DeclaredText pathTemplate, Params... params) const& {
             return operation<Answer>("GET", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto post(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
+        constexpr auto post(DeclaredText name, DeclaredText pathTemplate, Params... params) const& {
             return operation<Answer>("POST", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto put(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
+        constexpr auto put(DeclaredText name, DeclaredText pathTemplate, Params... params) const& {
             return operation<Answer>("PUT", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto patch(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
+        constexpr auto patch(DeclaredText name, DeclaredText pathTemplate, Params... params) const& {
             return operation<Answer>("PATCH", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
         template <class Answer = void, class... Params>
-        auto del(DeclaredText name, DeclaredText pathTemplate, Params... params) const {
+        constexpr auto del(DeclaredText name, DeclaredText pathTemplate, Params... params) const& {
             return operation<Answer>("DELETE", std::move(name), std::move(pathTemplate), std::move(params)...);
         }
+
+        template <class Answer = void, class... Any>
+        void operation(Any&&...) const&& = delete;
+        template <class Answer = void, class... Any>
+        void get(Any&&...) const&& = delete;
+        template <class Answer = void, class... Any>
+        void post(Any&&...) const&& = delete;
+        template <class Answer = void, class... Any>
+        void put(Any&&...) const&& = delete;
+        template <class Answer = void, class... Any>
+        void patch(Any&&...) const&& = delete;
+        template <class Answer = void, class... Any>
+        void del(Any&&...) const&& = delete;
 
     private:
         // The request of an operation without parameters.
         RestOperation request(std::string_view method, std::string_view name, std::string_view pathTemplate) const;
 
-        std::shared_ptr<const InterfaceDeclaration> interface_;
+        InterfaceDeclaration interface_;
     };
 };
 

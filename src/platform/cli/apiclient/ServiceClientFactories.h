@@ -38,15 +38,21 @@ private:
 inline constexpr RequestOptions ARTIFACT_OPTIONS{std::chrono::milliseconds(10'000), std::chrono::milliseconds(180'000)};
 inline constexpr RequestOptions FLOW_OPTIONS{std::chrono::milliseconds(60'000), std::chrono::milliseconds(900'000)};
 inline constexpr RequestOptions TAV_OPTIONS{std::chrono::milliseconds(60'000), std::chrono::milliseconds(300'000)};
+// The time-outs of the other services.
+inline constexpr RequestOptions DEFAULT_OPTIONS{};
 
-class AppAuthorizationManagementClientFactory final : public LookedUpClientFactory {
+// The factory of a service that needs nothing but the lookup of `ServiceApi`. `Service` tells apart the factories of
+// services on one API: a run keeps one client per factory type.
+template <class Service, const Api& ServiceApi, bool Scoped, const RequestOptions& Options = DEFAULT_OPTIONS>
+class LookedUpFactoryOf final : public LookedUpClientFactory {
 public:
-    static constexpr const Api& ACCOUNT_API = Api::ACCOUNT_V1;
-    explicit AppAuthorizationManagementClientFactory(ExecutionContext& context)
-        : LookedUpClientFactory(ACCOUNT_API, true) {
+    explicit LookedUpFactoryOf(ExecutionContext& context) : LookedUpClientFactory(ServiceApi, Scoped, Options) {
         construct(context);
     }
 };
+
+using AppAuthorizationManagementClientFactory =
+    LookedUpFactoryOf<struct AppAuthorizationManagementService, Api::ACCOUNT_V1, true>;
 
 class ArtifactClientFactory final : public LookedUpClientFactory {
 public:
@@ -62,45 +68,15 @@ public:
     }
 };
 
-class AuthenticationClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::AUTHENTICATION_V1_1;
-    explicit AuthenticationClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, true) {
-        construct(context);
-    }
-};
+using AuthenticationClientFactory = LookedUpFactoryOf<struct AuthenticationService, Api::AUTHENTICATION_V1_1, true>;
 
-class AuthorizationClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::AUTHORIZATION_V1_1;
-    explicit AuthorizationClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, true) {
-        construct(context);
-    }
-};
+using AuthorizationClientFactory = LookedUpFactoryOf<struct AuthorizationService, Api::AUTHORIZATION_V1_1, true>;
 
-class DeviceManagementClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::AUTHENTICATION_V1_1;
-    explicit DeviceManagementClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, true) {
-        construct(context);
-    }
-};
+using DeviceManagementClientFactory = LookedUpFactoryOf<struct DeviceManagementService, Api::AUTHENTICATION_V1_1, true>;
 
-class FlowClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& FLOW_API = Api::FLOW_V0;
-    explicit FlowClientFactory(ExecutionContext& context) : LookedUpClientFactory(FLOW_API, true, FLOW_OPTIONS) {
-        construct(context);
-    }
-};
+using FlowClientFactory = LookedUpFactoryOf<struct FlowService, Api::FLOW_V0, true, FLOW_OPTIONS>;
 
-class GroupManagementClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::ACCOUNT_V1_1;
-    explicit GroupManagementClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, true) {
-        construct(context);
-    }
-};
+using GroupManagementClientFactory = LookedUpFactoryOf<struct GroupManagementService, Api::ACCOUNT_V1_1, true>;
 
 // The base URL is given (the caller looks up INGEST_V1 for the catalog) and taken unchecked.
 class IngestionClientFactory final : public ClientFactoryBase {
@@ -115,21 +91,9 @@ private:
     std::string baseUrl_;
 };
 
-class MapProjectsClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& MAP_MAKING_V0_API = Api::FLOW_V0;
-    explicit MapProjectsClientFactory(ExecutionContext& context) : LookedUpClientFactory(MAP_MAKING_V0_API, true) {
-        construct(context);
-    }
-};
+using MapProjectsClientFactory = LookedUpFactoryOf<struct MapProjectsService, Api::FLOW_V0, true>;
 
-class MarketplaceClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& MARKETPLACE_API = Api::MARKETPLACE_V2;
-    explicit MarketplaceClientFactory(ExecutionContext& context) : LookedUpClientFactory(MARKETPLACE_API, false) {
-        construct(context);
-    }
-};
+using MarketplaceClientFactory = LookedUpFactoryOf<struct MarketplaceService, Api::MARKETPLACE_V2, false>;
 
 // The base URL is the lookup of notification v2 for the catalog.
 class NotificationClientFactory final : public ClientFactoryBase {
@@ -145,37 +109,14 @@ private:
     std::string endpoint_;
 };
 
-class TAVClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& TAV_API = Api::LOCATION_SERVICE_REGISTRY_V1;
-    explicit TAVClientFactory(ExecutionContext& context) : LookedUpClientFactory(TAV_API, true, TAV_OPTIONS) {
-        construct(context);
-    }
-};
+using TAVClientFactory = LookedUpFactoryOf<struct TavService, Api::LOCATION_SERVICE_REGISTRY_V1, true, TAV_OPTIONS>;
 
-class TAVInternalClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& TAV_API = Api::LOCATION_SERVICE_REGISTRY_V1;
-    explicit TAVInternalClientFactory(ExecutionContext& context) : LookedUpClientFactory(TAV_API, true, TAV_OPTIONS) {
-        construct(context);
-    }
-};
+using TAVInternalClientFactory =
+    LookedUpFactoryOf<struct TavInternalService, Api::LOCATION_SERVICE_REGISTRY_V1, true, TAV_OPTIONS>;
 
-class PipelineClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& PIPELINE_API = Api::PIPELINE_V2;
-    explicit PipelineClientFactory(ExecutionContext& context) : LookedUpClientFactory(PIPELINE_API, true) {
-        construct(context);
-    }
-};
+using PipelineClientFactory = LookedUpFactoryOf<struct PipelineService, Api::PIPELINE_V2, true>;
 
-class PipelineV3ClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& PIPELINE_API = Api::PIPELINE_V3;
-    explicit PipelineV3ClientFactory(ExecutionContext& context) : LookedUpClientFactory(PIPELINE_API, true) {
-        construct(context);
-    }
-};
+using PipelineV3ClientFactory = LookedUpFactoryOf<struct PipelineV3Service, Api::PIPELINE_V3, true>;
 
 // The looked-up pipelines v2 base URL with the path segment "v2" joined on (one "/" between them).
 class ProjectMigrationClientFactory final : public LookedUpClientFactory {
@@ -189,29 +130,11 @@ protected:
     void init(ExecutionContext& context) override;
 };
 
-class ProjectsClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::ACCOUNT_V1_1;
-    explicit ProjectsClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, true) {
-        construct(context);
-    }
-};
+using ProjectsClientFactory = LookedUpFactoryOf<struct ProjectsService, Api::ACCOUNT_V1_1, true>;
 
-class SelfServiceClientProvisioningFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::ACCOUNT_V1;
-    explicit SelfServiceClientProvisioningFactory(ExecutionContext& context)
-        : LookedUpClientFactory(ACCOUNT_API, false) {
-        construct(context);
-    }
-};
+using SelfServiceClientProvisioningFactory =
+    LookedUpFactoryOf<struct SelfServiceClientProvisioningService, Api::ACCOUNT_V1, false>;
 
-class ShareClientFactory final : public LookedUpClientFactory {
-public:
-    static constexpr const Api& ACCOUNT_API = Api::ACCOUNT_V1;
-    explicit ShareClientFactory(ExecutionContext& context) : LookedUpClientFactory(ACCOUNT_API, false) {
-        construct(context);
-    }
-};
+using ShareClientFactory = LookedUpFactoryOf<struct ShareService, Api::ACCOUNT_V1, false>;
 
 }  // namespace ostrel::platform::cli::apiclient

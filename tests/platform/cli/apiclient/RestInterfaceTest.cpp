@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/cli/apiclient/CliServiceException.h"
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/apiclient/RestInterface.h"
 #include "support/InMemoryClient.h"
 
@@ -28,12 +30,13 @@ struct ItemsApi : RestInterface {
     static inline const Declare declare{"ItemsApi", ACCEPT_JSON};
     static inline const Declare correlated =
         declare.with({{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}});
+    static inline const Declare sending = declare.with(SEND_JSON);
 
     static inline const auto getItems =
         correlated.get<Item>("getItems", "/kinds/{kind}/items", path("kind"), text("pageToken"), number("count"),
                              header("xCorrelationID"), flag("all"));
     static inline const auto createItem =
-        declare.with(SEND_JSON).post<Item>("createItem", "/kinds/{kind}/items", path("kind"), body<Item>("Item"));
+        sending.post<Item>("createItem", "/kinds/{kind}/items", path("kind"), body<Item>("Item"));
     static inline const auto touchItem = declare.post("touchItem", "/items/{id}", path("id"));
 };
 
@@ -43,6 +46,45 @@ TEST(RestInterfaceTest, TheDeclarationNamesBothCallForms) {
     EXPECT_EQ(ItemsApi::createItem.request().methodKey(), "ItemsApi#createItem(String,Item)");
     EXPECT_EQ(ItemsApi::touchItem.request().method, "POST");
     EXPECT_EQ(ItemsApi::createItem.request().headers.size(), 2u);
+}
+
+// A service whose interfaces read and write with their own headers.
+struct ShelfService : RestInterface {
+    static constexpr Headers READ{{"Accept", "application/json"}};
+    static constexpr Headers WRITE{{"Content-Type", "application/json"}, {"X-Request-ID", "{xRequestID}"}};
+};
+
+struct ShelvesApi : NamedInterface<ShelfService, "ShelvesApi"> {
+    static inline const auto getShelf = reading.get<Item>("getShelf", "/shelves/{id}", path("id"));
+    static inline const auto putShelf =
+        writing.put<Item>("putShelf", "/shelves/{id}", path("id"), header("xRequestID"), body<Item>("Item"));
+};
+
+TEST(RestInterfaceTest, ANamedInterfaceDeclaresWithItsNameAndTheServiceHeaders) {
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(ShelvesApi::getShelf.request().methodKey(), "ShelvesApi#getShelf(String)");
+    EXPECT_EQ(ShelvesApi::getShelf.request().headers, (Headers{{"Accept", "application/json"}}));
+    EXPECT_EQ(ShelvesApi::putShelf.request().methodKey(), "ShelvesApi#putShelf(String,String,Item)");
+    EXPECT_EQ(ShelvesApi::putShelf.request().method, "PUT");
+    EXPECT_EQ(ShelvesApi::putShelf.request().headers,
+              (Headers{{"Content-Type", "application/json"}, {"X-Request-ID", "{xRequestID}"}}));
+}
+
+// An operation is a constant that views its declaration: built by no start-up code, and never from a temporary
+// declaration, which would leave it a view of nothing.
+constinit const auto constantShelf =
+    ShelvesApi::reading.get<Item>("getShelf", "/shelves/{id}", RestInterface::path("id"));
+
+template <class Declaration>
+concept DeclaresFrom = requires(Declaration&& declaration) {
+    std::forward<Declaration>(declaration).get("getShelf", "/shelves/{id}", RestInterface::path("id"));
+};
+static_assert(DeclaresFrom<const RestInterface::Declare&>);
+static_assert(!DeclaresFrom<const RestInterface::Declare>);
+
+TEST(RestInterfaceTest, AConstantOperationBuildsItsRequestFromItsDeclaration) {
+    EXPECT_EQ(constantShelf.request().methodKey(), "ShelvesApi#getShelf(String)");
+    EXPECT_EQ(constantShelf.request().headers, ShelfService::READ.made());
 }
 
 TEST(RestInterfaceTest, TypedArgumentsFillThePathQueryAndHeaders) {

@@ -15,6 +15,8 @@ namespace ostrel::platform::cli::artifact::api {
 struct ArtifactsApi : apiclient::RestInterface {
     static inline const Declare declare{"ArtifactsApi", ACCEPT_JSON};
     static inline const Declare declareJson = declare.with(SEND_JSON);
+    static inline const Declare declareBytes =
+        declare.with({{"Content-Type", "application/octet-stream"}, {"Accept", "application/json"}});
 
     // Also with a query map (`listArtifacts.withQuery(client, query)`), whose entries alone make the query.
     static inline const auto listArtifacts = declare.get<model::ListArtifactsResponse>(
@@ -29,9 +31,8 @@ struct ArtifactsApi : apiclient::RestInterface {
         "getArtifactFile", "/artifact/{artifactZri}/{fileName}", path("artifactZri"), path("fileName"));
     // The file's bytes are streamed from disk.
     static inline const auto putArtifactFile =
-        declare.with({{"Content-Type", "application/octet-stream"}, {"Accept", "application/json"}})
-            .put("putArtifactFile", "/artifact/{artifactZri}/{fileName}", path("artifactZri"), path("fileName"),
-                 file());
+        declareBytes.put("putArtifactFile", "/artifact/{artifactZri}/{fileName}", path("artifactZri"),
+                         path("fileName"), file());
     static inline const auto deleteArtifactFile = declare.del<model::DeleteFileResponse>(
         "deleteArtifactFile", "/artifact/{artifactZri}/{fileName}", path("artifactZri"), path("fileName"));
     static inline const auto getArtifactFileFromArchive = declare.get<apiclient::InputStreamHolder>(

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/flow/api/FlowInterface.h"
 #include "platform/cli/flow/model/FlowPatternRecords.h"
 #include "platform/cli/flow/model/FlowQueryResults.h"
@@ -9,9 +10,7 @@
 namespace ostrel::platform::cli::flow::api {
 
 // The versions of a flow pattern; a version id is a decimal number or "latest".
-struct FlowPatternVersionsApi : FlowInterface {
-    static inline const Declare reading{"FlowPatternVersionsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
+struct FlowPatternVersionsApi : apiclient::NamedInterface<FlowInterface, "FlowPatternVersionsApi"> {
     static constexpr const char* VERSIONS_PATH = "/patterns/{patternZri}/versions";
     static constexpr const char* VERSION_PATH = "/patterns/{patternZri}/versions/{patternVersionId}";
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/flow/api/FlowInterface.h"
 #include "platform/cli/flow/model/FlowPatternRecords.h"
 #include "platform/cli/flow/model/FlowQueryResults.h"
@@ -7,10 +8,7 @@
 namespace ostrel::platform::cli::flow::api {
 
 // Flow patterns. `linkable` lists only the patterns that can be linked.
-struct FlowPatternsApi : FlowInterface {
-    static inline const Declare reading{"FlowPatternsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
-
+struct FlowPatternsApi : apiclient::NamedInterface<FlowInterface, "FlowPatternsApi"> {
     static inline const auto createFlowPattern = writing.post<model::FlowPattern>(
         "createFlowPattern", "/patterns", body<model::FlowPatternCreateBody>("FlowPatternCreateBody"), xCorrelationID(),
         xRequestID());

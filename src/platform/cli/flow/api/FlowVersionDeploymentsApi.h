@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/flow/api/FlowInterface.h"
 #include "platform/cli/flow/model/FlowDeploymentRecords.h"
 #include "platform/cli/flow/model/FlowQueryResults.h"
@@ -8,9 +9,7 @@ namespace ostrel::platform::cli::flow::api {
 
 // The deployments of a flow version. A created deployment carries the `versionId` and `deploymentId` that its plan
 // operations (FlowVersionDeploymentPlansApi) and later reads name.
-struct FlowVersionDeploymentsApi : FlowInterface {
-    static inline const Declare reading{"FlowVersionDeploymentsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
+struct FlowVersionDeploymentsApi : apiclient::NamedInterface<FlowInterface, "FlowVersionDeploymentsApi"> {
     static constexpr const char* DEPLOYMENTS_PATH = "/flows/{flowZri}/versions/{flowVersionId}/deployments";
     static constexpr const char* DEPLOYMENT_PATH =
         "/flows/{flowZri}/versions/{flowVersionId}/deployments/{deploymentId}";

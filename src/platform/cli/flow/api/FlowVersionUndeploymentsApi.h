@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/flow/api/FlowInterface.h"
 #include "platform/cli/flow/model/FlowDeploymentRecords.h"
 #include "platform/cli/flow/model/FlowQueryResults.h"
@@ -8,9 +9,7 @@ namespace ostrel::platform::cli::flow::api {
 
 // The undeployments of a flow version. A created undeployment carries the `versionId` and `undeploymentId` that its
 // plan operations (FlowVersionUndeploymentPlansApi) and later reads name.
-struct FlowVersionUndeploymentsApi : FlowInterface {
-    static inline const Declare reading{"FlowVersionUndeploymentsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
+struct FlowVersionUndeploymentsApi : apiclient::NamedInterface<FlowInterface, "FlowVersionUndeploymentsApi"> {
     static constexpr const char* UNDEPLOYMENTS_PATH = "/flows/{flowZri}/versions/{flowVersionId}/undeployments";
     static constexpr const char* UNDEPLOYMENT_PATH =
         "/flows/{flowZri}/versions/{flowVersionId}/undeployments/{undeploymentId}";

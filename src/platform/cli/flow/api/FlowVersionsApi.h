@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/flow/api/FlowInterface.h"
 #include "platform/cli/flow/model/FlowQueryResults.h"
 #include "platform/cli/flow/model/FlowRecords.h"
@@ -7,9 +8,7 @@
 namespace ostrel::platform::cli::flow::api {
 
 // The versions of a flow; a version id is a decimal number or "latest".
-struct FlowVersionsApi : FlowInterface {
-    static inline const Declare reading{"FlowVersionsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
+struct FlowVersionsApi : apiclient::NamedInterface<FlowInterface, "FlowVersionsApi"> {
     static constexpr const char* VERSIONS_PATH = "/flows/{flowZri}/versions";
     static constexpr const char* VERSION_PATH = "/flows/{flowZri}/versions/{flowVersionId}";
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/flow/api/FlowInterface.h"
 #include "platform/cli/flow/model/FlowQueryResults.h"
 #include "platform/cli/flow/model/FlowRecords.h"
@@ -7,10 +8,7 @@
 namespace ostrel::platform::cli::flow::api {
 
 // Flows (built with FlowClientFactory). `flowExists` succeeds when the flow exists and fails (404) when not.
-struct FlowsApi : FlowInterface {
-    static inline const Declare reading{"FlowsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
-
+struct FlowsApi : apiclient::NamedInterface<FlowInterface, "FlowsApi"> {
     static inline const auto createFlow = writing.post<model::Flow>(
         "createFlow", "/flows", xCorrelationID(), xRequestID(), body<model::FlowCreateBody>("FlowCreateBody"));
     static inline const auto deleteFlow =

@@ -42,12 +42,12 @@ struct FilePartParam {
 // arguments (the commands give a fresh random UUID to each); the request lines carry the "/v2" prefix, below the
 // looked-up base URL (PipelineClientFactory).
 struct PipelineInterface : apiclient::RestInterface {
-    static inline const Headers READ{
+    static constexpr Headers READ{
         {"Accept", "application/json"}, {"X-Request-ID", "{xRequestID}"}, {"X-Correlation-ID", "{xCorrelationID}"}};
-    static inline const Headers WRITE{{"Content-Type", "application/json"},
-                                      {"Accept", "application/json"},
-                                      {"X-Request-ID", "{xRequestID}"},
-                                      {"X-Correlation-ID", "{xCorrelationID}"}};
+    static constexpr Headers WRITE{{"Content-Type", "application/json"},
+                                   {"Accept", "application/json"},
+                                   {"X-Request-ID", "{xRequestID}"},
+                                   {"X-Correlation-ID", "{xCorrelationID}"}};
 
     static constexpr apiclient::HeaderParam requestId() { return header("xRequestID"); }
     static constexpr apiclient::HeaderParam correlationId() { return header("xCorrelationID"); }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/pipeline/api/PipelineInterface.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 
 namespace ostrel::platform::cli::pipeline::api {
 
 // Pipeline templates, addressed by their ids.
-struct PipelineTemplatesApi : PipelineInterface {
-    static inline const Declare reading{"PipelineTemplatesApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
-
+struct PipelineTemplatesApi : apiclient::NamedInterface<PipelineInterface, "PipelineTemplatesApi"> {
     static inline const auto createPipelineTemplate = writing.post<model::PipelineTemplate>(
         "createPipelineTemplate", "/v2/templates", body<model::PipelineTemplate>("PipelineTemplate"), requestId(),
         correlationId());

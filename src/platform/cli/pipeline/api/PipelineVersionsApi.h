@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/pipeline/api/PipelineInterface.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
 #include "platform/cli/pipeline/model/ConfigurationRecords.h"
@@ -12,9 +13,7 @@ namespace ostrel::platform::cli::pipeline::api {
 
 // The versions of a pipeline, the operations that change their state, their jobs and their logging and scheduler
 // configurations. The operations without a body are POSTs of zero length.
-struct PipelineVersionsApi : PipelineInterface {
-    static inline const Declare reading{"PipelineVersionsApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
+struct PipelineVersionsApi : apiclient::NamedInterface<PipelineInterface, "PipelineVersionsApi"> {
     static constexpr const char* VERSIONS = "/v2/pipelines/{pipelineId}/versions";
     static constexpr const char* VERSION = "/v2/pipelines/{pipelineId}/versions/{versionId}";
     static constexpr const char* OPERATIONS = "/v2/pipelines/{pipelineId}/versions/{versionId}/operations";

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/pipeline/api/PipelineInterface.h"
 #include "platform/cli/pipeline/model/PipelineRecords.h"
 
 namespace ostrel::platform::cli::pipeline::api {
 
 // Pipelines, addressed by their ids.
-struct PipelinesApi : PipelineInterface {
-    static inline const Declare reading{"PipelinesApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
-
+struct PipelinesApi : apiclient::NamedInterface<PipelineInterface, "PipelinesApi"> {
     static inline const auto createPipeline = writing.post<model::Pipeline>(
         "createPipeline", "/v2/pipelines", body<model::Pipeline>("Pipeline"), requestId(), correlationId());
     static inline const auto listPipelines =

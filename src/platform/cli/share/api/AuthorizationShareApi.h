@@ -8,6 +8,7 @@ namespace ostrel::platform::cli::share::api {
 // Grants a user, a group or an app permissions on platform resources, and removes them again.
 struct AuthorizationShareApi : apiclient::RestInterface {
     static inline const Declare declare{"AuthorizationShareApi", SEND_JSON};
+    static inline const Declare reading = declare.with(ACCEPT_JSON);
 
     static inline const auto shareUserAuthorization = declare.post<model::AuthorizationResponse>(
         "shareUserAuthorization", "/user/{userId}/authorization/share/permissions", path("userId"),
@@ -20,9 +21,8 @@ struct AuthorizationShareApi : apiclient::RestInterface {
         body<model::NewPermissions>("NewPermissions"));
     // Sends only the keys that are given, in the order zri, userId, groupId, appId.
     static inline const auto removePermissionsByResource =
-        declare.with(ACCEPT_JSON)
-            .del("removePermissionsByResource", "/permissions", text("zri"), text("userId"), text("groupId"),
-                 text("appId"));
+        reading.del("removePermissionsByResource", "/permissions", text("zri"), text("userId"), text("groupId"),
+                    text("appId"));
 };
 
 }  // namespace ostrel::platform::cli::share::api

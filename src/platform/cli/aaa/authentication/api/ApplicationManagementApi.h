@@ -6,14 +6,13 @@
 
 #include "platform/cli/aaa/authentication/api/QueryParams.h"
 #include "platform/cli/aaa/authentication/model/AppRecords.h"
-#include "platform/cli/apiclient/RestInterface.h"
+#include "platform/cli/apiclient/NamedInterface.h"
 
 namespace ostrel::platform::cli::aaa::authentication::api {
 
 // The apps of the authentication service (built with AuthenticationClientFactory): creation, change, removal,
 // listing, the app-creation switch and the default scope. {app} is an app's resource name, sent as one segment.
-struct ApplicationManagementApi : apiclient::RestInterface {
-    static inline const Declare declare{"ApplicationManagementApi", ACCEPT_JSON};
+struct ApplicationManagementApi : apiclient::NamedInterface<apiclient::JsonService, "ApplicationManagementApi"> {
     static constexpr const char* APP_PATH = "/apps/{app}";
     static constexpr const char* APP_CREATION_PATH = "/apps/{app}/appCreationEnabled";
     static constexpr const char* DEFAULT_SCOPE_PATH = "/apps/{app}/defaultScope";
@@ -35,28 +34,28 @@ struct ApplicationManagementApi : apiclient::RestInterface {
         }
     };
 
-    static inline const auto createApplication = declare.with(SEND_JSON).post<model::App>(
+    static inline const auto createApplication = writing.post<model::App>(
         "createApplication", "/apps", body<model::CreateAppRequest>("CreateAppRequest"));
     static inline const auto getApplication =
-        declare.get<model::App>("getApplication", APP_PATH, path("app"));
-    static inline const auto updateApplication = declare.with(SEND_JSON).patch<model::App>(
+        reading.get<model::App>("getApplication", APP_PATH, path("app"));
+    static inline const auto updateApplication = writing.patch<model::App>(
         "updateApplication", APP_PATH, path("app"),
         body<model::PatchAppRequest>("PatchAppRequest"));
-    static inline const auto deleteApplication = declare.del("deleteApplication", APP_PATH, path("app"));
-    static inline const auto listApplications = declare.get<model::AppPageWithToken>(
+    static inline const auto deleteApplication = reading.del("deleteApplication", APP_PATH, path("app"));
+    static inline const auto listApplications = reading.get<model::AppPageWithToken>(
         "listApplications", "/apps", number("limit"), text("pageToken"), text("action"));
     static inline const auto getAppCreationEnabled =
-        declare.get("getAppCreationEnabled", APP_CREATION_PATH, path("app"));
-    static inline const auto enableAppCreation = declare.put("enableAppCreation", APP_CREATION_PATH, path("app"));
-    static inline const auto disableAppCreation = declare.del("disableAppCreation", APP_CREATION_PATH, path("app"));
-    static inline const auto getApplicationDefaultScope = declare.get<model::AppDefaultScope>(
+        reading.get("getAppCreationEnabled", APP_CREATION_PATH, path("app"));
+    static inline const auto enableAppCreation = reading.put("enableAppCreation", APP_CREATION_PATH, path("app"));
+    static inline const auto disableAppCreation = reading.del("disableAppCreation", APP_CREATION_PATH, path("app"));
+    static inline const auto getApplicationDefaultScope = reading.get<model::AppDefaultScope>(
         "getApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"));
     static inline const auto setApplicationDefaultScope =
-        declare.with(SEND_JSON).put<model::AppDefaultScope>(
+        writing.put<model::AppDefaultScope>(
             "setApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"),
             body<model::AppDefaultScope>("AppDefaultScope"));
     static inline const auto deleteApplicationDefaultScope =
-        declare.del("deleteApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"));
+        reading.del("deleteApplicationDefaultScope", DEFAULT_SCOPE_PATH, path("app"));
 };
 
 }  // namespace ostrel::platform::cli::aaa::authentication::api

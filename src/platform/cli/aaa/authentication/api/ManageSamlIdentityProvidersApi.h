@@ -7,6 +7,7 @@
 
 #include "platform/cli/aaa/authentication/api/QueryParams.h"
 #include "platform/cli/aaa/authentication/model/SamlIdpRecords.h"
+#include "platform/cli/apiclient/NamedInterface.h"
 #include "platform/cli/apiclient/RestInterface.h"
 
 namespace ostrel::platform::cli::aaa::authentication::api {
@@ -36,9 +37,7 @@ struct SamlInterface : apiclient::RestInterface {
 
 // The SAML identity provider configurations of a realm (built with AuthenticationClientFactory). The realm and the
 // provider are resource names, each sent as one path segment.
-struct ManageSamlIdentityProvidersApi : SamlInterface {
-    static inline const Declare reading{"ManageSamlIdentityProvidersApi", READ};
-    static inline const Declare writing = reading.with(WRITE);
+struct ManageSamlIdentityProvidersApi : apiclient::NamedInterface<SamlInterface, "ManageSamlIdentityProvidersApi"> {
     static constexpr const char* PROVIDERS_PATH = "/realms/{realm}/samlIdentityProviders";
     static constexpr const char* PROVIDER_PATH = "/realms/{realm}/samlIdentityProviders/{samlIdentityProvider}";
 

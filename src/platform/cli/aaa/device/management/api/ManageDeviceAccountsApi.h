@@ -56,6 +56,10 @@ struct ManageDeviceAccountsApi : apiclient::RestInterface {
     static inline const Declare reading{
         "ManageDeviceAccountsApi",
         {{"Accept", "application/json"}, {"X-Request-ID", "{xRequestID}"}, {"X-Correlation-ID", "{xCorrelationID}"}}};
+    static inline const Declare writing = reading.with({{"Content-Type", "application/json"},
+                                                        {"Accept", "application/json"},
+                                                        {"X-Request-ID", "{xRequestID}"},
+                                                        {"X-Correlation-ID", "{xCorrelationID}"}});
 
     static inline const auto deleteDevice = reading.del("deleteDevice", "/devices/{device}", path("device"), ids());
     // Every device of one external identity.
@@ -68,13 +72,8 @@ struct ManageDeviceAccountsApi : apiclient::RestInterface {
     static inline const auto listProjectDevices = reading.get<model::DeviceList>(
         "listProjectDevices", "/projects/{project}/devices", path("project"), ids(), filter());
     static inline const auto updateDevice =
-        reading
-            .with({{"Content-Type", "application/json"},
-                   {"Accept", "application/json"},
-                   {"X-Request-ID", "{xRequestID}"},
-                   {"X-Correlation-ID", "{xCorrelationID}"}})
-            .patch<model::Device>("updateDevice", "/devices/{device}", path("device"),
-                                  body<model::UpdateDevice>("UpdateDevice"), ids());
+        writing.patch<model::Device>("updateDevice", "/devices/{device}", path("device"),
+                                     body<model::UpdateDevice>("UpdateDevice"), ids());
 };
 
 }  // namespace ostrel::platform::cli::aaa::device::management::api

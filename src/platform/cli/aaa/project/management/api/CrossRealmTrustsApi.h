@@ -10,17 +10,15 @@ namespace ostrel::platform::cli::aaa::project::management::api {
 struct CrossRealmTrustsApi : apiclient::RestInterface {
     static inline const Declare correlated{"CrossRealmTrustsApi",
                                            {{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}}};
+    static inline const Declare correlatedSending = correlated.with(
+        {{"Content-Type", "application/json"}, {"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}});
     static constexpr const char* TRUST_PATH =
         "/crossRealmTrusts/sources/{sourceProjectOrRealm}/targets/{targetProjectOrRealm}";
 
     static inline const auto createCrossRealmTrust =
-        correlated
-            .with({{"Content-Type", "application/json"},
-                   {"Accept", "application/json"},
-                   {"X-Correlation-ID", "{xCorrelationID}"}})
-            .post<model::CrossRealmTrust>("createCrossRealmTrust", TRUST_PATH, path("sourceProjectOrRealm"),
-                                          path("targetProjectOrRealm"), header("xCorrelationID"),
-                                          body<model::CrossRealmTrustRequest>("CrossRealmTrustRequest"));
+        correlatedSending.post<model::CrossRealmTrust>(
+            "createCrossRealmTrust", TRUST_PATH, path("sourceProjectOrRealm"), path("targetProjectOrRealm"),
+            header("xCorrelationID"), body<model::CrossRealmTrustRequest>("CrossRealmTrustRequest"));
     static inline const auto getCrossRealmTrust =
         correlated.get<model::CrossRealmTrust>("getCrossRealmTrust", TRUST_PATH, path("sourceProjectOrRealm"),
                                                path("targetProjectOrRealm"), header("xCorrelationID"));

@@ -9,43 +9,42 @@
 #include "platform/cli/aaa/project/management/model/RealmMemberRecords.h"
 #include "platform/cli/aaa/project/management/model/RealmRecords.h"
 #include "platform/cli/aaa/project/management/model/RoleRecords.h"
-#include "platform/cli/apiclient/RestInterface.h"
+#include "platform/cli/apiclient/NamedInterface.h"
 
 namespace ostrel::platform::cli::aaa::project::management::api {
 
 // The realm of the identity and access service below "/realms/{realm}": its members and what they hold, its policies,
 // plans and resource plans, its access filter, limits and invitations (built with ProjectsClientFactory, or
 // AuthorizationClientFactory for the permission access commands).
-struct RealmsApi : apiclient::RestInterface {
-    static inline const Declare declare{"RealmsApi", ACCEPT_JSON};
-    static inline const Declare sending = declare.with(SEND_JSON);
+struct RealmsApi : apiclient::NamedInterface<apiclient::JsonService, "RealmsApi"> {
+    static inline const Declare identified = reading.with(READ_WITH_CALL_IDS);
     static inline const Declare correlated =
-        declare.with({{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}});
+        reading.with({{"Accept", "application/json"}, {"X-Correlation-ID", "{xCorrelationID}"}});
 
     static inline const auto attachRealmAccessFilter =
-        sending.post<model::AccessFilter>("attachRealmAccessFilter", "/realms/{realm}/filter", path("realm"),
+        writing.post<model::AccessFilter>("attachRealmAccessFilter", "/realms/{realm}/filter", path("realm"),
                                           body<model::AccessFilterIdentifier>("AccessFilterIdentifier"));
     static inline const auto getRealmAccessFilter =
-        declare.get<model::AccessFilter>("getRealmAccessFilter", "/realms/{realm}/filter", path("realm"));
-    static inline const auto getRealmMembers = declare.get<model::RealmMemberPageWToken>(
+        reading.get<model::AccessFilter>("getRealmAccessFilter", "/realms/{realm}/filter", path("realm"));
+    static inline const auto getRealmMembers = reading.get<model::RealmMemberPageWToken>(
         "getRealmMembers", "/realms/{realm}/members", path("realm"), text("pageToken"), number("count"),
         text("entityType"), text("q"), text("state"));
-    static inline const auto getRealmMember = declare.get<model::RealmMember>(
+    static inline const auto getRealmMember = reading.get<model::RealmMember>(
         "getRealmMember", "/realms/{realm}/members/{member}", path("realm"), path("member"));
     static inline const auto getEntityGroupMembership =
-        declare.get<model::GroupPageWToken>("getEntityGroupMembership", "/realms/{realm}/members/{member}/groups",
+        reading.get<model::GroupPageWToken>("getEntityGroupMembership", "/realms/{realm}/members/{member}/groups",
                                             path("realm"), path("member"), text("pageToken"), number("count"));
     // The query in the order count, pageToken.
     static inline const auto getEntityManagedGroups =
-        declare.get<model::GroupPageWToken>("getEntityManagedGroups", "/realms/{realm}/members/{member}/managedGroups",
+        reading.get<model::GroupPageWToken>("getEntityManagedGroups", "/realms/{realm}/members/{member}/managedGroups",
                                             path("realm"), path("member"), number("count"), text("pageToken"));
-    static inline const auto getEntityProjectMembership = declare.get<model::ProjectListWithPageToken>(
+    static inline const auto getEntityProjectMembership = reading.get<model::ProjectListWithPageToken>(
         "getEntityProjectMembership", "/realms/{realm}/members/{member}/projects", path("realm"), path("member"),
         text("pageToken"), number("limit"));
     static inline const auto getEntityRoleAssignments =
-        declare.get<model::RolePageWithToken>("getEntityRoleAssignments", "/realms/{realm}/members/{member}/roles",
+        reading.get<model::RolePageWithToken>("getEntityRoleAssignments", "/realms/{realm}/members/{member}/roles",
                                               path("realm"), path("member"), text("pageToken"), number("limit"));
-    static inline const auto getEntityPermissions = declare.get<model::PermissionPageWithToken>(
+    static inline const auto getEntityPermissions = reading.get<model::PermissionPageWithToken>(
         "getEntityPermissions", "/realms/{realm}/members/{member}/permissions", path("realm"), path("member"),
         text("serviceId"), text("pageToken"), number("limit"));
     static inline const auto getEntityPolicies = correlated.get<model::AttachedUnscopedPolicyPageWithToken>(
@@ -64,9 +63,9 @@ struct RealmsApi : apiclient::RestInterface {
         "getEntityPlanPolicyPermissions", "/realms/{realm}/members/{member}/plans/{plan}/policies/{policy}/permissions",
         path("realm"), path("member"), path("plan"), path("policy"), text("pageToken"), number("limit"),
         header("xCorrelationID"));
-    static inline const auto getRealmPermissions = declare.get<model::PermissionPageWToken>(
+    static inline const auto getRealmPermissions = reading.get<model::PermissionPageWToken>(
         "getRealmPermissions", "/realms/{realm}/permissions", path("realm"), text("pageToken"), number("limit"));
-    static inline const auto getRealmLinkablePermissions = declare.get<model::PermissionPageWithToken>(
+    static inline const auto getRealmLinkablePermissions = reading.get<model::PermissionPageWithToken>(
         "getRealmLinkablePermissions", "/realms/{realm}/linkable/permissions", path("realm"), text("resourceType"),
         text("serviceId"), text("pageToken"), number("limit"));
     static inline const auto getRealmPolicies = correlated.get<model::AttachedUnscopedPolicyPageWithToken>(
@@ -100,29 +99,25 @@ struct RealmsApi : apiclient::RestInterface {
             path("resourcePlan"), path("resourcePolicy"), text("externalId"), text("pageToken"), number("limit"),
             header("xCorrelationID"));
     static inline const auto getRealmLimits =
-        declare
-            .with({{"Accept", "application/json"},
-                   {"X-Correlation-ID", "{xCorrelationID}"},
-                   {"X-Request-ID", "{xRequestID}"}})
-            .get<model::RealmLimitPageWithToken>("getRealmLimits", "/realms/{realm}/limits", path("realm"),
-                                                 header("xCorrelationID"), header("xRequestID"), text("pageToken"),
-                                                 number("limit"), text("type"));
+        identified.get<model::RealmLimitPageWithToken>("getRealmLimits", "/realms/{realm}/limits", path("realm"),
+                                                       header("xCorrelationID"), header("xRequestID"),
+                                                       text("pageToken"), number("limit"), text("type"));
     static inline const auto searchRealmMemberInvites =
-        declare.get<model::InvitePageWToken>("searchRealmMemberInvites", "/realms/{realm}/invites", path("realm"),
+        reading.get<model::InvitePageWToken>("searchRealmMemberInvites", "/realms/{realm}/invites", path("realm"),
                                              text("group"), text("pageToken"), number("count"), text("q"));
-    static inline const auto createRealmMemberInvite = sending.post<model::RealmAuthInviteResponse>(
+    static inline const auto createRealmMemberInvite = writing.post<model::RealmAuthInviteResponse>(
         "createRealmMemberInvite", "/realms/{realm}/invites", path("realm"),
         body<model::RealmAuthorizationInvite>("RealmAuthorizationInvite"));
-    static inline const auto getRealmMemberInviteTargets = declare.get<model::InviteTargets>(
+    static inline const auto getRealmMemberInviteTargets = reading.get<model::InviteTargets>(
         "getRealmMemberInviteTargets", "/realms/{realm}/invites/targets", path("realm"));
-    static inline const auto sendUpdatedRealmMemberInvite = sending.put<model::RealmAuthInviteResponse>(
+    static inline const auto sendUpdatedRealmMemberInvite = writing.put<model::RealmAuthInviteResponse>(
         "sendUpdatedRealmMemberInvite", "/realms/{realm}/invites/{invite}", path("realm"), path("invite"),
         body<model::RealmAuthorizationInvite>("RealmAuthorizationInvite"));
     // A POST with a zero-length body.
     static inline const auto resendRealmMemberInvite =
-        declare.post("resendRealmMemberInvite", "/realms/{realm}/invites/{invite}", path("realm"), path("invite"));
+        reading.post("resendRealmMemberInvite", "/realms/{realm}/invites/{invite}", path("realm"), path("invite"));
     static inline const auto cancelRealmMemberInvite =
-        declare.del("cancelRealmMemberInvite", "/realms/{realm}/invites/{invite}", path("realm"), path("invite"));
+        reading.del("cancelRealmMemberInvite", "/realms/{realm}/invites/{invite}", path("realm"), path("invite"));
 };
 
 }  // namespace ostrel::platform::cli::aaa::project::management::api

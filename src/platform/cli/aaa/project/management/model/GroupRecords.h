@@ -40,21 +40,30 @@ BOOST_DESCRIBE_STRUCT(Group, (GroupFields), ())
 // One page of groups; `total`, `pageToken` (absent on the last page) and `count` are read-only.
 using GroupPageWToken = records::CountedPage<Group, "GroupPageWToken">;
 
-// One member of a group: a user, an app or an invitation, with its details as `Info` (the group service reads them
-// into a record; here they are the service's JSON as it is).
-template <class Info>
-struct GroupMemberOf {
-    static constexpr std::string_view className = "GroupMember";
-    enum class EntityTypeEnum { USER, APP, INVITE };
-    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, INVITE)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) { return base::text::wireTextsInLowerCase<EntityTypeEnum>(); }
+// One member of a group or of a realm: its kind (`EntityType`) and its details as `Info`.
+template <class EntityType, class Info, records::RecordName Name>
+struct MemberOf {
+    static constexpr std::string_view className = Name.view();
+    using EntityTypeEnum = EntityType;
 
     std::optional<std::string> memberZri;
     std::optional<EntityTypeEnum> entityType;
     std::optional<Info> info;
-    bool operator==(const GroupMemberOf&) const = default;
-    BOOST_DESCRIBE_CLASS(GroupMemberOf, (), (memberZri, entityType, info), (), ())
+    bool operator==(const MemberOf&) const = default;
+    BOOST_DESCRIBE_CLASS(MemberOf, (), (memberZri, entityType, info), (), ())
 };
+
+// The kinds of group member: a user, an app or an invitation.
+enum class GroupMemberEntityTypeEnum { USER, APP, INVITE };
+BOOST_DESCRIBE_ENUM(GroupMemberEntityTypeEnum, USER, APP, INVITE)
+constexpr auto enumWireTexts(GroupMemberEntityTypeEnum) {
+    return base::text::wireTextsInLowerCase<GroupMemberEntityTypeEnum>();
+}
+
+// One member of a group, with its details as `Info` (the group service reads them into a record; here they are the
+// service's JSON as it is).
+template <class Info>
+using GroupMemberOf = MemberOf<GroupMemberEntityTypeEnum, Info, "GroupMember">;
 using GroupMember = GroupMemberOf<boost::json::value>;
 
 // One page of group members.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "platform/cli/aaa/project/management/model/GroupRecords.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -86,19 +87,15 @@ struct RealmMemberInfo : AppDetailFields<RealmUserFields> {
 };
 BOOST_DESCRIBE_STRUCT(RealmMemberInfo, (AppDetailFields<RealmUserFields>), (carId))
 
-// One member of a realm.
-struct RealmMember {
-    static constexpr std::string_view className = "RealmMember";
-    enum class EntityTypeEnum { USER, APP, CAR };
-    BOOST_DESCRIBE_NESTED_ENUM(EntityTypeEnum, USER, APP, CAR)
-    friend constexpr auto enumWireTexts(EntityTypeEnum) { return base::text::wireTextsInLowerCase<EntityTypeEnum>(); }
+// The kinds of realm member.
+enum class RealmMemberEntityTypeEnum { USER, APP, CAR };
+BOOST_DESCRIBE_ENUM(RealmMemberEntityTypeEnum, USER, APP, CAR)
+constexpr auto enumWireTexts(RealmMemberEntityTypeEnum) {
+    return base::text::wireTextsInLowerCase<RealmMemberEntityTypeEnum>();
+}
 
-    std::optional<std::string> memberZri;
-    std::optional<EntityTypeEnum> entityType;
-    std::optional<RealmMemberInfo> info;
-    bool operator==(const RealmMember&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(RealmMember, (), (memberZri, entityType, info))
+// One member of a realm.
+using RealmMember = MemberOf<RealmMemberEntityTypeEnum, RealmMemberInfo, "RealmMember">;
 
 // One page of members; it declares its paging fields itself.
 using RealmMemberPageWToken = records::CountedPage<RealmMember, "RealmMemberPageWToken">;
