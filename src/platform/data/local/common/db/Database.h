@@ -131,11 +131,10 @@ Action<T> transactionally(Action<T> action) {
 // group waits for a running sync that began after its commit rather than start one. Readers may see a group's
 // writes while its sync runs. A sync that fails fails the writers it was for and every later writer of the
 // handle: what the system lost of the log since the last sync cannot be told. The syncs run on connections kept
-// for them alone (up to `maxSyncs`, opened when first needed), so that the group's connection goes back before the
-// next group starts and one connection, its pages cached, commits group after group; a connection kept for syncs
-// syncs the same log file, since a file that was removed or replaced since either connection opened it is synced
-// on the group's own connection, as is a connection that goes after the sync. A kept connection that cannot be had
-// fails the sync.
+// for them alone (at most `maxSyncs`, opened when first needed): the group's connection goes back at once, and the
+// next group commits on it with its pages cached. A group whose connection goes after the sync, or whose file was
+// removed or replaced since the connection opened it, syncs on that connection; a kept connection whose file moved
+// is opened again. One that cannot be opened fails the sync.
 //
 // The write-ahead log of a file that group commits write to is folded by the handle, not by the engine's automatic
 // checkpoint: once a commit leaves at least `foldFrom` bytes in the log, and `foldStep` more than when the last fold
