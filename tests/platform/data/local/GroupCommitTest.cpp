@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include <future>
 #include <stdexcept>
@@ -93,6 +94,41 @@ TEST(GroupCommit, WritersQueuedBehindAGroupShareTheNextCommit) {
     EXPECT_TRUE(committed(path, "first"));
     // The held group and one more for all sixteen.
     EXPECT_EQ(database->db().groupCommits() - before, 2u);
+    database->close();
+}
+
+// The log is synced on connections kept for that: one connection commits group after group while writers keep the
+// handle busy, and the syncs, at most maxSyncs at once, open no more than that many.
+TEST(GroupCommit, GroupsOneAfterAnotherCommitOnOneConnection) {
+    TempFolder folder;
+    const auto path = folder.file("one.db");
+    auto database = openFile(path);
+    database->write<void>([](db::Connection& c) { insert(c, "warm"); });
+    const auto opened = database->db().connectionsOpened();
+    const auto syncs = database->db().logSyncs();
+    constexpr int threads = 8;
+    constexpr int writes = 25;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < writes; ++i) {
+                database->write<void>(
+                    [&](db::Connection& c) { insert(c, "t" + std::to_string(t) + "-" + std::to_string(i)); });
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    EXPECT_GT(database->db().logSyncs(), syncs);
+    // The warm write opened the committing connection and one kept for syncs.
+    EXPECT_LE(database->db().connectionsOpened() - opened,
+              static_cast<std::uint64_t>(db::DatabaseHandle::maxSyncs - 1));
+    int unseen = 0;
+    for (int t = 0; t < threads; ++t) {
+        for (int i = 0; i < writes; ++i) {
+            if (!committed(path, "t" + std::to_string(t) + "-" + std::to_string(i))) ++unseen;
+        }
+    }
+    EXPECT_EQ(unseen, 0);
     database->close();
 }
 

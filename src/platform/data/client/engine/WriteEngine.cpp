@@ -1,9 +1,11 @@
 #include "platform/data/client/engine/WriteEngine.h"
 
+#include <cstddef>
 #include <deque>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/blobstore/objectstore/ObjectStoreWriteVolume.h"
@@ -25,14 +27,15 @@ public:
     InputStreamSource(std::shared_ptr<std::istream> in, std::size_t size) : in_(std::move(in)), size_(size) {}
     std::optional<base::runtime::Chunk> next() override {
         if (ended_ || !in_) return std::nullopt;
-        base::runtime::Chunk chunk(size_);
-        in_->read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(size_));
+        // Read into the thread's buffer: a short input makes a chunk of its own size, not one of `size_` zeroed.
+        thread_local std::vector<std::byte> buffer;
+        if (buffer.size() < size_) buffer.resize(size_);
+        in_->read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size_));
         const auto got = static_cast<std::size_t>(in_->gcount());
         if (in_->bad()) throw std::ios_base::failure("failed to read the partition's input stream");
         if (got < size_) ended_ = true;
         if (got == 0) return std::nullopt;
-        chunk.resize(got);
-        return chunk;
+        return base::runtime::Chunk(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
     }
 
 private:

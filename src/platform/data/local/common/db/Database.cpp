@@ -243,6 +243,11 @@ DatabaseHandle::~DatabaseHandle() {
         idle_.wait(lock, [&] { return active_ == 0; });
         pool.swap(pool_);
     }
+    {
+        std::lock_guard lock(writeMutex_);
+        for (auto& syncer : syncers_) pool.push_back(std::move(syncer));
+        syncers_.clear();
+    }
     for (auto& connection : pool) retire(std::move(connection));
 }
 
@@ -254,6 +259,7 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     // Files go through the layer that gathers the log's frames and a checkpoint's pages into large writes.
     const char* fileLayer = settings_.memory ? nullptr : gatheringFileLayer();
     auto database = std::make_unique<SQLite::Database>(settings_.filename.c_str(), flags, timeout, fileLayer);
+    ++opened_;
     auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
     // Switching the journal mode writes to the file: a file that the schema step may still refuse is left as it
     // was, so only connections opened once the schema is ready switch it.
@@ -461,20 +467,22 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         }
         // The next group writes while this one's sync runs.
         if (!writers_.empty()) writers_.front()->wake.notify_one();
-        if (committed.unsynced) {
-            const auto failure = syncThrough(lock, *committed.unsynced, commit);
+        if (committed.needsSync) {
+            const auto failure = syncThrough(lock, committed.unsynced.get(), commit);
             if (failure) {
                 for (auto* member : group) {
                     if (!member->failure) member->failure = failure;
                 }
             }
-            lock.unlock();
-            if (committed.retire) {
-                retire(std::move(committed.unsynced));
-            } else {
-                giveBack(std::move(committed.unsynced), failure);
+            if (committed.unsynced) {
+                lock.unlock();
+                if (committed.retire) {
+                    retire(std::move(committed.unsynced));
+                } else {
+                    giveBack(std::move(committed.unsynced), failure);
+                }
+                lock.lock();
             }
-            lock.lock();
         }
         // Only the writers that are done and the one that leads the next group wake.
         for (auto* member : group) {
@@ -542,7 +550,27 @@ void DatabaseHandle::foldLog() {
     giveBack(std::move(connection));
 }
 
-std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection& connection,
+int DatabaseHandle::syncKept(std::unique_ptr<Connection>& syncer) {
+    try {
+        if (syncer && syncer->fileMoved()) retire(std::move(syncer));
+        if (!syncer) {
+            syncer = openConnection(settings_.busyTimeout, false);
+            // A read opens the connection's log.
+            syncer->query("SELECT COUNT(*) FROM sqlite_master", {}, [](SQLite::Statement&) {});
+        }
+        const int code = syncer->syncLog();
+        if (code != SQLITE_OK) retire(std::move(syncer));
+        return code;
+    } catch (const SQLite::Exception& e) {
+        if (syncer) retire(std::move(syncer));
+        return e.getExtendedErrorCode() != SQLITE_OK ? e.getExtendedErrorCode() : SQLITE_CANTOPEN;
+    } catch (const std::exception&) {
+        if (syncer) retire(std::move(syncer));
+        return SQLITE_CANTOPEN;
+    }
+}
+
+std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection,
                                                std::uint64_t commit) {
     while (syncedThrough_ < commit && !syncFailure_) {
         // A running sync that began after this commit covers it.
@@ -554,9 +582,16 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
         ++syncing_;
         const auto through = groupCommits_;
         syncingThrough_ = std::max(syncingThrough_, through);
+        // At most `maxSyncs` run at once, so that no more are kept.
+        std::unique_ptr<Connection> syncer;
+        if (connection == nullptr && !syncers_.empty()) {
+            syncer = std::move(syncers_.back());
+            syncers_.pop_back();
+        }
         lock.unlock();
-        const int code = connection.syncLog();
+        const int code = connection != nullptr ? connection->syncLog() : syncKept(syncer);
         lock.lock();
+        if (syncer) syncers_.push_back(std::move(syncer));
         --syncing_;
         ++logSyncs_;
         if (code == SQLITE_OK) {
@@ -665,8 +700,13 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
         }
     }
     if (syncAfter && !whole && connection) {
-        committed.unsynced = std::move(connection);
-        return committed;
+        committed.needsSync = true;
+        // The connection goes back at once and the log is synced on one kept for that, unless this one goes after
+        // the sync or its file was moved (the kept one might sync another file).
+        if (committed.retire || connection->fileMoved()) {
+            committed.unsynced = std::move(connection);
+            return committed;
+        }
     }
     giveBack(std::move(connection), whole);
     return committed;
@@ -737,6 +777,12 @@ void DatabaseHandle::close() {
         kept = std::move(kept_);
         pool.swap(pool_);
     }
+    std::vector<std::unique_ptr<Connection>> syncers;
+    {
+        std::lock_guard lock(writeMutex_);
+        syncers.swap(syncers_);
+    }
+    for (auto& syncer : syncers) retire(std::move(syncer));
     bool folded = false;
     if (!settings_.memory && schemaReady_ && !pool.empty() && !pool.back()->fileMoved()) {
         // A kept connection of the file folds the log: no connection is opened for that alone.

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -129,7 +130,11 @@ Action<T> transactionally(Action<T> action) {
 // writer returns only after a sync of the log that began after its commit. Up to `maxSyncs` syncs run at once; a
 // group waits for a running sync that began after its commit rather than start one. Readers may see a group's
 // writes while its sync runs. A sync that fails fails the writers it was for and every later writer of the
-// handle: what the system lost of the log since the last sync cannot be told.
+// handle: what the system lost of the log since the last sync cannot be told. The syncs run on connections kept
+// for them alone (at most `maxSyncs`, opened when first needed): the group's connection goes back at once, and the
+// next group commits on it with its pages cached. A group whose connection goes after the sync, or whose file was
+// removed or replaced since the connection opened it, syncs on that connection; a kept connection whose file moved
+// is opened again. One that cannot be opened fails the sync.
 //
 // The write-ahead log of a file that group commits write to is folded by the handle, not by the engine's automatic
 // checkpoint: once a commit leaves at least `foldFrom` bytes in the log, and `foldStep` more than when the last fold
@@ -163,6 +168,8 @@ public:
     std::uint64_t groupCommits() const { return base::runtime::lockedCopy(writeMutex_, groupCommits_); }
     std::uint64_t logSyncs() const { return base::runtime::lockedCopy(writeMutex_, logSyncs_); }
     std::uint64_t foldsAside() const { return base::runtime::lockedCopy(writeMutex_, foldsAside_); }
+    // Connections opened so far, of any kind.
+    std::uint64_t connectionsOpened() const { return opened_.load(); }
     std::size_t queuedWriters() const;
 
     // From now on connections open the existing file only, never creating it again, and switch it to the
@@ -191,15 +198,21 @@ private:
     struct CommittedGroup {
         // The bytes the log holds after the commit, when the engine reported them.
         std::optional<std::int64_t> logBytes;
-        // The group's connection when the commit still needs a sync of the log, to be given back after it.
+        // Whether the commit still needs a sync of the log.
+        bool needsSync = false;
+        // The group's connection when that sync runs on it, to be given back after it.
         std::unique_ptr<Connection> unsynced;
         bool retire = false;  // that connection is closed after the sync instead of being kept
     };
     // Runs one group commit of these writers and sets their outcomes.
     CommittedGroup commitGroup(const std::vector<QueuedWrite*>& group);
-    // Waits until the log is synced through the group commit numbered `commit`, syncing it on `connection` when no
-    // sync runs; the failure of the sync, if any. Called and returns with `lock` (of `writeMutex_`) held.
-    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection& connection, std::uint64_t commit);
+    // Waits until the log is synced through the group commit numbered `commit`, syncing it when no sync runs: on
+    // `connection`, else on a connection kept for syncs; the failure of the sync, if any. Called and returns with
+    // `lock` (of `writeMutex_`) held.
+    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection, std::uint64_t commit);
+    // Syncs the log on `syncer`, a connection kept for syncs, opening one in its place when there is none or its
+    // file moved; an engine result code. The syncer is gone after a failure.
+    int syncKept(std::unique_ptr<Connection>& syncer);
     // Folds what the log holds into the database file, as far as no reader needs it (no wait for anyone).
     void foldLog();
     // Folds the log on a thread of its own, then marks the fold as over.
@@ -231,6 +244,8 @@ private:
     std::uint64_t logSyncs_ = 0;
     std::exception_ptr syncFailure_;  // of the first sync that failed: no write is taken after it
     std::condition_variable synced_;
+    std::vector<std::unique_ptr<Connection>> syncers_;  // idle connections kept for syncs
+    std::atomic<std::uint64_t> opened_{0};
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -363,23 +363,25 @@ void LayerPartitionPut::checkPartitionPath(const std::string& path) {
 std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getPartitionsFromInputDirectory(
     LayerTypeName layerType) const {
     const fs::path folder = fs::absolute(fs::path(*inputPath_));
-    std::vector<fs::path> files;
+    // (file name, path) of each file; the paths of one folder sort as their names do.
+    std::vector<std::pair<std::string, std::string>> files;
     try {
         for (const auto& entry : fs::directory_iterator(folder)) {
-            const std::string name = entry.path().filename().string();
+            std::string name = entry.path().filename().string();
             if (name.empty() || name.front() == '.' || name == INDEX_PROPERTIES) continue;
             // A link counts as the regular file it names, as long as that file is inside the folder.
             if (!entry.is_regular_file()) continue;
             if (entry.is_symlink() && !staysInside(folder, entry.path())) continue;
-            files.push_back(entry.path());
+            files.emplace_back(std::move(name), entry.path().string());
         }
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error("Error while trying to list input files in " + folder.string()));
     }
     std::sort(files.begin(), files.end());
     std::vector<PartitionDescription> descriptions;
-    for (const auto& file : files) {
-        descriptions.push_back(PartitionDescription{file.string(), file.filename().string(), layerType, {}});
+    descriptions.reserve(files.size());
+    for (auto& [name, path] : files) {
+        descriptions.push_back(PartitionDescription{std::move(path), std::move(name), layerType, {}});
     }
     return descriptions;
 }
