@@ -77,23 +77,23 @@ struct Notifications {
 };
 BOOST_DESCRIBE_STRUCT(Notifications, (), (enabled))
 
-// Written as an empty object.
-struct Replication {
-    bool operator==(const Replication&) const = default;
+// A record without keys, written as an empty object.
+struct EmptyRecord {
+    bool operator==(const EmptyRecord&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Replication, (), ())
+BOOST_DESCRIBE_STRUCT(EmptyRecord, (), ())
 
-struct Creator {
-    std::optional<std::string> id;
-    bool operator==(const Creator&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Creator, (), (id))
+using Replication = EmptyRecord;
 
-struct Organisation {
+// A creator or an organisation: its id alone.
+struct IdReference {
     std::optional<std::string> id;
-    bool operator==(const Organisation&) const = default;
+    bool operator==(const IdReference&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Organisation, (), (id))
+BOOST_DESCRIBE_STRUCT(IdReference, (), (id))
+
+using Creator = IdReference;
+using Organisation = IdReference;
 
 struct Owner {
     std::optional<Creator> creator;
@@ -309,20 +309,9 @@ using CatalogsListing = std::variant<CatalogsListResult, CatalogsListVerboseResu
 
 // ---- subsets: local catalogs have none ---------------------------------------------------------------------------
 
-struct Subsets {
-    bool operator==(const Subsets&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Subsets, (), ())
-
-struct Subset {
-    bool operator==(const Subset&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Subset, (), ())
-
-struct AreaSchemeFingerprint {
-    bool operator==(const AreaSchemeFingerprint&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AreaSchemeFingerprint, (), ())
+using Subsets = EmptyRecord;
+using Subset = EmptyRecord;
+using AreaSchemeFingerprint = EmptyRecord;
 
 struct SubsetsResponse {
     std::int32_t total = 0;
