@@ -10,6 +10,7 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/apiclient/RecordValueTypes.h"
@@ -26,10 +27,7 @@ namespace ostrel::platform::cli::mapmaking::model {
 using records::jsonFormat;
 using records::OffsetDateTime;
 
-BOOST_DEFINE_ENUM_CLASS(ProjectTypeEnum, BUILD, USE)
-constexpr auto enumWireTexts(ProjectTypeEnum) {
-    return base::text::wireTextsInLowerCase<ProjectTypeEnum>();
-}
+QEV_LOWERCASE_ENUM(ProjectTypeEnum, BUILD, USE)
 
 BOOST_DEFINE_ENUM_CLASS(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
                         DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)

@@ -245,19 +245,16 @@ struct CatalogPendingStatus {
 };
 BOOST_DESCRIBE_STRUCT(CatalogPendingStatus, (), (status))
 
-struct CatalogSuccessStatus {
-    std::optional<StatusLink> item;
-    std::optional<std::string> status;
-    bool operator==(const CatalogSuccessStatus&) const = default;
+// A job done: the link to what it made, and its status.
+template <class Link, class Status>
+struct SuccessStatusOf {
+    std::optional<Link> item;
+    Status status;
+    bool operator==(const SuccessStatusOf&) const = default;
+    BOOST_DESCRIBE_CLASS(SuccessStatusOf, (), (item, status), (), ())
 };
-BOOST_DESCRIBE_STRUCT(CatalogSuccessStatus, (), (item, status))
-
-struct CatalogOperationSuccessStatus {
-    std::optional<CatalogLink> item;
-    std::string status;
-    bool operator==(const CatalogOperationSuccessStatus&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogOperationSuccessStatus, (), (item, status))
+using CatalogSuccessStatus = SuccessStatusOf<StatusLink, std::optional<std::string>>;
+using CatalogOperationSuccessStatus = SuccessStatusOf<CatalogLink, std::string>;
 
 struct CatalogFailureStatus {
     std::optional<std::string> reason;
@@ -281,29 +278,25 @@ struct CatalogSummary {
 };
 BOOST_DESCRIBE_STRUCT(CatalogSummary, (), (href, zri, title, type))
 
-struct CatalogsList {
-    std::optional<std::vector<CatalogSummary>> items;
-    bool operator==(const CatalogsList&) const = default;
+// A list of catalogs under "items", and the answer that carries one under "results"; the short and the verbose
+// listing differ in their items and in what is required.
+template <class Items>
+struct CatalogItems {
+    Items items;
+    bool operator==(const CatalogItems&) const = default;
+    BOOST_DESCRIBE_CLASS(CatalogItems, (), (items), (), ())
 };
-BOOST_DESCRIBE_STRUCT(CatalogsList, (), (items))
+template <class List>
+struct CatalogResults {
+    List results;
+    bool operator==(const CatalogResults&) const = default;
+    BOOST_DESCRIBE_CLASS(CatalogResults, (), (results), (), ())
+};
 
-struct CatalogsListResult {
-    std::optional<CatalogsList> results;
-    bool operator==(const CatalogsListResult&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogsListResult, (), (results))
-
-struct CatalogsListVerbose {
-    std::vector<Catalog> items;
-    bool operator==(const CatalogsListVerbose&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogsListVerbose, (), (items))
-
-struct CatalogsListVerboseResult {
-    CatalogsListVerbose results;
-    bool operator==(const CatalogsListVerboseResult&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogsListVerboseResult, (), (results))
+using CatalogsList = CatalogItems<std::optional<std::vector<CatalogSummary>>>;
+using CatalogsListResult = CatalogResults<std::optional<CatalogsList>>;
+using CatalogsListVerbose = CatalogItems<std::vector<Catalog>>;
+using CatalogsListVerboseResult = CatalogResults<CatalogsListVerbose>;
 
 using CatalogsListing = std::variant<CatalogsListResult, CatalogsListVerboseResult>;
 
