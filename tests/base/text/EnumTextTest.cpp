@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 
 namespace sample {
 
@@ -60,6 +61,9 @@ constexpr auto enumWireTexts(Step) {
     return base::text::wireTextsInLowerCase<Step>();
 }
 
+// Declared, described and given its lower-case texts in one line, names that the Windows headers define included.
+QEV_LOWERCASE_ENUM(Verdict, ACCEPTED, JOB_TERMINATE, ERROR, DELETE)
+
 // Every text given in order, spelling its name in other letter case.
 struct Plan {
     enum class State { INREVIEW, FAST_WARM_UP, DELETE_ };
@@ -93,6 +97,15 @@ TEST(EnumText, TextsAndNames) {
     static_assert(values.size() == 3 && values[2] == Kind::PROVIDER);
     static_assert(enumValues<Outcome>().size() == 4);
     EXPECT_EQ(enumTexts<Outcome>(), (std::vector<std::string_view>{"SUCCEEDED", "FAILED", "ERROR", "DELETE"}));
+}
+
+TEST(EnumText, LowerCaseEnumOfOneLine) {
+    using sample::Verdict;
+    static_assert(enumValues<Verdict>().size() == 4 && enumValues<Verdict>()[3] == Verdict::DELETE);
+    EXPECT_EQ(enumTexts<Verdict>(), (std::vector<std::string_view>{"accepted", "job_terminate", "error", "delete"}));
+    EXPECT_EQ(enumName(Verdict::ERROR), "ERROR");
+    EXPECT_EQ(enumFromText<Verdict>("job_terminate"), Verdict::JOB_TERMINATE);
+    EXPECT_EQ(findEnum<Verdict>("DELETE"), std::nullopt);
 }
 
 TEST(EnumText, TextsTakenFromAnotherEnumByName) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The closed sets of texts that the flow service's records carry. Each constant travels as its wire text
@@ -95,11 +96,7 @@ constexpr auto enumWireTexts(DeletionPolicy) {
         {"persist", "deleteOnFlowVersionDelete", "deleteOnFlowDelete", "deleteOnUndeploy"});
 }
 
-enum class ConversionStrategy { ADD, REPLACE };
-BOOST_DESCRIBE_ENUM(ConversionStrategy, ADD, REPLACE)
-constexpr auto enumWireTexts(ConversionStrategy) {
-    return base::text::wireTextsInLowerCase<ConversionStrategy>();
-}
+QEV_LOWERCASE_ENUM(ConversionStrategy, ADD, REPLACE)
 
 // The state of a deployment or undeployment plan.
 enum class PlanState {
@@ -123,18 +120,10 @@ constexpr auto enumWireTexts(PlanState) {
 }
 
 // The state of one change of a plan, and of all changes of one resource.
-enum class DeltaState { PENDING, EXECUTING, COMPLETED, PROCESSING, INCOMPLETE, FAILED };
-BOOST_DESCRIBE_ENUM(DeltaState, PENDING, EXECUTING, COMPLETED, PROCESSING, INCOMPLETE, FAILED)
-constexpr auto enumWireTexts(DeltaState) {
-    return base::text::wireTextsInLowerCase<DeltaState>();
-}
+QEV_LOWERCASE_ENUM(DeltaState, PENDING, EXECUTING, COMPLETED, PROCESSING, INCOMPLETE, FAILED)
 
 // The kind of change that one plan delta makes.
-enum class Operation { CREATE, RETRIEVE, UPDATE, DELETE, COMPARE, NONE };
-BOOST_DESCRIBE_ENUM(Operation, CREATE, RETRIEVE, UPDATE, DELETE, COMPARE, NONE)
-constexpr auto enumWireTexts(Operation) {
-    return base::text::wireTextsInLowerCase<Operation>();
-}
+QEV_LOWERCASE_ENUM(Operation, CREATE, RETRIEVE, UPDATE, DELETE, COMPARE, NONE)
 
 // The state of an operation run on a flow version.
 enum class OperationState {
@@ -172,11 +161,7 @@ constexpr auto enumWireTexts(OperationType) {
 }
 
 // The form of a runtime configuration, and the key that tells its forms apart.
-enum class RuntimeConfigurationType { JSON, PROPERTIES };
-BOOST_DESCRIBE_ENUM(RuntimeConfigurationType, JSON, PROPERTIES)
-constexpr auto enumWireTexts(RuntimeConfigurationType) {
-    return base::text::wireTextsInLowerCase<RuntimeConfigurationType>();
-}
+QEV_LOWERCASE_ENUM(RuntimeConfigurationType, JSON, PROPERTIES)
 
 // An enumeration in an answer: a text that names no constant reads as absent.
 template <base::text::TextEnum E>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/mapmaking/model/FormatEnum.h"
@@ -30,26 +31,14 @@ using records::jsonFormat;
 // A JSON object of the service's own shape (configurations, schemas): entries as read, null values included.
 using JsonObject = std::map<std::string, boost::json::value>;
 
-BOOST_DEFINE_ENUM_CLASS(ContentEncoding, GZIP)
-constexpr auto enumWireTexts(ContentEncoding) {
-    return base::text::wireTextsInLowerCase<ContentEncoding>();
-}
+QEV_LOWERCASE_ENUM(ContentEncoding, GZIP)
 
-BOOST_DEFINE_ENUM_CLASS(PartitioningScheme, GENERIC, OSTRELTILE)
-constexpr auto enumWireTexts(PartitioningScheme) {
-    return base::text::wireTextsInLowerCase<PartitioningScheme>();
-}
+QEV_LOWERCASE_ENUM(PartitioningScheme, GENERIC, OSTRELTILE)
 
-BOOST_DEFINE_ENUM_CLASS(DeprecatedPartitioningScheme, GENERIC, OSTRELTILE)
-constexpr auto enumWireTexts(DeprecatedPartitioningScheme) {
-    return base::text::wireTextsInLowerCase<DeprecatedPartitioningScheme>();
-}
+QEV_LOWERCASE_ENUM(DeprecatedPartitioningScheme, GENERIC, OSTRELTILE)
 
 // The texts of the `source` query of the base-map listing.
-BOOST_DEFINE_ENUM_CLASS(Source, OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE)
-constexpr auto enumWireTexts(Source) {
-    return base::text::wireTextsInLowerCase<Source>();
-}
+QEV_LOWERCASE_ENUM(Source, OSTREL, OSM, PRIVATE, JAPAN, KOREA, KELVOR, OVERTURE)
 
 struct AutomaticVersionDeletion {
     static constexpr std::string_view className = "AutomaticVersionDeletion";

@@ -98,14 +98,7 @@ BOOST_DESCRIBE_STRUCT(OperationStatus, (),
                       (operation, mode, _configuration, state, stateStarted, userId, clientId, progress, nextActions,
                        supportUrl, dashboardUrl, inputs, outputs, exclusive, errorDetails))
 
-struct OperationsResponse {
-    static constexpr std::string_view className = "OperationsResponse";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"items"};
-    std::optional<std::vector<OperationStatus>> items = std::vector<OperationStatus>{};
-    bool operator==(const OperationsResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationsResponse, (), (items))
+using OperationsResponse = ItemsListing<OperationStatus, "OperationsResponse">;
 
 // The description of one operation that a project offers; `activateConfigurationSchema` is the JSON Schema of the
 // activation body's configuration, held as read.
@@ -131,14 +124,7 @@ BOOST_DESCRIBE_STRUCT(OperationMetadata, (),
                       (operation, name, description, documentationUrl, supportedModes, phases, inputs, outputs,
                        activateConfigurationSchema))
 
-struct OperationsMetadataResponse {
-    static constexpr std::string_view className = "OperationsMetadataResponse";
-    static constexpr std::string_view jsonDefaults[] = {"items"};
-    static constexpr std::string_view jsonAlwaysWritten[] = {"items"};
-    std::optional<std::vector<OperationMetadata>> items = std::vector<OperationMetadata>{};
-    bool operator==(const OperationsMetadataResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationsMetadataResponse, (), (items))
+using OperationsMetadataResponse = ItemsListing<OperationMetadata, "OperationsMetadataResponse">;
 
 // The body of the activation request, written in the order operation, mode, configuration.
 struct ActivationRequestBody {

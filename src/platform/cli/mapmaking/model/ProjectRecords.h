@@ -10,6 +10,8 @@
 
 #include "base/json/JsonRecords.h"
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
+#include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/apiclient/RecordValueTypes.h"
 #include "platform/cli/mapmaking/model/CatalogRecords.h"
@@ -25,10 +27,7 @@ namespace ostrel::platform::cli::mapmaking::model {
 using records::jsonFormat;
 using records::OffsetDateTime;
 
-BOOST_DEFINE_ENUM_CLASS(ProjectTypeEnum, BUILD, USE)
-constexpr auto enumWireTexts(ProjectTypeEnum) {
-    return base::text::wireTextsInLowerCase<ProjectTypeEnum>();
-}
+QEV_LOWERCASE_ENUM(ProjectTypeEnum, BUILD, USE)
 
 BOOST_DEFINE_ENUM_CLASS(ProjectStateEnum, INITIALIZING, MAPREADY, OPERATIONSREADY, DELETING, DELETED, BOOTSTRAPFAILED,
                         DELETIONFAILED, PARTIALLYBOOTSTRAPPED, BRANCHING, REBASING, UPDATING)
@@ -135,15 +134,19 @@ BOOST_DESCRIBE_STRUCT(ProjectStatus, (),
                       (state, supportUrl, _configuration, created, stateStarted, userId, clientId, progress, projectZri,
                        mapProjectZri, rootProjectZri, baseMapZri, resources, projectId, isActive, isProtected))
 
-// The answer of the project listing, and of the request for one project.
-struct ProjectListResponse {
-    static constexpr std::string_view className = "ProjectListResponse";
+// A listing of the service: its items under "items", an empty list when the answer has none, always written.
+template <class Item, records::RecordName Name>
+struct ItemsListing {
+    static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonDefaults[] = {"items"};
     static constexpr std::string_view jsonAlwaysWritten[] = {"items"};
-    std::optional<std::vector<ProjectStatus>> items = std::vector<ProjectStatus>{};
-    bool operator==(const ProjectListResponse&) const = default;
+    std::optional<std::vector<Item>> items = std::vector<Item>{};
+    bool operator==(const ItemsListing&) const = default;
+    BOOST_DESCRIBE_CLASS(ItemsListing, (), (items), (), ())
 };
-BOOST_DESCRIBE_STRUCT(ProjectListResponse, (), (items))
+
+// The answer of the project listing, and of the request for one project.
+using ProjectListResponse = ItemsListing<ProjectStatus, "ProjectListResponse">;
 
 // One page of base maps; the paging tokens are carried, not followed.
 struct BaseMapsListResponse {

@@ -37,14 +37,17 @@ struct InputCatalogVersionOf {
 };
 using InputCatalogVersion = InputCatalogVersionOf<InputProcessingTypeEnum>;
 
-// The output catalog version on top of which a job commits.
-struct OutputCatalogVersion {
-    static constexpr std::string_view className = "OutputCatalogVersion";
+// The output catalog version on top of which a job commits, its base version written even when absent; each
+// service names it its own way.
+template <records::RecordName Name>
+struct OutputCatalogVersionOf {
+    static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"baseVersion"};
     std::optional<std::int64_t> baseVersion;
-    bool operator==(const OutputCatalogVersion&) const = default;
+    bool operator==(const OutputCatalogVersionOf&) const = default;
+    BOOST_DESCRIBE_CLASS(OutputCatalogVersionOf, (), (baseVersion), (), ())
 };
-BOOST_DESCRIBE_STRUCT(OutputCatalogVersion, (), (baseVersion))
+using OutputCatalogVersion = OutputCatalogVersionOf<"OutputCatalogVersion">;
 
 // The body of an activation, and what a job reports it was given.
 struct JobCatalogVersions {

@@ -3,6 +3,7 @@
 #include <boost/describe.hpp>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 
 // Option values of interactive-map requests; each constant travels as its text.
 namespace ostrel::platform::data::client::model {
@@ -10,46 +11,22 @@ namespace ostrel::platform::data::client::model {
 namespace InteractiveMapOptions {
 
 // How features are clustered in a read.
-enum class ClusteringType { HEXBIN, QUADBIN };
-BOOST_DESCRIBE_ENUM(ClusteringType, HEXBIN, QUADBIN)
-constexpr auto enumWireTexts(ClusteringType) {
-    return base::text::wireTextsInLowerCase<ClusteringType>();
-}
+QEV_LOWERCASE_ENUM(ClusteringType, HEXBIN, QUADBIN)
 
 // How a feature count is computed.
-enum class CountMode { REAL, ESTIMATED, MIXED, BOOL };
-BOOST_DESCRIBE_ENUM(CountMode, REAL, ESTIMATED, MIXED, BOOL)
-constexpr auto enumWireTexts(CountMode) {
-    return base::text::wireTextsInLowerCase<CountMode>();
-}
+QEV_LOWERCASE_ENUM(CountMode, REAL, ESTIMATED, MIXED, BOOL)
 
 // What a write does with a feature that already exists.
-enum class IfExistType { PATCH, REPLACE, MERGE, RETAIN, ERROR, DELETE };
-BOOST_DESCRIBE_ENUM(IfExistType, PATCH, REPLACE, MERGE, RETAIN, ERROR, DELETE)
-constexpr auto enumWireTexts(IfExistType) {
-    return base::text::wireTextsInLowerCase<IfExistType>();
-}
+QEV_LOWERCASE_ENUM(IfExistType, PATCH, REPLACE, MERGE, RETAIN, ERROR, DELETE)
 
 // What a write does with a feature that does not exist yet.
-enum class IfNotExistType { RETAIN, ERROR, CREATE };
-BOOST_DESCRIBE_ENUM(IfNotExistType, RETAIN, ERROR, CREATE)
-constexpr auto enumWireTexts(IfNotExistType) {
-    return base::text::wireTextsInLowerCase<IfNotExistType>();
-}
+QEV_LOWERCASE_ENUM(IfNotExistType, RETAIN, ERROR, CREATE)
 
 // How strongly a read thins out features.
-enum class SamplingRatio { OFF, LOW, LOWMED, MED, MEDHIGH, HIGH };
-BOOST_DESCRIBE_ENUM(SamplingRatio, OFF, LOW, LOWMED, MED, MEDHIGH, HIGH)
-constexpr auto enumWireTexts(SamplingRatio) {
-    return base::text::wireTextsInLowerCase<SamplingRatio>();
-}
+QEV_LOWERCASE_ENUM(SamplingRatio, OFF, LOW, LOWMED, MED, MEDHIGH, HIGH)
 
 // The tile addressing scheme of a tile read.
-enum class TileType { QUADKEY, WEB, TMS, OSTREL };
-BOOST_DESCRIBE_ENUM(TileType, QUADKEY, WEB, TMS, OSTREL)
-constexpr auto enumWireTexts(TileType) {
-    return base::text::wireTextsInLowerCase<TileType>();
-}
+QEV_LOWERCASE_ENUM(TileType, QUADKEY, WEB, TMS, OSTREL)
 
 }  // namespace InteractiveMapOptions
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -18,17 +19,9 @@ namespace ostrel::platform::cli::aaa::authentication::model {
 using records::jsonFormat;
 using records::ReadOnly;
 
-enum class ApplicationType { APPLICATION, SERVICE };
-BOOST_DESCRIBE_ENUM(ApplicationType, APPLICATION, SERVICE)
-constexpr auto enumWireTexts(ApplicationType) {
-    return base::text::wireTextsInLowerCase<ApplicationType>();
-}
+QEV_LOWERCASE_ENUM(ApplicationType, APPLICATION, SERVICE)
 
-enum class Status { ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED };
-BOOST_DESCRIBE_ENUM(Status, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED)
-constexpr auto enumWireTexts(Status) {
-    return base::text::wireTextsInLowerCase<Status>();
-}
+QEV_LOWERCASE_ENUM(Status, ACTIVE, EXPIRED, BLACKLISTED, DEACTIVATED)
 
 enum class TokenEndpointAuthMethod { BASIC, POST, JWT };
 BOOST_DESCRIBE_ENUM(TokenEndpointAuthMethod, BASIC, POST, JWT)

@@ -10,6 +10,7 @@
 #include <variant>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/model/ActivationRecords.h"
@@ -69,15 +70,7 @@ constexpr auto enumWireTexts(InputCatalogVersionProcessingTypeEnum) {
 using InputCatalogVersion = pipeline::model::InputCatalogVersionOf<InputCatalogVersionProcessingTypeEnum>;
 
 // The output catalog version that a submitted job commits on top of.
-struct OperationOptionsOutputCatalog {
-    static constexpr std::string_view className = "OperationOptionsOutputCatalog";
-    static constexpr std::string_view jsonAlwaysWritten[] = {"baseVersion"};
-
-    std::optional<std::int64_t> baseVersion;
-
-    bool operator==(const OperationOptionsOutputCatalog&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(OperationOptionsOutputCatalog, (), (baseVersion))
+using OperationOptionsOutputCatalog = pipeline::model::OutputCatalogVersionOf<"OperationOptionsOutputCatalog">;
 
 // The options an operation was submitted with; highAvailability starts as false.
 struct OperationOptions {
@@ -148,11 +141,7 @@ BOOST_DESCRIBE_STRUCT(PipelineOperation, (),
 using PipelineOperationsList = records::ResultsPage<PipelineOperation, "PipelineOperationsList">;
 
 // The operations that a client can request.
-enum class OperationType { ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE };
-BOOST_DESCRIBE_ENUM(OperationType, ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE)
-constexpr auto enumWireTexts(OperationType) {
-    return base::text::wireTextsInLowerCase<OperationType>();
-}
+QEV_LOWERCASE_ENUM(OperationType, ACTIVATE, CANCEL, DEACTIVATE, PAUSE, RESUME, UPGRADE)
 
 // The base of the operation request bodies; the sender sets requestType to the subtype's operation.
 struct OperationRequestBase {

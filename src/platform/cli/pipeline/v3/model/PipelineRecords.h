@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/v3/model/ConfigurationRecords.h"
@@ -121,11 +122,7 @@ BOOST_DESCRIBE_STRUCT(DefaultClusterConfiguration, (),
                       (workerUnits, workers, workerResourceProfileId, workerAdditionalOverheadMemory, supervisorUnits,
                        supervisorResourceProfileId, supervisorAdditionalOverheadMemory, gcProfile))
 
-enum class PipelineVersionStateEnum { READY, SCHEDULED, RUNNING, PAUSED };
-BOOST_DESCRIBE_ENUM(PipelineVersionStateEnum, READY, SCHEDULED, RUNNING, PAUSED)
-constexpr auto enumWireTexts(PipelineVersionStateEnum) {
-    return base::text::wireTextsInLowerCase<PipelineVersionStateEnum>();
-}
+QEV_LOWERCASE_ENUM(PipelineVersionStateEnum, READY, SCHEDULED, RUNNING, PAUSED)
 
 // One version of a pipeline: the template version it runs, its catalog bindings and its cluster, scheduling and
 // logging settings. templateVersionId "latest" picks the newest template version at creation.

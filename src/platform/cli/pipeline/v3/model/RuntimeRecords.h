@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
@@ -94,11 +95,7 @@ BOOST_DESCRIBE_STRUCT(Snapshot, (), (created, id, jobId, pipelineZri, versionId,
 
 using SnapshotList = records::ResultsPage<Snapshot, "SnapshotList">;
 
-enum class RuntimeConfigurationType { JSON, PROPERTIES };
-BOOST_DESCRIBE_ENUM(RuntimeConfigurationType, JSON, PROPERTIES)
-constexpr auto enumWireTexts(RuntimeConfigurationType) {
-    return base::text::wireTextsInLowerCase<RuntimeConfigurationType>();
-}
+QEV_LOWERCASE_ENUM(RuntimeConfigurationType, JSON, PROPERTIES)
 
 // The base of the runtime configurations; the builder sets type to match the subtype.
 struct RuntimeConfigurationBase {

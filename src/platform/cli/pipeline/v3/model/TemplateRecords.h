@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/text/EnumText.h"
+#include "base/text/LowerCaseEnum.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 #include "platform/cli/pipeline/v3/model/PipelineRecords.h"
@@ -41,11 +42,7 @@ struct PipelineTemplate : PipelineTemplateFields {
 };
 BOOST_DESCRIBE_STRUCT(PipelineTemplate, (PipelineTemplateFields), ())
 
-enum class LayerCompatibilityPartitioningSchemeEnum { OSTRELTILE, GENERIC };
-BOOST_DESCRIBE_ENUM(LayerCompatibilityPartitioningSchemeEnum, OSTRELTILE, GENERIC)
-constexpr auto enumWireTexts(LayerCompatibilityPartitioningSchemeEnum) {
-    return base::text::wireTextsInLowerCase<LayerCompatibilityPartitioningSchemeEnum>();
-}
+QEV_LOWERCASE_ENUM(LayerCompatibilityPartitioningSchemeEnum, OSTRELTILE, GENERIC)
 
 // What one layer of a connected catalog must match; optional starts as false.
 struct LayerCompatibility {

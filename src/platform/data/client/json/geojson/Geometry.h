@@ -8,53 +8,28 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "base/text/FixedText.h"
 
 namespace ostrel::platform::data::client::geojson {
 
 // A GeoJSON position: longitude, latitude and optionally altitude.
 using Position = std::vector<double>;
 
-struct Point {
-    static constexpr std::string_view type = "Point";
-    Position coordinates;
-    bool operator==(const Point&) const = default;
+// A geometry that is its coordinates alone, nested as deep as its kind needs; `type` is its GeoJSON "type".
+template <class Coordinates, base::text::FixedText Type>
+struct CoordinateGeometry {
+    static constexpr std::string_view type = Type.view();
+    Coordinates coordinates;
+    bool operator==(const CoordinateGeometry&) const = default;
+    BOOST_DESCRIBE_CLASS(CoordinateGeometry, (), (coordinates), (), ())
 };
-BOOST_DESCRIBE_STRUCT(Point, (), (coordinates))
 
-struct LineString {
-    static constexpr std::string_view type = "LineString";
-    std::vector<Position> coordinates;
-    bool operator==(const LineString&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(LineString, (), (coordinates))
-
-struct Polygon {
-    static constexpr std::string_view type = "Polygon";
-    std::vector<std::vector<Position>> coordinates;
-    bool operator==(const Polygon&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Polygon, (), (coordinates))
-
-struct MultiPoint {
-    static constexpr std::string_view type = "MultiPoint";
-    std::vector<Position> coordinates;
-    bool operator==(const MultiPoint&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(MultiPoint, (), (coordinates))
-
-struct MultiLineString {
-    static constexpr std::string_view type = "MultiLineString";
-    std::vector<std::vector<Position>> coordinates;
-    bool operator==(const MultiLineString&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(MultiLineString, (), (coordinates))
-
-struct MultiPolygon {
-    static constexpr std::string_view type = "MultiPolygon";
-    std::vector<std::vector<std::vector<Position>>> coordinates;
-    bool operator==(const MultiPolygon&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(MultiPolygon, (), (coordinates))
+using Point = CoordinateGeometry<Position, "Point">;
+using LineString = CoordinateGeometry<std::vector<Position>, "LineString">;
+using Polygon = CoordinateGeometry<std::vector<std::vector<Position>>, "Polygon">;
+using MultiPoint = CoordinateGeometry<std::vector<Position>, "MultiPoint">;
+using MultiLineString = CoordinateGeometry<std::vector<std::vector<Position>>, "MultiLineString">;
+using MultiPolygon = CoordinateGeometry<std::vector<std::vector<std::vector<Position>>>, "MultiPolygon">;
 
 class Geometry;
 

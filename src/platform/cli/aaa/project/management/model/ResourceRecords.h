@@ -10,6 +10,7 @@
 #include "base/text/EnumText.h"
 #include "platform/cli/aaa/model/ItemRecords.h"
 #include "platform/cli/aaa/project/management/model/NestedRecords.h"
+#include "platform/cli/aaa/project/management/model/ServiceInformation.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -68,12 +69,7 @@ using ResourceInProjectListWithPageToken =
     records::LimitedPage<ResourceInProjectResponse, "ResourceInProjectListWithPageToken">;
 
 // Body of the request that links one resource to a project.
-struct ResourceLinkActionBody {
-    static constexpr std::string_view className = "ResourceLinkActionBody";
-    std::optional<std::vector<std::string>> allowedActions;
-    bool operator==(const ResourceLinkActionBody&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(ResourceLinkActionBody, (), (allowedActions))
+using ResourceLinkActionBody = records::NamedRecord<AllowedActionsFields, "ResourceLinkActionBody">;
 
 // One resource of the realm with the ways in which it can be linked.
 struct ResourceResponseDetailed {

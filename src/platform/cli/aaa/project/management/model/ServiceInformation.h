@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cli/apiclient/NamedRecord.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
@@ -41,12 +42,14 @@ BOOST_DESCRIBE_STRUCT(ServiceInformation, (), (serviceId, serviceIdAlias, allowe
 // One page of services; an answer without "items" reads as a page without items.
 using ServiceInformationWithPageToken = records::LimitedPage<ServiceInformation, "ServiceInformationWithPageToken">;
 
-// The actions allowed on one resource type.
-struct ServiceActionsList {
-    static constexpr std::string_view className = "ServiceActionsList";
+// The actions allowed on one resource type, or with which a resource is linked to a project.
+struct AllowedActionsFields {
+    using FieldSetOf = AllowedActionsFields;
     std::optional<std::vector<std::string>> allowedActions;
-    bool operator==(const ServiceActionsList&) const = default;
+    bool operator==(const AllowedActionsFields&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(ServiceActionsList, (), (allowedActions))
+BOOST_DESCRIBE_STRUCT(AllowedActionsFields, (), (allowedActions))
+
+using ServiceActionsList = records::NamedRecord<AllowedActionsFields, "ServiceActionsList">;
 
 }  // namespace ostrel::platform::cli::aaa::project::management::model

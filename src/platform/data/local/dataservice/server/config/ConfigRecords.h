@@ -77,23 +77,23 @@ struct Notifications {
 };
 BOOST_DESCRIBE_STRUCT(Notifications, (), (enabled))
 
-// Written as an empty object.
-struct Replication {
-    bool operator==(const Replication&) const = default;
+// A record without keys, written as an empty object.
+struct EmptyRecord {
+    bool operator==(const EmptyRecord&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Replication, (), ())
+BOOST_DESCRIBE_STRUCT(EmptyRecord, (), ())
 
-struct Creator {
-    std::optional<std::string> id;
-    bool operator==(const Creator&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Creator, (), (id))
+using Replication = EmptyRecord;
 
-struct Organisation {
+// A creator or an organisation: its id alone.
+struct IdReference {
     std::optional<std::string> id;
-    bool operator==(const Organisation&) const = default;
+    bool operator==(const IdReference&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(Organisation, (), (id))
+BOOST_DESCRIBE_STRUCT(IdReference, (), (id))
+
+using Creator = IdReference;
+using Organisation = IdReference;
 
 struct Owner {
     std::optional<Creator> creator;
@@ -245,19 +245,16 @@ struct CatalogPendingStatus {
 };
 BOOST_DESCRIBE_STRUCT(CatalogPendingStatus, (), (status))
 
-struct CatalogSuccessStatus {
-    std::optional<StatusLink> item;
-    std::optional<std::string> status;
-    bool operator==(const CatalogSuccessStatus&) const = default;
+// A job done: the link to what it made, and its status.
+template <class Link, class Status>
+struct SuccessStatusOf {
+    std::optional<Link> item;
+    Status status;
+    bool operator==(const SuccessStatusOf&) const = default;
+    BOOST_DESCRIBE_CLASS(SuccessStatusOf, (), (item, status), (), ())
 };
-BOOST_DESCRIBE_STRUCT(CatalogSuccessStatus, (), (item, status))
-
-struct CatalogOperationSuccessStatus {
-    std::optional<CatalogLink> item;
-    std::string status;
-    bool operator==(const CatalogOperationSuccessStatus&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogOperationSuccessStatus, (), (item, status))
+using CatalogSuccessStatus = SuccessStatusOf<StatusLink, std::optional<std::string>>;
+using CatalogOperationSuccessStatus = SuccessStatusOf<CatalogLink, std::string>;
 
 struct CatalogFailureStatus {
     std::optional<std::string> reason;
@@ -281,48 +278,33 @@ struct CatalogSummary {
 };
 BOOST_DESCRIBE_STRUCT(CatalogSummary, (), (href, zri, title, type))
 
-struct CatalogsList {
-    std::optional<std::vector<CatalogSummary>> items;
-    bool operator==(const CatalogsList&) const = default;
+// A list of catalogs under "items", and the answer that carries one under "results"; the short and the verbose
+// listing differ in their items and in what is required.
+template <class Items>
+struct CatalogItems {
+    Items items;
+    bool operator==(const CatalogItems&) const = default;
+    BOOST_DESCRIBE_CLASS(CatalogItems, (), (items), (), ())
 };
-BOOST_DESCRIBE_STRUCT(CatalogsList, (), (items))
+template <class List>
+struct CatalogResults {
+    List results;
+    bool operator==(const CatalogResults&) const = default;
+    BOOST_DESCRIBE_CLASS(CatalogResults, (), (results), (), ())
+};
 
-struct CatalogsListResult {
-    std::optional<CatalogsList> results;
-    bool operator==(const CatalogsListResult&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogsListResult, (), (results))
-
-struct CatalogsListVerbose {
-    std::vector<Catalog> items;
-    bool operator==(const CatalogsListVerbose&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogsListVerbose, (), (items))
-
-struct CatalogsListVerboseResult {
-    CatalogsListVerbose results;
-    bool operator==(const CatalogsListVerboseResult&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(CatalogsListVerboseResult, (), (results))
+using CatalogsList = CatalogItems<std::optional<std::vector<CatalogSummary>>>;
+using CatalogsListResult = CatalogResults<std::optional<CatalogsList>>;
+using CatalogsListVerbose = CatalogItems<std::vector<Catalog>>;
+using CatalogsListVerboseResult = CatalogResults<CatalogsListVerbose>;
 
 using CatalogsListing = std::variant<CatalogsListResult, CatalogsListVerboseResult>;
 
 // ---- subsets: local catalogs have none ---------------------------------------------------------------------------
 
-struct Subsets {
-    bool operator==(const Subsets&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Subsets, (), ())
-
-struct Subset {
-    bool operator==(const Subset&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(Subset, (), ())
-
-struct AreaSchemeFingerprint {
-    bool operator==(const AreaSchemeFingerprint&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(AreaSchemeFingerprint, (), ())
+using Subsets = EmptyRecord;
+using Subset = EmptyRecord;
+using AreaSchemeFingerprint = EmptyRecord;
 
 struct SubsetsResponse {
     std::int32_t total = 0;

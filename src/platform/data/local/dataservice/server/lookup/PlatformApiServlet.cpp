@@ -1,5 +1,6 @@
 #include "platform/data/local/dataservice/server/lookup/PlatformApiServlet.h"
 
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/lookup/PlatformApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::lookup {
@@ -18,13 +19,11 @@ LocalApi PlatformApiServlet::api() {
 
 void PlatformApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get("/apis", [this](Exchange& e) {
-        e.response().status = 200;
-        e.response().set_content(writeApis(api_->platformAPIList(ServletScope::baseUrl(e))), "application/json");
+        answerJson(e, 200, writeApis(api_->platformAPIList(ServletScope::baseUrl(e))));
     });
     routes.get("/apis/{api}/{version}", [this](Exchange& e) {
         const auto answer = api_->platformAPI(ServletScope::baseUrl(e), e.pathParam("api"), e.pathParam("version"));
-        e.response().status = 200;
-        e.response().set_content(writeApis(answer), "application/json");
+        answerJson(e, 200, writeApis(answer));
     });
 }
 

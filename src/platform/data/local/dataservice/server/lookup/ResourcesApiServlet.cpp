@@ -1,5 +1,6 @@
 #include "platform/data/local/dataservice/server/lookup/ResourcesApiServlet.h"
 
+#include "platform/data/local/dataservice/server/ObjectBody.h"
 #include "platform/data/local/dataservice/server/lookup/ResourcesApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::lookup {
@@ -20,13 +21,11 @@ LocalApi ResourcesApiServlet::api() {
 void ResourcesApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get("/{zri}/apis", [this](Exchange& e) {
         const auto answer = api_->resourceAPIList(e, e.pathParam("zri"));
-        e.response().status = 200;
-        e.response().set_content(writeApis(answer), "application/json");
+        answerJson(e, 200, writeApis(answer));
     });
     routes.get("/{zri}/apis/{api}/{version}", [this](Exchange& e) {
         const auto answer = api_->resourceAPI(e, e.pathParam("zri"), e.pathParam("api"), e.pathParam("version"));
-        e.response().status = 200;
-        e.response().set_content(writeApis(answer), "application/json");
+        answerJson(e, 200, writeApis(answer));
     });
 }
 

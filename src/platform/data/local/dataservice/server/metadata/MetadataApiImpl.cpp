@@ -15,14 +15,6 @@ namespace {
 using StoreMetadata = db::metadata::MetadataApi;
 using Metadata = db::model::Metadata;
 
-Partitions mapped(const std::vector<Metadata::Partition>& stored, const std::set<std::string>& additionalFields) {
-    const auto toPartition = MetadataMappers::partitionMapper(additionalFields);
-    Partitions out;
-    out.partitions.reserve(stored.size());
-    for (const auto& partition : stored) out.partitions.push_back(toPartition(partition));
-    return out;
-}
-
 std::optional<PartQueryUtils::Part> partOf(const char* api, const std::string& catalogId, const std::string& layerId,
                                            const MetadataApi::Text& part) {
     if (!part) return std::nullopt;
@@ -73,7 +65,7 @@ Partitions MetadataApiImpl::getPartitions(const std::string& catalogId, const st
                                           const Text&, std::optional<std::int32_t> limit) {
     const auto database = catalogs_->apply(catalogId);
     const auto slice = partOf(PartQueryUtils::metadataPartitions, catalogId, layerId, part);
-    return mapped(StoreMetadata(*database).getPartitions(layerId, version, std::nullopt, slice, limit),
+    return MetadataMappers::partitions(StoreMetadata(*database).getPartitions(layerId, version, std::nullopt, slice, limit),
                   additionalFields);
 }
 
@@ -99,7 +91,7 @@ Partitions MetadataApiImpl::getChanges(const std::string& catalogId, const std::
     std::optional<Metadata::Instant> since;
     if (sinceTime) since = Metadata::fromMillis(*sinceTime);
     const auto slice = partOf(PartQueryUtils::metadataChanges, catalogId, layerId, part);
-    return mapped(StoreMetadata(*database).getChanges(layerId, startVersion, endVersion, since, std::nullopt, slice),
+    return MetadataMappers::partitions(StoreMetadata(*database).getChanges(layerId, startVersion, endVersion, since, std::nullopt, slice),
                   additionalFields);
 }
 

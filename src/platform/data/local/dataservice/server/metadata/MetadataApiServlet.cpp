@@ -52,6 +52,16 @@ std::int32_t MetadataApiServlet::numRequestedParts(const std::string& text) {
 
 void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     const std::string layer = LayerPath;
+    // The part identifiers of a layer's changes or of its partitions.
+    const auto partsRoute = [this](auto operation) {
+        return [this, operation](Exchange& e) {
+            const auto catalogId = e.pathParam("catalogId");
+            const auto layerId = e.pathParam("layerId");
+            const auto count = requestedParts(e);
+            if (!count) return badRequest(e, "");
+            answer(e, ((*api_).*operation)(catalogId, layerId, *count));
+        };
+    };
     routes.get(layer + "/changes", [this](Exchange& e) {
         const auto changes = ConfigApiServlet::changesBounds(e);
         const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
@@ -62,13 +72,7 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         answer(e, api_->getChanges(changes.catalogId, changes.layerId, changes.startVersion, changes.endVersion,
                                    sinceTime, part, fields, range, billingTag));
     });
-    routes.get(layer + "/changes/parts", [this](Exchange& e) {
-        const auto catalogId = e.pathParam("catalogId");
-        const auto layerId = e.pathParam("layerId");
-        const auto count = requestedParts(e);
-        if (!count) return badRequest(e, "");
-        answer(e, api_->getChangesParts(catalogId, layerId, *count));
-    });
+    routes.get(layer + "/changes/parts", partsRoute(&MetadataApi::getChangesParts));
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
@@ -84,13 +88,7 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         e.response().status = 200;
         e.sendSource(api_->streamPartitions(catalogId, layerId, version, part, fields), JsonType);
     });
-    routes.get(layer + "/partitions/parts", [this](Exchange& e) {
-        const auto catalogId = e.pathParam("catalogId");
-        const auto layerId = e.pathParam("layerId");
-        const auto count = requestedParts(e);
-        if (!count) return badRequest(e, "");
-        answer(e, api_->getPartitionsParts(catalogId, layerId, *count));
-    });
+    routes.get(layer + "/partitions/parts", partsRoute(&MetadataApi::getPartitionsParts));
     routes.get("/catalogs/{catalogId}/versions/latest", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");

@@ -41,4 +41,13 @@ std::function<Partition(const MetadataMappers::Metadata::Partition&)> MetadataMa
     };
 }
 
+Partitions MetadataMappers::partitions(const std::vector<Metadata::Partition>& rows,
+                                       const std::set<std::string>& additionalFields) {
+    const auto toPartition = partitionMapper(additionalFields);
+    Partitions out;
+    out.partitions.reserve(rows.size());
+    for (const auto& row : rows) out.partitions.push_back(toPartition(row));
+    return out;
+}
+
 }  // namespace ostrel::platform::data::local::dataservice::server::metadata

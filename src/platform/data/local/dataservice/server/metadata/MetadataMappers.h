@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/data/local/dataservice/db/model/Metadata.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataRecords.h"
@@ -21,6 +22,9 @@ struct MetadataMappers {
     // and "compressedDataSize" (exact names) add the stored value of that field.
     static std::function<Partition(const Metadata::Partition&)> partitionMapper(
         const std::set<std::string>& additionalFields);
+    // Every row through partitionMapper, in order (the metadata and the query API answer alike).
+    static Partitions partitions(const std::vector<Metadata::Partition>& rows,
+                                 const std::set<std::string>& additionalFields);
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::metadata

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data/client/model/Partition.h"
 #include "platform/data/client/model/VersionInfo.h"
 
 // The answer bodies of the local metadata API, keys in their written order; an empty optional is left out. Times
@@ -71,10 +72,6 @@ struct Partitions {
 BOOST_DESCRIBE_STRUCT(Partitions, (), (partitions))
 
 // Part identifiers, in the ascending order of the id ranges they cover.
-struct PartsResponse {
-    std::vector<std::string> parts;
-    bool operator==(const PartsResponse&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(PartsResponse, (), (parts))
+using PartsResponse = client::model::QueryParts;
 
 }  // namespace ostrel::platform::data::local::dataservice::server::metadata

@@ -7,6 +7,7 @@
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
+#include "platform/data/local/dataservice/server/metadata/MetadataMappers.h"
 #include "platform/data/local/dataservice/server/query/QueryMappers.h"
 #include "qev/util/OstrelQuad.h"
 
@@ -21,14 +22,6 @@ namespace {
 // The deepest level below the tile that the index reaches.
 constexpr std::int64_t MaxDepth = 4;
 
-Partitions mapAll(const std::vector<Metadata::Partition>& rows, const std::set<std::string>& additionalFields) {
-    const auto mapper = QueryMappers::partitionMapper(additionalFields);
-    Partitions out;
-    out.partitions.reserve(rows.size());
-    for (const auto& row : rows) out.partitions.push_back(mapper(row));
-    return out;
-}
-
 }  // namespace
 
 QueryApiImpl::QueryApiImpl(std::shared_ptr<db::CatalogMount> catalogs) : catalogs_(std::move(catalogs)) {}
@@ -38,7 +31,7 @@ Partitions QueryApiImpl::getPartitions(const std::string& catalogId, const std::
                                        const std::set<std::string>& additionalFields, const BillingTag&) {
     auto catalog = catalogs_->apply(catalogId);
     const auto rows = db::metadata::MetadataApi(*catalog).getPartitions(layerId, version, partition);
-    return mapAll(rows, additionalFields);
+    return metadata::MetadataMappers::partitions(rows, additionalFields);
 }
 
 Partitions QueryApiImpl::getChanges(const std::string& catalogId, const std::string& layerId,
@@ -50,7 +43,7 @@ Partitions QueryApiImpl::getChanges(const std::string& catalogId, const std::str
     if (sinceTime) since = Metadata::fromMillis(*sinceTime);
     const auto rows =
         db::metadata::MetadataApi(*catalog).getChanges(layerId, startVersion, endVersion, since, partition);
-    return mapAll(rows, additionalFields);
+    return metadata::MetadataMappers::partitions(rows, additionalFields);
 }
 
 Index QueryApiImpl::quadTreeIndex(const std::string& catalogId, const std::string& layerId, std::int64_t version,

@@ -1,7 +1,6 @@
 #include "platform/data/local/dataservice/server/query/QueryMappers.h"
 
 #include "platform/data/local/common/NoSuchElementException.h"
-#include "platform/data/local/dataservice/server/metadata/MetadataMappers.h"
 
 namespace ostrel::platform::data::local::dataservice::server::query {
 
@@ -33,11 +32,6 @@ struct Extras {
 };
 
 }  // namespace
-
-std::function<Partition(const QueryMappers::StoredPartition&)> QueryMappers::partitionMapper(
-    const std::set<std::string>& additionalFields) {
-    return metadata::MetadataMappers::partitionMapper(additionalFields);
-}
 
 std::function<ParentQuad(const QueryMappers::StoredPartition&)> QueryMappers::partitionToParentQuadMapper(
     const std::set<std::string>& additionalFields) {

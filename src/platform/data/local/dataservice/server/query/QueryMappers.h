@@ -18,9 +18,6 @@ struct QueryMappers {
     // Partition id (a tile's long key in decimal) to its sub-quad key.
     using SubQuadKeys = std::map<std::string, std::string>;
 
-    // The metadata API's mapping: `dataHandle` always present, `partitionType` "reference".
-    static std::function<Partition(const StoredPartition&)> partitionMapper(
-        const std::set<std::string>& additionalFields);
     // A row without a data handle is not found.
     static std::function<ParentQuad(const StoredPartition&)> partitionToParentQuadMapper(
         const std::set<std::string>& additionalFields);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json/JsonRecords.h"
+#include "platform/data/client/service/stream/StreamMessage.h"
 #include "platform/data/local/dataservice/db/model/Stream.h"
 
 // The JSON bodies of the stream API, keys in declaration order. Fields that are neither optional nor lists are
@@ -92,13 +93,8 @@ struct Metadata {
 BOOST_DESCRIBE_STRUCT(Metadata, (), (partition, checksum, compressedDataSize, dataSize, data, dataHandle, timestamp))
 
 // A position in a consumer group's topic partition: the partition's index (0 to 15 in a valid request; reading does
-// not check it) and a stored message's offset.
-struct StreamOffset {
-    std::int32_t partition = 0;
-    std::int64_t offset = 0;
-    bool operator==(const StreamOffset&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(StreamOffset, (), (partition, offset))
+// not check it) and a stored message's offset: the same keys as the data client's offset of a stream message.
+using StreamOffset = client::service::stream::StreamMessageOffset;
 
 // One served message; the key "metaData" has a capital D.
 struct Message {
@@ -115,19 +111,15 @@ struct ConsumeDataResponse {
 };
 BOOST_DESCRIBE_STRUCT(ConsumeDataResponse, (), (messages))
 
-// The body of an offset commit.
-struct CommitOffsetsRequest {
+// The body of an offset commit, and of a seek (read and never used: the local service does not seek).
+struct OffsetsRequest {
     std::optional<std::vector<StreamOffset>> offsets;
-    bool operator==(const CommitOffsetsRequest&) const = default;
+    bool operator==(const OffsetsRequest&) const = default;
 };
-BOOST_DESCRIBE_STRUCT(CommitOffsetsRequest, (), (offsets))
+BOOST_DESCRIBE_STRUCT(OffsetsRequest, (), (offsets))
 
-// The body of a seek; read and never used (the local service does not seek).
-struct SeekOffsetsRequest {
-    std::optional<std::vector<StreamOffset>> offsets;
-    bool operator==(const SeekOffsetsRequest&) const = default;
-};
-BOOST_DESCRIBE_STRUCT(SeekOffsetsRequest, (), (offsets))
+using CommitOffsetsRequest = OffsetsRequest;
+using SeekOffsetsRequest = OffsetsRequest;
 
 // Stored stream messages as served messages.
 struct StreamMappers {
