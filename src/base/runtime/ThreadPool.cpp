@@ -77,6 +77,7 @@ void ThreadPool::startWorker() {
     threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
         setCurrentThreadName(threadName);
         markRuntimeThread();
+        markPoolWorker();
         scheduleCurrentThread(scheduling);
         work(state);
         state.reset();
@@ -100,6 +101,13 @@ void ThreadPool::work(const std::shared_ptr<State>& state) {
         state->queue.pop_front();
         // A failing task must not end the worker; futures carry failures themselves.
         runReleased(lock, task);
+        if (claimOfThisThread()) {
+            // Work the task left for this thread to drive: here when nothing else is queued, else elsewhere.
+            const bool othersWait = !state->queue.empty();
+            lock.unlock();
+            settleClaimOfThisThread(othersWait);
+            lock.lock();
+        }
     }
 }
 

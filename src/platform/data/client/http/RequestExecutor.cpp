@@ -113,6 +113,8 @@ StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, Clien
 void StdRequestExecutor::work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job) {
     for (;;) {
         job();
+        // A request that the answer's continuations sent to this process's own service goes on here.
+        base::runtime::settleClaimOfThisThread(handoff->queued.load(std::memory_order_acquire) > 0);
         {
             std::lock_guard lock(handoff->mutex);
             if (handoff->stopping) return;
@@ -191,6 +193,9 @@ public:
     }
 
     const std::string& url() const { return original_->uri; }
+
+    // The answer has reached its future.
+    bool answered() const { return promise_->future().isReady(); }
 
     // Makes a caller that drives the transfer look at its wait again.
     void wake() {
@@ -519,6 +524,19 @@ public:
         executor_.driveHere(fetch, done, until);
     }
 
+    void runHere() override {
+        std::shared_ptr<Fetch> fetch;
+        {
+            std::lock_guard lock(mutex_);
+            if (taken_) return;
+            taken_ = true;
+            fetch = std::exchange(fetch_, nullptr);
+            std::lock_guard counted(executor_.handoff_->mutex);
+            ++executor_.handoff_->driving;
+        }
+        executor_.driveHere(fetch, [fetch] { return fetch->answered(); }, std::nullopt);
+    }
+
 private:
     StdRequestExecutor& executor_;
     std::shared_ptr<Fetch> fetch_;  // until the window is taken; guarded by `mutex_`
@@ -652,14 +670,17 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
         driveHere(fetch, [answer = out] { return answer.isReady(); }, std::nullopt);
         return out;
     }
-    if (base::runtime::isRuntimeThread()) {
+    // A pool's worker settles its claim once its task has ended: a request to this process's own service is then
+    // driven there when nothing else is queued, instead of being handed to a worker of this executor.
+    const bool runtime = base::runtime::isRuntimeThread();
+    if (runtime && (!base::runtime::isPoolWorker() || !base::http::inProcessServiceOf(fetch->url()))) {
         start(fetch);
         return out;
     }
     // The thread's earlier request is not waited for first: a worker takes it now.
     base::runtime::releaseClaimOfThisThread();
     // A thread with other requests in flight is not about to wait for this one.
-    if (fetch->countOnCaller(callerInFlight()) > 0) {
+    if (!runtime && fetch->countOnCaller(callerInFlight()) > 0) {
         start(fetch);
         return out;
     }

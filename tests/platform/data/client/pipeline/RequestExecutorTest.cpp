@@ -3,12 +3,14 @@
 #include <atomic>
 #include <deque>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "PipelineFixture.h"
 #include "RawServer.h"
 #include "base/http/InProcess.h"
+#include "base/runtime/ThreadPool.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
@@ -406,6 +408,81 @@ TEST_F(RequestExecutorTest, ACallerThatWaitsHasItsInProcessRequestsAnsweredOnIts
         const auto response = answer.get(std::chrono::seconds(60));
         EXPECT_EQ(response.status, 200);
         EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()).size(), c.bytes);
+    }
+    base::http::stopServingInProcess(origin);
+}
+
+// A task of a pool that sends a request to a service of this process has it answered on the pool's thread once the
+// task has ended, when no other task is queued; a request the task sent before its last one, and the last one of a
+// task with another task queued behind it, go to a worker of the executor.
+TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThreadWhenNothingElseIsQueued) {
+    const std::string origin = "http://127.0.0.1:9";
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> answeredOn;
+    base::http::serveInProcess(origin, [&](const base::http::Request& sent, const std::string&) {
+        {
+            std::lock_guard lock(mutex);
+            answeredOn[sent.url.substr(origin.size())] = std::this_thread::get_id();
+        }
+        base::http::InProcessAnswer answer;
+        answer.status = 200;
+        answer.headers.add("Content-Length", "2");
+        answer.next = [](const base::http::BodySink& sink) {
+            sink("ok", 2);
+            return false;
+        };
+        return answer;
+    });
+    struct Case {
+        std::vector<std::string> paths;  // sent by one task, in order
+        bool queueBehind;                // another task is queued before the task ends
+        std::vector<bool> onPoolThread;  // for each path
+    };
+    const std::vector<Case> cases = {
+        {{"/one"}, false, {true}},
+        {{"/first", "/last"}, false, {false, true}},
+        {{"/behind"}, true, {false}},
+    };
+    // One run: whether each path was answered on the pool's thread.
+    auto run = [&](const Case& c) {
+        base::runtime::ThreadPool pool("claims", 1);
+        std::promise<std::thread::id> poolThread;
+        std::vector<Future<HttpResponse>> answers(c.paths.size());
+        std::promise<void> sent;
+        pool.execute([&] {
+            poolThread.set_value(std::this_thread::get_id());
+            for (std::size_t i = 0; i < c.paths.size(); ++i) {
+                answers[i] = executor->execute(request("GET", origin + c.paths[i], false), std::nullopt);
+            }
+            if (c.queueBehind) pool.execute([] {});
+            sent.set_value();
+        });
+        const auto worker = poolThread.get_future().get();
+        sent.get_future().get();
+        pool.shutdown();
+        pool.join();
+        std::vector<bool> onPool;
+        for (std::size_t i = 0; i < c.paths.size(); ++i) {
+            const auto response = answers[i].get(std::chrono::seconds(60));
+            EXPECT_EQ(response.status, 200);
+            EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()), "ok");
+            std::lock_guard lock(mutex);
+            onPool.push_back(answeredOn[c.paths[i]] == worker);
+        }
+        return onPool;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paths.back());
+        // A machine that keeps the task from its end longer than a request waits for it has a worker take the
+        // request: such a run is made again, up to a bound.
+        auto onPool = run(c);
+        for (int again = 0; again < 20 && onPool != c.onPoolThread; ++again) {
+            for (std::size_t i = 0; i < onPool.size(); ++i) {
+                ASSERT_TRUE(c.onPoolThread[i] || !onPool[i]) << c.paths[i] << " was answered on the pool's thread";
+            }
+            onPool = run(c);
+        }
+        EXPECT_EQ(onPool, c.onPoolThread);
     }
     base::http::stopServingInProcess(origin);
 }
