@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <boost/url.hpp>
 #include <map>
 #include <mutex>
@@ -194,8 +195,8 @@ public:
 
     const std::string& url() const { return original_->uri; }
 
-    // The answer has reached its future.
-    bool answered() const { return promise_->future().isReady(); }
+    // The answer has reached its future, or is on its way there on the default executor.
+    bool answered() const { return handedOver_ || promise_->future().isReady(); }
 
     // Makes a caller that drives the transfer look at its wait again.
     void wake() {
@@ -534,6 +535,7 @@ public:
             std::lock_guard counted(executor_.handoff_->mutex);
             ++executor_.handoff_->driving;
         }
+        // Left once the answer is on its way: the default executor that takes it may have no thread but this one.
         executor_.driveHere(fetch, [fetch] { return fetch->answered(); }, std::nullopt);
     }
 
@@ -546,7 +548,7 @@ private:
 };
 
 // Hands on the windows that nobody claimed in time, for every executor of the process, on a thread of its own that
-// sleeps while no window is open. Windows open and close in the order of their deadlines.
+// sleeps while no window is open. Windows are kept in the order of their deadlines.
 class StdRequestExecutor::WindowSweeper {
 public:
     static WindowSweeper& instance() {
@@ -558,8 +560,11 @@ public:
         bool wake = false;
         {
             std::lock_guard lock(mutex_);
-            open_.push_back({due, window});
-            wake = idle_;
+            // After the windows due no later: a window set wider than the others keeps them from waiting for it.
+            auto at = open_.end();
+            while (at != open_.begin() && std::prev(at)->due > due) --at;
+            wake = idle_ || at != open_.end();
+            open_.insert(at, {due, window});
             idle_ = false;
             if (!started_) {
                 started_ = true;
@@ -685,7 +690,7 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
         return out;
     }
     auto window = std::make_shared<Window>(*this, std::move(fetch), out.identity());
-    WindowSweeper::instance().add(window, std::chrono::steady_clock::now() + WindowFor);
+    WindowSweeper::instance().add(window, std::chrono::steady_clock::now() + window_);
     base::runtime::claimOfThisThread() = std::move(window);
     return out;
 }

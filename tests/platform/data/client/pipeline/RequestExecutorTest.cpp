@@ -10,7 +10,7 @@
 #include "PipelineFixture.h"
 #include "RawServer.h"
 #include "base/http/InProcess.h"
-#include "base/runtime/ThreadPool.h"
+#include "base/runtime/Runtime.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
@@ -414,9 +414,11 @@ TEST_F(RequestExecutorTest, ACallerThatWaitsHasItsInProcessRequestsAnsweredOnIts
 
 // A task of a pool that sends a request to a service of this process has it answered on the pool's thread once the
 // task has ended, when no other task is queued; a request the task sent before its last one, and the last one of a
-// task with another task queued behind it, go to a worker of the executor.
+// task with another task queued behind it, go to a worker of the executor. A body in several pieces is left to a
+// worker once its answer is on its way: the default executor, whose only thread drove it, hands the answer over.
 TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThreadWhenNothingElseIsQueued) {
     const std::string origin = "http://127.0.0.1:9";
+    const std::size_t large = 4 * StdRequestExecutor::BodyChunkSize;
     std::mutex mutex;
     std::map<std::string, std::thread::id> answeredOn;
     base::http::serveInProcess(origin, [&](const base::http::Request& sent, const std::string&) {
@@ -424,12 +426,15 @@ TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThre
             std::lock_guard lock(mutex);
             answeredOn[sent.url.substr(origin.size())] = std::this_thread::get_id();
         }
+        const std::size_t size = sent.url.ends_with("/large") ? large : 2;
         base::http::InProcessAnswer answer;
         answer.status = 200;
-        answer.headers.add("Content-Length", "2");
-        answer.next = [](const base::http::BodySink& sink) {
-            sink("ok", 2);
-            return false;
+        answer.headers.add("Content-Length", std::to_string(size));
+        answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
+            const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
+            sink(piece.data(), piece.size());
+            given += piece.size();
+            return given < size;
         };
         return answer;
     });
@@ -442,30 +447,35 @@ TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThre
         {{"/one"}, false, {true}},
         {{"/first", "/last"}, false, {false, true}},
         {{"/behind"}, true, {false}},
+        {{"/large"}, false, {true}},
     };
-    // One run: whether each path was answered on the pool's thread.
+    // One run on a runtime of one default thread, whose executor waits long for a request's thread: whether each
+    // path was answered on the pool's thread.
     auto run = [&](const Case& c) {
-        base::runtime::ThreadPool pool("claims", 1);
+        base::runtime::Runtime claims(base::runtime::RuntimeOptions{"claims", nullptr, 1});
+        StdRequestExecutor local(executorSection().getConfig("request-executor"),
+                                 ClientExecutionContext::apply(claims));
+        local.setWindow(std::chrono::minutes(1));
+        auto& pool = claims.defaultExecutor();
         std::promise<std::thread::id> poolThread;
         std::vector<Future<HttpResponse>> answers(c.paths.size());
         std::promise<void> sent;
         pool.execute([&] {
             poolThread.set_value(std::this_thread::get_id());
             for (std::size_t i = 0; i < c.paths.size(); ++i) {
-                answers[i] = executor->execute(request("GET", origin + c.paths[i], false), std::nullopt);
+                answers[i] = local.execute(request("GET", origin + c.paths[i], false), std::nullopt);
             }
             if (c.queueBehind) pool.execute([] {});
             sent.set_value();
         });
         const auto worker = poolThread.get_future().get();
         sent.get_future().get();
-        pool.shutdown();
-        pool.join();
         std::vector<bool> onPool;
         for (std::size_t i = 0; i < c.paths.size(); ++i) {
             const auto response = answers[i].get(std::chrono::seconds(60));
             EXPECT_EQ(response.status, 200);
-            EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()), "ok");
+            EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()).size(),
+                      c.paths[i] == "/large" ? large : 2);
             std::lock_guard lock(mutex);
             onPool.push_back(answeredOn[c.paths[i]] == worker);
         }
@@ -473,16 +483,7 @@ TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThre
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paths.back());
-        // A machine that keeps the task from its end longer than a request waits for it has a worker take the
-        // request: such a run is made again, up to a bound.
-        auto onPool = run(c);
-        for (int again = 0; again < 20 && onPool != c.onPoolThread; ++again) {
-            for (std::size_t i = 0; i < onPool.size(); ++i) {
-                ASSERT_TRUE(c.onPoolThread[i] || !onPool[i]) << c.paths[i] << " was answered on the pool's thread";
-            }
-            onPool = run(c);
-        }
-        EXPECT_EQ(onPool, c.onPoolThread);
+        EXPECT_EQ(run(c), c.onPoolThread);
     }
     base::http::stopServingInProcess(origin);
 }
