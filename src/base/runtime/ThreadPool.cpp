@@ -53,12 +53,13 @@ void ThreadPool::execute(Task task) {
         if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
         state_->queue.push_back(std::move(task));
         if (state_->idle == 0) {
-            // No worker waits: a new one starts while the limit allows, unless one starting takes the task; else a
-            // busy one takes it next.
+            // No worker waits: a new one starts while the limit allows, unless one starting or woken takes the task;
+            // else a busy one takes it next.
             if (state_->queue.size() > state_->starting && threads_.size() < maxThreads_) startWorker();
             return;
         }
         --state_->idle;
+        ++state_->starting;
         kept = state_;
     }
     // Outside the lock, so that the woken worker does not block on it at once.
@@ -95,6 +96,7 @@ void ThreadPool::work(const std::shared_ptr<State>& state) {
             lock.unlock();
             state->wake.acquire();
             lock.lock();
+            --state->starting;
             continue;  // a busy worker may have taken the task meanwhile
         }
         auto task = std::move(state->queue.front());
@@ -118,6 +120,7 @@ void ThreadPool::shutdown() {
         state_->shutdown = true;
         waiting = state_->idle;
         state_->idle = 0;
+        state_->starting += waiting;
     }
     if (waiting > 0) state_->wake.release(static_cast<std::ptrdiff_t>(waiting));
 }

@@ -452,14 +452,15 @@ TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThre
     // One run on a runtime of one default thread, whose executor waits long for a request's thread: whether each
     // path was answered on the pool's thread.
     auto run = [&](const Case& c) {
+        // Before the runtime: they outlive the task, which the runtime's end waits for.
+        std::promise<std::thread::id> poolThread;
+        std::vector<Future<HttpResponse>> answers(c.paths.size());
+        std::promise<void> sent;
         base::runtime::Runtime claims(base::runtime::RuntimeOptions{"claims", nullptr, 1});
         StdRequestExecutor local(executorSection().getConfig("request-executor"),
                                  ClientExecutionContext::apply(claims));
         local.setWindow(std::chrono::minutes(1));
         auto& pool = claims.defaultExecutor();
-        std::promise<std::thread::id> poolThread;
-        std::vector<Future<HttpResponse>> answers(c.paths.size());
-        std::promise<void> sent;
         pool.execute([&] {
             poolThread.set_value(std::this_thread::get_id());
             for (std::size_t i = 0; i < c.paths.size(); ++i) {
