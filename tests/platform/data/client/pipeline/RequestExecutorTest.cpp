@@ -20,6 +20,20 @@
 namespace ostrel::platform::data::client::testing {
 namespace {
 
+// An answer of a service of this process: `size` bytes, handed out in pieces of 64 KiB.
+base::http::InProcessAnswer answerOfSize(std::size_t size) {
+    base::http::InProcessAnswer answer;
+    answer.status = 200;
+    answer.headers.add("Content-Length", std::to_string(size));
+    answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
+        const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
+        sink(piece.data(), piece.size());
+        given += piece.size();
+        return given < size;
+    };
+    return answer;
+}
+
 HttpRequest request(std::string method, std::string uri, bool withBody) {
     HttpRequest r;
     r.method = std::move(method);
@@ -373,16 +387,7 @@ TEST_F(RequestExecutorTest, ACallerThatWaitsHasItsInProcessRequestsAnsweredOnIts
         answeredOn = std::this_thread::get_id();
         if (sent.url.ends_with("/fails")) throw std::runtime_error("the service failed");
         const std::size_t size = sent.url.ends_with("/large") ? large : 2;
-        base::http::InProcessAnswer answer;
-        answer.status = 200;
-        answer.headers.add("Content-Length", std::to_string(size));
-        answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
-            const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
-            sink(piece.data(), piece.size());
-            given += piece.size();
-            return given < size;
-        };
-        return answer;
+        return answerOfSize(size);
     });
     struct Case {
         std::string path;
@@ -427,16 +432,7 @@ TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThre
             answeredOn[sent.url.substr(origin.size())] = std::this_thread::get_id();
         }
         const std::size_t size = sent.url.ends_with("/large") ? large : 2;
-        base::http::InProcessAnswer answer;
-        answer.status = 200;
-        answer.headers.add("Content-Length", std::to_string(size));
-        answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
-            const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
-            sink(piece.data(), piece.size());
-            given += piece.size();
-            return given < size;
-        };
-        return answer;
+        return answerOfSize(size);
     });
     struct Case {
         std::vector<std::string> paths;  // sent by one task, in order
