@@ -53,12 +53,13 @@ void ThreadPool::execute(Task task) {
         if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
         state_->queue.push_back(std::move(task));
         if (state_->idle == 0) {
-            // No worker waits: a new one starts while the limit allows, unless one starting takes the task; else a
-            // busy one takes it next.
+            // No worker waits: a new one starts while the limit allows, unless one starting or woken takes the task;
+            // else a busy one takes it next.
             if (state_->queue.size() > state_->starting && threads_.size() < maxThreads_) startWorker();
             return;
         }
         --state_->idle;
+        ++state_->starting;
         kept = state_;
     }
     // Outside the lock, so that the woken worker does not block on it at once.
@@ -77,6 +78,7 @@ void ThreadPool::startWorker() {
     threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
         setCurrentThreadName(threadName);
         markRuntimeThread();
+        markPoolWorker();
         scheduleCurrentThread(scheduling);
         work(state);
         state.reset();
@@ -94,12 +96,20 @@ void ThreadPool::work(const std::shared_ptr<State>& state) {
             lock.unlock();
             state->wake.acquire();
             lock.lock();
+            --state->starting;
             continue;  // a busy worker may have taken the task meanwhile
         }
         auto task = std::move(state->queue.front());
         state->queue.pop_front();
         // A failing task must not end the worker; futures carry failures themselves.
         runReleased(lock, task);
+        if (claimOfThisThread()) {
+            // Work the task left for this thread to drive: here when nothing else is queued, else elsewhere.
+            const bool othersWait = !state->queue.empty();
+            lock.unlock();
+            settleClaimOfThisThread(othersWait);
+            lock.lock();
+        }
     }
 }
 
@@ -110,6 +120,7 @@ void ThreadPool::shutdown() {
         state_->shutdown = true;
         waiting = state_->idle;
         state_->idle = 0;
+        state_->starting += waiting;
     }
     if (waiting > 0) state_->wake.release(static_cast<std::ptrdiff_t>(waiting));
 }

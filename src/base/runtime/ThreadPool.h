@@ -24,8 +24,8 @@ enum class WorkerScheduling {
 
 // A named pool of at most `maxThreads` workers ("name-1", "name-2", ...). Threads start when
 // tasks arrive (before the first task only through startWorkers), one more whenever more tasks
-// wait than workers are idle or starting, until the limit. A task that throws is dropped; the
-// worker goes on.
+// wait than workers are idle, woken or starting, until the limit. A task that throws is dropped;
+// the worker goes on.
 class ThreadPool final : public Executor {
 public:
     ThreadPool(std::string name, std::size_t maxThreads, WorkerScheduling scheduling = WorkerScheduling::Normal);
@@ -59,7 +59,9 @@ private:
         Semaphore wake;
         std::deque<Task> queue;
         std::size_t idle = 0;  // workers waiting for a wake that nobody has released yet; guarded by `mutex`
-        std::size_t starting = 0;  // workers started that have not looked at the queue yet; guarded by `mutex`
+        // Workers started or woken that have not looked at the queue yet; guarded by `mutex`. A task that a busy
+        // worker takes first leaves a woken one for the next task, which then starts no thread.
+        std::size_t starting = 0;
         bool shutdown = false;
     };
     static void work(const std::shared_ptr<State>& state);

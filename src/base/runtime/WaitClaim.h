@@ -20,6 +20,9 @@ public:
                             std::optional<std::chrono::steady_clock::time_point> until) = 0;
     // A wait for the future state `waited` is a wait for this work too.
     virtual void alsoServes(const void* waited) = 0;
+    // On the claim's thread, a worker of a pool that has ended its task and has nothing else queued: runs the work
+    // here, up to its outcome, unless it runs already.
+    virtual void runHere() = 0;
     // Hands the work on to where it would have run, unless it runs already; any thread.
     virtual void release() = 0;
 };
@@ -30,8 +33,10 @@ inline std::shared_ptr<WaitClaim>& threadClaim() {
     thread_local std::shared_ptr<WaitClaim> claim;
     return claim;
 }
-// Threads of the runtime (pools, the scheduler) never hold a claim: nobody waits on them for it.
+// Threads of the runtime (pools, the scheduler) hold a claim only between the tasks of a pool's worker: nobody
+// waits on them for it.
 inline thread_local bool runtimeThread = false;
+inline thread_local bool poolWorker = false;
 inline thread_local int waitsForItsRequests = 0;
 }  // namespace detail
 
@@ -44,6 +49,13 @@ inline bool isRuntimeThread() {
 }
 inline void markRuntimeThread() {
     detail::runtimeThread = true;
+}
+// A worker of a pool, which settles its claim at the end of each task (settleClaimOfThisThread).
+inline bool isPoolWorker() {
+    return detail::poolWorker;
+}
+inline void markPoolWorker() {
+    detail::poolWorker = true;
 }
 
 // Within its scope, the thread (of a blocking pool too) waits for each request it sends until it is answered, and
@@ -64,6 +76,19 @@ inline void releaseClaimOfThisThread() {
     if (auto& slot = detail::threadClaim()) {
         auto claim = std::move(slot);
         claim->release();
+    }
+}
+
+// A pool's worker between two tasks: runs this thread's claim itself, or hands it on when other work waits for the
+// thread.
+inline void settleClaimOfThisThread(bool othersWait) {
+    if (auto& slot = detail::threadClaim()) {
+        auto claim = std::move(slot);
+        if (othersWait) {
+            claim->release();
+        } else {
+            claim->runHere();
+        }
     }
 }
 

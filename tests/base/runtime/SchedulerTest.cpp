@@ -274,6 +274,34 @@ TEST(ThreadPoolTest, IdleWorkersAreWokenForEveryRound) {
     EXPECT_EQ(pool.startedThreads(), 0u);
 }
 
+// A worker that queues tasks in a burst and waits until they all run at once with it has them run by the other
+// workers, round after round: a woken worker whose task a busy one took first is there for the next task, and the
+// tasks beyond the workers coming start threads up to the limit.
+TEST(ThreadPoolTest, TasksQueuedByAWorkerThatWaitsForThemAllRun) {
+    constexpr int Queued = 3;
+    ThreadPool pool("burst", 2 * Queued);
+    std::mutex m;
+    std::condition_variable cv;
+    int entered = 0;  // over all rounds
+    for (int round = 0; round < 50; ++round) {
+        const int all = (round + 1) * (Queued + 1);
+        // Enters, then waits until every task of the round has entered.
+        auto meet = [&, all] {
+            std::unique_lock lock(m);
+            ++entered;
+            cv.notify_all();
+            return cv.wait_for(lock, std::chrono::seconds(10), [&] { return entered >= all; });
+        };
+        std::promise<bool> met;
+        pool.execute([&] {
+            for (int i = 0; i < Queued; ++i) pool.execute([meet] { meet(); });
+            met.set_value(meet());
+        });
+        ASSERT_TRUE(met.get_future().get()) << "round " << round;
+    }
+    EXPECT_LE(pool.startedThreads(), static_cast<std::size_t>(2 * Queued));
+}
+
 #if defined(__linux__) && defined(SCHED_BATCH)
 TEST(ThreadPoolTest, BackgroundWorkersRunUnderTheBatchPolicy) {
     auto policyOfAWorker = [](WorkerScheduling scheduling) {

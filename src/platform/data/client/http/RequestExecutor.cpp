@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <boost/url.hpp>
 #include <map>
 #include <mutex>
@@ -113,6 +114,8 @@ StdRequestExecutor::StdRequestExecutor(const base::config::Config& config, Clien
 void StdRequestExecutor::work(const std::shared_ptr<Handoff>& handoff, std::function<void()> job) {
     for (;;) {
         job();
+        // A request that the answer's continuations sent to this process's own service goes on here.
+        base::runtime::settleClaimOfThisThread(handoff->queued.load(std::memory_order_acquire) > 0);
         {
             std::lock_guard lock(handoff->mutex);
             if (handoff->stopping) return;
@@ -191,6 +194,9 @@ public:
     }
 
     const std::string& url() const { return original_->uri; }
+
+    // The answer has reached its future, or is on its way there on the default executor.
+    bool answered() const { return handedOver_ || promise_->future().isReady(); }
 
     // Makes a caller that drives the transfer look at its wait again.
     void wake() {
@@ -519,6 +525,20 @@ public:
         executor_.driveHere(fetch, done, until);
     }
 
+    void runHere() override {
+        std::shared_ptr<Fetch> fetch;
+        {
+            std::lock_guard lock(mutex_);
+            if (taken_) return;
+            taken_ = true;
+            fetch = std::exchange(fetch_, nullptr);
+            std::lock_guard counted(executor_.handoff_->mutex);
+            ++executor_.handoff_->driving;
+        }
+        // Left once the answer is on its way: the default executor that takes it may have no thread but this one.
+        executor_.driveHere(fetch, [fetch] { return fetch->answered(); }, std::nullopt);
+    }
+
 private:
     StdRequestExecutor& executor_;
     std::shared_ptr<Fetch> fetch_;  // until the window is taken; guarded by `mutex_`
@@ -528,7 +548,7 @@ private:
 };
 
 // Hands on the windows that nobody claimed in time, for every executor of the process, on a thread of its own that
-// sleeps while no window is open. Windows open and close in the order of their deadlines.
+// sleeps while no window is open. Windows are kept in the order of their deadlines.
 class StdRequestExecutor::WindowSweeper {
 public:
     static WindowSweeper& instance() {
@@ -540,8 +560,11 @@ public:
         bool wake = false;
         {
             std::lock_guard lock(mutex_);
-            open_.push_back({due, window});
-            wake = idle_;
+            // After the windows due no later: a window set wider than the others keeps them from waiting for it.
+            auto at = open_.end();
+            while (at != open_.begin() && std::prev(at)->due > due) --at;
+            wake = idle_ || at != open_.end();
+            open_.insert(at, {due, window});
             idle_ = false;
             if (!started_) {
                 started_ = true;
@@ -652,19 +675,22 @@ Future<HttpResponse> StdRequestExecutor::execute(std::shared_ptr<const HttpReque
         driveHere(fetch, [answer = out] { return answer.isReady(); }, std::nullopt);
         return out;
     }
-    if (base::runtime::isRuntimeThread()) {
+    // A pool's worker settles its claim once its task has ended: a request to this process's own service is then
+    // driven there when nothing else is queued, instead of being handed to a worker of this executor.
+    const bool runtime = base::runtime::isRuntimeThread();
+    if (runtime && (!base::runtime::isPoolWorker() || !base::http::inProcessServiceOf(fetch->url()))) {
         start(fetch);
         return out;
     }
     // The thread's earlier request is not waited for first: a worker takes it now.
     base::runtime::releaseClaimOfThisThread();
     // A thread with other requests in flight is not about to wait for this one.
-    if (fetch->countOnCaller(callerInFlight()) > 0) {
+    if (!runtime && fetch->countOnCaller(callerInFlight()) > 0) {
         start(fetch);
         return out;
     }
     auto window = std::make_shared<Window>(*this, std::move(fetch), out.identity());
-    WindowSweeper::instance().add(window, std::chrono::steady_clock::now() + WindowFor);
+    WindowSweeper::instance().add(window, std::chrono::steady_clock::now() + window_);
     base::runtime::claimOfThisThread() = std::move(window);
     return out;
 }

@@ -94,6 +94,9 @@ public:
     std::int32_t maxConnections() const { return maxConnections_; }
     std::int32_t maxOpenRequests() const { return maxOpenRequests_; }
     std::int64_t openRequests() const { return shared_->open.load(); }
+    // How long a request waits for the thread that sent it (WindowFor unless set); set before the first request. A
+    // test that tells which thread answered widens it, so that a slow machine never lets it pass.
+    void setWindow(std::chrono::microseconds window) { window_ = window; }
 
 private:
     struct Shared {
@@ -141,6 +144,7 @@ private:
     std::int32_t maxConnections_ = 16;
     std::int32_t maxOpenRequests_ = 16;
     std::chrono::milliseconds idleTimeout_{60000};
+    std::chrono::microseconds window_ = WindowFor;
     std::shared_ptr<const DataClientSSLConfigExt> tls_;
     base::log::Logger log_;
     std::shared_ptr<Shared> shared_;

@@ -3,12 +3,14 @@
 #include <atomic>
 #include <deque>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 
 #include "PipelineFixture.h"
 #include "RawServer.h"
 #include "base/http/InProcess.h"
+#include "base/runtime/Runtime.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/data/client/http/RequestResponseHandler.h"
 #include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
@@ -17,6 +19,20 @@
 
 namespace ostrel::platform::data::client::testing {
 namespace {
+
+// An answer of a service of this process: `size` bytes, handed out in pieces of 64 KiB.
+base::http::InProcessAnswer answerOfSize(std::size_t size) {
+    base::http::InProcessAnswer answer;
+    answer.status = 200;
+    answer.headers.add("Content-Length", std::to_string(size));
+    answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
+        const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
+        sink(piece.data(), piece.size());
+        given += piece.size();
+        return given < size;
+    };
+    return answer;
+}
 
 HttpRequest request(std::string method, std::string uri, bool withBody) {
     HttpRequest r;
@@ -371,16 +387,7 @@ TEST_F(RequestExecutorTest, ACallerThatWaitsHasItsInProcessRequestsAnsweredOnIts
         answeredOn = std::this_thread::get_id();
         if (sent.url.ends_with("/fails")) throw std::runtime_error("the service failed");
         const std::size_t size = sent.url.ends_with("/large") ? large : 2;
-        base::http::InProcessAnswer answer;
-        answer.status = 200;
-        answer.headers.add("Content-Length", std::to_string(size));
-        answer.next = [size, given = std::size_t{0}](const base::http::BodySink& sink) mutable {
-            const std::string piece(std::min<std::size_t>(64 * 1024, size - given), 'b');
-            sink(piece.data(), piece.size());
-            given += piece.size();
-            return given < size;
-        };
-        return answer;
+        return answerOfSize(size);
     });
     struct Case {
         std::string path;
@@ -406,6 +413,74 @@ TEST_F(RequestExecutorTest, ACallerThatWaitsHasItsInProcessRequestsAnsweredOnIts
         const auto response = answer.get(std::chrono::seconds(60));
         EXPECT_EQ(response.status, 200);
         EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()).size(), c.bytes);
+    }
+    base::http::stopServingInProcess(origin);
+}
+
+// A task of a pool that sends a request to a service of this process has it answered on the pool's thread once the
+// task has ended, when no other task is queued; a request the task sent before its last one, and the last one of a
+// task with another task queued behind it, go to a worker of the executor. A body in several pieces is left to a
+// worker once its answer is on its way: the default executor, whose only thread drove it, hands the answer over.
+TEST_F(RequestExecutorTest, APoolTaskHasItsLastInProcessRequestAnsweredOnItsThreadWhenNothingElseIsQueued) {
+    const std::string origin = "http://127.0.0.1:9";
+    const std::size_t large = 4 * StdRequestExecutor::BodyChunkSize;
+    std::mutex mutex;
+    std::map<std::string, std::thread::id> answeredOn;
+    base::http::serveInProcess(origin, [&](const base::http::Request& sent, const std::string&) {
+        {
+            std::lock_guard lock(mutex);
+            answeredOn[sent.url.substr(origin.size())] = std::this_thread::get_id();
+        }
+        const std::size_t size = sent.url.ends_with("/large") ? large : 2;
+        return answerOfSize(size);
+    });
+    struct Case {
+        std::vector<std::string> paths;  // sent by one task, in order
+        bool queueBehind;                // another task is queued before the task ends
+        std::vector<bool> onPoolThread;  // for each path
+    };
+    const std::vector<Case> cases = {
+        {{"/one"}, false, {true}},
+        {{"/first", "/last"}, false, {false, true}},
+        {{"/behind"}, true, {false}},
+        {{"/large"}, false, {true}},
+    };
+    // One run on a runtime of one default thread, whose executor waits long for a request's thread: whether each
+    // path was answered on the pool's thread.
+    auto run = [&](const Case& c) {
+        // Before the runtime: they outlive the task, which the runtime's end waits for.
+        std::promise<std::thread::id> poolThread;
+        std::vector<Future<HttpResponse>> answers(c.paths.size());
+        std::promise<void> sent;
+        base::runtime::Runtime claims(base::runtime::RuntimeOptions{"claims", nullptr, 1});
+        StdRequestExecutor local(executorSection().getConfig("request-executor"),
+                                 ClientExecutionContext::apply(claims));
+        local.setWindow(std::chrono::minutes(1));
+        auto& pool = claims.defaultExecutor();
+        pool.execute([&] {
+            poolThread.set_value(std::this_thread::get_id());
+            for (std::size_t i = 0; i < c.paths.size(); ++i) {
+                answers[i] = local.execute(request("GET", origin + c.paths[i], false), std::nullopt);
+            }
+            if (c.queueBehind) pool.execute([] {});
+            sent.set_value();
+        });
+        const auto worker = poolThread.get_future().get();
+        sent.get_future().get();
+        std::vector<bool> onPool;
+        for (std::size_t i = 0; i < c.paths.size(); ++i) {
+            const auto response = answers[i].get(std::chrono::seconds(60));
+            EXPECT_EQ(response.status, 200);
+            EXPECT_EQ(base::runtime::toString(response.entity.body->readAll()).size(),
+                      c.paths[i] == "/large" ? large : 2);
+            std::lock_guard lock(mutex);
+            onPool.push_back(answeredOn[c.paths[i]] == worker);
+        }
+        return onPool;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paths.back());
+        EXPECT_EQ(run(c), c.onPoolThread);
     }
     base::http::stopServingInProcess(origin);
 }
