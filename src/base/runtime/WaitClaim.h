@@ -21,7 +21,7 @@ public:
     // A wait for the future state `waited` is a wait for this work too.
     virtual void alsoServes(const void* waited) = 0;
     // On the claim's thread, a worker of a pool that has ended its task and has nothing else queued: runs the work
-    // here, up to its outcome, unless it runs already.
+    // here until its answer is handed over, unless it runs already.
     virtual void runHere() = 0;
     // Hands the work on to where it would have run, unless it runs already; any thread.
     virtual void release() = 0;

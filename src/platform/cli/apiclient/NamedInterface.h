@@ -14,7 +14,7 @@ struct JsonService : RestInterface {
 // The base of the interface `Name` of a service whose interfaces share `Service`: its declarations for reading and
 // for writing, with the service's READ and WRITE headers. They are constants, so they are ready before any
 // operation declared with them.
-template <class Service, records::RecordName Name>
+template <class Service, base::text::FixedText Name>
 struct NamedInterface : Service {
     static constexpr typename Service::Declare reading{Name.text, Service::READ};
     static constexpr typename Service::Declare writing = reading.with(Service::WRITE);

@@ -15,7 +15,7 @@
 //     using Creator = records::NamedRecord<IdReference, "Creator">;
 namespace ostrel::platform::cli::records {
 
-template <class Fields, RecordName Name>
+template <class Fields, base::text::FixedText Name>
 struct NamedRecord : Fields {
     static constexpr std::string_view className = Name.view();
     bool operator==(const NamedRecord&) const = default;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <algorithm>
 #include <boost/describe.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text/FixedText.h"
 #include "platform/cli/apiclient/RecordConventions.h"
 
 // The page records of the REST interfaces: one page of items and the token of the next one. A page names itself in
@@ -17,16 +17,8 @@
 //     using RolePageWToken = records::CountedPage<Role, "RolePageWToken">;
 namespace ostrel::platform::cli::records {
 
-// The name of a record type, given as a template argument.
-template <std::size_t N>
-struct RecordName {
-    char text[N]{};
-    constexpr RecordName(const char (&name)[N]) { std::copy_n(name, N, text); }
-    constexpr std::string_view view() const { return {text, N - 1}; }
-};
-
 // A page with "total", "pageToken", "count" and its items under "data".
-template <class Item, RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct CountedPage {
     static constexpr std::string_view className = Name.view();
     std::optional<std::int32_t> total;
@@ -53,7 +45,7 @@ struct LimitedPageRules<AbsentFields::WRITTEN_AS_NULL> {
 }  // namespace detail
 
 // A page with "limit", "pageToken", "total" and its items under "items", an empty list when the answer has none.
-template <class Item, RecordName Name, AbsentFields Absent = AbsentFields::LEFT_OUT>
+template <class Item, base::text::FixedText Name, AbsentFields Absent = AbsentFields::LEFT_OUT>
 struct LimitedPage : detail::LimitedPageRules<Absent> {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonDefaults[] = {"items"};
@@ -66,7 +58,7 @@ struct LimitedPage : detail::LimitedPageRules<Absent> {
 };
 
 // A page with "nextPageToken" (the token of the page that follows) and its items under "results".
-template <class Item, RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct ResultsPage {
     static constexpr std::string_view className = Name.view();
     std::optional<std::string> nextPageToken;

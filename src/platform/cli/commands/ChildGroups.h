@@ -11,19 +11,19 @@
 // group; Description is the group's description.
 namespace ostrel::platform::cli::commands {
 
-template <class Base, records::RecordName Description, class List>
+template <class Base, base::text::FixedText Description, class List>
 class ListGroup final : public Base {
 public:
     ListGroup() : Base(std::string(Description.view()), {{"list", child<List>}}) {}
 };
 
-template <class Base, records::RecordName Description, class List, class Show>
+template <class Base, base::text::FixedText Description, class List, class Show>
 class ListShowGroup final : public Base {
 public:
     ListShowGroup() : Base(std::string(Description.view()), {{"list", child<List>}, {"show", child<Show>}}) {}
 };
 
-template <class Base, records::RecordName Description, class Get, class Set>
+template <class Base, base::text::FixedText Description, class Get, class Set>
 class GetSetGroup final : public Base {
 public:
     GetSetGroup() : Base(std::string(Description.view()), {{"get", child<Get>}, {"set", child<Set>}}) {}

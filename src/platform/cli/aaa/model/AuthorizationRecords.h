@@ -94,7 +94,7 @@ using PolicyLink = records::NamedRecord<PolicyLinkFields, "PolicyLink">;
 
 // An app's authorization: the app, its permissions and the policies and plans attached to it, each in the records of
 // the service that answers (here and in the sharing service's answers); the lists start absent, not empty.
-template <class AppRecord, class PermissionRecord, class PolicyRecord, class PlanRecord, records::RecordName Name>
+template <class AppRecord, class PermissionRecord, class PolicyRecord, class PlanRecord, base::text::FixedText Name>
 struct AppAuthorizationOf {
     static constexpr std::string_view className = Name.view();
     std::optional<AppRecord> app;

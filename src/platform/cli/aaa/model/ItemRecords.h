@@ -17,7 +17,7 @@
 namespace ostrel::platform::cli::aaa::model {
 
 // Its items under "items", no paging fields.
-template <class Item, records::RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct ItemList {
     static constexpr std::string_view className = Name.view();
     std::optional<std::vector<Item>> items;
@@ -27,7 +27,7 @@ struct ItemList {
 
 // A page with "limit", "pageToken" and its items under "items", an empty list when the answer has none; it has no
 // total.
-template <class Item, records::RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct UntotalledPage {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonDefaults[] = {"items"};

@@ -37,7 +37,7 @@ BOOST_DESCRIBE_STRUCT(Principal, (), (token, type))
 // A permission change (UpdatePermissionRequest): the permissions are added (permitted) or removed for the
 // principal; and the service's answer to one (UpdatePermissionResponse), where a permission text it does not know
 // reads as an absent element.
-template <bool InAnswer, records::RecordName Name>
+template <bool InAnswer, base::text::FixedText Name>
 struct PermissionChange {
     static constexpr std::string_view className = Name.view();
     enum class PermissionsEnum { READ, MODIFY, SHARE };

@@ -22,7 +22,7 @@ void downloadTo(const std::filesystem::path& target, const std::function<void(co
 
 // A command that downloads one file into the folder of --output (outputPath_): its result is {"absolutePath": ...},
 // its text Done and the path, its quiet output the path.
-template <class Base, records::RecordName Done>
+template <class Base, base::text::FixedText Done>
 class FileDownload : public Base {
 public:
     using Base::Base;

@@ -93,7 +93,7 @@ public:
 
 // A command on one resource of the flow service, whatever its result kind (Base): its resource name, "<NAME>"
 // checked as one, in params_.
-template <class Base, records::RecordName NAME>
+template <class Base, base::text::FixedText NAME>
 class OnFlowZri : public Base {
 public:
     using Base::Base;

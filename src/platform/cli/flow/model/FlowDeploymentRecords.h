@@ -20,7 +20,7 @@ namespace ostrel::platform::cli::flow::model {
 
 // How the service keeps a plan: its store keeps it `ttl` seconds after its last update (one day in a new record;
 // the client applies no bound), and the environment it goes into ("dev", "int", "sit", "cit", "prd").
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct PlanSettings : ConversionFields {
     static constexpr std::string_view className = Name.view();
     std::optional<std::int32_t> ttl = 86400;
@@ -33,7 +33,7 @@ using FlowUndeploymentSettings = PlanSettings<"FlowUndeploymentSettings">;
 
 // One change of one quantity in a plan entry: `oldValue` goes with an update or a delete, `newValue` with an update
 // or a create.
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct PlanDelta {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"name", "operation", "state"};
@@ -61,7 +61,7 @@ struct ResourceObjectFields {
 BOOST_DESCRIBE_STRUCT(ResourceObjectFields, (), (category, resourceId, physicalId, physicalVersion))
 
 // One entry of a plan: one resource of the flow, the state of all its changes and its platform object once there.
-template <class Delta, records::RecordName Name>
+template <class Delta, base::text::FixedText Name>
 struct PlanEntry : ResourceObjectFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId", "aggregateState", "deltas"};
@@ -76,7 +76,7 @@ using FlowDeploymentPlan = PlanEntry<FlowDeploymentPlanDelta, "FlowDeploymentPla
 using FlowUndeploymentPlan = PlanEntry<FlowUndeploymentPlanDelta, "FlowUndeploymentPlan">;
 
 // The platform object of one resource of the flow.
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct PlatformState : ResourceObjectFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"category", "resourceId"};
@@ -119,7 +119,7 @@ using UndeploymentKeys = PlanKeys<UndeploymentId>;
 
 // One plan of a flow version after its keys (`Keys`): its settings, progress counters, its entries (`plans`, one per
 // resource it touches) and the platform object of every resource of the flow (`platformStates`).
-template <class Keys, class Settings, class Entry, class State, records::RecordName Name>
+template <class Keys, class Settings, class Entry, class State, base::text::FixedText Name>
 struct FlowPlan : Keys {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {
@@ -158,7 +158,7 @@ using FlowUndeployment = FlowPlan<UndeploymentKeys, FlowUndeploymentSettings, Fl
                                   FlowUndeploymentPlatformState, "FlowUndeployment">;
 
 // A plan in a list (FlowDeploymentSummary, FlowUndeploymentSummary): its id (`Id`) and progress.
-template <class Id, records::RecordName Name>
+template <class Id, base::text::FixedText Name>
 struct PlanSummary : Id {
     static constexpr std::string_view className = Name.view();
     static constexpr const auto& jsonAlwaysWritten = Id::summaryAlwaysWritten;
@@ -175,7 +175,7 @@ using FlowUndeploymentSummary = PlanSummary<UndeploymentId, "FlowUndeploymentSum
 
 // The status of a plan (FlowDeploymentStatus, FlowUndeploymentStatus); while a deployment is "processing" the flow
 // cannot be undeployed.
-template <class Keys, records::RecordName Name>
+template <class Keys, base::text::FixedText Name>
 struct PlanStatus : Keys {
     static constexpr std::string_view className = Name.view();
     std::optional<std::string> status;

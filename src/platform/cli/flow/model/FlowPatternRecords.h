@@ -32,7 +32,7 @@ BOOST_DESCRIBE_STRUCT(FlowPattern, (FlowHeadFields),
 
 // The body that creates (FlowPatternCreateBody) or updates (FlowPatternUpdateBody) a pattern: a pattern version to
 // copy, a flow version to copy, or the content itself.
-template <class FromPattern, class FromFlow, class Content, records::RecordName Name>
+template <class FromPattern, class FromFlow, class Content, base::text::FixedText Name>
 struct FlowPatternBody {
     static constexpr std::string_view className = Name.view();
     std::optional<FromPattern> fromPattern;

@@ -15,7 +15,7 @@
 // add up to `total`; `first`, `previous`, `next` and `last` hold the query (or address and query) of those pages.
 namespace ostrel::platform::cli::flow::model {
 
-template <class Item, records::RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct QueryResults {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"offset", "limit", "count", "total", "items"};

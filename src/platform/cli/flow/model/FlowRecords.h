@@ -41,7 +41,7 @@ struct Flow : FlowHeadFields {
 BOOST_DESCRIBE_STRUCT(Flow, (FlowHeadFields), (resources, topology, runtimeConfiguration, creator, created))
 
 // The name and description of a flow (or of a pattern: FlowPatternDetail).
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct Detail : NamingFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"name"};
@@ -52,7 +52,7 @@ using FlowDetail = Detail<"FlowDetail">;
 using FlowPatternDetail = Detail<"FlowPatternDetail">;
 
 // A flow (or pattern: FlowPatternSummary) in a list: the keys of Flow without its content.
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct Summary : FlowHeadFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"name", "zri", "versionId", "creator", "created"};
@@ -147,7 +147,7 @@ BOOST_DESCRIBE_STRUCT(SourceFields, (ConversionFields, FlowVersionFields), ())
 
 // A version of an existing flow (FromFlowUpdateContent) or pattern (FromFlowPatternUpdateContent) whose content the
 // service copies and converts.
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct SourceReference : SourceFields {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"zri", "versionId"};
@@ -172,7 +172,7 @@ struct SourceCreateRules<true> {
 }  // namespace detail
 
 // The same reference for a create, with the name, description and id of the new flow or pattern.
-template <records::RecordName Name, bool NameRequired>
+template <base::text::FixedText Name, bool NameRequired>
 struct SourceCreateReference : detail::SourceCreateRules<NameRequired>, SourceFields, NamingFields {
     static constexpr std::string_view className = Name.view();
     std::optional<std::string> id;
@@ -184,7 +184,7 @@ using FromFlowPatternCreateContent = SourceCreateReference<"FromFlowPatternCreat
 
 // The body that creates (FlowCreateBody) or updates (FlowUpdateBody) a flow: a pattern version to copy, a flow
 // version to copy, or the content itself.
-template <class FromPattern, class FromFlow, class Content, records::RecordName Name>
+template <class FromPattern, class FromFlow, class Content, base::text::FixedText Name>
 struct FlowBody {
     static constexpr std::string_view className = Name.view();
     std::optional<FromPattern> fromPattern;

@@ -110,7 +110,7 @@ BOOST_DESCRIBE_STRUCT(PhysicalResourceFields, (ResourceIdField), (physicalId, ph
 
 // One resource of a flow (FlowResource) or of a pattern (FlowPatternResource, without a physical identifier and
 // version): its ids (`Ids`), then who made it, what it is and how the service treats it.
-template <class Ids, records::RecordName Name>
+template <class Ids, base::text::FixedText Name>
 struct Resource : Ids {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"resourceId", "resourceSettings", "policies"};

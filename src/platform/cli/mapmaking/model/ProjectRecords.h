@@ -135,7 +135,7 @@ BOOST_DESCRIBE_STRUCT(ProjectStatus, (),
                        mapProjectZri, rootProjectZri, baseMapZri, resources, projectId, isActive, isProtected))
 
 // A listing of the service: its items under "items", an empty list when the answer has none, always written.
-template <class Item, records::RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct ItemsListing {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonDefaults[] = {"items"};

@@ -39,7 +39,7 @@ using InputCatalogVersion = InputCatalogVersionOf<InputProcessingTypeEnum>;
 
 // The output catalog version on top of which a job commits, its base version written even when absent; each
 // service names it its own way.
-template <records::RecordName Name>
+template <base::text::FixedText Name>
 struct OutputCatalogVersionOf {
     static constexpr std::string_view className = Name.view();
     static constexpr std::string_view jsonAlwaysWritten[] = {"baseVersion"};

@@ -9,7 +9,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline {
 
 // A command of the pipeline families with a "--force" flag after its base's options (Base), in force_; Description
 // tells what the flag does.
-template <class Base, records::RecordName Description>
+template <class Base, base::text::FixedText Description>
 class WithForce : public Base {
 public:
     using Base::Base;

@@ -184,7 +184,7 @@ BOOST_DESCRIBE_STRUCT(OperationRequestActivate, (OperationRequestBase),
                       (highAvailability, runAsId, snapshotId, useLatestCheckpoint, inputCatalogs, outputCatalog))
 
 // A request that changes a version's state and carries nothing besides its type: `Kind` is its type's text.
-template <records::RecordName Name, records::RecordName Kind>
+template <base::text::FixedText Name, base::text::FixedText Kind>
 struct StateChangeRequest : OperationRequestBase {
     using Base = OperationRequestBase;
     static constexpr std::string_view className = Name.view();

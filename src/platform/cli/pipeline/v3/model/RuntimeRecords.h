@@ -110,7 +110,7 @@ struct RuntimeConfigurationBase {
 BOOST_DESCRIBE_STRUCT(RuntimeConfigurationBase, (), (type))
 
 // A runtime configuration whose `value` is a `Value`; `Kind` is its type's text.
-template <class Value, records::RecordName Name, records::RecordName Kind>
+template <class Value, base::text::FixedText Name, base::text::FixedText Kind>
 struct RuntimeConfigurationOf : RuntimeConfigurationBase {
     using Base = RuntimeConfigurationBase;
     static constexpr std::string_view className = Name.view();

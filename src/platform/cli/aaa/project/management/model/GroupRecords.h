@@ -41,7 +41,7 @@ BOOST_DESCRIBE_STRUCT(Group, (GroupFields), ())
 using GroupPageWToken = records::CountedPage<Group, "GroupPageWToken">;
 
 // One member of a group or of a realm: its kind (`EntityType`) and its details as `Info`.
-template <class EntityType, class Info, records::RecordName Name>
+template <class EntityType, class Info, base::text::FixedText Name>
 struct MemberOf {
     static constexpr std::string_view className = Name.view();
     using EntityTypeEnum = EntityType;

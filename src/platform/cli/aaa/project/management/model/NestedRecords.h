@@ -55,7 +55,7 @@ BOOST_DESCRIBE_STRUCT(PageWithToken, (), (limit, pageToken, total))
 
 // A page of `PageWithToken` with its items under "items" (absent when the answer has none); it keeps its name as an
 // alias.
-template <class Item, records::RecordName Name>
+template <class Item, base::text::FixedText Name>
 struct TokenPage : PageWithToken {
     static constexpr std::string_view className = Name.view();
     std::optional<std::vector<Item>> items;

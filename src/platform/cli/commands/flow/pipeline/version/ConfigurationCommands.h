@@ -25,7 +25,7 @@ public:
 };
 
 // "... get": the configuration as the service holds it, read by the operation READ.
-template <class Base, const auto& READ, records::RecordName DESCRIPTION>
+template <class Base, const auto& READ, base::text::FixedText DESCRIPTION>
 class ConfigurationGet final : public Base {
 public:
     using Record = typename Base::Record;

@@ -12,7 +12,7 @@ namespace ostrel::platform::cli::commands::flow::pipeline::version {
 // A command on one thing two ids name (a version of a pipeline, a snapshot, a template version), whatever its result
 // kind (Base): the two as its required parameters, "<FIRST> <SECOND>" (described in the help when DESCRIBED), in
 // params_. A command with further options declares them after IdPairCommand::declareOptions.
-template <class Base, records::RecordName FIRST, records::RecordName SECOND, Described DESCRIBED = Described::NO>
+template <class Base, base::text::FixedText FIRST, base::text::FixedText SECOND, Described DESCRIBED = Described::NO>
 class IdPairCommand : public Base {
 public:
     using Base::Base;
