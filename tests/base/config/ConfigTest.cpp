@@ -76,9 +76,10 @@ TEST(ConfigTest, PathExpressionsSplitAsTheParserReadsThem) {
         {"a$b", "invalid character '$' in key"},
         {deep + ".k512", "objects are nested too deeply"},
     };
-    for (const auto& [text, message] : refused) {
+    for (const auto& refusal : refused) {
+        const std::string& text = refusal.first;
         ConfigException e = failureOf([&] { base::config::detail::parsePathExpression(text, origin); });
-        EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << text << ": " << e.what();
+        EXPECT_NE(std::string(e.what()).find(refusal.second), std::string::npos) << text << ": " << e.what();
     }
 }
 
