@@ -279,10 +279,11 @@ TEST(ThreadPoolTest, IdleWorkersAreWokenForEveryRound) {
 // tasks beyond the workers coming start threads up to the limit.
 TEST(ThreadPoolTest, TasksQueuedByAWorkerThatWaitsForThemAllRun) {
     constexpr int Queued = 3;
-    ThreadPool pool("burst", 2 * Queued);
     std::mutex m;
     std::condition_variable cv;
     int entered = 0;  // over all rounds
+    // Declared after what its tasks use, so that it ends (its workers joined) before those do.
+    ThreadPool pool("burst", 2 * Queued);
     for (int round = 0; round < 50; ++round) {
         const int all = (round + 1) * (Queued + 1);
         // Enters, then waits until every task of the round has entered.
