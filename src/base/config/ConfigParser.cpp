@@ -691,9 +691,15 @@ bool splitPlainPath(const std::string& text, Path& path) {
 
 Path parsePathExpression(const std::string& text, const Origin& origin) {
     if (Path plain; splitPlainPath(text, plain)) return plain;
+    // A path names no file: an include read in it is refused like any other text that is no path.
     struct NoIncludes : IncludeResolver {
-        NodePtr include(const std::string&, const Origin&, int) override { return nullptr; }
-    } none;
+        NoIncludes(const std::string& path, const Origin& at) : path_(path), at_(at) {}
+        NodePtr include(const std::string&, const Origin&, int) override {
+            throw ConfigException(at_.text(), at_.line, path_, "invalid path expression");
+        }
+        const std::string& path_;
+        const Origin& at_;
+    } none(text, origin);
     // Parse "k = 1" where k is the path and read the path back from the tree.
     std::string document = text + " = 1";
     if (text.find('\n') != std::string::npos || text.find('=') != std::string::npos ||

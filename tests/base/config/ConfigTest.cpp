@@ -75,6 +75,7 @@ TEST(ConfigTest, PathExpressionsSplitAsTheParserReadsThem) {
         {"a=b", "invalid path expression"},
         {"a$b", "invalid character '$' in key"},
         {deep + ".k512", "objects are nested too deeply"},
+        {"include \"a\"", "invalid path expression"},
     };
     for (const auto& refusal : refused) {
         const std::string& text = refusal.first;
