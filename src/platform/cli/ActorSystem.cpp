@@ -21,7 +21,7 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
     // The credentials' API lookup URL ends in the lookup path ("/lookup/v1"); the lookup client takes it as it is.
     // A run with a local data service looks every API up there.
     const std::string lookupUrl = context.localDataService() ? context.localDataService()->url() + "/lookup/v1"
-                                                           : context.getCredentials().apiLookupUrl;
+                                                             : context.getCredentials().apiLookupUrl;
     overrides.setString(key("endpoint-locator.discovery-service-env"), "custom")
         .setString(key("endpoint-locator.discovery-service-url"), lookupUrl)
         .setString(key("await-configuration-on-creation-timeout"), "1h")
@@ -56,9 +56,9 @@ std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
     if (local) {
         // A local run's requests go from the dispatcher to the service and back at once: its workers start while
         // the service does, rather than each on the first task that finds none, behind the other threads of a busy
-        // machine.
+        // machine. The blocking pool's first worker opens the service's catalogs, the next one looks up the APIs.
         runtime.defaultExecutor().startWorkers(2);
-        runtime.blockingIo().startWorkers(1);
+        runtime.blockingIo().startWorkers(2);
         context.supplyAndStartLocalDataService();
     }
     auto overrides = dataClientOverrides(context);

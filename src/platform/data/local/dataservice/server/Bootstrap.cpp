@@ -2,6 +2,7 @@
 
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/common/server/utils/Jobs.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
@@ -49,15 +50,37 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
     return std::make_shared<db::CatalogMultiMount>(std::move(mounts), std::move(local));
 }
 
-PendingCatalogMount::PendingCatalogMount(std::shared_future<std::shared_ptr<db::CatalogMount>> build)
-    : build_(std::move(build)), store_(mutex_, [this] {
+PendingCatalogMount::PendingCatalogMount(Build build)
+    : store_(mutex_, [this] {
           try {
               return build_.get();
           } catch (const std::exception& failure) {
               std::throw_with_nested(
                   CatalogStoreException(std::string("The catalog store could not be built: ") + failure.what()));
           }
-      }) {}
+      }) {
+    auto made = std::make_shared<std::promise<std::shared_ptr<db::CatalogMount>>>();
+    build_ = made->get_future().share();
+    auto task = [made, build = std::move(build)] {
+        try {
+            made->set_value(build());
+        } catch (...) {
+            made->set_exception(std::current_exception());
+        }
+    };
+    // On a waiting worker of the background pool, started with the run, rather than on a new thread, whose first
+    // turn on a busy machine may come after a whole time slice; a thread of its own once the pool is shut down.
+    try {
+        common::server::utils::backgroundExecutor().execute(task);
+    } catch (const std::runtime_error&) {
+        builder_ = std::thread(task);
+    }
+}
+
+PendingCatalogMount::~PendingCatalogMount() {
+    build_.wait();
+    if (builder_.joinable()) builder_.join();
+}
 
 const std::shared_ptr<db::CatalogMount>& PendingCatalogMount::store() {
     return store_.get();
@@ -78,9 +101,8 @@ Bootstrap::Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis, 
 void Bootstrap::init(common::server::WebAppContext& context) {
     // Opening every catalog file may take long: the server answers meanwhile, and only the first use of the store
     // waits for it.
-    auto build =
-        std::async(std::launch::async, [builder = storeBuilder_, config = config_] { return builder(*config); });
-    catalogs_ = std::make_shared<PendingCatalogMount>(build.share());
+    catalogs_ =
+        std::make_shared<PendingCatalogMount>([builder = storeBuilder_, config = config_] { return builder(*config); });
     apiAccess_ = apiAccessFor(*config_);
     for (const auto& api : apis_) mount(context, api);
 }

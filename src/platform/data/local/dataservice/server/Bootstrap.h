@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/data/local/common/server/ServerBase.h"
@@ -61,7 +62,15 @@ public:
 // build's failure.
 class PendingCatalogMount final : public db::CatalogMount {
 public:
-    explicit PendingCatalogMount(std::shared_future<std::shared_ptr<db::CatalogMount>> build);
+    using Build = std::function<std::shared_ptr<db::CatalogMount>()>;
+
+    // Runs the build in the background (Bootstrap.cpp). The store is there as soon as the build returns: its first
+    // use waits for no thread's end.
+    explicit PendingCatalogMount(Build build);
+    // Waits for the build.
+    ~PendingCatalogMount() override;
+    PendingCatalogMount(const PendingCatalogMount&) = delete;
+    PendingCatalogMount& operator=(const PendingCatalogMount&) = delete;
 
     DbPtr apply(const std::string& id) override { return store()->apply(id); }
     DbPtr get(const std::string& id) override { return store()->get(id); }
@@ -75,6 +84,7 @@ public:
 
 private:
     std::shared_future<std::shared_ptr<db::CatalogMount>> build_;
+    std::thread builder_;  // the build's own thread, when the background pool refused it
     std::mutex mutex_;
     common::server::utils::Lazy<std::shared_ptr<db::CatalogMount>> store_;
 };
