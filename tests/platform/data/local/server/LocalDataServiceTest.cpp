@@ -209,6 +209,18 @@ TEST(LocalDataServiceTest, PendingStoreServesWhatItsBuildMadeAndOutwaitsIt) {
             }
         }
     }
+    // The background worker and the first uses race for the build: it runs once.
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> builds{0};
+        PendingCatalogMount pending([&builds]() -> std::shared_ptr<dataservice::db::CatalogMount> {
+            ++builds;
+            return std::make_shared<dataservice::db::MemoryDsMount>();
+        });
+        std::vector<std::thread> users;
+        for (int user = 0; user < 4; ++user) users.emplace_back([&pending] { (void)pending.keys(); });
+        for (auto& user : users) user.join();
+        EXPECT_EQ(builds.load(), 1);
+    }
     std::atomic<bool> ended{false};
     {
         // Still building when the pending store goes, unless this thread stalls longer than the build takes.

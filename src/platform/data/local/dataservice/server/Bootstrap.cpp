@@ -50,8 +50,28 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
     return std::make_shared<db::CatalogMultiMount>(std::move(mounts), std::move(local));
 }
 
+// The build and its outcome; the first caller of `run` runs it, the others return at once.
+struct PendingCatalogMount::Once {
+    explicit Once(Build b) : build(std::move(b)) {}
+
+    void run() {
+        if (claimed.exchange(true)) return;
+        try {
+            made.set_value(build());
+        } catch (...) {
+            made.set_exception(std::current_exception());
+        }
+        build = nullptr;
+    }
+
+    Build build;
+    std::promise<std::shared_ptr<db::CatalogMount>> made;
+    std::atomic<bool> claimed{false};
+};
+
 PendingCatalogMount::PendingCatalogMount(Build build)
-    : store_(mutex_, [this] {
+    : once_(std::make_shared<Once>(std::move(build))), build_(once_->made.get_future().share()), store_(mutex_, [this] {
+          once_->run();
           try {
               return build_.get();
           } catch (const std::exception& failure) {
@@ -59,27 +79,18 @@ PendingCatalogMount::PendingCatalogMount(Build build)
                   CatalogStoreException(std::string("The catalog store could not be built: ") + failure.what()));
           }
       }) {
-    auto made = std::make_shared<std::promise<std::shared_ptr<db::CatalogMount>>>();
-    build_ = made->get_future().share();
-    auto task = [made, build = std::move(build)] {
-        try {
-            made->set_value(build());
-        } catch (...) {
-            made->set_exception(std::current_exception());
-        }
-    };
-    // On a waiting worker of the background pool, started with the run, rather than on a new thread, whose first
-    // turn on a busy machine may come after a whole time slice; a thread of its own once the pool is shut down.
+    // On a worker started with the run rather than on a new thread, whose first turn on a busy machine may come
+    // after a whole time slice. A pool that is shut down leaves the build to the first use.
     try {
-        common::server::utils::backgroundExecutor().execute(task);
+        common::server::utils::backgroundExecutor().execute([once = once_] { once->run(); });
     } catch (const std::runtime_error&) {
-        builder_ = std::thread(task);
+        // left to the first use
     }
 }
 
 PendingCatalogMount::~PendingCatalogMount() {
+    once_->run();
     build_.wait();
-    if (builder_.joinable()) builder_.join();
 }
 
 const std::shared_ptr<db::CatalogMount>& PendingCatalogMount::store() {

@@ -7,7 +7,6 @@
 #include <set>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/data/local/common/server/ServerBase.h"
@@ -64,10 +63,11 @@ class PendingCatalogMount final : public db::CatalogMount {
 public:
     using Build = std::function<std::shared_ptr<db::CatalogMount>()>;
 
-    // Runs the build in the background (Bootstrap.cpp). The store is there as soon as the build returns: its first
-    // use waits for no thread's end.
+    // Hands the build to a waiting worker of the background pool. The build runs once, on whichever comes first:
+    // that worker, or the store's first use (which a worker slow to take its turn would hold up), or the end of this
+    // object. The store is there as soon as the build returns: its use waits for no thread's end.
     explicit PendingCatalogMount(Build build);
-    // Waits for the build.
+    // Runs the build when nothing has run it yet, and waits for it.
     ~PendingCatalogMount() override;
     PendingCatalogMount(const PendingCatalogMount&) = delete;
     PendingCatalogMount& operator=(const PendingCatalogMount&) = delete;
@@ -83,8 +83,9 @@ public:
     const std::shared_ptr<db::CatalogMount>& store();
 
 private:
+    struct Once;
+    std::shared_ptr<Once> once_;
     std::shared_future<std::shared_ptr<db::CatalogMount>> build_;
-    std::thread builder_;  // the build's own thread, when the background pool refused it
     std::mutex mutex_;
     common::server::utils::Lazy<std::shared_ptr<db::CatalogMount>> store_;
 };
