@@ -1,5 +1,7 @@
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 
+#include <atomic>
+
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/common/server/utils/Jobs.h"
