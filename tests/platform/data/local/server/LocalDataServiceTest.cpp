@@ -210,7 +210,7 @@ TEST(LocalDataServiceTest, PendingStoreServesWhatItsBuildMadeAndOutwaitsIt) {
         }
     }
     // The background worker and the first uses race for the build: it runs once.
-    for (int round = 0; round < 20; ++round) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
         std::atomic<int> builds{0};
         PendingCatalogMount pending([&builds]() -> std::shared_ptr<dataservice::db::CatalogMount> {
             ++builds;
