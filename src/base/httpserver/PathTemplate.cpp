@@ -1,5 +1,6 @@
 #include "base/httpserver/PathTemplate.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "base/text/PercentEncoding.h"
@@ -16,6 +17,7 @@ std::vector<std::string_view> rawSegments(std::string_view path) {
     if (path.empty()) {
         return segments;
     }
+    segments.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), '/')) + 1);
     for (;;) {
         const auto slash = path.find('/');
         segments.push_back(path.substr(0, slash));
@@ -48,8 +50,10 @@ std::string percentDecode(std::string_view text) {
 }
 
 std::vector<std::string> splitPath(std::string_view rawPath) {
+    const auto raw = rawSegments(rawPath);
     std::vector<std::string> segments;
-    for (const auto segment : rawSegments(rawPath)) {
+    segments.reserve(raw.size());
+    for (const auto segment : raw) {
         segments.push_back(segment.find('%') == std::string_view::npos ? std::string(segment) : percentDecode(segment));
     }
     return segments;
@@ -57,6 +61,7 @@ std::vector<std::string> splitPath(std::string_view rawPath) {
 
 PathTemplate::PathTemplate(std::string_view pattern) : pattern_(pattern) {
     const auto parts = rawSegments(pattern);
+    segments_.reserve(parts.size());
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const auto part = parts[i];
         if (part == "*") {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -173,7 +174,8 @@ private:
     const Route* find(const std::string& method, const std::vector<std::string>& segments,
                       PathTemplate::Parameters& parameters) const;
 
-    std::map<std::string, std::vector<Route>> routes_;
+    // A list: a route inserted among the others moves none of them.
+    std::map<std::string, std::list<Route>> routes_;
     std::vector<std::shared_ptr<RequestHandler>> handlers_;
 };
 

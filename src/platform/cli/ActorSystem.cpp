@@ -6,6 +6,7 @@
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/credentials/Credentials.h"
+#include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
@@ -21,7 +22,7 @@ base::config::ConfigOverrides ActorSystem::dataClientOverrides(ExecutionContext&
     // The credentials' API lookup URL ends in the lookup path ("/lookup/v1"); the lookup client takes it as it is.
     // A run with a local data service looks every API up there.
     const std::string lookupUrl = context.localDataService() ? context.localDataService()->url() + "/lookup/v1"
-                                                           : context.getCredentials().apiLookupUrl;
+                                                             : context.getCredentials().apiLookupUrl;
     overrides.setString(key("endpoint-locator.discovery-service-env"), "custom")
         .setString(key("endpoint-locator.discovery-service-url"), lookupUrl)
         .setString(key("await-configuration-on-creation-timeout"), "1h")
@@ -56,9 +57,11 @@ std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
     if (local) {
         // A local run's requests go from the dispatcher to the service and back at once: its workers start while
         // the service does, rather than each on the first task that finds none, behind the other threads of a busy
-        // machine.
+        // machine. The blocking pool's first worker opens the service's catalogs, the next one looks up the APIs.
         runtime.defaultExecutor().startWorkers(2);
-        runtime.blockingIo().startWorkers(1);
+        runtime.blockingIo().startWorkers(2);
+        // The data client's reference text, the longest, is read on a dispatcher worker while the service starts.
+        runtime.defaultExecutor().execute([] { data::client::prepareDataClientReference(); });
         context.supplyAndStartLocalDataService();
     }
     auto overrides = dataClientOverrides(context);

@@ -72,6 +72,36 @@ TEST(CatalogDatabase, MissingTablesAreAddedAndOthersKept) {
     EXPECT_EQ(count(*database, "SELECT VERSION FROM DATABASE_SCHEMA_VERSION"), 2);
 }
 
+// A table that an earlier layout wrote without a column added since gains it, once; a table that has it is left
+// as it is.
+TEST(CatalogDatabase, AddedColumnIsAddedOnceToAnEarlierTable) {
+    TempFolder folder;
+    const auto path = folder.file("abc.db");
+    {
+        auto database = openFile(path);
+        exec(*database, "DROP TABLE BLOB_DURABLE_UNNAMED");
+        exec(*database,
+             "CREATE TABLE \"BLOB_DURABLE_UNNAMED\" (\"LAYER\" VARCHAR(254) NOT NULL, \"HANDLE\" VARCHAR(254) NOT "
+             "NULL)");
+        exec(*database, "INSERT INTO BLOB_DURABLE_UNNAMED (LAYER, HANDLE) VALUES ('l', 'h')");
+    }
+    const auto recorded = [](ds::CatalogDatabase& database) {
+        return strings(database, "SELECT CAST(RECORDED AS TEXT) FROM BLOB_DURABLE_UNNAMED WHERE HANDLE = 'h'");
+    };
+    std::vector<std::string> first;
+    {
+        auto database = openFile(path);
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM pragma_table_info('BLOB_DURABLE_UNNAMED')"), 3);
+        first = recorded(*database);
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_FALSE(first[0].empty());
+        exec(*database, "UPDATE BLOB_DURABLE_UNNAMED SET RECORDED = 7");
+    }
+    auto again = openFile(path);
+    EXPECT_EQ(count(*again, "SELECT COUNT(*) FROM pragma_table_info('BLOB_DURABLE_UNNAMED')"), 3);
+    EXPECT_EQ(recorded(*again), std::vector<std::string>{"7"});
+}
+
 TEST(CatalogDatabase, IncompatibleVersionIsRefusedAndNothingChanges) {
     for (int version : {1, 3}) {
         TempFolder folder;

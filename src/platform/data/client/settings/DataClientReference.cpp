@@ -7,6 +7,8 @@ namespace ostrel::platform::data::client {
 
 namespace {
 
+constexpr const char* ReferenceName = "ostrel-data-client-reference.conf";
+
 const char* const ReferenceText = R"(
 ostrel.platform.data-client {
   await-configuration-on-creation-timeout = infinite
@@ -137,9 +139,12 @@ ostrel.platform.data-client {
 
 void registerDataClientReference() {
     registerPinnedCertificates();
-    static const bool registered =
-        base::config::ReferenceConfig::add("ostrel-data-client-reference.conf", ReferenceText);
+    static const bool registered = base::config::ReferenceConfig::add(ReferenceName, ReferenceText);
     (void)registered;
+}
+
+void prepareDataClientReference() {
+    base::config::ReferenceConfig::prepare(ReferenceName, ReferenceText);
 }
 
 }  // namespace ostrel::platform::data::client

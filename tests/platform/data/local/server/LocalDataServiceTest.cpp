@@ -14,6 +14,7 @@
 
 #include "ServerTestSupport.h"
 #include "platform/data/local/common/server/utils/Lazy.h"
+#include "platform/data/local/dataservice/db/MemoryDsMount.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
@@ -174,6 +175,62 @@ TEST(LocalDataServiceTest, FailedStoreBuildFailsEachRequestThatNeedsIt) {
         ASSERT_TRUE(token);
         EXPECT_EQ(token->status, 200);
     }
+}
+
+// The pending store answers with what its build made, or fails every use with the build's failure nested; it waits
+// for a build that still runs when it goes.
+TEST(LocalDataServiceTest, PendingStoreServesWhatItsBuildMadeAndOutwaitsIt) {
+    using dataservice::server::PendingCatalogMount;
+    struct Case {
+        std::string name;
+        PendingCatalogMount::Build build;
+        std::string failure;  // empty when the build succeeds
+    };
+    const std::vector<Case> cases = {
+        {"built", [] { return std::make_shared<dataservice::db::MemoryDsMount>(); }, ""},
+        {"failed", []() -> std::shared_ptr<dataservice::db::CatalogMount> { throw std::runtime_error("no folder"); },
+         "The catalog store could not be built: no folder"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        PendingCatalogMount pending(test.build);
+        for (int use = 0; use < 2; ++use) {
+            if (test.failure.empty()) {
+                ASSERT_NE(pending.store(), nullptr);
+                EXPECT_TRUE(pending.keys().empty());
+                continue;
+            }
+            try {
+                (void)pending.keys();
+                ADD_FAILURE() << "no failure";
+            } catch (const dataservice::server::CatalogStoreException& e) {
+                EXPECT_EQ(std::string(e.what()), test.failure);
+                EXPECT_THROW(std::rethrow_if_nested(e), std::runtime_error);
+            }
+        }
+    }
+    // The background worker and the first uses race for the build: it runs once.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        std::atomic<int> builds{0};
+        PendingCatalogMount pending([&builds]() -> std::shared_ptr<dataservice::db::CatalogMount> {
+            ++builds;
+            return std::make_shared<dataservice::db::MemoryDsMount>();
+        });
+        std::vector<std::thread> users;
+        for (int user = 0; user < 4; ++user) users.emplace_back([&pending] { (void)pending.keys(); });
+        for (auto& user : users) user.join();
+        EXPECT_EQ(builds.load(), 1);
+    }
+    std::atomic<bool> ended{false};
+    {
+        // Still building when the pending store goes, unless this thread stalls longer than the build takes.
+        PendingCatalogMount pending([&ended]() -> std::shared_ptr<dataservice::db::CatalogMount> {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            ended = true;
+            return std::make_shared<dataservice::db::MemoryDsMount>();
+        });
+    }
+    EXPECT_TRUE(ended.load());
 }
 
 TEST(LocalDataServiceTest, LazyMemberIsMadeOnceAndMadeAgainAfterAFailure) {

@@ -58,9 +58,11 @@ struct StoredSchema {
 // file that has them already is only read.
 void upgradeLayout(Connection& connection, const std::map<std::string, std::string>& stored) {
     for (const auto& added : module::addedColumns()) {
+        // The pragma itself rather than its table-valued form, which costs a virtual table's planning each time.
         bool present = false;
-        connection.query("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {added.table, added.column},
-                         [&](SQLite::Statement&) { present = true; });
+        connection.query(
+            "PRAGMA table_info(" + common::db::quoteIdentifier(added.table) + ")", {},
+            [&](SQLite::Statement& row) { present = present || row.getColumn(1).getString() == added.column; });
         if (present) continue;
         for (const auto& statement : added.statements) connection.execute(statement);
     }

@@ -1,7 +1,10 @@
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 
+#include <atomic>
+
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
+#include "platform/data/local/common/server/utils/Jobs.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 
@@ -49,15 +52,48 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
     return std::make_shared<db::CatalogMultiMount>(std::move(mounts), std::move(local));
 }
 
-PendingCatalogMount::PendingCatalogMount(std::shared_future<std::shared_ptr<db::CatalogMount>> build)
-    : build_(std::move(build)), store_(mutex_, [this] {
+// The build and its outcome; the first caller of `run` runs it, the others return at once.
+struct PendingCatalogMount::Once {
+    explicit Once(Build b) : build(std::move(b)) {}
+
+    void run() {
+        if (claimed.exchange(true)) return;
+        try {
+            made.set_value(build());
+        } catch (...) {
+            made.set_exception(std::current_exception());
+        }
+        build = nullptr;
+    }
+
+    Build build;
+    std::promise<std::shared_ptr<db::CatalogMount>> made;
+    std::atomic<bool> claimed{false};
+};
+
+PendingCatalogMount::PendingCatalogMount(Build build)
+    : once_(std::make_shared<Once>(std::move(build))), build_(once_->made.get_future().share()), store_(mutex_, [this] {
+          once_->run();
           try {
               return build_.get();
           } catch (const std::exception& failure) {
               std::throw_with_nested(
                   CatalogStoreException(std::string("The catalog store could not be built: ") + failure.what()));
           }
-      }) {}
+      }) {
+    // On a worker started with the run rather than on a new thread, whose first turn on a busy machine may come
+    // after a whole time slice. A pool that is shut down leaves the build to the first use.
+    try {
+        common::server::utils::backgroundExecutor().execute([once = once_] { once->run(); });
+    } catch (const std::runtime_error&) {
+        // left to the first use
+    }
+}
+
+PendingCatalogMount::~PendingCatalogMount() {
+    once_->run();
+    build_.wait();
+}
 
 const std::shared_ptr<db::CatalogMount>& PendingCatalogMount::store() {
     return store_.get();
@@ -78,9 +114,8 @@ Bootstrap::Bootstrap(LocalDataServiceConfig config, std::vector<LocalApi> apis, 
 void Bootstrap::init(common::server::WebAppContext& context) {
     // Opening every catalog file may take long: the server answers meanwhile, and only the first use of the store
     // waits for it.
-    auto build =
-        std::async(std::launch::async, [builder = storeBuilder_, config = config_] { return builder(*config); });
-    catalogs_ = std::make_shared<PendingCatalogMount>(build.share());
+    catalogs_ =
+        std::make_shared<PendingCatalogMount>([builder = storeBuilder_, config = config_] { return builder(*config); });
     apiAccess_ = apiAccessFor(*config_);
     for (const auto& api : apis_) mount(context, api);
 }

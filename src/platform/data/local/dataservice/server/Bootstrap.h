@@ -61,7 +61,16 @@ public:
 // build's failure.
 class PendingCatalogMount final : public db::CatalogMount {
 public:
-    explicit PendingCatalogMount(std::shared_future<std::shared_ptr<db::CatalogMount>> build);
+    using Build = std::function<std::shared_ptr<db::CatalogMount>()>;
+
+    // Hands the build to a waiting worker of the background pool. The build runs once, on whichever comes first:
+    // that worker, or the store's first use (which a worker slow to take its turn would hold up), or the end of this
+    // object. The store is there as soon as the build returns: its use waits for no thread's end.
+    explicit PendingCatalogMount(Build build);
+    // Runs the build when nothing has run it yet, and waits for it.
+    ~PendingCatalogMount() override;
+    PendingCatalogMount(const PendingCatalogMount&) = delete;
+    PendingCatalogMount& operator=(const PendingCatalogMount&) = delete;
 
     DbPtr apply(const std::string& id) override { return store()->apply(id); }
     DbPtr get(const std::string& id) override { return store()->get(id); }
@@ -74,6 +83,8 @@ public:
     const std::shared_ptr<db::CatalogMount>& store();
 
 private:
+    struct Once;
+    std::shared_ptr<Once> once_;
     std::shared_future<std::shared_ptr<db::CatalogMount>> build_;
     std::mutex mutex_;
     common::server::utils::Lazy<std::shared_ptr<db::CatalogMount>> store_;
