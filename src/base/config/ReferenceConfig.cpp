@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,8 +24,6 @@ struct Registry {
     std::uint64_t generation = 0;
     std::optional<Config> merged;
     std::uint64_t mergedGeneration = 0;
-    // The trees of texts read ahead of their adding (prepare), by name, with the text each was read from.
-    std::map<std::string, std::pair<std::string, detail::NodePtr>> prepared;
 };
 
 Registry& registry() {
@@ -85,29 +82,6 @@ bool ReferenceConfig::add(const std::string& name, const std::string& text) {
     return true;
 }
 
-void ReferenceConfig::prepare(const std::string& name, const std::string& text) {
-    // Refuses every include: such a text stays for the load to read.
-    struct NoIncludes final : detail::IncludeResolver {
-        detail::NodePtr include(const std::string& included, const detail::Origin& at, int) override {
-            throw ConfigException(at.text(), at.line, "", "no include is read ahead: " + included);
-        }
-    };
-    Registry& r = registry();
-    {
-        std::lock_guard lock(r.mutex);
-        if (r.prepared.count(name) != 0) return;
-    }
-    NoIncludes none;
-    detail::NodePtr tree;
-    try {
-        tree = detail::parseDocument(text, std::make_shared<const std::string>(originOf(name)), none);
-    } catch (const ConfigException&) {
-        return;
-    }
-    std::lock_guard lock(r.mutex);
-    r.prepared.emplace(name, std::make_pair(text, std::move(tree)));
-}
-
 std::vector<std::string> ReferenceConfig::names() {
     Registry& r = registry();
     std::lock_guard lock(r.mutex);
@@ -127,15 +101,9 @@ Config ReferenceConfig::load() {
         texts = r.texts;
         parsed = r.parsed;
         generation = r.generation;
-        parsed.resize(texts.size());
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const auto ahead = r.prepared.find(texts[i].first);
-            if (!parsed[i] && ahead != r.prepared.end() && ahead->second.first == texts[i].second) {
-                parsed[i] = ahead->second.second;
-            }
-        }
     }
     ReferenceIncludes includes(texts);
+    parsed.resize(texts.size());
     Config merged;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         if (!parsed[i]) parsed[i] = includes.parse(texts[i].first, texts[i].second);

@@ -18,10 +18,6 @@ namespace base::config {
 class ReferenceConfig {
 public:
     static bool add(const std::string& name, const std::string& text);
-    // Reads a text before it is added, on a thread that has the time: a load once the same text is added under that
-    // name takes this reading instead of reading it again. A text that includes another is left to the load, which
-    // finds what the include names among the texts added by then.
-    static void prepare(const std::string& name, const std::string& text);
     static std::vector<std::string> names();
     // Every reference text merged in order of registration (later over earlier), unresolved.
     static Config load();

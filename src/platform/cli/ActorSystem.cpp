@@ -6,7 +6,6 @@
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/credentials/Credentials.h"
-#include "platform/data/client/settings/DataClientReference.h"
 #include "platform/data/client/settings/DataClientSettingsExt.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
@@ -60,8 +59,6 @@ std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
         // machine. The blocking pool's first worker opens the service's catalogs, the next one looks up the APIs.
         runtime.defaultExecutor().startWorkers(2);
         runtime.blockingIo().startWorkers(2);
-        // The data client's reference text, the longest, is read on a dispatcher worker while the service starts.
-        runtime.defaultExecutor().execute([] { data::client::prepareDataClientReference(); });
         context.supplyAndStartLocalDataService();
     }
     auto overrides = dataClientOverrides(context);

@@ -156,9 +156,9 @@ TEST(ConfigTest, HasPathHoldsForSettingsThatAreThereAndNotNull) {
         "dotted.key" = x
     )");
     const std::vector<std::pair<std::string, bool>> cases = {
-        {"a", true},        {"a.b", true},         {"a.b.c", true},          {"a.list", true},
-        {"a.b.n", false},   {"a.b.c.d", false},    {"a.list.x", false},      {"a.missing.c", false},
-        {"missing", false}, {"dotted.key", false}, {"\"dotted.key\"", true},
+        {"a", true},         {"a.b", true},         {"a.b.c", true},           {"a.list", true},
+        {"a.b.n", false},    {"a.b.c.d", false},    {"a.list.x", false},       {"a.missing.c", false},
+        {"missing", false},  {"dotted.key", false}, {"\"dotted.key\"", true},
     };
     for (const auto& [path, there] : cases) {
         EXPECT_EQ(c.hasPath(path), there) << path;
@@ -652,54 +652,6 @@ TEST(ConfigLoaderTest, ReferenceTextsReplacedAreReadAgain) {
     EXPECT_EQ(replaced.getString("config-test-again.inner"), "two");
     EXPECT_EQ(replaced.getString("config-test-again.a"), "one");
     EXPECT_EQ(replaced.getString("config-test-again.b"), "later");
-}
-
-// A text read ahead of its adding loads as if it had not been: only once it is added, as it is added, and with its
-// includes and its faults found by the load.
-TEST(ConfigLoaderTest, ReferenceTextsReadAheadLoadAsAdded) {
-    ScopedEnv env(base::config::ConfigLoader::kConfigVariable, std::nullopt);
-    using base::config::ReferenceConfig;
-    struct Case {
-        std::string name;
-        std::string prepared;
-        std::optional<std::string> added;  // none: prepared only
-        std::string key;
-        std::optional<std::string> expected;  // none: the key is absent
-        bool fails = false;
-    };
-    ReferenceConfig::add("config-test-ahead-inner.conf", "config-test-ahead.inner = included\n");
-    const std::vector<Case> cases = {
-        {"config-test-ahead-same.conf", "config-test-ahead.same = one\n", "config-test-ahead.same = one\n",
-         "config-test-ahead.same", "one"},
-        {"config-test-ahead-other.conf", "config-test-ahead.other = prepared\n", "config-test-ahead.other = added\n",
-         "config-test-ahead.other", "added"},
-        {"config-test-ahead-never.conf", "config-test-ahead.never = prepared\n", std::nullopt,
-         "config-test-ahead.never", std::nullopt},
-        {"config-test-ahead-include.conf", "config-test-ahead.wrapped { include \"config-test-ahead-inner.conf\" }\n",
-         "config-test-ahead.wrapped { include \"config-test-ahead-inner.conf\" }\n",
-         "config-test-ahead.wrapped.config-test-ahead.inner", "included"},
-        {"config-test-ahead-broken.conf",
-         "config-test-ahead { broken = \n",
-         "config-test-ahead { broken = \n",
-         "",
-         {},
-         true},
-    };
-    for (const auto& test : cases) {
-        SCOPED_TRACE(test.name);
-        ReferenceConfig::prepare(test.name, test.prepared);
-        if (test.added) ReferenceConfig::add(test.name, *test.added);
-        if (test.fails) {
-            EXPECT_THROW(base::config::ConfigLoader::load(), ConfigException);
-            ReferenceConfig::add(test.name, "config-test-ahead.mended = true\n");
-            continue;
-        }
-        const Config loaded = base::config::ConfigLoader::load();
-        ASSERT_EQ(loaded.hasPath(test.key), test.expected.has_value());
-        if (test.expected) {
-            EXPECT_EQ(loaded.getString(test.key), *test.expected);
-        }
-    }
 }
 
 }  // namespace

@@ -7,8 +7,6 @@ namespace ostrel::platform::data::client {
 
 namespace {
 
-constexpr const char* ReferenceName = "ostrel-data-client-reference.conf";
-
 const char* const ReferenceText = R"(
 ostrel.platform.data-client {
   await-configuration-on-creation-timeout = infinite
@@ -139,12 +137,9 @@ ostrel.platform.data-client {
 
 void registerDataClientReference() {
     registerPinnedCertificates();
-    static const bool registered = base::config::ReferenceConfig::add(ReferenceName, ReferenceText);
+    static const bool registered =
+        base::config::ReferenceConfig::add("ostrel-data-client-reference.conf", ReferenceText);
     (void)registered;
-}
-
-void prepareDataClientReference() {
-    base::config::ReferenceConfig::prepare(ReferenceName, ReferenceText);
 }
 
 }  // namespace ostrel::platform::data::client
