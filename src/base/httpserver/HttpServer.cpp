@@ -710,11 +710,17 @@ std::string httpDate(std::chrono::system_clock::time_point instant) {
     static constexpr const char* MONTHS[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::time_t seconds = std::chrono::system_clock::to_time_t(instant);
+    // Every answer carries the date, which changes once a second: each thread keeps the last text it made.
+    thread_local bool made = false;
+    thread_local std::time_t madeFor = 0;
+    thread_local char text[40];
+    if (made && madeFor == seconds) return text;
     std::tm utc{};
     gmtime_r(&seconds, &utc);
-    char text[40];
     std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", DAYS[utc.tm_wday], utc.tm_mday,
                   MONTHS[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    made = true;
+    madeFor = seconds;
     return text;
 }
 

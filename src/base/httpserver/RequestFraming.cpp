@@ -51,7 +51,8 @@ HeadCheck HeadCheck::of(std::string_view head) {
         if (end == std::string_view::npos) return refuse(400, "The request head does not end with an empty line");
         const auto line = head.substr(at, end - at);
         at = end + 2;
-        if (line.find_first_of("\r\n") != std::string_view::npos) {
+        // Two scans of the line for one byte each: a scan for either byte compares every byte with the set.
+        if (line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos) {
             return refuse(400, "A line of the request head does not end in CRLF");
         }
         if (first) {

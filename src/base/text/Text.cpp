@@ -1,13 +1,11 @@
 #include "base/text/Text.h"
 
 #include <algorithm>
-#include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/classification.hpp>
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/algorithm/string/split.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <charconv>
-#include <locale>
 
 namespace base::text {
 
@@ -63,13 +61,18 @@ std::optional<std::string> nonBlank(const char* text) {
     return nonBlank(std::string_view(text));
 }
 
-// The classic locale maps only ASCII letters, whatever locale the process has chosen.
+// Only ASCII letters change, whatever locale the process has chosen (as the classic locale maps them), without a
+// look-up of the locale's facet for each byte.
 std::string toLower(std::string_view text) {
-    return boost::algorithm::to_lower_copy(std::string(text), std::locale::classic());
+    std::string out(text);
+    for (char& c : out) c = lowerOf(c);
+    return out;
 }
 
 std::string toUpper(std::string_view text) {
-    return boost::algorithm::to_upper_copy(std::string(text), std::locale::classic());
+    std::string out(text);
+    for (char& c : out) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return out;
 }
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {

@@ -236,6 +236,11 @@ TEST_F(HttpServerTest, DateHeaderAndNoServerHeader) {
         EXPECT_FALSE(result->has_header("Server")) << path;
     }
     EXPECT_EQ(httpDate(std::chrono::system_clock::from_time_t(784111777)), "Sun, 06 Nov 1994 08:49:37 GMT");
+    // Each instant has its own text, also right after another one on the same thread.
+    const auto instant = std::chrono::system_clock::from_time_t(784111777);
+    EXPECT_EQ(httpDate(instant + std::chrono::milliseconds(999)), "Sun, 06 Nov 1994 08:49:37 GMT");
+    EXPECT_EQ(httpDate(instant + std::chrono::seconds(1)), "Sun, 06 Nov 1994 08:49:38 GMT");
+    EXPECT_EQ(httpDate(instant), "Sun, 06 Nov 1994 08:49:37 GMT");
 }
 
 TEST_F(HttpServerTest, LeavesRangesToTheHandlers) {

@@ -37,6 +37,19 @@ TEST(TextHelpers, BlankAndNonBlank) {
     EXPECT_EQ(nonBlank(" profile "), "profile");
 }
 
+// Every byte maps as the classic locale maps it: only the 26 ASCII letters change.
+TEST(TextHelpers, CaseOfEveryByteAsTheClassicLocale) {
+    const auto& classic = std::use_facet<std::ctype<char>>(std::locale::classic());
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    std::string lower = all;
+    std::string upper = all;
+    classic.tolower(lower.data(), lower.data() + lower.size());
+    classic.toupper(upper.data(), upper.data() + upper.size());
+    EXPECT_EQ(toLower(all), lower);
+    EXPECT_EQ(toUpper(all), upper);
+}
+
 TEST(TextHelpers, CaseOfAsciiLettersOnlyWhateverTheLocale) {
     // A global locale of the process must not change the result; the bytes of "É" stay as they are.
     const std::locale before = std::locale::global(std::locale::classic());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "base/json/JsonWriter.h"
+#include "base/text/Text.h"
 #include "platform/data/client/http/UriUtils.h"
 #include "platform/data/client/model/ModelSupport.h"
 #include "platform/data/client/service/blobstore/PartsEntity.h"
@@ -47,9 +48,14 @@ QueryMap GetBlob::query() const {
     return {};
 }
 
+// Made for every request of a blob: written into one allocation.
 std::string GetBlob::toString() const {
-    return "GetBlob(" + catalogId_ + "," + layerId() + "," + dataHandle() + "," + range_.toString() + "," +
-           (blobAccessType_ ? "Some(" + *blobAccessType_ + ")" : std::string("None")) + ")";
+    const std::string range = range_.toString();
+    if (!blobAccessType_) {
+        return base::text::concat({"GetBlob(", catalogId_, ",", layerId(), ",", dataHandle(), ",", range, ",None)"});
+    }
+    return base::text::concat(
+        {"GetBlob(", catalogId_, ",", layerId(), ",", dataHandle(), ",", range, ",Some(", *blobAccessType_, "))"});
 }
 
 PutBlob::PutBlob(std::string catalogId, std::string layerId, std::string dataHandle, std::string contentType,

@@ -248,5 +248,14 @@ TEST(UploadDataResultTest, Fold) {
     }
 }
 
+// The text that names a blob request in the request history and in the messages of a broken body.
+TEST(GetBlobText, NamesEveryPartOfTheRequest) {
+    EXPECT_EQ(GetBlob("c", "l", "h", model::ByteRange::all(), std::nullopt).toString(), "GetBlob(c,l,h,AllBytes,None)");
+    EXPECT_EQ(GetBlob("c", "l", "h", model::ByteRange::fromRange(2, 9), std::string("read")).toString(),
+              "GetBlob(c,l,h,Range(2,9),Some(read))");
+    EXPECT_EQ(GetBlob("c", "l", "h", model::ByteRange::fromOffset(5), std::nullopt).toString(),
+              "GetBlob(c,l,h,Offset(5),None)");
+}
+
 }  // namespace
 }  // namespace ostrel::platform::data::client::testing

@@ -27,8 +27,9 @@ namespace ostrel::platform::cli::commands::catalog::layer::partition {
 // partition to standard output.
 class LayerPartitionGet final : public TextCommand, public RetrievingContentCommand {
 public:
-    // Payloads downloaded at a time; from a local catalog, whose reads run side by side, LOCAL_PARALLELISM (more
-    // lanes only wait for each other on the output folder, where each creates its files).
+    // Payloads downloaded at a time; from a local catalog, whose reads run side by side, LOCAL_PARALLELISM (the
+    // lanes stream larger payloads into their files side by side; the files of small ones, which they only read,
+    // are made one after the other by the downloading thread).
     static constexpr int PARALLELISM = 4;
     static constexpr int LOCAL_PARALLELISM = 8;
     static constexpr const char* SUFFIX_FOR_DECODED_PARTITION = "-decoded.json";

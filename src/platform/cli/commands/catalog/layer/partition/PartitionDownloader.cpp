@@ -30,8 +30,9 @@ using base::runtime::Source;
 
 namespace {
 
-// What became of one partition of the selection.
-enum class Outcome { Pending, Written, Missing, Failed };
+// What became of one partition of the selection. Held: its whole payload was read and waits in the slot for the
+// downloading thread to write its file.
+enum class Outcome { Pending, Held, Written, Missing, Failed };
 
 // One listed partition, from its listing until its outcome is handed on.
 struct Slot {
@@ -39,6 +40,25 @@ struct Slot {
     fs::path path;
     Outcome outcome = Outcome::Pending;  // guarded by `Progress::mutex`
     std::exception_ptr failure;          // of a Failed one; guarded by `Progress::mutex`
+    std::optional<Chunk> payload;        // of a Held one (none when empty); guarded by `Progress::mutex`
+};
+
+// The rest of a payload whose next chunk, or the failure in its place, was pulled ahead.
+class Resumed final : public Source {
+public:
+    Resumed(Source& rest, std::optional<Chunk> ahead, std::exception_ptr failure)
+        : rest_(rest), ahead_(std::move(ahead)), failure_(std::move(failure)) {}
+
+    std::optional<Chunk> next() override {
+        if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+        if (ahead_) return std::exchange(ahead_, std::nullopt);
+        return rest_.next();
+    }
+
+private:
+    Source& rest_;
+    std::optional<Chunk> ahead_;
+    std::exception_ptr failure_;
 };
 
 // The window shared by the lanes and the downloading thread. Selection index i is `window[i - first]`; a slot
@@ -51,6 +71,7 @@ struct Progress {
     std::size_t first = 0;            // the selection index of the window's front; guarded by `mutex`
     std::size_t next = 0;             // the first partition no lane has taken; guarded by `mutex`
     std::size_t lanes = 0;            // lanes that have not ended; guarded by `mutex`
+    std::size_t held = 0;             // bytes of the Held payloads; guarded by `mutex`
     bool open = false;                // lanes may take partitions; guarded by `mutex`
     bool listed = false;              // the listing ended; guarded by `mutex`
     bool stopped = false;             // a failure ends the taking of partitions; guarded by `mutex`
@@ -279,9 +300,43 @@ DownloadedPartitions PartitionDownloader::download(const Listing& listing, const
             failure = std::make_exception_ptr(PartitionDownloadException(partition, std::current_exception()));
             outcome = isNotFound(failure) ? Outcome::Missing : Outcome::Failed;
         }
+        // A small payload read whole is left in the window: its file is made by the downloading thread, so that
+        // the lanes do not contend for the folder. The chunk after a small first one is pulled to know that.
+        std::optional<Chunk> ahead;
+        std::exception_ptr broken;
+        bool whole = outcome == Outcome::Written && !first;
+        if (outcome == Outcome::Written && first && first->size() <= WHOLE_CHUNK) {
+            try {
+                ahead = source->next();
+            } catch (...) {
+                broken = std::current_exception();
+            }
+            whole = !ahead && !broken;
+        }
+        if (whole) {
+            const std::size_t size = first ? first->size() : 0;
+            bool kept = false;
+            bool wake = false;
+            {
+                std::lock_guard lock(progress->mutex);
+                if (progress->held + size <= HELD_PAYLOADS) {
+                    progress->held += size;
+                    slot->payload = std::move(first);
+                    slot->outcome = Outcome::Held;
+                    kept = true;
+                    wake = progress->awaited == index;
+                }
+            }
+            // The slot is the downloading thread's once held.
+            if (kept) {
+                if (wake) progress->changed.notify_all();
+                return;
+            }
+        }
         if (outcome == Outcome::Written) {
             try {
-                writeFile(slot->path, *source, first);
+                Resumed rest(*source, std::move(ahead), std::move(broken));
+                writeFile(slot->path, rest, first);
             } catch (...) {
                 failure = std::current_exception();
                 outcome = Outcome::Failed;
@@ -326,6 +381,7 @@ DownloadedPartitions PartitionDownloader::download(const Listing& listing, const
     // Lanes that start after the first window was checked; none when the writers take no work, which leaves the
     // downloads to this thread.
     std::size_t started = 0;
+    const std::size_t batch = std::max<std::size_t>(1, window_ / 8);
     const auto startLanes = [&](std::size_t listed) {
         const std::size_t lanes = std::min(parallelism_, listed);
         for (; started < lanes; ++started) {
@@ -354,7 +410,8 @@ DownloadedPartitions PartitionDownloader::download(const Listing& listing, const
     // The outcomes are handed on in selection order, listing more whenever the front is not done and the window
     // has room.
     for (;;) {
-        if (!progress->window.empty() && progress->window.front().outcome != Outcome::Pending) {
+        const Outcome state = progress->window.empty() ? Outcome::Pending : progress->window.front().outcome;
+        if (state != Outcome::Pending && state != Outcome::Held) {
             Slot& front = progress->window.front();
             if (front.outcome == Outcome::Failed) stop(front.failure);
             StoredPartition partition = std::move(front.partition);
@@ -404,16 +461,30 @@ DownloadedPartitions PartitionDownloader::download(const Listing& listing, const
                 startLanes(listed);
                 lock.lock();
             }
-            if (started > 0) {
-                if (progress->listed) {
-                    progress->work.notify_all();
-                } else if (progress->open) {
-                    progress->work.notify_one();
-                }
+            // Idle lanes are woken for a batch of listed partitions, not for each one.
+            if (started > 0 && (progress->listed || progress->end() - progress->next >= batch)) {
+                progress->work.notify_all();
             }
             continue;
         }
         if (progress->window.empty()) break;
+        if (state == Outcome::Held) {
+            Slot& slot = progress->window.front();
+            std::optional<Chunk> payload = std::move(slot.payload);
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                base::runtime::MemorySource none({});
+                writeFile(slot.path, none, payload);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            progress->held -= payload ? payload->size() : 0;
+            if (failure) stop(failure);
+            slot.outcome = Outcome::Written;
+            continue;
+        }
         if (started == 0) {
             // No lane: this thread downloads the front itself.
             const std::size_t index = progress->next++;
@@ -422,6 +493,7 @@ DownloadedPartitions PartitionDownloader::download(const Listing& listing, const
             lock.lock();
             continue;
         }
+        if (progress->next < progress->end()) progress->work.notify_all();
         progress->awaited = progress->first;
         progress->changed.wait(lock, [&] { return progress->window.front().outcome != Outcome::Pending; });
         progress->awaited.reset();

@@ -66,7 +66,11 @@ struct DownloadedPartitions {
 // not the length of the selection. Up to `parallelism` lanes run at once on the writers' executor, each taking the
 // next partition of the window, opening its payload, waiting for it and streaming it to its file chunk by chunk, so
 // that a partition is handed between threads only by its request; the writers' tasks wait on the network and must
-// not be needed by the requests themselves. Written files are reported in selection order. Every file name is
+// not be needed by the requests themselves. A small payload that a lane read whole (its first chunk of at most
+// WHOLE_CHUNK bytes, then its end) is instead left in the window, up to HELD_PAYLOADS bytes of them, and the
+// downloading thread writes its file as it reaches it: files of small partitions are created one after the other
+// on one thread, as the lanes would otherwise wait for each other on the folder. Written files are reported in
+// selection order. Every file name is
 // checked as it is listed, and the lanes start once the first window is full or the selection ended: a selection
 // that fits the window is never requested when one of its names is refused, and a refused name further on stops
 // the download as any failure does. A partition whose data no longer exists (the data client's NotFoundException
@@ -100,6 +104,10 @@ public:
 
     // Partitions listed and not yet handed on, at most.
     static constexpr std::size_t WINDOW = 256;
+    // The largest first chunk after which a lane looks for the payload's end, and the bytes of the payloads read
+    // whole that wait in the window, at most.
+    static constexpr std::size_t WHOLE_CHUNK = 64 * 1024;
+    static constexpr std::size_t HELD_PAYLOADS = 4 * 1024 * 1024;
 
     PartitionDownloader(base::runtime::Executor& writers, Open open, std::size_t parallelism,
                         std::size_t window = WINDOW);

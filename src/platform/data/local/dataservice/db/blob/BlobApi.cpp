@@ -104,17 +104,30 @@ struct Layout {
     std::optional<Bytes> bytes;  // the whole blob, when it was read with the layout
 };
 
+// The value of a blob of at most this many bytes comes with the row that locates it, without a blob handle of its own
+// (opening one costs more than a small value).
+constexpr std::int64_t inlineBytes = 64 * 1024;
+
 std::optional<Layout> layoutOf(Connection& connection, const std::string& layer, const std::string& handle,
                                bool readSmall = false) {
+    static const std::string sized =
+        "SELECT rowid, length(\"DATA\") FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
+    static const std::string withSmall = "SELECT rowid, length(\"DATA\"), CASE WHEN length(\"DATA\") <= " +
+                                         std::to_string(inlineBytes) +
+                                         " THEN \"DATA\" END FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND "
+                                         "\"HANDLE\" = ?";
     std::optional<Layout> layout;
-    connection.query(
-        "SELECT rowid, length(\"DATA\") FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?",
-        {layer, handle}, [&](SQLite::Statement& row) {
-            layout = Layout{static_cast<std::uint64_t>(row.getColumn(1).getInt64()), {}, std::nullopt};
-            if (readSmall && layout->size <= PieceBytes) {
-                layout->bytes = readBlob(connection, durable().table, "DATA", row.getColumn(0).getInt64());
-            }
-        });
+    connection.query(readSmall ? withSmall : sized, {layer, handle}, [&](SQLite::Statement& row) {
+        layout = Layout{static_cast<std::uint64_t>(row.getColumn(1).getInt64()), {}, std::nullopt};
+        if (!readSmall || layout->size > PieceBytes) return;
+        const SQLite::Column value = row.getColumn(2);
+        if (value.isNull()) {
+            layout->bytes = readBlob(connection, durable().table, "DATA", row.getColumn(0).getInt64());
+            return;
+        }
+        const auto* data = static_cast<const std::byte*>(value.getBlob());
+        layout->bytes.emplace(data, data + value.getBytes());
+    });
     if (layout) return layout;
     auto runs = runsIn(connection, layer, handle);
     if (runs.empty()) return std::nullopt;

@@ -960,6 +960,86 @@ TEST(GetAllDownloaderTest, ARefusedNameFurtherOnStopsTheDownload) {
     EXPECT_LE(next, 31u) << "the listing is not pulled past the refused name";
 }
 
+// A payload of the given chunks, then its end or a failure in its place.
+class ChunksThenEnd final : public base::runtime::Source {
+public:
+    enum class End { Clean, Reset, Gone };
+    ChunksThenEnd(std::vector<std::string> chunks, End end) : chunks_(std::move(chunks)), end_(end) {}
+    std::optional<base::runtime::Chunk> next() override {
+        if (index_ < chunks_.size()) return base::runtime::toChunk(chunks_[index_++]);
+        if (end_ == End::Reset) throw std::runtime_error("connection reset");
+        if (end_ == End::Gone) throw ostrel::platform::data::client::NotFoundException("Blob not found");
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::string> chunks_;
+    std::size_t index_ = 0;
+    End end_;
+};
+
+// Whatever its shape (empty, one small chunk, several, a first chunk too long to be held, more held payloads than
+// the window keeps), each payload lands whole in its own file, with lanes and without; a failure after the first
+// chunk, even a vanished blob, stops the download with that failure and leaves no file behind.
+TEST(GetAllDownloaderTest, EveryPayloadShapeIsWrittenWholeOrNotAtAll) {
+    using End = ChunksThenEnd::End;
+    const std::string longChunk(PartitionDownloader::WHOLE_CHUNK + 1, 'L');
+    const std::string heldChunk(PartitionDownloader::WHOLE_CHUNK, 'H');
+    struct Case {
+        std::string name;
+        std::vector<std::string> chunks;
+        End end;
+        std::size_t copies;  // partitions of that payload in the selection
+    };
+    const std::size_t beyondHeld = PartitionDownloader::HELD_PAYLOADS / heldChunk.size() * 2;
+    const std::vector<Case> cases = {
+        {"empty", {}, End::Clean, 3},
+        {"one small chunk", {"abc"}, End::Clean, 5},
+        {"small chunks", {"a", "b", "c"}, End::Clean, 3},
+        {"a long first chunk", {longChunk, "tail"}, End::Clean, 2},
+        {"held payloads beyond the bound", {heldChunk}, End::Clean, beyondHeld},
+        {"a reset after one chunk", {"abc"}, End::Reset, 1},
+        {"a reset after two chunks", {"a", "b"}, End::Reset, 1},
+        {"a blob gone after one chunk", {"abc"}, End::Gone, 1},
+    };
+    for (const bool lanes : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name + (lanes ? ", on lanes" : ", on the calling thread"));
+            TempDir folder;
+            std::vector<StoredPartition> selection;
+            for (std::size_t i = 0; i < c.copies; ++i) selection.push_back(stored("p" + std::to_string(i)));
+            const auto open = [&](const StoredPartition&) {
+                return base::runtime::Future<std::shared_ptr<base::runtime::Source>>::ready(
+                    std::make_shared<ChunksThenEnd>(c.chunks, c.end));
+            };
+            LaneThreads threads("lane");
+            base::runtime::ThreadPool refusing("writers", 1);
+            refusing.shutdown();
+            PartitionDownloader downloader(lanes ? static_cast<base::runtime::Executor&>(threads) : refusing, open,
+                                           4, 16);
+            std::string expected;
+            for (const auto& chunk : c.chunks) expected += chunk;
+            if (c.end != End::Clean) {
+                try {
+                    downloader.download(selection, folder.path(), "");
+                    ADD_FAILURE() << "a failed read must stop the download";
+                } catch (const PartitionDownloadException& e) {
+                    ADD_FAILURE() << "raised as a failed write, not as an opening: " << e.what();
+                } catch (const std::exception& e) {
+                    EXPECT_EQ(std::string(e.what()), c.end == End::Reset ? "connection reset" : "Blob not found");
+                }
+                EXPECT_TRUE(fs::is_empty(folder.path()));
+                continue;
+            }
+            const auto result = downloader.download(selection, folder.path(), "");
+            EXPECT_EQ(result.successfulDownloads.size(), c.copies);
+            for (std::size_t i = 0; i < c.copies; ++i) {
+                ASSERT_EQ(readFile(folder.path() / ("p" + std::to_string(i))), expected) << i;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace partition_get_test

@@ -177,6 +177,31 @@ TEST_F(BlobApiTest, ValuesOverManyPagesReadBackWhole) {
     EXPECT_EQ(volatileBlob->get("t", "large"), other);
 }
 
+// A blob of one value reads back whole in one chunk whatever its size up to a piece, on either side of the size
+// up to which the value comes with the row that locates it (64 KiB).
+TEST_F(BlobApiTest, ValuesUpToAPieceOpenAsOneChunk) {
+    using ds::blob::PieceBytes;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                   std::size_t{65537}, PieceBytes}) {
+        SCOPED_TRACE(size);
+        const std::string handle = "h" + std::to_string(size);
+        db::Bytes data(size);
+        for (std::size_t i = 0; i < size; ++i) data[i] = static_cast<std::byte>(i * 13 + size);
+        ASSERT_TRUE(blob->put("v", handle, data));
+        auto opened = blob->open("v", handle);
+        ASSERT_TRUE(opened);
+        EXPECT_EQ(opened->first, size);
+        const auto first = opened->second->next();
+        if (size == 0) {
+            EXPECT_FALSE(first);
+            continue;
+        }
+        ASSERT_TRUE(first);
+        EXPECT_EQ(*first, data);
+        EXPECT_FALSE(opened->second->next());
+    }
+}
+
 TEST_F(BlobApiTest, DurableBatchIsOneTransaction) {
     EXPECT_TRUE(blob->put(std::vector<ds::blob::BlobTriple>{}).empty());
     ASSERT_TRUE(blob->put("v", "old", bytes("kept")));
