@@ -37,52 +37,19 @@ public:
         auto [memo, added] = memo_.try_emplace(node.get());
         if (!added) {
             if (memo->second.done) return memo->second.result;
-            throw ConfigException(node->origin.text(), node->origin.line, at.render(),
-                                  "cycle of substitutions: the value depends on itself");
+            fail(*node, at, "cycle of substitutions: the value depends on itself");
         }
         Memo& entry = memo->second;
         // Values being resolved, one through the other; a longer chain would overflow the stack.
-        if (++active_ > kMaxActive) {
-            throw ConfigException(node->origin.text(), node->origin.line, at.render(),
-                                  "substitutions are nested too deeply");
-        }
+        if (++active_ > kMaxActive) fail(*node, at, "substitutions are nested too deeply");
         NodePtr result;
         switch (node->kind) {
-            case Node::Kind::Object: {
-                // Copied from the first member that resolves to another value; else the object itself serves.
-                NodePtr copy;
-                std::size_t index = 0;
-                for (const auto& [key, value] : node->fields) {
-                    NodePtr r = value;
-                    if (!isPlain(*value)) r = resolve(value, Where{nullptr, &at, &key});
-                    if (!copy && r != value) {
-                        copy = Node::make(Node::Kind::Object, node->origin);
-                        std::size_t kept = 0;
-                        for (const auto& field : node->fields) {
-                            if (kept++ == index) break;
-                            copy->fields.put(field.first, field.second);
-                        }
-                    }
-                    if (copy && r) copy->fields.put(key, r);
-                    ++index;
-                }
-                result = copy ? copy : node;
+            case Node::Kind::Object:
+                result = resolveObject(node, at);
                 break;
-            }
-            case Node::Kind::Array: {
-                NodePtr copy;
-                for (std::size_t i = 0; i < node->items.size(); ++i) {
-                    const NodePtr& item = node->items[i];
-                    NodePtr r = resolve(item, at);
-                    if (!copy && r != item) {
-                        copy = Node::make(Node::Kind::Array, node->origin);
-                        copy->items.assign(node->items.begin(), node->items.begin() + static_cast<std::ptrdiff_t>(i));
-                    }
-                    if (copy && r) copy->items.push_back(r);
-                }
-                result = copy ? copy : node;
+            case Node::Kind::Array:
+                result = resolveArray(node, at);
                 break;
-            }
             case Node::Kind::Substitution:
                 result = resolveSubstitution(*node, at);
                 break;
@@ -116,6 +83,48 @@ private:
     std::size_t active_ = 0;   // values being resolved
     std::uint64_t built_ = 0;  // what the resolution has built so far, bounded by kMaxResolvedBytes
 
+    // The recursion runs through `resolve` and the functions below: what a chain of values does not need on each
+    // level (a failure's message, the members' copies) is kept out of their frames, so that the bound on the chain
+    // fits the stack also in builds whose frames are large.
+    [[noreturn]] [[gnu::noinline]] static void fail(const Node& node, const Where& at, const char* message) {
+        throw ConfigException(node.origin.text(), node.origin.line, at.render(), message);
+    }
+
+    [[gnu::noinline]] NodePtr resolveObject(const NodePtr& node, const Where& at) {
+        // Copied from the first member that resolves to another value; else the object itself serves.
+        NodePtr copy;
+        std::size_t index = 0;
+        for (const auto& [key, value] : node->fields) {
+            NodePtr r = value;
+            if (!isPlain(*value)) r = resolve(value, Where{nullptr, &at, &key});
+            if (!copy && r != value) {
+                copy = Node::make(Node::Kind::Object, node->origin);
+                std::size_t kept = 0;
+                for (const auto& field : node->fields) {
+                    if (kept++ == index) break;
+                    copy->fields.put(field.first, field.second);
+                }
+            }
+            if (copy && r) copy->fields.put(key, r);
+            ++index;
+        }
+        return copy ? copy : node;
+    }
+
+    [[gnu::noinline]] NodePtr resolveArray(const NodePtr& node, const Where& at) {
+        NodePtr copy;
+        for (std::size_t i = 0; i < node->items.size(); ++i) {
+            const NodePtr& item = node->items[i];
+            NodePtr r = resolve(item, at);
+            if (!copy && r != item) {
+                copy = Node::make(Node::Kind::Array, node->origin);
+                copy->items.assign(node->items.begin(), node->items.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (copy && r) copy->items.push_back(r);
+        }
+        return copy ? copy : node;
+    }
+
     // Counts what a value about to be built costs: a few lines that each double the last would else take all memory.
     void build(std::uint64_t bytes, const Node& node, const Where& at) {
         built_ += bytes;
@@ -148,6 +157,11 @@ private:
         for (const auto& path : node.paths) {
             if (NodePtr found = lookup(path)) return resolve(found, Where{&path});
         }
+        return resolveUnset(node, at);
+    }
+
+    // A substitution that names no setting: the environment, its fallback, or nothing when it may be absent.
+    [[gnu::noinline]] NodePtr resolveUnset(const Node& node, const Where& at) {
         const Path& plain = node.paths.back();
         std::string name;
         for (const auto& element : plain) name += (name.empty() ? "" : ".") + element;
@@ -176,7 +190,7 @@ private:
         return merged;
     }
 
-    NodePtr resolveConcat(const Node& node, const Where& at) {
+    [[gnu::noinline]] NodePtr resolveConcat(const Node& node, const Where& at) {
         std::vector<NodePtr> pieces;
         for (const auto& piece : node.items) {
             if (NodePtr r = resolve(piece, at)) pieces.push_back(r);
