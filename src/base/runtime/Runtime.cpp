@@ -44,7 +44,7 @@ Runtime::Runtime(RuntimeOptions options)
       defaultPool_(name_ + "-default-dispatcher",
                    options.defaultPoolSize == 0 ? processors() : options.defaultPoolSize),
       blockingIo_(BlockingIoDispatcher, 4),
-      blobstoreAsync_(BlobstoreAsyncDispatcher, 32),
+      blobstoreAsync_(BlobstoreAsyncDispatcher, options.blobstoreAsyncPoolSize),
       scheduler_(clock_, name_ + "-scheduler"),
       unpinned_(std::make_shared<Unpinned>()),
       pins_(unpinned_.get(), [unpinned = unpinned_](const void*) {

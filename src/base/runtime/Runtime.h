@@ -16,6 +16,7 @@ struct RuntimeOptions {
     std::string name = "qev";
     std::shared_ptr<Clock> clock;     // the system clock when empty
     std::size_t defaultPoolSize = 0;  // the number of processors when 0
+    std::size_t blobstoreAsyncPoolSize = 32;
 };
 
 // The asynchronous runtime of a run: its pools, its scheduler and its shutdown tasks. Threads start

@@ -52,6 +52,12 @@ std::shared_ptr<ActorSystem> ActorSystem::create(ExecutionContext& context) {
         base::http::prepareTransfers();
         context.addTeardownTask([] { base::http::awaitPreparedTransfers(); });
     }
+    if (local) {
+        // Each small upload holds a blob upload thread while the store commits and syncs it: one for each in flight.
+        base::runtime::RuntimeOptions options;
+        options.blobstoreAsyncPoolSize = LOCAL_BLOB_UPLOAD_THREADS;
+        base::runtime::Runtime::configureGlobal(options);
+    }
     auto& runtime = base::runtime::Runtime::global();
     if (local) {
         // A local run's requests go from the dispatcher to the service and back at once: its workers start while

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "base/config/ConfigLoader.h"
 #include "base/runtime/Runtime.h"
 
@@ -11,6 +13,9 @@ class ExecutionContext;
 // wrote for it.
 class ActorSystem {
 public:
+    // The blob upload threads of a local run: the most small uploads it has in flight.
+    static constexpr std::size_t LOCAL_BLOB_UPLOAD_THREADS = 128;
+
     ActorSystem(base::runtime::Runtime& runtime, base::config::ConfigOverrides overrides)
         : runtime_(runtime), overrides_(std::move(overrides)) {}
 

@@ -28,6 +28,14 @@ TEST_F(RuntimeTest, HasItsNamedPoolsAndStartsNoThreadBeforeWork) {
     EXPECT_EQ(async(runtime.blockingIo(), [] { return currentThreadName(); }).get(), "blocking-io-dispatcher-1");
 }
 
+TEST(RuntimeOptionsTest, SizeTheBlobUploadPool) {
+    RuntimeOptions options;
+    options.blobstoreAsyncPoolSize = 128;
+    Runtime sized(options);
+    EXPECT_EQ(sized.blobstoreAsync().maxThreads(), 128u);
+    EXPECT_EQ(sized.blobstoreAsync().startedThreads(), 0u);
+}
+
 TEST_F(RuntimeTest, ShutdownTasksRunPhaseByPhaseInOrder) {
     std::vector<std::string> order;
     std::mutex m;

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,52 @@ TEST(GatheredWrites, ACheckpointOfAnotherConnectionCopiesWhatWasGathered) {
     auto fresh = plain(path);
     for (int key = 0; key < 8; ++key) EXPECT_EQ(get(*fresh, key), values[static_cast<std::size_t>(key)]);
     EXPECT_EQ(fresh->execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// The log grows in whole blocks of zeros ahead of its frames. A copy of the files taken while the writer still has
+// them open, as a crash leaves them (no checkpoint, no index of the log), holds every commit and nothing after the
+// last frame: for logs that end short of a block, across one, and that started over after a checkpoint.
+TEST(GatheredWrites, ALogGrownAheadOfItsFramesRecoversEveryCommit) {
+    constexpr std::uintmax_t block = 1 << 20;
+    struct Case {
+        const char* name;
+        int commits;
+        std::size_t valueBytes;
+        bool startOver;  // a checkpoint folds the log and the next commits write it from its start
+    };
+    const Case cases[] = {
+        {"one small commit", 1, 100, false},
+        {"short of a block", 20, 3000, false},
+        {"across blocks", 40, 70 * 1024, false},
+        {"started over", 30, 50 * 1024, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const auto path = folder.file("grown.db");
+        auto writer = gathering(path);
+        std::vector<std::vector<char>> values;
+        for (int key = 0; key < c.commits; ++key) {
+            if (c.startOver && key == c.commits / 2) writer->exec("PRAGMA wal_checkpoint(RESTART)");
+            values.push_back(pattern(c.valueBytes, key));
+            put(*writer, key, values.back());
+        }
+        const auto log = std::filesystem::file_size(path + "-wal");
+        EXPECT_GT(log, 0u);
+        EXPECT_EQ(log % block, 0u);
+        const auto copy = folder.file("copy.db");
+        std::filesystem::copy_file(path, copy);
+        std::filesystem::copy_file(path + "-wal", copy + "-wal");
+        auto recovered = plain(copy);
+        EXPECT_EQ(recovered->execAndGet("SELECT COUNT(*) FROM T").getInt(), c.commits);
+        for (int key = 0; key < c.commits; ++key) {
+            ASSERT_EQ(get(*recovered, key), values[static_cast<std::size_t>(key)]) << "key " << key;
+        }
+        EXPECT_EQ(recovered->execAndGet("PRAGMA integrity_check").getString(), "ok");
+        // The recovered log takes further commits.
+        put(*recovered, c.commits, pattern(5000, 99));
+        EXPECT_EQ(get(*recovered, c.commits), pattern(5000, 99));
+    }
 }
 
 // A reader that maps the file, as the catalogs' connections do, reads values over many pages whole, again after the

@@ -155,7 +155,7 @@ public:
     void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
 
     // The most writers one group commit takes.
-    static constexpr std::size_t maxGroup = 64;
+    static constexpr std::size_t maxGroup = 128;
     // The most syncs of the log that run at once. With one, the local server answered up to 18 % fewer PUTs of
     // 1 KiB at 16 connections than with three (as many at 4); with eight, no more.
     static constexpr int maxSyncs = 3;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -37,6 +38,7 @@ struct File {
     char* releasedFrom;  // pages of the mapping the engine let go of, side by side: [releasedFrom, releasedTo)
     char* releasedTo;
     sqlite3_int64 mappedSize;  // the file's size when its mapping was first read through; -1 when unknown
+    sqlite3_int64 logSize;     // a log's size as last seen or grown to through this file; it may have shrunk since
 };
 
 static_assert(sizeof(File) % 8 == 0);
@@ -61,9 +63,37 @@ const sqlite3_io_methods* methodsOf(File* file) {
 // Gathered writes from this size on are sent to the disk right away.
 constexpr int startWritingFrom = 64 << 10;
 
+// A log grows by this much at a time.
+constexpr sqlite3_int64 logGrowth = 1 << 20;
+
+// Before a write that ends at `end`: a log shorter than that is first grown with zeros to the next multiple of
+// `logGrowth`, so that the syncs of the frames written into it sync no change of its size as well (on ext4 a sync of
+// 32 KiB appended took 340 us, of the same written in place 190 us). Recovery takes the frames up to the first that
+// does not check, as with the older frames a log that started over keeps after its end; zeros never check. Growing
+// is only a help: when it fails (a full disk, a limit on the file's size), the write goes ahead as it would have.
+void growLog(File* file, sqlite3_int64 end) {
+    if (!file->log || end <= file->logSize) return;
+    sqlite3_int64 size = 0;
+    if (methodsOf(file)->xFileSize(file->real, &size) != SQLITE_OK) return;
+    if (size < end) {
+        // In writes the default layer takes whole (see gatheredWriteBytes).
+        constexpr sqlite3_int64 step = 64 << 10;
+        static const std::vector<char> zeros(static_cast<std::size_t>(step));
+        const sqlite3_int64 grown = (end + logGrowth - 1) / logGrowth * logGrowth;
+        for (sqlite3_int64 at = size; at < grown;) {
+            const auto amount = static_cast<int>(std::min(grown - at, step - at % step));
+            if (methodsOf(file)->xWrite(file->real, zeros.data(), amount, at) != SQLITE_OK) return;
+            at += amount;
+        }
+        size = grown;
+    }
+    file->logSize = size;
+}
+
 // Writes what the file gathered.
 int flush(File* file) {
     if (file->length == 0) return SQLITE_OK;
+    growLog(file, file->start + file->length);
     const int code = methodsOf(file)->xWrite(file->real, file->buffer, file->length, file->start);
 #ifdef SYNC_FILE_RANGE_WRITE
     // The disk starts on a large write at once, instead of idling until the sync that follows it.
@@ -195,6 +225,7 @@ int fileTruncate(sqlite3_file* handle, sqlite3_int64 size) {
     auto* file = of(handle);
     settle(file);
     if (file->deferred != SQLITE_OK) return takeDeferred(file);
+    file->logSize = std::min(file->logSize, size);
     return methodsOf(file)->xTruncate(file->real, size);
 }
 

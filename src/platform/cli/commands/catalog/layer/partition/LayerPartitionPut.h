@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/cli/ActorSystem.h"
 #include "platform/cli/Command.h"
 #include "platform/cli/config/IndexDefinitionRecord.h"
 #include "platform/cli/converters/Codec.h"
@@ -35,7 +36,7 @@ public:
     // its commits take more of them per sync and the data client's blob upload threads (fewer) find the next upload
     // queued when one ends, instead of sleeping until it is handed to them; files of more than SMALL_FILE_BYTES (and
     // standard input) keep to LOCAL_PARALLELISM, so that the bytes in flight stay as they were.
-    static constexpr std::size_t LOCAL_SMALL_PARALLELISM = 64;
+    static constexpr std::size_t LOCAL_SMALL_PARALLELISM = ActorSystem::LOCAL_BLOB_UPLOAD_THREADS;
     static constexpr std::uintmax_t SMALL_FILE_BYTES = 1024 * 1024;
     // A single partition from a file of at least this size shows its progress in bytes, with the rate and the time.
     static constexpr std::uintmax_t BYTE_PROGRESS_BYTES = 16 * 1024 * 1024;
