@@ -32,10 +32,10 @@ public:
     // As many as the data client keeps connections: the local store commits the blobs that arrive together in one
     // transaction.
     static constexpr std::size_t LOCAL_PARALLELISM = 16;
-    // Small files go up to this many at once to a local catalog, as many as the store's group commit takes, so that
-    // its commits take more of them per sync and the data client's blob upload threads (fewer) find the next upload
-    // queued when one ends, instead of sleeping until it is handed to them; files of more than SMALL_FILE_BYTES (and
-    // standard input) keep to LOCAL_PARALLELISM, so that the bytes in flight stay as they were.
+    // Small files go up to this many at once to a local catalog: as many as the store's group commit takes, so that
+    // its commits take more of them per sync, and as many as a local run has blob upload threads, each of which an
+    // upload holds until the store has synced it; files of more than SMALL_FILE_BYTES (and standard input) keep to
+    // LOCAL_PARALLELISM, so that the bytes in flight stay as they were.
     static constexpr std::size_t LOCAL_SMALL_PARALLELISM = ActorSystem::LOCAL_BLOB_UPLOAD_THREADS;
     static constexpr std::uintmax_t SMALL_FILE_BYTES = 1024 * 1024;
     // A single partition from a file of at least this size shows its progress in bytes, with the rate and the time.
