@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "base/runtime/Retry.h"
+#include "base/runtime/WaitClaim.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/CatalogConfigurationOps.h"
 #include "platform/data/client/model/ApiValidator.h"
@@ -124,7 +125,7 @@ public:
                 if (!flush(layer)) return;
             }
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return totalInFlight_ == 0 || error_; });
+            waitUntil(lock, [&] { return totalInFlight_ == 0 || error_; });
             if (!error_) promise_.setValue(Unit{});
         } catch (...) {
             fail(std::current_exception());
@@ -137,6 +138,18 @@ private:
         std::int64_t weight = 0;
         std::optional<SteadyTime> due;
     };
+
+    // Blocks until `ready` holds. A request that this thread sent for itself to drive (a claim, see WaitClaim) is
+    // driven here first: a plain wait does not take it, and it would wait for the request executor's sweeper.
+    template <class Ready>
+    void waitUntil(std::unique_lock<std::mutex>& lock, Ready ready) {
+        if (!ready() && base::runtime::claimOfThisThread()) {
+            lock.unlock();
+            base::runtime::settleClaimOfThisThread(false);
+            lock.lock();
+        }
+        changed_.wait(lock, ready);
+    }
 
     bool failed() {
         std::lock_guard lock(mutex_);
@@ -152,7 +165,7 @@ private:
         if (group.empty()) return true;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return inFlight_[layer] < parallelism_ || error_; });
+            waitUntil(lock, [&] { return inFlight_[layer] < parallelism_ || error_; });
             if (error_) return false;
             ++inFlight_[layer];
             ++totalInFlight_;
