@@ -5,9 +5,11 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LocalDbTestSupport.h"
@@ -131,11 +133,22 @@ TEST(GatheredWrites, ACheckpointOfAnotherConnectionCopiesWhatWasGathered) {
     EXPECT_EQ(fresh->execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
-// The log grows in whole blocks of zeros ahead of its frames. A copy of the files taken while the writer still has
-// them open, as a crash leaves them (no checkpoint, no index of the log), holds every commit and nothing after the
-// last frame: for logs that end short of a block, across one, and that started over after a checkpoint.
+// A log grows to 64 KiB first, doubles up to 1 MiB and then grows by whole MiB.
+TEST(GatheredWrites, ALogGrowsToSizesThatDoubleUpToAMebibyteAndThenByMebibytes) {
+    constexpr std::int64_t kib = 1 << 10;
+    constexpr std::int64_t mib = 1 << 20;
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {1, 64 * kib},          {32, 64 * kib},         {64 * kib, 64 * kib}, {64 * kib + 1, 128 * kib},
+        {200 * kib, 256 * kib}, {512 * kib, 512 * kib}, {600 * kib, mib},     {mib, mib},
+        {mib + 1, 2 * mib},     {5 * mib - 7, 5 * mib}, {5 * mib, 5 * mib},   {5 * mib + 1, 6 * mib},
+    };
+    for (const auto& [end, grown] : cases) EXPECT_EQ(db::grownLogSize(end), grown) << "end " << end;
+}
+
+// The log grows in blocks of zeros ahead of its frames. A copy of the files taken while the writer still has them
+// open, as a crash leaves them (no checkpoint, no index of the log), holds every commit and nothing after the last
+// frame: for logs that end short of a block, across one, and that started over after a checkpoint.
 TEST(GatheredWrites, ALogGrownAheadOfItsFramesRecoversEveryCommit) {
-    constexpr std::uintmax_t block = 1 << 20;
     struct Case {
         const char* name;
         int commits;
@@ -161,7 +174,8 @@ TEST(GatheredWrites, ALogGrownAheadOfItsFramesRecoversEveryCommit) {
         }
         const auto log = std::filesystem::file_size(path + "-wal");
         EXPECT_GT(log, 0u);
-        EXPECT_EQ(log % block, 0u);
+        // One of the sizes it grows to.
+        EXPECT_EQ(db::grownLogSize(static_cast<std::int64_t>(log)), static_cast<std::int64_t>(log));
         const auto copy = folder.file("copy.db");
         std::filesystem::copy_file(path, copy);
         std::filesystem::copy_file(path + "-wal", copy + "-wal");

@@ -63,14 +63,26 @@ const sqlite3_io_methods* methodsOf(File* file) {
 // Gathered writes from this size on are sent to the disk right away.
 constexpr int startWritingFrom = 64 << 10;
 
-// A log grows by this much at a time.
-constexpr sqlite3_int64 logGrowth = 1 << 20;
+// A log grows to this size first, then doubles up to `logGrowth`, then grows by `logGrowth` at a time: the first
+// commit of a run syncs no megabyte of zeros with its frames, and a long run grows its log as often as before.
+constexpr std::int64_t firstLogSize = 64 << 10;
+constexpr std::int64_t logGrowth = 1 << 20;
 
-// Before a write that ends at `end`: a log shorter than that is first grown with zeros to the next multiple of
-// `logGrowth`, so that the syncs of the frames written into it sync no change of its size as well (on ext4 a sync of
-// 32 KiB appended took 340 us, of the same written in place 190 us). Recovery takes the frames up to the first that
-// does not check, as with the older frames a log that started over keeps after its end; zeros never check. Growing
-// is only a help: when it fails (a full disk, a limit on the file's size), the write goes ahead as it would have.
+}  // namespace
+
+std::int64_t grownLogSize(std::int64_t end) {
+    std::int64_t size = firstLogSize;
+    while (size < end) size = size < logGrowth ? size * 2 : (end + logGrowth - 1) / logGrowth * logGrowth;
+    return size;
+}
+
+namespace {
+
+// Before a write that ends at `end`: a log shorter than that is first grown with zeros to `grownLogSize(end)`, so
+// that the syncs of the frames written into it sync no change of its size as well (on ext4 a sync of 32 KiB appended
+// took 340 us, of the same written in place 190 us). Recovery takes the frames up to the first that does not check,
+// as with the older frames a log that started over keeps after its end; zeros never check. Growing is only a help:
+// when it fails (a full disk, a limit on the file's size), the write goes ahead as it would have.
 void growLog(File* file, sqlite3_int64 end) {
     if (!file->log || end <= file->logSize) return;
     sqlite3_int64 size = 0;
@@ -79,7 +91,7 @@ void growLog(File* file, sqlite3_int64 end) {
         // In writes the default layer takes whole (see gatheredWriteBytes).
         constexpr sqlite3_int64 step = 64 << 10;
         static const std::vector<char> zeros(static_cast<std::size_t>(step));
-        const sqlite3_int64 grown = (end + logGrowth - 1) / logGrowth * logGrowth;
+        const sqlite3_int64 grown = grownLogSize(end);
         for (sqlite3_int64 at = size; at < grown;) {
             const auto amount = static_cast<int>(std::min(grown - at, step - at % step));
             if (methodsOf(file)->xWrite(file->real, zeros.data(), amount, at) != SQLITE_OK) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace ostrel::platform::data::local::common::db {
 
 // The name of the engine's file layer that catalog files are opened with, registered on first use: the default one,
@@ -14,5 +16,9 @@ const char* gatheringFileLayer();
 
 // The default layer writes at most 128 KiB - 1 bytes in one call.
 inline constexpr int gatheredWriteBytes = (1 << 17) - 1;
+
+// The size that a write-ahead log shorter than `end` bytes is grown to with zeros ahead of a write that ends there:
+// 64 KiB, doubled up to 1 MiB, then the next multiple of 1 MiB.
+std::int64_t grownLogSize(std::int64_t end);
 
 }  // namespace ostrel::platform::data::local::common::db
