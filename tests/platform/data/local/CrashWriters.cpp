@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <utility>
 #include <variant>
 
+#include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
@@ -903,21 +905,32 @@ std::string publicationIdOf(std::int64_t key) {
     return "pub-" + std::to_string(key);
 }
 
-void writeStoredPublication(ds::CatalogDatabase& database, std::int64_t key) {
+// As the writer above, or (with `asService`) in the order and with the syncs of the publish service: the version
+// opened without a sync of its own, then the state row; rows staged and the row marked submitted without syncs, the
+// commit synced, and its end stamped without a sync.
+void writeStoredPublication(ds::CatalogDatabase& database, std::int64_t key, bool asService) {
     using Metadata = ds::model::Metadata;
-    ds::publication::PublicationStateApi states(database);
+    using States = ds::publication::PublicationStateApi;
+    States states(database);
     ds::publication::PublicationRow row;
     row.id = publicationIdOf(key);
-    row.state = ds::publication::PublicationStateApi::Initialized;
+    row.state = States::Initialized;
     row.details = "Publication initialized";
     row.created = key;
     row.layers = {publicationLayer};
     row.commits = true;
-    states.opened(row, 0, keptForGood);
     ds::metadata::MetadataApi api(
         database, [key] { return Metadata::fromMillis(key * 1000); },
         [key] { return std::optional<std::string>(publicationUser(key)); });
-    api.initPublication({publicationLayer}, {}, row.id);
+    // The service writes these steps without syncs of their own.
+    const auto unsynced = [asService](const std::function<void()>& write) {
+        std::optional<db::UnsyncedWrites> scope;
+        if (asService) scope.emplace();
+        write();
+    };
+    if (!asService) states.opened(row, 0, keptForGood);
+    unsynced([&] { api.initPublication({publicationLayer}, {}, row.id); });
+    if (asService) states.opened(row, 0, keptForGood);
     const std::int64_t version = database.run<std::int64_t>([](Connection& connection) {
         std::int64_t v = 0;
         connection.query("SELECT \"VERSION\" FROM \"METADATA_CURRENT_PUBLICATION_VERSION\"", {},
@@ -929,9 +942,10 @@ void writeStoredPublication(ds::CatalogDatabase& database, std::int64_t key) {
         partitions.emplace_back(publicationLayer, "p" + std::to_string(i), version, handleOf(key, i), std::nullopt,
                                 std::nullopt, key);
     }
-    api.updatePublication(row.id, partitions);
-    states.moved(row.id, ds::publication::PublicationStateApi::Submitted, "Publication submitted", std::nullopt);
+    unsynced([&] { api.updatePublication(row.id, partitions); });
+    unsynced([&] { states.moved(row.id, States::Submitted, "Publication submitted", std::nullopt); });
     api.submitPublication(row.id);
+    if (asService) unsynced([&] { states.moved(row.id, States::Succeeded, "Publication succeeded", key); });
 }
 
 CrashSurvey surveyStoredPublications(ds::CatalogDatabase& database) {
@@ -1203,7 +1217,11 @@ const std::vector<CrashWriter>& crashWriters() {
          writeCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyObjectstoreConfig>,
          surveyCopySection<ostrel::platform::data::local::dataservice::tools::copy::impl::CopyObjectstoreConfig>},
         {"versioned-copy", versionedCopyRows + 1, prepareVersionedCopy, writeVersionedCopy, surveyVersionedCopy},
-        {"publication-outcome", 1 + partitionsPerPublication + 1 + 1, prepareMetadataLayers, writeStoredPublication,
+        {"publication-outcome", 1 + partitionsPerPublication + 1 + 1, prepareMetadataLayers,
+         [](ds::CatalogDatabase& database, std::int64_t key) { writeStoredPublication(database, key, false); },
+         surveyStoredPublications},
+        {"publication-outcome-service-syncs", 1 + partitionsPerPublication + 1 + 1, prepareMetadataLayers,
+         [](ds::CatalogDatabase& database, std::int64_t key) { writeStoredPublication(database, key, true); },
          surveyStoredPublications},
         {"blob-collection", namedBlobs, prepareStoreLayers, writeCollectedBlobs, surveyCollectedBlobs},
         {"unnamed-blob-record", 2, prepareStoreLayers, writeRecordedBlobs, surveyRecordedBlobs},

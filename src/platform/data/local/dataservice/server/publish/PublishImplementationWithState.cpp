@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 
@@ -126,7 +127,13 @@ void PublishImplementationWithState::submit() {
         auto outcome = std::make_shared<SubmitOutcome>();
         outcome_ = outcome;
         // The job keeps the publisher and the outcome alive; its end is recorded for the next state read.
-        PublicationStateApi(*db_).moved(id_, State::Submitted, State::submitted().details, std::nullopt);
+        {
+            // A row of a publication that commits a version is read as interrupted after a crash whether it was
+            // left initialized or submitted: the commit's sync covers this write.
+            std::optional<common::db::UnsyncedWrites> unsynced;
+            if (delegate_->commitsVersion()) unsynced.emplace();
+            PublicationStateApi(*db_).moved(id_, State::Submitted, State::submitted().details, std::nullopt);
+        }
         jobs_->submit(
             [delegate = delegate_, outcome, clock = clock_, db = db_, id = id_] {
                 std::exception_ptr failure;
@@ -142,6 +149,9 @@ void PublishImplementationWithState::submit() {
                     if (failure) {
                         PublicationStateApi(*db).moved(id, State::Failed, messageOf(failure), end);
                     } else {
+                        // Needs no sync of its own: a row it misses after a crash (committed as succeeded, or
+                        // submitted without a version to commit) is read as succeeded and given its end then.
+                        const common::db::UnsyncedWrites unsynced;
                         PublicationStateApi(*db).moved(id, State::Succeeded, State::succeeded().details, end);
                     }
                 } catch (...) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/UnsyncedWrites.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
@@ -76,7 +77,12 @@ void VersionedPublishImplementation::init() {
     MetadataApi metadata(*db_);
     std::vector<std::string> layers;
     if (publication_.layerIds) layers = *publication_.layerIds;
-    metadata.initPublication(layers, dependencies_, id_);
+    {
+        // The publication's row, written next, syncs it; an open version that a crash kept without its row is
+        // discarded by the next one opened.
+        common::db::UnsyncedWrites unsynced;
+        metadata.initPublication(layers, dependencies_, id_);
+    }
     // Versions only grow: an unchanged latest version means the database opened the publication as newVersion_.
     if (metadata.latestVersion() != latest_) {
         cancel();
@@ -100,6 +106,9 @@ void VersionedPublishImplementation::upload(const std::string& layerId, const Pa
                                         [&](const auto& row) { return row.handle() && *row.handle() == *missing; });
         throw std::invalid_argument(MetadataApi::missingBlobMessage(layerId, named->partition(), *missing));
     }
+    // Staged rows count only through the synced commit of the submit, which comes after them in the log; a crash
+    // leaves the publication interrupted whatever it kept of them.
+    common::db::UnsyncedWrites unsynced;
     MetadataApi(*db_).updatePublication(id_, rows);
 }
 
