@@ -13,9 +13,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FacadeFixture.h"
+#include "base/runtime/WaitClaim.h"
 #include "base/text/Base64.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/facade/PublishApi.h"
@@ -149,6 +151,95 @@ private:
     std::vector<base::runtime::SteadyTime> times_;
 };
 
+// The real publish client, whose metadata uploads are left to the thread that asks for them, as a request to a
+// service of this process is (a claim of that thread): the upload runs only when that thread drives it before it
+// blocks, or when the claim is handed on. Records on which thread the claims ran and whether one was handed on.
+class ClaimedUploads final : public service::publish::PublishService {
+public:
+    explicit ClaimedUploads(std::shared_ptr<service::publish::PublishService> real) : real_(std::move(real)) {}
+    Future<std::string> openPublication(const zri::ZRI& zri, const HandlerSettings& s,
+                                        const std::vector<std::string>& layerIds,
+                                        const std::vector<model::VersionDependency>& deps) override {
+        return real_->openPublication(zri, s, layerIds, deps);
+    }
+    Future<model::Publication> getPublication(const zri::ZRI& zri, const HandlerSettings& s,
+                                              const std::string& id) override {
+        return real_->getPublication(zri, s, id);
+    }
+    Future<Unit> closePublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
+        return real_->closePublication(zri, s, id);
+    }
+    Future<Unit> cancelPublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
+        return real_->cancelPublication(zri, s, id);
+    }
+    Future<Unit> uploadPublicationMetadata(const zri::ZRI& zri, const HandlerSettings& s, const std::string& layer,
+                                           const std::string& id,
+                                           const std::vector<model::PublishPartition>& partitions) override {
+        auto claim = std::make_shared<Claim>(
+            *this, [=, real = real_] { return real->uploadPublicationMetadata(zri, s, layer, id, partitions); });
+        {
+            std::lock_guard lock(mutex_);
+            claims_.push_back(claim);
+        }
+        base::runtime::releaseClaimOfThisThread();
+        base::runtime::claimOfThisThread() = claim;
+        return claim->answer.future();
+    }
+    // The threads the claims ran on that were not handed on, and how many were.
+    std::pair<std::vector<std::thread::id>, int> outcome() const {
+        std::lock_guard lock(mutex_);
+        return {ranOn_, handedOn_};
+    }
+    // Hands on every claim still waiting for its thread.
+    void releaseAll() {
+        std::vector<std::shared_ptr<base::runtime::WaitClaim>> claims;
+        {
+            std::lock_guard lock(mutex_);
+            claims = claims_;
+        }
+        for (auto& claim : claims) claim->release();
+    }
+
+private:
+    struct Claim final : base::runtime::WaitClaim {
+        Claim(ClaimedUploads& owner, std::function<Future<Unit>()> upload) : owner(owner), upload(std::move(upload)) {}
+        void beforeWait(const void*, const std::function<bool()>&, const std::function<void(std::function<void()>)>&,
+                        std::optional<std::chrono::steady_clock::time_point>) override {
+            run(false);
+        }
+        void alsoServes(const void*) override {}
+        void runHere() override { run(false); }
+        void release() override { run(true); }
+        void run(bool handedOn) {
+            if (taken.exchange(true)) return;
+            {
+                std::lock_guard lock(owner.mutex_);
+                if (handedOn) {
+                    ++owner.handedOn_;
+                } else {
+                    owner.ranOn_.push_back(std::this_thread::get_id());
+                }
+            }
+            try {
+                upload().get(std::chrono::seconds(60));
+                answer.setValue(Unit{});
+            } catch (...) {
+                answer.setException(std::current_exception());
+            }
+        }
+        ClaimedUploads& owner;
+        std::function<Future<Unit>()> upload;
+        std::atomic<bool> taken{false};
+        base::runtime::Promise<Unit> answer;
+    };
+
+    std::shared_ptr<service::publish::PublishService> real_;
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<base::runtime::WaitClaim>> claims_;
+    std::vector<std::thread::id> ranOn_;
+    int handedOn_ = 0;
+};
+
 struct PublishApiTest : testing::FacadeFixture {
     const std::string publish = "/publish/v2";
     const std::string ingest = "/ingest/v1";
@@ -205,6 +296,48 @@ struct PublishApiTest : testing::FacadeFixture {
         return out;
     }
 };
+
+// The thread that uploads the groups and then waits for them drives the upload it was left itself: the group is
+// uploaded, on that thread, without the claim being handed on (nothing else would take it from a blocked thread).
+TEST_F(PublishApiTest, AGroupUploadLeftToItsThreadIsDrivenThereBeforeTheThreadWaits) {
+    scriptOpenAndClose();
+    scriptStates({"succeeded"});
+    fake.on("POST", publish + "/layers/ver/publications/pub-1/partitions", Reply::json("", 204));
+    auto claimed = std::make_shared<ClaimedUploads>(services.publishService);
+    services.publishService = claimed;
+    std::mutex mutex;
+    std::vector<std::thread::id> pulledOn;
+    // The thread that pulls the partitions is the one that uploads their groups.
+    struct Recorded final : CommitPartitionSource {
+        CommitPartitionList list;
+        std::mutex& mutex;
+        std::vector<std::thread::id>& on;
+        Recorded(std::vector<CommitPartition> partitions, std::mutex& mutex, std::vector<std::thread::id>& on)
+            : list(std::move(partitions)), mutex(mutex), on(on) {}
+        Pull pull(std::optional<base::runtime::SteadyTime> deadline, std::optional<CommitPartition>& out) override {
+            {
+                std::lock_guard lock(mutex);
+                on.push_back(std::this_thread::get_id());
+            }
+            return list.pull(deadline, out);
+        }
+    };
+    auto source = std::make_shared<Recorded>(std::vector<CommitPartition>{commit("a", "ver"), commit("b", "ver")},
+                                             mutex, pulledOn);
+    auto done = drive(api()->publishBatch2(1, std::vector<std::string>{"ver"}, {}, source));
+    // A thread left blocked by the fault is let go, so that the run ends.
+    claimed->releaseAll();
+    EXPECT_EQ(textOf(done.error()), "no failure");
+    const auto [ranOn, handedOn] = claimed->outcome();
+    EXPECT_EQ(handedOn, 0);
+    ASSERT_EQ(ranOn.size(), 1u);
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(pulledOn.empty());
+    EXPECT_EQ(ranOn.front(), pulledOn.back());
+    EXPECT_EQ(
+        uploads("POST", "/layers/ver/publications/pub-1/partitions"),
+        (std::vector<std::pair<std::string, std::size_t>>{{publish + "/layers/ver/publications/pub-1/partitions", 2}}));
+}
 
 TEST_F(PublishApiTest, StartChecksRaiseAtTheCallBeforeAnyRequest) {
     struct Case {
