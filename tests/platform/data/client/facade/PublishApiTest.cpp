@@ -69,12 +69,11 @@ std::string textOf(const std::exception_ptr& e) {
     return "unknown";
 }
 
-// The real publish client, with the clock's time of every status read recorded as the read starts, and the most
-// metadata uploads in flight at once.
-class StatusReadTimes final : public service::publish::PublishService {
+// The real publish client, to which every call goes on unless a subclass takes it.
+class ForwardingPublishService : public service::publish::PublishService {
 public:
-    StatusReadTimes(std::shared_ptr<service::publish::PublishService> real, std::shared_ptr<base::runtime::Clock> clock)
-        : real_(std::move(real)), clock_(std::move(clock)) {}
+    explicit ForwardingPublishService(std::shared_ptr<service::publish::PublishService> real)
+        : real_(std::move(real)) {}
     Future<std::string> openPublication(const zri::ZRI& zri, const HandlerSettings& s,
                                         const std::vector<std::string>& layerIds,
                                         const std::vector<model::VersionDependency>& deps) override {
@@ -82,10 +81,6 @@ public:
     }
     Future<model::Publication> getPublication(const zri::ZRI& zri, const HandlerSettings& s,
                                               const std::string& id) override {
-        {
-            std::lock_guard lock(mutex_);
-            times_.push_back(clock_->now());
-        }
         return real_->getPublication(zri, s, id);
     }
     Future<Unit> closePublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
@@ -93,6 +88,30 @@ public:
     }
     Future<Unit> cancelPublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
         return real_->cancelPublication(zri, s, id);
+    }
+    Future<Unit> uploadPublicationMetadata(const zri::ZRI& zri, const HandlerSettings& s, const std::string& layer,
+                                           const std::string& id,
+                                           const std::vector<model::PublishPartition>& partitions) override {
+        return real_->uploadPublicationMetadata(zri, s, layer, id, partitions);
+    }
+
+protected:
+    std::shared_ptr<service::publish::PublishService> real_;
+};
+
+// The real publish client, with the clock's time of every status read recorded as the read starts, and the most
+// metadata uploads in flight at once.
+class StatusReadTimes final : public ForwardingPublishService {
+public:
+    StatusReadTimes(std::shared_ptr<service::publish::PublishService> real, std::shared_ptr<base::runtime::Clock> clock)
+        : ForwardingPublishService(std::move(real)), clock_(std::move(clock)) {}
+    Future<model::Publication> getPublication(const zri::ZRI& zri, const HandlerSettings& s,
+                                              const std::string& id) override {
+        {
+            std::lock_guard lock(mutex_);
+            times_.push_back(clock_->now());
+        }
+        return real_->getPublication(zri, s, id);
     }
     Future<Unit> uploadPublicationMetadata(const zri::ZRI& zri, const HandlerSettings& s, const std::string& layer,
                                            const std::string& id,
@@ -118,7 +137,6 @@ public:
     }
 
 private:
-    std::shared_ptr<service::publish::PublishService> real_;
     std::shared_ptr<base::runtime::Clock> clock_;
     mutable std::mutex mutex_;
     std::vector<base::runtime::SteadyTime> times_;
@@ -154,24 +172,9 @@ private:
 // The real publish client, whose metadata uploads are left to the thread that asks for them, as a request to a
 // service of this process is (a claim of that thread): the upload runs only when that thread drives it before it
 // blocks, or when the claim is handed on. Records on which thread the claims ran and whether one was handed on.
-class ClaimedUploads final : public service::publish::PublishService {
+class ClaimedUploads final : public ForwardingPublishService {
 public:
-    explicit ClaimedUploads(std::shared_ptr<service::publish::PublishService> real) : real_(std::move(real)) {}
-    Future<std::string> openPublication(const zri::ZRI& zri, const HandlerSettings& s,
-                                        const std::vector<std::string>& layerIds,
-                                        const std::vector<model::VersionDependency>& deps) override {
-        return real_->openPublication(zri, s, layerIds, deps);
-    }
-    Future<model::Publication> getPublication(const zri::ZRI& zri, const HandlerSettings& s,
-                                              const std::string& id) override {
-        return real_->getPublication(zri, s, id);
-    }
-    Future<Unit> closePublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
-        return real_->closePublication(zri, s, id);
-    }
-    Future<Unit> cancelPublication(const zri::ZRI& zri, const HandlerSettings& s, const std::string& id) override {
-        return real_->cancelPublication(zri, s, id);
-    }
+    using ForwardingPublishService::ForwardingPublishService;
     Future<Unit> uploadPublicationMetadata(const zri::ZRI& zri, const HandlerSettings& s, const std::string& layer,
                                            const std::string& id,
                                            const std::vector<model::PublishPartition>& partitions) override {
@@ -233,7 +236,6 @@ private:
         base::runtime::Promise<Unit> answer;
     };
 
-    std::shared_ptr<service::publish::PublishService> real_;
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<base::runtime::WaitClaim>> claims_;
     std::vector<std::thread::id> ranOn_;
