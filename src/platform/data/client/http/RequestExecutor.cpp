@@ -563,7 +563,9 @@ public:
             // After the windows due no later: a window set wider than the others keeps them from waiting for it.
             auto at = open_.end();
             while (at != open_.begin() && std::prev(at)->due > due) --at;
-            wake = idle_ || at != open_.end();
+            // A sweeper that waits without a deadline (idle, or lingering with no window open) or for a later one
+            // must learn of this window's.
+            wake = idle_ || open_.empty() || at != open_.end();
             open_.insert(at, {due, window});
             idle_ = false;
             if (!started_) {
