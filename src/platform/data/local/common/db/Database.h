@@ -70,6 +70,10 @@ public:
     int transactionDepth = 0;
     // Whether the connection is known to run in the write-ahead journal mode.
     bool writeAhead = false;
+    // The sync level a group commit puts back after it, and the page size, once a group commit has read them (-1
+    // and 0 before): no one else changes the level, and the page size of a database in the write-ahead mode is fixed.
+    std::int64_t syncLevel = -1;
+    std::int64_t pageSize = 0;
 
 private:
     SQLite::Statement& prepare(const std::string& sql, const std::vector<Value>& params, bool copy);
@@ -120,7 +124,9 @@ Action<T> transactionally(Action<T> action) {
 //
 // Writes of `withWriteConnection` are committed in groups: the writers queue, and the first one that finds no group
 // under way runs the queued ones (up to `maxGroup`, oldest first) in one transaction with one commit, each in a
-// savepoint of its own, then wakes them with their own outcomes. A writer whose work fails has only its own changes
+// savepoint of its own, then wakes them with their own outcomes once it has released the queue. While writers wait
+// behind a group that still needs its sync, its leader leads the next group at once (at most `maxLedInRow` in a
+// row) and leaves the sync and the outcomes of the group to one of its writers. A writer whose work fails has only its own changes
 // rolled back and gets its own failure; when the transaction itself fails (its start, its commit, or a failure that
 // ends it), every writer of the group that did not fail by itself gets that failure and nothing of the group is
 // stored. A writer returns only after the commit of its group has returned.
@@ -154,8 +160,9 @@ public:
     // that writer's transaction.
     void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
 
-    // The most writers one group commit takes.
+    // The most writers one group commit takes, and the most groups one writer leads in a row.
     static constexpr std::size_t maxGroup = 128;
+    static constexpr int maxLedInRow = 8;
     // The most syncs of the log that run at once. With one, the local server answered up to 18 % fewer PUTs of
     // 1 KiB at 16 connections than with three (as many at 4); with eight, no more.
     static constexpr int maxSyncs = 3;
@@ -192,6 +199,7 @@ public:
 
 private:
     struct QueuedWrite;
+    using Writer = std::shared_ptr<QueuedWrite>;
 
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
@@ -204,12 +212,28 @@ private:
         std::unique_ptr<Connection> unsynced;
         bool retire = false;  // that connection is closed after the sync instead of being kept
     };
-    // Runs one group commit of these writers and sets their outcomes.
-    CommittedGroup commitGroup(const std::vector<QueuedWrite*>& group);
+    // A group that has committed and whose writers still wait for their outcomes.
+    struct FinishingGroup {
+        std::vector<Writer> members;
+        std::uint64_t commit = 0;  // its number among the group commits
+        CommittedGroup committed;
+    };
+    // Runs one group commit of these writers and sets the failures of their work.
+    CommittedGroup commitGroup(const std::vector<Writer>& group);
+    // Leads group commits of the queued writers, from the oldest, until no one waits for a group or `maxLedInRow`
+    // of them ran. Called and returns with `lock` held; the writers to wake once it is released go to `wake`.
+    void leadGroups(std::unique_lock<std::mutex>& lock, const Writer& leader, std::vector<Writer>& wake, bool& fold);
+    // Syncs the log through a committed group when it needs that, then sets its writers done (and asks for a fold
+    // of the log in `fold` when it is due). Called and returns with `lock` held.
+    void finishGroup(std::unique_lock<std::mutex>& lock, FinishingGroup& group, std::vector<Writer>& wake, bool& fold);
+    // Sets the state of a writer (with `writeMutex_` held); it is woken by `wakeAll` once that is released.
+    static void setState(QueuedWrite& writer, std::uint32_t state);
+    static void wakeAll(std::vector<Writer>& writers);
     // Waits until the log is synced through the group commit numbered `commit`, syncing it when no sync runs: on
     // `connection`, else on a connection kept for syncs; the failure of the sync, if any. Called and returns with
-    // `lock` (of `writeMutex_`) held.
-    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection, std::uint64_t commit);
+    // `lock` (of `writeMutex_`) held; wakes the writers of `wake` once it releases it.
+    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection, std::uint64_t commit,
+                                   std::vector<Writer>& wake);
     // Syncs the log on `syncer`, a connection kept for syncs, opening one in its place when there is none or its
     // file moved; an engine result code. The syncer is gone after a failure.
     int syncKept(std::unique_ptr<Connection>& syncer);
@@ -230,7 +254,7 @@ private:
     std::vector<std::unique_ptr<Connection>> pool_;
 
     mutable std::mutex writeMutex_;
-    std::deque<QueuedWrite*> writers_;
+    std::deque<Writer> writers_;
     bool committing_ = false;
     std::uint64_t groupCommits_ = 0;
     std::int64_t logBytes_ = 0;  // in the log after the last group commit
