@@ -363,21 +363,19 @@ void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work
     giveBack(std::move(connection));
 }
 
-// One writer of the group commits, shared by the writer and whoever leads or finishes its group, so that it lives
-// until it is woken even when the writer returns first.
+// One writer of the group commits, shared by the writer and the leader of its group, so that it lives until it is
+// woken even when the writer returns first.
 struct DatabaseHandle::QueuedWrite {
     // Its states: queued or taken into a group; asked to lead a group (first in the queue and no group under way);
-    // asked to finish its committed group; done, with its outcome set.
-    enum : std::uint32_t { waiting, lead, finish, done };
+    // done, with its outcome set.
+    enum : std::uint32_t { waiting, lead, done };
 
     const std::function<void(Connection&)>* work;
     std::chrono::milliseconds busyTimeout;
-    bool unsynced = false;  // the writer needs no sync of their own (UnsyncedWrites)
+    bool unsynced = false;  // the writer needs no sync of its own (UnsyncedWrites)
     bool taken = false;     // taken into a group (under `writeMutex_`)
-    // Set by the group's leader while the writer waits, or under `writeMutex_`; read by the writer once it is done.
+    // Set by the group's leader while the writer waits; read by the writer once it is done.
     std::exception_ptr failure;
-    // Its group, when it is asked to finish it (under `writeMutex_`).
-    FinishingGroup finishing;
     // Changed under `writeMutex_` and `wakeMutex`; the writer waits for a change without `writeMutex_`.
     std::atomic<std::uint32_t> state{waiting};
     std::mutex wakeMutex;
@@ -457,15 +455,9 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
     while (true) {
         auto state = request->state.load(std::memory_order_acquire);
         if (state == QueuedWrite::done) break;
-        if (state == QueuedWrite::finish) {
-            auto group = std::move(request->finishing);
-            request->finishing = {};
-            finishGroup(lock, group, wake, fold);
-            continue;
-        }
         if (state == QueuedWrite::lead) setState(*request, QueuedWrite::waiting);
         if (!request->taken && !committing_) {
-            leadGroups(lock, request, wake, fold);
+            leadGroup(lock, wake, fold);
             continue;
         }
         lock.unlock();
@@ -482,91 +474,58 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
     if (request->failure) std::rethrow_exception(request->failure);
 }
 
-void DatabaseHandle::leadGroups(std::unique_lock<std::mutex>& lock, const Writer& leader, std::vector<Writer>& wake,
-                                bool& fold) {
+void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<Writer>& wake, bool& fold) {
     committing_ = true;
-    for (int led = 1;; ++led) {
-        const std::size_t size = std::min(writers_.size(), maxGroup);
-        FinishingGroup group;
-        group.members.assign(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
-        writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
-        for (const auto& member : group.members) member->taken = true;
-        if (syncFailure_) {
-            // The log may have lost what was written since its last sync: nothing more is written to it.
-            for (const auto& member : group.members) {
-                member->failure = syncFailure_;
-                setState(*member, QueuedWrite::done);
-                wake.push_back(member);
-            }
-            break;
+    const std::size_t size = std::min(writers_.size(), maxGroup);
+    std::vector<Writer> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+    writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+    for (const auto& member : group) member->taken = true;
+    // Only the writers that are done and the one that leads the next group wake.
+    const auto release = [&] {
+        for (const auto& member : group) {
+            setState(*member, QueuedWrite::done);
+            wake.push_back(member);
         }
-        if (foldsLog() && logBytes_ >= foldLimit) {
-            // Folded up to its end while no group writes, the log starts over with this group's transaction.
-            folded_.wait(lock, [&] { return !folding_; });
-            folding_ = true;
-            lock.unlock();
-            wakeAll(wake);
-            foldLog();
-            lock.lock();
-            folding_ = false;
-            logBytes_ = 0;
-            foldedAt_ = 0;
-            folded_.notify_all();
-        }
-        lock.unlock();
-        wakeAll(wake);
-        group.committed = commitGroup(group.members);
-        lock.lock();
-        group.commit = ++groupCommits_;
-        if (group.committed.logBytes) {
-            logBytes_ = *group.committed.logBytes;
-            if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
-        }
-        if (writers_.empty() || led >= maxLedInRow) {
-            // The next group writes while this one's sync runs.
-            committing_ = false;
-            if (!writers_.empty()) {
-                setState(*writers_.front(), QueuedWrite::lead);
-                wake.push_back(writers_.front());
-            }
-            finishGroup(lock, group, wake, fold);
-            return;
-        }
-        if (!group.committed.needsSync) {
-            finishGroup(lock, group, wake, fold);
-            continue;
-        }
-        // The sync and the outcomes of this group are left to one of its writers, so that the next group commits
-        // at once; one made of the leader alone is finished by it.
-        const auto finisher = std::find_if(group.members.begin(), group.members.end(),
-                                           [&](const Writer& member) { return member != leader; });
-        if (finisher == group.members.end()) {
-            committing_ = false;
-            setState(*writers_.front(), QueuedWrite::lead);
-            wake.push_back(writers_.front());
-            finishGroup(lock, group, wake, fold);
-            return;
-        }
-        const auto writer = *finisher;
-        writer->finishing = std::move(group);
-        setState(*writer, QueuedWrite::finish);
-        wake.push_back(writer);
-    }
-    // A group refused after a failed sync.
-    committing_ = false;
-    if (!writers_.empty()) {
+    };
+    const auto handOver = [&] {
+        committing_ = false;
+        if (writers_.empty()) return;
         setState(*writers_.front(), QueuedWrite::lead);
         wake.push_back(writers_.front());
+    };
+    if (syncFailure_) {
+        // The log may have lost what was written since its last sync: nothing more is written to it.
+        for (const auto& member : group) member->failure = syncFailure_;
+        handOver();
+        release();
+        return;
     }
-}
-
-void DatabaseHandle::finishGroup(std::unique_lock<std::mutex>& lock, FinishingGroup& group, std::vector<Writer>& wake,
-                                 bool& fold) {
-    auto& committed = group.committed;
+    if (foldsLog() && logBytes_ >= foldLimit) {
+        // Folded up to its end while no group writes, the log starts over with this group's transaction.
+        folded_.wait(lock, [&] { return !folding_; });
+        folding_ = true;
+        lock.unlock();
+        foldLog();
+        lock.lock();
+        folding_ = false;
+        logBytes_ = 0;
+        foldedAt_ = 0;
+        folded_.notify_all();
+    }
+    lock.unlock();
+    auto committed = commitGroup(group);
+    lock.lock();
+    const auto commit = ++groupCommits_;
+    if (committed.logBytes) {
+        logBytes_ = *committed.logBytes;
+        if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
+    }
+    // The next group writes while this one's sync runs.
+    handOver();
     if (committed.needsSync) {
-        const auto failure = syncThrough(lock, committed.unsynced.get(), group.commit, wake);
+        const auto failure = syncThrough(lock, committed.unsynced.get(), commit, wake);
         if (failure) {
-            for (const auto& member : group.members) {
+            for (const auto& member : group) {
                 if (!member->failure) member->failure = failure;
             }
         }
@@ -581,10 +540,7 @@ void DatabaseHandle::finishGroup(std::unique_lock<std::mutex>& lock, FinishingGr
             lock.lock();
         }
     }
-    for (const auto& member : group.members) {
-        setState(*member, QueuedWrite::done);
-        wake.push_back(member);
-    }
+    release();
     // A fold copies what the log holds but starts it over only once no reader needs it: under steady writes it
     // stays long, and a fold after every commit would cost each a thread and a sync of the database file.
     if (foldsLog() && !folding_ && logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) {

@@ -124,9 +124,8 @@ Action<T> transactionally(Action<T> action) {
 //
 // Writes of `withWriteConnection` are committed in groups: the writers queue, and the first one that finds no group
 // under way runs the queued ones (up to `maxGroup`, oldest first) in one transaction with one commit, each in a
-// savepoint of its own, then wakes them with their own outcomes once it has released the queue. While writers wait
-// behind a group that still needs its sync, its leader leads the next group at once (at most `maxLedInRow` in a
-// row) and leaves the sync and the outcomes of the group to one of its writers. A writer whose work fails has only its own changes
+// savepoint of its own, then wakes them with their own outcomes once it has released the queue (a woken writer
+// takes no lock of the queue). A writer whose work fails has only its own changes
 // rolled back and gets its own failure; when the transaction itself fails (its start, its commit, or a failure that
 // ends it), every writer of the group that did not fail by itself gets that failure and nothing of the group is
 // stored. A writer returns only after the commit of its group has returned.
@@ -160,9 +159,8 @@ public:
     // that writer's transaction.
     void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
 
-    // The most writers one group commit takes, and the most groups one writer leads in a row.
+    // The most writers one group commit takes.
     static constexpr std::size_t maxGroup = 128;
-    static constexpr int maxLedInRow = 8;
     // The most syncs of the log that run at once. With one, the local server answered up to 18 % fewer PUTs of
     // 1 KiB at 16 connections than with three (as many at 4); with eight, no more.
     static constexpr int maxSyncs = 3;
@@ -212,20 +210,12 @@ private:
         std::unique_ptr<Connection> unsynced;
         bool retire = false;  // that connection is closed after the sync instead of being kept
     };
-    // A group that has committed and whose writers still wait for their outcomes.
-    struct FinishingGroup {
-        std::vector<Writer> members;
-        std::uint64_t commit = 0;  // its number among the group commits
-        CommittedGroup committed;
-    };
     // Runs one group commit of these writers and sets the failures of their work.
     CommittedGroup commitGroup(const std::vector<Writer>& group);
-    // Leads group commits of the queued writers, from the oldest, until no one waits for a group or `maxLedInRow`
-    // of them ran. Called and returns with `lock` held; the writers to wake once it is released go to `wake`.
-    void leadGroups(std::unique_lock<std::mutex>& lock, const Writer& leader, std::vector<Writer>& wake, bool& fold);
-    // Syncs the log through a committed group when it needs that, then sets its writers done (and asks for a fold
-    // of the log in `fold` when it is due). Called and returns with `lock` held.
-    void finishGroup(std::unique_lock<std::mutex>& lock, FinishingGroup& group, std::vector<Writer>& wake, bool& fold);
+    // Leads one group commit of the queued writers, from the oldest, and sets their outcomes (asking for a fold of
+    // the log in `fold` when one is due). Called and returns with `lock` (of `writeMutex_`) held; the writers to
+    // wake once it is released go to `wake`.
+    void leadGroup(std::unique_lock<std::mutex>& lock, std::vector<Writer>& wake, bool& fold);
     // Sets the state of a writer (with `writeMutex_` held); it is woken by `wakeAll` once that is released.
     static void setState(QueuedWrite& writer, std::uint32_t state);
     static void wakeAll(std::vector<Writer>& writers);
