@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
@@ -275,6 +276,111 @@ TEST(GroupCommit, AFailedSyncOfTheLogFailsItsWritersAndEveryLaterOne) {
     EXPECT_TRUE(committed(path, "reopened"));
     EXPECT_TRUE(committed(path, "before"));
     database->close();
+}
+
+// Writers on many threads, some failing by themselves: each gets its own outcome, and exactly the writes that
+// succeeded are stored, whichever groups they fell into.
+TEST(GroupCommit, ManyWritersOnManyThreadsGetTheirOwnOutcomes) {
+    TempFolder folder;
+    const auto path = folder.file("many.db");
+    auto database = openFile(path);
+    properties(database).put("taken", "v");
+    constexpr int threads = 16;
+    constexpr int writes = 40;
+    // How write i of a thread ends: stored, thrown by its work, or refused by a primary-key clash.
+    enum Outcome { stored, thrown, clashed };
+    const auto planned = [](int i) { return i % 5 == 1 ? thrown : i % 7 == 3 ? clashed : stored; };
+    std::vector<std::vector<std::string>> failures(threads, std::vector<std::string>(writes));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < writes; ++i) {
+                const auto key = "t" + std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    database->write<void>([&](db::Connection& c) {
+                        insert(c, key);
+                        if (planned(i) == thrown) throw std::runtime_error(key + " gives up");
+                        if (planned(i) == clashed) insert(c, "taken");
+                    });
+                } catch (const std::exception& e) {
+                    failures[t][i] = e.what();
+                    if (failures[t][i].empty()) failures[t][i] = "failed";
+                }
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    for (int t = 0; t < threads; ++t) {
+        for (int i = 0; i < writes; ++i) {
+            const auto key = "t" + std::to_string(t) + "-" + std::to_string(i);
+            switch (planned(i)) {
+                case stored:
+                    EXPECT_EQ(failures[t][i], "") << key;
+                    break;
+                case thrown:
+                    EXPECT_EQ(failures[t][i], key + " gives up");
+                    break;
+                case clashed:
+                    EXPECT_NE(failures[t][i], "") << key;
+                    EXPECT_EQ(failures[t][i].find("gives up"), std::string::npos) << key;
+                    break;
+            }
+            EXPECT_EQ(committed(path, key), planned(i) == stored) << key;
+        }
+    }
+    database->close();
+}
+
+// In a child whose syncs the kernel refuses, writers on many threads all fail with the failed sync, whether their
+// group met it or came after it, and none of them waits for ever.
+TEST(GroupCommit, AFailedSyncFailsEveryWriterOfManyThreads) {
+    TempFolder folder;
+    const auto path = folder.file("many-sync.db");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int outcome = 0;
+        try {
+            auto database = openFile(path);
+            database->write<void>([](db::Connection& c) { insert(c, "before"); });
+            if (!test_support::refuseSystemCalls({SYS_fdatasync, SYS_fsync}, EIO)) ::_exit(2);
+            constexpr int threads = 12;
+            constexpr int writes = 10;
+            std::atomic<int> succeeded{0};
+            std::atomic<int> otherwise{0};
+            std::vector<std::thread> writers;
+            for (int t = 0; t < threads; ++t) {
+                writers.emplace_back([&, t] {
+                    for (int i = 0; i < writes; ++i) {
+                        try {
+                            database->write<void>([&](db::Connection& c) {
+                                insert(c, "t" + std::to_string(t) + "-" + std::to_string(i));
+                            });
+                            ++succeeded;
+                        } catch (const std::exception& e) {
+                            if (std::string(e.what()).find("Could not sync the write-ahead log") == std::string::npos) {
+                                ++otherwise;
+                            }
+                        }
+                    }
+                });
+            }
+            for (auto& writer : writers) writer.join();
+            if (succeeded != 0) outcome |= 4;
+            if (otherwise != 0) outcome |= 8;
+            if (!committed(path, "before")) outcome |= 16;
+        } catch (...) {
+            outcome |= 64;
+        }
+        ::_exit(outcome);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no seccomp filter can be installed here";
+    // 4: a writer was acknowledged without a sync, 8: a writer failed otherwise, 16: the synced write is gone, 64:
+    // something else failed.
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(GroupCommit, AClosedDatabaseRefusesWriters) {
