@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 
+#include <functional>
 #include <future>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -71,6 +74,31 @@ struct HeldGroup {
         return outcomes;
     }
 };
+
+// Runs `body` in a child that opened the file and stored "before" in it, once the kernel refuses its syncs; the
+// child's exit code: what `body` returns, with 32 when "before" is gone and 64 when something threw. Empty when no
+// seccomp filter can be installed here.
+std::optional<int> withoutSyncs(const std::string& path, const std::function<int(ds::CatalogDatabase&)>& body) {
+    const pid_t child = ::fork();
+    if (child < 0) return 64;
+    if (child == 0) {
+        int outcome = 0;
+        try {
+            auto database = openFile(path);
+            database->write<void>([](db::Connection& c) { insert(c, "before"); });
+            if (!test_support::refuseSystemCalls({SYS_fdatasync, SYS_fsync}, EIO)) ::_exit(2);
+            outcome = body(*database);
+            if (!committed(path, "before")) outcome |= 32;
+        } catch (...) {
+            outcome |= 64;
+        }
+        ::_exit(outcome);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 64;
+    if (WEXITSTATUS(status) == 2) return std::nullopt;
+    return WEXITSTATUS(status);
+}
 
 }  // namespace
 
@@ -235,46 +263,121 @@ TEST(GroupCommit, AGroupThatMeetsABusyDatabaseIsTriedAgainWhole) {
 TEST(GroupCommit, AFailedSyncOfTheLogFailsItsWritersAndEveryLaterOne) {
     TempFolder folder;
     const auto path = folder.file("sync.db");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const auto outcome = withoutSyncs(path, [&](ds::CatalogDatabase& database) {
         int outcome = 0;
-        try {
-            auto database = openFile(path);
-            database->write<void>([](db::Connection& c) { insert(c, "before"); });
-            if (!test_support::refuseSystemCalls({SYS_fdatasync, SYS_fsync}, EIO)) ::_exit(2);
-            const auto failure = [&](const std::string& key) -> std::string {
-                try {
-                    database->write<void>([&](db::Connection& c) { insert(c, key); });
-                } catch (const std::exception& e) {
-                    return e.what();
-                }
-                return "";
-            };
-            const auto first = failure("unsynced");
-            const auto second = failure("later");
-            if (first.find("Could not sync the write-ahead log") == std::string::npos) outcome |= 4;
-            if (second.find("Could not sync the write-ahead log") == std::string::npos) outcome |= 8;
-            if (committed(path, "later")) outcome |= 16;
-            if (!committed(path, "before")) outcome |= 32;
-        } catch (...) {
-            outcome |= 64;
-        }
-        ::_exit(outcome);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no seccomp filter can be installed here";
+        const auto failure = [&](const std::string& key) -> std::string {
+            try {
+                database.write<void>([&](db::Connection& c) { insert(c, key); });
+            } catch (const std::exception& e) {
+                return e.what();
+            }
+            return "";
+        };
+        const auto first = failure("unsynced");
+        const auto second = failure("later");
+        if (first.find("Could not sync the write-ahead log") == std::string::npos) outcome |= 4;
+        if (second.find("Could not sync the write-ahead log") == std::string::npos) outcome |= 8;
+        if (committed(path, "later")) outcome |= 16;
+        return outcome;
+    });
+    if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
     // 4: the writer was not told, 8: a later writer was not refused, 16: a later write was stored, 32: the synced
     // write is gone, 64: something else failed.
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(*outcome, 0);
     // Opened again, the file takes writes.
     auto database = openFile(path);
     database->write<void>([](db::Connection& c) { insert(c, "reopened"); });
     EXPECT_TRUE(committed(path, "reopened"));
     EXPECT_TRUE(committed(path, "before"));
     database->close();
+}
+
+// Writers on many threads, some failing by themselves: each gets its own outcome, and exactly the writes that
+// succeeded are stored, whichever groups they fell into.
+TEST(GroupCommit, ManyWritersOnManyThreadsGetTheirOwnOutcomes) {
+    TempFolder folder;
+    const auto path = folder.file("many.db");
+    auto database = openFile(path);
+    properties(database).put("taken", "v");
+    constexpr int threads = 16;
+    constexpr int writes = 40;
+    // How write i of a thread ends: stored, thrown by its work, or refused by a primary-key clash.
+    enum Outcome { stored, thrown, clashed };
+    const auto planned = [](int i) { return i % 5 == 1 ? thrown : i % 7 == 3 ? clashed : stored; };
+    std::vector<std::vector<std::string>> failures(threads, std::vector<std::string>(writes));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < writes; ++i) {
+                const auto key = "t" + std::to_string(t) + "-" + std::to_string(i);
+                try {
+                    database->write<void>([&](db::Connection& c) {
+                        insert(c, key);
+                        if (planned(i) == thrown) throw std::runtime_error(key + " gives up");
+                        if (planned(i) == clashed) insert(c, "taken");
+                    });
+                } catch (const std::exception& e) {
+                    failures[t][i] = e.what();
+                    if (failures[t][i].empty()) failures[t][i] = "failed";
+                }
+            }
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    for (int t = 0; t < threads; ++t) {
+        for (int i = 0; i < writes; ++i) {
+            const auto key = "t" + std::to_string(t) + "-" + std::to_string(i);
+            switch (planned(i)) {
+                case stored:
+                    EXPECT_EQ(failures[t][i], "") << key;
+                    break;
+                case thrown:
+                    EXPECT_EQ(failures[t][i], key + " gives up");
+                    break;
+                case clashed:
+                    EXPECT_NE(failures[t][i], "") << key;
+                    EXPECT_EQ(failures[t][i].find("gives up"), std::string::npos) << key;
+                    break;
+            }
+            EXPECT_EQ(committed(path, key), planned(i) == stored) << key;
+        }
+    }
+    database->close();
+}
+
+// In a child whose syncs the kernel refuses, writers on many threads all fail with the failed sync, whether their
+// group met it or came after it, and none of them waits for ever.
+TEST(GroupCommit, AFailedSyncFailsEveryWriterOfManyThreads) {
+    TempFolder folder;
+    const auto path = folder.file("many-sync.db");
+    const auto outcome = withoutSyncs(path, [](ds::CatalogDatabase& database) {
+        constexpr int threads = 12;
+        constexpr int writes = 10;
+        std::atomic<int> succeeded{0};
+        std::atomic<int> otherwise{0};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&, t] {
+                for (int i = 0; i < writes; ++i) {
+                    try {
+                        database.write<void>(
+                            [&](db::Connection& c) { insert(c, "t" + std::to_string(t) + "-" + std::to_string(i)); });
+                        ++succeeded;
+                    } catch (const std::exception& e) {
+                        if (std::string(e.what()).find("Could not sync the write-ahead log") == std::string::npos) {
+                            ++otherwise;
+                        }
+                    }
+                }
+            });
+        }
+        for (auto& writer : writers) writer.join();
+        return (succeeded != 0 ? 4 : 0) | (otherwise != 0 ? 8 : 0);
+    });
+    if (!outcome) GTEST_SKIP() << "no seccomp filter can be installed here";
+    // 4: a writer was acknowledged without a sync, 8: a writer failed otherwise, 32: the synced write is gone, 64:
+    // something else failed.
+    EXPECT_EQ(*outcome, 0);
 }
 
 TEST(GroupCommit, AClosedDatabaseRefusesWriters) {

@@ -363,16 +363,44 @@ void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work
     giveBack(std::move(connection));
 }
 
+// One writer of the group commits, shared by the writer and the leader of its group, so that it lives until it is
+// woken even when the writer returns first.
 struct DatabaseHandle::QueuedWrite {
+    // Its states: queued or taken into a group; asked to lead a group (first in the queue and no group under way);
+    // done, with its outcome set.
+    enum : std::uint32_t { waiting, lead, done };
+
     const std::function<void(Connection&)>* work;
     std::chrono::milliseconds busyTimeout;
-    std::exception_ptr failure;
-    bool done = false;
     bool unsynced = false;  // the writer needs no sync of its own (UnsyncedWrites)
-    bool taken = false;     // taken into a group, which sets `done`
-    // Woken when its group is committed, or when it is first in the queue and no group is under way.
+    bool taken = false;     // taken into a group (under `writeMutex_`)
+    // Set by the group's leader while the writer waits; read by the writer once it is done.
+    std::exception_ptr failure;
+    // Changed under `writeMutex_` and `wakeMutex`; the writer waits for a change without `writeMutex_`.
+    std::atomic<std::uint32_t> state{waiting};
+    std::mutex wakeMutex;
     std::condition_variable wake;
+
+    QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout, bool unsynced)
+        : work(work), busyTimeout(busyTimeout), unsynced(unsynced) {}
+
+    // Waits, without `writeMutex_`, until the state is no longer `waiting`; the state.
+    std::uint32_t awaitChange() {
+        std::unique_lock lock(wakeMutex);
+        wake.wait(lock, [&] { return state.load(std::memory_order_acquire) != waiting; });
+        return state.load(std::memory_order_acquire);
+    }
 };
+
+void DatabaseHandle::setState(QueuedWrite& writer, std::uint32_t state) {
+    std::lock_guard lock(writer.wakeMutex);
+    writer.state.store(state, std::memory_order_release);
+}
+
+void DatabaseHandle::wakeAll(std::vector<Writer>& writers) {
+    for (const auto& writer : writers) writer->wake.notify_one();
+    writers.clear();
+}
 
 namespace {
 
@@ -419,89 +447,108 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         DatabaseHandle* handle;
         ~Leave() { handle->leave(); }
     } leave{this};
-    QueuedWrite request{&work, busyTimeout, nullptr, false, UnsyncedWrites::active()};
+    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active());
+    std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
-    writers_.push_back(&request);
-    while (!request.done) {
-        if (committing_ || request.taken) {
-            request.wake.wait(lock);
+    writers_.push_back(request);
+    while (true) {
+        auto state = request->state.load(std::memory_order_acquire);
+        if (state == QueuedWrite::done) break;
+        if (state == QueuedWrite::lead) setState(*request, QueuedWrite::waiting);
+        if (!request->taken && !committing_) {
+            leadGroup(lock, wake, fold);
             continue;
-        }
-        committing_ = true;
-        const std::size_t size = std::min(writers_.size(), maxGroup);
-        std::vector<QueuedWrite*> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
-        writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
-        for (auto* member : group) member->taken = true;
-        if (syncFailure_) {
-            // The log may have lost what was written since its last sync: nothing more is written to it.
-            committing_ = false;
-            for (auto* member : group) {
-                member->failure = syncFailure_;
-                member->done = true;
-                if (member != &request) member->wake.notify_one();
-            }
-            if (!writers_.empty()) writers_.front()->wake.notify_one();
-            continue;
-        }
-        if (foldsLog() && logBytes_ >= foldLimit) {
-            // Folded up to its end while no group writes, the log starts over with this group's transaction.
-            folded_.wait(lock, [&] { return !folding_; });
-            folding_ = true;
-            lock.unlock();
-            foldLog();
-            lock.lock();
-            folding_ = false;
-            logBytes_ = 0;
-            foldedAt_ = 0;
-            folded_.notify_all();
         }
         lock.unlock();
-        auto committed = commitGroup(group);
+        wakeAll(wake);
+        state = request->awaitChange();
+        // Done: its outcome is set, and nothing more is asked of it.
+        if (state == QueuedWrite::done) break;
         lock.lock();
-        committing_ = false;
-        const auto commit = ++groupCommits_;
-        if (committed.logBytes) {
-            logBytes_ = *committed.logBytes;
-            if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
-        }
-        // The next group writes while this one's sync runs.
-        if (!writers_.empty()) writers_.front()->wake.notify_one();
-        if (committed.needsSync) {
-            const auto failure = syncThrough(lock, committed.unsynced.get(), commit);
-            if (failure) {
-                for (auto* member : group) {
-                    if (!member->failure) member->failure = failure;
-                }
-            }
-            if (committed.unsynced) {
-                lock.unlock();
-                if (committed.retire) {
-                    retire(std::move(committed.unsynced));
-                } else {
-                    giveBack(std::move(committed.unsynced), failure);
-                }
-                lock.lock();
-            }
-        }
-        // Only the writers that are done and the one that leads the next group wake.
-        for (auto* member : group) {
-            member->done = true;
-            if (member != &request) member->wake.notify_one();
-        }
-        // A fold copies what the log holds but starts it over only once no reader needs it: under steady writes it
-        // stays long, and a fold after every commit would cost each a thread and a sync of the database file.
-        if (foldsLog() && !folding_ && logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) {
-            folding_ = true;
-            fold = true;
-            foldedAt_ = logBytes_;
-            ++foldsAside_;
-        }
     }
-    lock.unlock();
+    if (lock.owns_lock()) lock.unlock();
+    wakeAll(wake);
     // After the group is released: the next groups commit while the log is folded.
     if (fold) foldAside();
-    if (request.failure) std::rethrow_exception(request.failure);
+    if (request->failure) std::rethrow_exception(request->failure);
+}
+
+void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<Writer>& wake, bool& fold) {
+    committing_ = true;
+    const std::size_t size = std::min(writers_.size(), maxGroup);
+    std::vector<Writer> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+    writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
+    for (const auto& member : group) member->taken = true;
+    // Only the writers that are done and the one that leads the next group wake.
+    const auto release = [&] {
+        for (const auto& member : group) {
+            setState(*member, QueuedWrite::done);
+            wake.push_back(member);
+        }
+    };
+    const auto handOver = [&] {
+        committing_ = false;
+        if (writers_.empty()) return;
+        setState(*writers_.front(), QueuedWrite::lead);
+        wake.push_back(writers_.front());
+    };
+    if (syncFailure_) {
+        // The log may have lost what was written since its last sync: nothing more is written to it.
+        for (const auto& member : group) member->failure = syncFailure_;
+        handOver();
+        release();
+        return;
+    }
+    if (foldsLog() && logBytes_ >= foldLimit) {
+        // Folded up to its end while no group writes, the log starts over with this group's transaction.
+        folded_.wait(lock, [&] { return !folding_; });
+        folding_ = true;
+        lock.unlock();
+        foldLog();
+        lock.lock();
+        folding_ = false;
+        logBytes_ = 0;
+        foldedAt_ = 0;
+        folded_.notify_all();
+    }
+    lock.unlock();
+    auto committed = commitGroup(group);
+    lock.lock();
+    const auto commit = ++groupCommits_;
+    if (committed.logBytes) {
+        logBytes_ = *committed.logBytes;
+        if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
+    }
+    // The next group writes while this one's sync runs.
+    handOver();
+    if (committed.needsSync) {
+        const auto failure = syncThrough(lock, committed.unsynced.get(), commit, wake);
+        if (failure) {
+            for (const auto& member : group) {
+                if (!member->failure) member->failure = failure;
+            }
+        }
+        if (committed.unsynced) {
+            lock.unlock();
+            wakeAll(wake);
+            if (committed.retire) {
+                retire(std::move(committed.unsynced));
+            } else {
+                giveBack(std::move(committed.unsynced), failure);
+            }
+            lock.lock();
+        }
+    }
+    release();
+    // A fold copies what the log holds but starts it over only once no reader needs it: under steady writes it
+    // stays long, and a fold after every commit would cost each a thread and a sync of the database file.
+    if (foldsLog() && !folding_ && logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) {
+        folding_ = true;
+        fold = true;
+        foldedAt_ = logBytes_;
+        ++foldsAside_;
+    }
 }
 
 void DatabaseHandle::foldAside() {
@@ -571,10 +618,16 @@ int DatabaseHandle::syncKept(std::unique_ptr<Connection>& syncer) {
 }
 
 std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection,
-                                               std::uint64_t commit) {
+                                               std::uint64_t commit, std::vector<Writer>& wake) {
     while (syncedThrough_ < commit && !syncFailure_) {
         // A running sync that began after this commit covers it.
         if (syncingThrough_ >= commit || syncing_ >= maxSyncs) {
+            if (!wake.empty()) {
+                lock.unlock();
+                wakeAll(wake);
+                lock.lock();
+                continue;
+            }
             synced_.wait(lock);
             continue;
         }
@@ -589,6 +642,7 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
             syncers_.pop_back();
         }
         lock.unlock();
+        wakeAll(wake);
         const int code = connection != nullptr ? connection->syncLog() : syncKept(syncer);
         lock.lock();
         if (syncer) syncers_.push_back(std::move(syncer));
@@ -609,17 +663,17 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
     return syncedThrough_ >= commit ? nullptr : syncFailure_;
 }
 
-DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<QueuedWrite*>& group) {
+DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Writer>& group) {
     auto busyTimeout = group.front()->busyTimeout;
-    for (const auto* member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
+    for (const auto& member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
     // A group of writers that need no sync of their own commits without syncing the log; the level is set outside
     // the transaction (the engine refuses a change inside one) and put back after it.
-    const bool unsynced = !settings_.memory && std::all_of(group.begin(), group.end(), [](const QueuedWrite* member) {
+    const bool unsynced = !settings_.memory && std::all_of(group.begin(), group.end(), [](const Writer& member) {
         return member->unsynced;
     });
     std::unique_ptr<Connection> connection;
     std::exception_ptr whole;
-    std::optional<std::int64_t> syncLevel;
+    std::int64_t syncLevel = -1;  // the level put back after the group, when it is changed for it
     CommittedGroup committed;
     bool syncAfter = false;
     try {
@@ -628,14 +682,16 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
         // A group on the write-ahead log syncs it after its commit, outside the write lock.
         const bool deferSync = !unsynced && foldsLog() && connection->writeAhead;
         if (unsynced || deferSync) {
-            connection->query("PRAGMA synchronous", {},
-                              [&](SQLite::Statement& row) { syncLevel = row.getColumn(0).getInt64(); });
+            if (connection->syncLevel < 0) {
+                connection->query("PRAGMA synchronous", {}, [&](SQLite::Statement& row) {
+                    connection->syncLevel = row.getColumn(0).getInt64();
+                });
+            }
             // Never below the level that still syncs the log before a checkpoint folds it.
-            if (syncLevel && *syncLevel > 1) {
+            if (connection->syncLevel > 1) {
                 connection->execute("PRAGMA synchronous=NORMAL");
+                syncLevel = connection->syncLevel;
                 syncAfter = deferSync;
-            } else {
-                syncLevel.reset();
             }
         }
         // The write lock is taken at the start, so that no writer of the group meets a busy database halfway.
@@ -643,7 +699,7 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
         connection->transactionDepth = 1;
         groupHandle = this;
         groupConnection = connection.get();
-        for (auto* member : group) {
+        for (const auto& member : group) {
             connection->execute("SAVEPOINT writer");
             try {
                 (*member->work)(*connection);
@@ -664,10 +720,11 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
         connection->transactionDepth = 0;
         // A commit that wrote nothing leaves the log as it was: it has nothing to sync.
         if (committedFrames) {
-            std::int64_t pageSize = 0;
-            connection->query("PRAGMA page_size", {},
-                              [&](SQLite::Statement& row) { pageSize = row.getColumn(0).getInt64(); });
-            committed.logBytes = std::int64_t{*committedFrames} * pageSize;
+            if (connection->pageSize == 0) {
+                connection->query("PRAGMA page_size", {},
+                                  [&](SQLite::Statement& row) { connection->pageSize = row.getColumn(0).getInt64(); });
+            }
+            committed.logBytes = std::int64_t{*committedFrames} * connection->pageSize;
         } else {
             syncAfter = false;
         }
@@ -677,7 +734,7 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
         whole = std::current_exception();
     }
     if (whole) {
-        for (auto* member : group) {
+        for (const auto& member : group) {
             if (!member->failure) member->failure = whole;
         }
     }
@@ -685,10 +742,10 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Que
     if (connection && foldsLog()) sqlite3_wal_autocheckpoint(connection->raw().getHandle(), engineCheckpointFrames);
     // The pages of large writes (pieces of blobs) are not read again: the connection keeps none of them cached.
     if (connection && unsynced) sqlite3_db_release_memory(connection->raw().getHandle());
-    if (connection && syncLevel) {
+    if (connection && syncLevel >= 0) {
         try {
             if (!connection->autocommit()) connection->execute("ROLLBACK");
-            connection->execute("PRAGMA synchronous=" + std::to_string(*syncLevel));
+            connection->execute("PRAGMA synchronous=" + std::to_string(syncLevel));
         } catch (...) {
             // A connection whose level is unknown goes (after the sync it still serves): the next one opens at the
             // configured level.

@@ -70,6 +70,10 @@ public:
     int transactionDepth = 0;
     // Whether the connection is known to run in the write-ahead journal mode.
     bool writeAhead = false;
+    // The sync level a group commit puts back after it, and the page size, once a group commit has read them (-1
+    // and 0 before): no one else changes the level, and the page size of a database in the write-ahead mode is fixed.
+    std::int64_t syncLevel = -1;
+    std::int64_t pageSize = 0;
 
 private:
     SQLite::Statement& prepare(const std::string& sql, const std::vector<Value>& params, bool copy);
@@ -120,7 +124,8 @@ Action<T> transactionally(Action<T> action) {
 //
 // Writes of `withWriteConnection` are committed in groups: the writers queue, and the first one that finds no group
 // under way runs the queued ones (up to `maxGroup`, oldest first) in one transaction with one commit, each in a
-// savepoint of its own, then wakes them with their own outcomes. A writer whose work fails has only its own changes
+// savepoint of its own, then wakes them with their own outcomes once it has released the queue (a woken writer
+// takes no lock of the queue). A writer whose work fails has only its own changes
 // rolled back and gets its own failure; when the transaction itself fails (its start, its commit, or a failure that
 // ends it), every writer of the group that did not fail by itself gets that failure and nothing of the group is
 // stored. A writer returns only after the commit of its group has returned.
@@ -192,6 +197,7 @@ public:
 
 private:
     struct QueuedWrite;
+    using Writer = std::shared_ptr<QueuedWrite>;
 
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
@@ -204,12 +210,20 @@ private:
         std::unique_ptr<Connection> unsynced;
         bool retire = false;  // that connection is closed after the sync instead of being kept
     };
-    // Runs one group commit of these writers and sets their outcomes.
-    CommittedGroup commitGroup(const std::vector<QueuedWrite*>& group);
+    // Runs one group commit of these writers and sets the failures of their work.
+    CommittedGroup commitGroup(const std::vector<Writer>& group);
+    // Leads one group commit of the queued writers, from the oldest, and sets their outcomes (asking for a fold of
+    // the log in `fold` when one is due). Called and returns with `lock` (of `writeMutex_`) held; the writers to
+    // wake once it is released go to `wake`.
+    void leadGroup(std::unique_lock<std::mutex>& lock, std::vector<Writer>& wake, bool& fold);
+    // Sets the state of a writer (with `writeMutex_` held); it is woken by `wakeAll` once that is released.
+    static void setState(QueuedWrite& writer, std::uint32_t state);
+    static void wakeAll(std::vector<Writer>& writers);
     // Waits until the log is synced through the group commit numbered `commit`, syncing it when no sync runs: on
     // `connection`, else on a connection kept for syncs; the failure of the sync, if any. Called and returns with
-    // `lock` (of `writeMutex_`) held.
-    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection, std::uint64_t commit);
+    // `lock` (of `writeMutex_`) held; wakes the writers of `wake` once it releases it.
+    std::exception_ptr syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection, std::uint64_t commit,
+                                   std::vector<Writer>& wake);
     // Syncs the log on `syncer`, a connection kept for syncs, opening one in its place when there is none or its
     // file moved; an engine result code. The syncer is gone after a failure.
     int syncKept(std::unique_ptr<Connection>& syncer);
@@ -230,7 +244,7 @@ private:
     std::vector<std::unique_ptr<Connection>> pool_;
 
     mutable std::mutex writeMutex_;
-    std::deque<QueuedWrite*> writers_;
+    std::deque<Writer> writers_;
     bool committing_ = false;
     std::uint64_t groupCommits_ = 0;
     std::int64_t logBytes_ = 0;  // in the log after the last group commit
