@@ -1053,9 +1053,10 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
     };
 
     // The head is checked as it would go on the wire.
-    std::string head = request->method + " " + request->target + " HTTP/1.1\r\n";
-    for (const auto& [name, value] : request->headers) head += name + ": " + value + "\r\n";
-    head += "\r\n";
+    std::string head;
+    head.append(request->method).append(" ").append(request->target).append(" HTTP/1.1\r\n");
+    for (const auto& [name, value] : request->headers) head.append(name).append(": ").append(value).append("\r\n");
+    head.append("\r\n");
     const auto check = HeadCheck::of(head);
     if (!check.sound()) {
         response->status = check.status;

@@ -10,6 +10,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -110,10 +111,7 @@ std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path, s
         auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
         return error ? path : absolute.string();
     };
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw std::runtime_error("File " + shown() + " does not exist");
-    }
+    if (!regularFileSize(path)) throw std::runtime_error("File " + shown() + " does not exist");
 #ifndef _WIN32
     int fd = -1;
     do {
@@ -125,6 +123,21 @@ std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path, s
     auto stream = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
     if (!stream->is_open()) throw std::runtime_error("File " + shown() + " cannot be read");
     return stream;
+#endif
+}
+
+std::optional<std::uintmax_t> InputStreamHelper::regularFileSize(const std::string& path) {
+#ifndef _WIN32
+    // Without a path object, whose parse of the text costs more than the call.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+    return static_cast<std::uintmax_t>(status.st_size);
+#else
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return std::nullopt;
+    return size;
 #endif
 }
 

@@ -104,9 +104,8 @@ std::string trimmed(const std::string& text) {
 // Whether the partition's input is a file of at most `limit` bytes (standard input never is).
 bool smallFile(const std::string& path, std::uintmax_t limit) {
     if (path == "-") return false;
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    return !error && size <= limit;
+    const auto size = InputStreamHelper::regularFileSize(path);
+    return size && *size <= limit;
 }
 
 // A stream that reads another one and counts the bytes it hands out on a progress bar.
