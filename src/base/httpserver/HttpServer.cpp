@@ -1012,7 +1012,7 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
     for (const auto& header : sent.headers.entries()) request->headers.emplace(header.name, header.value);
     // What the client adds to every request it sends over the network.
     const auto addMissing = [&request](const char* name, const std::string& value) {
-        if (!request->has_header(name)) request->headers.emplace(name, value);
+        if (!firstHeader(request->headers, name)) request->headers.emplace(name, value);
     };
     addMissing("Host", authority);
     if (!userAgent.empty()) addMissing("User-Agent", userAgent);
