@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstdint>
 #include <istream>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace ostrel::platform::cli {
@@ -16,9 +14,6 @@ public:
     static std::unique_ptr<std::istream> open(const std::string& path);
     // As above, "-" giving the run's standard input `in` (ExecutionContext::input).
     static std::unique_ptr<std::istream> open(const std::string& path, std::istream& in);
-    // The size of the regular file at `path` (a link counts as what it names); nothing for anything else, or when
-    // the path cannot be read.
-    static std::optional<std::uintmax_t> regularFileSize(const std::string& path);
 };
 
 }  // namespace ostrel::platform::cli

@@ -17,6 +17,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
+#include "base/fs/FileInput.h"
 #include "base/runtime/Clock.h"
 #include "base/runtime/Future.h"
 #include "base/runtime/Runtime.h"
@@ -104,7 +105,7 @@ std::string trimmed(const std::string& text) {
 // Whether the partition's input is a file of at most `limit` bytes (standard input never is).
 bool smallFile(const std::string& path, std::uintmax_t limit) {
     if (path == "-") return false;
-    const auto size = InputStreamHelper::regularFileSize(path);
+    const auto size = base::fs::regularFileSize(path);
     return size && *size <= limit;
 }
 
