@@ -1012,7 +1012,7 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
     for (const auto& header : sent.headers.entries()) request->headers.emplace(header.name, header.value);
     // What the client adds to every request it sends over the network.
     const auto addMissing = [&request](const char* name, const std::string& value) {
-        if (!request->has_header(name)) request->headers.emplace(name, value);
+        if (!firstHeader(request->headers, name)) request->headers.emplace(name, value);
     };
     addMissing("Host", authority);
     if (!userAgent.empty()) addMissing("User-Agent", userAgent);
@@ -1053,9 +1053,10 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
     };
 
     // The head is checked as it would go on the wire.
-    std::string head = request->method + " " + request->target + " HTTP/1.1\r\n";
-    for (const auto& [name, value] : request->headers) head += name + ": " + value + "\r\n";
-    head += "\r\n";
+    std::string head;
+    head.append(request->method).append(" ").append(request->target).append(" HTTP/1.1\r\n");
+    for (const auto& [name, value] : request->headers) head.append(name).append(": ").append(value).append("\r\n");
+    head.append("\r\n");
     const auto check = HeadCheck::of(head);
     if (!check.sound()) {
         response->status = check.status;

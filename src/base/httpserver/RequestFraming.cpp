@@ -1,6 +1,7 @@
 #include "base/httpserver/RequestFraming.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -11,8 +12,18 @@ namespace base::httpserver {
 
 namespace {
 
+// The bytes of a token: letters, digits and "!#$%&'*+-.^_`|~".
+constexpr auto TOKEN_BYTES = [] {
+    std::array<bool, 256> table{};
+    for (int c = '0'; c <= '9'; ++c) table[static_cast<std::size_t>(c)] = true;
+    for (int c = 'a'; c <= 'z'; ++c) table[static_cast<std::size_t>(c)] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = true;
+    for (const char c : std::string_view("!#$%&'*+-.^_`|~")) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool tokenChar(unsigned char c) {
-    return std::isalnum(c) || (c != 0 && std::strchr("!#$%&'*+-.^_`|~", c) != nullptr);
+    return TOKEN_BYTES[c];
 }
 
 bool token(std::string_view text) {

@@ -77,9 +77,23 @@ httplib::Params queryParameters(std::string_view target) {
     return params;
 }
 
+const std::string* firstHeader(const httplib::Headers& headers, std::string_view name) {
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    for (const auto& [key, value] : headers) {
+        if (key.size() == name.size() &&
+            std::equal(key.begin(), key.end(), name.begin(), [&](char a, char b) {
+                return lower(static_cast<unsigned char>(a)) == lower(static_cast<unsigned char>(b));
+            })) {
+            return &value;
+        }
+    }
+    return nullptr;
+}
+
 std::uint64_t announcedBodyLength(const httplib::Request& request) {
-    if (!request.has_header("Content-Length")) return 0;
-    const std::string text = request.get_header_value("Content-Length");
+    const std::string* found = firstHeader(request.headers, "Content-Length");
+    if (!found) return 0;
+    const std::string& text = *found;
     std::uint64_t length = 0;
     const auto read = std::from_chars(text.data(), text.data() + text.size(), length);
     return read.ec == std::errc() && read.ptr == text.data() + text.size() ? length : UINT64_MAX;

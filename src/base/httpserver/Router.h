@@ -43,6 +43,11 @@ httplib::Params queryParameters(std::string_view target);
 // The Content-Length of a request: 0 without one, the largest value for one that is no number.
 std::uint64_t announcedBodyLength(const httplib::Request& request);
 
+// The first value of the header `name` (in any case), as the library's lookup gives it; null without one. A scan of
+// the few headers, whose names mostly differ in length, costs less than the library's search, which folds the case
+// of every byte it compares.
+const std::string* firstHeader(const httplib::Headers& headers, std::string_view name);
+
 // One request on its way through the router: the request and the answer being built, the path after the
 // rewrite rules, its decoded segments and the parameters that the matched route bound.
 class Exchange {

@@ -30,7 +30,20 @@ void scheduleCurrentThread(WorkerScheduling scheduling) {
 #endif
 }
 
+// The queue state of the pool this thread works for, if it is a pool's worker.
+thread_local const void* poolOfThisWorker = nullptr;
+// Whether this worker's task ends next (ThreadPool::TaskEndsNext), with no task kept for it yet.
+thread_local bool taskEndsNext = false;
+
 }  // namespace
+
+ThreadPool::TaskEndsNext::TaskEndsNext() : outer_(taskEndsNext) {
+    taskEndsNext = true;
+}
+
+ThreadPool::TaskEndsNext::~TaskEndsNext() {
+    taskEndsNext = outer_;
+}
 
 ThreadPool::ThreadPool(std::string name, std::size_t maxThreads, WorkerScheduling scheduling)
     : name_(std::move(name)),
@@ -52,6 +65,10 @@ void ThreadPool::execute(Task task) {
         std::lock_guard lock(state_->mutex);
         if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
         state_->queue.push_back(std::move(task));
+        if (taskEndsNext && poolOfThisWorker == state_.get() && state_->queue.size() == 1) {
+            taskEndsNext = false;  // this worker looks at the queue as its task ends
+            return;
+        }
         if (state_->idle == 0) {
             // No worker waits: a new one starts while the limit allows, unless one starting or woken takes the task;
             // else a busy one takes it next.
@@ -87,6 +104,7 @@ void ThreadPool::startWorker() {
 }
 
 void ThreadPool::work(const std::shared_ptr<State>& state) {
+    poolOfThisWorker = state.get();
     std::unique_lock lock(state->mutex);
     --state->starting;
     for (;;) {

@@ -44,6 +44,20 @@ public:
     void join();
     bool isShutdown() const;
 
+    // Within its scope on a worker of a pool, whose task ends right after it without waiting for anything: the first
+    // task this thread then queues to that same pool, while nothing else is queued there, is left for this worker to
+    // take as its task ends instead of waking another worker. Other threads and other pools are not affected.
+    class TaskEndsNext {
+    public:
+        TaskEndsNext();
+        ~TaskEndsNext();
+        TaskEndsNext(const TaskEndsNext&) = delete;
+        TaskEndsNext& operator=(const TaskEndsNext&) = delete;
+
+    private:
+        bool outer_;
+    };
+
     const std::string& name() const { return name_; }
     std::size_t maxThreads() const { return maxThreads_; }
     std::size_t startedThreads() const;

@@ -1,10 +1,13 @@
-// The query accessor of the server's exchange, which every local servlet reads its query parameters through.
+// The query accessor of the server's exchange, which every local servlet reads its query parameters through, and the
+// header lookups of a request.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/httpserver/Router.h"
@@ -50,6 +53,46 @@ TEST(ExchangeQueryTest, APairSplitsAtItsFirstEqualsSignAndValuesAreDecoded) {
         EXPECT_EQ(asked.first, c.first) << c.target;
         EXPECT_EQ(asked.all, c.all) << c.target;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The first header of a name, in any case, is the one the library's lookup gives, and the body length follows it.
+TEST(RequestHeadersTest, TheFirstHeaderOfANameIsTheOneTheLibraryGives) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::string name;
+        std::optional<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {{}, "Content-Length", std::nullopt},
+        {{{"Content-Type", "a"}}, "Content-Length", std::nullopt},
+        {{{"content-length", "12"}}, "Content-Length", "12"},
+        {{{"Content-Length", "3"}, {"CONTENT-LENGTH", "4"}}, "content-length", "3"},
+        {{{"X-B", "b"}, {"X-A", "a"}, {"x-a", "second"}}, "X-A", "a"},
+        {{{"Host", "h"}, {"Hostname", "n"}}, "Host", "h"},
+        {{{"Hos", "h"}}, "Host", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        httplib::Request request;
+        for (const auto& [name, value] : c.headers) request.headers.emplace(name, value);
+        SCOPED_TRACE(c.name + " among " + std::to_string(c.headers.size()));
+        const std::string* found = base::httpserver::firstHeader(request.headers, c.name);
+        EXPECT_EQ(found != nullptr, request.has_header(c.name));
+        EXPECT_EQ(found ? std::optional<std::string>(*found) : std::nullopt, c.expected);
+        if (found) {
+            EXPECT_EQ(*found, request.get_header_value(c.name));
+        }
+    }
+    httplib::Request sized;
+    EXPECT_EQ(base::httpserver::announcedBodyLength(sized), 0u);
+    sized.headers.emplace("content-length", "42");
+    EXPECT_EQ(base::httpserver::announcedBodyLength(sized), 42u);
+    sized.headers.clear();
+    sized.headers.emplace("Content-Length", "4x");
+    EXPECT_EQ(base::httpserver::announcedBodyLength(sized), UINT64_MAX);
 }
 
 }  // namespace

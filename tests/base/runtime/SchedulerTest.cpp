@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -301,6 +305,62 @@ TEST(ThreadPoolTest, TasksQueuedByAWorkerThatWaitsForThemAllRun) {
         ASSERT_TRUE(met.get_future().get()) << "round " << round;
     }
     EXPECT_LE(pool.startedThreads(), static_cast<std::size_t>(2 * Queued));
+}
+
+// A task queued by a worker whose task ends next runs on that worker after its task, and starts or wakes no other
+// worker; only for a task of its own pool, and only for the first such task.
+TEST(ThreadPoolTest, ATaskQueuedAsAWorkersTaskEndsRunsOnThatWorker) {
+    struct Case {
+        const char* name;
+        bool endsNext;
+        bool otherPool;
+        int queued;  // tasks the worker queues
+        std::size_t started;
+        std::optional<bool> allOnTheWorker;  // unset: either way
+    };
+    const Case cases[] = {
+        {"ends next", true, false, 1, 1, true},
+        {"no scope", false, false, 1, 2, std::nullopt},
+        {"another pool", true, true, 1, 1, false},
+        {"only the first", true, false, 2, 2, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mutex m;
+        std::condition_variable cv;
+        std::vector<std::thread::id> ranOn;
+        std::thread::id worker;
+        ThreadPool other("other", 1);
+        ThreadPool pool("ends", 4);
+        auto record = [&] {
+            std::lock_guard lock(m);
+            ranOn.push_back(std::this_thread::get_id());
+            cv.notify_all();
+        };
+        pool.execute([&] {
+            {
+                std::lock_guard lock(m);
+                worker = std::this_thread::get_id();
+            }
+            std::optional<ThreadPool::TaskEndsNext> endsNext;
+            if (c.endsNext) endsNext.emplace();
+            for (int i = 0; i < c.queued; ++i) (c.otherPool ? other : pool).execute(record);
+        });
+        {
+            std::unique_lock lock(m);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(10),
+                                    [&] { return ranOn.size() == static_cast<std::size_t>(c.queued); }));
+            if (c.allOnTheWorker) {
+                EXPECT_EQ(std::all_of(ranOn.begin(), ranOn.end(), [&](std::thread::id id) { return id == worker; }),
+                          *c.allOnTheWorker);
+            }
+        }
+        EXPECT_EQ(pool.startedThreads(), c.started);
+        pool.shutdown();
+        pool.join();
+        other.shutdown();
+        other.join();
+    }
 }
 
 #if defined(__linux__) && defined(SCHED_BATCH)

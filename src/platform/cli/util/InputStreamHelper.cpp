@@ -1,9 +1,10 @@
 #include "platform/cli/util/InputStreamHelper.h"
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <stdexcept>
+
+#include "base/fs/FileInput.h"
 
 namespace ostrel::platform::cli {
 
@@ -19,12 +20,9 @@ std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path, s
         auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
         return error ? path : absolute.string();
     };
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        throw std::runtime_error("File " + shown() + " does not exist");
-    }
-    auto stream = std::make_unique<std::ifstream>(path, std::ios::in | std::ios::binary);
-    if (!stream->is_open()) throw std::runtime_error("File " + shown() + " cannot be read");
+    if (!base::fs::regularFileSize(path)) throw std::runtime_error("File " + shown() + " does not exist");
+    auto stream = base::fs::openFileInput(path);
+    if (!stream) throw std::runtime_error("File " + shown() + " cannot be read");
     return stream;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <vector>
 
 #include "platform/cli/OutputFormat.h"
 #include "platform/cli/util/BrowserUtils.h"
@@ -104,6 +105,41 @@ TEST(InputStreamHelper, OpensFilesAndNamesMissingOnesByAbsolutePath) {
     std::filesystem::current_path(cwd);
     EXPECT_THROW(InputStreamHelper::open(folder.string()), std::runtime_error);
     EXPECT_NE(InputStreamHelper::open("-"), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+// A file's bytes come back whole and in order however they are read: in pieces smaller and larger than a buffer,
+// by line, past the end (the count and the end state as a file stream gives them), and again after a seek.
+TEST(InputStreamHelper, AFileReadsBackAsAFileStreamGivesIt) {
+    auto folder = std::filesystem::temp_directory_path() / ("qev-input-" + UUIDUtil::randomUUID());
+    std::filesystem::create_directories(folder);
+    auto file = folder / "data.bin";
+    std::string bytes;
+    for (int i = 0; bytes.size() < 50000; ++i) bytes += "line " + std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\n");
+    std::ofstream(file, std::ios::binary) << bytes;
+    // Reads pieces of the given size to the end, then again from the start after a seek.
+    auto piecewise = [&](std::size_t size) {
+        auto stream = InputStreamHelper::open(file.string());
+        std::string got;
+        std::vector<char> piece(size);
+        while (stream->read(piece.data(), static_cast<std::streamsize>(size))) got.append(piece.data(), size);
+        EXPECT_TRUE(stream->eof());
+        EXPECT_FALSE(stream->bad());
+        got.append(piece.data(), static_cast<std::size_t>(stream->gcount()));
+        stream->clear();
+        stream->seekg(0);
+        std::string again((std::istreambuf_iterator<char>(*stream)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(again, bytes);
+        return got;
+    };
+    for (const std::size_t size : {1u, 100u, 8191u, 8192u, 20000u, 1u << 20}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(piecewise(size), bytes);
+    }
+    auto stream = InputStreamHelper::open(file.string());
+    std::string lines;
+    for (std::string line; std::getline(*stream, line);) lines += line + "\n";
+    EXPECT_EQ(lines, bytes);
     std::filesystem::remove_all(folder);
 }
 

@@ -161,8 +161,10 @@ Future<facade::CommitPartition> WriteEngineImpl::createNewPartition(const NewPar
     const NewPartition partition = encoder ? encoder->encode(given) : given;
     auto& volume = getBlobstoreApi(partition.layer);
     const std::string handle = customDataHandle ? *customDataHandle : blobIdGenerator_->generateBlobId(partition);
-    client::model::ApiValidator::validateDataHandle(
-        handle, " for layer [" + partition.layer + "] and partition [" + partition.partition + "].");
+    if (!client::model::ApiValidator::validDataHandle(handle)) {
+        client::model::ApiValidator::validateDataHandle(
+            handle, " for layer [" + partition.layer + "] and partition [" + partition.partition + "].");
+    }
     auto data = dataAsSource(partition.data);
     // The record is made where the upload ends: no hop through the executor before its waiter wakes.
     return volume.putBlob(handle, std::move(data), !settings_.forceRawData)

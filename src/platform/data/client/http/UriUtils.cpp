@@ -1,5 +1,6 @@
 #include "platform/data/client/http/UriUtils.h"
 
+#include <algorithm>
 #include <boost/url.hpp>
 #include <stdexcept>
 
@@ -13,6 +14,12 @@ std::string UriUtils::pathSegment(std::string_view value) {
     if (value.empty() || value == "." || value == "..") {
         throw std::invalid_argument("requirement failed: '" + std::string(value) + "' cannot be a path segment");
     }
+    // Letters, digits, "-._~" and ":" stay as they are: such a segment (an id, a handle) is its own encoding.
+    const bool plain = std::all_of(value.begin(), value.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+               c == '_' || c == '~' || c == ':';
+    });
+    if (plain) return std::string(value);
     std::string encoded = base::http::encodePathSegment(value);
     std::string out;
     out.reserve(encoded.size());

@@ -80,7 +80,13 @@ void ApiValidator::validateConsumerGroupName(const std::optional<std::string>& g
     require(utf16Length(*groupName) <= 1000, "groupName '" + *groupName + "' needs to be less than 1000 characters.");
 }
 
+bool ApiValidator::validDataHandle(std::string_view dataHandle) {
+    return !dataHandle.empty() && onlyOf(dataHandle, isDataHandleCharacter) &&
+           !onlyOf(dataHandle, [](char c) { return c == '.'; });
+}
+
 void ApiValidator::validateDataHandle(const std::string& dataHandle, std::string_view context) {
+    if (validDataHandle(dataHandle)) return;  // no message is made
     require(onlyOf(dataHandle, isDataHandleCharacter),
             "DataHandle may only contain a-z, A-Z-, 0-9, . and '-' characters on [" + dataHandle + "]" +
                 std::string(context));

@@ -30,6 +30,8 @@ void validateConsumerGroupName(const std::optional<std::string>& groupName);
 // Letters, digits, '-' and '.', not empty and not made of full stops only (a handle is a segment of blob URLs).
 // `context` follows the handle in the message (" for layer [l] and partition [p].").
 void validateDataHandle(const std::string& dataHandle, std::string_view context);
+// Whether validateDataHandle accepts the handle.
+bool validDataHandle(std::string_view dataHandle);
 // The layer exists in the configuration ("layer <id> is not defined in catalog <zri>", no prefix) and has the
 // expected type ("layer type must be <Name>").
 void validateLayerType(const CatalogConfiguration& configuration, const std::string& layerId, LayerTypeName expected);

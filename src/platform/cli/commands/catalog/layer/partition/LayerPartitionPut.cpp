@@ -4,20 +4,24 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <deque>
 #include <exception>
 #include <filesystem>
 #include <functional>
 #include <istream>
 #include <limits>
+#include <mutex>
 #include <stdexcept>
 #include <system_error>
 
 #include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
+#include "base/fs/FileInput.h"
 #include "base/runtime/Clock.h"
 #include "base/runtime/Future.h"
 #include "base/runtime/Runtime.h"
+#include "base/runtime/ThreadPool.h"
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
@@ -101,9 +105,8 @@ std::string trimmed(const std::string& text) {
 // Whether the partition's input is a file of at most `limit` bytes (standard input never is).
 bool smallFile(const std::string& path, std::uintmax_t limit) {
     if (path == "-") return false;
-    std::error_code error;
-    const auto size = fs::file_size(path, error);
-    return !error && size <= limit;
+    const auto size = base::fs::regularFileSize(path);
+    return size && *size <= limit;
 }
 
 // A stream that reads another one and counts the bytes it hands out on a progress bar.
@@ -157,20 +160,26 @@ private:
 
 // The upload stage as the publication pulls it: each description starts its upload when it enters the stage, and
 // the commit records leave in the order of the descriptions. A small file enters while fewer than
-// `smallParallelism` are in the stage, any other input only while fewer than `parallelism` are.
-class OrderedUploads final : public CommitPartitionSource {
+// `smallParallelism` uploads run, any other input only while fewer than `parallelism` do; the stage holds at most
+// twice `smallParallelism` records, those not yet pulled included. With `startsWhereUploadsEnd`, the end of an
+// upload starts the next one on the thread it ended on, which takes that upload as its task ends (no wake of
+// another worker); else uploads start only as the stage is pulled. `stop` starts no more and waits for those being
+// started, so that none starts after the run that made the stage.
+class OrderedUploads final : public CommitPartitionSource, public std::enable_shared_from_this<OrderedUploads> {
 public:
     using Upload =
         std::function<base::runtime::Future<CommitPartition>(const LayerPartitionPut::PartitionDescription&)>;
 
     OrderedUploads(std::vector<LayerPartitionPut::PartitionDescription> descriptions, Upload upload,
                    std::size_t parallelism, std::size_t smallParallelism, std::uintmax_t smallBytes,
-                   base::runtime::Clock& clock, std::shared_ptr<base::console::ProgressBar> progress)
+                   bool startsWhereUploadsEnd, base::runtime::Clock& clock,
+                   std::shared_ptr<base::console::ProgressBar> progress)
         : descriptions_(std::move(descriptions)),
           upload_(std::move(upload)),
           parallelism_(parallelism),
           smallParallelism_(std::max(parallelism, smallParallelism)),
           smallBytes_(smallBytes),
+          startsWhereUploadsEnd_(startsWhereUploadsEnd),
           clock_(clock),
           progress_(std::move(progress)) {}
     ~OrderedUploads() override { closeProgress(); }
@@ -178,11 +187,16 @@ public:
     Pull pull(std::optional<base::runtime::SteadyTime> deadline, std::optional<CommitPartition>& out) override {
         try {
             fill();
-            if (inFlight_.empty()) {
-                closeProgress();
-                return Pull::Ended;
+            base::runtime::Future<CommitPartition> head;
+            {
+                std::lock_guard lock(mutex_);
+                if (failure_) std::rethrow_exception(failure_);
+                if (stage_.empty()) {
+                    closeProgress();
+                    return Pull::Ended;
+                }
+                head = stage_.front();
             }
-            const auto& head = inFlight_.front();
             if (deadline) {
                 const auto now = clock_.now();
                 if (!head.isReady()) {
@@ -195,40 +209,152 @@ public:
                 }
             }
             out = head.get();
-            inFlight_.pop_front();
+            {
+                std::lock_guard lock(mutex_);
+                stage_.pop_front();
+            }
             fill();
+            std::lock_guard lock(mutex_);
+            if (failure_) std::rethrow_exception(failure_);
             return Pull::Element;
         } catch (...) {
-            inFlight_.clear();
-            next_ = descriptions_.size();
+            stop();
             closeProgress();
             throw;
         }
     }
 
+    void stop() {
+        std::unique_lock lock(mutex_);
+        next_ = descriptions_.size();
+        stage_.clear();
+        startsEnded_.wait(lock, [this] { return starting_ == 0; });
+    }
+
 private:
+    using Slot = base::runtime::Promise<CommitPartition>;
+
+    // Starts uploads while the stage has room. An upload that ends while this thread starts it leaves the room it
+    // made to this loop.
     void fill() {
-        while (inFlight_.size() < smallParallelism_ && next_ < descriptions_.size()) {
-            const auto& description = descriptions_[next_];
-            if (inFlight_.size() >= parallelism_ && !smallFile(description.partitionPath, smallBytes_)) return;
-            ++next_;
-            if (progress_) progress_->step();
-            inFlight_.push_back(upload_(description));
+        if (fillingHere) return;
+        fillingHere = true;
+        const FillEnds fillEnds;
+        for (;;) {
+            std::size_t index = 0;
+            std::shared_ptr<Slot> slot;
+            {
+                std::lock_guard lock(mutex_);
+                const Room r = room();
+                if (r == Room::None) return;
+                index = next_;
+                if (r == Room::Enter) {
+                    slot = std::make_shared<Slot>();
+                    ++next_;
+                    ++running_;
+                    ++starting_;
+                    stage_.push_back(slot->future());
+                }
+            }
+            if (!slot) {
+                // The size of the next file decides, read outside the lock.
+                const bool small = smallFile(descriptions_[index].partitionPath, smallBytes_);
+                std::lock_guard lock(mutex_);
+                if (next_ == index) sized_ = {index, small};
+                continue;
+            }
+            const Started started{*this};
+            start(descriptions_[index], slot);
         }
     }
+
+    // The end of a fill on this thread.
+    struct FillEnds {
+        ~FillEnds() { fillingHere = false; }
+    };
+    // The end of a start, however it went.
+    struct Started {
+        OrderedUploads& uploads;
+        ~Started() {
+            std::lock_guard lock(uploads.mutex_);
+            if (--uploads.starting_ == 0) uploads.startsEnded_.notify_all();
+        }
+    };
+    // Whether this thread runs a fill.
+    static thread_local bool fillingHere;
+
+    enum class Room { None, Enter, AskSize };
+    // Whether the next description enters the stage; under the lock.
+    Room room() const {
+        if (failure_ || next_ >= descriptions_.size()) return Room::None;
+        if (running_ >= smallParallelism_ || stage_.size() >= 2 * smallParallelism_) return Room::None;
+        if (running_ < parallelism_) return Room::Enter;
+        if (!sized_ || sized_->first != next_) return Room::AskSize;
+        return sized_->second ? Room::Enter : Room::None;
+    }
+
+    void start(const LayerPartitionPut::PartitionDescription& description, const std::shared_ptr<Slot>& slot) {
+        if (progress_) progress_->step();
+        base::runtime::Future<CommitPartition> upload;
+        try {
+            upload = upload_(description);
+        } catch (...) {
+            {
+                std::lock_guard lock(mutex_);
+                if (!failure_) failure_ = std::current_exception();
+                --running_;
+            }
+            slot->setException(std::current_exception());
+            return;
+        }
+        upload.onComplete([self = shared_from_this(), slot](const base::runtime::Future<CommitPartition>& done) {
+            {
+                std::lock_guard lock(self->mutex_);
+                --self->running_;
+            }
+            if (self->startsWhereUploadsEnd_ && !fillingHere) {
+                const base::runtime::ThreadPool::TaskEndsNext endsNext;
+                self->fill();
+            }
+            if (auto error = done.error()) {
+                slot->setException(error);
+            } else {
+                slot->setValue(done.get());
+            }
+        });
+    }
+
     void closeProgress() {
         if (progress_) progress_->close();
     }
 
-    std::vector<LayerPartitionPut::PartitionDescription> descriptions_;
-    Upload upload_;
-    std::size_t parallelism_;
-    std::size_t smallParallelism_;
-    std::uintmax_t smallBytes_;
+    const std::vector<LayerPartitionPut::PartitionDescription> descriptions_;
+    const Upload upload_;
+    const std::size_t parallelism_;
+    const std::size_t smallParallelism_;
+    const std::uintmax_t smallBytes_;
+    const bool startsWhereUploadsEnd_;
     base::runtime::Clock& clock_;
-    std::shared_ptr<base::console::ProgressBar> progress_;
-    std::deque<base::runtime::Future<CommitPartition>> inFlight_;
+    const std::shared_ptr<base::console::ProgressBar> progress_;
+    std::mutex mutex_;
+    std::condition_variable startsEnded_;
+    // Guarded by `mutex_`: the records in description order, the next description, the uploads running and being
+    // started, the first failure to start one.
+    std::deque<base::runtime::Future<CommitPartition>> stage_;
     std::size_t next_ = 0;
+    std::size_t running_ = 0;
+    std::size_t starting_ = 0;
+    std::exception_ptr failure_;
+    // The next description and whether it is a small file, once read.
+    std::optional<std::pair<std::size_t, bool>> sized_;
+};
+
+thread_local bool OrderedUploads::fillingHere = false;
+
+// Stops the uploads when the scope ends, whatever its outcome.
+struct StopOnExit {
+    OrderedUploads& uploads;
+    ~StopOnExit() { uploads.stop(); }
 };
 
 // Waits for a future when the scope ends, whatever its outcome.
@@ -523,9 +649,12 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
                 }
             });
     };
+    // An encoder converts on the thread that pulls the stage only.
     auto uploads = std::make_shared<OrderedUploads>(
         std::move(descriptions), std::move(upload), local_ ? LOCAL_PARALLELISM : PARALLELISM,
-        local_ ? LOCAL_SMALL_PARALLELISM : PARALLELISM, SMALL_FILE_BYTES, runtime.clock(), progress);
+        local_ ? LOCAL_SMALL_PARALLELISM : PARALLELISM, SMALL_FILE_BYTES, encoder == nullptr, runtime.clock(),
+        progress);
+    const StopOnExit stopUploads{*uploads};
 
     try {
         if (layerType == LayerTypeName::Index) {

@@ -75,8 +75,9 @@ void Validators::validateGenericPartitionId(const std::string& id) {
 }
 
 void Validators::validateDataHandle(const std::string& handle) {
-    require(onlyOf(handle, [](char c) { return isLower(c) || isUpper(c) || isDigit(c) || c == '-' || c == '.'; }),
-            "DataHandle may only contain a-z, A-Z-, 0-9, . and '-' characters, dataHandle given: " + handle);
+    // The message is made only for a handle that fails.
+    if (onlyOf(handle, [](char c) { return isLower(c) || isUpper(c) || isDigit(c) || c == '-' || c == '.'; })) return;
+    require(false, "DataHandle may only contain a-z, A-Z-, 0-9, . and '-' characters, dataHandle given: " + handle);
 }
 
 void Validators::validateHexString(const std::string& text) {

@@ -56,15 +56,18 @@ BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
                                                              std::to_string(limit) + " bytes");
     }
     // The server would otherwise decode a gzip or deflate body while it is read.
-    const_cast<httplib::Request&>(exchange.request()).headers.erase("Content-Encoding");
+    auto& headers = const_cast<httplib::Request&>(exchange.request()).headers;
+    if (base::httpserver::firstHeader(headers, "Content-Encoding")) headers.erase("Content-Encoding");
     BodyReader body{[&exchange](const BodyReader::Receiver& receiver) {
                         return exchange.readBody([&](const char* data, std::size_t size) {
                             return receiver(reinterpret_cast<const std::byte*>(data), size);
                         });
                     },
                     std::nullopt};
-    const auto& request = exchange.request();
-    if (request.has_header("Content-Length") && !request.has_header("Transfer-Encoding")) body.announced = announced;
+    if (base::httpserver::firstHeader(headers, "Content-Length") &&
+        !base::httpserver::firstHeader(headers, "Transfer-Encoding")) {
+        body.announced = announced;
+    }
     return body;
 }
 
