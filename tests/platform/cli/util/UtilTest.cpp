@@ -140,6 +140,7 @@ TEST(InputStreamHelper, AFileReadsBackAsAFileStreamGivesIt) {
     std::string lines;
     for (std::string line; std::getline(*stream, line);) lines += line + "\n";
     EXPECT_EQ(lines, bytes);
+    stream.reset();  // an open file cannot be removed on every system
     std::filesystem::remove_all(folder);
 }
 

@@ -315,11 +315,11 @@ TEST_F(AdminApiTest, SubscriptionEndStates) {
         std::string got;
         if (c.create) {
             auto f = admin->subscribe(subscription("sub-one"));
-            drive(f);
+            driveTimers(f, Timers);
             got = f.error() ? failure(f) : f.get().toString();
         } else {
             auto f = admin->unsubscribe(zri::ZRI::fromString("zri:ostrel:data:::s1"));
-            drive(f);
+            driveTimers(f, Timers);
             got = f.error() ? failure(f) : "done";
         }
         EXPECT_EQ(got, c.outcome) << c.answer;
