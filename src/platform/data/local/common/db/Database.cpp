@@ -493,9 +493,9 @@ void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<W
         setState(*writers_.front(), QueuedWrite::lead);
         wake.push_back(writers_.front());
     };
-    if (syncFailure_) {
+    if (syncFailed_ != SQLITE_OK) {
         // The log may have lost what was written since its last sync: nothing more is written to it.
-        for (const auto& member : group) member->failure = syncFailure_;
+        for (const auto& member : group) member->failure = syncFailure();
         handOver();
         release();
         return;
@@ -526,7 +526,7 @@ void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<W
         const auto failure = syncThrough(lock, committed.unsynced.get(), commit, wake);
         if (failure) {
             for (const auto& member : group) {
-                if (!member->failure) member->failure = failure;
+                if (!member->failure) member->failure = syncFailure();
             }
         }
         if (committed.unsynced) {
@@ -619,7 +619,7 @@ int DatabaseHandle::syncKept(std::unique_ptr<Connection>& syncer) {
 
 std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection,
                                                std::uint64_t commit, std::vector<Writer>& wake) {
-    while (syncedThrough_ < commit && !syncFailure_) {
+    while (syncedThrough_ < commit && syncFailed_ == SQLITE_OK) {
         // A running sync that began after this commit covers it.
         if (syncingThrough_ >= commit || syncing_ >= maxSyncs) {
             if (!wake.empty()) {
@@ -651,16 +651,21 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
         if (code == SQLITE_OK) {
             syncedThrough_ = std::max(syncedThrough_, through);
         } else {
-            syncFailure_ = std::make_exception_ptr(engine::DatabaseException(
-                "Could not sync the write-ahead log of " + settings_.description + ": " + sqlite3_errstr(code) +
-                    "; it takes no more writes until it is opened again",
-                code));
+            syncFailed_ = code;
             namedLogger("com.ostrel.platform.data.local.common.db.Database")
                 ->error("Could not sync the write-ahead log of {}: {}", settings_.description, sqlite3_errstr(code));
         }
         synced_.notify_all();
     }
-    return syncedThrough_ >= commit ? nullptr : syncFailure_;
+    return syncedThrough_ >= commit ? nullptr : syncFailure();
+}
+
+std::exception_ptr DatabaseHandle::syncFailure() const {
+    if (syncFailed_ == SQLITE_OK) return nullptr;
+    return std::make_exception_ptr(engine::DatabaseException(
+        "Could not sync the write-ahead log of " + settings_.description + ": " + sqlite3_errstr(syncFailed_) +
+            "; it takes no more writes until it is opened again",
+        syncFailed_));
 }
 
 DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Writer>& group) {

@@ -219,6 +219,9 @@ private:
     // Sets the state of a writer (with `writeMutex_` held); it is woken by `wakeAll` once that is released.
     static void setState(QueuedWrite& writer, std::uint32_t state);
     static void wakeAll(std::vector<Writer>& writers);
+    // The failure of the first sync that failed, if any: a new one for each writer that gets it, so that writers on
+    // other threads share no exception. Called with `writeMutex_` held.
+    std::exception_ptr syncFailure() const;
     // Waits until the log is synced through the group commit numbered `commit`, syncing it when no sync runs: on
     // `connection`, else on a connection kept for syncs; the failure of the sync, if any. Called and returns with
     // `lock` (of `writeMutex_`) held; wakes the writers of `wake` once it releases it.
@@ -256,7 +259,8 @@ private:
     int syncing_ = 0;                   // syncs of the log running
     std::uint64_t syncingThrough_ = 0;  // the group commits up to this number are synced by a running sync
     std::uint64_t logSyncs_ = 0;
-    std::exception_ptr syncFailure_;  // of the first sync that failed: no write is taken after it
+    // The engine's result code of the first sync that failed (0 while none has): no write is taken after it.
+    int syncFailed_ = 0;
     std::condition_variable synced_;
     std::vector<std::unique_ptr<Connection>> syncers_;  // idle connections kept for syncs
     std::atomic<std::uint64_t> opened_{0};
