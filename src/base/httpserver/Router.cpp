@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/text/PercentEncoding.h"
+#include "base/text/Text.h"
 
 namespace base::httpserver {
 
@@ -78,14 +79,8 @@ httplib::Params queryParameters(std::string_view target) {
 }
 
 const std::string* firstHeader(const httplib::Headers& headers, std::string_view name) {
-    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     for (const auto& [key, value] : headers) {
-        if (key.size() == name.size() &&
-            std::equal(key.begin(), key.end(), name.begin(), [&](char a, char b) {
-                return lower(static_cast<unsigned char>(a)) == lower(static_cast<unsigned char>(b));
-            })) {
-            return &value;
-        }
+        if (key.size() == name.size() && base::text::equalsIgnoreCase(key, name)) return &value;
     }
     return nullptr;
 }
