@@ -61,6 +61,7 @@ ThreadPool::~ThreadPool() {
 void ThreadPool::execute(Task task) {
     // Held past the lock, so that the wake below never touches a pool destroyed meanwhile.
     std::shared_ptr<State> kept;
+    std::size_t newWorker = 0;
     {
         std::lock_guard lock(state_->mutex);
         if (state_->shutdown) throw std::runtime_error("Thread pool " + name_ + " is shut down");
@@ -72,35 +73,66 @@ void ThreadPool::execute(Task task) {
         if (state_->idle == 0) {
             // No worker waits: a new one starts while the limit allows, unless one starting or woken takes the task;
             // else a busy one takes it next.
-            if (state_->queue.size() > state_->starting && threads_.size() < maxThreads_) startWorker();
-            return;
+            if (state_->queue.size() <= state_->starting) return;
+            newWorker = reserveWorker();
+            if (newWorker == 0) return;
+        } else {
+            --state_->idle;
+            ++state_->starting;
+            kept = state_;
         }
-        --state_->idle;
-        ++state_->starting;
-        kept = state_;
+    }
+    if (newWorker != 0) {
+        startWorker(newWorker);
+        return;
     }
     // Outside the lock, so that the woken worker does not block on it at once.
     kept->wake.release();
 }
 
 void ThreadPool::startWorkers(std::size_t count) {
-    std::lock_guard lock(state_->mutex);
-    if (state_->shutdown) return;
-    while (threads_.size() < std::min(count, maxThreads_)) startWorker();
+    for (;;) {
+        std::size_t newWorker = 0;
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->shutdown || threads_.size() + creating_ >= std::min(count, maxThreads_)) return;
+            newWorker = reserveWorker();
+        }
+        startWorker(newWorker);
+    }
 }
 
-void ThreadPool::startWorker() {
+std::size_t ThreadPool::reserveWorker() {
+    if (threads_.size() + creating_ >= maxThreads_) return 0;
     ++state_->starting;
-    auto threadName = name_ + "-" + std::to_string(threads_.size() + 1);
-    threads_.emplace_back([state = state_, threadName, scheduling = scheduling_]() mutable {
-        setCurrentThreadName(threadName);
-        markRuntimeThread();
-        markPoolWorker();
-        scheduleCurrentThread(scheduling);
-        work(state);
-        state.reset();
-        DetachedThreads::currentFinished();
-    });
+    ++creating_;
+    return threads_.size() + creating_;
+}
+
+void ThreadPool::startWorker(std::size_t number) {
+    // The thread is made outside the lock: making one maps its stack, which on a machine busy with this process's
+    // other threads took up to a millisecond, during which no worker could take a task and no task be queued.
+    std::thread thread;
+    try {
+        thread = std::thread([state = state_, threadName = name_ + "-" + std::to_string(number),
+                              scheduling = scheduling_]() mutable {
+            setCurrentThreadName(threadName);
+            markRuntimeThread();
+            markPoolWorker();
+            scheduleCurrentThread(scheduling);
+            work(state);
+            state.reset();
+            DetachedThreads::currentFinished();
+        });
+    } catch (...) {
+        std::lock_guard lock(state_->mutex);
+        --state_->starting;
+        if (--creating_ == 0) created_.notify_all();
+        throw;
+    }
+    std::lock_guard lock(state_->mutex);
+    threads_.push_back(std::move(thread));
+    if (--creating_ == 0) created_.notify_all();
 }
 
 void ThreadPool::work(const std::shared_ptr<State>& state) {
@@ -146,7 +178,8 @@ void ThreadPool::shutdown() {
 void ThreadPool::join() {
     std::vector<std::thread> threads;
     {
-        std::lock_guard lock(state_->mutex);
+        std::unique_lock lock(state_->mutex);
+        created_.wait(lock, [this] { return creating_ == 0; });
         threads.swap(threads_);
     }
     for (auto& t : threads) {

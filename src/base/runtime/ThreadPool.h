@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <memory>
@@ -79,13 +80,18 @@ private:
         bool shutdown = false;
     };
     static void work(const std::shared_ptr<State>& state);
-    void startWorker();  // under state_->mutex
+    // Counts a worker about to start, under state_->mutex: its number ("name-N"), or 0 at the limit.
+    std::size_t reserveWorker();
+    // Starts the reserved worker numbered `number`, outside state_->mutex.
+    void startWorker(std::size_t number);
 
     const std::string name_;
     const std::size_t maxThreads_;
     const WorkerScheduling scheduling_;
     const std::shared_ptr<State> state_;
     std::vector<std::thread> threads_;  // guarded by state_->mutex
+    std::size_t creating_ = 0;          // reserved workers whose thread is being made; guarded by state_->mutex
+    std::condition_variable created_;   // creating_ fell to 0
 };
 
 }  // namespace base::runtime

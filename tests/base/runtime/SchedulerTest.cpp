@@ -218,6 +218,29 @@ TEST(ThreadPoolTest, StartsThreadsOnlyForWorkUpToItsLimit) {
     EXPECT_THROW(pool.execute([] {}), std::runtime_error);
 }
 
+// Threads queue tasks at once into a pool whose workers start as the tasks come, each made outside the pool's lock:
+// the limit holds, every task runs once, and joining waits for every thread the pool made.
+TEST(ThreadPoolTest, TasksQueuedFromManyThreadsAtOnceKeepTheLimit) {
+    constexpr int Threads = 8;
+    constexpr int Tasks = 200;
+    constexpr std::size_t Limit = 5;
+    std::atomic<int> ran{0};
+    {
+        ThreadPool pool("crowd", Limit);
+        std::vector<std::thread> queuing;
+        for (int t = 0; t < Threads; ++t) {
+            queuing.emplace_back([&] {
+                for (int i = 0; i < Tasks; ++i) pool.execute([&] { ++ran; });
+            });
+        }
+        for (auto& thread : queuing) thread.join();
+        EXPECT_LE(pool.startedThreads(), Limit);
+        pool.shutdown();
+        pool.join();
+    }
+    EXPECT_EQ(ran.load(), Threads * Tasks);
+}
+
 // Workers started ahead take the first tasks, however soon those come: no further thread starts for them. The limit
 // holds for them too, and a pool shut down starts none.
 TEST(ThreadPoolTest, WorkersStartedAheadTakeTheFirstTasks) {

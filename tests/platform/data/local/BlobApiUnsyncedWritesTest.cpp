@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
-#include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 
 using namespace localdb_test;
 

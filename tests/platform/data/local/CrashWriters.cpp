@@ -12,7 +12,7 @@
 #include <utility>
 #include <variant>
 
-#include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "support/RefusedCalls.h"
 
 namespace group_commit_test {
@@ -44,6 +45,7 @@ bool committed(const std::string& path, const std::string& key) {
 struct HeldGroup {
     ds::CatalogDatabase& database;
     std::vector<std::function<void(db::Connection&)>> writers;
+    std::vector<bool> singleStatement = {};  // the writers that write in a SingleStatementWrites scope
 
     std::vector<std::string> run() {
         std::promise<void> held;
@@ -61,6 +63,8 @@ struct HeldGroup {
         std::vector<std::thread> threads;
         for (std::size_t i = 0; i < writers.size(); ++i) {
             threads.emplace_back([&, i] {
+                std::optional<db::SingleStatementWrites> scope;
+                if (i < singleStatement.size() && singleStatement[i]) scope.emplace();
                 try {
                     database.write<void>(writers[i]);
                 } catch (const std::exception& failure) {
@@ -160,6 +164,7 @@ TEST(GroupCommit, GroupsOneAfterAnotherCommitOnOneConnection) {
     database->close();
 }
 
+// Also for writers of one statement each (SingleStatementWrites), which get no savepoint of their own.
 TEST(GroupCommit, AFailingWriterLosesOnlyItsOwnChangesAndGetsItsOwnFailure) {
     TempFolder folder;
     const auto path = folder.file("failing.db");
@@ -177,14 +182,27 @@ TEST(GroupCommit, AFailingWriterLosesOnlyItsOwnChangesAndGetsItsOwnFailure) {
                             insert(c, "taken");  // a primary-key clash
                         },
                         [](db::Connection& c) { insert(c, "d"); },
-                    }};
+                        // One statement whose second row clashes: the engine undoes its first row too.
+                        [](db::Connection& c) {
+                            c.execute("INSERT INTO CUSTOM_PROPERTIES (KEY, VALUE) VALUES ('s1', 'v'), ('taken', 'v')");
+                        },
+                        [](db::Connection& c) {
+                            c.query("SELECT COUNT(*) FROM CUSTOM_PROPERTIES", {}, [](SQLite::Statement&) {});
+                            throw std::runtime_error("refused before writing");
+                        },
+                        [](db::Connection& c) { insert(c, "s2"); },
+                    },
+                    {false, false, false, false, true, true, true}};
     const auto outcomes = group.run();
     EXPECT_EQ(outcomes[1], "");
     EXPECT_EQ(outcomes[2], "b gives up");
     EXPECT_NE(outcomes[3], "");
     EXPECT_EQ(outcomes[4], "");
-    for (const auto* key : {"first", "a", "d"}) EXPECT_TRUE(committed(path, key)) << key;
-    for (const auto* key : {"b", "c1"}) EXPECT_FALSE(committed(path, key)) << key;
+    EXPECT_NE(outcomes[5], "");
+    EXPECT_EQ(outcomes[6], "refused before writing");
+    EXPECT_EQ(outcomes[7], "");
+    for (const auto* key : {"first", "a", "d", "s2"}) EXPECT_TRUE(committed(path, key)) << key;
+    for (const auto* key : {"b", "c1", "s1"}) EXPECT_FALSE(committed(path, key)) << key;
     // The connection of the group serves the next write.
     properties(database).put("after", "v");
     database->write<void>([](db::Connection& c) { insert(c, "later"); });

@@ -9,7 +9,7 @@
 
 #include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
-#include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -119,6 +119,13 @@ constexpr std::size_t maxStatements = 128;
 // of a put of many files, each reading twice and writing once), since a connection opened beyond them reads the
 // schema again.
 constexpr std::size_t maxIdle = 32;
+// The page cache of the connection that group commits write on. Blobs are keyed by random handles, so each write
+// lands on another page of the key's index: with the cache of other connections (512 KiB) every group read those
+// pages again from the log. 8 MiB holds the index of about 100,000 blobs; a put of that many small files takes
+// about a tenth less time. Other actions take such a connection only when no other is idle, and at most two have
+// the large cache.
+constexpr int groupWriterCacheKiB = 8 * 1024;
+constexpr int maxGroupCaches = 2;
 
 // How much of a catalog file a connection maps: all of it, as far as the engine allows (it lowers the figure to its
 // own limit).
@@ -285,7 +292,7 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     return connection;
 }
 
-std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout) {
+std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup) {
     std::unique_ptr<Connection> connection;
     bool create;
     {
@@ -293,8 +300,17 @@ std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds bu
         create = !schemaReady_;
         if (settings_.memory && !kept_) kept_ = openConnection(busyTimeout, true);
         if (!pool_.empty()) {
-            connection = std::move(pool_.back());
-            pool_.pop_back();
+            // The last one given back whose cache is sized for the work (the group commits' large one for them, a
+            // small one for other actions), else the last one.
+            auto chosen = std::prev(pool_.end());
+            for (auto it = pool_.rbegin(); it != pool_.rend(); ++it) {
+                if ((*it)->groupCache == forGroup) {
+                    chosen = std::prev(it.base());
+                    break;
+                }
+            }
+            connection = std::move(*chosen);
+            pool_.erase(chosen);
         }
     }
     if (connection && !settings_.memory && connection->fileMoved()) {
@@ -326,7 +342,19 @@ void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std:
     retire(std::move(connection));
 }
 
+std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
+    auto connection = acquire(busyTimeout, true);
+    if (!settings_.memory && !connection->groupCache && groupCaches_.fetch_add(1) < maxGroupCaches) {
+        connection->groupCache = true;
+        connection->execute("PRAGMA cache_size=-" + std::to_string(groupWriterCacheKiB));
+    } else if (!connection->groupCache && !settings_.memory) {
+        groupCaches_.fetch_sub(1);
+    }
+    return connection;
+}
+
 void DatabaseHandle::retire(std::unique_ptr<Connection> connection) {
+    if (connection->groupCache) groupCaches_.fetch_sub(1);
     // SQLite neither folds nor deletes the log of a file that was removed or replaced: it stays under the path's
     // name, where a connection to a new file at that path would apply it. Folded into the old file and emptied, it
     // is harmless.
@@ -372,7 +400,8 @@ struct DatabaseHandle::QueuedWrite {
 
     const std::function<void(Connection&)>* work;
     std::chrono::milliseconds busyTimeout;
-    bool unsynced = false;  // the writer needs no sync of its own (UnsyncedWrites)
+    bool unsynced = false;         // the writer needs no sync of its own (UnsyncedWrites)
+    bool singleStatement = false;  // the writer needs no savepoint of its own (SingleStatementWrites)
     bool taken = false;     // taken into a group (under `writeMutex_`)
     // Set by the group's leader while the writer waits; read by the writer once it is done.
     std::exception_ptr failure;
@@ -381,8 +410,9 @@ struct DatabaseHandle::QueuedWrite {
     std::mutex wakeMutex;
     std::condition_variable wake;
 
-    QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout, bool unsynced)
-        : work(work), busyTimeout(busyTimeout), unsynced(unsynced) {}
+    QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout, bool unsynced,
+                bool singleStatement)
+        : work(work), busyTimeout(busyTimeout), unsynced(unsynced), singleStatement(singleStatement) {}
 
     // Waits, without `writeMutex_`, until the state is no longer `waiting`; the state.
     std::uint32_t awaitChange() {
@@ -407,8 +437,6 @@ namespace {
 // The handle and connection of the group commit that this thread runs, if any.
 thread_local const DatabaseHandle* groupHandle = nullptr;
 thread_local Connection* groupConnection = nullptr;
-// Open UnsyncedWrites scopes of this thread.
-thread_local int unsyncedScopes = 0;
 // The frames in the log after the last commit on this thread of a connection with `recordFrames` as its hook.
 thread_local std::optional<int> committedFrames;
 
@@ -423,18 +451,6 @@ constexpr int engineCheckpointFrames = 1000;
 
 }  // namespace
 
-UnsyncedWrites::UnsyncedWrites() {
-    ++unsyncedScopes;
-}
-
-UnsyncedWrites::~UnsyncedWrites() {
-    --unsyncedScopes;
-}
-
-bool UnsyncedWrites::active() {
-    return unsyncedScopes > 0;
-}
-
 void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>& work,
                                          std::chrono::milliseconds busyTimeout) {
     // A write inside a writer's work is part of that writer.
@@ -447,7 +463,8 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         DatabaseHandle* handle;
         ~Leave() { handle->leave(); }
     } leave{this};
-    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active());
+    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(),
+                                                 SingleStatementWrites::active());
     std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
@@ -682,7 +699,7 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
     CommittedGroup committed;
     bool syncAfter = false;
     try {
-        connection = acquire(busyTimeout);
+        connection = acquireGroupWriter(busyTimeout);
         if (foldsLog()) sqlite3_wal_hook(connection->raw().getHandle(), &recordFrames, nullptr);
         // A group on the write-ahead log syncs it after its commit, outside the write lock.
         const bool deferSync = !unsynced && foldsLog() && connection->writeAhead;
@@ -705,17 +722,20 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
         groupHandle = this;
         groupConnection = connection.get();
         for (const auto& member : group) {
-            connection->execute("SAVEPOINT writer");
+            const bool savepoint = !member->singleStatement;
+            if (savepoint) connection->execute("SAVEPOINT writer");
             try {
                 (*member->work)(*connection);
-                connection->execute("RELEASE writer");
+                if (savepoint) connection->execute("RELEASE writer");
             } catch (...) {
                 member->failure = std::current_exception();
                 // Some failures end the transaction itself: what the group wrote so far is gone with it.
                 if (connection->autocommit()) throw;
                 connection->resetBusyStatements();
-                connection->execute("ROLLBACK TO writer");
-                connection->execute("RELEASE writer");
+                if (savepoint) {
+                    connection->execute("ROLLBACK TO writer");
+                    connection->execute("RELEASE writer");
+                }
             }
         }
         groupHandle = nullptr;

@@ -74,6 +74,7 @@ public:
     // and 0 before): no one else changes the level, and the page size of a database in the write-ahead mode is fixed.
     std::int64_t syncLevel = -1;
     std::int64_t pageSize = 0;
+    bool groupCache = false;  // its page cache is sized for group commits
 
 private:
     SQLite::Statement& prepare(const std::string& sql, const std::vector<Value>& params, bool copy);
@@ -188,9 +189,11 @@ public:
     // A new connection outside the action accounting and the kept connections.
     std::unique_ptr<Connection> openConnection(std::chrono::milliseconds busyTimeout, bool create);
     // A kept connection for work that counts itself (`enter` first): an idle one, or a new one. Give it back.
-    std::unique_ptr<Connection> acquire(std::chrono::milliseconds busyTimeout);
+    std::unique_ptr<Connection> acquire(std::chrono::milliseconds busyTimeout, bool forGroup = false);
     // Takes back a connection of `acquire`; `failure` is the failure of the work on it, if any.
     void giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure = nullptr);
+    // A connection for a group commit, as `acquire`: one with the large page cache of group commits where there is.
+    std::unique_ptr<Connection> acquireGroupWriter(std::chrono::milliseconds busyTimeout);
     // Accounting of running work, so that `close` can wait for it.
     bool enter();
     void leave();
@@ -245,6 +248,7 @@ private:
     bool schemaReady_ = false;
     std::unique_ptr<Connection> kept_;
     std::vector<std::unique_ptr<Connection>> pool_;
+    std::atomic<int> groupCaches_{0};  // connections with the page cache of group commits
 
     mutable std::mutex writeMutex_;
     std::deque<Writer> writers_;

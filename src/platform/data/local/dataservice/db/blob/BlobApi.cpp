@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "platform/data/local/common/NoSuchElementException.h"
-#include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
@@ -396,6 +396,7 @@ Action<bool> BlobApi::putAction(const std::string& layer, const std::string& han
 
 bool BlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
+    const common::db::SingleStatementWrites singleStatement;
     return database_.write(common::db::transactionally<bool>(putAction(layer, handle, bytes)));
 }
 

@@ -57,7 +57,10 @@ void Validators::validateLayerId(const std::string& id) {
 }
 
 void Validators::validateText(const std::string& text, const std::string& what) {
-    require(base::text::isValidUtf8(text), what + " must be UTF-8 text");
+    // The messages are made only for a text that fails.
+    const bool utf8 = base::text::isValidUtf8(text);
+    if (utf8 && text.find('\0') == std::string::npos) return;
+    require(utf8, what + " must be UTF-8 text");
     require(text.find('\0') == std::string::npos, what + " must not contain NUL characters");
 }
 

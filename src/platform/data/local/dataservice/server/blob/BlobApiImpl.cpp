@@ -10,6 +10,7 @@
 #include "base/text/EnumText.h"
 #include "base/text/Text.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
@@ -181,6 +182,8 @@ void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layer
         bool stored = false;
         if (small) {
             db::config::ConfigApi config(*catalog);
+            // Checks, then the one insert.
+            const common::db::SingleStatementWrites singleStatement;
             stored = catalog->write(common::db::transactionally<bool>([&](common::db::Connection& connection) {
                 const auto type = db::config::ConfigApi::storedLayerType(connection, layerId);
                 requireTakesBlobs(config.layerType(type, layerId));

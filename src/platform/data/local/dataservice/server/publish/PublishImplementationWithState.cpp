@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 

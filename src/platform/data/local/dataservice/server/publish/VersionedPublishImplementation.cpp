@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/data/local/common/NoSuchElementException.h"
-#include "platform/data/local/common/db/UnsyncedWrites.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"

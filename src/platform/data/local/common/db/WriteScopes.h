@@ -1,0 +1,31 @@
+#pragma once
+
+namespace ostrel::platform::data::local::common::db {
+
+// A scope of this thread's group-commit writes: active while an object of it lives. Scopes nest.
+template <typename Kind>
+class WriteScope {
+public:
+    WriteScope() { ++depth; }
+    ~WriteScope() { --depth; }
+    WriteScope(const WriteScope&) = delete;
+    WriteScope& operator=(const WriteScope&) = delete;
+
+    // Whether a scope of this kind is open on this thread.
+    static bool active() { return depth > 0; }
+
+private:
+    static inline thread_local int depth = 0;
+};
+
+// The writes need no sync of their own: a group made of such writes only commits without syncing the write-ahead
+// log. Meant for bytes that become part of the store only through a later write that does sync (it syncs the log
+// with all that came before it), so that durability is unchanged: a write is acknowledged only after a synced commit.
+using UnsyncedWrites = WriteScope<struct UnsyncedWritesKind>;
+
+// Each write changes the store with at most one statement, after reads and checks that change nothing. The engine
+// undoes a failed statement by itself, so a group gives such a write no savepoint of its own to roll back to: a
+// failure still leaves the group's other writes as they were.
+using SingleStatementWrites = WriteScope<struct SingleStatementWritesKind>;
+
+}  // namespace ostrel::platform::data::local::common::db
