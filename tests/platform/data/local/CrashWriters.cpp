@@ -511,6 +511,36 @@ void writeGroupedBlobBatch(ds::CatalogDatabase& database, std::int64_t key) {
     writeBlobBatch(database, key);
 }
 
+// Group commit without savepoints: many threads put one small blob each (a single statement, SingleStatementWrites),
+// so that those writes share transactions; now and then a thread first sends a single statement of two rows whose
+// second clashes with its first, which the engine undoes whole and whose rows must never be stored.
+void writeGroupedSingleBlob(ds::CatalogDatabase& database, std::int64_t key) {
+    if (key % 5 == 0) {
+        const db::SingleStatementWrites singleStatement;
+        const std::string handle = "failed-" + std::to_string(key);
+        bool refused = false;
+        try {
+            database.write<void>([&](Connection& connection) {
+                connection.execute("INSERT INTO \"BLOB_DURABLE_VOLUME\" (\"LAYER\", \"HANDLE\", \"DATA\") VALUES "
+                                   "(?, ?, ?), (?, ?, ?)",
+                                   {storeLayer, handle, blobOf(key, 0), storeLayer, handle, blobOf(key, 0)});
+            });
+        } catch (const std::exception&) {
+            refused = true;  // the clash
+        }
+        if (!refused) throw std::logic_error("a statement of two rows with one handle was stored");
+    }
+    ds::blob::BlobApi(database).put(storeLayer, handleOf(key, 0), blobOf(key, 0));
+}
+
+CrashSurvey surveySingleBlobs(ds::CatalogDatabase& database) {
+    return database.run<CrashSurvey>([](Connection& connection) {
+        CrashSurvey survey;
+        tallyStoredBlobs(connection, survey, handlePrefix, 1);
+        return survey;
+    });
+}
+
 // A blob too large for one value, written in pieces through the piece writer and named by its run in one last
 // transaction: after a kill it is whole or absent (pieces named by no blob may stay behind).
 // Two pieces, the second a short one: the survey reads every blob each round, which under the sanitizers bounds
@@ -1199,6 +1229,7 @@ const std::vector<CrashWriter>& crashWriters() {
         {"group-commit-blob-batches", blobsPerBatch, prepareStoreLayers, writeGroupedBlobBatch, surveyBlobBatches,
          groupWriters},
         {"group-commit-pieced-blobs", 1, prepareStoreLayers, writePiecedBlob, surveyPiecedBlobs, 4},
+        {"group-commit-single-blobs", 1, prepareStoreLayers, writeGroupedSingleBlob, surveySingleBlobs, groupWriters},
         {"object-put", 2, prepareStoreLayers, writeObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, false); }},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
