@@ -129,11 +129,13 @@ putAgainstShell() {  # layer, folder, count
     row "partition put --input, $3 files of 1 KiB (anchor sqlite3 shell one transaction)" "$putS" "$shellS"
     awk -v p="$putCpu" -v s="$shellCpu" -v n="$3" 'BEGIN {printf "   put --input of %d files: %.3f ms of CPU per partition (sqlite3 shell: %.3f ms)\n", \
         n, p * 1000 / n, s * 1000 / n}'
-    if command -v strace >/dev/null 2>&1; then
+    # Counted on a put of a thousand files at most: under strace a put of 100,000 took about 40 times as long and
+    # failed, and the blobs it left unnamed slowed every later command on the catalog.
+    if command -v strace >/dev/null 2>&1 && (($3 <= 1000)); then
         connects=$(strace -f -e trace=connect "$qev" local catalog layer partition put "$catalog" "$1" \
             --input "$2" 2>&1 >/dev/null | grep -c 'sa_family=AF_INET' || true)
+        echo "   TCP connections opened by one put --input of $3 files: ${connects:-0}"
     fi
-    echo "   TCP connections opened by one put --input of $3 files: ${connects:-0}"
 }
 
 row() {  # path, project seconds, anchor seconds
