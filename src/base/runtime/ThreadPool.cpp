@@ -114,16 +114,16 @@ void ThreadPool::startWorker(std::size_t number) {
     // other threads took up to a millisecond, during which no worker could take a task and no task be queued.
     std::thread thread;
     try {
-        thread = std::thread([state = state_, threadName = name_ + "-" + std::to_string(number),
-                              scheduling = scheduling_]() mutable {
-            setCurrentThreadName(threadName);
-            markRuntimeThread();
-            markPoolWorker();
-            scheduleCurrentThread(scheduling);
-            work(state);
-            state.reset();
-            DetachedThreads::currentFinished();
-        });
+        thread = std::thread(
+            [state = state_, threadName = name_ + "-" + std::to_string(number), scheduling = scheduling_]() mutable {
+                setCurrentThreadName(threadName);
+                markRuntimeThread();
+                markPoolWorker();
+                scheduleCurrentThread(scheduling);
+                work(state);
+                state.reset();
+                DetachedThreads::currentFinished();
+            });
     } catch (...) {
         std::lock_guard lock(state_->mutex);
         --state_->starting;

@@ -521,9 +521,10 @@ void writeGroupedSingleBlob(ds::CatalogDatabase& database, std::int64_t key) {
         bool refused = false;
         try {
             database.write<void>([&](Connection& connection) {
-                connection.execute("INSERT INTO \"BLOB_DURABLE_VOLUME\" (\"LAYER\", \"HANDLE\", \"DATA\") VALUES "
-                                   "(?, ?, ?), (?, ?, ?)",
-                                   {storeLayer, handle, blobOf(key, 0), storeLayer, handle, blobOf(key, 0)});
+                connection.execute(
+                    "INSERT INTO \"BLOB_DURABLE_VOLUME\" (\"LAYER\", \"HANDLE\", \"DATA\") VALUES "
+                    "(?, ?, ?), (?, ?, ?)",
+                    {storeLayer, handle, blobOf(key, 0), storeLayer, handle, blobOf(key, 0)});
             });
         } catch (const std::exception&) {
             refused = true;  // the clash

@@ -463,8 +463,8 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         DatabaseHandle* handle;
         ~Leave() { handle->leave(); }
     } leave{this};
-    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(),
-                                                 SingleStatementWrites::active());
+    const auto request =
+        std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(), SingleStatementWrites::active());
     std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
