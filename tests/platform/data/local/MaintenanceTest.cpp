@@ -11,6 +11,7 @@
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
+#include "platform/data/local/dataservice/db/module/CatalogSchema.h"
 
 namespace maintenance_test {
 
@@ -191,6 +192,20 @@ TEST(UnnamedBlobCollection, TakesOnlyWhatNothingNamedForTheRetention) {
     metadata.submitPublication(token);
     EXPECT_EQ(maintenance.collectUnnamedBlobs(std::chrono::milliseconds(0)), 0);
     EXPECT_EQ(blobs(*database, "v"), 2);
+}
+
+// With no record old enough, nothing goes, and the rows of a layer that is gone still do.
+TEST(UnnamedBlobCollection, RecentRecordsStayAndRowsOfGoneLayersGo) {
+    TempFolder folder;
+    auto database = openFile(folder.file("recent.db"));
+    addLayer(*database, "v", "versioned");
+    blob(*database, "v", "fresh");
+    exec(*database, "INSERT INTO BLOB_DURABLE_UNNAMED (LAYER, HANDLE, RECORDED) VALUES ('gone', 'h', " +
+                        ds::module::sqlNowMillis() + ")");
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 0);
+    EXPECT_EQ(durableHandles(*database), std::vector<std::string>{"fresh"});
+    EXPECT_EQ(strings(*database, "SELECT LAYER || '/' || HANDLE FROM BLOB_DURABLE_UNNAMED"),
+              std::vector<std::string>{"v/fresh"});
 }
 
 // A run of pieces written by a process that ended: a file and its pieces as a killed writer leaves them.

@@ -88,6 +88,21 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(std::chrono
                                                                      std::int64_t nowMillis) {
     const std::int64_t before = nowMillis - retention.count();
     return [before](Connection& connection) {
+        const auto forgetGoneLayers = [&] {
+            // Rows of layers that are no longer versioned ones, or gone.
+            connection.execute(
+                "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" NOT IN (SELECT \"ID\" FROM \"CONFIG_LAYERS\" "
+                "WHERE \"LAYER_TYPE\" = 'versioned')");
+        };
+        // No record old enough: no blob can go, and its records are not read one by one (every start of a command
+        // reads them, and a put cut off after 100,000 uploads leaves as many).
+        bool old = false;
+        connection.query("SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"RECORDED\" <= ? LIMIT 1", {before},
+                         [&](SQLite::Statement&) { old = true; });
+        if (!old) {
+            forgetGoneLayers();
+            return std::int32_t{0};
+        }
         // Only the recorded blobs, each looked up by its key: the work follows what was written lately, not the size
         // of the layers. A blob may be recorded several times; its latest record counts.
         struct Recorded {
@@ -122,10 +137,7 @@ common::db::Action<std::int32_t> MaintenanceApi::collectUnnamedBlobs(std::chrono
                 connection.execute("DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE rowid = ?", {row});
             }
         }
-        // Rows of layers that are no longer versioned ones, or gone.
-        connection.execute(
-            "DELETE FROM \"BLOB_DURABLE_UNNAMED\" WHERE \"LAYER\" NOT IN (SELECT \"ID\" FROM \"CONFIG_LAYERS\" WHERE "
-            "\"LAYER_TYPE\" = 'versioned')");
+        forgetGoneLayers();
         return total;
     };
 }
