@@ -344,12 +344,13 @@ void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std:
 
 std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
     auto connection = acquire(busyTimeout, true);
-    if (!settings_.memory && !connection->groupCache && groupCaches_.fetch_add(1) < maxGroupCaches) {
-        connection->groupCache = true;
-        connection->execute("PRAGMA cache_size=-" + std::to_string(groupWriterCacheKiB));
-    } else if (!connection->groupCache && !settings_.memory) {
-        groupCaches_.fetch_sub(1);
+    if (settings_.memory || connection->groupCache) return connection;
+    if (groupCaches_.fetch_add(1) >= maxGroupCaches) {
+        groupCaches_.fetch_sub(1);  // as many as allowed have it: this one keeps the small cache
+        return connection;
     }
+    connection->groupCache = true;
+    connection->execute("PRAGMA cache_size=-" + std::to_string(groupWriterCacheKiB));
     return connection;
 }
 
@@ -402,7 +403,7 @@ struct DatabaseHandle::QueuedWrite {
     std::chrono::milliseconds busyTimeout;
     bool unsynced = false;         // the writer needs no sync of its own (UnsyncedWrites)
     bool singleStatement = false;  // the writer needs no savepoint of its own (SingleStatementWrites)
-    bool taken = false;     // taken into a group (under `writeMutex_`)
+    bool taken = false;            // taken into a group (under `writeMutex_`)
     // Set by the group's leader while the writer waits; read by the writer once it is done.
     std::exception_ptr failure;
     // Changed under `writeMutex_` and `wakeMutex`; the writer waits for a change without `writeMutex_`.
