@@ -390,18 +390,7 @@ TEST_F(AdminApiTest, TheSubscriptionListingFollowsTokensUntilTheLastPageAndRefus
 }
 
 // The blocking layer: the call waits on the caller's thread while the test moves virtual time on.
-struct StdAdminApiTest : AdminApiTest {
-    template <class F>
-    auto blocking(F call) {
-        auto done = std::async(std::launch::async, call);
-        while (done.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
-            clock->advance(std::chrono::milliseconds(1));
-            runtime.scheduler().settle();
-            std::this_thread::yield();
-        }
-        return done.get();
-    }
-};
+struct StdAdminApiTest : AdminApiTest {};
 
 TEST_F(StdAdminApiTest, CatalogChangesDropTheCacheBeforeTheFirstRequestAndWaitForTheEnd) {
     std::vector<std::string> order;

@@ -429,8 +429,7 @@ TEST_F(PublishApiTest, AtMostTenGroupsOfALayerAreInFlight) {
     std::vector<CommitPartition> partitions;
     for (int i = 0; i < 12 * 25000; ++i) partitions.push_back(commit(std::to_string(i), "ver"));
     auto done = drive(api()->publishBatch2(1, std::vector<std::string>{"ver"}, {},
-                                           std::make_shared<CommitPartitionList>(std::move(partitions))),
-                      20us);
+                                           std::make_shared<CommitPartitionList>(std::move(partitions))));
     EXPECT_EQ(textOf(done.error()), "no failure");
     EXPECT_EQ(requestsTo("POST", "/layers/ver/publications/pub-1/partitions").size(), 12u);
     EXPECT_LE(recorder->mostInFlight(), 10);
@@ -563,8 +562,7 @@ TEST_F(PublishApiTest, StreamGroupsAreWeighedByPayloadAndId) {
     for (const auto& c : cases) {
         fake.clearRecords();
         fake.on("POST", ingest + "/layers/str/partitions", Reply::json("{}", 200));
-        // Small clock steps: large bodies take real time on the wire, and no window is waited for here.
-        auto done = drive(api()->publish(std::make_shared<PublishPartitionList>(c.elements)), 20us);
+        auto done = drive(api()->publish(std::make_shared<PublishPartitionList>(c.elements)));
         EXPECT_EQ(textOf(done.error()), "no failure") << c.name;
         std::vector<std::size_t> sizes;
         for (const auto& [path, n] : uploads("POST", "/layers/str/partitions")) sizes.push_back(n);
@@ -643,19 +641,19 @@ TEST_F(PublishApiTest, SlowElementsAreSentWithinTheWindow) {
     auto recorder = std::make_shared<UploadTimes>(services.ingestionService, clock);
     services.ingestionService = recorder;
     auto source = std::make_shared<PacedSource>(
-        clock, std::vector<PublishPartition>{inline_("a", "str", 1), inline_("b", "str", 1), inline_("c", "str", 1)},
+        timers, std::vector<PublishPartition>{inline_("a", "str", 1), inline_("b", "str", 1), inline_("c", "str", 1)},
         2s);
-    // Virtual time runs on by a step per turn of the driver while a task waits for its thread in real time: a fine
-    // step keeps that drift well inside the bound below on a loaded machine.
-    auto done = drive(api()->publish(source), 20us);
+    // The upload waits in the source's pull for the next element or the end of its window. Virtual time goes from one
+    // such wait's deadline to the next, and stands still while the upload works between two waits: however slow the
+    // machine, no time passes that the upload did not wait for.
+    auto done = driveTimers(api()->publish(source), 2s);
     EXPECT_EQ(textOf(done.error()), "no failure");
     const auto times = recorder->times();
     const auto handedOut = source->handedOut();
     ASSERT_EQ(times.size(), 3u);
     ASSERT_EQ(handedOut.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
-        // Each waits out its window, except the last, which leaves when the input ends. The clock runs on in small
-        // steps while a task waits for its thread, so the upper bound leaves room (still short of the next element).
+        // Each waits out its window, except the last, which leaves when the input ends.
         EXPECT_GE(times[i], i < 2 ? handedOut[i] + 1s : handedOut[i]) << i;
         EXPECT_LE(times[i], handedOut[i] + 1s + 500ms) << i;
     }
@@ -698,20 +696,6 @@ TEST_F(PublishApiTest, FeatureWritesCheckTheLayerBeforeAnyRequest) {
     EXPECT_TRUE(apiRequests().empty());
 }
 
-// Runs a blocking call on its own thread while the test moves the manual clock.
-template <class F>
-auto blocking(testing::PipelineFixture& fixture, F&& f) {
-    auto result = std::async(std::launch::async, std::forward<F>(f));
-    auto p = std::make_shared<base::runtime::Promise<base::runtime::Unit>>();
-    std::thread waiter([&result, p] {
-        result.wait();
-        p->setValue(base::runtime::Unit{});
-    });
-    fixture.drive(p->future());
-    waiter.join();
-    return result.get();
-}
-
 TEST_F(PublishApiTest, TheBlockingLayerChecksItsArgumentsAndForwards) {
     stddsl::PublishApi std(api());
     const auto message = [](auto&& f) {
@@ -734,7 +718,7 @@ TEST_F(PublishApiTest, TheBlockingLayerChecksItsArgumentsAndForwards) {
     EXPECT_TRUE(apiRequests().empty());
 
     fake.onPrefix("POST", "/metadata/v1/", [](const RecordedRequest&) { return Reply::json("", 204); });
-    blocking(*this, [&] {
+    blocking([&] {
         std.setMinimumVersion(0);
         return 0;
     });
@@ -744,7 +728,7 @@ TEST_F(PublishApiTest, TheBlockingLayerChecksItsArgumentsAndForwards) {
     scriptOpenAndClose();
     scriptStates({"submitted", "succeeded"});
     fake.onPrefix("POST", publish + "/layers/", [](const RecordedRequest&) { return Reply::json("", 204); });
-    blocking(*this, [&] {
+    blocking([&] {
         std.publishBatch2(std::nullopt, std::vector<std::string>{"ver"}, {},
                           std::vector<CommitPartition>{commit("a", "ver")});
         return 0;

@@ -107,32 +107,6 @@ struct QueryApiTest : testing::FacadeFixture {
     T await(base::runtime::Future<T> f) {
         return drive(std::move(f)).get();
     }
-
-    // Runs a blocking call on its own thread while the manual clock moves on.
-    template <class F>
-    auto pumped(F f) {
-        auto done = std::async(std::launch::async, f);
-        for (long i = 0; done.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++i) {
-            clock->advance(std::chrono::milliseconds(1));
-            runtime.scheduler().settle();
-            std::this_thread::yield();
-            if (i > 5'000'000) ADD_FAILURE() << "call did not return";
-        }
-        return done.get();
-    }
-
-    // Moves the clock on until `condition` holds.
-    void pumpUntil(const std::function<bool()>& condition) {
-        for (long i = 0; !condition(); ++i) {
-            clock->advance(std::chrono::milliseconds(1));
-            runtime.scheduler().settle();
-            std::this_thread::yield();
-            if (i > 5'000'000) {
-                ADD_FAILURE() << "condition never held";
-                return;
-            }
-        }
-    }
 };
 
 TEST_F(QueryApiTest, ArgumentChecksRaiseAtTheCallBeforeAnyRequest) {
@@ -328,7 +302,7 @@ TEST_F(QueryApiTest, IndexQueriesAreReadPartByPartAndLazily) {
     });
     auto q = api();
     auto rows = await(q->queryIndex("idx", std::string("a=ge=0")));
-    pumpUntil([&] { return !apiRequests().empty(); });
+    ASSERT_TRUE(driveUntil([&] { return !apiRequests().empty(); }));
     ASSERT_EQ(apiRequests().size(), 1u) << "only the parts request before the stream is read";
     EXPECT_EQ(apiRequests()[0].path, index + "/layers/idx/parts");
     EXPECT_NE(apiRequests()[0].query.find("2147483647"), std::string::npos) << apiRequests()[0].query;
@@ -347,7 +321,7 @@ TEST_F(QueryApiTest, IndexQueriesAreReadPartByPartAndLazily) {
     fake.on("GET", index + "/layers/idx/parts", Reply::json("refused", 400));
     auto failing = drive(q->queryIndex("idx"));
     ASSERT_FALSE(failing.error()) << "a failed parts request fails the stream, not the future";
-    EXPECT_NE(pumped([&] { return thrownBy([&] { failing.get()->next(); }); }), "nothing thrown");
+    EXPECT_NE(blocking([&] { return thrownBy([&] { failing.get()->next(); }); }), "nothing thrown");
 
     fake.clearRecords();
     FacadeSettings whole;
@@ -379,9 +353,9 @@ struct QueryApiStreamTest : QueryApiTest {
     std::atomic<int> unsubscribes{0};
     std::atomic<int> subscribes{0};
 
-    // The tests read the partitions while they pump the manual clock, a millisecond a step as fast as they can: on a
-    // loaded machine the default wait for a consumer (60 s) passed before the first read. Two hours take more steps
-    // than a pump allows; a test of that wait sets its own.
+    // The tests read the partitions while they move the manual clock on, a millisecond a step as fast as they can:
+    // on a loaded machine the default wait for a consumer (60 s) passed before the first read. Two hours take more
+    // steps than a test runs; a test of that wait sets its own.
     std::shared_ptr<QueryApi> api(FacadeSettings s = pumpProof()) { return QueryApiTest::api(s); }
     static FacadeSettings pumpProof() {
         FacadeSettings s;
@@ -424,13 +398,13 @@ TEST_F(QueryApiStreamTest, AnUnreadableMessageEndsTheSubscriptionInsteadOfBeingS
     auto q = api();
     auto sub = await(q->subscribe("str", consumer()));
     EXPECT_EQ(subscribes.load(), 1) << "subscribed before anything was read";
-    auto first = pumped([&] { return sub.partitions->next(); });
+    auto first = blocking([&] { return sub.partitions->next(); });
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ((*first)->partition(), "p0");
     const std::string text =
         "Error The stream message contains neither dataHandle nor embedded data while trying to "
         "interpret a stream message";
-    EXPECT_EQ(pumped([&] { return thrownBy([&] { sub.partitions->next(); }); }), text);
+    EXPECT_EQ(blocking([&] { return thrownBy([&] { sub.partitions->next(); }); }), text);
     EXPECT_TRUE(logs.has(text));
     drive(sub.subscriptionControl->shutdown());
     EXPECT_EQ(unsubscribes.load(), 1);
@@ -449,9 +423,9 @@ TEST_F(QueryApiStreamTest, PartitionsNobodyReadsEndTheSubscriptionWithAnUnsubscr
     FacadeSettings s;
     s.awaitStreamSubscriptionConsumptionTimeout = FiniteDuration::seconds(60);
     auto q = api(s);
-    // Microsecond steps while the subscription is made: the 60 s are for the wait that follows.
-    auto sub = drive(q->subscribe("str", consumer()), std::chrono::microseconds(1)).get();
-    pumpUntil([&] { return unsubscribes.load() == 1; });
+    auto sub = drive(q->subscribe("str", consumer())).get();
+    // Straight from one timer to the next: the 60 s take a few turns, not one turn a millisecond.
+    ASSERT_TRUE(driveTimersUntil([&] { return unsubscribes.load() == 1; }, 60s));
     EXPECT_GE(clock->now().time_since_epoch(), 60s);
     EXPECT_EQ(thrownBy([&] { sub.partitions->next(); }),
               "The partitions of the subscription to layer str were not read in time; the subscription was ended");
@@ -461,14 +435,14 @@ TEST_F(QueryApiStreamTest, BlockingSubscriptionHandsOutPartitionsAndEndsOnClose)
     answerConsume({Reply::json(R"({"messages":[{"metaData":{"partition":"p0","dataHandle":"h0"},)"
                                R"("offset":{"partition":3,"offset":42}}]})"),
                    Reply::json(R"({"messages":[]})")});
-    stddsl::QueryApi blocking(api(), ctx);
-    auto sub = pumped([&] { return blocking.subscribe("str", consumer()); });
-    ASSERT_TRUE(pumped([&] { return sub.partitions->hasNext(); }));
+    stddsl::QueryApi sync(api(), ctx);
+    auto sub = blocking([&] { return sync.subscribe("str", consumer()); });
+    ASSERT_TRUE(blocking([&] { return sub.partitions->hasNext(); }));
     auto p = sub.partitions->next();
     EXPECT_EQ(p->partition(), "p0");
     EXPECT_EQ(p->streamPartition(), 3);
     sub.partitions->close();
-    pumpUntil([&] { return unsubscribes.load() == 1; });
+    ASSERT_TRUE(driveUntil([&] { return unsubscribes.load() == 1; }));
 }
 
 TEST_F(QueryApiTest, StreamPartitionsCarryTheirCheckpoint) {
@@ -501,21 +475,21 @@ TEST_F(QueryApiTest, FeatureReadsForwardWithoutClustering) {
 TEST_F(QueryApiTest, BlockingLayerChecksAndIterates) {
     fake.on("GET", metadata + "/layers/ver/partitions", Reply::json(page({"a", "b"}, std::nullopt, "ver")));
     fake.on("GET", metadata + "/versions/minimum", Reply::json(R"({"version":2})"));
-    stddsl::QueryApi blocking(api(), ctx);
-    EXPECT_EQ(thrownBy([&] { blocking.getVersion(-1); }), "requirement failed: version should be >= 0");
-    EXPECT_EQ(thrownBy([&] { blocking.getPartitions(1, "", VersionedLayerContext::DEFAULT, {}); }),
+    stddsl::QueryApi sync(api(), ctx);
+    EXPECT_EQ(thrownBy([&] { sync.getVersion(-1); }), "requirement failed: version should be >= 0");
+    EXPECT_EQ(thrownBy([&] { sync.getPartitions(1, "", VersionedLayerContext::DEFAULT, {}); }),
               "requirement failed: layer cannot be empty");
-    EXPECT_EQ(thrownBy([&] { blocking.getChanges(1, 2, "vol", VersionedLayerContext::DEFAULT, {}); }),
+    EXPECT_EQ(thrownBy([&] { sync.getChanges(1, 2, "vol", VersionedLayerContext::DEFAULT, {}); }),
               "requirement failed: layer type must be Versioned")
         << "the core checks reach the caller unchanged";
-    auto it = pumped([&] { return blocking.getPartitions(1, "ver", VersionedLayerContext::DEFAULT, {}); });
+    auto it = blocking([&] { return sync.getPartitions(1, "ver", VersionedLayerContext::DEFAULT, {}); });
     std::vector<std::string> got;
-    for (const auto& p : pumped([&] { return it->toList(); })) got.push_back(p.partition);
+    for (const auto& p : blocking([&] { return it->toList(); })) got.push_back(p.partition);
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(valuesOf(apiRequests().at(0).query, "part").empty()) << "no part id: the whole layer";
-    EXPECT_EQ(pumped([&] { return blocking.getMinimumVersion(); }), std::optional<std::int64_t>(2));
+    EXPECT_EQ(blocking([&] { return sync.getMinimumVersion(); }), std::optional<std::int64_t>(2));
     EXPECT_EQ(
-        pumped([&] { return blocking.getPartitionsById(1, "ver", {}, VersionedLayerContext::DEFAULT, {}); }).size(),
+        blocking([&] { return sync.getPartitionsById(1, "ver", {}, VersionedLayerContext::DEFAULT, {}); }).size(),
         0u);
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -176,35 +179,66 @@ struct PipelineFixture : ::testing::Test {
 
     HandlerSettings settings() { return HandlerSettings{locator, signer, std::nullopt}; }
 
-    // Moves the manual clock on in small steps until the future is complete (the network answers in real time), for
-    // at most a limit of real time: a run slowed by a loaded machine or a sanitizer takes more steps, not a failure.
-    template <class T>
-    base::runtime::Future<T> drive(base::runtime::Future<T> f,
-                                   std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
-        const bool completed = ::support::pollUntil([&] {
-            if (f.isReady()) return true;
-            clock->advance(step);
+    // Requests that a test's fake holds back on purpose (a late answer): the clock moves on while they wait, so that
+    // their time-outs pass.
+    std::atomic<std::int64_t> heldRequests{0};
+
+    // Whether no request of the fixture's executor waits for its answer but the held ones. Virtual time stands still
+    // while one does: its time-out then measures nothing of how long the machine takes to answer it.
+    bool quiet() const {
+        const auto* standard = dynamic_cast<const StdRequestExecutor*>(executor.get());
+        return standard == nullptr || standard->openRequests() <= heldRequests.load();
+    }
+
+    // Moves the manual clock on in steps until `done` holds, for at most a limit of real time; whether it held. The
+    // clock moves only while the network is quiet: the pauses between attempts pass, an attempt's time-out passes
+    // only for a held request, and a run slowed by a loaded machine or a sanitizer takes more rounds, not a failure.
+    bool driveUntil(const std::function<bool()>& done, std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
+        return ::support::pollUntil([&] {
+            if (done()) return true;
+            if (quiet()) clock->advance(step);
             runtime.scheduler().settle();
             return false;
         });
-        if (!completed) ADD_FAILURE() << "future did not complete";
+    }
+
+    // As driveUntil, until the future is complete.
+    template <class T>
+    base::runtime::Future<T> drive(base::runtime::Future<T> f,
+                                   std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
+        if (!driveUntil([&] { return f.isReady(); }, step)) ADD_FAILURE() << "future did not complete";
         return f;
     }
 
+    // Runs a blocking call on a thread of its own while the clock moves on as in driveUntil; its result.
+    template <class F>
+    auto blocking(F call) {
+        auto done = std::async(std::launch::async, std::move(call));
+        if (!driveUntil([&] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; })) {
+            ADD_FAILURE() << "call did not return";
+        }
+        return done.get();
+    }
+
     // Moves the manual clock straight to the next timer due within `horizon` whenever one is waited for, and holds it
-    // still while only later ones are (a request on the wire waits for its time-out alone): virtual time passes only
-    // between the requests, so what a test counts or measures on it does not depend on how long a request takes.
-    template <class T>
-    base::runtime::Future<T> driveTimers(base::runtime::Future<T> f, std::chrono::nanoseconds horizon) {
-        const bool completed = ::support::pollUntil([&] {
-            if (f.isReady()) return true;
+    // still while only later ones are (a request on the wire waits for its time-out alone), until `done` holds:
+    // virtual time passes only between the requests, so what a test counts or measures on it does not depend on how
+    // long a request takes. Whether it held within the limit of real time.
+    bool driveTimersUntil(const std::function<bool()>& done, std::chrono::nanoseconds horizon) {
+        return ::support::pollUntil([&] {
+            if (done()) return true;
             const auto now = clock->now();
             const auto next = timers->nextDeadline();
             if (next && *next > now && *next - now <= horizon) clock->advance(*next - now);
             runtime.scheduler().settle();
             return false;
         });
-        if (!completed) ADD_FAILURE() << "future did not complete";
+    }
+
+    // As driveTimersUntil, until the future is complete.
+    template <class T>
+    base::runtime::Future<T> driveTimers(base::runtime::Future<T> f, std::chrono::nanoseconds horizon) {
+        if (!driveTimersUntil([&] { return f.isReady(); }, horizon)) ADD_FAILURE() << "future did not complete";
         return f;
     }
 

@@ -204,8 +204,9 @@ TEST_F(RequestHandlerTest, AttemptTimeOutRetriesAndDrainsTheLateAnswer) {
     auto release = std::make_shared<std::promise<void>>();
     auto released = release->get_future().share();
     auto calls = std::make_shared<std::atomic<int>>(0);
-    fake.on("GET", "/query/v1/things", [calls, released](const support::RecordedRequest&) {
+    fake.on("GET", "/query/v1/things", [this, calls, released](const support::RecordedRequest&) {
         if (++*calls == 1) {
+            ++heldRequests;  // answered only once the test has its result: its time-out passes meanwhile
             released.wait();
             return support::Reply::text(std::string(100000, 'x'), 200);
         }
@@ -223,10 +224,10 @@ TEST_F(RequestHandlerTest, AttemptTimeOutRetriesAndDrainsTheLateAnswer) {
                          fake.url() + "/query/v1/things?dscid="))
         << logs.text();
     release->set_value();
-    // Virtual time runs ahead of the network, so a retry may time out as well: every attempt that timed out is
-    // answered late and drained before the test ends, so no request outlives it.
+    // Only the held attempt timed out: the clock stood still while the retry was on the wire. Its late answer is
+    // drained before the test ends, so no request outlives it.
     auto timedOut = logs.count("was not received in time");
-    EXPECT_GE(timedOut, 1u);
+    EXPECT_EQ(timedOut, 1u);
     EXPECT_TRUE(logs.waitFor("discarding bytes of discarded timeout response", timedOut)) << logs.text();
     EXPECT_TRUE(logs.has("info discarding bytes of discarded timeout response dscid=" + t.templateId->id() + "-"))
         << logs.text();
@@ -240,7 +241,7 @@ TEST_F(RequestHandlerTest, WaitingForTheTokenIsBoundedByTheAttemptTimeOut) {
     record->deadline = FiniteDuration::seconds(300);
     RequestTemplate t(catalog, record);
     HandlerSettings s{locator, hanging, std::nullopt};
-    auto f = drive(handler->executeRequest(t, s), 50ms);
+    auto f = driveTimers(handler->executeRequest(t, s), 1min);
     ASSERT_TRUE(f.error());
     EXPECT_TRUE(dataRequests().empty());
     EXPECT_GE(hanging->calls.load(), 3);

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <exception>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/http/HttpClient.h"
 #include "platform/data/client/pipeline/PipelineFixture.h"
-#include "support/Polling.h"
 
 namespace ostrel::platform::data::local::servertest {
 
@@ -48,27 +45,6 @@ struct LocalClientFixture : client::testing::PipelineFixture {
                 return;
             }
         }
-    }
-
-    // Moves the manual clock on with real time until the future is complete. The local service syncs its writes to
-    // disk: on a loaded machine a sync can take long enough that the fixed steps of the pipeline fixture's drive
-    // would carry the manual clock past the requests' timeouts and retry deadlines.
-    template <class T>
-    base::runtime::Future<T> drive(base::runtime::Future<T> f) {
-        auto last = std::chrono::steady_clock::now();
-        const auto deadline = last + ::support::BackgroundWorkLimit;
-        while (!f.isReady()) {
-            const auto now = std::chrono::steady_clock::now();
-            clock->advance(std::chrono::duration_cast<std::chrono::nanoseconds>(now - last));
-            last = now;
-            runtime.scheduler().settle();
-            std::this_thread::yield();
-            if (now > deadline) {
-                ADD_FAILURE() << "future did not complete";
-                break;
-            }
-        }
-        return f;
     }
 
     template <class T>

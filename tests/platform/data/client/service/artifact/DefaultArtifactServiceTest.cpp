@@ -67,8 +67,8 @@ struct DefaultArtifactServiceTest : testing::PipelineFixture {
 
     // The failure's message and whether it is retriable; "no failure" when the call succeeds.
     template <class T>
-    std::string failure(base::runtime::Future<T> f, std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
-        drive(f, step);
+    std::string failure(base::runtime::Future<T> f) {
+        drive(f);
         try {
             f.get();
         } catch (const std::exception& e) {
@@ -169,11 +169,11 @@ TEST_F(DefaultArtifactServiceTest, OtherStatusesFailInThePipeline) {
     EXPECT_NE(notFound.find("404"), std::string::npos) << notFound;
     EXPECT_EQ(fake.count("GET", schemaPath), 1u);
 
-    // 503 is retried until the retry policy's deadline. Virtual time moves on 10 ms a step: an attempt's time-out is
-    // then thousands of steps, more than a loaded machine takes to answer one request in real time.
+    // 503 is retried until the retry policy's deadline; virtual time goes from one pause between attempts to the
+    // next, never to an attempt's time-out.
     fake.on("GET", filePath, Reply::json("busy", 503));
-    const auto busy =
-        failure(service->artifactFile(artifactZri, "example_v1-1.0.0.zip", settings()), std::chrono::milliseconds(10));
+    const auto busy = failure(driveTimers(service->artifactFile(artifactZri, "example_v1-1.0.0.zip", settings()),
+                                          std::chrono::minutes(1)));
     EXPECT_NE(busy.find("503"), std::string::npos) << busy;
     EXPECT_GE(fake.count("GET", filePath), 2u);  // retried, however many attempts fit before the deadline
 }

@@ -96,19 +96,6 @@ struct StreamServiceTest : testing::PipelineFixture {
         });
     }
 
-    // Runs a blocking call on its own thread while the manual clock moves on.
-    template <class F>
-    auto pumped(F f) {
-        auto done = std::async(std::launch::async, f);
-        for (long i = 0; done.wait_for(std::chrono::seconds(0)) != std::future_status::ready; ++i) {
-            clock->advance(std::chrono::milliseconds(1));
-            runtime.scheduler().settle();
-            std::this_thread::yield();
-            if (i > 5'000'000) ADD_FAILURE() << "call did not return";
-        }
-        return done.get();
-    }
-
     template <class T>
     T await(base::runtime::Future<T> f) {
         return drive(std::move(f)).get();
@@ -234,7 +221,7 @@ TEST_F(StreamServiceTest, SubscribesOnFirstDemandBuffersAndPaces) {
                    Reply::json(R"({"messages":[]})")});
     auto run = stage().run();
     EXPECT_TRUE(seen().empty());  // running the stage calls nothing
-    auto first = pumped([&] { return run.messages->next(); });
+    auto first = blocking([&] { return run.messages->next(); });
     ASSERT_TRUE(first);
     EXPECT_EQ(first->offset, (StreamMessageOffset{0, 4}));
     drive(run.control);
@@ -266,7 +253,7 @@ TEST_F(StreamServiceTest, SubscribesOnFirstDemandBuffersAndPaces) {
 TEST_F(StreamServiceTest, ManualModeNeverCommitsByItself) {
     answerConsume({Reply::json(messagesJson({{0, 1}}))});
     auto run = stage(true).run();
-    EXPECT_TRUE(pumped([&] { return run.messages->next(); }));
+    EXPECT_TRUE(blocking([&] { return run.messages->next(); }));
     auto control = run.control.get();
     await(control->shutdown());
     for (auto& e : seen()) EXPECT_EQ(e.rfind("commit", 0), std::string::npos) << e;
@@ -275,7 +262,7 @@ TEST_F(StreamServiceTest, ManualModeNeverCommitsByItself) {
 TEST_F(StreamServiceTest, ConsumeNotFoundResubscribes) {
     answerConsume({Reply::json("{}", 404), Reply::json(messagesJson({{0, 1}}))});
     auto run = stage().run();
-    auto m = pumped([&] { return run.messages->next(); });
+    auto m = blocking([&] { return run.messages->next(); });
     ASSERT_TRUE(m);
     auto e = seen();
     EXPECT_EQ(std::vector<std::string>(e.begin(), e.begin() + 4),
@@ -289,7 +276,7 @@ TEST_F(StreamServiceTest, LostSubscriptionIsReportedNeverAnEndlessWait) {
     answerSubscribe(Reply::json("{}", 404));
     auto run = stage().run();
     std::string text;
-    pumped([&] {
+    blocking([&] {
         try {
             run.messages->next();
         } catch (const DataClientRetriableException& e) {
@@ -311,7 +298,7 @@ TEST_F(StreamServiceTest, LostSubscriptionIsReportedNeverAnEndlessWait) {
     answerSubscribe(Reply::json(R"({"nodeBaseURL":")" + nodeBase + R"(","subscriptionId":"s"})"));
     answerConsume({Reply::json("{}", 404)});
     auto again = stage().run();
-    EXPECT_ANY_THROW(pumped([&] { return again.messages->next(); }));
+    EXPECT_ANY_THROW(blocking([&] { return again.messages->next(); }));
     e = seen();
     EXPECT_EQ(std::count(e.begin(), e.end(), "consume"), StreamSourceStage::MaxConsecutiveLostSubscriptions + 1);
 }
@@ -321,7 +308,7 @@ TEST_F(StreamServiceTest, CheckpointCommitsSnapshotAndRetriesOnce) {
     auto run = stage(true).run();
     std::vector<std::shared_ptr<const StreamPartitionMessage>> got;
     for (int i = 0; i < 4; ++i) {
-        got.push_back(StreamPartitionMessage::apply("l1", *pumped([&] { return run.messages->next(); }), false, false));
+        got.push_back(StreamPartitionMessage::apply("l1", *blocking([&] { return run.messages->next(); }), false, false));
     }
     auto control = run.control.get();
     for (auto& p : got) control->acknowledge(*p);
@@ -353,7 +340,7 @@ TEST_F(StreamServiceTest, CheckpointCommitsSnapshotAndRetriesOnce) {
 TEST_F(StreamServiceTest, ShutdownOnceWithASharedFuture) {
     answerConsume({Reply::json(messagesJson({{0, 1}, {0, 2}}))});
     auto run = stage(true).run();
-    ASSERT_TRUE(pumped([&] { return run.messages->next(); }));
+    ASSERT_TRUE(blocking([&] { return run.messages->next(); }));
     auto control = run.control.get();
     auto a = control->shutdown();
     auto b = control->shutdown();
@@ -367,7 +354,7 @@ TEST_F(StreamServiceTest, ShutdownOnceWithASharedFuture) {
     // An unsubscribe that fails still completes the shutdown.
     fake.on("DELETE", Node + "/layers/l1/subscribe", Reply::json("{}", 400));
     auto other = stage(true).run();
-    ASSERT_TRUE(pumped([&] { return other.messages->next(); }));
+    ASSERT_TRUE(blocking([&] { return other.messages->next(); }));
     await(other.control.get()->shutdown());
     EXPECT_TRUE(logs.has("Error occurred during unsubscribe; sourceId="));
     EXPECT_FALSE(other.messages->next());
