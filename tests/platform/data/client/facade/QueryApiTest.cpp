@@ -488,9 +488,8 @@ TEST_F(QueryApiTest, BlockingLayerChecksAndIterates) {
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b"}));
     EXPECT_TRUE(valuesOf(apiRequests().at(0).query, "part").empty()) << "no part id: the whole layer";
     EXPECT_EQ(blocking([&] { return sync.getMinimumVersion(); }), std::optional<std::int64_t>(2));
-    EXPECT_EQ(
-        blocking([&] { return sync.getPartitionsById(1, "ver", {}, VersionedLayerContext::DEFAULT, {}); }).size(),
-        0u);
+    EXPECT_EQ(blocking([&] { return sync.getPartitionsById(1, "ver", {}, VersionedLayerContext::DEFAULT, {}); }).size(),
+              0u);
 }
 
 }  // namespace

@@ -172,8 +172,8 @@ TEST_F(DefaultArtifactServiceTest, OtherStatusesFailInThePipeline) {
     // 503 is retried until the retry policy's deadline; virtual time goes from one pause between attempts to the
     // next, never to an attempt's time-out.
     fake.on("GET", filePath, Reply::json("busy", 503));
-    const auto busy = failure(driveTimers(service->artifactFile(artifactZri, "example_v1-1.0.0.zip", settings()),
-                                          std::chrono::minutes(1)));
+    const auto busy = failure(
+        driveTimers(service->artifactFile(artifactZri, "example_v1-1.0.0.zip", settings()), std::chrono::minutes(1)));
     EXPECT_NE(busy.find("503"), std::string::npos) << busy;
     EXPECT_GE(fake.count("GET", filePath), 2u);  // retried, however many attempts fit before the deadline
 }

@@ -308,7 +308,8 @@ TEST_F(StreamServiceTest, CheckpointCommitsSnapshotAndRetriesOnce) {
     auto run = stage(true).run();
     std::vector<std::shared_ptr<const StreamPartitionMessage>> got;
     for (int i = 0; i < 4; ++i) {
-        got.push_back(StreamPartitionMessage::apply("l1", *blocking([&] { return run.messages->next(); }), false, false));
+        got.push_back(
+            StreamPartitionMessage::apply("l1", *blocking([&] { return run.messages->next(); }), false, false));
     }
     auto control = run.control.get();
     for (auto& p : got) control->acknowledge(*p);
