@@ -77,11 +77,7 @@ TEST_F(ObjectStoreReadVolumeTest, ListingFollowsPagesWithLookAhead) {
         return Reply::json("{\"items\":[{\"name\":\"x\",\"type\":\"Object\"}]}");
     });
     auto list = volume->list(std::nullopt, 10, true);
-    for (long i = 0; i < 5'000'000 && fake.count("GET", "/blob/v2/layers/l1/keys") == 0; ++i) {
-        clock->advance(std::chrono::milliseconds(1));
-        runtime.scheduler().settle();
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(driveUntil([&] { return fake.count("GET", "/blob/v2/layers/l1/keys") > 0; }));
     EXPECT_EQ(fake.count("GET", "/blob/v2/layers/l1/keys"), 1u);  // the first page is asked for before any pull
     EXPECT_EQ(names(*list), (std::vector<std::string>{"a", "b/"}));
     EXPECT_EQ(fake.count("GET", "/blob/v2/layers/l1/keys"), 3u);
