@@ -354,6 +354,7 @@ void FakePlatform::handle(const httplib::Request& req, httplib::Response& res) {
     {
         std::lock_guard lock(mutex_);
         records_.push_back(record);
+        ++received_;
         ports_.insert(req.remote_port);
         auto it = exact_.find({req.method, record.path});
         if (it != exact_.end()) {

@@ -99,6 +99,8 @@ public:
     std::string apiListing(const std::vector<std::pair<std::string, std::string>>& apis) const;
 
     std::vector<RecordedRequest> requests() const;
+    // Requests received since the start; clearRecords leaves it as it is.
+    std::size_t received() const { return received_.load(); }
     std::size_t count(const std::string& method, const std::string& path) const;
     // The requests of one method and path, in order.
     std::vector<RecordedRequest> requestsTo(const std::string& method, const std::string& path) const;
@@ -118,6 +120,7 @@ private:
     int port_ = 0;
     mutable std::mutex mutex_;
     std::vector<RecordedRequest> records_;
+    std::atomic<std::size_t> received_{0};
     std::set<int> ports_;
     std::map<std::pair<std::string, std::string>, Handler> exact_;
     std::vector<std::pair<std::pair<std::string, std::string>, Handler>> prefixes_;

@@ -190,15 +190,32 @@ struct PipelineFixture : ::testing::Test {
         return standard == nullptr || standard->openRequests() <= heldRequests.load();
     }
 
-    // Moves the manual clock on in steps until `done` holds, for at most a limit of real time; whether it held. The
-    // clock moves only while the network is quiet: the pauses between attempts pass, an attempt's time-out passes
-    // only for a held request, and a run slowed by a loaded machine or a sanitizer takes more rounds, not a failure.
+    // Calls `turn` until `done` holds; false once a limit of real time passes with no new request at the fake. A run
+    // that a loaded machine or a sanitizer slows down goes on for as long as its requests do.
+    bool turnUntil(const std::function<bool()>& done, const std::function<void()>& turn) {
+        auto seen = fake.received();
+        auto deadline = std::chrono::steady_clock::now() + ::support::BackgroundWorkLimit;
+        while (!done()) {
+            turn();
+            const auto now = std::chrono::steady_clock::now();
+            if (const auto received = fake.received(); received != seen) {
+                seen = received;
+                deadline = now + ::support::BackgroundWorkLimit;
+            } else if (now >= deadline) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
+    // Moves the manual clock on in steps until `done` holds (see turnUntil for the limit); whether it held. The clock
+    // moves only while the network is quiet: the pauses between attempts pass, an attempt's time-out passes only for
+    // a held request, and a run slowed by a loaded machine or a sanitizer takes more rounds, not a failure.
     bool driveUntil(const std::function<bool()>& done, std::chrono::nanoseconds step = std::chrono::milliseconds(1)) {
-        return ::support::pollUntil([&] {
-            if (done()) return true;
+        return turnUntil(done, [&] {
             if (quiet()) clock->advance(step);
             runtime.scheduler().settle();
-            return false;
         });
     }
 
@@ -223,15 +240,13 @@ struct PipelineFixture : ::testing::Test {
     // Moves the manual clock straight to the next timer due within `horizon` whenever one is waited for, and holds it
     // still while only later ones are (a request on the wire waits for its time-out alone), until `done` holds:
     // virtual time passes only between the requests, so what a test counts or measures on it does not depend on how
-    // long a request takes. Whether it held within the limit of real time.
+    // long a request takes. Whether it held (see turnUntil for the limit).
     bool driveTimersUntil(const std::function<bool()>& done, std::chrono::nanoseconds horizon) {
-        return ::support::pollUntil([&] {
-            if (done()) return true;
+        return turnUntil(done, [&] {
             const auto now = clock->now();
             const auto next = timers->nextDeadline();
             if (next && *next > now && *next - now <= horizon) clock->advance(*next - now);
             runtime.scheduler().settle();
-            return false;
         });
     }
 
