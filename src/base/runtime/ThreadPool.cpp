@@ -199,7 +199,8 @@ bool ThreadPool::isShutdown() const {
 
 std::size_t ThreadPool::startedThreads() const {
     std::lock_guard lock(state_->mutex);
-    return threads_.size();
+    // A worker being made counts: its thread can run tasks before the call that makes it returns.
+    return threads_.size() + creating_;
 }
 
 }  // namespace base::runtime

@@ -61,6 +61,7 @@ public:
 
     const std::string& name() const { return name_; }
     std::size_t maxThreads() const { return maxThreads_; }
+    // Workers started so far, those whose thread is still being made included.
     std::size_t startedThreads() const;
 
 private:
