@@ -35,23 +35,27 @@ std::string Server::executeVerbose(ExecutionContext& context) {
         }
     }
     try {
-        const std::string url = service->url();
-        context.console().printDefault("Local Data server running at " + url);
-        // The token endpoint hands a real token only to callers that show this key; shown once, here, and only on a
-        // terminal: output to a pipe or a file tends to end in logs.
-        if (service->config().forwardRemoteRequests) {
-            using data::local::dataservice::server::token::TokenServlet;
-            context.console().printDefault(
-                "Token endpoint " + url + "/oauth/ key (header " + std::string(TokenServlet::KeyHeader) + "): " +
-                (context.outputIsTerminal() ? TokenServlet::processKey()
-                                            : std::string(base::log::SECRET_MASK) + " (shown on a terminal only)"));
-        }
-        if (outputFormatIn(context) == OutputFormat::QUIET) {
-            context.output().line(url);
-            context.output().flush();
-        }
-        context.console().printDefault("Press CTRL-C to stop the server...");
-        untilInterrupted(*service);
+        // The interrupt is handled before anything shows: a CTRL-C as soon as the address or the prompt shows stops
+        // the server gracefully.
+        untilInterrupted(*service, [&] {
+            const std::string url = service->url();
+            context.console().printDefault("Local Data server running at " + url);
+            // The token endpoint hands a real token only to callers that show this key; shown once, here, and only on
+            // a terminal: output to a pipe or a file tends to end in logs.
+            if (service->config().forwardRemoteRequests) {
+                using data::local::dataservice::server::token::TokenServlet;
+                context.console().printDefault(
+                    "Token endpoint " + url + "/oauth/ key (header " + std::string(TokenServlet::KeyHeader) + "): " +
+                    (context.outputIsTerminal() ? TokenServlet::processKey()
+                                                : std::string(base::log::SECRET_MASK) + " (shown on a terminal only)"));
+            }
+            if (outputFormatIn(context) == OutputFormat::QUIET) {
+                context.output().line(url);
+                context.output().flush();
+            }
+            context.console().printDefault("Press CTRL-C to stop the server...");
+            service->join();
+        });
     } catch (const std::exception& e) {
         throw std::runtime_error(e.what());
     }

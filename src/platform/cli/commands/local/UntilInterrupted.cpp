@@ -10,8 +10,4 @@ void untilInterrupted(data::local::common::server::ServerBase& server, const std
     wait();
 }
 
-void untilInterrupted(data::local::common::server::ServerBase& server) {
-    untilInterrupted(server, [&server] { server.join(); });
-}
-
 }  // namespace ostrel::platform::cli::commands::local

@@ -11,7 +11,5 @@ namespace ostrel::platform::cli::commands::local {
 // Runs `wait` (which returns once the server has ended) while an interrupt of the process (CTRL-C, SIGTERM) stops the
 // server gracefully instead of ending the process; then returns normally. A second interrupt ends the process.
 void untilInterrupted(data::local::common::server::ServerBase& server, const std::function<void()>& wait);
-// The same, waiting with the server's join.
-void untilInterrupted(data::local::common::server::ServerBase& server);
 
 }  // namespace ostrel::platform::cli::commands::local
