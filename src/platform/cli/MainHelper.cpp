@@ -8,20 +8,11 @@
 #include "platform/cli/exception/NamedFailure.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/ConsolePrinter.h"
+#include "platform/data/client/DataClientException.h"
 
 namespace ostrel::platform::cli {
 
 namespace {
-
-std::exception_ptr causeOf(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::nested_exception& nested) {
-        return nested.nested_ptr();
-    } catch (...) {
-        return nullptr;
-    }
-}
 
 // The message of a failure; empty when it has none.
 std::string messageOf(const std::exception_ptr& failure) {
@@ -48,7 +39,8 @@ struct KnownType {
 std::exception_ptr MainHelper::getRootCause(std::exception_ptr failure) {
     // Bounded walk: a cause chain never needs more steps than this, and a cycle must not hang the run.
     for (int depth = 0; failure && depth < 1000; ++depth) {
-        std::exception_ptr cause = causeOf(failure);
+        // A data client failure keeps its cause beside it rather than nested: the chain follows both.
+        std::exception_ptr cause = data::client::causeOf(failure);
         if (!cause || cause == failure) return failure;
         failure = cause;
     }

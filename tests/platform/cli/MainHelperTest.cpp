@@ -14,12 +14,14 @@
 #include "platform/cli/exception/NotFoundException.h"
 #include "platform/cli/exception/PipelineParameterException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
+#include "platform/data/client/DataClientException.h"
 
 namespace {
 
 using ostrel::platform::cli::ConfigFileException;
 using ostrel::platform::cli::MainHelper;
 using ostrel::platform::cli::ResourceNotFoundException;
+using ostrel::platform::data::client::DataClientException;
 
 // A failure whose causes are `chain` from outermost to innermost.
 template <typename... Failures>
@@ -82,6 +84,10 @@ TEST(MainHelper, ErrorLinesOwnMessageThenRootCause) {
              {chainOf(ConfigFileException("")), {prefix + "com.ostrel.platform.cli.exception.ConfigFileException"}},
              {chainOf(std::invalid_argument("")), {prefix + "std::invalid_argument"}},
              {std::make_exception_ptr(42), {prefix + "unknown exception"}},
+             // A data client failure holds its cause beside it, not nested: the chain goes on through it.
+             {chainOf(std::runtime_error("publishing failed"),
+                      DataClientException("request failed", std::make_exception_ptr(std::runtime_error("timed out")))),
+              {"publishing failed", "timed out"}},
          }) {
         EXPECT_EQ(MainHelper::errorMessageLines(c.failure), c.lines);
     }

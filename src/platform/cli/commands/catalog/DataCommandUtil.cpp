@@ -26,18 +26,6 @@ constexpr const char* NOT_AUTHORIZED = "These credentials do not authorize acces
 // The HTTP status of a data-client or REST-client answer at the root of the failure.
 std::optional<int> rootStatus(std::exception_ptr failure, bool dataClient, bool restClient) {
     std::exception_ptr root = MainHelper::getRootCause(std::move(failure));
-    // A data-client failure keeps its cause beside it rather than nested: follow that chain as well.
-    for (int depth = 0; root && depth < 1000; ++depth) {
-        std::exception_ptr cause;
-        try {
-            std::rethrow_exception(root);
-        } catch (const data::client::DataClientException& e) {
-            cause = e.cause();
-        } catch (...) {
-        }
-        if (!cause || cause == root) break;
-        root = MainHelper::getRootCause(cause);
-    }
     if (!root) return std::nullopt;
     try {
         std::rethrow_exception(root);
