@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "base/http/InProcess.h"
 #include "base/runtime/WaitClaim.h"
 #include "base/sys/System.h"
 #include "base/text/Text.h"
@@ -443,9 +444,12 @@ struct RequestResponseHandler::Impl::Attempt {
 
 Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr<HandlerOperation>& op,
                                                            std::optional<base::runtime::SteadyTime> firstOf) {
-    const bool streamed = op->tmpl.endpoint->isStreamingRequest();
-    // Streamed transfers are not cut, but the wait for the token still is.
-    auto a = std::make_shared<Attempt>(shared_from_this(), op, op->tmpl.templateId->requestId(), !streamed, firstOf);
+    // Streamed transfers are not cut, but the wait for the token still is. Nor is a request that a service of this
+    // process answers: its answer cannot be lost on the way, and one that is slow (a large request, a catalog that
+    // another process holds locked) would be given up, and sent again, while the service still works on it.
+    const bool timed =
+        !op->tmpl.endpoint->isStreamingRequest() && !base::http::inProcessServiceOf(op->request.uri);
+    auto a = std::make_shared<Attempt>(shared_from_this(), op, op->tmpl.templateId->requestId(), timed, firstOf);
     auto out = a->result.future();
     // Preparation: the body of this attempt and the signature with the token that is current now.
     try {
@@ -464,7 +468,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
             if (signedRequest.isReady() && !signedRequest.error()) {
                 send(a, std::move(signedRequest).take());
             } else {
-                if (streamed) {
+                if (!a->timed) {
                     signedRequest = signedRequest.withTimeout(
                         op->perRequestTimeout.toChrono(), context_.scheduler(),
                         FutureUtils::timeoutMessage(op->perRequestTimeout,

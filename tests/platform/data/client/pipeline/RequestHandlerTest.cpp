@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "PipelineFixture.h"
+#include "base/http/InProcess.h"
 #include "RawServer.h"
 #include "platform/data/client/http/HttpUtils.h"
 
@@ -231,6 +232,41 @@ TEST_F(RequestHandlerTest, AttemptTimeOutRetriesAndDrainsTheLateAnswer) {
     EXPECT_TRUE(logs.waitFor("discarding bytes of discarded timeout response", timedOut)) << logs.text();
     EXPECT_TRUE(logs.has("info discarding bytes of discarded timeout response dscid=" + t.templateId->id() + "-"))
         << logs.text();
+}
+
+// A service of this process answers as slowly as it must: its attempt is neither cut by the time-out nor sent again.
+TEST_F(RequestHandlerTest, ASlowAnswerOfAServiceOfThisProcessIsNotCutByTheAttemptTimeOut) {
+    const std::string origin = "http://127.0.0.1:9";
+    lookupTo("inproc", origin + "/query/v1");
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    const auto start = clock->now();
+    base::http::serveInProcess(origin, [this, calls, start](const base::http::Request&, const std::string&) {
+        ++*calls;
+        ++heldRequests;  // the clock moves on while the service works, well past the attempt's time-out
+        while (clock->now() - start < 30s) std::this_thread::sleep_for(1ms);
+        --heldRequests;
+        base::http::InProcessAnswer answer;
+        answer.status = 200;
+        answer.headers.add("Content-Length", "2");
+        answer.next = [](const base::http::BodySink& sink) {
+            sink("{}", 2);
+            return false;
+        };
+        return answer;
+    });
+    struct Stop {
+        std::string origin;
+        ~Stop() { base::http::stopServingInProcess(origin); }
+    } stop{origin};
+    auto record = std::make_shared<TestRest>();
+    record->perRequest = FiniteDuration::seconds(10);
+    auto f = drive(handler->executeRequest(RequestTemplate(zri::ZRI::fromString("zri:ostrel:data:::inproc"), record),
+                                           settings()),
+                   10ms);
+    ASSERT_FALSE(f.error()) << failureText(f.error());
+    EXPECT_EQ(bodyText(f.get()), "{}");
+    EXPECT_EQ(calls->load(), 1);
+    EXPECT_FALSE(logs.has("was not received in time")) << logs.text();
 }
 
 TEST_F(RequestHandlerTest, WaitingForTheTokenIsBoundedByTheAttemptTimeOut) {
