@@ -447,8 +447,7 @@ Future<HttpResponse> RequestResponseHandler::Impl::attempt(const std::shared_ptr
     // Streamed transfers are not cut, but the wait for the token still is. Nor is a request that a service of this
     // process answers: its answer cannot be lost on the way, and one that is slow (a large request, a catalog that
     // another process holds locked) would be given up, and sent again, while the service still works on it.
-    const bool timed =
-        !op->tmpl.endpoint->isStreamingRequest() && !base::http::inProcessServiceOf(op->request.uri);
+    const bool timed = !op->tmpl.endpoint->isStreamingRequest() && !base::http::inProcessServiceOf(op->request.uri);
     auto a = std::make_shared<Attempt>(shared_from_this(), op, op->tmpl.templateId->requestId(), timed, firstOf);
     auto out = a->result.future();
     // Preparation: the body of this attempt and the signature with the token that is current now.

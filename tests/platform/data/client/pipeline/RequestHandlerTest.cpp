@@ -4,8 +4,8 @@
 #include <regex>
 
 #include "PipelineFixture.h"
-#include "base/http/InProcess.h"
 #include "RawServer.h"
+#include "base/http/InProcess.h"
 #include "platform/data/client/http/HttpUtils.h"
 
 namespace ostrel::platform::data::client::testing {
@@ -260,9 +260,9 @@ TEST_F(RequestHandlerTest, ASlowAnswerOfAServiceOfThisProcessIsNotCutByTheAttemp
     } stop{origin};
     auto record = std::make_shared<TestRest>();
     record->perRequest = FiniteDuration::seconds(10);
-    auto f = drive(handler->executeRequest(RequestTemplate(zri::ZRI::fromString("zri:ostrel:data:::inproc"), record),
-                                           settings()),
-                   10ms);
+    auto f = drive(
+        handler->executeRequest(RequestTemplate(zri::ZRI::fromString("zri:ostrel:data:::inproc"), record), settings()),
+        10ms);
     ASSERT_FALSE(f.error()) << failureText(f.error());
     EXPECT_EQ(bodyText(f.get()), "{}");
     EXPECT_EQ(calls->load(), 1);
