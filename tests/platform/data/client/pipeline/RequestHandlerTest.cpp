@@ -243,7 +243,7 @@ TEST_F(RequestHandlerTest, ASlowAnswerOfAServiceOfThisProcessIsNotCutByTheAttemp
     base::http::serveInProcess(origin, [this, calls, start](const base::http::Request&, const std::string&) {
         ++*calls;
         ++heldRequests;  // the clock moves on while the service works, well past the attempt's time-out
-        while (clock->now() - start < 30s) std::this_thread::sleep_for(1ms);
+        ::support::pollUntil([&] { return clock->now() - start >= 30s; }, ::support::BackgroundWorkLimit, 1ms);
         --heldRequests;
         base::http::InProcessAnswer answer;
         answer.status = 200;
