@@ -10,7 +10,8 @@
 # Settings: LOCAL_BENCH_MIB (size of the large file, default 64), LOCAL_BENCH_LARGE=1 adds rows of 1 GiB and 8 GiB,
 # LOCAL_BENCH_FILES (small files, default 1000), LOCAL_BENCH_MANY=1 adds a put of 100,000 small files in one
 # publication (LOCAL_BENCH_MANY_FILES sets their number), a local command's run on the catalog it makes and a get
-# --all of them (peak anonymous RSS with the file-backed pages beside it, CPU per partition, anchor `cp -r`);
+# --all of them (peak anonymous RSS with the file-backed pages beside it, CPU per partition, anchor `cp -r`), the put
+# also against SQLite storing the same blobs in the catalog's own table (one transaction, and a synced commit per 128);
 # LOCAL_BENCH_MILLION=1 adds a get --all of 1,000,000 partitions (LOCAL_BENCH_MILLION_PARTITIONS) whose anonymous
 # peak is set beside the shorter one's.
 # LOCAL_BENCH_ONLY (a comma-separated list of large, put, get, list; default all) keeps only those rows: "put" the
@@ -65,6 +66,25 @@ elif mode == "put":
         while chunk := f.read(1 << 20):
             c.execute("INSERT INTO p VALUES (?, ?)", (n, chunk))
             n += 1
+    c.execute("COMMIT")
+elif mode == "blobs":
+    # The folder's files as blobs of a layer of a copy of the catalog (its own table, key and triggers) under random
+    # handles, each commit synced: one every `group` files, or one in all when `group` is 0.
+    import uuid
+    layer, group = sys.argv[4], int(sys.argv[5])
+    # The page cache of the store's connection that writes group commits.
+    c.execute("PRAGMA cache_size=-8192")
+    c.execute("PRAGMA synchronous=FULL")
+    c.execute("BEGIN IMMEDIATE")
+    n = 0
+    for name in sorted(os.listdir(path)):
+        with open(os.path.join(path, name), "rb") as f:
+            c.execute('INSERT INTO "BLOB_DURABLE_VOLUME" ("LAYER", "HANDLE", "DATA") VALUES (?, ?, ?)',
+                      (layer, str(uuid.uuid4()), f.read()))
+        n += 1
+        if group and n % group == 0:
+            c.execute("COMMIT")
+            c.execute("BEGIN IMMEDIATE")
     c.execute("COMMIT")
 else:
     with open(path, "wb") as f:
@@ -285,12 +305,35 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
     "$qev" local catalog layer add "$catalog" many Many --versioned --summary s --description d \
         --content-type application/octet-stream --partitioning generic >/dev/null
     smallFiles "$work/in/many" "$many"
+    # The catalog before the put, for the anchors that store the same blobs in its own table.
+    cp "$OSTREL_LOCAL_FOLDER/bench.db" "$work/catalog-before.db"
+    if [[ -f "$OSTREL_LOCAL_FOLDER/bench.db-wal" ]]; then
+        cp "$OSTREL_LOCAL_FOLDER/bench.db-wal" "$work/catalog-before.db-wal"
+    fi
     sync
     IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" many \
         --input "$work/in/many")
     if want put; then
         IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" files "$work/anchor-many.db" "$work/in/many")
         row "partition put --input, $many files of 1 KiB (anchor SQLite one transaction)" "$putS" "$sqlS"
+        # The blobs alone, as the catalog stores them: in one transaction, and with a synced commit per group of
+        # 128 (the most that one group commit of the store takes, and the put's uploads at a time).
+        for group in 0 128; do
+            cp "$work/catalog-before.db" "$work/anchor-blobs.db"
+            if [[ -f "$work/catalog-before.db-wal" ]]; then
+                cp "$work/catalog-before.db-wal" "$work/anchor-blobs.db-wal"
+            fi
+            IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" blobs "$work/anchor-blobs.db" \
+                "$work/in/many" many "$group")
+            rm -f "$work/anchor-blobs.db"*
+            if ((group == 0)); then
+                row "partition put --input, $many files of 1 KiB (anchor SQLite, the catalog's blob table, one transaction)" \
+                    "$putS" "$sqlS"
+            else
+                row "partition put --input, $many files of 1 KiB (anchor SQLite, the catalog's blob table, a synced commit per $group)" \
+                    "$putS" "$sqlS"
+            fi
+        done
         echo "   $many files: put peak $putM MiB"
         if command -v sqlite3 >/dev/null 2>&1; then
             "$qev" local catalog layer add "$catalog" many-shell ManyShell --versioned --summary s --description d \
