@@ -199,6 +199,14 @@ if want large; then
     fi
 fi
 
+# A copy of a catalog file, with its write-ahead log when it has one.
+copyCatalog() {  # from, to
+    cp "$1" "$2"
+    if [[ -f "$1-wal" ]]; then
+        cp "$1-wal" "$2-wal"
+    fi
+}
+
 # A folder of that many files of 1 KiB.
 smallFiles() {  # folder, count
     mkdir -p "$1"
@@ -306,10 +314,7 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
         --content-type application/octet-stream --partitioning generic >/dev/null
     smallFiles "$work/in/many" "$many"
     # The catalog before the put, for the anchors that store the same blobs in its own table.
-    cp "$OSTREL_LOCAL_FOLDER/bench.db" "$work/catalog-before.db"
-    if [[ -f "$OSTREL_LOCAL_FOLDER/bench.db-wal" ]]; then
-        cp "$OSTREL_LOCAL_FOLDER/bench.db-wal" "$work/catalog-before.db-wal"
-    fi
+    copyCatalog "$OSTREL_LOCAL_FOLDER/bench.db" "$work/catalog-before.db"
     sync
     IFS=$'\t' read -r putS putM < <(measure "$qev" local catalog layer partition put "$catalog" many \
         --input "$work/in/many")
@@ -319,20 +324,14 @@ if [[ "${LOCAL_BENCH_MANY:-0}" == 1 ]]; then
         # The blobs alone, as the catalog stores them: in one transaction, and with a synced commit per group of
         # 128 (the most that one group commit of the store takes, and the put's uploads at a time).
         for group in 0 128; do
-            cp "$work/catalog-before.db" "$work/anchor-blobs.db"
-            if [[ -f "$work/catalog-before.db-wal" ]]; then
-                cp "$work/catalog-before.db-wal" "$work/anchor-blobs.db-wal"
-            fi
+            copyCatalog "$work/catalog-before.db" "$work/anchor-blobs.db"
             IFS=$'\t' read -r sqlS _ < <(measure python3 "$work/anchor.py" blobs "$work/anchor-blobs.db" \
                 "$work/in/many" many "$group")
             rm -f "$work/anchor-blobs.db"*
-            if ((group == 0)); then
-                row "partition put --input, $many files of 1 KiB (anchor SQLite, the catalog's blob table, one transaction)" \
-                    "$putS" "$sqlS"
-            else
-                row "partition put --input, $many files of 1 KiB (anchor SQLite, the catalog's blob table, a synced commit per $group)" \
-                    "$putS" "$sqlS"
-            fi
+            commits="one transaction"
+            if ((group > 0)); then commits="a synced commit per $group"; fi
+            row "partition put --input, $many files of 1 KiB (anchor SQLite, the catalog's blob table, $commits)" \
+                "$putS" "$sqlS"
         done
         echo "   $many files: put peak $putM MiB"
         if command -v sqlite3 >/dev/null 2>&1; then
