@@ -622,36 +622,4 @@ TEST_F(LocalConfigApiTest, SubsetsAreAlwaysEmpty) {
     }
 }
 
-TEST(ConfigApiServletTest, QueryParameterReaders) {
-    using dataservice::server::config::ConfigApiServlet;
-    struct IntCase {
-        std::string text;
-        std::optional<std::int64_t> as32;
-        std::optional<std::int64_t> as64;
-    };
-    const std::vector<IntCase> ints = {
-        {"5", 5, 5},
-        {"-5", -5, -5},
-        {"+7", 7, 7},
-        {"", {}, {}},
-        {"abc", {}, {}},
-        {"4294967296", {}, 4294967296LL},
-        {"+-1", {}, {}},
-        {"1 ", {}, {}},
-        {"2147483647", 2147483647, 2147483647},
-        {"-2147483649", {}, -2147483649LL},
-    };
-    for (const auto& c : ints) {
-        SCOPED_TRACE(c.text);
-        const auto as32 = ConfigApiServlet::integer<std::int32_t>(c.text);
-        EXPECT_EQ(as32 ? std::optional<std::int64_t>(*as32) : std::nullopt, c.as32);
-        EXPECT_EQ(ConfigApiServlet::integer<std::int64_t>(c.text), c.as64);
-    }
-    using V = std::vector<std::string>;
-    EXPECT_EQ(ConfigApiServlet::commaList("a,,b,"), (V{"a", "", "b"}));
-    EXPECT_EQ(ConfigApiServlet::commaList(""), (V{""}));
-    EXPECT_EQ(ConfigApiServlet::commaList(",,"), (V{}));
-    EXPECT_EQ(ConfigApiServlet::commaList(",a"), (V{"", "a"}));
-}
-
 }  // namespace

@@ -1,11 +1,15 @@
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 
-#include <charconv>
+#include <optional>
+#include <set>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "base/json/JsonWriter.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/dataservice/server/ObjectBody.h"
+#include "platform/data/local/dataservice/server/QueryValues.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::config {
@@ -23,7 +27,7 @@ void answer(Exchange& exchange, int status, const T& record) {
 
 std::optional<std::set<std::string>> commaSet(const std::optional<std::string>& value) {
     if (!value) return std::nullopt;
-    const auto pieces = ConfigApiServlet::commaList(*value);
+    const auto pieces = commaList(*value);
     return std::set<std::string>(pieces.begin(), pieces.end());
 }
 
@@ -33,27 +37,6 @@ E memberOr(const std::optional<std::string>& value, E absent) {
 }
 
 }  // namespace
-
-template <class T>
-std::optional<T> ConfigApiServlet::integer(std::string_view text) {
-    const bool plus = !text.empty() && text.front() == '+';
-    if (plus) text.remove_prefix(1);
-    if (text.empty() || (plus && (text.front() == '+' || text.front() == '-'))) return std::nullopt;
-    T value{};
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-template std::optional<std::int32_t> ConfigApiServlet::integer<std::int32_t>(std::string_view);
-template std::optional<std::int64_t> ConfigApiServlet::integer<std::int64_t>(std::string_view);
-
-std::vector<std::string> ConfigApiServlet::commaList(const std::string& text) {
-    if (text.empty()) return {""};
-    auto pieces = base::text::split(text, ',');
-    while (!pieces.empty() && pieces.back().empty()) pieces.pop_back();
-    return pieces;
-}
 
 template <class E>
 E ConfigApiServlet::member(const std::string& text) {
@@ -135,7 +118,7 @@ void ConfigApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         query.coverage = commaSet(e.query("coverage"));
         query.schemaZri = e.query("schemaZri");
         query.resourceType = memberOr(e.query("resourceType"), ResourceType::Catalog);
-        if (const auto limit = e.query("limit")) query.limit = integer<std::int32_t>(*limit);
+        if (const auto limit = e.query("limit")) query.limit = integerOf<std::int32_t>(*limit);
         query.sortBy = memberOr(e.query("sortBy"), SortBy::Name);
         query.sortOrder = memberOr(e.query("sortOrder"), SortOrder::Asc);
         std::visit([&](const auto& list) { answer(e, 200, list); }, api_->getCatalogs(e, query));

@@ -2,7 +2,7 @@
 
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/server/ObjectBody.h"
-#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+#include "platform/data/local/dataservice/server/QueryValues.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::metadata {
@@ -10,7 +10,6 @@ namespace ostrel::platform::data::local::dataservice::server::metadata {
 namespace {
 
 using base::httpserver::Exchange;
-using config::ConfigApiServlet;
 
 constexpr const char* JsonType = "application/json";
 
@@ -40,12 +39,12 @@ LocalApi MetadataApiServlet::api() {
 
 std::set<std::string> MetadataApiServlet::additionalFields(const std::optional<std::string>& value) {
     if (!value) return {};
-    const auto pieces = ConfigApiServlet::commaList(*value);
+    const auto pieces = commaList(*value);
     return std::set<std::string>(pieces.begin(), pieces.end());
 }
 
 std::int32_t MetadataApiServlet::numRequestedParts(const std::string& text) {
-    const auto count = ConfigApiServlet::integer<std::int32_t>(text);
+    const auto count = integerOf<std::int32_t>(text);
     if (!count) throw common::server::MalformedNumberException("For input string: \"" + text + "\"");
     return *count;
 }
@@ -63,8 +62,8 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
         };
     };
     routes.get(layer + "/changes", [this](Exchange& e) {
-        const auto changes = ConfigApiServlet::changesBounds(e);
-        const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
+        const auto changes = changesBounds(e);
+        const auto sinceTime = queryInteger<std::int64_t>(e, "sinceTime");
         const auto part = e.query("part");
         const auto fields = additionalFields(e.query("additionalFields"));
         const auto range = e.query("range");
@@ -76,12 +75,12 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto version = ConfigApiServlet::queryInteger<std::int64_t>(e, "version");
+        const auto version = queryInteger<std::int64_t>(e, "version");
         const auto part = e.query("part");
         const auto fields = additionalFields(e.query("additionalFields"));
         const auto range = e.query("range");
         const auto billingTag = e.query("billingTag");
-        const auto limit = ConfigApiServlet::queryInteger<std::int32_t>(e, "limit");
+        const auto limit = queryInteger<std::int32_t>(e, "limit");
         if (limit)
             return answer(e, api_->getPartitions(catalogId, layerId, version, part, fields, range, billingTag, limit));
         // A whole listing goes out as the store's rows are read.
@@ -91,19 +90,19 @@ void MetadataApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     routes.get(layer + "/partitions/parts", partsRoute(&MetadataApi::getPartitionsParts));
     routes.get("/catalogs/{catalogId}/versions/latest", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
+        const auto startVersion = queryInteger<std::int64_t>(e, "startVersion");
         answer(e, api_->latestVersion(catalogId, startVersion, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/layerVersions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        const auto version = ConfigApiServlet::queryInteger<std::int64_t>(e, "version");
+        const auto version = queryInteger<std::int64_t>(e, "version");
         answer(e, api_->layerVersionsForCatalog(catalogId, version, e.query("billingTag")));
     });
     routes.get("/catalogs/{catalogId}/versions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
-        const auto startVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "startVersion");
+        const auto startVersion = queryInteger<std::int64_t>(e, "startVersion");
         if (!startVersion) return badRequest(e, "Missing required parameter: startVersion");
-        const auto endVersion = ConfigApiServlet::queryInteger<std::int64_t>(e, "endVersion");
+        const auto endVersion = queryInteger<std::int64_t>(e, "endVersion");
         if (!endVersion) return badRequest(e, "Missing required parameter: endVersion");
         answer(e, api_->listVersions(catalogId, *startVersion, *endVersion, e.query("billingTag")));
     });

@@ -1,7 +1,7 @@
 #include "platform/data/local/dataservice/server/query/QueryApiServlet.h"
 
 #include "platform/data/local/dataservice/server/ObjectBody.h"
-#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
+#include "platform/data/local/dataservice/server/QueryValues.h"
 #include "platform/data/local/dataservice/server/metadata/MetadataApiServlet.h"
 #include "platform/data/local/dataservice/server/query/QueryApiImpl.h"
 
@@ -10,7 +10,6 @@ namespace ostrel::platform::data::local::dataservice::server::query {
 namespace {
 
 using base::httpserver::Exchange;
-using config::ConfigApiServlet;
 
 // Every `partition` value in the order of the request, each taken whole; nothing when there is none.
 std::optional<std::vector<std::string>> partitionIds(const Exchange& exchange) {
@@ -25,7 +24,7 @@ std::set<std::string> additionalFields(const Exchange& exchange) {
 
 // A number segment of an index path; nothing when it is no 64-bit decimal.
 std::optional<std::int64_t> segment(const Exchange& exchange, const char* name) {
-    return ConfigApiServlet::integer<std::int64_t>(exchange.pathParam(name));
+    return integerOf<std::int64_t>(exchange.pathParam(name));
 }
 
 // The early 400 of a route, with an empty body.
@@ -42,17 +41,17 @@ LocalApi QueryApiServlet::api() {
 void QueryApiServlet::servletRoutes(base::httpserver::Routes& routes) {
     const std::string layer = LayerPath;
     routes.get(layer + "/changes", [this](Exchange& e) {
-        const auto changes = ConfigApiServlet::changesBounds(e);
+        const auto changes = changesBounds(e);
         const auto ids = partitionIds(e);
         if (!ids) return badRequest(e);
-        const auto sinceTime = ConfigApiServlet::queryInteger<std::int64_t>(e, "sinceTime");
+        const auto sinceTime = queryInteger<std::int64_t>(e, "sinceTime");
         answer(e, api_->getChanges(changes.catalogId, changes.layerId, changes.startVersion, changes.endVersion,
                                    sinceTime, *ids, additionalFields(e), e.query("billingTag")));
     });
     routes.get(layer + "/partitions", [this](Exchange& e) {
         const auto catalogId = e.pathParam("catalogId");
         const auto layerId = e.pathParam("layerId");
-        const auto version = ConfigApiServlet::queryInteger<std::int64_t>(e, "version");
+        const auto version = queryInteger<std::int64_t>(e, "version");
         const auto ids = partitionIds(e);
         if (!ids) return badRequest(e);
         answer(e, api_->getPartitions(catalogId, layerId, version, *ids, additionalFields(e), e.query("billingTag")));

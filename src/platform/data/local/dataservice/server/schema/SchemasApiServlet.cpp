@@ -2,8 +2,8 @@
 
 #include "base/json/JsonWriter.h"
 #include "platform/data/local/dataservice/server/ObjectBody.h"
+#include "platform/data/local/dataservice/server/QueryValues.h"
 #include "platform/data/local/dataservice/server/artifact/FolderApi.h"
-#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/schema/SchemasApiImpl.h"
 
 namespace ostrel::platform::data::local::dataservice::server::schema {
@@ -34,8 +34,7 @@ void SchemasApiServlet::servletRoutes(base::httpserver::Routes& routes) {
             e.response().status = 404;
             return;
         }
-        api_->listUsingGET(e.query("sort"), e.query("order"), e.query("from"),
-                           config::ConfigApiServlet::queryInteger<std::int32_t>(e, "limit"));
+        api_->listUsingGET(e.query("sort"), e.query("order"), e.query("from"), queryInteger<std::int32_t>(e, "limit"));
         e.response().status = 200;
     });
     routes.post("/{schemaZri}/permission", [this](Exchange& e) {

@@ -1,12 +1,14 @@
 #include "platform/data/local/dataservice/server/example/ExampleServlet.h"
 
-#include <charconv>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
-#include "base/json/JsonRecords.h"
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/server/utils/JsonArraySource.h"
 #include "platform/data/local/dataservice/db/example/ExampleApi.h"
+#include "platform/data/local/dataservice/server/ObjectBody.h"
+#include "platform/data/local/dataservice/server/QueryValues.h"
 
 namespace ostrel::platform::data::local::dataservice::server::example {
 
@@ -20,17 +22,9 @@ namespace {
 std::optional<std::int64_t> limitOf(const Exchange& exchange) {
     const auto text = exchange.query("limit");
     if (!text) return std::nullopt;
-    std::int64_t limit = 0;
-    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), limit);
-    if (error != std::errc() || end != text->data() + text->size() || limit < 1) {
-        throw std::invalid_argument("limit must be a whole number of at least 1: " + *text);
-    }
+    const auto limit = integerOf<std::int64_t>(*text);
+    if (!limit || *limit < 1) throw std::invalid_argument("limit must be a whole number of at least 1: " + *text);
     return limit;
-}
-
-void sendProperty(Exchange& exchange, int status, const Property& property) {
-    exchange.response().status = status;
-    exchange.response().set_content(base::json::writeRecord(property, false), "application/json");
 }
 
 }  // namespace
@@ -53,13 +47,13 @@ void ExampleServlet::servletRoutes(base::httpserver::Routes& routes) {
         const auto& key = exchange.pathParam("key");
         const auto found = ExampleApi(*catalogs_->apply(catalogId)).get(key);
         if (!found) throw common::NoSuchElementException("Property " + key + " does not exist in catalog " + catalogId);
-        sendProperty(exchange, 200, *found);
+        answer(exchange, *found);
     });
     routes.put("/catalogs/{catalogId}/properties/{key}", [this](Exchange& exchange) {
         const Property property{exchange.pathParam("key"), exchange.body()};
         const bool created =
             ExampleApi(*catalogs_->apply(exchange.pathParam("catalogId"))).put(property.key, property.value);
-        sendProperty(exchange, created ? 201 : 200, property);
+        answerRecord(exchange, created ? 201 : 200, property, "application/json");
     });
 }
 

@@ -27,7 +27,7 @@ TEST(ExampleServletTest, StoresAndReadsPropertiesOfACatalog) {
     const auto created = client.Put(PROPERTIES + "/colour", "blue", "text/plain");
     ASSERT_TRUE(created);
     EXPECT_EQ(created->status, 201);
-    EXPECT_EQ(json(created), (boost::json::value{{"key", "colour"}, {"value", "blue"}}));
+    EXPECT_EQ(created->body, R"({"key":"colour","value":"blue"})");  // the record's members in their declared order
     const auto replaced = client.Put(PROPERTIES + "/colour", "red", "text/plain");
     ASSERT_TRUE(replaced);
     EXPECT_EQ(replaced->status, 200);
