@@ -12,11 +12,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
 #include <atomic>
+#include <boost/json.hpp>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -132,6 +137,7 @@ public:
         }
     }
 
+    pid_t pid() const { return pid_; }
     std::string out() const { return readFile(out_); }
     std::string err() const { return readFile(err_); }
 
@@ -410,6 +416,149 @@ TEST_F(LocalServerCommand, AnUploadSurvivesOtherProcessesStartingBesideIt) {
     EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM BLOB_DURABLE_VOLUME_RUN)"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 0);
+}
+
+// What a catalog file holds of object parts, read without changing the file: the parts that no object names, their
+// bytes, and the file's size.
+struct PartFigures {
+    std::int64_t loose = 0;
+    std::int64_t looseBytes = 0;
+    std::uintmax_t fileBytes = 0;  // the file and its log
+    std::map<std::string, std::int64_t> partsById;  // the loose parts by blob id
+    std::int64_t loosePieces = 0;                   // pieces of blobs by data handle that no blob names
+};
+
+PartFigures partFigures(const fs::path& file) {
+    PartFigures figures;
+    {
+        SQLite::Database catalog(file.string(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(catalog,
+                                "SELECT ID, length(PART_DATA) FROM DURABLE_VOLUME_PART p WHERE NOT EXISTS (SELECT 1 "
+                                "FROM METADATA_OBJECT o WHERE o.LAYER = p.LAYER AND o.BLOB_ID = p.ID)");
+        while (query.executeStep()) {
+            ++figures.loose;
+            figures.looseBytes += query.getColumn(1).getInt64();
+            ++figures.partsById[query.getColumn(0).getString()];
+        }
+        SQLite::Statement pieces(catalog,
+                                 "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM "
+                                 "BLOB_DURABLE_VOLUME_RUN)");
+        if (pieces.executeStep()) figures.loosePieces = pieces.getColumn(0).getInt64();
+    }
+    // With its log: what a cut-off writer stored last may not be in the file itself yet.
+    std::error_code noLog;
+    const auto log = fs::file_size(file.string() + "-wal", noLog);
+    figures.fileBytes = fs::file_size(file) + (noLog ? 0 : log);
+    return figures;
+}
+
+// The loose parts of uploads that `before` did not hold.
+std::int64_t newParts(const PartFigures& now, const PartFigures& before) {
+    std::int64_t parts = 0;
+    for (const auto& [id, count] : now.partsById) {
+        if (before.partsById.count(id) == 0) parts += count;
+    }
+    return parts;
+}
+
+std::string describe(const PartFigures& figures) {
+    return std::to_string(figures.loose) + " loose parts of " + std::to_string(figures.looseBytes) + " bytes and " +
+           std::to_string(figures.loosePieces) + " loose blob pieces in a file of " +
+           std::to_string(figures.fileBytes) + " bytes with its log";
+}
+
+// Three large object puts cut off: a `local catalog layer object put` ended by CTRL-C and one by kill -9, and a
+// multipart upload by key into `local server` stopped before its completion. The next start collects every part
+// that they stored and no object names; a complete object stays whole.
+TEST_F(LocalServerCommand, CutOffObjectPutsLeaveNoPartsAfterTheNextStart) {
+    namespace model = ostrel::platform::data::local::dataservice::db::model;
+    model::Config::LayerFields fields;
+    fields.id = "o";
+    fields.name = "o";
+    fields.contentType = "application/octet-stream";
+    fields.layerType = model::Config::LayerType::Objectstore;
+    const model::Config::Layer objects(fields);
+    fields.id = "v";
+    fields.name = "v";
+    fields.layerType = model::Config::LayerType::Versioned;
+    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "cat7",
+                                                                {objects, model::Config::Layer(fields)});
+    const auto file = catalogs() / "cat7.db";
+    const auto big = home_.path() / "big.bin";
+    {
+        std::string bytes(200u << 20, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>((i * 13 + i / 4099) % 251);
+        writeFile(big, bytes);
+    }
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string()).env("OSTREL_LOCAL_FOLDER", catalogs().string());
+    const auto object = [&](const std::string& command, const std::vector<std::string>& flags) {
+        std::vector<std::string> args{"local", "catalog", "layer", "object", command, "zri:local:data:::cat7", "o"};
+        args.insert(args.end(), flags.begin(), flags.end());
+        return args;
+    };
+    const std::string small = "a small object";
+    ASSERT_EQ(runner.run(object("put", {"--key", "kept"}), small).exitCode, 0);
+    for (const auto signal : {SIGINT, SIGKILL}) {
+        const auto before = partFigures(file);
+        Background put(binary(), object("put", {"--key", "k" + std::to_string(signal), "--data", big.string()}),
+                       environment(), home_.path());
+        // Until the put has stored parts of its upload (bounded, not a timing check).
+        for (int i = 0; i < 1200 && newParts(partFigures(file), before) < 2; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ASSERT_GE(newParts(partFigures(file), before), 2) << put.err();
+        ::kill(put.pid(), signal);
+        EXPECT_NE(put.wait(), 0) << put.out() << put.err();
+        std::cout << "[parts] after the put ended by signal " << signal << ": " << describe(partFigures(file))
+                  << std::endl;
+    }
+    {
+        Background server(binary(), {"local", "server", "--offline-mode", "--port", "0", "--quiet"}, environment(),
+                          home_.path());
+        ASSERT_TRUE(server.waitForOutput("\n")) << server.err();
+        httplib::Client client(linesOf(server.out()).at(0));
+        client.set_read_timeout(60);
+        const auto started = client.Post("/blobstore/v2/catalogs/cat7/layers/o/keys/k3",
+                                         R"({"contentType":"application/octet-stream"})", "application/json");
+        ASSERT_TRUE(started);
+        ASSERT_EQ(started->status, 200) << started->body;
+        const auto token = std::string(boost::json::parse(started->body).as_object().at("multipartToken").as_string());
+        for (const int part : {1, 2}) {
+            const auto uploaded =
+                client.Post("/blobstore/v2/catalogs/cat7/layers/o/keysMultipart/" + token +
+                                "/parts?partNumber=" + std::to_string(part),
+                            std::string(10u << 20, static_cast<char>(part)), "application/octet-stream");
+            ASSERT_TRUE(uploaded);
+            ASSERT_EQ(uploaded->status, 200) << uploaded->body;
+        }
+        // A multipart upload of a blob by data handle, cut off by the same stop.
+        const auto blob =
+            client.Post("/blobstore/v1/catalogs/cat7/layers/v/data/h/multiparts", "{}", "application/json");
+        ASSERT_TRUE(blob);
+        ASSERT_EQ(blob->status, 200) << blob->body;
+        const std::string href(boost::json::parse(blob->body).at("links").at("complete").at("href").as_string());
+        const auto blobPart = client.Post("/blobstore/v1/catalogs/cat7/layers/v/data/h/multiparts/" +
+                                              href.substr(href.rfind('/') + 1) + "/parts?partNumber=1",
+                                          std::string(3u << 20, 'b'), "application/octet-stream");
+        ASSERT_TRUE(blobPart);
+        ASSERT_EQ(blobPart->status, 200) << blobPart->body;
+        EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
+    }
+    const auto cutOff = partFigures(file);
+    std::cout << "[parts] after the upload cut off by the server's stop: " << describe(cutOff) << std::endl;
+    EXPECT_GE(cutOff.loose, 2);
+    EXPECT_GE(cutOff.loosePieces, 1);
+
+    // The next start: any command that opens the local catalogs.
+    const RunResult listed = runner.run({"local", "catalog", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    const auto collected = partFigures(file);
+    std::cout << "[parts] after the next start: " << describe(collected) << std::endl;
+    EXPECT_EQ(collected.loose, 0) << describe(collected);
+    EXPECT_EQ(collected.looseBytes, 0);
+    EXPECT_EQ(collected.loosePieces, 0);
+    EXPECT_EQ(runner.run(object("get", {"--key", "kept"})).outBytes, small);
 }
 
 // A source catalog made with the real binary in a folder of its own, then served by a second local data service;

@@ -669,6 +669,31 @@ CrashSurvey surveyObjects(ds::CatalogDatabase& database, bool multipart) {
     });
 }
 
+// An upload whose parts are stored and which is never completed, as a cut-off put leaves it, then a multipart
+// object completed. After a kill, the start-time collection takes the parts of every upload the killed writer left
+// open: the objects must still be whole, and a part that no object names stays only as damage.
+void writeCutOffUploadAndObject(ds::CatalogDatabase& database, std::int64_t key) {
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi objects(database, byId);
+    const auto cutOff = objects.startMultiPartUpload(objectLayer, "cut-off-" + std::to_string(key),
+                                                     "application/octet-stream", std::nullopt, key);
+    objects.uploadPart(cutOff, 1, blobOf(key, 1));
+    objects.uploadPart(cutOff, 2, blobOf(key, 2));
+    writeMultipartObject(database, key);
+}
+
+CrashSurvey surveyCutOffUploads(ds::CatalogDatabase& database) {
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLooseParts());
+    auto survey = surveyObjects(database, true);
+    database.run<void>([&](Connection& connection) {
+        connection.query(
+            "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM \"METADATA_OBJECT\" o "
+            "WHERE o.\"LAYER\" = p.\"LAYER\" AND o.\"BLOB_ID\" = p.\"ID\")",
+            {}, [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
+    });
+    return survey;
+}
+
 void writeStreamMessages(ds::CatalogDatabase& database, std::int64_t key) {
     std::vector<ds::model::Stream::Partition> messages;
     for (int i = 0; i < blobsPerBatch; ++i) {
@@ -1235,6 +1260,7 @@ const std::vector<CrashWriter>& crashWriters() {
          [](ds::CatalogDatabase& database) { return surveyObjects(database, false); }},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, true); }},
+        {"object-multipart-cut-off", 2, prepareStoreLayers, writeCutOffUploadAndObject, surveyCutOffUploads},
         {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
         {"volatile-blob-put", 1, prepareVolatileBlobLayer, writeVolatileBlob, surveyVolatileBlobs},
         {"index-rows", indexRowsPerTransaction, prepareIndexLayer, writeIndexRows, surveyIndexRows},

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LocalDbTestSupport.h"
@@ -198,8 +199,15 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
         addLayer(*database, "s", "stream");
         exec(*database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('ended-writer/loose', 0, x'01')");
         ds::blob::BlobApi(*database).putRuns("v", "pieced-unnamed", {run(*database)});
-        for (const auto& statement : {"DROP TABLE BLOB_DURABLE_UNNAMED", "DROP TABLE BLOB_PIECE_OPEN_RUN",
-                                      "DROP INDEX IDX_METADATA_PARTITION_LAYER_HANDLE"}) {
+        // Objects: a complete blob, and the parts of an upload cut off.
+        addLayer(*database, "o", "objectstore");
+        for (const auto& [id, part] : std::vector<std::pair<std::string, std::int64_t>>{
+                 {"complete", 1}, {"complete", 0}, {"cut-off", 1}, {"cut-off", 2}}) {
+            exec(*database, "INSERT INTO DURABLE_VOLUME_PART VALUES ('o', ?, ?, x'01')", {id, part});
+        }
+        for (const auto& statement :
+             {"DROP TABLE BLOB_DURABLE_UNNAMED", "DROP TABLE BLOB_PIECE_OPEN_RUN",
+              "DROP TABLE DURABLE_VOLUME_OPEN_UPLOAD", "DROP INDEX IDX_METADATA_PARTITION_LAYER_HANDLE"}) {
             exec(*database, statement);
         }
         for (const auto& name : strings(*database, "SELECT name FROM sqlite_master WHERE type = 'trigger'")) {
@@ -213,8 +221,11 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
     auto database = openFile(path);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED"), 3);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 1);
+    EXPECT_EQ(strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE WRITER IS NULL"),
+              std::vector<std::string>{"cut-off"});
     const auto schemaRows = count(*database, "SELECT COUNT(*) FROM sqlite_master");
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 4);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 5);
+    EXPECT_EQ(strings(*database, "SELECT DISTINCT ID FROM DURABLE_VOLUME_PART"), std::vector<std::string>{"complete"});
     EXPECT_EQ(handlesOf(*database, "v"), std::vector<std::string>{});
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME WHERE LAYER = 'v'"), 299);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);

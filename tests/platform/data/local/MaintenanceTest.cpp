@@ -4,6 +4,7 @@
 
 #include "LocalDbTestSupport.h"
 #include "base/crypto/SecureRandom.h"
+#include "base/runtime/Source.h"
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
@@ -12,6 +13,8 @@
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
 #include "platform/data/local/dataservice/db/module/CatalogSchema.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByIdApi.h"
+#include "platform/data/local/dataservice/db/objectstore/BlobByKeyApi.h"
 
 namespace maintenance_test {
 
@@ -267,6 +270,78 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     EXPECT_EQ(maintenance(database).garbageCollect(), 2);
     EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
     EXPECT_EQ(pieces(), 1);
+}
+
+// Parts of an object upload that a writer which has ended stored: its own (as a cut-off process leaves them), an
+// earlier build's (no writer) and one whose lock file nobody holds.
+void deadWritersParts(ds::CatalogDatabase& database, const std::string& id, const std::optional<std::string>& writer,
+                      std::size_t bytes = 2) {
+    for (std::int64_t part = 1; part <= 2; ++part) {
+        exec(database, "INSERT INTO DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) VALUES ('o', ?, ?, ?)",
+             {id, part, db::Bytes(bytes, std::byte{7})});
+    }
+    exec(database, "UPDATE DURABLE_VOLUME_OPEN_UPLOAD SET WRITER = ? WHERE LAYER = 'o' AND ID = ?",
+         {db::toValue(writer), id});
+}
+
+TEST(LoosePartCollection, TakesThePartsOfUploadsWhoseWriterIsGoneAndReusesTheirPages) {
+    TempFolder folder;
+    auto database = openFile(folder.file("objects.db"));
+    addLayer(*database, "o", "objectstore");
+    ds::objectstore::BlobByIdApi byId(*database);
+    ds::objectstore::BlobByKeyApi objects(*database, byId);
+    const db::Bytes bytes(5000, std::byte{3});
+    objects.put("o", "whole", bytes, "text/plain", std::nullopt, std::nullopt);
+    const auto completed = objects.startMultiPartUpload("o", "completed", "text/plain", std::nullopt, std::nullopt);
+    objects.uploadPart(completed, 1, bytes);
+    objects.completeMultiPartUpload(completed, std::nullopt);
+    // An upload of this process under way: its writer lives.
+    const auto live = objects.startMultiPartUpload("o", "live", "text/plain", std::nullopt, std::nullopt);
+    objects.uploadPart(live, 1, bytes);
+    const auto writers = folder.path() / ds::blob::RunWriters::WritersFolder;
+    writeFile((writers / "unheld.lock").string(), "");
+    deadWritersParts(*database, "ended", std::string("ended-writer"));
+    deadWritersParts(*database, "earlier", std::nullopt);
+    deadWritersParts(*database, "unheld", std::string("unheld"));
+    deadWritersParts(*database, "not-a-name", std::string("../unheld"));
+    const auto uploads = [&] { return strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD ORDER BY 1"); };
+    const auto liveId = strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE WRITER = ?",
+                                {*ds::blob::RunWriters::writerFor(*database)});
+    ASSERT_EQ(liveId.size(), 1u);
+    EXPECT_EQ(uploads().size(), 5u);
+    // A record left naming a complete blob: the collection forgets it and keeps the blob.
+    const auto wholeId = strings(*database, "SELECT BLOB_ID FROM METADATA_OBJECT WHERE KEY = 'whole'").at(0);
+    exec(*database, "INSERT INTO DURABLE_VOLUME_OPEN_UPLOAD (LAYER, ID, WRITER) VALUES ('o', ?, 'ended-writer')",
+         {wholeId});
+
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 5);
+    EXPECT_EQ(uploads(), liveId);
+    EXPECT_EQ(count(*database,
+                    "SELECT COUNT(*) FROM DURABLE_VOLUME_PART p WHERE p.ID <> ? AND NOT EXISTS (SELECT 1 FROM "
+                    "METADATA_OBJECT o WHERE o.LAYER = p.LAYER AND o.BLOB_ID = p.ID)",
+                    {liveId[0]}),
+              0);
+    EXPECT_EQ(base::runtime::readAll(*objects.get("o", "whole")), bytes);
+    EXPECT_EQ(base::runtime::readAll(*objects.get("o", "completed")), bytes);
+    // The live upload is whole and completes; a completed blob is no upload.
+    objects.uploadPart(live, 2, bytes);
+    objects.completeMultiPartUpload(live, std::nullopt);
+    EXPECT_EQ(objects.getMetadata("o", "live").size, 10000);
+    EXPECT_TRUE(uploads().empty());
+
+    // A cancelled upload is no upload either; repeated cut-off uploads reuse the pages that collected ones freed.
+    const auto cancelled = objects.startMultiPartUpload("o", "cancelled", "text/plain", std::nullopt, std::nullopt);
+    objects.uploadPart(cancelled, 1, bytes);
+    objects.cancelMultiPartUpload(cancelled);
+    EXPECT_TRUE(uploads().empty());
+    const auto pages = [&] { return count(*database, "PRAGMA page_count"); };
+    std::int64_t first = 0;
+    for (int round = 0; round < 3; ++round) {
+        deadWritersParts(*database, "cut-" + std::to_string(round), std::string("ended-writer"), 1u << 20);
+        EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 1);
+        if (round == 0) first = pages();
+    }
+    EXPECT_LE(pages(), first + first / 10);
 }
 
 TEST(GarbageCollection, LargeCollectionInBatches) {

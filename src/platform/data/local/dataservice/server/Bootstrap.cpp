@@ -12,15 +12,16 @@ namespace ostrel::platform::data::local::dataservice::server {
 
 namespace {
 
-// Blobs that nothing has named for the retention, and the pieces of writers that ended before they named them, in
-// each catalog's own transaction.
+// Blobs that nothing has named for the retention, and the pieces and object parts of writers that ended before
+// they named or completed them, in each catalog's own transaction.
 void collectUnnamedBlobs(db::CatalogMount& catalogs, std::chrono::milliseconds retention) {
     for (const auto& id : catalogs.keys()) {
         try {
             if (auto database = catalogs.get(id)) {
                 const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(retention);
                 if (deleted > 0)
-                    base::log::getLogger("Bootstrap")->info("Collected {} unnamed blobs of {}", deleted, id);
+                    base::log::getLogger("Bootstrap")
+                        ->info("Collected {} unnamed blobs and cut-off uploads of {}", deleted, id);
             }
         } catch (const std::exception& e) {
             base::log::getLogger("Bootstrap")->warn("Could not collect the unnamed blobs of {}: {}", id, e.what());

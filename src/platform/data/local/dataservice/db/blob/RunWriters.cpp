@@ -65,20 +65,28 @@ std::optional<std::string> RunWriters::writerOf(const std::string& run) {
     return run.substr(0, at);
 }
 
+std::optional<std::string> RunWriters::writerFor(const CatalogDatabase& database) {
+    const auto folder = writersFolder(database);
+    if (!folder) return std::nullopt;
+    return ownWriter(*folder);
+}
+
 std::string RunWriters::newRun(const CatalogDatabase& database) {
     const auto id = base::crypto::randomUuid();
-    const auto folder = writersFolder(database);
-    if (!folder) return id;
-    const auto writer = ownWriter(*folder);
+    const auto writer = writerFor(database);
     return writer ? *writer + separator + id : id;
 }
 
-bool RunWriters::writerGone(const CatalogDatabase& database, const std::string& run) {
-    const auto writer = writerOf(run);
+bool RunWriters::gone(const CatalogDatabase& database, const std::optional<std::string>& writer) {
     const auto folder = writersFolder(database);
-    if (!writer || !folder) return true;
+    // A writer is a name in the folder, never a path: anything else names no lock.
+    if (!writer || writer->empty() || writer->find_first_of("/\\:") != std::string::npos || !folder) return true;
     if (isOwnWriter(*folder, *writer)) return false;
     return !base::fs::LivenessLock::held(*folder / (*writer + lockSuffix));
+}
+
+bool RunWriters::writerGone(const CatalogDatabase& database, const std::string& run) {
+    return gone(database, writerOf(run));
 }
 
 void RunWriters::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {

@@ -10,17 +10,23 @@ class CatalogDatabase;
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
 
-// Who writes a run of pieces. A run of a catalog file is named "<writer>/<id>": the writer is this process's writer
-// for the file's folder, which holds the lock file "<folder>/.qev-writers/<writer>.lock" from before its first piece
-// until the process ends. A run whose writer holds no lock any more was cut off (its process ended, however): its
-// pieces may go. A run without a writer (of a catalog in memory, or written by an earlier build) tells nothing.
+// Who writes a run of pieces or the parts of an upload. The writer is this process's writer for the catalog file's
+// folder, which holds the lock file "<folder>/.qev-writers/<writer>.lock" from before its first write until the
+// process ends. A run of a catalog file is named "<writer>/<id>"; an upload records its writer beside it. What a
+// writer that holds no lock any more left unfinished was cut off (its process ended, however): it may go. A run or
+// an upload without a writer (of a catalog in memory, or written by an earlier build) tells nothing.
 class RunWriters {
 public:
     static constexpr const char* WritersFolder = ".qev-writers";
 
     // A new run id of this process for the catalog; without a writer when no lock could be taken.
     static std::string newRun(const CatalogDatabase& database);
-    // Whether the writer of the run is gone: a run of this process's writer never is, one without a writer always.
+    // This process's writer for the catalog, taking its lock first; nothing for a catalog in memory or when no lock
+    // could be taken.
+    static std::optional<std::string> writerFor(const CatalogDatabase& database);
+    // Whether the writer is gone: this process's writer never is, no writer always.
+    static bool gone(const CatalogDatabase& database, const std::optional<std::string>& writer);
+    // Whether the writer of the run is gone.
     static bool writerGone(const CatalogDatabase& database, const std::string& run);
     // Removes the lock files of the writers that are gone from a folder of catalog files: a writer without its file
     // is as gone as one whose file nobody holds, so that this may come before or after their runs are collected.

@@ -163,20 +163,58 @@ common::db::Action<void> MaintenanceApi::forgetNamedBlobs(const std::string& lay
     };
 }
 
+namespace {
+
+// One record of unfinished writes: its writer, and the key that the removals bind.
+struct OpenRecord {
+    std::optional<std::string> writer;
+    std::vector<common::db::Value> key;
+};
+
+// Runs `removals`, bound to its key, for every record whose writer is gone; the number of records removed.
+std::int32_t collectGoneWriters(Connection& connection, const CatalogDatabase& database,
+                                const std::vector<OpenRecord>& records, const std::vector<std::string>& removals) {
+    std::int32_t collected = 0;
+    for (const auto& record : records) {
+        if (!blob::RunWriters::gone(database, record.writer)) continue;
+        for (const auto& removal : removals) connection.execute(removal, record.key);
+        ++collected;
+    }
+    return collected;
+}
+
+}  // namespace
+
 common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() const {
     CatalogDatabase* database = &database_;
     return [database](Connection& connection) {
-        std::vector<std::string> runs;
-        connection.query("SELECT \"RUN\" FROM \"BLOB_PIECE_OPEN_RUN\"", {},
-                         [&](SQLite::Statement& row) { runs.push_back(row.getColumn(0).getString()); });
-        std::int32_t collected = 0;
-        for (const auto& run : runs) {
-            if (!blob::RunWriters::writerGone(*database, run)) continue;
-            connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
-            connection.execute("DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ?", {run});
-            ++collected;
-        }
-        return collected;
+        std::vector<OpenRecord> runs;
+        connection.query("SELECT \"RUN\" FROM \"BLOB_PIECE_OPEN_RUN\"", {}, [&](SQLite::Statement& row) {
+            const std::string run = row.getColumn(0).getString();
+            runs.push_back({blob::RunWriters::writerOf(run), {run}});
+        });
+        return collectGoneWriters(
+            connection, *database, runs,
+            {"DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ?"});
+    };
+}
+
+common::db::Action<std::int32_t> MaintenanceApi::collectLooseParts() const {
+    CatalogDatabase* database = &database_;
+    return [database](Connection& connection) {
+        std::vector<OpenRecord> uploads;
+        connection.query("SELECT \"WRITER\", \"LAYER\", \"ID\" FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"", {},
+                         [&](SQLite::Statement& row) {
+                             const auto writer = row.getColumn(0);
+                             uploads.push_back({writer.isNull() ? std::nullopt : std::optional(writer.getString()),
+                                                {row.getColumn(1).getString(), row.getColumn(2).getString()}});
+                         });
+        // Only the parts of a blob that is not complete: a complete one belongs to its object.
+        return collectGoneWriters(
+            connection, *database, uploads,
+            {"DELETE FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?1 AND \"ID\" = ?2 AND NOT EXISTS (SELECT 1 FROM "
+             "\"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?1 AND \"ID\" = ?2 AND \"PART_NUMBER\" = 0)",
+             "DELETE FROM \"DURABLE_VOLUME_OPEN_UPLOAD\" WHERE \"LAYER\" = ? AND \"ID\" = ?"});
     };
 }
 
@@ -185,7 +223,7 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
     const bool recorded = database_.run<bool>([](Connection& connection) {
         return exists(connection,
                       "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM "
-                      "\"BLOB_PIECE_OPEN_RUN\")",
+                      "\"BLOB_PIECE_OPEN_RUN\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\")",
                       {});
     });
     if (!recorded) return 0;
@@ -194,8 +232,9 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
             .count();
     auto blobs = collectUnnamedBlobs(retention, now);
     auto pieces = collectLoosePieces();
+    auto parts = collectLooseParts();
     return database_.write<std::int32_t>(
-        [&](Connection& connection) { return blobs(connection) + pieces(connection); });
+        [&](Connection& connection) { return blobs(connection) + pieces(connection) + parts(connection); });
 }
 
 std::int32_t MaintenanceApi::garbageCollect() {

@@ -36,13 +36,17 @@ public:
     // Removes from the record of unnamed blobs the blobs of `layer` that a committed partition names, within the
     // caller's transaction (a publication's commit): the record keeps only what may be unnamed.
     static common::db::Action<void> forgetNamedBlobs(const std::string& layer);
-    // That collection in one transaction of its own, with the loose pieces of writers that are gone (at service
-    // start); the number of blobs and runs deleted. Nothing recorded: a read, no transaction.
+    // That collection in one transaction of its own, with the loose pieces and parts of writers that are gone (at
+    // service start); the number of blobs, runs and uploads deleted. Nothing recorded: a read, no transaction.
     std::int32_t collectUnnamedBlobs(std::chrono::milliseconds retention = DefaultUnnamedBlobRetention);
     // Deletes, within the caller's transaction, the pieces of the runs that no blob names (the record of open runs)
     // and whose writer is gone: a piece writer cut off by a crash leaves them behind. The runs of a writer that is
     // still alive, in this process or another, are left alone; the number of runs deleted.
     common::db::Action<std::int32_t> collectLoosePieces() const;
+    // The same for the parts of the blobs by id that are not complete (the record of open uploads) and whose
+    // writer is gone: an object upload cut off by an interrupt, a crash or a service stop leaves them behind. The
+    // number of uploads deleted.
+    common::db::Action<std::int32_t> collectLooseParts() const;
 
     static constexpr int batchSize = 1000;
 };

@@ -246,8 +246,38 @@ const TableDefinition& openRunTable() {
     return definition;
 }
 
+const TableDefinition& openUploadTable() {
+    const std::string name = "DURABLE_VOLUME_OPEN_UPLOAD";
+    const std::string same = " WHERE \"LAYER\" = NEW.\"LAYER\" AND \"ID\" = NEW.\"ID\"";
+    const std::string forget = "DELETE FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"";
+    static const TableDefinition definition = table(
+        name, "DurableVolumeOpenUploadTable",
+        {col("LAYER", text, true), col("ID", text, true), col("WRITER", text, false),
+         primaryKey(name, "\"LAYER\", \"ID\"")},
+        {// An upload is open from its first part until its blob is complete or its parts go; every part records it,
+         // so that a part stored after its upload was collected is collected too. The store records the writer.
+         trigger("TRG_DURABLE_VOLUME_PART_OPENS_UPLOAD", "INSERT ON \"DURABLE_VOLUME_PART\"",
+                 "NEW.\"PART_NUMBER\" <> 0",
+                 // Without a conflict: the conflict rule of the part's own insert would apply to this one.
+                 "INSERT INTO \"DURABLE_VOLUME_OPEN_UPLOAD\" (\"LAYER\", \"ID\") SELECT NEW.\"LAYER\", NEW.\"ID\" "
+                 "WHERE NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"" +
+                     same + ")"),
+         trigger("TRG_DURABLE_VOLUME_PART_COMPLETES_UPLOAD", "INSERT ON \"DURABLE_VOLUME_PART\"",
+                 "NEW.\"PART_NUMBER\" = 0", forget + same),
+         trigger("TRG_DURABLE_VOLUME_PART_CLOSES_UPLOAD", "DELETE ON \"DURABLE_VOLUME_PART\"",
+                 "NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = OLD.\"LAYER\" AND \"ID\" = "
+                 "OLD.\"ID\")",
+                 forget + " WHERE \"LAYER\" = OLD.\"LAYER\" AND \"ID\" = OLD.\"ID\""),
+         // A file that gains the table: the blobs that are not complete now, without a writer.
+         "INSERT OR IGNORE INTO \"DURABLE_VOLUME_OPEN_UPLOAD\" (\"LAYER\", \"ID\") SELECT DISTINCT p.\"LAYER\", "
+         "p.\"ID\" FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" c WHERE "
+         "c.\"LAYER\" = p.\"LAYER\" AND c.\"ID\" = p.\"ID\" AND c.\"PART_NUMBER\" = 0)"});
+    return definition;
+}
+
 const std::vector<TableDefinition>& addedTables() {
-    static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable()};
+    static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable(),
+                                                     openUploadTable()};
     return tables;
 }
 

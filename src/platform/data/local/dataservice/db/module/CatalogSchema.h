@@ -28,6 +28,9 @@ const TableDefinition& publicationStateTable();
 const TableDefinition& unnamedBlobTable();
 // BLOB_PIECE_OPEN_RUN: the runs of pieces that no blob names yet, kept by triggers.
 const TableDefinition& openRunTable();
+// DURABLE_VOLUME_OPEN_UPLOAD: the blobs by id that hold parts and are not complete yet (uploads under way or cut
+// off), kept by triggers, each with the writer (see blob::RunWriters) that stored its latest part when known.
+const TableDefinition& openUploadTable();
 // A column added to a table of the layout after the table was first written: the statements that add it to a file
 // whose table lacks it.
 struct AddedColumn {

@@ -12,6 +12,7 @@
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
@@ -254,8 +255,16 @@ void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t par
         throw std::invalid_argument("requirement failed: Invalid part number [" + std::to_string(partNumber) + "]");
     }
     MultiPartUpload::verify(upload);
+    // Taken before the write: the writer's lock is held from before its first part.
+    const auto writer = blob::RunWriters::writerFor(database_);
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         refuseComplete(connection, upload.layer, upload.id);
+        // The upload is open with this process as its writer: a start of another process collects its parts once
+        // this one has ended without completing it.
+        connection.execute(
+            "INSERT INTO \"DURABLE_VOLUME_OPEN_UPLOAD\" (\"LAYER\", \"ID\", \"WRITER\") VALUES (?, ?, ?) ON CONFLICT "
+            "(\"LAYER\", \"ID\") DO UPDATE SET \"WRITER\" = excluded.\"WRITER\"",
+            {upload.layer, upload.id, common::db::toValue(writer)});
         insertBlob(connection,
                    "INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", "
                    "\"PART_DATA\") VALUES (?, ?, ?, zeroblob(?))",

@@ -61,7 +61,9 @@ public:
     base::runtime::SourcePtr get(const std::string& layer, const std::string& id, std::int64_t start,
                                  std::optional<std::int64_t> end);
 
-    // Stores one part (1 to 10000) of an incomplete blob, replacing a part with the same number.
+    // Stores one part (1 to 10000) of an incomplete blob, replacing a part with the same number, and records the
+    // upload as open with this process as its writer (DURABLE_VOLUME_OPEN_UPLOAD): once the writer has ended, a
+    // start collects the parts of an upload it left open (MaintenanceApi::collectLooseParts).
     void uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const common::db::Bytes& content);
     // Keeps only the listed parts (all without a list) and marks the blob complete; refused for a complete blob.
     common::db::Action<void> completeMultiPartUploadAction(const MultiPartUploadImpl& upload,

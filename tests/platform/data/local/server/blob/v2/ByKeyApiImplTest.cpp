@@ -77,7 +77,11 @@ TEST(ByKeyApiImplExpiryTest, AbandonedUploadsAreCancelledAndForgotten) {
     const auto storedParts = [&] {
         return localdb_test::count(*database, "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\"");
     };
+    const auto openUploads = [&] {
+        return localdb_test::count(*database, "SELECT COUNT(*) FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"");
+    };
     EXPECT_EQ(storedParts(), 2);
+    EXPECT_EQ(openUploads(), 2);
 
     clock->advance(std::chrono::minutes(40));
     EXPECT_EQ(api.getMultipartUploadStatusByKey("cat", "o", used).status, "pending");
@@ -86,10 +90,12 @@ TEST(ByKeyApiImplExpiryTest, AbandonedUploadsAreCancelledAndForgotten) {
     clock->advance(std::chrono::minutes(10));
     EXPECT_EQ(api.uploadEntries(), 1u);
     EXPECT_EQ(storedParts(), 1);
+    EXPECT_EQ(openUploads(), 1);
     EXPECT_THROW(api.getMultipartUploadStatusByKey("cat", "o", abandoned), NotFound);
     EXPECT_THROW(api.completeMultipartUploadByKey("cat", "o", abandoned, MultipartCompletePayload{}), NotFound);
     api.completeMultipartUploadByKey("cat", "o", used, MultipartCompletePayload{});
     EXPECT_EQ(api.getBlobMetadataByKey("cat", "o", "b").contentLength, 4u);
+    EXPECT_EQ(openUploads(), 0);
     EXPECT_THROW(api.getBlobMetadataByKey("cat", "o", "a"), NotFound);
 }
 
