@@ -1,5 +1,6 @@
 // The strict request head check and the chunked body decoder of the HTTP server, and the split of query strings.
-// The first input byte chooses: even, the rest is a request head (with the empty line added when it has none);
+// The first input byte chooses: even, the rest is a request head (with the empty line added when it has none; an
+// absolute target names the server when its authority is a loopback name with port 8080);
 // odd, the rest is a chunked body, fed whole and in pieces of a chosen size. Nothing throws; a sound head names
 // one framing and a known method; the decoder consumes no more than it is given, reaches the same state whatever
 // the pieces, and hands on no more bytes than it consumed.
@@ -46,9 +47,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (choice % 2 == 0) {
             std::string head(input.rest());
             if (!head.ends_with("\r\n\r\n")) head += "\r\n\r\n";
-            const auto check = base::httpserver::HeadCheck::of(head);
+            const auto check = base::httpserver::HeadCheck::of(head, [](std::string_view authority) {
+                return base::httpserver::namesServer(authority, "127.0.0.1", 8080);
+            });
             FUZZ_CHECK(check.status == 0 || check.status == 400 || check.status == 501, "unexpected status");
             FUZZ_CHECK(check.sound() == check.reason.empty(), "a refusal without reason");
+            if (!check.originHead.empty()) {
+                // The origin form of an absolute target reads as the head did.
+                FUZZ_CHECK(check.sound(), "an origin form of a refused head");
+                const auto again = base::httpserver::HeadCheck::of(check.originHead);
+                FUZZ_CHECK(again.sound() && again.originHead.empty() && again.framing == check.framing &&
+                               again.length == check.length,
+                           "the origin form reads otherwise");
+            }
             if (check.sound()) {
                 const auto target = head.substr(head.find(' ') + 1);
                 base::httpserver::queryParameters(target.substr(0, target.find(' ')));

@@ -13,6 +13,7 @@
 #include "support/E2eHome.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
+#include "support/RawServer.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -125,6 +126,30 @@ TEST_F(ApiCommandsE2e, FailureTextsAndExitCodes) {
         for (const auto& arg : c.args) label += arg + " ";
         EXPECT_EQ(result.exitCode, c.exitCode) << label << result.err;
         EXPECT_THAT(result.err, HasSubstr(c.err)) << label;
+    }
+}
+
+TEST_F(ApiCommandsE2e, ALookupAnswerWhoseLengthDoesNotFitOrWhoseBodyEndsEarlyFails) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"99999999999999999999", "Content-Length is not one length of at most 2^63 - 1 bytes: 99999999999999999999"},
+        {"10", "transfer closed with 8 bytes remaining"},
+    };
+    for (const auto& [length, reason] : cases) {
+        SCOPED_TRACE(length);
+        // The whole answer as sent: an HTTP library would not write such a length.
+        qev::test::RawServer lookup([length](const std::string&, int) {
+            return qev::test::RawServer::Answer{
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + length + "\r\n\r\n[]", true};
+        });
+        const std::string config = qev::test::writeE2eHome(home_, service_, lookup.url());
+        QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+        runner.isolatedIn(home_.path().string()).env("QEV_CONFIG", config);
+        const RunResult result = runner.run({"api", "list"}, "", {});
+        EXPECT_EQ(result.exitCode, 3) << result.out << result.err;
+        EXPECT_THAT(result.err, HasSubstr(reason));
+        EXPECT_EQ(result.out, "");
+        // A broken answer to a lookup, which may be repeated, is asked again.
+        EXPECT_GT(lookup.heads().size(), 1u);
     }
 }
 

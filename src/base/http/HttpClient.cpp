@@ -391,8 +391,9 @@ struct Transfer {
     std::chrono::steady_clock::time_point lastActivity;  // set when the transfer starts
     bool discardBody = false;
     bool headSent = false;
-    bool held = false;       // a body piece waits in libcurl, the transfer paused
-    bool abandoned = false;  // removed before its end: nothing more reaches the request
+    bool held = false;                           // a body piece waits in libcurl, the transfer paused
+    bool abandoned = false;                      // removed before its end: nothing more reaches the request
+    std::optional<std::int64_t> declaredLength;  // the answer's Content-Length
 
     void sendHead(long status) {
         if (headSent || !request->onHead) return;
@@ -407,6 +408,7 @@ struct Transfer {
         if (line.starts_with("HTTP/")) {
             // A new status line (after a 100 Continue or a proxy's CONNECT answer): start over.
             t->response->headers = Headers();
+            t->declaredLength.reset();
             const auto code = line.find(' ');
             const auto reason = code == std::string_view::npos ? code : line.find(' ', code + 1);
             t->response->reason = reason == std::string_view::npos
@@ -416,9 +418,25 @@ struct Transfer {
         }
         auto colon = line.find(':');
         if (colon == std::string_view::npos) return size * count;
-        t->response->headers.add(std::string(base::text::trim(line.substr(0, colon))),
-                                 std::string(base::text::trim(line.substr(colon + 1))));
+        std::string name(base::text::trim(line.substr(0, colon)));
+        std::string value(base::text::trim(line.substr(colon + 1)));
+        if (equalsIgnoreCase(name, "Content-Length") && !t->acceptLength(value)) return 0;
+        t->response->headers.add(std::move(name), std::move(value));
         return size * count;
+    }
+
+    // libcurl reads a Content-Length beyond 63 bits as no length, and the body as ending with the connection: such
+    // an answer, or one of two lengths, is broken. The transfer fails when this answers false.
+    bool acceptLength(const std::string& value) {
+        const auto length = base::text::digitsToLong(value);
+        if (length && (!declaredLength || *declaredLength == *length)) {
+            declaredLength = length;
+            return true;
+        }
+        callbackError = std::make_exception_ptr(ProtocolError(
+            "the answer's Content-Length is not one length of at most 2^63 - 1 bytes: " + value.substr(0, 64) + " (" +
+            request->method + " " + request->url + ")"));
+        return false;
     }
 
     static std::size_t onWrite(char* data, std::size_t size, std::size_t count, void* user) {

@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cctype>
 #include <cstring>
 #include <ctime>
@@ -72,20 +71,26 @@ public:
         int bodyGraceMs;
     };
 
-    // Waits for the client's bytes are spent away from the workers of `workers` (WorkerPool::awayWhile).
-    ConnectionStream(socket_t socket, Limits limits, WorkerPool* workers)
-        : socket_(socket), limits_(limits), workers_(workers) {}
+    // Waits for the client's bytes are spent away from the workers of `workers` (WorkerPool::awayWhile); `ours`
+    // tells the authorities that name the server (HeadCheck::of).
+    ConnectionStream(socket_t socket, Limits limits, WorkerPool* workers, const HeadCheck::OwnAuthority& ours)
+        : socket_(socket), limits_(limits), workers_(workers), ours_(ours) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
     bool is_writable() const override { return awaitClient(POLLOUT, limits_.writeTimeoutMs); }
 
-    // The library reads the checked head and nothing else.
+    // The library reads the checked head (or the origin form of it) and nothing else.
     ssize_t read(char* ptr, size_t size) override {
         if (headLeft_ == 0) return -1;
         const std::size_t n = std::min(size, headLeft_);
-        std::memcpy(ptr, buffer_.data() + begin_, n);
-        begin_ += n;
+        if (originHead_.empty()) {
+            std::memcpy(ptr, buffer_.data() + begin_, n);
+            begin_ += n;
+        } else {
+            std::memcpy(ptr, originHead_.data() + originHead_.size() - headLeft_, n);
+        }
         headLeft_ -= n;
+        if (headLeft_ == 0) originHead_.clear();
         return static_cast<ssize_t>(n);
     }
 
@@ -153,10 +158,16 @@ public:
                 scanned_ = 0;
                 headDeadline_.reset();
                 headLeft_ = end + 4;
-                const auto check = HeadCheck::of(window.substr(0, headLeft_));
+                auto check = HeadCheck::of(window.substr(0, headLeft_), ours_);
                 if (!check.sound()) {
                     refuse(check.status, check.reason);
                     return Head::Refused;
+                }
+                if (!check.originHead.empty()) {
+                    // An absolute target: the library reads the head in origin form.
+                    begin_ += headLeft_;
+                    originHead_ = std::move(check.originHead);
+                    headLeft_ = originHead_.size();
                 }
                 framing_ = check.framing;
                 remaining_ = check.length;
@@ -372,6 +383,8 @@ private:
     socket_t socket_;
     Limits limits_;
     WorkerPool* workers_;
+    const HeadCheck::OwnAuthority& ours_;
+    std::string originHead_;  // the head the library reads instead of the one received
     mutable Address peer_;
     mutable Address local_;
     bool holding_ = false;
@@ -442,6 +455,11 @@ thread_local ConnectionStream* currentStream = nullptr;
 bool declaresBody(const httplib::Request& request) {
     return request.has_header("Transfer-Encoding") ||
            (request.has_header("Content-Length") && request.get_header_value("Content-Length") != "0");
+}
+
+// Whether the routes of a method take the request's body.
+bool readsBody(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
 }
 
 // Marks the answer as the connection's last, once: the library adds a header as often as it is set.
@@ -618,8 +636,9 @@ namespace {
 // A connection between its requests: its stream and how many requests it may still carry. It closes with the
 // last task or parked entry that holds it.
 struct Connection {
-    Connection(socket_t socket, ConnectionStream::Limits limits, WorkerPool* workers, std::size_t requests)
-        : socket(socket), stream(socket, limits, workers), left(requests) {}
+    Connection(socket_t socket, ConnectionStream::Limits limits, WorkerPool* workers,
+               const HeadCheck::OwnAuthority& ours, std::size_t requests)
+        : socket(socket), stream(socket, limits, workers, ours), left(requests) {}
     ~Connection() {
         ::shutdown(socket, SHUT_RDWR);
         base::sys::closeSocket(socket);
@@ -641,7 +660,7 @@ bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
             milliseconds(read_timeout_sec_, read_timeout_usec_), milliseconds(write_timeout_sec_, write_timeout_usec_),
             static_cast<int>(headTimeout.count()), std::max<std::uint64_t>(bodyMinBytesPerSecond, 1),
             static_cast<int>(bodyGrace.count())},
-        workers.get(), keep_alive_max_count_);
+        workers.get(), ownAuthority, keep_alive_max_count_);
     serve(connection);
     return true;
 }
@@ -739,6 +758,9 @@ void HttpServer::makeLibraryServer() {
     server.headTimeout = options_.headTimeout;
     server.bodyMinBytesPerSecond = options_.bodyMinBytesPerSecond;
     server.bodyGrace = options_.bodyGrace;
+    server.ownAuthority = [host = options_.host, port = port_](std::string_view authority) {
+        return namesServer(authority, host, port);
+    };
     // The workers serve connections only: a process whose requests are all its own starts none. A server that
     // serves others idles between their requests, and what they freed must not wait for the next one to go back.
     base::runtime::returnFreeMemoryWhileIdle();
@@ -759,9 +781,22 @@ void HttpServer::makeLibraryServer() {
     server.Patch(".*", streamed);
     server.Delete(".*", streamed);
 
-    // Answers the library makes itself (a malformed request, a malformed Range, ...) get the Date header too.
+    // Answers the library makes itself (a malformed request, ...) get the Date header too.
     server.set_error_handler(
         httplib::Server::HandlerWithResponse([this](const httplib::Request& request, httplib::Response& response) {
+            // The library refuses a Range value it cannot read (416) before routing; the routes read the header
+            // themselves, after what they check first (a route that answers no range ignores it).
+            if (!routedRequest && response.status == 416 && request.has_header("Range")) {
+                response.status = -1;
+                // Marks a request whose body the route may read: handle reads it from the connection.
+                static const httplib::ContentReader bodyOfTheConnection(
+                    [](const httplib::ContentReceiver&) { return false; },
+                    [](const httplib::MultipartContentHeader&, const httplib::ContentReceiver&) { return false; });
+                handle(request, response, readsBody(request.method) ? &bodyOfTheConnection : nullptr);
+                if (response.status == -1) response.status = 200;
+                // Framed as a routed answer.
+                return httplib::Server::HandlerResponse::Handled;
+            }
             if (!routedRequest && libraryErrorHandler_) {
                 libraryErrorHandler_(request, response);
             }
@@ -915,43 +950,6 @@ void HttpServer::handle(const httplib::Request& request, httplib::Response& resp
 
 namespace {
 
-// Whether the library reads a Range value (it refuses any other with 416 before routing): "bytes=" and ranges of
-// optional digits "first-last", the ones after a comma with blanks before them, none with last before first.
-bool libraryReadsRange(std::string_view value) {
-    constexpr std::string_view unit = "bytes=";
-    if (!value.starts_with(unit)) return false;
-    std::string_view rest = value.substr(unit.size());
-    bool firstRange = true;
-    while (true) {
-        if (!firstRange) {
-            while (!rest.empty() && std::isspace(static_cast<unsigned char>(rest.front()))) rest.remove_prefix(1);
-        }
-        const auto digits = [&rest](std::optional<std::uint64_t>& number) {
-            std::size_t n = 0;
-            while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9') ++n;
-            bool fits = true;
-            if (n > 0) {
-                std::uint64_t parsed = 0;
-                const auto read = std::from_chars(rest.data(), rest.data() + n, parsed);
-                fits = read.ec == std::errc() && parsed <= static_cast<std::uint64_t>(INT64_MAX);
-                number = parsed;
-            }
-            rest.remove_prefix(n);
-            return fits;
-        };
-        std::optional<std::uint64_t> first;
-        std::optional<std::uint64_t> last;
-        if (!digits(first) || rest.empty() || rest.front() != '-') return false;
-        rest.remove_prefix(1);
-        if (!digits(last)) return false;
-        if (first && last && *first > *last) return false;
-        if (rest.empty()) return true;
-        if (rest.front() != ',') return false;
-        rest.remove_prefix(1);
-        firstRange = false;
-    }
-}
-
 // The request target and the authority of an absolute URL.
 std::pair<std::string, std::string> targetOf(const std::string& url) {
     const auto scheme = url.find("://");
@@ -1065,13 +1063,6 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
         addDate(*response);
         return finish(true);
     }
-    if (request->has_header("Range") && !libraryReadsRange(request->get_header_value("Range"))) {
-        response->status = 416;
-        if (libraryErrorHandler_) libraryErrorHandler_(*request, *response);
-        addDate(*response);
-        return finish(true);
-    }
-
     // The body is read from the request as it is sent: by pieces of the size a connection gives.
     const httplib::ContentReader reader(
         [&sent, request](const httplib::ContentReceiver& receiver) {
@@ -1096,13 +1087,11 @@ base::http::InProcessAnswer HttpServer::answerInProcess(const base::http::Reques
                 *request, receiver);
         },
         [](const httplib::MultipartContentHeader&, const httplib::ContentReceiver&) { return false; });
-    const bool readsBody = request->method == "POST" || request->method == "PUT" || request->method == "PATCH" ||
-                           request->method == "DELETE";
     // The thread may be answering a request of a connection itself: that one's stream is not this request's.
     ConnectionStream* const outer = std::exchange(currentStream, nullptr);
     const bool outerRouted = routedRequest;
     try {
-        handle(*request, *response, readsBody ? &reader : nullptr);
+        handle(*request, *response, readsBody(request->method) ? &reader : nullptr);
     } catch (...) {
         currentStream = outer;
         routedRequest = outerRouted;

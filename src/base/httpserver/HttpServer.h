@@ -62,6 +62,7 @@ public:
     std::chrono::milliseconds headTimeout{10000};
     std::uint64_t bodyMinBytesPerSecond = 1024;
     std::chrono::milliseconds bodyGrace{10000};
+    HeadCheck::OwnAuthority ownAuthority;      // the authorities of an absolute target that name this server
     std::shared_ptr<ConnectionParker> parker;  // set while the server runs
     std::shared_ptr<WorkerPool> workers;       // likewise
 
@@ -86,7 +87,8 @@ private:
 }  // namespace detail
 
 // An HTTP/1.1 server under our router. Every answer carries a "Date" header and no "Server" header; the library's
-// own cutting of answers by the Range header is off (handlers read the header, see RangeHeader.h). A request line
+// own cutting of answers by the Range header is off (handlers read the header, see RangeHeader.h, also a value the
+// library cannot read). A request target may be an absolute "http://" URL that names this server. A request line
 // and headers of more than 64 KiB together are answered 431 and end the connection, as does a head that is
 // malformed or ambiguous (400, 501, see HeadCheck) or late (408). Request bodies are read by their strict framing
 // (Exchange::readBody reports one that ends early); a request with neither Content-Length nor Transfer-Encoding has
@@ -102,8 +104,8 @@ public:
     using FailureHandler = std::function<void(Exchange& exchange, std::exception_ptr failure)>;
     // Answers a request that no route takes (default: 404, empty body).
     using NotFoundHandler = std::function<void(Exchange& exchange)>;
-    // Sees the error answers that the library makes itself before routing (a malformed request, a Range value
-    // it cannot read: 416, a body beyond its limit) and may change them.
+    // Sees the error answers that the library makes itself before routing (a malformed request, a body beyond its
+    // limit) and may change them.
     using LibraryErrorHandler = std::function<void(const httplib::Request& request, httplib::Response& response)>;
 
     explicit HttpServer(ServerOptions options = {});
@@ -152,7 +154,7 @@ public:
     std::shared_ptr<WorkerPool> workerPool() const;
 
     // Answers a request of this process without a socket (base::http::serveInProcess), on the calling thread: the
-    // same checks of its head and of its Range value, the same filters, rewrite rules, routes and answers, and the
+    // same check of its head, the same filters, rewrite rules, routes and answers, and the
     // request logger, as over a connection. The body of the answer is pulled as the client reads it.
     base::http::InProcessAnswer answerInProcess(const base::http::Request& request, const std::string& userAgent);
 

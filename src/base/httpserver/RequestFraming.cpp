@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/text/Text.h"
@@ -41,15 +43,69 @@ bool decimal(std::string_view text, std::uint64_t& value) {
     return value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max());
 }
 
+// The authority and the origin form ("/path?query") of an "http://" target; nothing for another target.
+std::optional<std::pair<std::string_view, std::string>> absoluteTarget(std::string_view target) {
+    constexpr std::string_view scheme = "http://";
+    if (target.size() < scheme.size() || !text::equalsIgnoreCase(target.substr(0, scheme.size()), scheme)) {
+        return std::nullopt;
+    }
+    const auto rest = target.substr(scheme.size());
+    const auto end = std::min(rest.find_first_of("/?#"), rest.size());
+    if (end == 0) return std::nullopt;
+    std::string origin(rest.substr(end));
+    if (origin.empty() || origin.front() != '/') origin.insert(origin.begin(), '/');
+    return std::pair{rest.substr(0, end), std::move(origin)};
+}
+
+// A host without the brackets of an IPv6 address.
+std::string_view bare(std::string_view host) {
+    return host.size() >= 2 && host.front() == '[' && host.back() == ']' ? host.substr(1, host.size() - 2) : host;
+}
+
+bool loopbackName(std::string_view host) {
+    host = bare(host);
+    if (text::equalsIgnoreCase(host, "localhost") || host == "::1") return true;
+    if (!host.starts_with("127.")) return false;
+    const auto parts = text::split(host, '.');
+    return parts.size() == 4 && std::all_of(parts.begin(), parts.end(), [](std::string_view part) {
+               return !part.empty() && part.size() <= 3 && text::isDigits(part);
+           });
+}
+
 }  // namespace
 
-HeadCheck HeadCheck::of(std::string_view head) {
+bool namesServer(std::string_view authority, std::string_view host, int port) {
+    // "name", "name:port", "[v6]" or "[v6]:port"; an empty port is the default one.
+    std::string_view name = authority;
+    std::string_view digits;
+    if (authority.starts_with('[')) {
+        const auto close = authority.find(']');
+        if (close == std::string_view::npos) return false;
+        name = authority.substr(0, close + 1);
+        const auto rest = authority.substr(close + 1);
+        if (!rest.empty() && rest.front() != ':') return false;
+        if (!rest.empty()) digits = rest.substr(1);
+    } else if (const auto colon = authority.find(':'); colon != std::string_view::npos) {
+        name = authority.substr(0, colon);
+        digits = authority.substr(colon + 1);
+    }
+    if (name.empty() || name.find('@') != std::string_view::npos) return false;
+    if (digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    if ((digits.empty() ? 80 : std::stoi(std::string(digits))) != port) return false;
+    const auto own = bare(host);
+    if (own.empty() || own == "0.0.0.0" || own == "::") return true;
+    return text::equalsIgnoreCase(bare(name), own) || (loopbackName(own) && loopbackName(name));
+}
+
+HeadCheck HeadCheck::of(std::string_view head, const OwnAuthority& ours) {
     HeadCheck check;
     const auto refuse = [&check](int status, std::string reason) {
         check.status = status;
         check.reason = std::move(reason);
+        check.originHead.clear();
         return check;
     };
+    std::string_view authority;  // of an absolute target
     bool first = true;
     bool http10 = false;
     int hosts = 0;
@@ -80,7 +136,16 @@ HeadCheck HeadCheck::of(std::string_view head) {
             if (!token(method) || !plainTarget || (version != "HTTP/1.1" && version != "HTTP/1.0")) {
                 return refuse(400, "Malformed request line");
             }
-            if (target.front() != '/') return refuse(400, "The request target does not begin with a slash");
+            if (target.front() != '/') {
+                const auto absolute = absoluteTarget(target);
+                if (!absolute) return refuse(400, "The request target does not begin with a slash");
+                if (!ours || !ours(absolute->first)) {
+                    return refuse(400, "The request target names another server: " + std::string(absolute->first));
+                }
+                authority = absolute->first;
+                check.originHead.append(method).append(" ").append(absolute->second).append(" ");
+                check.originHead.append(version).append("\r\n");
+            }
             http10 = version == "HTTP/1.0";
             static constexpr std::string_view known[] = {"GET", "HEAD", "POST", "PUT", "DELETE", "OPTIONS", "PATCH"};
             if (std::find(std::begin(known), std::end(known), method) == std::end(known)) {
@@ -114,6 +179,8 @@ HeadCheck HeadCheck::of(std::string_view head) {
             check.length = length;
         } else if (text::equalsIgnoreCase(name, "Host")) {
             if (++hosts > 1) return refuse(400, "More than one Host header");
+            // The authority of an absolute target stands for the Host header.
+            continue;
         } else if (text::equalsIgnoreCase(name, "Transfer-Encoding")) {
             codingSeen = true;
             for (const auto& piece : text::split(value, ',')) {
@@ -121,6 +188,7 @@ HeadCheck HeadCheck::of(std::string_view head) {
                 if (!coding.empty()) codings.push_back(text::toLower(coding));
             }
         }
+        if (!authority.empty()) check.originHead.append(line).append("\r\n");
     }
     if (at != head.size()) return refuse(400, "Bytes after the end of the request head");
     if (hosts == 0 && !http10) return refuse(400, "The request has no Host header");
@@ -136,6 +204,7 @@ HeadCheck HeadCheck::of(std::string_view head) {
     } else if (lengthSeen) {
         check.framing = check.length > 0 ? BodyFraming::Length : BodyFraming::None;
     }
+    if (!authority.empty()) check.originHead.append("Host: ").append(authority).append("\r\n\r\n");
     return check;
 }
 

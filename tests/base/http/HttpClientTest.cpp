@@ -16,6 +16,7 @@
 #include "support/FakePlatform.h"
 #include "support/ForwardProxy.h"
 #include "support/Polling.h"
+#include "support/RawServer.h"
 
 using base::http::ClientSettings;
 using base::http::Exchange;
@@ -312,6 +313,48 @@ TEST(HttpClientTest, FailuresMapToTheirClasses) {
     EXPECT_THROW(HttpClient().execute(get("http://127.0.0.1:" + std::to_string(closedPort) + "/")),
                  base::http::ConnectError);
     EXPECT_THROW(HttpClient().execute(get("no url")), std::invalid_argument);
+}
+
+TEST(HttpClientTest, AnAnswerWhoseLengthDoesNotFitOrWhoseBodyEndsEarlyIsBroken) {
+    struct Case {
+        std::string lengths;  // header lines
+        bool sound;
+    };
+    const std::vector<Case> cases = {
+        {"Content-Length: 99999999999999999999", false},
+        {"Content-Length: 9223372036854775808", false},
+        {"Content-Length: -2", false},
+        {"Content-Length: 2, 2", false},
+        {"Content-Length: 2\r\nContent-Length: 3", false},
+        {"Content-Length: 10", false},
+        {"Content-Length: 9223372036854775807", false},
+        {"Content-Length: 2", true},
+        {"content-length: 002\r\nContent-Length: 2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lengths);
+        // Each answer ends its connection: a body shorter than its length is seen as such.
+        qev::test::RawServer raw([&c](const std::string&, int) {
+            return qev::test::RawServer::Answer{"HTTP/1.1 200 OK\r\n" + c.lengths + "\r\n\r\n[]", true};
+        });
+        for (const bool streamed : {false, true}) {
+            Request request = get(raw.url() + "/lookup");
+            std::string received;
+            if (streamed) request.sink = [&received](const char* data, std::size_t n) { received.append(data, n); };
+            if (c.sound) {
+                const auto answer = HttpClient().execute(request);
+                EXPECT_EQ(answer.status, 200);
+                EXPECT_EQ(streamed ? received : answer.body, "[]");
+                continue;
+            }
+            try {
+                HttpClient().execute(request);
+                ADD_FAILURE() << "taken as complete";
+            } catch (const base::http::ProtocolError& broken) {
+                EXPECT_NE(std::string(broken.what()).find(raw.url() + "/lookup"), std::string::npos) << broken.what();
+            }
+        }
+    }
 }
 
 TEST(HttpClientTest, ProxyWithBasicCredentials) {

@@ -253,14 +253,25 @@ TEST_F(HttpServerTest, LeavesRangesToTheHandlers) {
     EXPECT_EQ(partial->status, 206);
     EXPECT_EQ(partial->get_header_value("Content-Range"), "bytes 1-2/5");
     EXPECT_EQ(partial->body, "el|bytes=-500");
-    // A value the library cannot read at all is refused with 416 before any handler runs; the hook sees it.
+    // A value the library cannot read reaches the handler too, which decides what it means.
     for (const char* value : {"BYTES=0-1", "bytes=5-3", "bytes=x"}) {
-        const auto refused = client_->Get("/partial", {{"Range", value}});
-        ASSERT_TRUE(refused) << value;
-        EXPECT_EQ(refused->status, 416) << value;
-        EXPECT_EQ(refused->body, std::string("refused ") + value);
-        EXPECT_TRUE(refused->has_header("Date")) << value;
+        const auto read = client_->Get("/partial", {{"Range", value}});
+        ASSERT_TRUE(read) << value;
+        EXPECT_EQ(read->status, 206) << value;
+        EXPECT_EQ(read->body, std::string("el|") + value);
+        EXPECT_TRUE(read->has_header("Date")) << value;
     }
+    // Such answers are framed as any other: sized, chunked and plain ones follow one another on one connection.
+    const std::string answers = rawExchange(server_->port(),
+                                            "GET /stream/sized HTTP/1.1\r\nHost: h\r\nRange: bytes=5-3\r\n\r\n"
+                                            "GET /stream/chunked HTTP/1.1\r\nHost: h\r\nRange: x\r\n\r\n"
+                                            "GET /nothing HTTP/1.1\r\nHost: h\r\nRange: x\r\n\r\n"
+                                            "GET /text HTTP/1.1\r\nHost: h\r\nRange: x\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(countOf(answers, "HTTP/1.1 200 "), 3u) << answers;
+    EXPECT_EQ(countOf(answers, "HTTP/1.1 404 "), 1u) << answers;
+    EXPECT_NE(answers.find("Content-Length: 66016\r\n"), std::string::npos) << answers;
+    EXPECT_NE(answers.find("Transfer-Encoding: chunked\r\n"), std::string::npos) << answers;
+    EXPECT_TRUE(answers.ends_with("\r\n\r\nhello")) << answers;
     // Error answers of the routes are not the library's.
     EXPECT_EQ(client_->Get("/nothing")->body, "");
 }
@@ -447,16 +458,17 @@ TEST(HttpServerFramingTest, LibraryErrorAnswersSayTheLengthOfTheirBody) {
         response.set_content("{\"error\":\"refused\"}", "application/json");
     });
     server.start();
-    // Two requests sent together: the first answer's body must not run into the second answer.
-    const std::string answer = rawExchange(server.port(),
-                                           "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n\r\n"
-                                           "GET /text HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    // A request line longer than the library reads: the answer's body ends where its length says, and the
+    // connection with it.
+    const std::string answer =
+        rawExchange(server.port(), "GET /text?" + std::string(9000, 'q') +
+                                       " HTTP/1.1\r\nHost: h\r\n\r\n"
+                                       "GET /text HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
     const auto first = answer.find("\r\n\r\n");
     ASSERT_NE(first, std::string::npos) << answer;
-    EXPECT_TRUE(answer.starts_with("HTTP/1.1 416 ")) << answer;
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 414 ")) << answer;
     EXPECT_NE(answer.substr(0, first).find("Content-Length: 19"), std::string::npos) << answer;
-    EXPECT_EQ(answer.substr(first + 4, 19 + 9), "{\"error\":\"refused\"}HTTP/1.1 ") << answer;
-    EXPECT_TRUE(answer.ends_with("\r\n\r\nhello")) << answer;
+    EXPECT_EQ(answer.substr(first + 4), "{\"error\":\"refused\"}") << answer;
     server.stop();
     server.join();
 }
@@ -472,8 +484,8 @@ TEST(HttpServerFramingTest, BodiesNoRouteReadsEndTheConnection) {
     server.start();
     const std::string hidden = "GET /hidden HTTP/1.1\r\nHost: h\r\n\r\n";
     const std::string length = "Content-Length: " + std::to_string(hidden.size()) + "\r\n\r\n";
-    // The library reads no body of a GET, answered by a route or refused by the library itself (416), and a route
-    // may stop reading one: what is left is never taken for a request.
+    // The library reads no body of a GET, answered by a route (also with a Range value the library cannot read),
+    // and a route may stop reading one: what is left is never taken for a request.
     for (const std::string& request : {"GET /text HTTP/1.1\r\nHost: h\r\n" + length + hidden,
                                        "GET /text HTTP/1.1\r\nHost: h\r\nRange: bytes=x\r\n" + length + hidden,
                                        "POST /first-chunk HTTP/1.1\r\nHost: h\r\n" + length + hidden}) {

@@ -102,8 +102,8 @@ struct Answer {
 
 Answer answerOf(const base::http::Response& response) {
     Answer answer{response.status, {}, response.body};
-    for (const char* name : {"Content-Type", "Content-Length", "Content-Encoding", "Content-Range", "Allow", "Location", "X-Sum",
-                             "Transfer-Encoding", "Connection"}) {
+    for (const char* name : {"Content-Type", "Content-Length", "Content-Encoding", "Content-Range", "Allow", "Location",
+                             "X-Sum", "Transfer-Encoding", "Connection"}) {
         answer.headers.emplace_back(name, response.headers.get(name).value_or("(none)"));
     }
     return answer;
@@ -197,7 +197,7 @@ TEST_F(InProcessExchangeTest, ARouteAnswersTheSameOverItsPortAndInProcess) {
         {"ranged download", [this] { return get("/blob", "bytes=1000-1300999"); }, 206},
         {"suffix range", [this] { return get("/blob", "bytes=-70000"); }, 206},
         {"range beyond the end", [this] { return get("/blob", "bytes=99999999-"); }, 416},
-        {"range the library refuses", [this] { return get("/blob", "bytes=5-2"); }, 416},
+        {"range only the route reads", [this] { return get("/blob", "bytes=5-2"); }, 416},
         {"chunked download", [this] { return get("/chunked"); }, 200},
         {"folded slashes", [this] { return get("//chunked"); }, 200},
         {"no route", [this] { return get("/nothing"); }, 404},

@@ -102,6 +102,80 @@ TEST(HeadCheckTest, RefusesWhatAProxyCouldReadDifferently) {
     }
 }
 
+TEST(HeadCheckTest, AnAbsoluteTargetOfThisServerIsReadInOriginForm) {
+    const HeadCheck::OwnAuthority ours = [](std::string_view authority) {
+        return namesServer(authority, "127.0.0.1", 8080);
+    };
+    struct Case {
+        std::string head;
+        int status;
+        std::string originHead;
+    };
+    const std::vector<Case> cases = {
+        {"GET http://127.0.0.1:8080/a/b?c=d HTTP/1.1\r\nHost: 127.0.0.1:8080\r\nX-A: 1\r\n\r\n", 0,
+         "GET /a/b?c=d HTTP/1.1\r\nX-A: 1\r\nHost: 127.0.0.1:8080\r\n\r\n"},
+        // The authority stands for the Host header, which an HTTP/1.0 request may leave out.
+        {"PUT HTTP://LOCALHOST:8080/x HTTP/1.1\r\nhost: other\r\nContent-Length: 2\r\n\r\n", 0,
+         "PUT /x HTTP/1.1\r\nContent-Length: 2\r\nHost: LOCALHOST:8080\r\n\r\n"},
+        {"GET http://127.0.0.1:8080 HTTP/1.0\r\n\r\n", 0, "GET / HTTP/1.0\r\nHost: 127.0.0.1:8080\r\n\r\n"},
+        {"GET http://127.0.0.1:8080?q HTTP/1.1\r\nHost: h\r\n\r\n", 0,
+         "GET /?q HTTP/1.1\r\nHost: 127.0.0.1:8080\r\n\r\n"},
+        {"GET /plain HTTP/1.1\r\nHost: h\r\n\r\n", 0, ""},
+        // Another server, another scheme, no authority, and what an HTTP/1.1 request must carry still.
+        {"GET http://example.com:8080/x HTTP/1.1\r\nHost: example.com:8080\r\n\r\n", 400, ""},
+        {"GET http://127.0.0.1:8081/x HTTP/1.1\r\nHost: h\r\n\r\n", 400, ""},
+        {"GET http://127.0.0.1/x HTTP/1.1\r\nHost: h\r\n\r\n", 400, ""},
+        {"GET http://user@127.0.0.1:8080/x HTTP/1.1\r\nHost: h\r\n\r\n", 400, ""},
+        {"GET https://127.0.0.1:8080/x HTTP/1.1\r\nHost: h\r\n\r\n", 400, ""},
+        {"GET http:///x HTTP/1.1\r\nHost: h\r\n\r\n", 400, ""},
+        {"GET http://127.0.0.1:8080/x HTTP/1.1\r\n\r\n", 400, ""},
+        {"GET http://127.0.0.1:8080/x HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.head);
+        const auto check = HeadCheck::of(c.head, ours);
+        EXPECT_EQ(check.status, c.status) << check.reason;
+        EXPECT_EQ(check.originHead, c.originHead);
+    }
+    // Without a rule for the server's authorities, no absolute target is taken.
+    EXPECT_EQ(HeadCheck::of(cases.front().head).status, 400);
+}
+
+TEST(HeadCheckTest, AnAuthorityNamesTheServerByItsPortAndHost) {
+    struct Case {
+        std::string authority;
+        std::string host;  // the server's
+        int port;
+        bool ours;
+    };
+    const std::vector<Case> cases = {
+        {"127.0.0.1:8080", "127.0.0.1", 8080, true},
+        {"localhost:8080", "127.0.0.1", 8080, true},
+        {"127.0.0.2:8080", "127.0.0.1", 8080, true},
+        {"[::1]:8080", "127.0.0.1", 8080, true},
+        {"[::1]:8080", "::1", 8080, true},
+        {"Host.Example:8080", "host.example", 8080, true},
+        {"anything:8080", "0.0.0.0", 8080, true},
+        {"127.0.0.1", "127.0.0.1", 80, true},
+        {"127.0.0.1:", "127.0.0.1", 80, true},
+        {"127.0.0.1:08080", "127.0.0.1", 8080, true},
+        {"127.0.0.1:8081", "127.0.0.1", 8080, false},
+        {"127.0.0.1", "127.0.0.1", 8080, false},
+        {"example.com:8080", "127.0.0.1", 8080, false},
+        {"localhost:8080", "192.0.2.1", 8080, false},
+        {"127.0.0.1.evil:8080", "127.0.0.1", 8080, false},
+        {"u@127.0.0.1:8080", "127.0.0.1", 8080, false},
+        {"127.0.0.1:80:80", "127.0.0.1", 80, false},
+        {"[::1:8080", "::1", 8080, false},
+        {"[::1]x:8080", "::1", 8080, false},
+        {":8080", "0.0.0.0", 8080, false},
+        {"127.0.0.1:123456", "127.0.0.1", 8080, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(namesServer(c.authority, c.host, c.port), c.ours) << c.authority << " of " << c.host << ":" << c.port;
+    }
+}
+
 TEST(ChunkedDecoderTest, ReadsStrictChunksOnly) {
     struct Case {
         std::string bytes;
@@ -187,6 +261,9 @@ public:
         server_.router().add("PUT", "/submit", [this](Exchange& e) {
             ++actions_;
             e.response().status = 202;
+        });
+        server_.router().add("GET", "/where", [](Exchange& e) {
+            e.response().set_content(e.header("Host") + " " + e.request().target, "text/plain");
         });
         server_.router().add("GET", "/params", [](Exchange& e) {
             std::string text;
@@ -319,6 +396,33 @@ TEST(HttpServerStrictFramingTest, AQueryValueKeepsItsEqualsSigns) {
                                     "GET /params?query=name==x&deleteQuery=a%3Db=c&flag&=v&plus=a+b HTTP/1.1\r\n"
                                     "Host: h\r\nConnection: close\r\n\r\n");
     EXPECT_TRUE(answer.ends_with("[deleteQuery]=[a=b=c][flag]=[][plus]=[a b][query]=[name==x]")) << answer;
+}
+
+TEST(HttpServerStrictFramingTest, AnAbsoluteTargetThatNamesTheServerIsAnswered) {
+    FramingServer server;
+    const std::string own = "127.0.0.1:" + std::to_string(server.port());
+    // Requests in both forms follow one another on one connection.
+    const auto answers = rawExchange(server.port(), "GET http://" + own + "/where?a=1 HTTP/1.1\r\nHost: " + own +
+                                                        "\r\n\r\n"
+                                                        "PUT http://localhost:" +
+                                                        std::to_string(server.port()) +
+                                                        "/store HTTP/1.1\r\nHost: other\r\nContent-Length: 5\r\n"
+                                                        "\r\nhello"
+                                                        "GET /where HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n");
+    EXPECT_EQ(countOf(answers, "HTTP/1.1 200 "), 3u) << answers;
+    EXPECT_NE(answers.find("\r\n\r\n" + own + " /where?a=1HTTP/1.1 200 "), std::string::npos) << answers;
+    EXPECT_TRUE(answers.ends_with("\r\n\r\nh /where")) << answers;
+    EXPECT_EQ(server.stored(), std::vector<std::string>{"hello"});
+    // A target of another server is refused, and ends the connection.
+    for (const std::string& target :
+         std::vector<std::string>{"http://example.com:" + std::to_string(server.port()) + "/where",
+                                  "http://127.0.0.1:1/where", "https://" + own + "/where"}) {
+        const auto refused = rawExchange(server.port(), "GET " + target + " HTTP/1.1\r\nHost: " + own +
+                                                            "\r\n\r\n"
+                                                            "GET /where HTTP/1.1\r\nHost: h\r\n\r\n");
+        EXPECT_TRUE(refused.starts_with("HTTP/1.1 400 ")) << refused;
+        EXPECT_EQ(countOf(refused, "HTTP/1.1 "), 1u) << refused;
+    }
 }
 
 TEST(HttpServerStrictFramingTest, SlowHeadsAndBodiesEndTheirConnections) {

@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "PipelineFixture.h"
-#include "RawServer.h"
 #include "base/http/InProcess.h"
 #include "base/runtime/Runtime.h"
 #include "base/runtime/WaitClaim.h"
@@ -16,9 +15,13 @@
 #include "platform/data/client/service/blobstore/BlobstoreEndpoints.h"
 #include "support/ForwardProxy.h"
 #include "support/Polling.h"
+#include "support/RawServer.h"
 
 namespace ostrel::platform::data::client::testing {
 namespace {
+
+using qev::test::RawServer;
+using qev::test::requestLine;
 
 // An answer of a service of this process: `size` bytes, handed out in pieces of 64 KiB.
 base::http::InProcessAnswer answerOfSize(std::size_t size) {

@@ -4,12 +4,16 @@
 #include <regex>
 
 #include "PipelineFixture.h"
-#include "RawServer.h"
 #include "base/http/InProcess.h"
 #include "platform/data/client/http/HttpUtils.h"
+#include "support/RawServer.h"
 
 namespace ostrel::platform::data::client::testing {
 namespace {
+
+using qev::test::headerLines;
+using qev::test::RawServer;
+using qev::test::requestLine;
 
 using base::runtime::Future;
 using namespace std::chrono_literals;
@@ -142,6 +146,59 @@ TEST_F(RequestHandlerTest, StatusClassification) {
                 EXPECT_TRUE(s.message().ends_with("\n\tServer response with tid=N/A: " + c.body)) << s.message();
             }
         }
+    }
+}
+
+TEST_F(RequestHandlerTest, AnAnswerWhoseLengthDoesNotFitIsBrokenAndRetried) {
+    const std::string broken[] = {"Content-Length: 99999999999999999999", "Content-Length: 9223372036854775808",
+                                  "Content-Length: 2\r\nContent-Length: 3"};
+    int n = 0;
+    for (const auto& length : broken) {
+        SCOPED_TRACE(length);
+        // Base URLs stay looked up: every case has catalogs of its own.
+        const std::string once = "once" + std::to_string(n);
+        const std::string always = "always" + std::to_string(n++);
+        // Broken on the first attempt: the retry gets the answer.
+        RawServer raw([length](const std::string&, int index) {
+            if (index > 0) return RawServer::Answer{RawServer::answer(200, "OK", {}, "{\"ok\":true}")};
+            return RawServer::Answer{"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n" + length + "\r\n\r\n[]",
+                                     true};
+        });
+        lookupTo(once, raw.url() + "/query/v1");
+        const zri::ZRI resource = zri::ZRI::fromString("zri:ostrel:data:::" + once);
+        auto f = drive(handler->executeRequest(RequestTemplate(resource, std::make_shared<TestRest>()), settings()));
+        ASSERT_FALSE(f.error()) << failureText(f.error());
+        EXPECT_EQ(bodyText(f.get()), "{\"ok\":true}");
+        EXPECT_EQ(raw.heads().size(), 2u);
+        // Broken on every attempt: the request fails with the reason once its retries are over.
+        RawServer never([length](const std::string&, int) {
+            return RawServer::Answer{"HTTP/1.1 200 OK\r\n" + length + "\r\n\r\n[]", true};
+        });
+        lookupTo(always, never.url() + "/query/v1");
+        auto record = std::make_shared<TestRest>();
+        record->deadline = FiniteDuration::seconds(20);
+        auto g =
+            driveTimers(handler->executeRequest(
+                            RequestTemplate(zri::ZRI::fromString("zri:ostrel:data:::" + always), record), settings()),
+                        1min);
+        ASSERT_TRUE(g.error());
+        EXPECT_NE(failureText(g.error()).find("Content-Length is not one length"), std::string::npos)
+            << failureText(g.error());
+        EXPECT_GT(never.heads().size(), 1u);
+    }
+    // A body that ends before its length, once its head was handed over, fails its reader.
+    RawServer shortBody([](const std::string&, int) {
+        return RawServer::Answer{"HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n[]", true};
+    });
+    lookupTo("short", shortBody.url() + "/query/v1");
+    auto f = drive(handler->executeRequest(
+        RequestTemplate(zri::ZRI::fromString("zri:ostrel:data:::short"), std::make_shared<TestRest>()), settings()));
+    ASSERT_FALSE(f.error()) << failureText(f.error());
+    try {
+        ADD_FAILURE() << "taken as complete: " << bodyText(f.get());
+    } catch (const base::http::ProtocolError& broken) {
+        EXPECT_NE(std::string(broken.what()).find("transfer closed with 8 bytes remaining"), std::string::npos)
+            << broken.what();
     }
 }
 

@@ -3,10 +3,13 @@
 #include <regex>
 
 #include "PipelineFixture.h"
-#include "RawServer.h"
+#include "support/RawServer.h"
 
 namespace ostrel::platform::data::client::testing {
 namespace {
+
+using qev::test::RawServer;
+using qev::test::requestLine;
 
 std::string content(std::size_t n) {
     std::string s(n, ' ');

@@ -12,7 +12,6 @@
 #include "platform/data/local/common/server/ErrorResponse.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/common/server/StaticContent.h"
-#include "platform/data/local/common/server/utils/ByteRange.h"
 
 namespace ostrel::platform::data::local::common::server {
 
@@ -151,22 +150,6 @@ base::httpserver::HttpServer& ServerBase::server() {
     for (const auto& [folder, archive] : settings_.resourceFolders) {
         server->addRewriteRule(StaticContent(folder, archive).asRule());
     }
-
-    // The library refuses a Range value it cannot read before routing (416): a malformed value is the client's
-    // error, answered 400 with our error body as the handlers answer it.
-    server->setLibraryErrorHandler([](const httplib::Request& request, httplib::Response& response) {
-        if (response.status == 416 && response.body.empty()) {
-            // The reason the range parser gives ("requirement failed: Range end must be >= start" for bytes=5-2).
-            const std::string value = request.get_header_value("Range");
-            std::string reason = "Invalid byte range header value: " + value;
-            try {
-                (void)utils::ByteRange::apply(value);
-            } catch (const std::invalid_argument& refused) {
-                reason = refused.what();
-            }
-            ErrorResponse{reason}.writeTo(response, 400);
-        }
-    });
 
     const auto log = logger();
     if (log->should_log(spdlog::level::debug)) {

@@ -9,9 +9,12 @@
 #include <thread>
 #include <vector>
 
+#include "base/http/HttpClient.h"
+#include "base/http/InProcess.h"
 #include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/server/ServerTestSupport.h"
+#include "support/RawHttp.h"
 
 namespace {
 
@@ -211,7 +214,7 @@ TEST_F(ByKeyApiServletTest, RangedReadsAnswerTheClampedRange) {
         EXPECT_EQ(error(answer), "Invalid byte range header value: " + range);
         EXPECT_FALSE(answer->has_header("Last-Modified"));
     }
-    // A backward or foreign range is refused before any route runs, also as bad input, with the parser's reason.
+    // A backward or foreign range is bad input too, with the parser's reason.
     const std::pair<std::string, std::string> refused[] = {
         {"bytes=5-2", "requirement failed: Range end must be >= start"},
         {"items=0-1", "Invalid byte range header value: items=0-1"}};
@@ -229,6 +232,52 @@ TEST_F(ByKeyApiServletTest, RangedReadsAnswerTheClampedRange) {
     const auto none = get(std::string(base) + "/keys/empty", {{"Range", "bytes=0-"}});
     EXPECT_EQ(none->status, 416);
     EXPECT_EQ(none->get_header_value("Content-Range"), "bytes */0");
+}
+
+TEST_F(ByKeyApiServletTest, AnyRangeOnAKeyWithoutAnObjectIsNotFound) {
+    const int port = service.service().port();
+    const std::string own = "127.0.0.1:" + std::to_string(port);
+    const std::string url = "http://" + own + base + "/keys/none";
+    service.service().serveInProcess();
+    ASSERT_NE(base::http::inProcessServiceOf(url), nullptr);
+    const base::http::HttpClient client;
+    for (const std::string range : {"bytes=5-2", "bytes=-3", "bytes=0-1,4-5", "BYTES=0-1", "items=0-1", "bytes=0-"}) {
+        SCOPED_TRACE(range);
+        const auto wire =
+            qev::test::rawExchange(port, "GET " + std::string(base) + "/keys/none HTTP/1.1\r\nHost: " + own +
+                                             "\r\nRange: " + range + "\r\nConnection: close\r\n\r\n");
+        EXPECT_TRUE(wire.starts_with("HTTP/1.1 404 ")) << wire;
+        EXPECT_NE(wire.find("Object [none] does not exist in layer [o]"), std::string::npos) << wire;
+        base::http::Request request;
+        request.url = url;
+        request.headers.add("Range", range);
+        const auto local = client.execute(request);
+        EXPECT_EQ(local.status, 404) << local.body;
+        EXPECT_NE(local.body.find("Object [none] does not exist in layer [o]"), std::string::npos) << local.body;
+    }
+}
+
+TEST_F(ByKeyApiServletTest, AnAbsoluteTargetOfTheServiceIsAnswered) {
+    ASSERT_EQ(put("ten", "0123456789")->status, 200);
+    const int port = service.service().port();
+    const std::string own = "127.0.0.1:" + std::to_string(port);
+    const auto request = [&](const std::string& authority, const std::string& range) {
+        return qev::test::rawExchange(port, "GET http://" + authority + base + "/keys/ten HTTP/1.1\r\nHost: " + own +
+                                                "\r\n" + range + "Connection: close\r\n\r\n");
+    };
+    const auto whole = request(own, "");
+    EXPECT_TRUE(whole.starts_with("HTTP/1.1 200 ")) << whole;
+    EXPECT_TRUE(whole.ends_with("\r\n\r\n0123456789")) << whole;
+    const auto part = request("localhost:" + std::to_string(port), "Range: bytes=2-5\r\n");
+    EXPECT_TRUE(part.starts_with("HTTP/1.1 206 ")) << part;
+    EXPECT_TRUE(part.ends_with("\r\n\r\n2345")) << part;
+    // A target of another server is not this service's to answer.
+    for (const std::string& authority : std::vector<std::string>{"example.com:" + std::to_string(port),
+                                                                 "127.0.0.1:" + std::to_string(port == 1 ? 2 : 1)}) {
+        const auto refused = request(authority, "");
+        EXPECT_TRUE(refused.starts_with("HTTP/1.1 400 ")) << refused;
+        EXPECT_EQ(refused.find("0123456789"), std::string::npos) << refused;
+    }
 }
 
 TEST_F(ByKeyApiServletTest, CopiesTakeTheSourceWholeInOneWriteOrInParts) {

@@ -9,7 +9,7 @@
 
 #include "base/sys/PosixSockets.h"
 
-namespace ostrel::platform::data::client::testing {
+namespace qev::test {
 
 // An HTTP/1.1 peer on 127.0.0.1 that keeps every request head as sent (header order and letter case included)
 // and answers with raw bytes, so that a test can also send a body that breaks off.
@@ -160,4 +160,4 @@ inline std::string requestLine(const std::string& head) {
     return head.substr(0, head.find("\r\n"));
 }
 
-}  // namespace ostrel::platform::data::client::testing
+}  // namespace qev::test
