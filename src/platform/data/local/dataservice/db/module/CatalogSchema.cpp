@@ -246,8 +246,24 @@ const TableDefinition& openRunTable() {
     return definition;
 }
 
+const TableDefinition& volatileRunTable() {
+    const std::string name = "BLOB_VOLATILE_VOLUME_RUN";
+    static const TableDefinition definition = table(
+        name, "VolatileVolumeRunTable",
+        {col("LAYER", text, true), col("HANDLE", text, true), col("ORDINAL", integer, true), col("RUN", text, true),
+         col("SIZE", integer, true), primaryKey(name, "\"LAYER\", \"HANDLE\", \"ORDINAL\""), layerKey(name)},
+        {// A named run is no longer open; its pieces go with its row, however the row goes (a soft reset empties
+         // the table without looking at its rows).
+         trigger("TRG_BLOB_VOLATILE_VOLUME_RUN_NAMES", "INSERT ON \"" + name + "\"", "",
+                 "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = NEW.\"RUN\""),
+         trigger("TRG_BLOB_VOLATILE_VOLUME_RUN_DROPS", "DELETE ON \"" + name + "\"", "",
+                 "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = OLD.\"RUN\"")});
+    return definition;
+}
+
 const std::vector<TableDefinition>& addedTables() {
-    static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable()};
+    static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable(),
+                                                     volatileRunTable()};
     return tables;
 }
 

@@ -28,6 +28,9 @@ const TableDefinition& publicationStateTable();
 const TableDefinition& unnamedBlobTable();
 // BLOB_PIECE_OPEN_RUN: the runs of pieces that no blob names yet, kept by triggers.
 const TableDefinition& openRunTable();
+// BLOB_VOLATILE_VOLUME_RUN: volatile blobs too large for one value, as the runs of pieces that make them up, in
+// ORDINAL order; triggers close a run when a blob names it and delete its pieces with its row.
+const TableDefinition& volatileRunTable();
 // A column added to a table of the layout after the table was first written: the statements that add it to a file
 // whose table lacks it.
 struct AddedColumn {
