@@ -187,10 +187,12 @@ if out:
 PY
     stop_server
 }
+# A handle and a key of each framing's own: a write that replaces a large blob reads the pages it frees through the
+# file's mapping, which is not the upload's memory.
 for framing in length chunked; do
-    measure volatile "${UPLOAD_MEMORY_VOLATILE_MIB:-300}" "/volatile-blob/v1/catalogs/bench/layers/vol/data/h1" "" \
+    measure volatile "${UPLOAD_MEMORY_VOLATILE_MIB:-300}" "/volatile-blob/v1/catalogs/bench/layers/vol/data/$framing" "" \
         "$framing"
-    measure object "${UPLOAD_MEMORY_OBJECT_MIB:-60}" "/blobstore/v2/catalogs/bench/layers/obj/keys/k1" \
+    measure object "${UPLOAD_MEMORY_OBJECT_MIB:-60}" "/blobstore/v2/catalogs/bench/layers/obj/keys/$framing" \
         "Content-Type: application/octet-stream" "$framing"
 done
 echo "local_upload_memory: $(uptime)"

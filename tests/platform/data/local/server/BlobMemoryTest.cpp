@@ -85,8 +85,8 @@ TEST_F(BlobMemoryTest, SlowReadersDoNotHoldTheWholeBlob) {
         std::string path;
         std::uint64_t size;
     };
-    const std::vector<Case> cases = {{volatilePath, 128 * MiB},
-                                     {objectPath, dataservice::server::blob::v2::ByKeyApiServlet::MAX_BODY_BYTES}};
+    const std::vector<Case> cases = {{objectPath, dataservice::server::blob::v2::ByKeyApiServlet::MAX_BODY_BYTES},
+                                     {volatilePath, 128 * MiB}};
     constexpr int readers = 4;
     auto http = client();
     for (const auto& test : cases) {
