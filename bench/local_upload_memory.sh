@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The memory of `qev local server` around one large upload and its read: a volatile blob (PUT then GET) and an
-# object (PUT then GET), each on a fresh server. The server's RSS is sampled from /proc every 10 ms: its idle size
-# before, its peak during the PUT and during the GET, and its size 10 s after the GET. Rows (ratio to the payload) go to
-# QEV_BENCH_ROWS. Reported, never asserted.
+# object (PUT then GET), each on a fresh server, with a Content-Length and chunked. The server's RSS is sampled from
+# /proc every 10 ms: its idle size before, its peak during the PUT and during the GET, its peak while four slow
+# readers hold a GET of the blob open (each takes the first 64 KiB, then nothing for 3 s), and its size 10 s after;
+# the peaks of its anonymous memory too (pages of the catalog file mapped for reading are file-backed, clean and
+# shared with the system's file cache).
+# Rows (ratio to the payload) go to QEV_BENCH_ROWS. Reported, never asserted.
 # Usage: bench/local_upload_memory.sh [path/to/qev]   (default: build/src/qev)
 # Settings: UPLOAD_MEMORY_VOLATILE_MIB (default 300), UPLOAD_MEMORY_OBJECT_MIB (default 60; the object API takes
 # at most 64 MiB in one PUT).
@@ -52,30 +55,33 @@ start_server() {
 }
 
 echo "local_upload_memory: $(uptime)"
-measure() {  # name, MiB, PUT path, extra header
-    local name=$1 mib=$2 path=$3 header=$4 url
+measure() {  # name, MiB, PUT path, extra header, framing (length or chunked)
+    local name=$1 mib=$2 path=$3 header=$4 framing=$5 url
     : >"$work/server.out"
     start_server
     url=$(head -n 1 "$work/server.out")
-    python3 - "$server" "$url$path" "$mib" "$header" "$name" <<'PY'
-import http.client, os, sys, threading, time, urllib.parse
-pid, url, mib, header, name = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
+    python3 - "$server" "$url$path" "$mib" "$header" "$name" "$framing" <<'PY'
+import http.client, os, socket, sys, threading, time, urllib.parse
+pid, url, mib, header, name, framing = int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
 size = mib << 20
 
-def rss():
+def rss(field="VmRSS"):
     with open(f"/proc/{pid}/status") as f:
         for line in f:
-            if line.startswith("VmRSS:"):
+            if line.startswith(field + ":"):
                 return int(line.split()[1]) * 1024
     return 0
 
 time.sleep(1.0)
 idle = rss()
+idleAnon = rss("RssAnon")
 peak = [idle]
+peakAnon = [idleAnon]  # anonymous memory alone: pages of the catalog file mapped for reading are file-backed
 running = [True]
 def sample():
     while running[0]:
         peak[0] = max(peak[0], rss())
+        peakAnon[0] = max(peakAnon[0], rss("RssAnon"))
         time.sleep(0.01)
 sampler = threading.Thread(target=sample)
 sampler.start()
@@ -91,18 +97,28 @@ class Body:
         take = min(self.left, len(self.block), n if n > 0 else len(self.block))
         self.left -= take
         return self.block[:take]
-headers = {"Content-Length": str(size)}
+    def __iter__(self):  # a chunked body: one chunk of 1 MiB at a time
+        while True:
+            block = self.read(1 << 20)
+            if not block:
+                return
+            yield block
+headers = {"Content-Length": str(size)} if framing == "length" else {}
 if header:
     key, value = header.split(": ", 1)
     headers[key] = value
 connection = http.client.HTTPConnection(target.hostname, target.port, timeout=600)
 connection.blocksize = 1 << 20
-connection.request("PUT", target.path, body=Body(), headers=headers)
+body = Body()
+connection.request("PUT", target.path, body=body if framing == "length" else iter(body), headers=headers,
+                   encode_chunked=framing != "length")
 put = connection.getresponse()
 put.read()
 time.sleep(1.0)  # the memory of the PUT goes back after its answer
 putPeak = peak[0]
+putPeakAnon = peakAnon[0]
 peak[0] = rss()
+peakAnon[0] = rss("RssAnon")
 connection.request("GET", target.path)
 got = connection.getresponse()
 received = 0
@@ -112,6 +128,30 @@ while True:
         break
     received += len(chunk)
 connection.close()
+time.sleep(1.0)
+getPeak = peak[0]
+# Four slow readers: each takes the head and 64 KiB, then holds its GET open without reading for 3 s.
+readersIdle = rss()
+readersIdleAnon = rss("RssAnon")
+peak[0] = readersIdle
+peakAnon[0] = readersIdleAnon
+readers = []
+for _ in range(4):
+    reader = socket.create_connection((target.hostname, target.port), timeout=60)
+    reader.sendall(f"GET {target.path} HTTP/1.1\r\nHost: {target.hostname}\r\n\r\n".encode())
+    readers.append(reader)
+for reader in readers:
+    taken = 0
+    while taken < 65536:
+        data = reader.recv(65536)
+        if not data:
+            break
+        taken += len(data)
+time.sleep(3.0)
+readersPeak = peak[0]
+readersPeakAnon = peakAnon[0]
+for reader in readers:
+    reader.close()
 running[0] = False
 sampler.join()
 if put.status != 200 or got.status != 200 or received != size:
@@ -121,15 +161,22 @@ time.sleep(10.0)
 after = rss()
 mib = lambda n: n / (1 << 20)
 rows = [
-    (f"local server {name} PUT {size >> 20} MiB peak RSS above idle (anchor payload)",
+    (f"local server {name} PUT {size >> 20} MiB ({framing}) peak RSS above idle (anchor payload)",
      f"{mib(putPeak - idle):.0f} MiB", f"{size >> 20} MiB", f"{(putPeak - idle) / size:.2f}x"),
-    (f"local server {name} GET after PUT {size >> 20} MiB peak RSS above idle (anchor payload)",
-     f"{mib(peak[0] - idle):.0f} MiB", f"{size >> 20} MiB", f"{(peak[0] - idle) / size:.2f}x"),
+    (f"local server {name} GET after PUT {size >> 20} MiB ({framing}) peak RSS above idle (anchor payload)",
+     f"{mib(getPeak - idle):.0f} MiB", f"{size >> 20} MiB", f"{(getPeak - idle) / size:.2f}x"),
+    (f"local server {name} PUT {size >> 20} MiB ({framing}) peak anonymous memory above idle (anchor payload)",
+     f"{mib(putPeakAnon - idleAnon):.0f} MiB", f"{size >> 20} MiB", f"{(putPeakAnon - idleAnon) / size:.2f}x"),
+    (f"local server {name} four slow readers of {size >> 20} MiB peak RSS added (anchor payload)",
+     f"{mib(readersPeak - readersIdle):.0f} MiB", f"{size >> 20} MiB", f"{(readersPeak - readersIdle) / size:.2f}x"),
+    (f"local server {name} four slow readers of {size >> 20} MiB peak anonymous memory added (anchor payload)",
+     f"{mib(readersPeakAnon - readersIdleAnon):.0f} MiB", f"{size >> 20} MiB",
+     f"{(readersPeakAnon - readersIdleAnon) / size:.2f}x"),
     (f"local server {name} {size >> 20} MiB RSS above idle 10 s after (anchor payload)",
      f"{mib(after - idle):.0f} MiB", f"{size >> 20} MiB", f"{(after - idle) / size:.2f}x"),
 ]
-print(f"   {name}: idle {mib(idle):.0f} MiB, PUT peak {mib(putPeak):.0f} MiB, GET peak {mib(peak[0]):.0f} MiB, "
-      f"10 s after {mib(after):.0f} MiB")
+print(f"   {name} ({framing}): idle {mib(idle):.0f} MiB, PUT peak {mib(putPeak):.0f} MiB, GET peak {mib(getPeak):.0f} MiB, "
+      f"four slow readers peak {mib(readersPeak):.0f} MiB over {mib(readersIdle):.0f} MiB, 10 s after {mib(after):.0f} MiB")
 for row in rows:
     print("   " + "  ".join(row))
 out = os.environ.get("QEV_BENCH_ROWS")
@@ -140,7 +187,12 @@ if out:
 PY
     stop_server
 }
-measure volatile "${UPLOAD_MEMORY_VOLATILE_MIB:-300}" "/volatile-blob/v1/catalogs/bench/layers/vol/data/h1" ""
-measure object "${UPLOAD_MEMORY_OBJECT_MIB:-60}" "/blobstore/v2/catalogs/bench/layers/obj/keys/k1" \
-    "Content-Type: application/octet-stream"
+# A handle and a key of each framing's own: a write that replaces a large blob reads the pages it frees through the
+# file's mapping, which is not the upload's memory.
+for framing in length chunked; do
+    measure volatile "${UPLOAD_MEMORY_VOLATILE_MIB:-300}" "/volatile-blob/v1/catalogs/bench/layers/vol/data/$framing" "" \
+        "$framing"
+    measure object "${UPLOAD_MEMORY_OBJECT_MIB:-60}" "/blobstore/v2/catalogs/bench/layers/obj/keys/$framing" \
+        "Content-Type: application/octet-stream" "$framing"
+done
 echo "local_upload_memory: $(uptime)"

@@ -18,8 +18,7 @@ public:
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<std::uint16_t>(port));
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (fd_ != base::sys::NO_SOCKET &&
-            ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (fd_ != base::sys::NO_SOCKET && ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
             close();
         }
     }
@@ -50,6 +49,16 @@ public:
         std::string answer = std::move(pending_);
         pending_.clear();
         while (pull(quietMs, answer) > 0) {
+        }
+        return answer;
+    }
+
+    // What arrives until at least `size` bytes have come, the peer closes, or nothing comes for `quietMs`; the rest
+    // is left unread, for the peer to wait on.
+    std::string receiveAtLeast(std::size_t size, int quietMs = 3000) {
+        std::string answer = std::move(pending_);
+        pending_.clear();
+        while (answer.size() < size && pull(quietMs, answer) > 0) {
         }
         return answer;
     }

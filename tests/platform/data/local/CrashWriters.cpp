@@ -563,20 +563,22 @@ void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
 }
 
 // After a kill, the start-time collection of loose pieces takes what the cut-off writer stored, and nothing of a
-// named run: the blobs below must still be whole, and no piece named by no blob stays (counted damaged).
-CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
+// named run: the blobs of `layer` named in `runTable` must still be whole (as `read` reads them), and no piece named
+// by no blob stays (counted damaged).
+CrashSurvey surveyPieced(ds::CatalogDatabase& database, const std::string& layer, const std::string& runTable,
+                         const std::function<std::optional<db::Bytes>(const std::string& handle)>& read) {
     database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces());
     const auto loose = database.run<std::int64_t>([](Connection& connection) {
         std::int64_t pieces = 0;
         connection.query(
             "SELECT COUNT(*) FROM \"BLOB_PIECE\" WHERE \"RUN\" NOT IN (SELECT \"RUN\" FROM "
-            "\"BLOB_DURABLE_VOLUME_RUN\")",
+            "\"BLOB_DURABLE_VOLUME_RUN\") AND \"RUN\" NOT IN (SELECT \"RUN\" FROM \"BLOB_VOLATILE_VOLUME_RUN\")",
             {}, [&](SQLite::Statement& row) { pieces = row.getColumn(0).getInt64(); });
         return pieces;
     });
-    const auto handles = database.run<std::vector<std::string>>([](Connection& connection) {
+    const auto handles = database.run<std::vector<std::string>>([&](Connection& connection) {
         std::vector<std::string> found;
-        connection.query("SELECT \"HANDLE\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ?", {storeLayer},
+        connection.query("SELECT \"HANDLE\" FROM \"" + runTable + "\" WHERE \"LAYER\" = ?", {layer},
                          [&](SQLite::Statement& row) { found.push_back(row.getColumn(0).getString()); });
         return found;
     });
@@ -586,11 +588,17 @@ CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
         const bool known = handle.rfind(piecedPrefix, 0) == 0 && !digits.empty() &&
                            digits.find_first_not_of("0123456789") == std::string::npos;
         const std::int64_t key = known ? std::stoll(digits) : -1;
-        const auto stored = ds::blob::BlobApi(database).getOption(storeLayer, handle);
+        const auto stored = read(handle);
         tally(survey, known && stored && *stored == blobOf(key, 0, piecedBlobSize), key);
     }
     survey.damaged += loose;
     return survey;
+}
+
+CrashSurvey surveyPiecedBlobs(ds::CatalogDatabase& database) {
+    return surveyPieced(database, storeLayer, "BLOB_DURABLE_VOLUME_RUN", [&](const std::string& handle) {
+        return ds::blob::BlobApi(database).getOption(storeLayer, handle);
+    });
 }
 
 // A volatile blob put: its row made with zeros, then its bytes written over them, in one transaction.
@@ -608,6 +616,22 @@ void prepareVolatileBlobLayer(ds::CatalogDatabase& database) {
 
 void writeVolatileBlob(ds::CatalogDatabase& database, std::int64_t key) {
     ds::blob::VolatileBlobApi(database).put(volatileBlobLayer, handleOf(key, 0), blobOf(key, 0));
+}
+
+// A volatile blob too large for one value: its pieces stored as they come, then named in one last transaction.
+void writePiecedVolatileBlob(ds::CatalogDatabase& database, std::int64_t key) {
+    const auto bytes = blobOf(key, 0, piecedBlobSize);
+    ds::blob::PieceWriter writer(database);
+    for (std::size_t at = 0; at < bytes.size(); at += 300000) {
+        writer.write(bytes.data() + at, std::min<std::size_t>(300000, bytes.size() - at));
+    }
+    ds::blob::VolatileBlobApi(database).put(volatileBlobLayer, piecedPrefix + std::to_string(key), writer);
+}
+
+CrashSurvey surveyPiecedVolatileBlobs(ds::CatalogDatabase& database) {
+    return surveyPieced(database, volatileBlobLayer, "BLOB_VOLATILE_VOLUME_RUN", [&](const std::string& handle) {
+        return ds::blob::VolatileBlobApi(database).getOption(volatileBlobLayer, handle);
+    });
 }
 
 CrashSurvey surveyVolatileBlobs(ds::CatalogDatabase& database) {
@@ -630,6 +654,20 @@ void writeObject(ds::CatalogDatabase& database, std::int64_t key) {
         .put(objectLayer, handleOf(key, 0), blobOf(key, 0), "application/octet-stream", std::nullopt, std::nullopt);
 }
 
+// An object whose body came chunked: its pieces stored as they come, then moved into its one value in the
+// transaction that names it.
+void writePiecedObject(ds::CatalogDatabase& database, std::int64_t key) {
+    const auto bytes = blobOf(key, 0, piecedBlobSize);
+    ds::blob::PieceWriter writer(database);
+    for (std::size_t at = 0; at < bytes.size(); at += 300000) {
+        writer.write(bytes.data() + at, std::min<std::size_t>(300000, bytes.size() - at));
+    }
+    const auto run = writer.finish();
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi(database, byId)
+        .put(objectLayer, handleOf(key, 0), run, "application/octet-stream", std::nullopt, std::nullopt);
+}
+
 void writeMultipartObject(ds::CatalogDatabase& database, std::int64_t key) {
     ds::objectstore::BlobByIdApi byId(database);
     ds::objectstore::BlobByKeyApi objects(database, byId);
@@ -642,10 +680,9 @@ void writeMultipartObject(ds::CatalogDatabase& database, std::int64_t key) {
 
 // Per object: its row and its part 0; a complete blob without a row, or a row without its parts, is damage.
 // Parts of uploads that were never completed are not counted.
-CrashSurvey surveyObjects(ds::CatalogDatabase& database, bool multipart) {
-    return database.run<CrashSurvey>([multipart](Connection& connection) {
+CrashSurvey surveyObjects(ds::CatalogDatabase& database, std::int64_t wholeSize) {
+    return database.run<CrashSurvey>([wholeSize](Connection& connection) {
         CrashSurvey survey;
-        const std::int64_t wholeSize = static_cast<std::int64_t>(blobSize) * (multipart ? 2 : 1);
         connection.query(
             "SELECT o.\"KEY\", o.\"SIZE\", (SELECT COALESCE(SUM(length(p.\"PART_DATA\")), 0) FROM "
             "\"DURABLE_VOLUME_PART\" p WHERE p.\"LAYER\" = o.\"LAYER\" AND p.\"ID\" = o.\"BLOB_ID\"), "
@@ -684,7 +721,7 @@ void writeCutOffUploadAndObject(ds::CatalogDatabase& database, std::int64_t key)
 
 CrashSurvey surveyCutOffUploads(ds::CatalogDatabase& database) {
     database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLooseParts());
-    auto survey = surveyObjects(database, true);
+    auto survey = surveyObjects(database, 2 * blobSize);
     database.run<void>([&](Connection& connection) {
         connection.query(
             "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM \"METADATA_OBJECT\" o "
@@ -1257,12 +1294,26 @@ const std::vector<CrashWriter>& crashWriters() {
         {"group-commit-pieced-blobs", 1, prepareStoreLayers, writePiecedBlob, surveyPiecedBlobs, 4},
         {"group-commit-single-blobs", 1, prepareStoreLayers, writeGroupedSingleBlob, surveySingleBlobs, groupWriters},
         {"object-put", 2, prepareStoreLayers, writeObject,
-         [](ds::CatalogDatabase& database) { return surveyObjects(database, false); }},
+         [](ds::CatalogDatabase& database) { return surveyObjects(database, blobSize); }},
+        {"object-put-pieced", 2, prepareStoreLayers, writePiecedObject,
+         [](ds::CatalogDatabase& database) {
+             // After the start-time collection no piece stays: a named object's went into its value.
+             database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces());
+             auto survey = surveyObjects(database, piecedBlobSize);
+             survey.damaged += database.run<std::int64_t>([](Connection& connection) {
+                 std::int64_t pieces = 0;
+                 connection.query("SELECT COUNT(*) FROM \"BLOB_PIECE\"", {},
+                                  [&](SQLite::Statement& row) { pieces = row.getColumn(0).getInt64(); });
+                 return pieces;
+             });
+             return survey;
+         }},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
-         [](ds::CatalogDatabase& database) { return surveyObjects(database, true); }},
+         [](ds::CatalogDatabase& database) { return surveyObjects(database, 2 * blobSize); }},
         {"object-multipart-cut-off", 2, prepareStoreLayers, writeCutOffUploadAndObject, surveyCutOffUploads},
         {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
         {"volatile-blob-put", 1, prepareVolatileBlobLayer, writeVolatileBlob, surveyVolatileBlobs},
+        {"volatile-blob-pieced", 1, prepareVolatileBlobLayer, writePiecedVolatileBlob, surveyPiecedVolatileBlobs},
         {"index-rows", indexRowsPerTransaction, prepareIndexLayer, writeIndexRows, surveyIndexRows},
         {"copy-state", 1, nothingToPrepare, writeCopyState, surveyCopyState},
         {"copy-configuration-state", 1, nothingToPrepare,

@@ -9,6 +9,7 @@
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/metadata/MetadataApi.h"
@@ -64,7 +65,10 @@ TEST(SoftReset, EmptiesAllButTheKeptTables) {
     exec(*database, "INSERT INTO CONFIG_INFO VALUES ('n', 's', 'd', NULL)");
     addLayer(*database, "versioned", "versioned");
     addLayer(*database, "stream", "stream");
+    addLayer(*database, "volatile", "volatile");
     indexLayer(*database, "my-index", true);
+    // A volatile blob kept in pieces: its pieces go with it, though the table of pieces is kept.
+    ds::blob::VolatileBlobApi(*database).put("volatile", "big", db::Bytes(ds::blob::PieceBytes + 1));
     blob(*database, "versioned", "h1");
     partition(*database, "versioned", "p1", "h1");
     message(*database, "stream", std::nullopt);
@@ -81,12 +85,12 @@ TEST(SoftReset, EmptiesAllButTheKeptTables) {
     for (int round = 0; round < 2; ++round) {
         maintenance(database).softReset();
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CONFIG_INFO"), 1);
-        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CONFIG_LAYERS"), 3);
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM CONFIG_LAYERS"), 4);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DATABASE_SCHEMA_VERSION"), 1);
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM INDEX_DEFINITION"), 1);
         EXPECT_EQ(blobs(*database, "versioned"), 1);
         for (const auto* table : {"METADATA_PARTITION", "METADATA_VERSION", "STREAM_PARTITION", "CUSTOM_PROPERTIES",
-                                  "\"INDEX_MY-INDEX_INDEXES\""}) {
+                                  "\"INDEX_MY-INDEX_INDEXES\"", "BLOB_VOLATILE_VOLUME_RUN", "BLOB_PIECE"}) {
             EXPECT_EQ(count(*database, std::string("SELECT COUNT(*) FROM ") + table), 0) << table;
         }
         EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM " + db::quoteIdentifier(crafted)), 0);

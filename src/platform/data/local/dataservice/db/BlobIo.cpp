@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 
 namespace ostrel::platform::data::local::dataservice::db {
 
@@ -60,12 +62,31 @@ Bytes readBlob(Connection& connection, const std::string& table, const char* col
 }
 
 void insertBlob(Connection& connection, const std::string& insert, std::vector<common::db::Value> params,
-                const std::string& table, const char* column, const Bytes& content) {
-    params.emplace_back(static_cast<std::int64_t>(content.size()));
+                const std::string& table, const char* column, const ValueBytes& content) {
+    const auto size = static_cast<std::int64_t>(content.size());
+    params.emplace_back(size);
     connection.execute(insert, params);
-    if (content.empty()) return;
-    OpenBlob(connection, table, column, connection.raw().getLastInsertRowid(), true)
-        .write(content.data(), static_cast<std::int64_t>(content.size()), 0);
+    if (size == 0) return;
+    OpenBlob value(connection, table, column, connection.raw().getLastInsertRowid(), true);
+    if (content.bytes() != nullptr) {
+        value.write(content.bytes()->data(), size, 0);
+        return;
+    }
+    const auto& run = *content.run();
+    std::int64_t at = 0;
+    for (std::int64_t piece = 0; at < size; ++piece) {
+        std::optional<Bytes> data;
+        connection.query("SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = ?", {run.id, piece},
+                         [&](SQLite::Statement& row) {
+                             data = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
+                         });
+        if (!data || data->empty() || static_cast<std::int64_t>(data->size()) > size - at) {
+            throw std::runtime_error("The pieces of a stored body are not all there");
+        }
+        value.write(data->data(), static_cast<std::int64_t>(data->size()), at);
+        at += static_cast<std::int64_t>(data->size());
+    }
+    connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run.id});
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db

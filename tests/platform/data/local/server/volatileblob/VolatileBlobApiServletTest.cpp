@@ -136,6 +136,21 @@ TEST(VolatileBlobApiServletTest, BodyAboveTheUploadLimitIsRefused) {
     const auto large = client.Put(VOLATILE + "vol/data/large", "12345", "application/octet-stream");
     EXPECT_EQ(large->status, 413);
     EXPECT_EQ(client.Head(VOLATILE + "vol/data/large")->status, 404);
+    // A chunked body is refused as soon as it grows beyond the limit.
+    for (const std::string body : {"1234", "12345"}) {
+        const auto chunked = client.Put(
+            VOLATILE + "vol/data/chunked" + std::to_string(body.size()),
+            [&](std::size_t offset, httplib::DataSink& sink) {
+                if (offset == 0) return sink.write(body.data(), body.size());
+                sink.done();
+                return true;
+            },
+            "application/octet-stream");
+        ASSERT_TRUE(chunked);
+        EXPECT_EQ(chunked->status, body.size() == 4 ? 200 : 413);
+    }
+    EXPECT_EQ(client.Get(VOLATILE + "vol/data/chunked4")->body, "1234");
+    EXPECT_EQ(client.Head(VOLATILE + "vol/data/chunked5")->status, 404);
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ public:
     httplib::Client client() { return service_.client(); }
     // A connection of the test's own to the catalog.
     std::shared_ptr<dataservice::db::CatalogDatabase> catalog() { return service_.openCatalog("cat1"); }
-    std::string url() { return "http://127.0.0.1:" + std::to_string(service_.service().port()); }
+    std::string url() { return "http://127.0.0.1:" + std::to_string(port()); }
+    int port() { return service_.service().port(); }
 
 private:
     static void writeCatalog(const std::filesystem::path& folder) {

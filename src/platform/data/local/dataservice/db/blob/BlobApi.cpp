@@ -23,71 +23,113 @@ using common::db::Connection;
 
 namespace {
 
-// The statements of one volume.
+// The value of a blob of at most this many bytes comes with the row that locates it, without a blob handle of its own
+// (opening one costs more than a small value).
+constexpr std::int64_t inlineBytes = 64 * 1024;
+
+// The statements of one volume: blobs kept in one value each, or as runs of pieces.
 struct Volume {
     std::string table;
+    std::string runTable;
     std::string exists;
     std::string locate;
+    std::string locateSmall;  // with the value of a small blob
     std::string insert;
     std::string replace;
     std::string remove;
+    std::string runsOf;
+    std::string pieced;
+    std::string insertRun;
+    std::string removeRuns;
 
-    explicit Volume(const std::string& name) : table(name) {
-        const std::string quoted = "\"" + name + "\"";
+    explicit Volume(const module::BlobModule::AbstractVolumeTable& definition)
+        : table(definition.name), runTable(definition.runs) {
+        const std::string quoted = "\"" + table + "\"";
+        const std::string runs = "\"" + runTable + "\"";
         const std::string where = " WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
         exists = "SELECT EXISTS (SELECT 1 FROM " + quoted + where + ")";
-        locate = "SELECT rowid FROM " + quoted + where;
+        locate = "SELECT rowid, length(\"DATA\") FROM " + quoted + where;
+        locateSmall = "SELECT rowid, length(\"DATA\"), CASE WHEN length(\"DATA\") <= " + std::to_string(inlineBytes) +
+                      " THEN \"DATA\" END FROM " + quoted + where;
         insert = "INSERT INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, ?)";
         replace = "INSERT OR REPLACE INTO " + quoted + " (\"LAYER\", \"HANDLE\", \"DATA\") VALUES (?, ?, zeroblob(?))";
         remove = "DELETE FROM " + quoted + where;
+        runsOf = "SELECT \"RUN\", \"SIZE\" FROM " + runs + where + " ORDER BY \"ORDINAL\"";
+        pieced = "SELECT 1 FROM " + runs + where + " LIMIT 1";
+        insertRun =
+            "INSERT INTO " + runs + " (\"LAYER\", \"HANDLE\", \"ORDINAL\", \"RUN\", \"SIZE\") VALUES (?, ?, ?, ?, ?)";
+        removeRuns = "DELETE FROM " + runs + where;
     }
 };
 
 const Volume& durable() {
-    static const Volume volume(module::BlobModule::durableVolumeTable().name);
+    static const Volume volume(module::BlobModule::durableVolumeTable());
     return volume;
 }
 
 const Volume& volatileVolume() {
-    static const Volume volume(module::BlobModule::volatileVolumeTable().name);
+    static const Volume volume(module::BlobModule::volatileVolumeTable());
     return volume;
 }
 
-bool existsIn(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
+// Whether the blob is kept in one value.
+bool valueIn(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
     bool found = false;
     connection.query(volume.exists, {layer, handle},
                      [&](SQLite::Statement& row) { found = row.getColumn(0).getInt() != 0; });
     return found;
 }
 
-const std::string runsOf =
-    "SELECT \"RUN\", \"SIZE\" FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ? ORDER BY "
-    "\"ORDINAL\"";
-const std::string insertRun =
-    "INSERT INTO \"BLOB_DURABLE_VOLUME_RUN\" (\"LAYER\", \"HANDLE\", \"ORDINAL\", \"RUN\", \"SIZE\") VALUES (?, ?, "
-    "?, ?, ?)";
-const std::string removeRuns = "DELETE FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
 const std::string insertPiece = "INSERT INTO \"BLOB_PIECE\" (\"RUN\", \"PIECE\", \"DATA\") VALUES (?, ?, ?)";
 const std::string locatePiece = "SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = ?";
 const std::string removePieces = "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?";
 
-std::vector<PieceRun> runsIn(Connection& connection, const std::string& layer, const std::string& handle) {
+std::vector<PieceRun> runsIn(Connection& connection, const Volume& volume, const std::string& layer,
+                             const std::string& handle) {
     std::vector<PieceRun> runs;
-    connection.query(runsOf, {layer, handle}, [&](SQLite::Statement& row) {
+    connection.query(volume.runsOf, {layer, handle}, [&](SQLite::Statement& row) {
         runs.push_back(PieceRun{row.getColumn(0).getString(), static_cast<std::uint64_t>(row.getColumn(1).getInt64())});
     });
     return runs;
 }
 
-bool piecedIn(Connection& connection, const std::string& layer, const std::string& handle) {
+bool piecedIn(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
     bool found = false;
-    connection.query("SELECT 1 FROM \"BLOB_DURABLE_VOLUME_RUN\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ? LIMIT 1",
-                     {layer, handle}, [&](SQLite::Statement&) { found = true; });
+    connection.query(volume.pieced, {layer, handle}, [&](SQLite::Statement&) { found = true; });
     return found;
 }
 
-bool durableExists(Connection& connection, const std::string& layer, const std::string& handle) {
-    return existsIn(connection, durable(), layer, handle) || piecedIn(connection, layer, handle);
+bool storedIn(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
+    return valueIn(connection, volume, layer, handle) || piecedIn(connection, volume, layer, handle);
+}
+
+// Deletes the runs of the blob with their pieces; true when it had any.
+bool removeRunsOf(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
+    for (const auto& run : runsIn(connection, volume, layer, handle)) connection.execute(removePieces, {run.id});
+    return connection.execute(volume.removeRuns, {layer, handle}) != 0;
+}
+
+// Deletes the blob wherever it is kept; true when there was one.
+bool removeFrom(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle) {
+    const bool removed = connection.execute(volume.remove, {layer, handle}) != 0;
+    return removeRunsOf(connection, volume, layer, handle) || removed;
+}
+
+// Names the runs, in this order, as the blob's. A run whose loose pieces a start-time collection of another process
+// took is refused, never named.
+void nameRuns(Connection& connection, const Volume& volume, const std::string& layer, const std::string& handle,
+              const std::vector<PieceRun>& runs) {
+    for (const auto& run : runs) {
+        std::uint64_t stored = 0;
+        connection.query(
+            "SELECT COALESCE(SUM(length(\"DATA\")), 0) FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run.id},
+            [&](SQLite::Statement& row) { stored = static_cast<std::uint64_t>(row.getColumn(0).getInt64()); });
+        if (stored != run.size) throw std::runtime_error("The pieces of the blob " + handle + " are not all stored");
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        connection.execute(volume.insertRun, {layer, handle, static_cast<std::int64_t>(i), runs[i].id,
+                                              static_cast<std::int64_t>(runs[i].size)});
+    }
 }
 
 std::uint64_t total(const std::vector<PieceRun>& runs) {
@@ -96,50 +138,45 @@ std::uint64_t total(const std::vector<PieceRun>& runs) {
     return size;
 }
 
-// Where a durable blob is kept: its one value's length, or its runs. A blob in one value of at most a piece is read
+// Where a blob is kept: its one value's row and length, or its runs. A blob in one value of at most a piece is read
 // with its layout, in the same snapshot.
 struct Layout {
     std::uint64_t size = 0;
+    std::int64_t rowid = 0;      // of a blob in one value
     std::vector<PieceRun> runs;  // empty for a blob in one value
     std::optional<Bytes> bytes;  // the whole blob, when it was read with the layout
 };
 
-// The value of a blob of at most this many bytes comes with the row that locates it, without a blob handle of its own
-// (opening one costs more than a small value).
-constexpr std::int64_t inlineBytes = 64 * 1024;
-
-std::optional<Layout> layoutOf(Connection& connection, const std::string& layer, const std::string& handle,
-                               bool readSmall = false) {
-    static const std::string sized =
-        "SELECT rowid, length(\"DATA\") FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\" = ?";
-    static const std::string withSmall = "SELECT rowid, length(\"DATA\"), CASE WHEN length(\"DATA\") <= " +
-                                         std::to_string(inlineBytes) +
-                                         " THEN \"DATA\" END FROM \"BLOB_DURABLE_VOLUME\" WHERE \"LAYER\" = ? AND "
-                                         "\"HANDLE\" = ?";
+std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, const std::string& layer,
+                               const std::string& handle, bool readSmall = false) {
     std::optional<Layout> layout;
-    connection.query(readSmall ? withSmall : sized, {layer, handle}, [&](SQLite::Statement& row) {
-        layout = Layout{static_cast<std::uint64_t>(row.getColumn(1).getInt64()), {}, std::nullopt};
+    connection.query(readSmall ? volume.locateSmall : volume.locate, {layer, handle}, [&](SQLite::Statement& row) {
+        layout = Layout{
+            static_cast<std::uint64_t>(row.getColumn(1).getInt64()), row.getColumn(0).getInt64(), {}, std::nullopt};
         if (!readSmall || layout->size > PieceBytes) return;
         const SQLite::Column value = row.getColumn(2);
         if (value.isNull()) {
-            layout->bytes = readBlob(connection, durable().table, "DATA", row.getColumn(0).getInt64());
+            layout->bytes = readBlob(connection, volume.table, "DATA", layout->rowid);
             return;
         }
         const auto* data = static_cast<const std::byte*>(value.getBlob());
         layout->bytes.emplace(data, data + value.getBytes());
     });
     if (layout) return layout;
-    auto runs = runsIn(connection, layer, handle);
+    auto runs = runsIn(connection, volume, layer, handle);
     if (runs.empty()) return std::nullopt;
-    return Layout{total(runs), std::move(runs), std::nullopt};
+    return Layout{total(runs), 0, std::move(runs), std::nullopt};
 }
 
-// The chunks of one durable blob, each read in its own short action: a blob in one value in slices of PieceBytes,
-// a pieced one piece by piece.
-class DurableBlobSource final : public base::runtime::Source {
+// The chunks of one blob, each read in its own short action: a blob in one value in slices of PieceBytes, a pieced
+// one piece by piece. A blob replaced or removed meanwhile ends the source with a failure: a slice is read only
+// from the row of the same id and length, a piece only from the runs found first (run ids are never reused).
+class BlobSource final : public base::runtime::Source {
 public:
-    DurableBlobSource(std::shared_ptr<CatalogDatabase> database, std::string layer, std::string handle, Layout layout)
+    BlobSource(std::shared_ptr<CatalogDatabase> database, const Volume& volume, std::string layer, std::string handle,
+               Layout layout)
         : database_(std::move(database)),
+          volume_(volume),
           layer_(std::move(layer)),
           handle_(std::move(handle)),
           layout_(std::move(layout)) {}
@@ -160,9 +197,11 @@ private:
         const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(PieceBytes, layout_.size - sent_));
         return database_->run<Bytes>([&](Connection& connection) {
             Bytes data;
-            connection.query(durable().locate, {layer_, handle_}, [&](SQLite::Statement& row) {
-                data = readBlob(connection, durable().table, "DATA", row.getColumn(0).getInt64(),
-                                static_cast<std::int64_t>(sent_), size);
+            connection.query(volume_.locate, {layer_, handle_}, [&](SQLite::Statement& row) {
+                const auto rowid = row.getColumn(0).getInt64();
+                if (rowid != layout_.rowid || static_cast<std::uint64_t>(row.getColumn(1).getInt64()) != layout_.size)
+                    return;
+                data = readBlob(connection, volume_.table, "DATA", rowid, static_cast<std::int64_t>(sent_), size);
             });
             return data;
         });
@@ -192,6 +231,7 @@ private:
     }
 
     std::shared_ptr<CatalogDatabase> database_;
+    const Volume& volume_;
     std::string layer_;
     std::string handle_;
     Layout layout_;
@@ -200,6 +240,17 @@ private:
     std::uint64_t inRun_ = 0;
     std::int64_t piece_ = 0;
 };
+
+using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
+
+Opened openIn(CatalogDatabase& database, Connection& connection, const Volume& volume, const std::string& layer,
+              const std::string& handle) {
+    auto layout = layoutOf(connection, volume, layer, handle, true);
+    if (!layout) return std::nullopt;
+    const auto size = layout->size;
+    return std::make_pair(
+        size, std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle, std::move(*layout)));
+}
 
 std::optional<Bytes> read(Connection& connection, const Volume& volume, const std::string& layer,
                           const std::string& handle) {
@@ -211,73 +262,71 @@ std::optional<Bytes> read(Connection& connection, const Volume& volume, const st
     return data;
 }
 
+// The whole blob, wherever it is kept.
+std::optional<Bytes> readWhole(CatalogDatabase& database, const Volume& volume, const std::string& layer,
+                               const std::string& handle) {
+    auto data = database.run<std::optional<Bytes>>([&](Connection& c) { return read(c, volume, layer, handle); });
+    if (data) return data;
+    auto opened = database.run<Opened>([&](Connection& c) { return openIn(database, c, volume, layer, handle); });
+    if (!opened) return std::nullopt;
+    return base::runtime::readAll(*opened->second);
+}
+
 Bytes orNoneGet(std::optional<Bytes> data) {
     if (!data) throw common::NoSuchElementException("None.get");
     return std::move(*data);
 }
 
-// Bound as zeros of its length, which then take the bytes in place.
+// Replaces the volatile blob with one value: bound as zeros of its length, which then take the bytes in place. The
+// replacing insert gives the row a new id, which a slice of the replaced value being read does not find.
 void replaceVolatile(Connection& connection, const std::string& layer, const std::string& handle, const Bytes& bytes) {
+    removeRunsOf(connection, volatileVolume(), layer, handle);
     insertBlob(connection, volatileVolume().replace, {layer, handle}, volatileVolume().table, "DATA", bytes);
+}
+
+// Replaces the volatile blob with a run of pieces stored already.
+void replaceVolatile(Connection& connection, const std::string& layer, const std::string& handle, const PieceRun& run) {
+    removeFrom(connection, volatileVolume(), layer, handle);
+    nameRuns(connection, volatileVolume(), layer, handle, {run});
 }
 
 }  // namespace
 
 bool BlobApi::exists(const std::string& layer, const std::string& handle) {
-    return database_.run<bool>([&](Connection& c) { return durableExists(c, layer, handle); });
+    return database_.run<bool>([&](Connection& c) { return storedIn(c, durable(), layer, handle); });
 }
 
 bool BlobApi::existsOn(Connection& connection, const std::string& layer, const std::string& handle) {
-    return durableExists(connection, layer, handle);
+    return storedIn(connection, durable(), layer, handle);
 }
 
 std::optional<Bytes> BlobApi::getOption(const std::string& layer, const std::string& handle) {
-    auto data = database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, durable(), layer, handle); });
-    if (data) return data;
-    auto opened = open(layer, handle);
-    if (!opened) return std::nullopt;
-    return base::runtime::readAll(*opened->second);
+    return readWhole(database_, durable(), layer, handle);
 }
 
 std::optional<std::uint64_t> BlobApi::sizeOf(const std::string& layer, const std::string& handle) {
-    const auto layout = database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, layer, handle); });
+    const auto layout =
+        database_.run<std::optional<Layout>>([&](Connection& c) { return layoutOf(c, durable(), layer, handle); });
     if (!layout) return std::nullopt;
     return layout->size;
 }
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::open(const std::string& layer,
                                                                                 const std::string& handle) {
-    using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
     return database_.run<Opened>([&](Connection& c) { return openOn(c, layer, handle); });
 }
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::openOn(Connection& connection,
                                                                                   const std::string& layer,
                                                                                   const std::string& handle) {
-    auto layout = layoutOf(connection, layer, handle, true);
-    if (!layout) return std::nullopt;
-    const auto size = layout->size;
-    return std::make_pair(
-        size, std::make_unique<DurableBlobSource>(database_.shared_from_this(), layer, handle, std::move(*layout)));
+    return openIn(database_, connection, durable(), layer, handle);
 }
 
 bool BlobApi::putRuns(const std::string& layer, const std::string& handle, const std::vector<PieceRun>& runs) {
     if (runs.empty()) return put(layer, handle, Bytes{});
     return database_.write(common::db::transactionally<bool>([&](Connection& connection) {
-        if (durableExists(connection, layer, handle)) return false;
-        // A run whose loose pieces a start-time collection of another process took is refused, never named.
-        for (const auto& run : runs) {
-            std::uint64_t stored = 0;
-            connection.query(
-                "SELECT COALESCE(SUM(length(\"DATA\")), 0) FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run.id},
-                [&](SQLite::Statement& row) { stored = static_cast<std::uint64_t>(row.getColumn(0).getInt64()); });
-            if (stored != run.size)
-                throw std::runtime_error("The pieces of the blob " + handle + " are not all stored");
-        }
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            connection.execute(insertRun, {layer, handle, static_cast<std::int64_t>(i), runs[i].id,
-                                           static_cast<std::int64_t>(runs[i].size)});
-        }
+        if (storedIn(connection, durable(), layer, handle)) return false;
+        nameRuns(connection, durable(), layer, handle, runs);
         return true;
     }));
 }
@@ -289,19 +338,14 @@ void BlobApi::discardRun(const std::string& run) {
 std::optional<std::string> BlobApi::firstMissing(const std::string& layer, const std::vector<std::string>& handles) {
     return database_.run<std::optional<std::string>>([&](Connection& connection) -> std::optional<std::string> {
         for (const auto& handle : handles) {
-            if (!durableExists(connection, layer, handle)) return handle;
+            if (!storedIn(connection, durable(), layer, handle)) return handle;
         }
         return std::nullopt;
     });
 }
 
 Action<bool> BlobApi::removeAction(const std::string& layer, const std::string& handle) {
-    return [layer, handle](Connection& connection) {
-        bool removed = connection.execute(durable().remove, {layer, handle}) != 0;
-        for (const auto& run : runsIn(connection, layer, handle)) connection.execute(removePieces, {run.id});
-        removed = connection.execute(removeRuns, {layer, handle}) != 0 || removed;
-        return removed;
-    };
+    return [layer, handle](Connection& connection) { return removeFrom(connection, durable(), layer, handle); };
 }
 
 PieceWriter::PieceWriter(CatalogDatabase& database) : database_(database) {}
@@ -377,7 +421,7 @@ Bytes BlobApi::get(const std::string& layer, const std::string& handle) {
 
 Action<bool> BlobApi::putAction(const std::string& layer, const std::string& handle, const Bytes& bytes) const {
     return [layer, handle, &bytes](Connection& connection) {
-        if (piecedIn(connection, layer, handle)) return false;
+        if (piecedIn(connection, durable(), layer, handle)) return false;
         try {
             // Bound in place: the bytes outlive the step.
             static const char none = 0;
@@ -388,7 +432,7 @@ Action<bool> BlobApi::putAction(const std::string& layer, const std::string& han
             statement.reset();
             return true;
         } catch (const SQLite::Exception&) {
-            if (existsIn(connection, durable(), layer, handle)) return false;
+            if (valueIn(connection, durable(), layer, handle)) return false;
             throw;
         }
     };
@@ -431,40 +475,106 @@ void BlobApi::removeBlobsIn(Connection& connection, const std::string& layer, co
     const std::string where = " WHERE \"LAYER\" = ? AND \"HANDLE\" IN (" + handleQuery + ")";
     connection.execute("DELETE FROM \"" + durable().table + "\"" + where, bound);
     connection.execute(
-        "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" IN (SELECT \"RUN\" FROM \"BLOB_DURABLE_VOLUME_RUN\"" + where + ")",
+        "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" IN (SELECT \"RUN\" FROM \"" + durable().runTable + "\"" + where + ")",
         bound);
-    connection.execute("DELETE FROM \"BLOB_DURABLE_VOLUME_RUN\"" + where, bound);
+    connection.execute("DELETE FROM \"" + durable().runTable + "\"" + where, bound);
 }
 
 bool VolatileBlobApi::exists(const std::string& layer, const std::string& handle) {
-    return database_.run<bool>([&](Connection& c) { return existsIn(c, volatileVolume(), layer, handle); });
+    return database_.run<bool>([&](Connection& c) { return storedIn(c, volatileVolume(), layer, handle); });
 }
 
 std::optional<Bytes> VolatileBlobApi::getOption(const std::string& layer, const std::string& handle) {
-    return database_.run<std::optional<Bytes>>([&](Connection& c) { return read(c, volatileVolume(), layer, handle); });
+    return readWhole(database_, volatileVolume(), layer, handle);
 }
 
 Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) {
     return orNoneGet(getOption(layer, handle));
 }
 
+std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobApi::open(const std::string& layer,
+                                                                                        const std::string& handle) {
+    return database_.run<Opened>([&](Connection& c) { return openIn(database_, c, volatileVolume(), layer, handle); });
+}
+
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
     model::Validators::validateText(handle, "Data handle");
+    if (bytes.size() > PieceBytes) {
+        PieceWriter writer(database_);
+        writer.write(bytes.data(), bytes.size());
+        put(layer, handle, writer);
+        return;
+    }
     database_.write(common::db::transactionally<void>(
         [&](Connection& connection) { replaceVolatile(connection, layer, handle, bytes); }));
 }
 
+void VolatileBlobApi::put(const std::string& layer, const std::string& handle, PieceWriter& writer) {
+    model::Validators::validateText(handle, "Data handle");
+    if (!writer.stored()) {
+        database_.write(common::db::transactionally<void>(
+            [&](Connection& connection) { replaceVolatile(connection, layer, handle, writer.buffered()); }));
+        return;
+    }
+    const auto run = writer.finish();
+    try {
+        database_.write(common::db::transactionally<void>(
+            [&](Connection& connection) { replaceVolatile(connection, layer, handle, run); }));
+    } catch (...) {
+        discard(run.id);
+        throw;
+    }
+}
+
 void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
     for (const auto& blob : blobs) model::Validators::validateText(std::get<1>(blob), "Data handle");
-    database_.write(common::db::transactionally<void>([&](Connection& connection) {
-        for (const auto& [layer, handle, bytes] : blobs) replaceVolatile(connection, layer, handle, bytes);
-    }));
+    // A blob beyond one piece is stored first as a run, which the one transaction below names.
+    std::vector<std::optional<PieceRun>> runs(blobs.size());
+    try {
+        for (std::size_t i = 0; i < blobs.size(); ++i) {
+            const auto& bytes = std::get<2>(blobs[i]);
+            if (bytes.size() <= PieceBytes) continue;
+            PieceWriter writer(database_);
+            writer.write(bytes.data(), bytes.size());
+            runs[i] = writer.finish();
+        }
+        database_.write(common::db::transactionally<void>([&](Connection& connection) {
+            for (std::size_t i = 0; i < blobs.size(); ++i) {
+                const auto& [layer, handle, bytes] = blobs[i];
+                if (runs[i]) {
+                    replaceVolatile(connection, layer, handle, *runs[i]);
+                } else {
+                    replaceVolatile(connection, layer, handle, bytes);
+                }
+            }
+        }));
+    } catch (...) {
+        for (const auto& run : runs) {
+            if (run) discard(run->id);
+        }
+        throw;
+    }
 }
 
 bool VolatileBlobApi::remove(const std::string& layer, const std::string& handle) {
-    return database_.write<bool>([&](Connection& c) {
-        return c.execute(volatileVolume().remove, {layer, handle}) != 0;
-    });
+    return database_.write(common::db::transactionally<bool>(
+        [&](Connection& connection) { return removeFrom(connection, volatileVolume(), layer, handle); }));
+}
+
+std::int32_t VolatileBlobApi::removeBlobs(Connection& connection, const std::string& layer,
+                                          const std::string& handlesIn, const common::db::Value& handles) {
+    const std::string where = " WHERE \"LAYER\" = ? AND \"HANDLE\"" + handlesIn;
+    // A run's pieces go with its row (a trigger); a blob has one run at most.
+    return connection.execute("DELETE FROM \"" + volatileVolume().table + "\"" + where, {layer, handles}) +
+           connection.execute("DELETE FROM \"" + volatileVolume().runTable + "\"" + where, {layer, handles});
+}
+
+void VolatileBlobApi::discard(const std::string& run) noexcept {
+    try {
+        BlobApi(database_).discardRun(run);
+    } catch (...) {
+        // Left behind like the pieces of a crashed write: named by no blob.
+    }
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

@@ -12,6 +12,7 @@
 #include "platform/data/local/common/NoSuchElementException.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/maintenance/MaintenanceApi.h"
 #include "platform/data/local/dataservice/db/module/ConfigModule.h"
 #include "platform/data/local/dataservice/db/module/MetadataModule.h"
@@ -507,8 +508,7 @@ Action<std::int32_t> MetadataApi::deleteUnreferencedVolatileBlobs(const std::str
             if (!named.count(handle)) orphans.push_back(handle);
         }
         if (orphans.empty()) return 0;
-        return connection.execute("DELETE FROM \"BLOB_VOLATILE_VOLUME\" WHERE \"LAYER\" = ? AND \"HANDLE\"" + inList,
-                                  {layer, jsonList(orphans)});
+        return blob::VolatileBlobApi::removeBlobs(connection, layer, inList, jsonList(orphans));
     };
 }
 

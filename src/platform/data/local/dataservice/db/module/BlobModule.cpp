@@ -3,12 +3,12 @@
 namespace ostrel::platform::data::local::dataservice::db::module {
 
 const BlobModule::DurableVolumeTable& BlobModule::durableVolumeTable() {
-    static const DurableVolumeTable table{{"BLOB_DURABLE_VOLUME"}};
+    static const DurableVolumeTable table{{"BLOB_DURABLE_VOLUME", "BLOB_DURABLE_VOLUME_RUN"}};
     return table;
 }
 
 const BlobModule::VolatileVolumeTable& BlobModule::volatileVolumeTable() {
-    static const VolatileVolumeTable table{{"BLOB_VOLATILE_VOLUME"}};
+    static const VolatileVolumeTable table{{"BLOB_VOLATILE_VOLUME", "BLOB_VOLATILE_VOLUME_RUN"}};
     return table;
 }
 
@@ -26,6 +26,8 @@ common::db::Action<void> BlobModule::deleteDurableVolume(const std::string& laye
 common::db::Action<void> BlobModule::deleteVolatileVolume(const std::string& layerId) const {
     return [layerId](common::db::Connection& connection) {
         connection.execute("DELETE FROM \"BLOB_VOLATILE_VOLUME\" WHERE \"LAYER\" = ?", {layerId});
+        // Each run's pieces go with its row (a trigger).
+        connection.execute("DELETE FROM \"BLOB_VOLATILE_VOLUME_RUN\" WHERE \"LAYER\" = ?", {layerId});
     };
 }
 

@@ -13,8 +13,11 @@ public:
     using OnCatalogDatabase::OnCatalogDatabase;
 
     // The shape shared by both volumes: LAYER, HANDLE, DATA, keyed by (LAYER, HANDLE), LAYER referring to a layer.
+    // A blob too large for one value is kept as runs of pieces instead, named in `runs` (LAYER, HANDLE, ORDINAL,
+    // RUN, SIZE).
     struct AbstractVolumeTable {
         std::string name;
+        std::string runs;
         static constexpr const char* layer = "LAYER";
         static constexpr const char* handle = "HANDLE";
         static constexpr const char* data = "DATA";
@@ -29,7 +32,7 @@ public:
 
     // Removes the layer's durable blobs.
     common::db::Action<void> deleteDurableVolume(const std::string& layerId) const;
-    // Removes the layer's volatile blobs.
+    // Removes the layer's volatile blobs, with their pieces.
     common::db::Action<void> deleteVolatileVolume(const std::string& layerId) const;
 };
 

@@ -272,12 +272,25 @@ const TableDefinition& openUploadTable() {
          "INSERT OR IGNORE INTO \"DURABLE_VOLUME_OPEN_UPLOAD\" (\"LAYER\", \"ID\") SELECT DISTINCT p.\"LAYER\", "
          "p.\"ID\" FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" c WHERE "
          "c.\"LAYER\" = p.\"LAYER\" AND c.\"ID\" = p.\"ID\" AND c.\"PART_NUMBER\" = 0)"});
+
+const TableDefinition& volatileRunTable() {
+    const std::string name = "BLOB_VOLATILE_VOLUME_RUN";
+    static const TableDefinition definition = table(
+        name, "VolatileVolumeRunTable",
+        {col("LAYER", text, true), col("HANDLE", text, true), col("ORDINAL", integer, true), col("RUN", text, true),
+         col("SIZE", integer, true), primaryKey(name, "\"LAYER\", \"HANDLE\", \"ORDINAL\""), layerKey(name)},
+        {// A named run is no longer open; its pieces go with its row, however the row goes (a soft reset empties
+         // the table without looking at its rows).
+         trigger("TRG_BLOB_VOLATILE_VOLUME_RUN_NAMES", "INSERT ON \"" + name + "\"", "",
+                 "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = NEW.\"RUN\""),
+         trigger("TRG_BLOB_VOLATILE_VOLUME_RUN_DROPS", "DELETE ON \"" + name + "\"", "",
+                 "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = OLD.\"RUN\"")});
     return definition;
 }
 
 const std::vector<TableDefinition>& addedTables() {
     static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable(),
-                                                     openUploadTable()};
+                                                     openUploadTable(), volatileRunTable()};
     return tables;
 }
 

@@ -31,6 +31,9 @@ const TableDefinition& openRunTable();
 // DURABLE_VOLUME_OPEN_UPLOAD: the blobs by id that hold parts and are not complete yet (uploads under way or cut
 // off), kept by triggers, each with the writer (see blob::RunWriters) that stored its latest part when known.
 const TableDefinition& openUploadTable();
+// BLOB_VOLATILE_VOLUME_RUN: volatile blobs too large for one value, as the runs of pieces that make them up, in
+// ORDINAL order; triggers close a run when a blob names it and delete its pieces with its row.
+const TableDefinition& volatileRunTable();
 // A column added to a table of the layout after the table was first written: the statements that add it to a file
 // whose table lacks it.
 struct AddedColumn {

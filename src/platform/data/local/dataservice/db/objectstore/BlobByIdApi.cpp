@@ -13,6 +13,7 @@
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
@@ -109,19 +110,26 @@ public:
     std::optional<base::runtime::Chunk> next() override {
         try {
             while (data_ != nullptr) {
+                // Only the bytes of the range are read, straight into the chunk, at most a piece at a time: a large
+                // part is never held whole.
+                if (rowLeft_ > 0) {
+                    const auto take = std::min<std::int64_t>(rowLeft_, static_cast<std::int64_t>(blob::PieceBytes));
+                    auto chunk = readBlob(*connection_, partTable, "PART_DATA", rowid_, rowOffset_, take);
+                    rowOffset_ += take;
+                    rowLeft_ -= take;
+                    return chunk;
+                }
                 if (remaining_ && *remaining_ <= 0) break;
                 if (!data_->executeStep()) break;
-                const std::int64_t rowid = data_->getColumn(0).getInt64();
+                rowid_ = data_->getColumn(0).getInt64();
                 const std::int64_t size = data_->getColumn(1).getInt64();
-                std::int64_t offset = std::min(skip_, size);
-                skip_ -= offset;
-                std::int64_t take = size - offset;
+                rowOffset_ = std::min(skip_, size);
+                skip_ -= rowOffset_;
+                rowLeft_ = size - rowOffset_;
                 if (remaining_) {
-                    take = std::min(take, *remaining_);
-                    *remaining_ -= take;
+                    rowLeft_ = std::min(rowLeft_, *remaining_);
+                    *remaining_ -= rowLeft_;
                 }
-                // Only the bytes of the range are read, straight into the chunk.
-                if (take > 0) return readBlob(*connection_, partTable, "PART_DATA", rowid, offset, take);
             }
         } catch (...) {
             release(std::current_exception());
@@ -172,6 +180,10 @@ private:
     bool entered_ = false;
     std::int64_t skip_ = 0;
     std::optional<std::int64_t> remaining_;
+    // The part row being read: its id, where the next chunk starts and how many of its bytes are still to come.
+    std::int64_t rowid_ = 0;
+    std::int64_t rowOffset_ = 0;
+    std::int64_t rowLeft_ = 0;
 };
 
 }  // namespace
@@ -206,8 +218,8 @@ Action<void> BlobByIdApi::checkExists(const std::string& layer, const std::strin
     };
 }
 
-Action<void> BlobByIdApi::putAction(const std::string& layer, const std::string& id, const Bytes& content) const {
-    return common::db::transactionally<void>([layer, id, &content](Connection& connection) {
+Action<void> BlobByIdApi::putAction(const std::string& layer, const std::string& id, ValueBytes content) const {
+    return common::db::transactionally<void>([layer, id, content](Connection& connection) {
         connection.execute("DELETE " + parts, {layer, id});
         insertBlob(connection,
                    "INSERT INTO \"DURABLE_VOLUME_PART\" (\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") "
@@ -250,7 +262,7 @@ base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::s
     return open([id](Connection&) { return id; }, layer, start, end);
 }
 
-void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const Bytes& content) {
+void BlobByIdApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const ValueBytes& content) {
     if (partNumber < 1 || partNumber > 10000) {
         throw std::invalid_argument("requirement failed: Invalid part number [" + std::to_string(partNumber) + "]");
     }

@@ -9,6 +9,7 @@
 
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/OnCatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::objectstore {
@@ -44,16 +45,15 @@ public:
     // Fails with the not-found failure unless the blob has part 0.
     common::db::Action<void> checkExists(const std::string& layer, const std::string& id) const;
     // Replaces every row of the blob with part 0 holding the content (which must outlive the action).
-    common::db::Action<void> putAction(const std::string& layer, const std::string& id,
-                                       const common::db::Bytes& content) const;
+    common::db::Action<void> putAction(const std::string& layer, const std::string& id, ValueBytes content) const;
     // Removes every row of the blob.
     common::db::Action<void> deleteAction(const std::string& layer, const std::string& id) const;
     void remove(const std::string& layer, const std::string& id);
     // The byte count of a complete blob, without reading its data.
     common::db::Action<std::int64_t> totalSize(const std::string& layer, const std::string& id) const;
 
-    // The content of a complete blob, pulled one part row at a time. The existence check and the reads run in one
-    // read transaction on one connection, which the stream holds until its end or its destruction.
+    // The content of a complete blob, pulled in chunks of at most blob::PieceBytes. The existence check and the reads
+    // run in one read transaction on one connection, which the stream holds until its end or its destruction.
     base::runtime::SourcePtr get(const std::string& layer, const std::string& id);
     // The bytes `start` to `end` (inclusive; to the end of the blob without `end`). `start` below 0 or `end` below
     // `start` - 1 is refused; a range that selects no non-empty part fails with the empty-range failure. Location
@@ -64,7 +64,7 @@ public:
     // Stores one part (1 to 10000) of an incomplete blob, replacing a part with the same number, and records the
     // upload as open with this process as its writer (DURABLE_VOLUME_OPEN_UPLOAD): once the writer has ended, a
     // start collects the parts of an upload it left open (MaintenanceApi::collectLooseParts).
-    void uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const common::db::Bytes& content);
+    void uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const ValueBytes& content);
     // Keeps only the listed parts (all without a list) and marks the blob complete; refused for a complete blob.
     common::db::Action<void> completeMultiPartUploadAction(const MultiPartUploadImpl& upload,
                                                            const std::optional<std::set<std::int32_t>>& keep) const;

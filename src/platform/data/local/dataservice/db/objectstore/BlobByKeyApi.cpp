@@ -214,7 +214,7 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
         layer, start, end);
 }
 
-void BlobByKeyApi::put(const std::string& layer, const std::string& key, const Bytes& content,
+void BlobByKeyApi::put(const std::string& layer, const std::string& key, const ValueBytes& content,
                        const std::string& contentType, const std::optional<std::string>& contentEncoding,
                        const std::optional<std::chrono::system_clock::time_point>& lastModified) {
     requireUtf8(key, "Object key");
@@ -258,7 +258,7 @@ BlobByKeyApi::MultiPartUploadImpl BlobByKeyApi::startMultiPartUpload(
     return upload;
 }
 
-void BlobByKeyApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const Bytes& content) {
+void BlobByKeyApi::uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const ValueBytes& content) {
     byId_.uploadPart(inner(upload), partNumber, content);
 }
 

@@ -70,7 +70,7 @@ public:
                                  std::optional<std::int64_t> end);
 
     // Writes the object under a new blob id and deletes the replaced blob, in one transaction.
-    void put(const std::string& layer, const std::string& key, const common::db::Bytes& content,
+    void put(const std::string& layer, const std::string& key, const ValueBytes& content,
              const std::string& contentType, const std::optional<std::string>& contentEncoding,
              const std::optional<std::chrono::system_clock::time_point>& lastModified);
     void remove(const std::string& layer, const std::string& key);
@@ -79,7 +79,7 @@ public:
                                              const std::string& contentType,
                                              const std::optional<std::string>& contentEncoding,
                                              const std::optional<std::int64_t>& lastModifiedMillis);
-    void uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const common::db::Bytes& content);
+    void uploadPart(const MultiPartUploadImpl& upload, std::int32_t partNumber, const ValueBytes& content);
     void completeMultiPartUpload(const MultiPartUploadImpl& upload, const std::optional<std::set<std::int32_t>>& keep);
     void cancelMultiPartUpload(const MultiPartUploadImpl& upload);
 

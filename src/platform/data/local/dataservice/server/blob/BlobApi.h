@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -13,13 +14,6 @@
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
 
-// A stored blob with the content headers of its layer.
-struct BlobContent {
-    std::string contentType;
-    std::optional<std::string> contentEncoding;
-    common::db::Bytes bytes;
-};
-
 // A stored blob as it is read: its length and a source of its bytes, with the content headers of its layer.
 struct BlobStream {
     std::string contentType;
@@ -29,11 +23,13 @@ struct BlobStream {
 };
 
 // A request body: hands its bytes to the receiver as they arrive; false when the body ended before its end or the
-// receiver answered false. `announced`: the length the request announced for it, when it did.
+// receiver answered false. `announced`: the length the request announced for it, when it did; `limit`: the most
+// bytes it may have.
 struct BodyReader {
     using Receiver = std::function<bool(const std::byte* data, std::size_t size)>;
     std::function<bool(const Receiver& receiver)> read;
     std::optional<std::uint64_t> announced;
+    std::uint64_t limit = std::numeric_limits<std::uint64_t>::max();
     bool operator()(const Receiver& receiver) const { return read(receiver); }
 };
 

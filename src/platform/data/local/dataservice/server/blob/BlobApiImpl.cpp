@@ -15,6 +15,7 @@
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
 
@@ -53,23 +54,6 @@ std::string tokenMessage(const std::string& token) {
     throw BlobConflictException(existing ? static_cast<std::int64_t>(*existing) : 0);
 }
 
-// Reads the whole body into the writer, at most `limit` bytes; a body that is larger, or that ends before its end,
-// fails (the writer then deletes what it stored).
-void receive(const BodyReader& body, db::blob::PieceWriter& writer, std::uint64_t limit) {
-    bool within = true;
-    const bool whole = body([&](const std::byte* data, std::size_t size) {
-        within = size <= limit - writer.size();
-        if (!within) return false;
-        writer.write(data, size);
-        return true;
-    });
-    if (!within) {
-        throw base::httpserver::RequestBodyTooLargeException("A blob may hold at most " + std::to_string(limit) +
-                                                             " bytes");
-    }
-    if (!whole) throw std::invalid_argument("The request body ended before its end");
-}
-
 }  // namespace
 
 BlobApiImpl::BlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs, Settings settings)
@@ -93,13 +77,13 @@ void BlobApiImpl::requireTakesBlobs(Config::LayerType type) {
     std::string names;
     for (const auto validType : validLayerTypes())
         names += (names.empty() ? "" : ",") + std::string(base::text::enumText(validType));
-    common::server::require(false, "Invalid layer type [" + std::string(base::text::enumText(type)) +
-                                       "]. Must be any of [" + names + "]");
+    common::server::require(
+        false, "Invalid layer type [" + std::string(base::text::enumText(type)) + "]. Must be any of [" + names + "]");
 }
 
 std::pair<std::shared_ptr<db::CatalogDatabase>, bool> BlobApiImpl::checkValidLayer(const std::string& catalogId,
-                                                                                    const std::string& layerId,
-                                                                                    const std::string& dataHandle) {
+                                                                                   const std::string& layerId,
+                                                                                   const std::string& dataHandle) {
     auto catalog = catalogs_->apply(catalogId);
     db::config::ConfigApi config(*catalog);
     struct Found {
@@ -172,7 +156,7 @@ void BlobApiImpl::putBlob(const std::string& catalogId, const std::string& layer
         if (taken) conflict(blobs, layerId, dataHandle);
     };
     try {
-        receive(body, writer, settings_.maxUploadBytes);
+        receiveBody(body, writer, settings_.maxUploadBytes);
     } catch (...) {
         checkFirst();
         throw;
@@ -320,7 +304,7 @@ void BlobApiImpl::uploadPart(const std::string& catalogId, const std::string& la
     // The part is stored outside the upload's lock, so that the parts of one upload arrive side by side.
     auto catalog = catalogs_->apply(catalogId);
     db::blob::PieceWriter writer(*catalog);
-    receive(body, writer, settings_.maxUploadBytes);
+    receiveBody(body, writer, settings_.maxUploadBytes);
     const auto run = writer.finish();
     std::optional<db::blob::PieceRun> replaced;
     try {

@@ -1,6 +1,9 @@
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/data/local/dataservice/server/ObjectBody.h"
@@ -22,32 +25,24 @@ T jsonBody(Exchange& exchange) {
     return readBody<T>(BaseServlet::readJsonBody(exchange));
 }
 
-}  // namespace
-
-common::db::Bytes rawBody(Exchange& exchange, std::uint64_t limit) {
-    const auto tooLarge = [limit] {
-        return base::httpserver::RequestBodyTooLargeException("The request body is larger than " +
-                                                              std::to_string(limit) + " bytes");
-    };
-    const auto announced = base::httpserver::announcedBodyLength(exchange.request());
-    if (announced > limit) throw tooLarge();
-    // The server would otherwise decode a gzip or deflate body while it is read.
-    auto& request = const_cast<httplib::Request&>(exchange.request());
-    request.headers.erase("Content-Encoding");
-    common::db::Bytes body;
-    body.reserve(static_cast<std::size_t>(announced));
+// Hands the body to `take` as it arrives, at most `limit` bytes: a larger one fails with 413 (`tooLarge` says why)
+// as soon as it grows beyond. False when the body ended before its end.
+bool readWithin(const BodyReader& body, std::uint64_t limit, const std::string& tooLarge,
+                const std::function<void(const std::byte* data, std::size_t size)>& take) {
+    std::uint64_t read = 0;
     bool within = true;
-    exchange.readWholeBody([&](const char* data, std::size_t size) {
-        within = size <= limit - body.size();
+    const bool whole = body([&](const std::byte* data, std::size_t size) {
+        within = size <= limit - read;
         if (!within) return false;
-        const auto at = body.size();
-        body.resize(at + size);
-        std::memcpy(body.data() + at, data, size);
+        read += size;
+        take(data, size);
         return true;
     });
-    if (!within) throw tooLarge();
-    return body;
+    if (!within) throw base::httpserver::RequestBodyTooLargeException(tooLarge);
+    return whole;
 }
+
+}  // namespace
 
 BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
     const auto announced = base::httpserver::announcedBodyLength(exchange.request());
@@ -63,12 +58,28 @@ BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
                             return receiver(reinterpret_cast<const std::byte*>(data), size);
                         });
                     },
-                    std::nullopt};
+                    std::nullopt, limit};
     if (base::httpserver::firstHeader(headers, "Content-Length") &&
         !base::httpserver::firstHeader(headers, "Transfer-Encoding")) {
         body.announced = announced;
     }
     return body;
+}
+
+common::db::Bytes wholeBody(const BodyReader& body) {
+    common::db::Bytes bytes;
+    if (body.announced) bytes.reserve(static_cast<std::size_t>(std::min(*body.announced, body.limit)));
+    const bool whole =
+        readWithin(body, body.limit, "The request body is larger than " + std::to_string(body.limit) + " bytes",
+                   [&](const std::byte* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); });
+    if (!whole) throw base::httpserver::IncompleteRequestBodyException("The request body ended before its end");
+    return bytes;
+}
+
+void receiveBody(const BodyReader& body, db::blob::PieceWriter& writer, std::uint64_t limit) {
+    const bool whole = readWithin(body, limit, "A blob may hold at most " + std::to_string(limit) + " bytes",
+                                  [&](const std::byte* data, std::size_t size) { writer.write(data, size); });
+    if (!whole) throw std::invalid_argument("The request body ended before its end");
 }
 
 void sendBlob(Exchange& exchange, BlobStream blob) {
@@ -81,15 +92,6 @@ void sendBlob(Exchange& exchange, BlobStream blob) {
         return;
     }
     exchange.sendSource(std::move(blob.source), blob.contentType, blob.size);
-}
-
-void sendBlob(Exchange& exchange, BlobContent blob) {
-    // The bytes read go out as they are, not copied into the answer's body first.
-    const auto size = blob.bytes.size();
-    std::vector<base::runtime::Chunk> chunks;
-    chunks.push_back(std::move(blob.bytes));
-    sendBlob(exchange, BlobStream{std::move(blob.contentType), std::move(blob.contentEncoding), size,
-                                  std::make_unique<base::runtime::MemorySource>(std::move(chunks))});
 }
 
 BlobApiServlet::BlobApiServlet(std::shared_ptr<const common::server::HostPolicy> hostPolicy,

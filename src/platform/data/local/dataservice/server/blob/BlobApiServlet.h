@@ -2,22 +2,25 @@
 
 #include <memory>
 
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 #include "platform/data/local/dataservice/server/blob/BlobApi.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob {
 
-// The raw request body, at most `limit` bytes: a longer one is refused (413) before it is read when its length is
-// announced, else as soon as it grows beyond. The bytes are kept as sent, also when they are encoded.
-common::db::Bytes rawBody(base::httpserver::Exchange& exchange, std::uint64_t limit);
 // The raw request body as it arrives, at most `limit` bytes: a longer one is refused (413) before it is read when
 // its length is announced; the reader's receiver sees the bytes as sent, also when they are encoded. The exchange
 // must outlive the reader.
 BodyReader bodyReader(base::httpserver::Exchange& exchange, std::uint64_t limit);
-// Answers 200 with the blob's bytes as stored, its content type and, when it has one, its content encoding.
-void sendBlob(base::httpserver::Exchange& exchange, BlobContent blob);
-// The same, streamed from the blob's source as the connection takes the bytes.
+// The whole body in memory (a length it announced is reserved at once), at most its limit: a longer one is refused
+// (413) as soon as it grows beyond.
+common::db::Bytes wholeBody(const BodyReader& body);
+// Reads the whole body into the writer as it arrives, at most `limit` bytes: a larger body is refused (413, the
+// limit named), one that ends before its end is an invalid argument; the writer then deletes what it stored.
+void receiveBody(const BodyReader& body, db::blob::PieceWriter& writer, std::uint64_t limit);
+// Answers 200 with the blob's bytes as stored, its content type and, when it has one, its content encoding, streamed
+// from the blob's source as the connection takes them.
 void sendBlob(base::httpserver::Exchange& exchange, BlobStream blob);
 
 // The blob API by data handle, mounted under /blobstore/v1 (D = /catalogs/{catalogId}/layers/{layerId}/data/

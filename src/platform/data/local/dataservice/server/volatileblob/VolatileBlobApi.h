@@ -9,7 +9,8 @@
 
 namespace ostrel::platform::data::local::dataservice::server::volatileblob {
 
-using blob::BlobContent;
+using blob::BlobStream;
+using blob::BodyReader;
 
 // The operations of the volatile-blob API, one per route, on the volatile layers of the service's catalogs. Ids
 // are the path's texts, handed on unchecked; `billingTag` has no effect. Every operation first checks that the
@@ -19,12 +20,13 @@ class VolatileBlobApi : public ServiceApi {
 public:
     virtual void checkHandleExists(const std::string& catalogId, const std::string& layerId,
                                    const std::string& dataHandle, const BillingTag& billingTag) = 0;
-    // The stored bytes with the content type and encoding of the layer.
-    virtual BlobContent getVolatileBlob(const std::string& catalogId, const std::string& layerId,
-                                        const std::string& dataHandle, const BillingTag& billingTag) = 0;
-    // Creates the blob or replaces the one stored under the handle.
+    // The stored bytes, read as they are pulled, with the content type and encoding of the layer.
+    virtual BlobStream getVolatileBlob(const std::string& catalogId, const std::string& layerId,
+                                       const std::string& dataHandle, const BillingTag& billingTag) = 0;
+    // Creates the blob or replaces the one stored under the handle, storing the body as it arrives; a body above the
+    // upload limit fails with base::httpserver::RequestBodyTooLargeException, one that ends early stores nothing.
     virtual void putVolatileBlob(const std::string& catalogId, const std::string& layerId,
-                                 const std::string& dataHandle, const common::db::Bytes& body,
+                                 const std::string& dataHandle, const BodyReader& body,
                                  const BillingTag& billingTag) = 0;
     virtual void deleteVolatileBlob(const std::string& catalogId, const std::string& layerId,
                                     const std::string& dataHandle, const BillingTag& billingTag) = 0;

@@ -5,13 +5,15 @@
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 
 namespace ostrel::platform::data::local::dataservice::server::volatileblob {
 
 using common::NoSuchElementException;
 using db::model::Config;
 
-VolatileBlobApiImpl::VolatileBlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs) : catalogs_(std::move(catalogs)) {}
+VolatileBlobApiImpl::VolatileBlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs, std::uint64_t maxUploadBytes)
+    : catalogs_(std::move(catalogs)), maxUploadBytes_(maxUploadBytes) {}
 
 std::shared_ptr<db::CatalogDatabase> VolatileBlobApiImpl::volatileOnly(const std::string& catalogId,
                                                                        const std::string& layerId) {
@@ -31,19 +33,22 @@ void VolatileBlobApiImpl::checkHandleExists(const std::string& catalogId, const 
     }
 }
 
-BlobContent VolatileBlobApiImpl::getVolatileBlob(const std::string& catalogId, const std::string& layerId,
-                                                 const std::string& dataHandle, const BillingTag&) {
+BlobStream VolatileBlobApiImpl::getVolatileBlob(const std::string& catalogId, const std::string& layerId,
+                                                const std::string& dataHandle, const BillingTag&) {
     auto catalog = volatileOnly(catalogId, layerId);
     const auto layer = db::config::ConfigApi(*catalog).getLayer(layerId);
-    return BlobContent{layer.contentType(), layer.contentEncoding(),
-                       db::blob::VolatileBlobApi(*catalog).get(layerId, dataHandle)};
+    auto opened = db::blob::VolatileBlobApi(*catalog).open(layerId, dataHandle);
+    if (!opened) throw NoSuchElementException("None.get");
+    return BlobStream{layer.contentType(), layer.contentEncoding(), opened->first, std::move(opened->second)};
 }
 
 void VolatileBlobApiImpl::putVolatileBlob(const std::string& catalogId, const std::string& layerId,
-                                          const std::string& dataHandle, const common::db::Bytes& body,
-                                          const BillingTag&) {
+                                          const std::string& dataHandle, const BodyReader& body, const BillingTag&) {
     auto catalog = volatileOnly(catalogId, layerId);
-    db::blob::VolatileBlobApi(*catalog).put(layerId, dataHandle, body);
+    // Beyond one piece the body is stored as it arrives; a failure before the blob is named deletes what was stored.
+    db::blob::PieceWriter writer(*catalog);
+    blob::receiveBody(body, writer, maxUploadBytes_);
+    db::blob::VolatileBlobApi(*catalog).put(layerId, dataHandle, writer);
 }
 
 void VolatileBlobApiImpl::deleteVolatileBlob(const std::string& catalogId, const std::string& layerId,

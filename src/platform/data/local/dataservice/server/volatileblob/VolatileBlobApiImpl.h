@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,14 +13,15 @@ namespace ostrel::platform::data::local::dataservice::server::volatileblob {
 // catalog anew, and concurrent writes of one handle are ordered by the volume's statements alone.
 class VolatileBlobApiImpl final : public VolatileBlobApi {
 public:
-    explicit VolatileBlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs);
+    // `maxUploadBytes`: the most bytes one blob may hold.
+    VolatileBlobApiImpl(std::shared_ptr<db::CatalogMount> catalogs, std::uint64_t maxUploadBytes);
 
     void checkHandleExists(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                            const BillingTag& billingTag) override;
-    BlobContent getVolatileBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
-                                const BillingTag& billingTag) override;
+    BlobStream getVolatileBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
+                               const BillingTag& billingTag) override;
     void putVolatileBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
-                         const common::db::Bytes& body, const BillingTag& billingTag) override;
+                         const BodyReader& body, const BillingTag& billingTag) override;
     void deleteVolatileBlob(const std::string& catalogId, const std::string& layerId, const std::string& dataHandle,
                             const BillingTag& billingTag) override;
 
@@ -29,6 +31,7 @@ private:
     std::shared_ptr<db::CatalogDatabase> volatileOnly(const std::string& catalogId, const std::string& layerId);
 
     std::shared_ptr<db::CatalogMount> catalogs_;
+    std::uint64_t maxUploadBytes_;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::volatileblob

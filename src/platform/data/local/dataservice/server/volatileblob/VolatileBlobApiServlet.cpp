@@ -25,7 +25,7 @@ LocalApi VolatileBlobApiServlet::api() {
                                           ? *scope.config->maxUploadBytes
                                           : LocalDataServiceConfig::DefaultMaxVolatileUploadBytes;
                 return std::make_shared<VolatileBlobApiServlet>(
-                    scope.hostPolicy, std::make_shared<VolatileBlobApiImpl>(scope.catalogs), maxBytes);
+                    scope.hostPolicy, std::make_shared<VolatileBlobApiImpl>(scope.catalogs, maxBytes), maxBytes);
             }};
 }
 
@@ -40,9 +40,8 @@ void VolatileBlobApiServlet::servletRoutes(base::httpserver::Routes& routes) {
                                                 e.pathParam("dataHandle"), e.query("billingTag")));
     });
     routes.put(D, [this](Exchange& e) {
-        const auto body = blob::rawBody(e, maxBodyBytes_);
-        api_->putVolatileBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"), body,
-                              e.query("billingTag"));
+        api_->putVolatileBlob(e.pathParam("catalogId"), e.pathParam("layerId"), e.pathParam("dataHandle"),
+                              blob::bodyReader(e, maxBodyBytes_), e.query("billingTag"));
         e.response().status = 200;
     });
     routes.del(D, [this](Exchange& e) {

@@ -16,6 +16,15 @@ using dataservice::server::blob::v2::ByKeyApiImpl;
 using dataservice::server::blob::v2::MultipartCompletePayload;
 using NotFound = common::NoSuchElementException;
 
+// A body of `size` zero bytes, with its length announced.
+dataservice::server::blob::BodyReader bodyOf(std::size_t size) {
+    const localdb_test::db::Bytes bytes(size);
+    return {[bytes](const dataservice::server::blob::BodyReader::Receiver& receiver) {
+                return receiver(bytes.data(), bytes.size());
+            },
+            size};
+}
+
 struct ByKeyApiImplTest : ::testing::Test {
     void SetUp() override {
         auto database = mount->put("cat");
@@ -34,7 +43,7 @@ TEST_F(ByKeyApiImplTest, FinishedUploadsAreForgottenAfterTheRetention) {
     const auto completed = start("a");
     const auto cancelled = start("b");
     const auto pending = start("c");
-    api.uploadPartByKey("cat", "o", completed, 1, std::nullopt, std::nullopt, localdb_test::db::Bytes(3));
+    api.uploadPartByKey("cat", "o", completed, 1, std::nullopt, std::nullopt, bodyOf(3));
     api.completeMultipartUploadByKey("cat", "o", completed, MultipartCompletePayload{});
     clock->advance(std::chrono::minutes(5));
     api.cancelMultipartUploadByKey("cat", "o", cancelled);
@@ -72,8 +81,8 @@ TEST(ByKeyApiImplExpiryTest, AbandonedUploadsAreCancelledAndForgotten) {
     };
     const auto abandoned = start("a");
     const auto used = start("b");
-    api.uploadPartByKey("cat", "o", abandoned, 1, std::nullopt, std::nullopt, localdb_test::db::Bytes(3));
-    api.uploadPartByKey("cat", "o", used, 1, std::nullopt, std::nullopt, localdb_test::db::Bytes(4));
+    api.uploadPartByKey("cat", "o", abandoned, 1, std::nullopt, std::nullopt, bodyOf(3));
+    api.uploadPartByKey("cat", "o", used, 1, std::nullopt, std::nullopt, bodyOf(4));
     const auto storedParts = [&] {
         return localdb_test::count(*database, "SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\"");
     };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <boost/json.hpp>
+#include <chrono>
 #include <regex>
 #include <set>
 #include <string>
@@ -12,9 +13,11 @@
 #include "base/http/HttpClient.h"
 #include "base/http/InProcess.h"
 #include "platform/data/local/LocalDbTestSupport.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/server/ServerTestSupport.h"
 #include "support/RawHttp.h"
+#include "platform/data/local/server/StreamedBodies.h"
 
 namespace {
 
@@ -580,6 +583,55 @@ TEST_F(ByKeyApiServletTest, CrossOriginPreflightAllowsTheHeadersTheRoutesRead) {
                                        {{"Access-Control-Request-Headers", "Range, Content-Encoding, X-Other"}});
     EXPECT_EQ(answer->status, 200);
     EXPECT_EQ(answer->get_header_value("Access-Control-Allow-Headers"), "Range, Content-Encoding");
+}
+
+}  // namespace
+
+namespace {
+
+// A chunked body is stored in pieces as it arrives and moved into the object's value when it is named: the object
+// and a part read back whole, no piece stays, and a body beyond the limit is refused as it grows.
+TEST_F(ByKeyApiServletTest, ChunkedBodiesAreStoredAsTheyArriveUpToTheLimit) {
+    using dataservice::db::blob::PieceBytes;
+    auto client = http();
+    client.set_read_timeout(std::chrono::minutes(2));  // a guard against a hang, never a figure under test
+    const auto path = std::string(base) + "/keys/chunked";
+    for (const std::uint64_t size : {std::uint64_t{10}, std::uint64_t{PieceBytes}, 3 * PieceBytes + 5}) {
+        SCOPED_TRACE(size);
+        const auto put = servertest::putPattern(client, path, size, size, true);
+        ASSERT_TRUE(put);
+        ASSERT_EQ(put->status, 200) << put->body;
+        const auto got = servertest::getPattern(client, path, size);
+        EXPECT_EQ(got.contentLength, std::to_string(size));
+        EXPECT_EQ(got.received, size);
+        EXPECT_TRUE(got.matches);
+        EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
+    }
+
+    const auto token = start("chunked/parts");
+    const auto part = servertest::pattern(2 * PieceBytes + 3, 8);
+    const auto uploaded = client.Post(
+        std::string(base) + "/keysMultipart/" + token + "/parts?partNumber=1",
+        [&](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= part.size()) {
+                sink.done();
+                return true;
+            }
+            return sink.write(part.data() + offset, std::min<std::size_t>(PieceBytes / 3, part.size() - offset));
+        },
+        "application/octet-stream");
+    ASSERT_EQ(uploaded->status, 200) << uploaded->body;
+    EXPECT_EQ(complete(token)->status, 204);
+    const auto joined = servertest::getPattern(client, std::string(base) + "/keys/chunked/parts", 8);
+    EXPECT_EQ(joined.received, part.size());
+    EXPECT_TRUE(joined.matches);
+
+    const auto over =
+        servertest::putPattern(client, std::string(base) + "/keys/over", ByKeyApiServlet::MAX_BODY_BYTES + 1, 1, true);
+    ASSERT_TRUE(over);
+    EXPECT_EQ(over->status, 413);
+    EXPECT_EQ(get(std::string(base) + "/keys/over")->status, 404);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
 }
 
 }  // namespace

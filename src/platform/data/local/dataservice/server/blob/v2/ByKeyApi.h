@@ -8,6 +8,7 @@
 #include "base/runtime/Source.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/server/ServiceApi.h"
+#include "platform/data/local/dataservice/server/blob/BlobApi.h"
 #include "platform/data/local/dataservice/server/blob/v2/ObjectStoreRecords.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
@@ -43,7 +44,8 @@ struct ObjectContent {
 };
 
 // The operations of the object API by key over the objectstore layers of local catalogs. Missing catalogs, layers,
-// objects and uploads fail with common::NoSuchElementException, bad input with std::invalid_argument.
+// objects and uploads fail with common::NoSuchElementException, bad input with std::invalid_argument. A body of
+// announced length is read whole before it is stored; a chunked one is stored in pieces as it arrives.
 class ByKeyApi : public ServiceApi {
 public:
     virtual void cancelMultipartUploadByKey(const std::string& catalogId, const std::string& layerId,
@@ -67,14 +69,14 @@ public:
                                       std::optional<bool> deep) = 0;
     virtual void putBlobByKey(const std::string& catalogId, const std::string& layerId, const std::string& key,
                               const std::optional<std::string>& source, const std::optional<std::string>& contentType,
-                              const std::optional<std::string>& contentEncoding, const common::db::Bytes& body) = 0;
+                              const std::optional<std::string>& contentEncoding, const BodyReader& body) = 0;
     virtual MultipartInitResponse startMultipartUploadByKey(const std::string& catalogId, const std::string& layerId,
                                                             const std::string& key,
                                                             const MultipartUploadByKeyMetadata& metadata) = 0;
     virtual PartId uploadPartByKey(const std::string& catalogId, const std::string& layerId,
                                    const std::string& multipartToken, std::int32_t partNumber,
                                    const std::optional<std::string>& source, const std::optional<std::string>& range,
-                                   const common::db::Bytes& body) = 0;
+                                   const BodyReader& body) = 0;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::server::blob::v2

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <set>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "platform/data/local/common/server/utils/ByteRange.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/server/ZonedDateTimeText.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 
 namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
 
@@ -32,6 +34,34 @@ struct ByKeyApiImpl::Store {
 };
 
 namespace {
+
+// Hands the body to `store` as the bytes of one value: a body of announced length read whole into memory, any other
+// (a chunked one, whose length is known only at its end) stored in pieces as it arrives, which `store` moves into
+// the value, so that it is never held whole. Pieces that `store` does not take are deleted.
+void receiveValue(db::CatalogDatabase& database, const BodyReader& body,
+                  const std::function<void(const db::ValueBytes& content)>& store) {
+    if (body.announced) {
+        store(wholeBody(body));
+        return;
+    }
+    db::blob::PieceWriter writer(database);
+    receiveBody(body, writer, body.limit);
+    if (!writer.stored()) {
+        store(writer.buffered());
+        return;
+    }
+    const auto run = writer.finish();
+    try {
+        store(run);
+    } catch (...) {
+        try {
+            db::blob::BlobApi(database).discardRun(run.id);
+        } catch (...) {
+            // Left behind like the pieces of a crashed write: named by no blob.
+        }
+        throw;
+    }
+}
 
 using Days = std::chrono::duration<std::int64_t, std::ratio<86400>>;
 
@@ -254,15 +284,19 @@ ObjectHeaders ByKeyApiImpl::getBlobMetadataByKey(const std::string& catalogId, c
 
 void ByKeyApiImpl::putBlobByKey(const std::string& catalogId, const std::string& layerId, const std::string& key,
                                 const std::optional<std::string>& source, const std::optional<std::string>& contentType,
-                                const std::optional<std::string>& contentEncoding, const Bytes& body) {
+                                const std::optional<std::string>& contentEncoding, const BodyReader& body) {
     auto store = mountAndCheckLayer(catalogId, layerId);
     if (!source) {
         if (!contentType || base::text::isBlank(*contentType)) {
             throw std::invalid_argument("An object needs a content type: the request has no Content-Type header");
         }
-        store->byKey.put(layerId, key, body, *contentType, contentEncoding, std::nullopt);
+        receiveValue(*store->database, body, [&](const db::ValueBytes& content) {
+            store->byKey.put(layerId, key, content, *contentType, contentEncoding, std::nullopt);
+        });
         return;
     }
+    // The body of a copy is read and not kept.
+    wholeBody(body);
     const auto meta = store->byKey.getMetadata(layerId, *source);
     if (meta.size <= CopyMaxPartSize) {
         auto content = store->byId.get(layerId, meta.blobId);
@@ -338,7 +372,7 @@ MultipartInitResponse ByKeyApiImpl::startMultipartUploadByKey(const std::string&
 PartId ByKeyApiImpl::uploadPartByKey(const std::string& catalogId, const std::string& layerId,
                                      const std::string& multipartToken, std::int32_t partNumber,
                                      const std::optional<std::string>& source, const std::optional<std::string>& range,
-                                     const Bytes& body) {
+                                     const BodyReader& body) {
     const auto entry = upload({catalogId, layerId, multipartToken});
     std::shared_lock lock(entry->lock);
     if (entry->state == MultiPartUploadStatus::Completed) {
@@ -349,8 +383,11 @@ PartId ByKeyApiImpl::uploadPartByKey(const std::string& catalogId, const std::st
     }
     auto store = mountAndCheckLayer(catalogId, layerId);
     if (!source) {
-        store->byKey.uploadPart(entry->handle, partNumber, body);
+        receiveValue(*store->database, body, [&](const db::ValueBytes& content) {
+            store->byKey.uploadPart(entry->handle, partNumber, content);
+        });
     } else {
+        wholeBody(body);
         const auto meta = store->byKey.getMetadata(layerId, *source);
         base::runtime::SourcePtr content;
         if (range) {

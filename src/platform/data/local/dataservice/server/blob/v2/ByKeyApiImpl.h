@@ -54,13 +54,13 @@ public:
                               std::optional<std::int32_t> limit, std::optional<bool> deep) override;
     void putBlobByKey(const std::string& catalogId, const std::string& layerId, const std::string& key,
                       const std::optional<std::string>& source, const std::optional<std::string>& contentType,
-                      const std::optional<std::string>& contentEncoding, const common::db::Bytes& body) override;
+                      const std::optional<std::string>& contentEncoding, const BodyReader& body) override;
     MultipartInitResponse startMultipartUploadByKey(const std::string& catalogId, const std::string& layerId,
                                                     const std::string& key,
                                                     const MultipartUploadByKeyMetadata& metadata) override;
     PartId uploadPartByKey(const std::string& catalogId, const std::string& layerId, const std::string& multipartToken,
                            std::int32_t partNumber, const std::optional<std::string>& source,
-                           const std::optional<std::string>& range, const common::db::Bytes& body) override;
+                           const std::optional<std::string>& range, const BodyReader& body) override;
 
     // The number of upload entries held (after dropping the expired ones).
     std::size_t uploadEntries();

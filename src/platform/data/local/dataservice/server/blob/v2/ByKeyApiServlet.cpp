@@ -23,10 +23,10 @@ std::optional<std::string> header(const Exchange& exchange, const char* name) {
     return exchange.header(name);
 }
 
-// The raw request body, read whole and never decoded (whatever its Content-Encoding says); 413 for one above the
-// limit, before it is read when its length is announced.
-common::db::Bytes rawBody(Exchange& exchange) {
-    return blob::rawBody(exchange, ByKeyApiServlet::MAX_BODY_BYTES);
+// The raw request body, never decoded (whatever its Content-Encoding says); 413 for one above the limit, before it
+// is read when its length is announced.
+BodyReader rawBody(Exchange& exchange) {
+    return blob::bodyReader(exchange, ByKeyApiServlet::MAX_BODY_BYTES);
 }
 
 void emptyAnswer(Exchange& exchange, int status) {

@@ -16,7 +16,9 @@ namespace ostrel::platform::data::local::dataservice::server::blob::v2 {
 // may be empty), the listing at ".../keys", multipart uploads under ".../keysMultipart/{multipartToken}".
 class ByKeyApiServlet final : public ApiServlet<ByKeyApi> {
 public:
-    // Object and part bodies are read whole; a larger one is refused with 413 before it is read.
+    // The most bytes of an object or part body: a larger one is refused with 413, before it is read when its length
+    // is announced, else as soon as it grows beyond. A body with a Content-Length is read whole, a chunked one is
+    // stored in pieces as it arrives.
     static constexpr std::uint64_t MAX_BODY_BYTES = 64 * 1024 * 1024;
 
     using ApiServlet::ApiServlet;

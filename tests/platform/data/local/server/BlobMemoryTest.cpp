@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/data/local/LocalDbTestSupport.h"
+#include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
+#include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
+#include "platform/data/local/server/ServerTestSupport.h"
+#include "platform/data/local/server/StreamedBodies.h"
+#include "support/RawHttp.h"
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+using servertest::processMemory;
+using servertest::putPattern;
+
+constexpr std::uint64_t MiB = 1 << 20;
+
+// The volatile-blob and object APIs of one service in this process, whose memory the test reads: the volatile layer
+// "vol" and the objectstore layer "obj" of catalog "cat".
+class BlobMemoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!processMemory("RssAnon")) GTEST_SKIP() << "no memory figures here";
+        auto database = service_.openCatalog("cat");
+        localdb_test::addLayer(*database, "vol", "volatile");
+        localdb_test::addLayer(*database, "obj", "objectstore");
+        database->close();
+    }
+
+    httplib::Client client() {
+        auto made = service_.client();
+        made.set_read_timeout(std::chrono::minutes(2));  // a guard against a hang, never a figure under test
+        return made;
+    }
+
+    // How far the anonymous memory of this process rises while `run` runs. Pages of a catalog file read through its
+    // mapping count as file-backed memory, clean and shared with the system's file cache: they are not counted.
+    template <class Run>
+    std::uint64_t peakAbove(Run&& run) {
+        return servertest::peakAbove("RssAnon", std::forward<Run>(run));
+    }
+
+    servertest::LocalService service_{{dataservice::server::volatileblob::VolatileBlobApiServlet::api(),
+                                       dataservice::server::blob::v2::ByKeyApiServlet::api()},
+                                      {"cat"}};
+};
+
+const std::string volatilePath = "/volatile-blob/v1/catalogs/cat/layers/vol/data/big";
+const std::string objectPath = "/blobstore/v2/catalogs/cat/layers/obj/keys/big";
+
+// A chunked body is stored as it arrives, never gathered whole first: the memory it takes is far below its size.
+TEST_F(BlobMemoryTest, ChunkedUploadsAreStoredAsTheyArrive) {
+    struct Case {
+        std::string path;
+        std::uint64_t size;
+    };
+    const std::vector<Case> cases = {{volatilePath, 128 * MiB},
+                                     {objectPath, dataservice::server::blob::v2::ByKeyApiServlet::MAX_BODY_BYTES}};
+    auto http = client();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        int status = 0;
+        const auto added = peakAbove([&] {
+            const auto put = putPattern(http, test.path, test.size, 3, true);
+            status = put ? put->status : -1;
+        });
+        ASSERT_EQ(status, 200);
+        EXPECT_LT(added, test.size / 2) << added / MiB << " MiB for " << test.size / MiB << " MiB";
+        const auto got = servertest::getPattern(http, test.path, 3);
+        EXPECT_EQ(got.received, test.size);
+        EXPECT_TRUE(got.matches);
+    }
+}
+
+// Slow readers of one large blob or single-part object are sent it as they take it: none of them holds it whole.
+TEST_F(BlobMemoryTest, SlowReadersDoNotHoldTheWholeBlob) {
+    struct Case {
+        std::string path;
+        std::uint64_t size;
+    };
+    const std::vector<Case> cases = {{objectPath, dataservice::server::blob::v2::ByKeyApiServlet::MAX_BODY_BYTES},
+                                     {volatilePath, 128 * MiB}};
+    constexpr int readers = 4;
+    auto http = client();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.path);
+        ASSERT_EQ(putPattern(http, test.path, test.size, 5, false)->status, 200);
+        const auto added = peakAbove([&] {
+            std::vector<std::unique_ptr<qev::test::RawConnection>> connections;
+            for (int i = 0; i < readers; ++i) {
+                connections.push_back(std::make_unique<qev::test::RawConnection>(service_.service().port()));
+                ASSERT_TRUE(connections.back()->send("GET " + test.path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+            }
+            // Each reader takes the head and the first bytes, then nothing more for a while: the server waits with
+            // what it has read of the blob.
+            for (auto& connection : connections) {
+                const auto first = connection->receiveAtLeast(64 * 1024, 60000);
+                ASSERT_EQ(first.rfind("HTTP/1.1 200 ", 0), 0u) << first.substr(0, 200);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        EXPECT_LT(added, test.size / 2) << added / MiB << " MiB for " << readers << " readers of " << test.size / MiB
+                                        << " MiB";
+    }
+}
+
+}  // namespace
