@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "base/httpserver/HttpServer.h"
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CommandRegistry.h"
@@ -23,9 +22,9 @@
 #include "platform/cli/commands/local/catalog/copy/CopyCommandGroup.h"
 #include "platform/cli/commands/version/ArtifactServiceFake.h"
 #include "platform/cli/production/LocalInspectorDownloader.h"
-#include "platform/cli/validators/PortValidator.h"
 #include "support/CommandHarness.h"
 #include "support/InterruptProbe.h"
+#include "support/LastPortHold.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -125,21 +124,6 @@ TEST_F(LocalCommands, ServerModesFollowTheOfflineFlag) {
     EXPECT_NO_THROW(options.parse({"--profile=other"}));
 }
 
-// The last port held here (or elsewhere): a server asked for it finds no free port from there upward.
-class LastPortHeld {
-public:
-    LastPortHeld() {
-        try {
-            holder_.bind(PortValidator::MAX_PORT);
-        } catch (const base::httpserver::ServerBindException&) {
-            // Held by another process: taken all the same.
-        }
-    }
-
-private:
-    base::httpserver::HttpServer holder_;
-};
-
 TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
     const CommandRun notANumber = run({"local", "server", "--port", "abc"});
     EXPECT_EQ(notANumber.exitCode, 1);
@@ -154,7 +138,7 @@ TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
         EXPECT_THAT(outside.out, Not(HasSubstr("Local Data server running at")));
     }
     // No free port from the last one upward: the start fails and the run ends with an error.
-    const LastPortHeld held;
+    const qev::test::LastPortHold held;
     const CommandRun noPort = run({"local", "server", "--offline-mode", "--port", "65535"});
     EXPECT_EQ(noPort.exitCode, 3) << noPort.out << noPort.err;
     EXPECT_THAT(noPort.err, HasSubstr("Could not find a free TCP port."));
@@ -162,7 +146,7 @@ TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
 }
 
 TEST_F(LocalCommands, AServerWithoutCredentialsPointsToTheOfflineMode) {
-    const LastPortHeld held;
+    const qev::test::LastPortHold held;
     const CommandRun refused = run({"local", "server", "--port", "65535"});
     EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
     EXPECT_THAT(refused.err, HasSubstr("No credentials found"));
