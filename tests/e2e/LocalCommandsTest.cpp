@@ -3,8 +3,6 @@
 // through a fake account service), with filters, layer wildcards, quiet output and the option checks.
 
 // First: it names the test helpers' namespace before the local service headers.
-#include "platform/data/local/server/ServerTestSupport.h"
-
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -31,6 +29,7 @@
 
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/tools/copy/Filter.h"
+#include "platform/data/local/server/ServerTestSupport.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/RawHttp.h"
@@ -197,12 +196,12 @@ httplib::Result get(const std::string& url, const std::string& path, const httpl
 class LocalServerCommand : public ::testing::Test {
 protected:
     std::map<std::string, std::optional<std::string>> environment() const {
-        return {{"HOME", home_.path().string()},          {"OSTREL_LOCAL_FOLDER", catalogs().string()},
-                {"QEV_OUTPUT", std::nullopt},             {"QEV_VERBOSE", std::nullopt},
-                {"QEV_PROFILE", std::nullopt},            {"QEV_CREDENTIALS", std::nullopt},
-                {"OSTREL_TOKEN", std::nullopt},           {"HTTPS_PROXY", std::nullopt},
-                {"https_proxy", std::nullopt},            {"HTTP_PROXY", std::nullopt},
-                {"http_proxy", std::nullopt},             {"ALL_PROXY", std::nullopt},
+        return {{"HOME", home_.path().string()}, {"OSTREL_LOCAL_FOLDER", catalogs().string()},
+                {"QEV_OUTPUT", std::nullopt},    {"QEV_VERBOSE", std::nullopt},
+                {"QEV_PROFILE", std::nullopt},   {"QEV_CREDENTIALS", std::nullopt},
+                {"OSTREL_TOKEN", std::nullopt},  {"HTTPS_PROXY", std::nullopt},
+                {"https_proxy", std::nullopt},   {"HTTP_PROXY", std::nullopt},
+                {"http_proxy", std::nullopt},    {"ALL_PROXY", std::nullopt},
                 {"all_proxy", std::nullopt}};
     }
     fs::path catalogs() const { return home_.path() / "catalogs"; }
@@ -216,8 +215,8 @@ TEST_F(LocalServerCommand, CommandTreeAndHelpThroughTheBinary) {
     runner.isolatedIn(home_.path().string());
     const RunResult local = runner.run({"local", "--help"});
     EXPECT_EQ(local.exitCode, 0) << local.err;
-    for (const char* line : {"catalog    Manages catalogs, layers and partitions", "inspect    Inspects your local catalogs",
-                             "server     Starts a local Data server"}) {
+    for (const char* line : {"catalog    Manages catalogs, layers and partitions",
+                             "inspect    Inspects your local catalogs", "server     Starts a local Data server"}) {
         EXPECT_THAT(local.out, HasSubstr(line));
     }
     const RunResult copy = runner.run({"local", "catalog", "copy", "--help"});
@@ -254,8 +253,7 @@ TEST_F(LocalServerCommand, RunsUntilInterruptedAndStopsCleanly) {
     EXPECT_EQ(server.interruptAndWait(), 0) << server.out() << server.err();
     EXPECT_FALSE(get(url, "/config/v1/catalogs")) << "still answering after the interrupt";
     // The catalog file is intact and closed: it opens again.
-    EXPECT_NO_THROW(
-        ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "another", {}));
+    EXPECT_NO_THROW(ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "another", {}));
 }
 
 TEST_F(LocalServerCommand, QuietPrintsTheAddressAlone) {
@@ -308,16 +306,25 @@ TEST_F(LocalServerCommand, ACatalogFileThatCannotBeOpenedSaysWhy) {
 
 TEST_F(LocalServerCommand, OnlineModeNeedsCredentialsOfflineModeDoesNot) {
     QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
-    runner.isolatedIn(home_.path().string()).env("OSTREL_LOCAL_FOLDER", catalogs().string()).bound(std::chrono::seconds(60));
+    runner.isolatedIn(home_.path().string())
+        .env("OSTREL_LOCAL_FOLDER", catalogs().string())
+        .bound(std::chrono::seconds(60));
     const RunResult online = runner.run({"local", "server", "--port", "0"});
     EXPECT_NE(online.exitCode, 0);
     EXPECT_FALSE(online.timedOut);
     EXPECT_THAT(online.err, HasSubstr("No credentials found"));
     EXPECT_THAT(online.out, Not(HasSubstr("running at")));
-    const RunResult offline = runner.run({"local", "server", "--port", "70000", "--offline-mode"});
-    EXPECT_EQ(offline.exitCode, 3);
-    EXPECT_THAT(offline.err, HasSubstr("Could not find a free TCP port."));
-    EXPECT_THAT(offline.err, Not(HasSubstr("credentials")));
+    // A port outside the range is refused with the command line, before any credentials are looked for.
+    for (const char* port : {"70000", "-5", "65536"}) {
+        const RunResult offline = runner.run({"local", "server", "--port", port, "--offline-mode"});
+        EXPECT_EQ(offline.exitCode, 1) << port;
+        EXPECT_THAT(offline.err, HasSubstr(std::string("ERROR: Parameter --port should be a TCP port from 0 to 65535 "
+                                                       "(found ") +
+                                           port + ")\n"));
+        EXPECT_THAT(offline.err, HasSubstr("Usage: qev local server"));
+        EXPECT_THAT(offline.err, Not(HasSubstr("No credentials found")));
+        EXPECT_THAT(offline.out, Not(HasSubstr("running at")));
+    }
     // Inspect is online too: without credentials nothing is downloaded.
     const RunResult inspect = runner.run({"local", "inspect"});
     EXPECT_NE(inspect.exitCode, 0);
@@ -325,6 +332,27 @@ TEST_F(LocalServerCommand, OnlineModeNeedsCredentialsOfflineModeDoesNot) {
     EXPECT_THAT(inspect.err, HasSubstr("No credentials found"));
     const auto inspector = home_.path() / ".ostrel" / "qevcli" / "inspector";
     EXPECT_TRUE(!fs::exists(inspector) || fs::is_empty(inspector));
+}
+
+// A failed request of the data client prints its report, which holds the service's answer, once: not again as the
+// innermost cause after it.
+TEST_F(LocalServerCommand, AFailedRequestPrintsTheServicesAnswerOnce) {
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string()).env("OSTREL_LOCAL_FOLDER", std::nullopt).bound(std::chrono::seconds(60));
+    const RunResult listed = runner.run({"local", "catalog", "dependency", "list", "zri:ostrel:data:::c1"});
+    EXPECT_EQ(listed.exitCode, 4) << listed.err;
+    EXPECT_EQ(listed.out, "");
+    const auto lines = linesOf(listed.err);
+    ASSERT_EQ(lines.size(), 5u) << listed.err;
+    EXPECT_EQ(lines[0].rfind("ERROR: Error executing request with tid=", 0), 0u) << lines[0];
+    EXPECT_THAT(lines[0], HasSubstr(" to GET /config/v1/catalogs/zri:ostrel:data:::c1 via "));
+    EXPECT_THAT(lines[1], HasSubstr(" request dscid="));
+    EXPECT_THAT(lines[2], HasSubstr(" status=404 Not Found"));
+    EXPECT_THAT(lines[3],
+                HasSubstr(" error=Unexpected response status 404 Not Found for request GET http://127.0.0.1:"));
+    EXPECT_EQ(lines[4],
+              "\tServer response with tid=N/A: {\"error\":\"Client tried to access cloud data, but remote access is "
+              "disabled\"}");
 }
 
 // A large put into a running `local server` while other local processes start and end over the same folder: each
@@ -587,8 +615,8 @@ protected:
         writeFile(inputs_.path() / "tile-1", "segment 1\n");
         writeFile(inputs_.path() / "tile-2", binaryBytes);
         writeFile(inputs_.path() / "note-1", "first note\n");
-        expectOk(onSource({"local", "catalog", "create", "source", "Source", "--config",
-                           (inputs_.path() / "source.json").string()}));
+        expectOk(onSource(
+            {"local", "catalog", "create", "source", "Source", "--config", (inputs_.path() / "source.json").string()}));
         expectOk(onSource({"local", "catalog", "layer", "partition", "put", "zri:local:data:::source", "roads",
                            "--partitions", "tile-1:" + (inputs_.path() / "tile-1").string(),
                            "tile-2:" + (inputs_.path() / "tile-2").string()}));
@@ -605,19 +633,17 @@ protected:
     // A level-12 tile inside the box of the bounding-box filters below, and one far outside it.
     static std::string tileOf(double west, double south, double east, double north) {
         namespace copy = ostrel::platform::data::local::dataservice::tools::copy;
-        return *copy::BoundingBoxFilter(west, south, east, north, copy::TilingScheme::OstrelTile, {12}).partitions().at(0);
+        return *copy::BoundingBoxFilter(west, south, east, north, copy::TilingScheme::OstrelTile, {12})
+                    .partitions()
+                    .at(0);
     }
     static std::string insideTile() { return tileOf(13.3, 52.45, 13.31, 52.46); }
     static std::string outsideTile() { return tileOf(-74.0, 40.7, -73.99, 40.71); }
 
-    static void expectOk(const RunResult& result) {
-        ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    }
+    static void expectOk(const RunResult& result) { ASSERT_EQ(result.exitCode, 0) << result.out << result.err; }
 
     // The binary on the source folder (no service of the test is running on it then).
-    RunResult onSource(const std::vector<std::string>& args) const {
-        return runner(sourceFolder()).run(args);
-    }
+    RunResult onSource(const std::vector<std::string>& args) const { return runner(sourceFolder()).run(args); }
 
     void startSource() {
         const fs::path folder = sourceFolder();
@@ -649,7 +675,8 @@ protected:
 
     // The partitions of a layer of a local copy, sorted.
     std::vector<std::string> partitionsOf(const std::string& id, const std::string& layer) const {
-        RunResult listed = qev({"local", "catalog", "layer", "partition", "list", "zri:local:data:::" + id, layer, "--quiet"});
+        RunResult listed =
+            qev({"local", "catalog", "layer", "partition", "list", "zri:local:data:::" + id, layer, "--quiet"});
         EXPECT_EQ(listed.exitCode, 0) << listed.out << listed.err;
         auto lines = linesOf(listed.out);
         std::erase_if(lines, [](const std::string& line) { return line.empty(); });
@@ -695,8 +722,9 @@ TEST_F(CopyCommands, CreateCopiesEverySelectedLayerAndPrintsTheResultLine) {
 }
 
 TEST_F(CopyCommands, FiltersAndWildcardsNarrowTheCopy) {
-    const RunResult created = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "narrow",
-                                   "--exclude", "notes", "--filter", "roads=list:tile-2,unknown", "[generic]=regex:^x"});
+    const RunResult created =
+        qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "narrow", "--exclude", "notes",
+             "--filter", "roads=list:tile-2,unknown", "[generic]=regex:^x"});
     ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
     EXPECT_THAT(created.out, HasSubstr("Excluded layers: notes"));
     EXPECT_THAT(created.out, HasSubstr("Using filter: roads => ListFilter("));
@@ -704,9 +732,8 @@ TEST_F(CopyCommands, FiltersAndWildcardsNarrowTheCopy) {
     EXPECT_EQ(partitionsOf("narrow", "roads"), (std::vector<std::string>{"tile-2"}));
     EXPECT_TRUE(partitionsOf("narrow", "notes").empty());
 
-    const RunResult included =
-        qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "only-notes", "--include",
-             "notes", "--filter", "[versioned]=glob:note-*"});
+    const RunResult included = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id",
+                                    "only-notes", "--include", "notes", "--filter", "[versioned]=glob:note-*"});
     ASSERT_EQ(included.exitCode, 0) << included.out << included.err;
     EXPECT_THAT(included.out, HasSubstr("Included layers: notes"));
     EXPECT_EQ(partitionsOf("only-notes", "notes"), (std::vector<std::string>{"note-1"}));
@@ -715,9 +742,9 @@ TEST_F(CopyCommands, FiltersAndWildcardsNarrowTheCopy) {
 
 TEST_F(CopyCommands, BoundingBoxFiltersTakeTheTileLevelsOfTheirLayer) {
     ASSERT_NE(insideTile(), outsideTile());
-    const RunResult created = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "berlin",
-                                   "--include", "[ostreltile]", "--filter",
-                                   "[ostreltile]=bounding-box:52.67551,52.33826,13.76116,13.08835"});
+    const RunResult created =
+        qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "berlin", "--include",
+             "[ostreltile]", "--filter", "[ostreltile]=bounding-box:52.67551,52.33826,13.76116,13.08835"});
     ASSERT_EQ(created.exitCode, 0) << created.out << created.err;
     EXPECT_THAT(created.out, HasSubstr("Using filter: [ostreltile] => BoundingBoxFilter("));
     EXPECT_EQ(partitionsOf("berlin", "tiles"), std::vector<std::string>{insideTile()});
@@ -731,7 +758,8 @@ TEST_F(CopyCommands, BoundingBoxFiltersTakeTheTileLevelsOfTheirLayer) {
 }
 
 TEST_F(CopyCommands, QuietPrintsNothingAtAll) {
-    const RunResult flag = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "quiet1", "--quiet"});
+    const RunResult flag =
+        qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "quiet1", "--quiet"});
     EXPECT_EQ(flag.exitCode, 0) << flag.err;
     EXPECT_EQ(flag.out, "");
     const RunResult env = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "quiet2"},
@@ -810,8 +838,8 @@ TEST_F(CopyCommands, ConfigurationOnlyTakesNoStreamOptionsAndForceReplacesAnInco
     EXPECT_THAT(noData.err, HasSubstr("has no versions yet"));
 
     ASSERT_EQ(qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced"}).exitCode, 0);
-    const RunResult different = qev(
-        {"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced", "--filter", "roads=list:tile-1"});
+    const RunResult different = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced",
+                                     "--filter", "roads=list:tile-1"});
     EXPECT_EQ(different.exitCode, 3) << different.out << different.err;
     EXPECT_THAT(different.err, HasSubstr("exists with a different configuration"));
     const RunResult forced = qev({"local", "catalog", "copy", "create", "zri:local:data:::source", "--id", "forced",

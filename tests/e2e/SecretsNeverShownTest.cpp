@@ -27,6 +27,7 @@
 #include "platform/cli/CommandRegistry.h"
 #include "support/FakeAccountService.h"
 #include "support/ForwardProxy.h"
+#include "support/LastPortHold.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
@@ -55,7 +56,8 @@ struct CommandRow {
     int exitCode;
     std::string shows;  // a text standard output or standard error holds in every format; empty for none
     bool signsIn;
-    bool printsToken = false;  // the bearer token is the command's result on standard output, nowhere else
+    bool printsToken = false;   // the bearer token is the command's result on standard output, nowhere else
+    bool lastPortHeld = false;  // runs while this process holds the last TCP port (LastPortHold)
 };
 
 const std::vector<CommandRow>& commandTable() {
@@ -602,13 +604,16 @@ const std::vector<CommandRow>& commandTable() {
         {"device-show", "QEV_BINARY", {"device", "show", "zri:qev:account::org1:device/d1"}, 3, "no route", true},
         {"device-update", "QEV_BINARY", {"device", "update", "zri:qev:account::org1:device/d1", "--enabled", "false"}, 3, "no route", true},
         {"device-delete", "QEV_BINARY", {"device", "delete", "zri:qev:account::org1:device/d1"}, 3, "no route", true},
-        {"local-server", "QEV_BINARY", {"local", "server", "--port", "70000"}, 3, "Could not find a free TCP port", false},
+        // With the last port held: the server starts and finds no free port.
+        {"local-server", "QEV_BINARY", {"local", "server", "--port", "65535"}, 3, "Could not find a free TCP port", false, false, true},
         {"local-server",
          "QEV_BINARY",
-         {"local", "server", "--port", "70000"},
+         {"local", "server", "--port", "65535"},
          3,
          "Could not find a free TCP port",
-         false},
+         false,
+         false,
+         true},
         {"local-inspect", "QEV_BINARY", {"local", "inspect"}, 3, "Cannot install local inspector", false},
         {"local-catalog-copy-create",
          "QEV_BINARY",
@@ -1137,7 +1142,13 @@ void checkCase(Rig& rig, const RunCase& runCase) {
     rig.seed(folders);
     folders.work.write("artifact.zip", "artifact bytes");
     rig.service().platform().clearRecords();
-    RunResult result = rig.run(row, folders, verbosity, format);
+    RunResult result;
+    if (row.lastPortHeld) {
+        const qev::test::LastPortHold held;
+        result = rig.run(row, folders, verbosity, format);
+    } else {
+        result = rig.run(row, folders, verbosity, format);
+    }
     ASSERT_FALSE(result.timedOut) << label;
     EXPECT_EQ(result.exitCode, row.exitCode) << label << "\n" << result.out << result.err;
     if (!row.shows.empty()) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/console/Padding.h"
+#include "base/console/ProgressLines.h"
 #include "base/console/Terminal.h"
 #include "base/runtime/Locked.h"
 
@@ -66,10 +67,7 @@ void ProgressBar::close() {
     if (closed_) return;
     paint(true);
     closed_ = true;
-    if (options_.enabled) {
-        *options_.out << '\n';
-        options_.out->flush();
-    }
+    if (options_.enabled) writeProgressLine(*options_.out, "", true);
 }
 
 std::int64_t ProgressBar::current() const {
@@ -131,8 +129,7 @@ void ProgressBar::paint(bool force) {
     auto length = codePointLength(line);
     std::string text = "\r" + line;
     if (length < lastLength_) text.append(lastLength_ - length, ' ');
-    *options_.out << text;
-    options_.out->flush();
+    writeProgressLine(*options_.out, text, false);
     lastLength_ = length;
     lastPaint_ = now;
     painted_ = true;

@@ -127,7 +127,7 @@ void RowRenderer::writeTableHeader() {
     std::string header;
     for (std::size_t i = 0; i < layout_.keys.size(); ++i) {
         const auto titleWidth = layout_.titleWidths.find(layout_.keys[i]);
-        const int width = widths_[i] > 0 ? widths_[i]
+        const int width = widths_[i] > 0                            ? widths_[i]
                           : titleWidth != layout_.titleWidths.end() ? titleWidth->second
                                                                     : 0;
         const std::string title =
@@ -154,9 +154,9 @@ void RowRenderer::fitWidths() {
         if (fit == layout_.fits.end()) continue;
         std::size_t widest = 0;
         for (const auto& row : table_) widest = std::max(widest, base::console::displayLength(row[i]));
-        widths_[i] = std::max(fit->second.minimum,
-                              SafeMath::addExact(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)),
-                                                 fit->second.margin));
+        widths_[i] =
+            std::max(fit->second.minimum,
+                     SafeMath::addExact(static_cast<int>(std::min<std::size_t>(widest, INT_MAX)), fit->second.margin));
     }
 }
 
@@ -188,10 +188,18 @@ void RowRenderer::addLine(const std::string& line) {
     output_.line(line);
 }
 
+// Empty lines wait for a row that has its id: a listing whose rows all lack it prints nothing.
 void RowRenderer::addQuiet(const std::string& id) {
     ++count_;
-    if (count_ == 1 && layout_.blankLineBeforeQuiet) output_.line("");
-    output_.line(util::writer::CsvWriter::joinLine(configuration_, {id}));
+    std::string line = util::writer::CsvWriter::joinLine(configuration_, {id});
+    if (!quietWritten_ && line.empty()) {
+        ++heldQuietLines_;
+        return;
+    }
+    if (!quietWritten_ && layout_.blankLineBeforeQuiet) output_.line("");
+    quietWritten_ = true;
+    for (; heldQuietLines_ > 0; --heldQuietLines_) output_.line("");
+    output_.line(line);
 }
 
 // The JSON result is written as base::json::writeIndented writes it: one member inline, an array of one element
@@ -283,7 +291,7 @@ void RowRenderer::finish() {
     finished_ = true;
     switch (format_) {
         case OutputFormat::QUIET:
-            if (layout_.blankLineAfterQuiet && count_ > 0) output_.line("");
+            if (layout_.blankLineAfterQuiet && quietWritten_) output_.line("");
             break;
         case OutputFormat::CSV:
             startCsv();

@@ -63,7 +63,8 @@ struct ColumnLayout {
     std::map<std::string, int> widths;
     std::map<std::string, FitWidth> fits;
     std::set<std::string> unspaced;
-    std::map<std::string, int> titleWidths;  // titles padded to a width in the padded header, their cells not  // padded columns whose cells are padded as they are, without the one blank
+    std::map<std::string, int> titleWidths;  // titles padded to a width in the padded header, their cells not  //
+                                             // padded columns whose cells are padded as they are, without the one blank
     std::map<std::string, CellStyle> styles;  // padded cells shown through a style
     bool boldEachTitle = false;               // the padded header is bold title by title, not as one text
     // The verbose form is one line per row (Columns::lines) rather than a table.
@@ -76,6 +77,7 @@ struct ColumnLayout {
     FrameLines footer;
     FrameLines belowEmptyHeader;  // under the header of a padded table that has no rows
     std::size_t quietColumn = 0;
+    // Quiet output has lines when a row has its quiet id: the empty lines of rows without one are printed only then.
     bool blankLineAfterQuiet = false;   // quiet output that has lines ends with an empty line
     bool blankLineBeforeQuiet = false;  // quiet output that has lines starts with an empty line
     // The JSON result is {"<jsonList>": [row objects]}, inside one-member objects of the `jsonWithin` keys (outermost
@@ -137,6 +139,8 @@ private:
     bool started_ = false;
     std::size_t count_ = 0;
     std::optional<boost::json::value> firstJson_;
+    std::size_t heldQuietLines_ = 0;  // empty quiet lines of the rows before the first one with an id
+    bool quietWritten_ = false;
     bool finished_ = false;
 };
 

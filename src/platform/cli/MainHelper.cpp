@@ -86,14 +86,14 @@ std::vector<std::string> MainHelper::errorMessageLines(std::exception_ptr failur
     std::vector<std::string> lines;
     if (!failure) return lines;
     std::exception_ptr root = getRootCause(failure);
-    if (root != failure) {
-        std::string own = messageOf(failure);
-        if (!own.empty()) lines.push_back(own);
-    }
+    std::string own = root != failure ? messageOf(failure) : "";
+    if (!own.empty()) lines.push_back(own);
     std::string rootMessage = messageOf(root);
     if (rootMessage.empty()) {
         lines.push_back("An exception was thrown during command execution: " + typeName(root));
-    } else {
+    } else if (own.find(rootMessage) == std::string::npos) {
+        // A report that already holds its cause's message (the data client's request report) is not followed by it
+        // again.
         lines.push_back(rootMessage);
     }
     return lines;

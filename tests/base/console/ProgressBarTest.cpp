@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
+#include "base/console/ProgressLines.h"
 
 using base::console::ProgressBar;
 using namespace std::chrono_literals;
@@ -106,6 +109,25 @@ TEST(ProgressBar, ShorterLineClearsTheLongerOne) {
     bar.maxHint(5);
     auto text = out.str();
     EXPECT_EQ(text.substr(text.rfind('\r')), "\r  0% [>         ] 0/5     ");
+}
+
+// A note written while the bar's line is open starts a line of its own; the bar draws again below it.
+TEST(ProgressBar, ANoteBesideTheBarStartsALineOfItsOwn) {
+    std::ostringstream out;
+    FakeClock clock;
+    ProgressBar bar("", 1, "", 1, drawInto(out, clock));
+    base::console::writeOwnLine(out, "Waiting for c.db");
+    base::console::writeOwnLine(out, "and again");
+    clock.now += 1s;
+    bar.step();
+    bar.close();
+    const std::string sep = base::LINE_SEPARATOR;
+    EXPECT_EQ(out.str(), "\r  0% [>         ] 0/1" + sep + "Waiting for c.db" + sep + "and again" + sep +
+                             "\r100% [==========] 1/1\r100% [==========] 1/1\n");
+    // After the bar's line has ended, a note needs no line of its own first.
+    out.str("");
+    base::console::writeOwnLine(out, "done");
+    EXPECT_EQ(out.str(), "done" + sep);
 }
 
 TEST(ProgressBar, DisabledDrawsNothingButCounts) {

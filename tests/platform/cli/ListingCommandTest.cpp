@@ -24,9 +24,9 @@
 #include "platform/cli/CsvCommand.h"
 #include "platform/cli/JsonCommand.h"
 #include "platform/cli/exception/ConfigFileException.h"
-#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/cli/exception/NotFoundException.h"
 #include "platform/cli/exception/ResourceNotFoundException.h"
+#include "platform/cli/util/ConsoleFormatHelper.h"
 #include "platform/data/client/DataClientException.h"
 #include "support/CommandHarness.h"
 #include "support/OutputLines.h"
@@ -150,12 +150,13 @@ TEST(Columns, LinesWithTheirFrame) {
     EXPECT_EQ(styledRendering(columns, {}, OutputFormat::VERBOSE, false), "heading\nnone\n");
     EXPECT_EQ(styledRendering(columns, items, OutputFormat::QUIET, false), "a\nb\n");
     // Without a text for no rows, an empty listing of lines writes nothing.
-    EXPECT_EQ(styledRendering(Columns<Item>().column("ITEM ID", "id", &Item::id).lines([](const Item& item,
-                                                                                          const ConsoleFormatHelper&) {
-        return item.id;
-    }),
-                              {}, OutputFormat::VERBOSE, false),
-              "");
+    EXPECT_EQ(
+        styledRendering(
+            Columns<Item>().column("ITEM ID", "id", &Item::id).lines([](const Item& item, const ConsoleFormatHelper&) {
+                return item.id;
+            }),
+            {}, OutputFormat::VERBOSE, false),
+        "");
 }
 
 // Fitted widths: the widest cell plus the margin, at least the minimum; styles apply to the padded cells, titles are
@@ -179,8 +180,7 @@ TEST(Columns, FittedWidthsStylesAndBoldTitles) {
     EXPECT_EQ(styledRendering(fitted(false), items, OutputFormat::VERBOSE, false),
               "ID       SIZE NOTE\n[alpha-1  ]12   of alpha-1\n[b        ]     of b\n");
     const ConsoleFormatHelper bold(true);
-    EXPECT_EQ(styledRendering(fitted(false), {}, OutputFormat::VERBOSE, true),
-              bold.bold("ID    SIZE NOTE") + "\n");
+    EXPECT_EQ(styledRendering(fitted(false), {}, OutputFormat::VERBOSE, true), bold.bold("ID    SIZE NOTE") + "\n");
     EXPECT_EQ(styledRendering(fitted(true), {}, OutputFormat::VERBOSE, true),
               bold.bold("ID    ") + bold.bold("SIZE ") + bold.bold("NOTE") + "\n");
     EXPECT_THROW(Columns<Item>().column("ID", "id", &Item::id).fit(0), std::invalid_argument);
@@ -190,11 +190,9 @@ TEST(Columns, FittedWidthsStylesAndBoldTitles) {
 // result; members beside the list make it wait for the end.
 TEST(Columns, NestedJsonAndMembersBesideTheList) {
     const Columns<Item> nested = Columns<Item>().column("ITEM ID", "id", &Item::id).jsonWithin({"results", "page"});
-    const Columns<Item> withMembers = Columns<Item>("rows")
-                                          .column("ITEM ID", "id", &Item::id)
-                                          .jsonMembers([] {
-                                              return boost::json::object{{"zri", "z"}, {"version", 3}};
-                                          });
+    const Columns<Item> withMembers = Columns<Item>("rows").column("ITEM ID", "id", &Item::id).jsonMembers([] {
+        return boost::json::object{{"zri", "z"}, {"version", 3}};
+    });
     std::vector<Item> items;
     for (int count = 0; count <= 3; ++count) {
         boost::json::array all;
@@ -378,20 +376,39 @@ TEST(Columns, PaddedTablesKeepEachListingsSpacing) {
     EXPECT_EQ(styledRendering(columns, {}, OutputFormat::QUIET, false), "");
 }
 
+// Quiet lines of rows without their id: empty lines among rows that have one, nothing at all when no row has it.
+TEST(Columns, QuietRowsWithoutTheirIdPrintNothingUnlessAnotherRowHasOne) {
+    const auto columns = Columns<Item>().column("ID", "id", &Item::id).blankLineBeforeQuiet().blankLineAfterQuiet();
+    struct Case {
+        std::vector<Item> items;
+        std::string out;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{{"", 1}}, ""},
+             {{{"", 1}, {"", 2}, {"", 3}}, ""},
+             {{{"", 1}, {"b", 2}}, "\n\nb\n\n"},
+             {{{"a", 1}, {"", 2}}, "\na\n\n\n"},
+         }) {
+        EXPECT_EQ(styledRendering(columns, c.items, OutputFormat::QUIET, false), c.out) << c.items.size();
+    }
+}
+
 // A row that stands as several table rows (one per linked option, say): the CSV lines and the table have them all,
 // the quiet lines and the JSON the row once.
 TEST(Columns, ARowStandsAsSeveralTableRows) {
     const auto columns = Columns<Item>()
                              .column("ID", "id", &Item::id)
                              .column("SIZE", "size", &Item::size)
-                             .tableRows([](const Item& item) { return std::vector<Item>{{item.id, 1}, {item.id, 2}}; });
+                             .tableRows([](const Item& item) {
+                                 return std::vector<Item>{{item.id, 1}, {item.id, 2}};
+                             });
     const std::vector<Item> items{{"a", std::nullopt}};
     EXPECT_EQ(styledRendering(columns, items, OutputFormat::CSV, false), "ID,SIZE\na,1\na,2\n");
     EXPECT_EQ(styledRendering(columns, items, OutputFormat::VERBOSE, false), "ID SIZE\n-------\na  1   \na  2   \n");
     EXPECT_EQ(styledRendering(columns, items, OutputFormat::QUIET, false), "a\n");
     EXPECT_EQ(styledRendering(columns, items, OutputFormat::JSON, false),
-              base::json::writeIndented(boost::json::object{
-                  {"items", boost::json::array{boost::json::object{{"id", "a"}}}}}) +
+              base::json::writeIndented(
+                  boost::json::object{{"items", boost::json::array{boost::json::object{{"id", "a"}}}}}) +
                   "\n");
 }
 

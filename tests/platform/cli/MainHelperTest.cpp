@@ -88,6 +88,11 @@ TEST(MainHelper, ErrorLinesOwnMessageThenRootCause) {
              {chainOf(std::runtime_error("publishing failed"),
                       DataClientException("request failed", std::make_exception_ptr(std::runtime_error("timed out")))),
               {"publishing failed", "timed out"}},
+             // A report that holds its cause's message already is printed alone.
+             {chainOf(
+                  DataClientException("Error executing request\n\terror=Unexpected status 404\n\tanswer",
+                                      std::make_exception_ptr(std::runtime_error("Unexpected status 404\n\tanswer")))),
+              {"Error executing request\n\terror=Unexpected status 404\n\tanswer"}},
          }) {
         EXPECT_EQ(MainHelper::errorMessageLines(c.failure), c.lines);
     }

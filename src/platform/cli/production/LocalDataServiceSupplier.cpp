@@ -2,13 +2,13 @@
 
 #include <ostream>
 
-#include "base/LineSeparator.h"
+#include "base/console/ProgressLines.h"
 #include "base/http/HttpClient.h"
 #include "base/text/Text.h"
 #include "platform/cli/ExecutionContext.h"
-#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/credentials/Credentials.h"
 #include "platform/cli/credentials/TokenEndpoints.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
@@ -51,13 +51,14 @@ LocalDataServiceConfig LocalDataServiceSupplier::settingsOf(ExecutionContext& co
 
 namespace {
 
-// A catalog action that waits long for a file another process holds locked says so once, on a terminal only.
+// A catalog action that waits long for a file another process holds locked says so once, on a terminal only, on
+// a line of its own below a progress bar.
 void announceLockWaits(ExecutionContext& context) {
     using data::local::common::db::ProfileRunner;
     if (!context.services().stderrIsTerminal || context.services().err == nullptr) return;
     std::ostream* err = context.services().err;
     ProfileRunner::setLockWaitNotice([err](const std::string& file) {
-        *err << "Waiting for " << file << ": another process holds its lock" << base::LINE_SEPARATOR << std::flush;
+        base::console::writeOwnLine(*err, "Waiting for " + file + ": another process holds its lock");
     });
     context.addTeardownTask([] { ProfileRunner::setLockWaitNotice({}); });
 }

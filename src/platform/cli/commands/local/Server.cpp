@@ -9,6 +9,7 @@
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/local/UntilInterrupted.h"
 #include "platform/cli/exception/ConfigFileException.h"
+#include "platform/cli/validators/PortValidator.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
 
@@ -17,7 +18,8 @@ namespace ostrel::platform::cli::commands::local {
 void Server::declareOptions(CommandOptions& options) {
     options.valueSeparator("=");
     options.option("--port", port_)
-        .description("Server TCP port. By default the first available port from 31005 is used");
+        .description("Server TCP port. By default the first available port from 31005 is used")
+        .validateWith<PortValidator>();
     options.flag("--offline-mode", offlineMode_)
         .description("Starts the server in offline mode. Remote catalogs will not be accessible");
 }

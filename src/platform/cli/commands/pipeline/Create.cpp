@@ -45,7 +45,7 @@ Pipeline Create::executeRecord(ExecutionContext& context) {
     const auto client = PipelineCommandUtil::client<api::PipelinesApi>(context);
     const auto ids = requestIds();
     const auto created = api::PipelinesApi::createPipeline(client, pipeline, ids.requestId, ids.correlationId);
-    PipelineCommandUtil::waitAfterCreation(context);
+    PipelineCommandUtil::waitAfterCreation(context, "pipeline");
     return created.value_or(Pipeline{});
 }
 

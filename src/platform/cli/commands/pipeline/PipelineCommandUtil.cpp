@@ -219,14 +219,18 @@ void PipelineCommandUtil::checkScope(ExecutionContext& context, const std::optio
     validateScope(group, scope, defaultScope);
 }
 
-void PipelineCommandUtil::waitAfterCreation(ExecutionContext& context) {
-    Wait::sleep(context.clock(), CREATION_WAIT_SECONDS);
+void PipelineCommandUtil::waitAfterCreation(ExecutionContext& context, std::optional<std::string_view> created) {
+    Wait::sleep(context.clock(), CREATION_WAIT_SECONDS,
+                created ? Wait::OnInterrupt::fail("The CLI process was interrupted during " + std::string(*created) +
+                                                  " creation. The object has been created but may not be available "
+                                                  "for some time")
+                        : Wait::OnInterrupt::fail());
 }
 
 PipelineCommandUtil::NamedVersion PipelineCommandUtil::resolveVersion(ExecutionContext& context,
-                                                                   const apiclient::RestClient& versions,
-                                                                   const std::string& pipeline,
-                                                                   const std::string& version) {
+                                                                      const apiclient::RestClient& versions,
+                                                                      const std::string& pipeline,
+                                                                      const std::string& version) {
     const std::string pipelineId = PipelineUtil::parseUuid(pipeline);
     const v2::PipelineVersion resolved = getPipelineVersion(versions, pipelineId, version);
     printTemplateDeprecationWhenVerbose(context, resolved);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cli/apiclient/RestClient.h"
@@ -93,8 +94,10 @@ public:
                               const std::optional<std::string>& defaultScope);
     // validateScope of the group, the run's scope and the app's default project (asked of the account service).
     static void checkScope(ExecutionContext& context, const std::optional<std::string>& group);
-    // The 20 seconds after a creation, so that the new object is visible to the next command.
-    static void waitAfterCreation(ExecutionContext& context);
+    // The 20 seconds after a creation, so that the new object is visible to the next command. An interrupt fails
+    // it with "Operation was interrupted", or, given the kind of object created ("pipeline"), with the note that the
+    // object exists but may not be available for some time, so that the user does not create it again.
+    static void waitAfterCreation(ExecutionContext& context, std::optional<std::string_view> created = std::nullopt);
 };
 
 }  // namespace ostrel::platform::cli::commands::pipeline

@@ -45,7 +45,8 @@ Create::ProjectResponse Create::executeRecord(ExecutionContext& context) {
             const std::string realm = aaa::selfservice::realmOf(context);
             const std::string user =
                 zri::ZriUtil::buildZRI(zri::PrincipalEnum::USER, context.getPartition(), realm, *userId).toString();
-            Wait::sleep(context.clock(), SHARE_WAIT_SECONDS);
+            // Interrupted, the wait ends early and the project is still shared.
+            Wait::sleep(context.clock(), SHARE_WAIT_SECONDS, Wait::OnInterrupt::goOn(context.console()));
             if (!project.zri) throw std::runtime_error("The service named no ZRI for the created project");
             ProjectsApi::addProjectMember(client, *project.zri, user);
         }

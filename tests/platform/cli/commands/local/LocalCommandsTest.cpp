@@ -15,15 +15,16 @@
 #include "platform/cli/CommandGroup.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/CommandRegistry.h"
-#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/cli/commands/local/Inspect.h"
 #include "platform/cli/commands/local/LocalCatalogCommandGroup.h"
 #include "platform/cli/commands/local/LocalCommandGroup.h"
 #include "platform/cli/commands/local/Server.h"
 #include "platform/cli/commands/local/catalog/copy/CopyCommandGroup.h"
 #include "platform/cli/commands/version/ArtifactServiceFake.h"
+#include "platform/cli/production/LocalInspectorDownloader.h"
 #include "support/CommandHarness.h"
 #include "support/InterruptProbe.h"
+#include "support/LastPortHold.h"
 #include "support/TempDir.h"
 #include "support/ZipFixture.h"
 
@@ -45,7 +46,8 @@ std::set<std::string> childNames(CommandGroup&& group) {
 }
 
 TEST(LocalCommandTree, GroupsAndTheirChildren) {
-    EXPECT_EQ(childNames(commands::local::LocalCommandGroup()), (std::set<std::string>{"catalog", "inspect", "server"}));
+    EXPECT_EQ(childNames(commands::local::LocalCommandGroup()),
+              (std::set<std::string>{"catalog", "inspect", "server"}));
     EXPECT_EQ(childNames(commands::local::LocalCatalogCommandGroup()),
               (std::set<std::string>{"copy", "create", "delete", "dependency", "inspect", "layer", "list", "show",
                                      "update"}));
@@ -72,7 +74,8 @@ TEST_F(LocalCommands, UsageTextsListTheLocalCommandsOnly) {
     const CommandRun local = run({"local", "--help"});
     EXPECT_EQ(local.exitCode, 0) << local.err;
     EXPECT_THAT(local.out, HasSubstr("Manages local copies of remote catalogs"));
-    for (const char* line : {"catalog ", "inspect    Inspects your local catalogs", "server     Starts a local Data server"}) {
+    for (const char* line :
+         {"catalog ", "inspect    Inspects your local catalogs", "server     Starts a local Data server"}) {
         EXPECT_THAT(local.out, HasSubstr(line));
     }
     const CommandRun catalog = run({"local", "catalog", "--help"});
@@ -84,10 +87,13 @@ TEST_F(LocalCommands, UsageTextsListTheLocalCommandsOnly) {
         EXPECT_EQ(refused.exitCode, 1) << missing << refused.out << refused.err;
     }
     const CommandRun server = run({"local", "server", "--help"});
-    EXPECT_THAT(server.out,
-                HasSubstr("--port <value>           Server TCP port. By default the first available port from 31005 is used"));
-    EXPECT_THAT(server.out,
-                HasSubstr("--offline-mode           Starts the server in offline mode. Remote catalogs will not be accessible"));
+    EXPECT_THAT(
+        server.out,
+        HasSubstr("--port <value>           Server TCP port. By default the first available port from 31005 is used"));
+    EXPECT_THAT(
+        server.out,
+        HasSubstr(
+            "--offline-mode           Starts the server in offline mode. Remote catalogs will not be accessible"));
 }
 
 TEST_F(LocalCommands, ServerModesFollowTheOfflineFlag) {
@@ -122,21 +128,33 @@ TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
     const CommandRun notANumber = run({"local", "server", "--port", "abc"});
     EXPECT_EQ(notANumber.exitCode, 1);
     EXPECT_THAT(notANumber.err, HasSubstr("--port"));
-    // No free port from 70000 upward: the start fails and the run ends with an error.
-    const CommandRun noPort = run({"local", "server", "--offline-mode", "--port", "70000"});
+    // A number that is no TCP port is refused with the command line.
+    for (const char* port : {"70000", "65536", "-5"}) {
+        const CommandRun outside = run({"local", "server", "--offline-mode", "--port", port});
+        EXPECT_EQ(outside.exitCode, 1) << port << ": " << outside.err;
+        EXPECT_THAT(outside.err, HasSubstr(std::string("ERROR: Parameter --port should be a TCP port from 0 to 65535 "
+                                                       "(found ") +
+                                           port + ")"));
+        EXPECT_THAT(outside.out, Not(HasSubstr("Local Data server running at")));
+    }
+    // No free port from the last one upward: the start fails and the run ends with an error.
+    const qev::test::LastPortHold held;
+    const CommandRun noPort = run({"local", "server", "--offline-mode", "--port", "65535"});
     EXPECT_EQ(noPort.exitCode, 3) << noPort.out << noPort.err;
     EXPECT_THAT(noPort.err, HasSubstr("Could not find a free TCP port."));
     EXPECT_THAT(noPort.out, Not(HasSubstr("Local Data server running at")));
 }
 
 TEST_F(LocalCommands, AServerWithoutCredentialsPointsToTheOfflineMode) {
-    const CommandRun refused = run({"local", "server", "--port", "70000"});
+    const qev::test::LastPortHold held;
+    const CommandRun refused = run({"local", "server", "--port", "65535"});
     EXPECT_EQ(refused.exitCode, 2) << refused.out << refused.err;
     EXPECT_THAT(refused.err, HasSubstr("No credentials found"));
     EXPECT_THAT(refused.err, HasSubstr(Server::OFFLINE_MODE_HINT));
     // The offline server needs none: it gets as far as looking for a port.
-    const CommandRun offline = run({"local", "server", "--offline-mode", "--port", "70000"});
+    const CommandRun offline = run({"local", "server", "--offline-mode", "--port", "65535"});
     EXPECT_THAT(offline.err, Not(HasSubstr("No credentials found")));
+    EXPECT_THAT(offline.err, HasSubstr("Could not find a free TCP port."));
 }
 
 TEST_F(LocalCommands, CopyUpdateOfAMissingFileFailsBeforeSigningIn) {
@@ -157,7 +175,8 @@ TEST_F(LocalCommands, CopyUpdateOfAMissingFileFailsBeforeSigningIn) {
 std::string inspectorPackage() {
     qev::test::TempDir folder;
     const auto archive = folder.path() / "inspector.jar";
-    support::writeZip(archive, {{"inspector/", "", std::nullopt}, {"inspector/index.html", "<html>inspector</html>", std::nullopt}});
+    support::writeZip(
+        archive, {{"inspector/", "", std::nullopt}, {"inspector/index.html", "<html>inspector</html>", std::nullopt}});
     std::ifstream in(archive, std::ios::binary);
     std::ostringstream bytes;
     bytes << in.rdbuf();
@@ -174,9 +193,9 @@ protected:
         artifacts_.serve(kInspector + "NONE/maven-metadata.xml",
                          qev::test::metadataXml(LocalInspectorDownloader::ARTIFACT_VERSION(),
                                                 {{LocalInspectorDownloader::ARTIFACT_VERSION(), published_}}));
-        artifacts_.serve(kInspector + LocalInspectorDownloader::ARTIFACT_VERSION() + "/" +
-                             LocalInspectorDownloader::JAR(),
-                         package_);
+        artifacts_.serve(
+            kInspector + LocalInspectorDownloader::ARTIFACT_VERSION() + "/" + LocalInspectorDownloader::JAR(),
+            package_);
     }
 
     struct Group : CommandGroup {
@@ -185,14 +204,13 @@ protected:
         std::string getDescription() const override { return "test"; }
         CommandMap createChildCommands() override {
             CommandMap children;
-            children["inspect"] = std::make_unique<Inspect>(
-                [t = test](const std::string& address) {
-                    {
-                        std::lock_guard lock(t->mutex_);
-                        t->opened_.push_back(address);
-                    }
-                    qev::test::pressCtrlC();  // the user stops the program
-                });
+            children["inspect"] = std::make_unique<Inspect>([t = test](const std::string& address) {
+                {
+                    std::lock_guard lock(t->mutex_);
+                    t->opened_.push_back(address);
+                }
+                qev::test::pressCtrlC();  // the user stops the program
+            });
             return children;
         }
     };
@@ -204,9 +222,8 @@ protected:
     std::string published_ = qev::test::sha256Hex(package_);
     std::mutex mutex_;
     std::vector<std::string> opened_;
-    CommandHarness harness_{[this](CommandRegistry& registry) {
-        registry.add("t", [this] { return std::make_unique<Group>(this); });
-    }};
+    CommandHarness harness_{
+        [this](CommandRegistry& registry) { registry.add("t", [this] { return std::make_unique<Group>(this); }); }};
     qev::test::ArtifactServiceFake artifacts_{harness_.platform({{"artifact", "v1"}})};
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PipelineFake.h"
+#include "support/InterruptProbe.h"
 
 namespace {
 
@@ -95,6 +96,25 @@ TEST_F(PipelineCommands, CreateWaitsTwentySecondsAndPrintsEveryForm) {
                           "\"id\": \"") +
                   P1 + "\"\n}\n");
     EXPECT_EQ(sleeps(), (std::vector<std::chrono::milliseconds>{std::chrono::seconds(20), std::chrono::seconds(20)}));
+}
+
+// An interrupt during the wait after the creation fails the command with a note that the pipeline exists, so that
+// the user does not create it again.
+TEST_F(PipelineCommands, AnInterruptDuringTheWaitAfterCreationSaysThePipelineExists) {
+    QEV_SKIP_WITHOUT_CONSOLE();
+    platform().on("POST", v2("/pipelines"), support::Reply::json(created));
+    auto clock =
+        std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(19500), std::chrono::seconds(20));
+    harness_.clock(clock);
+    const CommandRun result = qev::test::runInterrupted(*clock, [&] {
+        return run({"pipeline", "create", "name1", "--scope=zri:proj"});
+    });
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(result.err,
+              "ERROR: The CLI process was interrupted during pipeline creation. The object has been created but may "
+              "not be available for some time\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(platform().requestsTo("POST", v2("/pipelines")).size(), 1u);
 }
 
 TEST_F(PipelineCommands, ListFiltersAndPrintsEveryForm) {

@@ -10,6 +10,7 @@
 #include "PipelineFake.h"
 #include "base/LineSeparator.h"
 #include "platform/cli/commands/pipeline/template/RuntimeEnvironmentType.h"
+#include "support/InterruptProbe.h"
 #include "support/Quoted.h"
 #include "support/TempDir.h"
 
@@ -67,6 +68,23 @@ TEST_F(TemplateCommands, CreateUploadsThePackageAndSendsTheTemplate) {
                   qev::test::quoted(std::string("a=1") + base::LINE_SEPARATOR + "b=x=y") + "}");
     EXPECT_EQ(sleeps(), std::vector<std::chrono::milliseconds>{std::chrono::seconds(20)});
     expectFreshIdentifiers();
+}
+
+// An interrupt during the wait after the creation fails the command with a note that the template exists.
+TEST_F(TemplateCommands, AnInterruptDuringTheWaitAfterCreationSaysTheTemplateExists) {
+    QEV_SKIP_WITHOUT_CONSOLE();
+    auto clock =
+        std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(19500), std::chrono::seconds(20));
+    harness_.clock(clock);
+    const CommandRun result = qev::test::runInterrupted(*clock, [&] {
+        return run(create({"--scope=zri:proj", "--input-catalog-ids", "a", "--quiet"}));
+    });
+    EXPECT_EQ(result.exitCode, 3) << result.err;
+    EXPECT_EQ(result.err,
+              "ERROR: The CLI process was interrupted during pipeline template creation. The object has been created "
+              "but may not be available for some time\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(platform().requestsTo("POST", v2("/templates")).size(), 1u);
 }
 
 TEST_F(TemplateCommands, CreateReadsInputCatalogIdsFromAPipelineConfigurationFile) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ProjectCommandsFixture.h"
+#include "support/InterruptProbe.h"
 
 namespace {
 
@@ -40,6 +41,21 @@ TEST_F(ProjectCreate, CreatesThenSharesWithTheUserAfterTheWait) {
     EXPECT_EQ(creation.header("Content-Type"), "application/json");
     EXPECT_EQ(requestsTo("POST", USER_PATH).at(0).body, "");
     EXPECT_THAT(clock_->sleeps(), ElementsAre(std::chrono::milliseconds(10'000)));
+}
+
+// An interrupt during the wait before sharing ends the wait, says so on standard error and shares the project.
+TEST_F(ProjectCreate, AnInterruptDuringTheWaitStillSharesTheProject) {
+    QEV_SKIP_WITHOUT_CONSOLE();
+    auto clock =
+        std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(9500), std::chrono::seconds(10));
+    harness_.clock(clock);
+    const auto result = qev::test::runInterrupted(*clock, [&] {
+        return run({"project", "create", "p1", "Project one"});
+    });
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "Project " + zriText(PROJECT) + " has been created\n");
+    EXPECT_EQ(result.err, "WARNING: The wait was interrupted\n");
+    EXPECT_THAT(calls(), ElementsAre("POST " + PROJECTS, "POST " + USER_PATH));
 }
 
 TEST_F(ProjectCreate, PrintsEachFormatAndLeavesABlankDescriptionOut) {

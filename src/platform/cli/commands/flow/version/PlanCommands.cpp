@@ -1,5 +1,6 @@
 #include "platform/cli/commands/flow/version/PlanCommands.h"
 
+#include <cstdint>
 #include <type_traits>
 
 #include "base/LineSeparator.h"
@@ -101,10 +102,11 @@ typename Kind::Record waitForPlan(ExecutionContext& context, const RestClient& c
         throw std::runtime_error(FlowUtil::formatExtendedErrorMessage(format, recordJson(last.record), words.failed));
     } catch (const AsynchronousPollTimeoutException& timedOut) {
         const std::string state = stateText(last.record.planState);
+        const std::int64_t seconds = timedOut.seconds();
         throw std::runtime_error(FlowUtil::formatExtendedErrorMessage(
             format, recordJson(last.record),
-            "The flow " + std::string(Kind::NOUN) + " plan has not finished within " +
-                std::to_string(timedOut.seconds()) + " seconds; its last state is " +
+            "The flow " + std::string(Kind::NOUN) + " plan has not finished within " + std::to_string(seconds) +
+                (seconds == 1 ? " second" : " seconds") + "; its last state is " +
                 (state.empty() ? "unknown" : state)));
     }
 }

@@ -126,7 +126,7 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
     const auto ids = requestIds();
     const auto created =
         api::PipelineTemplatesApi::createPipelineTemplate(client, request, ids.requestId, ids.correlationId);
-    PipelineCommandUtil::waitAfterCreation(context);
+    PipelineCommandUtil::waitAfterCreation(context, "pipeline template");
     return created.value_or(PipelineTemplate{});
 }
 

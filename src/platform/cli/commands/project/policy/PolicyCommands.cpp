@@ -183,7 +183,11 @@ std::string Delete::executeVerbose(ExecutionContext& context) {
             "proceeding with delete policy operation");
     }
     ProjectAccessManagementApi::deleteProjectPolicy(client, project, policy);
-    if (!hasAttachments) Wait::sleep(context.clock(), POLICY_ATTACHMENTS_INDEX_UPDATE_WAIT_SECONDS);
+    // The policy is deleted whether or not the wait for the attachment index runs its course.
+    if (!hasAttachments) {
+        Wait::sleep(context.clock(), POLICY_ATTACHMENTS_INDEX_UPDATE_WAIT_SECONDS,
+                    Wait::OnInterrupt::goOn(context.console()));
+    }
     const auto format = context.console().format();
     return "Policy " + format.formatZri(policy) + " has been deleted from project " + format.formatZri(project);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../ProjectCommandsFixture.h"
+#include "support/InterruptProbe.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -134,6 +135,22 @@ TEST_F(ProjectPolicy, DeletesOnlyAnUnattachedPolicyUnlessForced) {
     EXPECT_EQ(forced.out, "");
     EXPECT_EQ(requestsTo("DELETE", POLICY_PATH).size(), 1u);
     EXPECT_EQ(clock_->sleeps().size(), 1u) << "a forced deletion of an attached policy does not wait";
+}
+
+// An interrupt during the wait after the deletion ends the wait, says so on standard error and prints the deletion.
+TEST_F(ProjectPolicy, AnInterruptDuringTheWaitAfterTheDeletionStillPrintsIt) {
+    QEV_SKIP_WITHOUT_CONSOLE();
+    attachments("[]");
+    auto clock =
+        std::make_shared<qev::test::InterruptProbeClock>(std::chrono::milliseconds(1500), std::chrono::seconds(2));
+    harness_.clock(clock);
+    const auto deleted = qev::test::runInterrupted(*clock, [&] {
+        return run({"project", "policy", "delete", PROJECT, POLICY});
+    });
+    ASSERT_EQ(deleted.exitCode, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, "Policy " + zriText(POLICY) + " has been deleted from project " + zriText(PROJECT) + "\n");
+    EXPECT_EQ(deleted.err, "WARNING: The wait was interrupted\n");
+    EXPECT_THAT(calls(), ElementsAre("GET " + POLICY_PATH + "/members?limit=10", "DELETE " + POLICY_PATH));
 }
 
 TEST_F(ProjectPolicy, ListsUpToTheLimit) {

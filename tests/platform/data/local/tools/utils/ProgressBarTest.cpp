@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "base/LineSeparator.h"
 #include "base/console/Padding.h"
+#include "base/console/ProgressLines.h"
 #include "platform/data/local/dataservice/tools/utils/ConsoleUtils.h"
 #include "platform/data/local/dataservice/tools/utils/ProgressBar.h"
 #include "support/Polling.h"
@@ -96,6 +98,22 @@ TEST(DefaultProgressBarTest, CountsAndTheTotalFollowsTheCount) {
         EXPECT_LE(end - begin - 1, 78u);
         begin = end;
     }
+}
+
+// A note written while the bar's line is open starts a line of its own.
+TEST(DefaultProgressBarTest, ANoteBesideTheBarStartsALineOfItsOwn) {
+    std::ostringstream out;
+    DefaultProgressBar bar("copy", 2, drawingTo(out));
+    bar.step();
+    base::console::writeOwnLine(out, "Waiting for c.db");
+    bar.close();
+    const std::string text = out.str();
+    const std::string note = std::string(base::LINE_SEPARATOR) + "Waiting for c.db" + base::LINE_SEPARATOR;
+    const auto at = text.find(note);
+    ASSERT_NE(at, std::string::npos) << text;
+    ASSERT_GT(at, 0u);
+    EXPECT_NE(text[at - 1], '\n') << text;
+    EXPECT_EQ(text.find("Waiting"), at + std::string(base::LINE_SEPARATOR).size()) << text;
 }
 
 TEST(DefaultProgressBarTest, WithoutATotalShowsAQuestionMarkUntilAHint) {

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "base/console/Padding.h"
+#include "base/console/ProgressLines.h"
 #include "base/console/Terminal.h"
 #include "platform/data/local/dataservice/tools/utils/ConsoleUtils.h"
 
@@ -25,7 +26,8 @@ std::string clockText(std::chrono::milliseconds duration) {
 
 std::string ProgressLine::render(std::size_t limit) const {
     bool total = max >= 0;
-    std::string percent = !total ? "?" : std::to_string(max > 0 ? std::min<std::int64_t>(current * 100 / max, 100) : 100);
+    std::string percent =
+        !total ? "?" : std::to_string(max > 0 ? std::min<std::int64_t>(current * 100 / max, 100) : 100);
     std::string head = name.empty() ? "" : name + ' ';
     head += base::console::padLeft(percent, 3) + "% [";
     std::string tail = "] " + std::to_string(current) + '/' + (total ? std::to_string(max) : std::string("?"));
@@ -39,9 +41,10 @@ std::string ProgressLine::render(std::size_t limit) const {
     std::size_t width = used < limit ? limit - used : 0;
     std::string bar;
     if (width > 0) {
-        auto done = total && max > 0 ? static_cast<std::size_t>(std::min(current, max) * static_cast<std::int64_t>(width) / max)
-                    : total           ? width
-                                      : 0;
+        auto done = total && max > 0
+                        ? static_cast<std::size_t>(std::min(current, max) * static_cast<std::int64_t>(width) / max)
+                    : total ? width
+                            : 0;
         bar.assign(done, '=');
         if (done < width) {
             bar += '>';
@@ -95,11 +98,10 @@ void DefaultProgressBar::redrawLoop() {
 void DefaultProgressBar::draw(bool final) {
     if (!options_.enabled) return;
     try {
-        *options_.out << '\r' << ProgressLine{name_, current_, max_, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                                         std::chrono::steady_clock::now() - start_)}
-                                      .render(limit_);
-        if (final) *options_.out << '\n';
-        options_.out->flush();
+        const auto elapsed =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+        base::console::writeProgressLine(*options_.out,
+                                         "\r" + ProgressLine{name_, current_, max_, elapsed}.render(limit_), final);
     } catch (...) {
         // Drawing never stops the work it shows.
     }
@@ -142,8 +144,9 @@ void DefaultProgressBar::step() {
 std::string DefaultProgressBar::currentLine() {
     buildOnce();
     std::lock_guard lock(mutex_);
-    return ProgressLine{name_, current_, max_,
-                        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)}
+    return ProgressLine{
+        name_, current_, max_,
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_)}
         .render(limit_);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+#include "platform/cli/validators/IParameterValidator.h"
+
+namespace ostrel::platform::cli {
+
+// Accepts a TCP port number, 0 to 65535. A value that is not a decimal number is left to the option's converter,
+// which refuses it in its own words.
+class PortValidator : public IParameterValidator {
+public:
+    static constexpr int MAX_PORT = 65535;
+
+    void validate(const std::string& name, const std::string& value) const override;
+};
+
+}  // namespace ostrel::platform::cli
