@@ -18,7 +18,8 @@ const std::vector<std::string> NAMES = {"Zoé", "Ж", "Łukasz", "Café Straße"
 TEST(Utf8Path, TextBeyondAsciiMakesTheSamePathAndComesBackUnchanged) {
     for (const auto& name : NAMES) {
         const fs::path path = base::fs::pathFromUtf8(name);
-        EXPECT_EQ(path.u8string(), std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size())) << name;
+        EXPECT_TRUE(path.u8string() == std::u8string(reinterpret_cast<const char8_t*>(name.data()), name.size()))
+            << name;
         EXPECT_EQ(base::fs::utf8FromPath(path), name);
         EXPECT_EQ(base::fs::utf8FromPath(base::fs::pathFromUtf8("folder/" + name).filename()), name);
     }
