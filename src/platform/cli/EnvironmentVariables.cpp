@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/sys/Platform.h"
 #include "base/text/Text.h"
 
@@ -33,7 +34,7 @@ public:
     std::optional<std::filesystem::path> homeFolder() const override {
         auto home = get(base::sys::HOME_VARIABLE);
         if (!home || home->empty()) return std::nullopt;
-        return std::filesystem::path(*home);
+        return base::fs::pathFromUtf8(*home);
     }
 
 private:
