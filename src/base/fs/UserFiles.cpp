@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
+#include "base/sys/Environment.h"
 #include "base/sys/PasswordEntry.h"
 #include "base/sys/Platform.h"
 
@@ -36,8 +36,7 @@ std::optional<FileRefusal> refused(std::string reason) {
 }  // namespace
 
 std::optional<std::filesystem::path> homeFolder() {
-    const char* home = std::getenv(base::sys::HOME_VARIABLE);
-    if (home != nullptr && *home != '\0') return std::filesystem::path(home);
+    if (auto home = sys::environmentPath(sys::HOME_VARIABLE)) return home;
     return passwordDatabaseHome();
 }
 
