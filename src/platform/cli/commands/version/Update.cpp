@@ -1,13 +1,13 @@
 #include "platform/cli/commands/version/Update.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "base/fs/TempFiles.h"
 #include "base/fs/Utf8Path.h"
 #include "base/fs/WritableFolder.h"
 #include "base/sys/CommandLine.h"
+#include "base/sys/Environment.h"
 #include "base/text/Base64.h"
 #include "base/text/Text.h"
 #include "base/zip/ZipExtractor.h"
@@ -249,8 +249,8 @@ Update::CleanupCommand Update::getCleanupCommand(const fs::path& file, const std
 }
 
 bool Update::isAdmin() {
-    const char* windir = std::getenv("windir");
-    return windir != nullptr && *windir != '\0' && base::fs::canWriteInFolder(base::fs::pathFromUtf8(windir));
+    const auto windir = base::sys::environmentPath("windir");
+    return windir && base::fs::canWriteInFolder(*windir);
 }
 
 void Update::cleanupResource(const fs::path& file, const std::string& osName) {
