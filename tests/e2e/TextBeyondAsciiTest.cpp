@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fs/Utf8Path.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
@@ -21,11 +22,6 @@ using qev::test::RunResult;
 using qev::test::TempDir;
 using ::testing::HasSubstr;
 using namespace std::string_literals;
-
-// The path of UTF-8 text on every system (a plain std::string would be read in the ANSI code page on Windows).
-fs::path utf8Path(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
 
 // The UTF-8 text of a path made of ASCII.
 std::string asciiText(const fs::path& path) {
@@ -47,11 +43,11 @@ protected:
 TEST_F(TextBeyondAscii, TheUserFolderIsTheOneNamedEvenWithLettersOutsideTheCodePage) {
     for (const std::string name : {"Zoé", "Łukasz"}) {
         const std::string home = asciiText(root_.path()) + "/" + name;
-        fs::create_directories(utf8Path(home));
+        fs::create_directories(base::fs::pathFromUtf8(home));
         const RunResult created =
             qev(home, {"local", "catalog", "create", "folder", "Folder", "--summary", "s", "--description", "d"});
         ASSERT_EQ(created.exitCode, 0) << name << ": " << created.out << created.err;
-        EXPECT_TRUE(fs::is_directory(utf8Path(home + "/.ostrel"))) << name;
+        EXPECT_TRUE(fs::is_directory(base::fs::pathFromUtf8(home + "/.ostrel"))) << name;
         const RunResult listed = qev(home, {"local", "catalog", "list"});
         EXPECT_THAT(listed.out, HasSubstr("zri:local:data:::folder")) << name << ": " << listed.err;
     }
@@ -79,14 +75,14 @@ TEST_F(TextBeyondAscii, ADescriptionAndAPartitionFileNameComeBackByteForByte) {
     ASSERT_EQ(layer.exitCode, 0) << layer.out << layer.err;
     const std::string file = home + "/Ж.bin";
     const std::string content = "Жук\r\n\x00\xff"s;
-    { std::ofstream(utf8Path(file), std::ios::binary) << content; }
+    { std::ofstream(base::fs::pathFromUtf8(file), std::ios::binary) << content; }
     const RunResult put =
         qev(home, {"local", "catalog", "layer", "partition", "put", catalog, "files", "--partitions", "p-zh:" + file});
     ASSERT_EQ(put.exitCode, 0) << put.out << put.err;
     const RunResult got = qev(home, {"local", "catalog", "layer", "partition", "get", catalog, "files", "--partitions",
                                      "p-zh", "--output", home + "/out"});
     ASSERT_EQ(got.exitCode, 0) << got.out << got.err;
-    EXPECT_EQ(qev::test::readFile(utf8Path(home + "/out/p-zh")), content);
+    EXPECT_EQ(qev::test::readFile(base::fs::pathFromUtf8(home + "/out/p-zh")), content);
 }
 
 }  // namespace

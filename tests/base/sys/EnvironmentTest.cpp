@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "base/fs/Utf8Path.h"
 #include "base/sys/ChildProcess.h"
 #include "base/sys/CommandLine.h"
 #include "base/sys/Environment.h"
@@ -24,7 +25,7 @@ const std::string LETTERS = "Zoé Ж Łukasz Straße";
 TEST(Environment, ValuesBeyondAsciiReadBackByteForByte) {
     qev::test::ScopedEnv scoped("QEV_TEST_LETTERS", LETTERS);
     EXPECT_EQ(environmentValue("QEV_TEST_LETTERS"), LETTERS);
-    EXPECT_EQ(environmentPath("QEV_TEST_LETTERS"), fs::path(std::u8string(LETTERS.begin(), LETTERS.end())));
+    EXPECT_EQ(environmentPath("QEV_TEST_LETTERS"), base::fs::pathFromUtf8(LETTERS));
 
     scoped.set("");
     EXPECT_EQ(environmentValue("QEV_TEST_LETTERS"), "");
@@ -53,7 +54,7 @@ TEST(Environment, AChildGetsTheLettersOfItsVariablesAndArguments) {
     launch.standardOutputFile = dir.write("out.txt", "");
     ASSERT_EQ(base::sys::runAndWait(launch), 0);
     for (const std::string& name : {LETTERS, std::string("Café"), std::string("Жук")}) {
-        EXPECT_TRUE(fs::is_directory(dir.path() / fs::path(std::u8string(name.begin(), name.end())))) << name;
+        EXPECT_TRUE(fs::is_directory(dir.path() / base::fs::pathFromUtf8(name))) << name;
     }
 }
 
