@@ -49,6 +49,11 @@ CommandHarness& CommandHarness::terminal(bool stdoutIsTerminal, bool stderrIsTer
     return *this;
 }
 
+CommandHarness& CommandHarness::stylesDrawn(bool drawn) {
+    stylesDrawn_ = drawn;
+    return *this;
+}
+
 std::map<std::string, std::string> CommandHarness::variables(
     const std::map<std::string, std::optional<std::string>>& extra) const {
     std::map<std::string, std::optional<std::string>> merged{{base::sys::HOME_VARIABLE, home_.path().string()}};
@@ -68,6 +73,8 @@ cli::RunServices CommandHarness::services(std::ostream& out, std::ostream& err, 
     services.in = &in;
     services.stdoutIsTerminal = stdoutIsTerminal_;
     services.stderrIsTerminal = stderrIsTerminal_;
+    services.stdoutTakesStyles = stylesDrawn_;
+    services.stderrTakesStyles = stylesDrawn_;
     services.stdinIsTerminal = false;
     services.environment = cli::EnvironmentVariables::of(variables({}));
     if (clock_) services.clock = clock_;

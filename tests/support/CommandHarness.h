@@ -90,6 +90,8 @@ public:
     }
     // Whether standard output and standard error of every run are terminals (true and false unless set).
     CommandHarness& terminal(bool stdoutIsTerminal, bool stderrIsTerminal = false);
+    // Whether those terminals draw style sequences (true unless set; false: a console that refused them).
+    CommandHarness& stylesDrawn(bool drawn);
 
     // One run of the arguments after the program name; `extraEnv` changes the environment of this run only.
     CommandRun run(const std::vector<std::string>& args,
@@ -124,6 +126,7 @@ private:
     std::shared_ptr<support::InMemoryClients> restClients_;
     bool stdoutIsTerminal_ = true;
     bool stderrIsTerminal_ = false;
+    bool stylesDrawn_ = true;
     std::unique_ptr<support::FakeAccountService> account_;
     std::ostringstream contextOut_;
     std::ostringstream contextErr_;

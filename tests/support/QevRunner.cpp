@@ -1,17 +1,16 @@
 #include "QevRunner.h"
 
-#include "TestPaths.h"
-
-#include <cstdlib>
 #include <stdexcept>
 
+#include "TestPaths.h"
+#include "base/sys/Environment.h"
 #include "base/sys/Platform.h"
 
 namespace qev::test {
 
 QevRunner QevRunner::fromEnvironment(const char* variable) {
-    const char* binary = std::getenv(variable);
-    if (binary && *binary) return QevRunner(binary);
+    const auto binary = base::sys::environmentValue(variable);
+    if (binary && !binary->empty()) return QevRunner(*binary);
     const std::string name(variable);
     if (name == "QEV_BINARY") return QevRunner(testPath("binary"));
     if (name == "QEV_TEST_CLI") return QevRunner(testPath("test-cli"));

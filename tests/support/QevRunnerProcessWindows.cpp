@@ -1,13 +1,13 @@
 #include <windows.h>
 
 #include <cwchar>
-#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "OutputLines.h"
 #include "QevRunner.h"
 #include "base/sys/CommandLine.h"
+#include "base/sys/WideText.h"
 #include "base/sys/WindowsErrors.h"
 
 namespace qev::test {
@@ -32,7 +32,7 @@ struct Handle {
 std::wstring environmentBlock(const std::map<std::string, std::optional<std::string>>& changes) {
     const auto changed = [&](const std::wstring& name) {
         for (const auto& [key, value] : changes) {
-            if (_wcsicmp(std::filesystem::path(key).c_str(), name.c_str()) == 0) return true;
+            if (_wcsicmp(base::sys::wideFromUtf8(key).c_str(), name.c_str()) == 0) return true;
         }
         return false;
     };
@@ -44,7 +44,7 @@ std::wstring environmentBlock(const std::map<std::string, std::optional<std::str
     }
     if (own) FreeEnvironmentStringsW(own);
     for (const auto& [key, value] : changes) {
-        if (value) block += std::filesystem::path(key).wstring() + L'=' + std::filesystem::path(*value).wstring() + L'\0';
+        if (value) block += base::sys::wideFromUtf8(key) + L'=' + base::sys::wideFromUtf8(*value) + L'\0';
     }
     block += L'\0';
     return block;
@@ -78,9 +78,9 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
                          const std::map<std::string, std::optional<std::string>>& extraEnv) const {
     std::vector<std::string> argv{binary_};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::wstring line = std::filesystem::path(base::sys::windowsCommandLine(argv)).wstring();
+    std::wstring line = base::sys::wideFromUtf8(base::sys::windowsCommandLine(argv));
     std::wstring environment = environmentBlock(changes(extraEnv));
-    const std::wstring folder = workDir_ ? std::filesystem::path(*workDir_).wstring() : std::wstring();
+    const std::wstring folder = workDir_ ? base::sys::wideFromUtf8(*workDir_) : std::wstring();
 
     Handle in, out, err, process;
     {
@@ -121,9 +121,8 @@ RunResult QevRunner::run(const std::vector<std::string>& args, const std::string
     std::thread writer([&] {
         DWORD n = 0;
         std::size_t written = 0;
-        while (written < stdinText.size() &&
-               WriteFile(in.value, stdinText.data() + written, static_cast<DWORD>(stdinText.size() - written), &n,
-                         nullptr)) {
+        while (written < stdinText.size() && WriteFile(in.value, stdinText.data() + written,
+                                                       static_cast<DWORD>(stdinText.size() - written), &n, nullptr)) {
             written += n;
         }
         in.close();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ScopedEnv.h"
+#include "base/fs/Utf8Path.h"
 #include "base/sys/Platform.h"
 
 namespace qev::test {
@@ -27,7 +28,7 @@ TempDir::TempDir() {
             return;
         }
     }
-    throw std::runtime_error("Cannot create a temporary folder under " + base.string());
+    throw std::runtime_error("Cannot create a temporary folder under " + base::fs::utf8FromPath(base));
 }
 
 TempDir::~TempDir() {
@@ -47,11 +48,11 @@ void removeTree(const std::filesystem::path& path) noexcept {
 }
 
 std::filesystem::path TempDir::write(const std::string& relative, const std::string& content) const {
-    auto file = path_ / relative;
+    auto file = path_ / base::fs::pathFromUtf8(relative);
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary);
     out << content;
-    if (!out) throw std::runtime_error("Cannot write " + file.string());
+    if (!out) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(file));
     return file;
 }
 
@@ -70,7 +71,7 @@ const std::filesystem::path& processHome() {
     static const bool made = [] {
         processHomeFolder = new TempDir();
         processHomeOwner = ::getpid();
-        setEnvironment(base::sys::HOME_VARIABLE, processHomeFolder->path().string());
+        setEnvironment(base::sys::HOME_VARIABLE, base::fs::utf8FromPath(processHomeFolder->path()));
         std::atexit(removeProcessHome);
         return true;
     }();

@@ -3,6 +3,7 @@
 #include <boost/url.hpp>
 
 #include "base/config/SettingsFile.h"
+#include "base/fs/Utf8Path.h"
 #include "base/log/Log.h"
 
 namespace ostrel::account {
@@ -152,7 +153,7 @@ std::shared_ptr<const AccessTokenResponse> OstrelAccount::TokenEndpointImpl::req
     std::string text;
     try {
         // Bounded like every settings file, and refused unread when it is no regular file.
-        base::config::SettingsFileText read = base::config::readSettingsFile(path);
+        base::config::SettingsFileText read = base::config::readSettingsFile(base::fs::pathFromUtf8(path));
         if (!read.problem.empty()) throw IOException(path + " (" + read.problem + ")");
         text = std::move(read.text);
     } catch (const IOException& e) {

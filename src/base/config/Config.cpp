@@ -13,6 +13,7 @@
 
 #include "base/config/ConfigNode.h"
 #include "base/config/SettingsFile.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 
 namespace base::config {
@@ -35,7 +36,7 @@ std::string readFile(const std::filesystem::path& file, const std::string& origi
     SettingsFileText read = readSettingsFile(file);
     if (!read.problem.empty()) {
         throw ConfigException(origin, line, "",
-                              "cannot read configuration file " + file.string() + ": " + read.problem);
+                              "cannot read configuration file " + base::fs::utf8FromPath(file) + ": " + read.problem);
     }
     return std::move(read.text);
 }
@@ -58,7 +59,7 @@ public:
     }
 
     NodePtr include(const std::string& name, const detail::Origin& at, int depth) override {
-        std::filesystem::path file(name);
+        std::filesystem::path file(base::fs::pathFromUtf8(name));
         if (file.is_relative()) file = folders_.back() / file;
         const Key key{canonicalOf(file), canonicalOf(file.parent_path()), depth};
         auto cached = parsed_.find(key);
@@ -87,8 +88,8 @@ private:
         for (const auto& open : open_) {
             if (open == canonical) {
                 std::string chain;
-                for (const auto& f : open_) chain += f.string() + " -> ";
-                throw ConfigException(origin, line, "", "include cycle: " + chain + canonical.string());
+                for (const auto& f : open_) chain += base::fs::utf8FromPath(f) + " -> ";
+                throw ConfigException(origin, line, "", "include cycle: " + chain + base::fs::utf8FromPath(canonical));
             }
         }
         std::string text = readFile(file, origin, line);
@@ -96,7 +97,8 @@ private:
         if (includedAt) count(1, text.size(), *includedAt);
         open_.push_back(canonical);
         folders_.push_back(file.parent_path());
-        NodePtr root = detail::parseDocument(text, std::make_shared<const std::string>(file.string()), *this, depth);
+        NodePtr root = detail::parseDocument(text, std::make_shared<const std::string>(base::fs::utf8FromPath(file)),
+                                             *this, depth);
         folders_.pop_back();
         open_.pop_back();
         return root;
@@ -198,7 +200,7 @@ Config Config::parseString(const std::string& text, const std::string& origin) {
 
 Config Config::parseFile(const std::filesystem::path& file) {
     FileIncludes includes{file.parent_path()};
-    NodePtr root = includes.parse(file, file.string(), 0);
+    NodePtr root = includes.parse(file, base::fs::utf8FromPath(file), 0);
     return Config(root, root->resolved());
 }
 

@@ -1,10 +1,10 @@
 #include "base/config/ConfigLoader.h"
 
 #include <charconv>
-#include <cstdlib>
 
 #include "base/config/ConfigNode.h"
 #include "base/config/ReferenceConfig.h"
+#include "base/sys/Environment.h"
 
 namespace base::config {
 
@@ -80,8 +80,7 @@ Config ConfigOverrides::toConfig() const {
 
 Config ConfigLoader::load(const ConfigOverrides& overrides) {
     Config merged = ReferenceConfig::load();
-    const char* file = std::getenv(kConfigVariable);
-    if (file && *file) merged = Config::parseFile(file).withFallback(merged);
+    if (const auto file = sys::environmentPath(kConfigVariable)) merged = Config::parseFile(*file).withFallback(merged);
     if (!overrides.empty()) merged = overrides.toConfig().withFallback(merged);
     return merged.resolve();
 }

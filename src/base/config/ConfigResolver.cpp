@@ -1,13 +1,12 @@
 // Resolution of substitutions and concatenations against the whole tree, then the process environment.
 
 #include <cstddef>
-#include <cstdlib>
-#include <cstring>
 #include <unordered_map>
 
 #include "base/config/ConfigException.h"
 #include "base/config/ConfigNode.h"
 #include "base/config/SettingsFile.h"
+#include "base/sys/Environment.h"
 
 namespace base::config::detail {
 
@@ -165,10 +164,10 @@ private:
         const Path& plain = node.paths.back();
         std::string name;
         for (const auto& element : plain) name += (name.empty() ? "" : ".") + element;
-        if (const char* value = std::getenv(name.c_str())) {
-            build(std::strlen(value), node, at);
+        if (auto value = sys::environmentValue(name)) {
+            build(value->size(), node, at);
             NodePtr text = Node::make(Node::Kind::String, node.origin);
-            text->text = value;
+            text->text = std::move(*value);
             return text;
         }
         if (node.fallback) return resolve(node.fallback, at);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Utf8.h"
 
@@ -219,8 +220,9 @@ Properties Properties::parse(std::string_view text, const std::string& origin) {
 
 Properties Properties::load(const std::filesystem::path& file, std::uint64_t maxBytes) {
     SettingsFileText read = readSettingsFile(file, maxBytes);
-    if (!read.problem.empty()) throw PropertiesException("cannot read " + file.string() + ": " + read.problem);
-    return parse(read.text, file.string());
+    if (!read.problem.empty())
+        throw PropertiesException("cannot read " + base::fs::utf8FromPath(file) + ": " + read.problem);
+    return parse(read.text, base::fs::utf8FromPath(file));
 }
 
 std::optional<std::string> Properties::get(const std::string& key) const {
@@ -281,7 +283,7 @@ void Properties::store(const std::filesystem::path& file, Permissions permission
     mode_t mode = permissions == Permissions::OwnerOnly ? 0600 : 0644;
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0) throw PropertiesException("cannot write " + file.string());
+    if (fd < 0) throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
     if (permissions == Permissions::OwnerOnly) ::fchmod(fd, 0600);  // whatever the umask
     std::size_t written = 0;
     while (written < text.size()) {
@@ -289,13 +291,13 @@ void Properties::store(const std::filesystem::path& file, Permissions permission
         if (n <= 0) {
             ::close(fd);
             ::unlink(temp.c_str());
-            throw PropertiesException("cannot write " + file.string());
+            throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         ::unlink(temp.c_str());
-        throw PropertiesException("cannot write " + file.string());
+        throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
     }
 #else
     {
@@ -309,7 +311,7 @@ void Properties::store(const std::filesystem::path& file, Permissions permission
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        throw PropertiesException("cannot write " + file.string());
+        throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
     }
 }
 

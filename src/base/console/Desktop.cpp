@@ -1,6 +1,6 @@
 #include "base/console/Desktop.h"
 
-#include <cstdlib>
+#include "base/sys/Environment.h"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <fcntl.h>
@@ -16,9 +16,9 @@ bool openWithDesktop(const std::string& address) {
 #if defined(__APPLE__)
     const char* opener = "open";
 #elif defined(__unix__)
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((display == nullptr || *display == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
+    const auto display = sys::environmentValue("DISPLAY");
+    const auto wayland = sys::environmentValue("WAYLAND_DISPLAY");
+    if ((!display || display->empty()) && (!wayland || wayland->empty())) return false;
     const char* opener = "xdg-open";
 #endif
 #if defined(__unix__) || defined(__APPLE__)

@@ -1,7 +1,9 @@
 #include "base/console/Terminal.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "base/console/Console.h"
+#include "base/sys/Environment.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -17,14 +19,8 @@ namespace base::console {
 
 namespace {
 
-std::optional<std::string> processVariable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-}
-
 bool processStyles(bool streamIsTerminal) {
-    return stylesAllowed(streamIsTerminal, processVariable("NO_COLOR"), processVariable("TERM"));
+    return stylesAllowed(streamIsTerminal, sys::environmentValue("NO_COLOR"), sys::environmentValue("TERM"));
 }
 
 }  // namespace
@@ -45,11 +41,11 @@ bool stylesAllowed(bool streamIsTerminal, const std::optional<std::string>& noCo
 }
 
 bool stdoutStyled() {
-    return processStyles(isStdoutTerminal());
+    return processStyles(isStdoutTerminal() && stdoutTakesStyles());
 }
 
 bool stderrStyled() {
-    return processStyles(isStderrTerminal());
+    return processStyles(isStderrTerminal() && stderrTakesStyles());
 }
 
 std::string withoutStyles(std::string_view text) {

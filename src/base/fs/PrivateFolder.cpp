@@ -7,10 +7,12 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
+
 namespace base::fs {
 
 void ensurePrivateFolder(const std::filesystem::path& folder) {
-    const std::string name = folder.string();
+    const std::string name = utf8FromPath(folder);
     if (!std::filesystem::exists(std::filesystem::symlink_status(folder))) {
         std::error_code ignored;
         if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ignored);

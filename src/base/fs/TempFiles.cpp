@@ -9,6 +9,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/fs/Utf8Path.h"
+
 namespace base::fs {
 
 namespace {
@@ -23,16 +25,15 @@ void checkNamePart(std::string_view part, std::string_view what) {
 std::vector<char> nameTemplate(std::string_view prefix, std::string_view suffix) {
     checkNamePart(prefix, "prefix");
     checkNamePart(suffix, "suffix");
-    const std::string name =
-        (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX" + std::string(suffix))).string();
+    const std::string name = utf8FromPath(std::filesystem::temp_directory_path() /
+                                          pathFromUtf8(std::string(prefix) + "XXXXXX" + std::string(suffix)));
     std::vector<char> buffer(name.begin(), name.end());
     buffer.push_back('\0');
     return buffer;
 }
 
 [[noreturn]] void cannotCreate(std::string_view what, const std::vector<char>& name) {
-    throw std::filesystem::filesystem_error("cannot create a temporary " + std::string(what),
-                                            std::filesystem::path(name.data()),
+    throw std::filesystem::filesystem_error("cannot create a temporary " + std::string(what), pathFromUtf8(name.data()),
                                             std::error_code(errno, std::generic_category()));
 }
 
@@ -51,13 +52,13 @@ std::filesystem::path createPrivateTempFile(std::string_view prefix, std::string
         cannotCreate("file", name);
     }
     ::close(fd);
-    return std::filesystem::path(name.data());
+    return pathFromUtf8(name.data());
 }
 
 std::filesystem::path createPrivateTempFolder(std::string_view prefix) {
     auto name = nameTemplate(prefix, "");
     if (::mkdtemp(name.data()) == nullptr) cannotCreate("folder", name);
-    return std::filesystem::path(name.data());
+    return pathFromUtf8(name.data());
 }
 
 }  // namespace base::fs

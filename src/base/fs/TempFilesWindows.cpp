@@ -6,6 +6,7 @@
 
 #include "base/crypto/SecureRandom.h"
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 
 namespace base::fs {
 
@@ -27,7 +28,8 @@ std::filesystem::path createUnique(std::string_view prefix, std::string_view suf
     const auto folder = std::filesystem::temp_directory_path();
     DWORD error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto name = folder / (std::string(prefix) + crypto::randomAlphanumeric(6) + std::string(suffix));
+        const auto name =
+            folder / pathFromUtf8(std::string(prefix) + crypto::randomAlphanumeric(6) + std::string(suffix));
         if (create(name.c_str())) return name;
         error = GetLastError();
         if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;

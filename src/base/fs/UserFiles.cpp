@@ -6,9 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <vector>
 
+#include "base/fs/Utf8Path.h"
+#include "base/sys/Environment.h"
 #include "base/sys/PasswordEntry.h"
 #include "base/sys/Platform.h"
 
@@ -17,7 +18,7 @@ namespace base::fs {
 namespace {
 
 std::optional<std::filesystem::path> passwordDatabaseHome() {
-    if (auto home = sys::passwordField(::getuid(), &passwd::pw_dir)) return std::filesystem::path(*home);
+    if (auto home = sys::passwordField(::getuid(), &passwd::pw_dir)) return pathFromUtf8(*home);
     return std::nullopt;
 }
 
@@ -36,8 +37,7 @@ std::optional<FileRefusal> refused(std::string reason) {
 }  // namespace
 
 std::optional<std::filesystem::path> homeFolder() {
-    const char* home = std::getenv(base::sys::HOME_VARIABLE);
-    if (home != nullptr && *home != '\0') return std::filesystem::path(home);
+    if (auto home = sys::environmentPath(sys::HOME_VARIABLE)) return home;
     return passwordDatabaseHome();
 }
 

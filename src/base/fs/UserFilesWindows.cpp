@@ -2,9 +2,8 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <cstdlib>
-
 #include "base/fs/UserFiles.h"
+#include "base/sys/Environment.h"
 
 namespace base::fs {
 
@@ -25,8 +24,9 @@ std::optional<FileRefusal> refused(std::string reason) {
 }  // namespace
 
 std::optional<std::filesystem::path> homeFolder() {
-    const char* home = std::getenv("USERPROFILE");
-    if (home != nullptr && *home != '\0') return std::filesystem::path(home);
+    // The wide value itself: the narrow one is in the ANSI code page, which gives a letter outside it as another one
+    // (another folder) or as "?".
+    if (auto home = sys::environmentPath("USERPROFILE")) return home;
     return profileFolder();
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
+
 namespace base::runtime {
 
 MemorySource::MemorySource(const Chunk& data, std::size_t chunkSize) {
@@ -21,14 +23,14 @@ std::optional<Chunk> MemorySource::next() {
 
 FileSource::FileSource(const std::filesystem::path& path, std::size_t chunkSize)
     : in_(path, std::ios::binary), chunkSize_(chunkSize == 0 ? 64 * 1024 : chunkSize), path_(path) {
-    if (!in_) throw std::runtime_error("Cannot read file " + path.string());
+    if (!in_) throw std::runtime_error("Cannot read file " + base::fs::utf8FromPath(path));
 }
 
 std::optional<Chunk> FileSource::next() {
     Chunk chunk(chunkSize_);
     in_.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
     auto got = static_cast<std::size_t>(in_.gcount());
-    if (in_.bad()) throw std::runtime_error("Cannot read file " + path_.string());
+    if (in_.bad()) throw std::runtime_error("Cannot read file " + base::fs::utf8FromPath(path_));
     if (got == 0) return std::nullopt;
     chunk.resize(got);
     return chunk;

@@ -1,8 +1,7 @@
 #include <windows.h>
 
-#include <filesystem>
-
 #include "base/sys/ChildEnvironment.h"
+#include "base/sys/WideText.h"
 
 namespace base::sys {
 
@@ -14,13 +13,13 @@ std::wstring childEnvironmentBlock(const EnvironmentEntries& extra) {
         const std::wstring name = text.substr(0, text.find(L'=', 1));
         bool replaced = false;
         for (const auto& [key, value] : extra) {
-            replaced = replaced || _wcsicmp(std::filesystem::path(key).c_str(), name.c_str()) == 0;
+            replaced = replaced || _wcsicmp(wideFromUtf8(key).c_str(), name.c_str()) == 0;
         }
         if (!replaced) block += text + L'\0';
     }
     if (own) FreeEnvironmentStringsW(own);
     for (const auto& [key, value] : extra) {
-        block += std::filesystem::path(key).wstring() + L'=' + std::filesystem::path(value).wstring() + L'\0';
+        block += wideFromUtf8(key) + L'=' + wideFromUtf8(value) + L'\0';
     }
     block += L'\0';
     return block;

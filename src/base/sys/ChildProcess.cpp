@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/sys/ChildEnvironment.h"
 
 namespace base::sys {
@@ -38,8 +39,8 @@ int runAndWait(const ChildLaunch& launch) {
     for (auto& text : env) envPointers.push_back(text.data());
     envPointers.push_back(nullptr);
 
-    const std::string outFile = launch.standardOutputFile.string();
-    const std::string folder = launch.workingFolder.string();
+    const std::string outFile = base::fs::utf8FromPath(launch.standardOutputFile);
+    const std::string folder = base::fs::utf8FromPath(launch.workingFolder);
     SpawnSetup setup;
     posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&setup.actions, 1, outFile.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW, 0);

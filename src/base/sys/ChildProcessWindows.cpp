@@ -5,6 +5,7 @@
 #include "base/sys/ChildEnvironment.h"
 #include "base/sys/ChildProcess.h"
 #include "base/sys/CommandLine.h"
+#include "base/sys/WideText.h"
 #include "base/sys/WindowsErrors.h"
 
 namespace base::sys {
@@ -28,7 +29,7 @@ HANDLE inheritable(const std::wstring& name, DWORD access, DWORD disposition) {
 
 int runAndWait(const ChildLaunch& launch) {
     if (launch.argv.empty()) throw std::invalid_argument("A child process needs a program");
-    std::wstring line = std::filesystem::path(windowsCommandLine(launch.argv)).wstring();
+    std::wstring line = wideFromUtf8(windowsCommandLine(launch.argv));
     std::wstring environment = childEnvironmentBlock(launch.extraEnvironment);
     OwnedHandle input{inheritable(L"NUL", GENERIC_READ, OPEN_EXISTING)};
     OwnedHandle output{inheritable(launch.standardOutputFile.wstring(), GENERIC_WRITE, TRUNCATE_EXISTING)};

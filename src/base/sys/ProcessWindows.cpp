@@ -5,6 +5,7 @@
 #include "base/sys/ChildEnvironment.h"
 #include "base/sys/CommandLine.h"
 #include "base/sys/Process.h"
+#include "base/sys/WideText.h"
 #include "base/sys/WindowsErrors.h"
 
 namespace base::sys {
@@ -25,7 +26,7 @@ std::filesystem::path currentExecutable() {
 void spawnDetached(const std::vector<std::string>& argv,
                    const std::vector<std::pair<std::string, std::string>>& extraEnvironment) {
     if (argv.empty()) throw std::invalid_argument("A child process needs a program");
-    std::wstring line = std::filesystem::path(windowsCommandLine(argv)).wstring();
+    std::wstring line = wideFromUtf8(windowsCommandLine(argv));
     std::wstring environment = childEnvironmentBlock(extraEnvironment);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

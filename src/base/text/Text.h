@@ -23,7 +23,7 @@ std::string_view trim(std::string_view text, std::string_view chars);
 bool isBlank(std::string_view text);
 // The trimmed text, or none when there is none or it is blank.
 std::optional<std::string> nonBlank(std::optional<std::string_view> text);
-// The same for a C string, which may be a null pointer (std::getenv, INI readers).
+// The same for a C string, which may be a null pointer (INI readers).
 std::optional<std::string> nonBlank(const char* text);
 
 // The text with ASCII letters in lower / upper case.

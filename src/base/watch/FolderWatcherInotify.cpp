@@ -1,7 +1,8 @@
-#include "base/watch/FolderWatcher.h"
-
 #include <chrono>
 #include <system_error>
+
+#include "base/fs/Utf8Path.h"
+#include "base/watch/FolderWatcher.h"
 
 namespace base::watch {
 
@@ -20,7 +21,7 @@ public:
     explicit ChangeTimeFolderWatcher(std::filesystem::path folder)
         : folder_(std::move(folder)), listedAfter_(std::filesystem::file_time_type::clock::now() - Margin) {
         if (!std::filesystem::is_directory(folder_)) {
-            throw std::runtime_error("Cannot watch folder " + folder_.string() + ": not a folder");
+            throw std::runtime_error("Cannot watch folder " + base::fs::utf8FromPath(folder_) + ": not a folder");
         }
     }
 
@@ -83,7 +84,8 @@ public:
         if (wd_ < 0) {
             const int error = errno;
             ::close(fd_);
-            throw std::runtime_error("Cannot watch folder " + folder.string() + ": " + std::strerror(error));
+            throw std::runtime_error("Cannot watch folder " + base::fs::utf8FromPath(folder) + ": " +
+                                     std::strerror(error));
         }
     }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/fs/Utf8Path.h"
 #include "base/sys/PosixFiles.h"
 #include "base/zip/ZipLibrary.h"
 
@@ -33,11 +34,12 @@ struct Fd {
 
 Archive openArchive(const std::filesystem::path& path) {
     int error = 0;
-    zip_t* handle = zipLibrary().open(path.string().c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t* handle = zipLibrary().open(base::fs::utf8FromPath(path).c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!handle) {
         zip_error_t detail;
         zipLibrary().errorInitWithCode(&detail, error);
-        std::string message = "Cannot open zip archive " + path.string() + ": " + zipLibrary().errorStrerror(&detail);
+        std::string message =
+            "Cannot open zip archive " + base::fs::utf8FromPath(path) + ": " + zipLibrary().errorStrerror(&detail);
         zipLibrary().errorFini(&detail);
         throw ZipException(message);
     }
@@ -81,11 +83,12 @@ void makeFolders(const std::filesystem::path& root, const std::filesystem::path&
         current /= segment;
         struct stat info;
         if (::lstat(current.c_str(), &info) == 0) {
-            if (!S_ISDIR(info.st_mode)) throw ZipEntryException("Not a folder: " + current.string());
+            if (!S_ISDIR(info.st_mode)) throw ZipEntryException("Not a folder: " + base::fs::utf8FromPath(current));
             continue;
         }
         if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) {
-            throw ZipEntryException("Cannot create folder " + current.string() + ": " + std::strerror(errno));
+            throw ZipEntryException("Cannot create folder " + base::fs::utf8FromPath(current) + ": " +
+                                    std::strerror(errno));
         }
     }
 }
@@ -95,7 +98,8 @@ void writeEntry(zip_t* archive, zip_uint64_t index, const ZipEntry& entry, const
     if (!data) throw ZipEntryException("Cannot read zip entry " + entry.name + ": " + zipLibrary().strerror(archive));
     Fd out;
     out.fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, entry.mode);
-    if (out.fd < 0) throw ZipEntryException("Cannot create " + target.string() + ": " + std::strerror(errno));
+    if (out.fd < 0)
+        throw ZipEntryException("Cannot create " + base::fs::utf8FromPath(target) + ": " + std::strerror(errno));
     char buffer[8192];
     while (true) {
         const zip_int64_t read = zipLibrary().fread(data.get(), buffer, sizeof buffer);
@@ -108,14 +112,14 @@ void writeEntry(zip_t* archive, zip_uint64_t index, const ZipEntry& entry, const
             const ssize_t n = ::write(out.fd, buffer + written, static_cast<std::size_t>(read - written));
             if (n < 0) {
                 if (errno == EINTR) continue;
-                throw ZipEntryException("Cannot write " + target.string() + ": " + std::strerror(errno));
+                throw ZipEntryException("Cannot write " + base::fs::utf8FromPath(target) + ": " + std::strerror(errno));
             }
             written += n;
         }
     }
     if (::close(out.fd) != 0) {
         out.fd = -1;
-        throw ZipEntryException("Cannot write " + target.string() + ": " + std::strerror(errno));
+        throw ZipEntryException("Cannot write " + base::fs::utf8FromPath(target) + ": " + std::strerror(errno));
     }
     out.fd = -1;
 }
@@ -140,7 +144,7 @@ std::filesystem::path checkedEntryPath(std::string_view name) {
             rest.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start);
         if (segment.empty()) refuse("empty path segment");
         if (segment == "." || segment == "..") refuse("relative path segment");
-        path /= std::string(segment);
+        path /= base::fs::pathFromUtf8(segment);
         if (at == std::string_view::npos) break;
         start = at + 1;
     }

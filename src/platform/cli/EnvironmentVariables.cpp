@@ -1,9 +1,10 @@
 #include "platform/cli/EnvironmentVariables.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
+#include "base/sys/Environment.h"
 #include "base/sys/Platform.h"
 #include "base/text/Text.h"
 
@@ -13,11 +14,7 @@ namespace {
 
 class ProcessEnvironment final : public EnvironmentVariables {
 public:
-    std::optional<std::string> get(const std::string& name) const override {
-        const char* value = std::getenv(name.c_str());
-        if (!value) return std::nullopt;
-        return std::string(value);
-    }
+    std::optional<std::string> get(const std::string& name) const override { return base::sys::environmentValue(name); }
     std::optional<std::filesystem::path> homeFolder() const override { return base::fs::homeFolder(); }
 };
 
@@ -33,7 +30,7 @@ public:
     std::optional<std::filesystem::path> homeFolder() const override {
         auto home = get(base::sys::HOME_VARIABLE);
         if (!home || home->empty()) return std::nullopt;
-        return std::filesystem::path(*home);
+        return base::fs::pathFromUtf8(*home);
     }
 
 private:

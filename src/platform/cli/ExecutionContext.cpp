@@ -37,8 +37,8 @@ RunServices checked(RunServices services) {
 ConsoleStyles stylesOf(const RunServices& services) {
     const auto noColor = services.environment->get("NO_COLOR");
     const auto term = services.environment->get("TERM");
-    return {base::console::stylesAllowed(services.stdoutIsTerminal, noColor, term),
-            base::console::stylesAllowed(services.stderrIsTerminal, noColor, term)};
+    return {base::console::stylesAllowed(services.stdoutIsTerminal && services.stdoutTakesStyles, noColor, term),
+            base::console::stylesAllowed(services.stderrIsTerminal && services.stderrTakesStyles, noColor, term)};
 }
 
 }  // namespace

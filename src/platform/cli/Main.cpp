@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "base/LineSeparator.h"
+#include "base/console/Console.h"
 #include "base/log/Secrets.h"
+#include "base/sys/Environment.h"
 #include "platform/cli/CommandExecutor.h"
 #include "platform/cli/CommandRegistry.h"
 #include "platform/cli/ExecutionContext.h"
@@ -24,8 +26,8 @@ int Main::main(int argc, char** argv) {
 }
 
 int Main::run(const CommandRegistry& registry, int argc, char** argv) {
-    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-    return run(registry, args, RunServices::production());
+    base::console::prepareConsole();
+    return run(registry, base::sys::programArguments(argc, argv), RunServices::production());
 }
 
 int Main::run(const CommandRegistry& registry, const std::vector<std::string>& args, RunServices services) {

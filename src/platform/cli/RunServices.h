@@ -47,6 +47,10 @@ struct RunServices {
     bool stdoutIsTerminal = false;
     bool stderrIsTerminal = false;
     bool stdinIsTerminal = false;
+    // Whether the terminal of each output stream draws style sequences (a Windows console without virtual-terminal
+    // processing shows them).
+    bool stdoutTakesStyles = true;
+    bool stderrTakesStyles = true;
     std::shared_ptr<const EnvironmentVariables> environment;
     std::shared_ptr<base::runtime::Clock> clock;
     // The connection of the platform's REST services (the seam of their clients), made for the run's settings

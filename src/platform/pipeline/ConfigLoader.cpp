@@ -4,6 +4,7 @@
 
 #include "base/config/Config.h"
 #include "base/config/ReferenceConfig.h"
+#include "base/fs/Utf8Path.h"
 
 namespace ostrel::platform::pipeline {
 
@@ -92,10 +93,10 @@ Record ConfigLoader<Record>::loadFile(const std::filesystem::path& file) const {
     const std::string base = defaultResourceBasename();
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-        throw ConfigFileNotFoundException("Cannot load " + base + " from file " + file.string() +
+        throw ConfigFileNotFoundException("Cannot load " + base + " from file " + base::fs::utf8FromPath(file) +
                                           ": the file does not exist");
     }
-    return wrapException("Failed to load " + base + " from file " + file.string(), [&] {
+    return wrapException("Failed to load " + base + " from file " + base::fs::utf8FromPath(file), [&] {
         const Config config = Config::parseFile(file).withFallback(base::config::ReferenceConfig::load()).resolve();
         return valueReader(config, configurationRoot());
     });

@@ -99,6 +99,19 @@ TEST_F(ConsoleStyles, StandardErrorFollowsItsOwnTerminalFlag) {
     EXPECT_FALSE(hasEscape(harness_.run({"local", "catalog", "list", "--no-such-option"}, {{"TERM", "dumb"}}).err));
 }
 
+// A console that refused virtual-terminal processing would show the sequences as text: it gets none.
+TEST_F(ConsoleStyles, ATerminalThatDrawsNoStylesGetsNone) {
+    harness_.terminal(true, true).stylesDrawn(false);
+    const CommandRun listed = harness_.run({"local", "catalog", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_THAT(listed.out, HasSubstr("zri:local:data:::cat1"));
+    EXPECT_FALSE(hasEscape(listed.out)) << listed.out;
+    const CommandRun refused = harness_.run({"local", "catalog", "list", "--no-such-option"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_THAT(refused.err, HasSubstr("ERROR: "));
+    EXPECT_FALSE(hasEscape(refused.err)) << refused.err;
+}
+
 }  // namespace
 
 }  // namespace console_styles_test

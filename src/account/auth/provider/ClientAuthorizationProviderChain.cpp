@@ -3,6 +3,7 @@
 #include <boost/url.hpp>
 
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/log/Log.h"
 
 namespace ostrel::account {
@@ -97,7 +98,7 @@ std::filesystem::path FromRunAsIdFileProvider::verifyFileIsReadable() const {
         throw RequestProviderException("Unable to get OSTREL Access Token; unable to convert url to file " + tokenUrl_ +
                                        suffix);
     }
-    path = std::string(parsed->path());
+    path = base::fs::pathFromUtf8(std::string(parsed->path()));
     if (path.empty() || !path.is_absolute()) {
         throw RequestProviderException("Unable to get OSTREL Access Token; unable to convert url to file " + tokenUrl_ +
                                        suffix);
@@ -116,7 +117,7 @@ std::filesystem::path FromRunAsIdFileProvider::verifyFileIsReadable() const {
 
 std::string FromRunAsIdFileProvider::untrustedReason(const std::filesystem::path& file) {
     auto refusal = base::fs::checkSafelyOwned(file);
-    return refusal ? file.string() + " " + refusal->reason : "";
+    return refusal ? base::fs::utf8FromPath(file) + " " + refusal->reason : "";
 }
 
 std::shared_ptr<const HttpRequestAuthorizer> FromRunAsIdFileProvider::getClientAuthorizer() const {

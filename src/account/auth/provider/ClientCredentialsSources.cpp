@@ -7,6 +7,7 @@
 #include "base/config/Properties.h"
 #include "base/config/SettingsFile.h"
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 
 namespace ostrel::account {
@@ -21,7 +22,7 @@ std::optional<std::string> lookup(const PropertyTable& table, const char* key) {
 // Credentials files are read before any setting is known: their size limit is the settings files' constant.
 std::string readFile(const std::filesystem::path& file) {
     base::config::SettingsFileText read = base::config::readSettingsFile(file);
-    if (!read.problem.empty()) throw IOException(file.string() + " (" + read.problem + ")");
+    if (!read.problem.empty()) throw IOException(base::fs::utf8FromPath(file) + " (" + read.problem + ")");
     return std::move(read.text);
 }
 
@@ -54,12 +55,12 @@ void setDefaultTokenEndpointUrl(std::string url) {
 std::optional<std::filesystem::path> DefaultOstrelConfigFiles::getDefaultOstrelConfigFile(const std::string& fileName) {
     auto home = base::fs::homeFolder();
     if (!home) return std::nullopt;
-    return *home / ".ostrel" / fileName;
+    return *home / ".ostrel" / base::fs::pathFromUtf8(fileName);
 }
 
 PropertyTable getPropertiesFromFile(const std::filesystem::path& file) {
     std::string text = readFile(file);
-    auto properties = base::config::Properties::parse(text, file.string());
+    auto properties = base::config::Properties::parse(text, base::fs::utf8FromPath(file));
     PropertyTable table;
     for (const auto& key : properties.keys()) table[key] = *properties.get(key);
     return table;

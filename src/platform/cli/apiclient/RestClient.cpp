@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/console/ProgressBar.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/Retry.h"
 #include "base/text/Text.h"
 #include "platform/cli/apiclient/CliServiceException.h"
@@ -39,8 +40,8 @@ struct Collected {
             if (auto declared = headers.get("Content-Length")) {
                 if (auto parsed = base::text::digitsToLong(*declared)) length = *parsed;
             }
-            progress = base::console::ProgressBar::newProgressBar("Downloading " + download->filename().string(),
-                                                                  length, "MiB", 1024 * 1024);
+            progress = base::console::ProgressBar::newProgressBar(
+                "Downloading " + base::fs::utf8FromPath(download->filename()), length, "MiB", 1024 * 1024);
         }
     }
     void add(const char* data, std::size_t size) {
@@ -118,7 +119,7 @@ base::http::Response RestClient::attempt(const RestOperation& operation, const R
 
     auto collected = std::make_shared<Collected>();
     collected->download = download;
-    if (download) collected->partFile = download->string() + ".part";
+    if (download) collected->partFile = base::fs::pathFromUtf8(base::fs::utf8FromPath(*download) + ".part");
     request.onHead = [collected](int status, const base::http::Headers& headers) { collected->head(status, headers); };
     request.sink = [collected](const char* data, std::size_t size) { collected->add(data, size); };
 
@@ -147,8 +148,8 @@ base::http::Response RestClient::attempt(const RestOperation& operation, const R
     RedirectInterceptor::intercept(request, response);
     if (!isSuccess(response.status)) std::rethrow_exception(errorDecoder_.decode(key, response));
     if (downloaded && collected->writeFailed) {
-        throw RestDecodeException("Can't write " + collected->partFile.string() + " reading " + request.method + " " +
-                                  request.url);
+        throw RestDecodeException("Can't write " + base::fs::utf8FromPath(collected->partFile) + " reading " +
+                                  request.method + " " + request.url);
     }
     if (!download && collected->total > MAX_ANSWER_BODY) {
         throw RestDecodeException("The answer body exceeds " + std::to_string(MAX_ANSWER_BODY) + " bytes reading " +
@@ -194,7 +195,7 @@ void RestClient::failDecoding(const RestOperation& operation, const RestArgs& ar
 
 InputStreamHolder RestClient::download(const RestOperation& operation, const RestArgs& args,
                                        const std::filesystem::path& target) const {
-    const std::filesystem::path part = target.string() + ".part";
+    const std::filesystem::path part = base::fs::pathFromUtf8(base::fs::utf8FromPath(target) + ".part");
     base::http::Response response;
     try {
         response = exchange(operation, args, &target);
@@ -207,7 +208,8 @@ InputStreamHolder RestClient::download(const RestOperation& operation, const Res
     if (!std::filesystem::exists(part)) std::ofstream(part, std::ios::binary);  // an answer without a body
     std::filesystem::rename(part, target, error);
     if (error) {
-        throw RestDecodeException("Can't move " + part.string() + " to " + target.string() + ": " + error.message());
+        throw RestDecodeException("Can't move " + base::fs::utf8FromPath(part) + " to " +
+                                  base::fs::utf8FromPath(target) + ": " + error.message());
     }
     InputStreamHolder holder;
     holder.headers = response.headers;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/HeldInitialisers.h"
 #include "base/runtime/Source.h"
 #include "base/runtime/Stages.h"
@@ -67,7 +68,7 @@ struct RemovedAtEnd {
     ~RemovedAtEnd() {
         std::error_code ignored;
         std::filesystem::remove(path, ignored);
-        std::filesystem::remove(path.string() + ".part", ignored);
+        std::filesystem::remove(base::fs::pathFromUtf8(base::fs::utf8FromPath(path) + ".part"), ignored);
     }
 };
 
@@ -92,7 +93,7 @@ std::string VersionHelper::downloadMetadata(const apiclient::RestClient& client,
     std::ifstream in(file.path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in && !in.eof()) throw std::runtime_error("Cannot read " + file.path.string());
+    if (!in && !in.eof()) throw std::runtime_error("Cannot read " + base::fs::utf8FromPath(file.path));
     return text.str();
 }
 

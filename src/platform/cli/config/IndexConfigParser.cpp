@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/EchoedInput.h"
@@ -28,8 +29,9 @@ std::string_view trimmed(std::string_view text) {
 }
 
 std::string prefix(const std::filesystem::path& path, const std::string& line, long lineNumber) {
-    return "Invalid index configuration '" + EchoedInput::of(line) + "' in " + EchoedInput::of(path.string()) +
-           " file on line number " + std::to_string(lineNumber) + base::LINE_SEPARATOR;
+    return "Invalid index configuration '" + EchoedInput::of(line) + "' in " +
+           EchoedInput::of(base::fs::utf8FromPath(path)) + " file on line number " + std::to_string(lineNumber) +
+           base::LINE_SEPARATOR;
 }
 
 // The lines of a text ending at "\n", "\r" or "\r\n"; a last line without an end counts too.
@@ -48,8 +50,8 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 std::string readAll(const std::filesystem::path& path) {
     const auto failed = [&path](const std::string& reason) {
-        return ParameterException("Cannot read the index configuration file " + EchoedInput::of(path.string()) + ": " +
-                                  reason);
+        return ParameterException("Cannot read the index configuration file " +
+                                  EchoedInput::of(base::fs::utf8FromPath(path)) + ": " + reason);
     };
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) throw failed("it is a directory");
@@ -68,7 +70,7 @@ const std::string IndexConfigParser::GENERIC_MESSAGE_TEMPLATE =
 std::filesystem::path IndexConfigParser::getFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::exists(path, error)) {
-        throw ParameterException(EchoedInput::of(path.string()) + " file not found.");
+        throw ParameterException(EchoedInput::of(base::fs::utf8FromPath(path)) + " file not found.");
     }
     return path;
 }
@@ -127,8 +129,8 @@ std::vector<LayerPartitionPutIndexDefinition> IndexConfigParser::loadIndexConfig
         IndexFieldsValidator::validateIndexKeyValue(type, definition.indexValue,
                                                     "Invalid index value '" + EchoedInput::of(definition.indexValue) +
                                                         "' for key " + EchoedInput::of(definition.indexKey) + " in " +
-                                                        EchoedInput::of(path.string()) + " on line number " +
-                                                        std::to_string(valueLine) + ". ");
+                                                        EchoedInput::of(base::fs::utf8FromPath(path)) +
+                                                        " on line number " + std::to_string(valueLine) + ". ");
         result.push_back(std::move(definition));
         definition = {};
         startLine = 0;
@@ -140,7 +142,7 @@ std::vector<LayerPartitionPutIndexDefinition> IndexConfigParser::loadIndexConfig
         for (std::size_t i = 0; i < KEYS.size(); ++i) {
             if (fields[i]->empty()) missing.push_back(KEYS[i]);
         }
-        throw ParameterException("Incomplete index definition in " + EchoedInput::of(path.string()) +
+        throw ParameterException("Incomplete index definition in " + EchoedInput::of(base::fs::utf8FromPath(path)) +
                                  " file starting on line number " + std::to_string(startLine) + ": missing " +
                                  base::text::join(missing, ","));
     }

@@ -2,16 +2,17 @@
 
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/pipeline/ConfigLoader.h"
 
 namespace ostrel::platform::cli::config {
 
 ::ostrel::platform::pipeline::PipelineConfig PipelineConfigUtil::getPipelineConfig(const std::string& path) {
-    const std::filesystem::path file(path);
+    const std::filesystem::path file(base::fs::pathFromUtf8(path));
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-        throw std::runtime_error("Pipeline configuration file " + std::filesystem::absolute(file).string() +
-                                 " doesn't exist");
+        throw std::runtime_error("Pipeline configuration file " +
+                                 base::fs::utf8FromPath(std::filesystem::absolute(file)) + " doesn't exist");
     }
     return ::ostrel::platform::pipeline::pipelineConfigLoader().loadFile(file);
 }

@@ -7,6 +7,7 @@
 #include <charconv>
 
 #include "base/config/SettingsFile.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/EnvironmentVariables.h"
 #include "platform/cli/MainHelper.h"
@@ -40,19 +41,21 @@ std::optional<Profile> ProfileFile::read(const std::filesystem::path& file, cons
     // Bounded like every settings file, and refused unread when it is no regular file.
     const base::config::SettingsFileText text = base::config::readSettingsFile(file);
     if (!text.problem.empty())
-        throw ConfigFileException("Cannot read profile file " + file.string() + ": " + text.problem);
+        throw ConfigFileException("Cannot read profile file " + base::fs::utf8FromPath(file) + ": " + text.problem);
     CSimpleIniCaseA ini;
     ini.SetUnicode(true);
-    if (ini.LoadData(text.text) < 0) throw ConfigFileException("Cannot parse profile file " + file.string());
+    if (ini.LoadData(text.text) < 0)
+        throw ConfigFileException("Cannot parse profile file " + base::fs::utf8FromPath(file));
     if (!ini.GetSection(profile.c_str())) return std::nullopt;
 
     Profile result;
     result.name = profile;
-    std::string where = "profile [" + profile + "] of " + file.string();
+    std::string where = "profile [" + profile + "] of " + base::fs::utf8FromPath(file);
     if (auto credentials = value(ini, profile, CREDENTIALS_FILE_KEY)) {
-        std::filesystem::path path(*credentials);
+        std::filesystem::path path(base::fs::pathFromUtf8(*credentials));
         if (credentials->rfind("~/", 0) == 0) {
-            path = MainHelper::findOstrelHomeFolder(environment).parent_path() / credentials->substr(2);
+            path = MainHelper::findOstrelHomeFolder(environment).parent_path() /
+                   base::fs::pathFromUtf8(credentials->substr(2));
         } else if (path.is_relative()) {
             path = file.parent_path() / path;
         }

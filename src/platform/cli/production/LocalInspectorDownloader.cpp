@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/MainHelper.h"
 #include "platform/cli/apiclient/CliServiceException.h"
@@ -28,7 +29,7 @@ using artifact::VersionHelper;
 void removeQuietly(const fs::path& path) {
     std::error_code ignored;
     fs::remove(path, ignored);
-    fs::remove(path.string() + ".part", ignored);
+    fs::remove(base::fs::pathFromUtf8(base::fs::utf8FromPath(path) + ".part"), ignored);
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ fs::path LocalInspectorDownloader::getOrCreateFileDirectory(ExecutionContext& co
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error("Cannot create directory to download local data inspector"));
     }
-    return folder / name;
+    return folder / base::fs::pathFromUtf8(name);
 }
 
 fs::path LocalInspectorDownloader::getOrLoadFile(const fs::path& file, ExecutionContext& context,
@@ -87,7 +88,8 @@ fs::path LocalInspectorDownloader::getOrLoadFile(const fs::path& file, Execution
         "Downloading local data inspector. This operation might take some minutes, but it is only needed once per CLI "
         "version");
     // Beside the package, so that the final rename stays inside one file system.
-    const fs::path partial = folder / (file.filename().string() + "." + UUIDUtil::randomUUID() + ".download");
+    const fs::path partial = folder / base::fs::pathFromUtf8(base::fs::utf8FromPath(file.filename()) + "." +
+                                                             UUIDUtil::randomUUID() + ".download");
     try {
         loadFromArtifactService(partial, context);
         fs::rename(partial, file);

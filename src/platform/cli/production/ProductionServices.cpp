@@ -1,13 +1,13 @@
-#include "platform/cli/RunServices.h"
-
 #include <iostream>
 
+#include "base/console/Console.h"
 #include "base/console/Terminal.h"
 #include "base/http/Connection.h"
 #include "base/runtime/Clock.h"
 #include "base/sys/StandardStreams.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/EnvironmentVariables.h"
+#include "platform/cli/RunServices.h"
 #include "platform/cli/auth/TokenManager.h"
 #include "platform/cli/production/LocalDataServiceSupplier.h"
 
@@ -34,6 +34,8 @@ RunServices RunServices::production() {
     services.in = &std::cin;
     services.stdoutIsTerminal = base::console::isStdoutTerminal();
     services.stderrIsTerminal = base::console::isStderrTerminal();
+    services.stdoutTakesStyles = base::console::stdoutTakesStyles();
+    services.stderrTakesStyles = base::console::stderrTakesStyles();
     // No check for standard input exists in src/base yet.
     services.stdinIsTerminal = false;
     services.environment = EnvironmentVariables::process();

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/fs/FileInput.h"
+#include "base/fs/Utf8Path.h"
 
 namespace ostrel::platform::cli {
 
@@ -17,8 +18,8 @@ std::unique_ptr<std::istream> InputStreamHelper::open(const std::string& path, s
     // The absolute form names the file in a failure only.
     const auto shown = [&path] {
         std::error_code error;
-        auto absolute = std::filesystem::absolute(std::filesystem::path(path), error);
-        return error ? path : absolute.string();
+        auto absolute = std::filesystem::absolute(base::fs::pathFromUtf8(path), error);
+        return error ? path : base::fs::utf8FromPath(absolute);
     };
     if (!base::fs::regularFileSize(path)) throw std::runtime_error("File " + shown() + " does not exist");
     auto stream = base::fs::openFileInput(path);

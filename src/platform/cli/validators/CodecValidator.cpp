@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/converters/OptionValueText.h"
 #include "platform/cli/exception/ParameterException.h"
@@ -20,7 +21,7 @@ void CodecValidator::validate(const std::string& name, const std::string& value)
     }
     if (!path) return;
     std::error_code error;
-    if (path->empty() || !std::filesystem::exists(*path, error)) {
+    if (path->empty() || !std::filesystem::exists(base::fs::pathFromUtf8(*path), error)) {
         throw ParameterException("Invalid path to schema provided " + EchoedInput::of(*path));
     }
     if (!enabled && warnings_) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/EchoedInput.h"
 
@@ -10,7 +11,7 @@ namespace ostrel::platform::cli {
 
 void PathIsExistsValidator::validate(const std::string&, const std::string& value) const {
     std::error_code error;
-    if (value.empty() || !std::filesystem::exists(std::filesystem::status(std::filesystem::path(value), error))) {
+    if (value.empty() || !std::filesystem::exists(std::filesystem::status(base::fs::pathFromUtf8(value), error))) {
         throw ParameterException("Path " + EchoedInput::of(value) + " does not exist" + base::LINE_SEPARATOR +
                                  "Please specify the correct path");
     }

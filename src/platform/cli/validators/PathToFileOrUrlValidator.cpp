@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/EchoedInput.h"
 #include "platform/cli/validators/UrlValidator.h"
@@ -10,7 +11,7 @@ namespace ostrel::platform::cli {
 
 void PathToFileOrUrlValidator::validate(const std::string&, const std::string& value) const {
     std::error_code error;
-    if (value == "-" || (!value.empty() && std::filesystem::is_regular_file(std::filesystem::path(value), error)) ||
+    if (value == "-" || (!value.empty() && std::filesystem::is_regular_file(base::fs::pathFromUtf8(value), error)) ||
         UrlValidator::isUrl(value)) {
         return;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/exception/ParameterException.h"
 #include "platform/cli/util/EchoedInput.h"
 
@@ -13,8 +14,8 @@ void PathToFileValidator::validate(const std::string&, const std::string& value)
         return;
     }
     std::error_code error;
-    std::filesystem::path path(value);
-    std::string absolute = std::filesystem::absolute(path, error).string();
+    std::filesystem::path path(base::fs::pathFromUtf8(value));
+    std::string absolute = base::fs::utf8FromPath(std::filesystem::absolute(path, error));
     if (error) {
         absolute = value;
     }

@@ -1,7 +1,5 @@
 #include "platform/cli/apiclient/encoder/ByteArrayEncoder.h"
 
-#include "base/crypto/SecureRandom.h"
-
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -10,6 +8,8 @@
 #include <vector>
 
 #include "base/console/ProgressBar.h"
+#include "base/crypto/SecureRandom.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -43,9 +43,9 @@ base::http::BodySource segmentSource(std::vector<BodySegment> segments, std::vec
                     state->in->read(buffer, static_cast<std::streamsize>(n));
                     const auto got = static_cast<std::size_t>(state->in->gcount());
                     if (got == 0) {
-                        throw FileReadException("Can't read file " + segment.file->string() + ": it ended after " +
-                                                std::to_string(state->offset) + " of " + std::to_string(length) +
-                                                " bytes");
+                        throw FileReadException("Can't read file " + base::fs::utf8FromPath(*segment.file) +
+                                                ": it ended after " + std::to_string(state->offset) + " of " +
+                                                std::to_string(length) + " bytes");
                     }
                     state->offset += got;
                     return got;
@@ -65,7 +65,7 @@ base::http::BodySource segmentSource(std::vector<BodySegment> segments, std::vec
 // Whether the file holds `text`, read in bounded chunks.
 bool fileHolds(const std::filesystem::path& file, const std::string& text) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw EncodeException("Specified file " + file.string() + " doesn't exist");
+    if (!in) throw EncodeException("Specified file " + base::fs::utf8FromPath(file) + " doesn't exist");
     constexpr std::size_t CHUNK = 64 * 1024;
     std::string window;
     std::vector<char> buffer(CHUNK);
@@ -124,7 +124,8 @@ base::http::BodySource withUploadProgress(base::http::BodySource source, const s
         std::int64_t length;
         std::shared_ptr<base::console::ProgressBar> bar;
     };
-    auto state = std::make_shared<State>(State{std::move(source), file.filename().string(), length, nullptr});
+    auto state =
+        std::make_shared<State>(State{std::move(source), base::fs::utf8FromPath(file.filename()), length, nullptr});
     return [state](char* buffer, std::size_t size) -> std::size_t {
         if (!state->bar) {
             state->bar =
@@ -180,7 +181,7 @@ void FormEncoder::encode(const RequestBody& body, base::http::Request& request) 
             std::string head =
                 "--" + boundary + "\r\nContent-Disposition: form-data; name=" + quotedParameter(part.name);
             if (part.file) {
-                const std::string fileName = part.file->filename().string();
+                const std::string fileName = base::fs::utf8FromPath(part.file->filename());
                 head += "; filename=" + quotedParameter(fileName) + "\r\nContent-Type: " +
                         CustomFileNameMap::getContentTypeFor(fileName).value_or("application/octet-stream") +
                         "\r\nContent-Transfer-Encoding: binary\r\n\r\n";
@@ -207,7 +208,7 @@ void FormEncoder::encode(const RequestBody& body, base::http::Request& request) 
 }
 
 std::uintmax_t ByteArrayEncoder::checkFile(const std::filesystem::path& file) {
-    const std::string shown = file.string();
+    const std::string shown = base::fs::utf8FromPath(file);
     std::error_code error;
     const bool exists = std::filesystem::exists(file, error);
     if (!exists && !error) {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/fs/Utf8Path.h"
 
 namespace ostrel::platform::cli::apiclient {
 
@@ -18,7 +19,7 @@ constexpr std::string_view CRLF = "\r\n";
 std::string absoluteText(const std::filesystem::path& file) {
     std::error_code error;
     const auto absolute = std::filesystem::absolute(file, error);
-    return (error ? file : absolute).string();
+    return base::fs::utf8FromPath(error ? file : absolute);
 }
 
 // The file must be a regular file that can be opened for reading.
@@ -32,7 +33,7 @@ void checkReadable(const std::filesystem::path& file) {
 // The file name as a quoted header parameter: quote and backslash escaped; a line break is refused, since it would
 // end the header line.
 std::string quotedFileName(const std::filesystem::path& file) {
-    const std::string name = file.filename().string();
+    const std::string name = base::fs::utf8FromPath(file.filename());
     std::string out = "\"";
     for (const char c : name) {
         if (c == '\r' || c == '\n') {

@@ -3,6 +3,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 
 namespace ostrel::platform::cli::commands::artifact {
@@ -10,11 +11,11 @@ namespace ostrel::platform::cli::commands::artifact {
 namespace fs = std::filesystem;
 
 fs::path outputFolder(const std::optional<std::string>& given) {
-    return fs::absolute(given ? fs::path(*given) : fs::path(".")).lexically_normal();
+    return fs::absolute(given ? base::fs::pathFromUtf8(*given) : fs::path(".")).lexically_normal();
 }
 
 void downloadTo(const fs::path& target, const std::function<void(const fs::path&)>& download) {
-    const std::string failure = "Can't write to the file " + target.string();
+    const std::string failure = "Can't write to the file " + base::fs::utf8FromPath(target);
     try {
         fs::create_directories(target.parent_path());
     } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/apiclient/PageRecords.h"
 #include "platform/cli/util/ConsoleFormatHelper.h"
 
@@ -38,7 +39,7 @@ protected:
     static boost::json::object downloaded(const std::filesystem::path& target,
                                           const std::function<void(const std::filesystem::path&)>& download) {
         downloadTo(target, download);
-        return {{"absolutePath", std::filesystem::absolute(target).string()}};
+        return {{"absolutePath", base::fs::utf8FromPath(std::filesystem::absolute(target))}};
     }
 
     std::optional<std::string> outputPath_;

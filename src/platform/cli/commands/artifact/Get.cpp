@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/CliServiceException.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -21,7 +22,7 @@ void Get::declareOptions(CommandOptions& options) {
 }
 
 fs::path Get::targetIn(const fs::path& folder, const std::string& fileName) {
-    const fs::path name = fs::path(fileName).lexically_normal();
+    const fs::path name = base::fs::pathFromUtf8(fileName).lexically_normal();
     if (fileName.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory() || name.empty() ||
         *name.begin() == ".." || name == ".") {
         throw std::invalid_argument("The artifact file name " + fileName +

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -32,8 +33,8 @@ std::pair<std::string, std::string> Put::registerAndPut(const std::string& fileN
                                                         const apiclient::RestClient& client,
                                                         const std::optional<std::string>& userId) const {
     try {
-        const fs::path file(fileName);
-        const std::string name = file.filename().string();
+        const fs::path file(base::fs::pathFromUtf8(fileName));
+        const std::string name = base::fs::utf8FromPath(file.filename());
         // Checked before anything changes on the service.
         if (!fs::is_regular_file(file) || !std::ifstream(file, std::ios::binary)) {
             throw std::runtime_error("The file " + fileName + " does not exist or cannot be read");

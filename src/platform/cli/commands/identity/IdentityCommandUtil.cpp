@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/http/Connection.h"
 #include "base/http/HttpClient.h"
 #include "base/text/Base64.h"
@@ -47,18 +48,19 @@ std::string fromAddress(const std::string& address, base::http::Connection& conn
 }
 
 std::string fromFile(const std::string& source) {
-    const fs::path absolute = fs::absolute(fs::path(source));
+    const fs::path absolute = fs::absolute(base::fs::pathFromUtf8(source));
     std::error_code error;
     const auto status = fs::status(absolute, error);
     if (!fs::exists(status)) {
-        throw std::runtime_error("File " + absolute.string() + " does not exist" + base::LINE_SEPARATOR +
+        throw std::runtime_error("File " + base::fs::utf8FromPath(absolute) + " does not exist" + base::LINE_SEPARATOR +
                                  "Please specify the correct path");
     }
-    if (fs::is_directory(status)) throw std::runtime_error(absolute.string() + " is a directory. A file was expected");
+    if (fs::is_directory(status))
+        throw std::runtime_error(base::fs::utf8FromPath(absolute) + " is a directory. A file was expected");
     std::ifstream in(absolute, std::ios::binary);
-    if (!in) throw std::runtime_error("File " + absolute.string() + " does not exist");
+    if (!in) throw std::runtime_error("File " + base::fs::utf8FromPath(absolute) + " does not exist");
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw std::runtime_error("Cannot read " + absolute.string());
+    if (in.bad()) throw std::runtime_error("Cannot read " + base::fs::utf8FromPath(absolute));
     return base::text::base64Encode(bytes);
 }
 

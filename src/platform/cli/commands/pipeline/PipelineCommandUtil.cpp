@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/json/DateTimeText.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
@@ -136,14 +137,14 @@ std::string PipelineCommandUtil::getPipelineVersionId(const apiclient::RestClien
 }
 
 std::filesystem::path PipelineCommandUtil::checkPackageFile(const std::string& path) {
-    const std::filesystem::path file = std::filesystem::absolute(path);
+    const std::filesystem::path file = std::filesystem::absolute(base::fs::pathFromUtf8(path));
     std::error_code error;
     if (!std::filesystem::exists(file, error)) {
-        throw std::runtime_error("File: " + file.string() + " does not exist");
+        throw std::runtime_error("File: " + base::fs::utf8FromPath(file) + " does not exist");
     }
     std::ifstream in(file, std::ios::binary);
     if (!std::filesystem::is_regular_file(file, error) || !in) {
-        throw std::runtime_error("Failed to read the file: " + file.string());
+        throw std::runtime_error("Failed to read the file: " + base::fs::utf8FromPath(file));
     }
     return file;
 }

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/MainParameters.h"
@@ -119,18 +120,18 @@ void Generate::declareOptions(CommandOptions& options) {
 }
 
 fs::path Generate::projectFolder() const {
-    return fs::path(*outputPath_) / params_.at(1);
+    return base::fs::pathFromUtf8(*outputPath_) / base::fs::pathFromUtf8(params_.at(1));
 }
 
 fs::path Generate::typeFolder() const {
-    return projectFolder() / base::text::toLower(schemaType_);
+    return projectFolder() / base::fs::pathFromUtf8(base::text::toLower(schemaType_));
 }
 
 std::string Generate::executeVerbose(ExecutionContext& context) {
-    if (!outputPath_) outputPath_ = fs::current_path().string();
+    if (!outputPath_) outputPath_ = base::fs::utf8FromPath(fs::current_path());
     const std::string type = base::text::toLower(schemaType_);
-    mvnw::MVNWGenerate generate(params_.at(0), params_.at(1), *outputPath_, mvnOptions(), type, version_, majorVersion_,
-                                resolveOutputType(context), archetypeVersion_);
+    mvnw::MVNWGenerate generate(params_.at(0), params_.at(1), base::fs::pathFromUtf8(*outputPath_), mvnOptions(), type,
+                                version_, majorVersion_, resolveOutputType(context), archetypeVersion_);
     if (runMvnw(context, generate) != 0) throw std::runtime_error("Schema generation failed");
     try {
         updateSchemaYml();
@@ -138,11 +139,11 @@ std::string Generate::executeVerbose(ExecutionContext& context) {
     } catch (const std::exception& failure) {
         std::throw_with_nested(std::runtime_error(failure.what()));
     }
-    return "Schema has been successfully generated in " + projectFolder().string();
+    return "Schema has been successfully generated in " + base::fs::utf8FromPath(projectFolder());
 }
 
 std::string Generate::formatVerboseAsQuiet(const std::string&) {
-    return projectFolder().string();
+    return base::fs::utf8FromPath(projectFolder());
 }
 
 void Generate::updateSchemaYml() {
@@ -162,18 +163,19 @@ void Generate::updateSchemaYml() {
 }
 
 void Generate::updateDocumentation() {
-    copyFile(*schemaDocumentation_, typeFolder() / "src" / "main" / "resources" / "description.md");
+    copyFile(base::fs::pathFromUtf8(*schemaDocumentation_),
+             typeFolder() / "src" / "main" / "resources" / "description.md");
 }
 
 void Generate::updateSource() {
     const std::string type = base::text::toLower(schemaType_);
-    fs::path target = typeFolder() / "src" / "main" / type;
-    for (const auto& part : base::text::split(params_.at(0), '.')) target /= part;
-    target = target / params_.at(1) / ("v" + majorVersion_);
-    const fs::path source(*source_);
+    fs::path target = typeFolder() / "src" / "main" / base::fs::pathFromUtf8(type);
+    for (const auto& part : base::text::split(params_.at(0), '.')) target /= base::fs::pathFromUtf8(part);
+    target = target / base::fs::pathFromUtf8(params_.at(1)) / base::fs::pathFromUtf8("v" + majorVersion_);
+    const fs::path source(base::fs::pathFromUtf8(*source_));
     if (fs::is_regular_file(source)) {
         fs::create_directories(target);
-        copyFile(source, target / (params_.at(1) + "." + type));
+        copyFile(source, target / base::fs::pathFromUtf8(params_.at(1) + "." + type));
     } else if (fs::is_directory(source)) {
         copyTree(source, target);
     }

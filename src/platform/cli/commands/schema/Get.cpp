@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/apiclient/RestClients.h"
@@ -64,7 +65,7 @@ boost::json::object Get::executeJson(ExecutionContext& context) {
     const auto answer = SchemasApi::getSchema(schemas, params_.at(0));
     const fs::path folder = artifact::outputFolder(outputPath_);
     const auto location = dsBundleLocation(answer ? answer->variants : std::nullopt);
-    const fs::path target = folder / location.second;
+    const fs::path target = folder / base::fs::pathFromUtf8(location.second);
     return downloaded(target, [&](const fs::path& file) {
         ArtifactsDownloadApi::getArtifactFile.download(downloads, file, location.first, location.second);
     });

@@ -8,6 +8,7 @@
 
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
+#include "base/fs/Utf8Path.h"
 #include "base/http/Connection.h"
 #include "platform/cli/AppInfo.h"
 #include "platform/cli/EnvironmentVariables.h"
@@ -68,7 +69,7 @@ void newestDistribution(ExecutionContext& context, const fs::path& target) {
 
 void publicDownload(ExecutionContext& context, const std::string& url, const fs::path& target) {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("Cannot write " + target.string());
+    if (!out) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(target));
     base::http::Request request;
     request.url = url;
     request.sink = [&out](const char* data, std::size_t size) { out.write(data, static_cast<std::streamsize>(size)); };
@@ -78,7 +79,7 @@ void publicDownload(ExecutionContext& context, const std::string& url, const fs:
         throw std::runtime_error("Service returned error " + std::to_string(response.status) + " while requesting " +
                                  url);
     }
-    if (!out) throw std::runtime_error("Cannot write " + target.string());
+    if (!out) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(target));
 }
 
 std::string portalUrl(ExecutionContext& context) {

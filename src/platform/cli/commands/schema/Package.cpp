@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/schema/MvnwRun.h"
 #include "platform/cli/util/mvnw/MVNWCommand.h"
@@ -25,7 +26,7 @@ void Package::declareOptions(CommandOptions& options) {
 }
 
 fs::path Package::projectFolder(const std::optional<std::string>& input) {
-    return input ? fs::absolute(*input).lexically_normal() : fs::current_path();
+    return input ? fs::absolute(base::fs::pathFromUtf8(*input)).lexically_normal() : fs::current_path();
 }
 
 std::string Package::executeVerbose(ExecutionContext& context) {

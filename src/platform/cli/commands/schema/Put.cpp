@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/HeldInitialisers.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -67,9 +68,9 @@ Put::ProjectCoordinates Put::readPom(const fs::path& pom) {
         text = buffer.str();
         return parsePom(text);
     } catch (const std::invalid_argument& missing) {
-        throw std::runtime_error(std::string(missing.what()) + ": " + pom.string());
+        throw std::runtime_error(std::string(missing.what()) + ": " + base::fs::utf8FromPath(pom));
     } catch (const std::exception&) {
-        std::throw_with_nested(std::runtime_error("Can't read file " + pom.string()));
+        std::throw_with_nested(std::runtime_error("Can't read file " + base::fs::utf8FromPath(pom)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
@@ -48,7 +49,7 @@ void Create::declareOptions(CommandOptions& options) {
 
 model::Secret Create::executeRecord(ExecutionContext& context) {
     model::CreateSecretRequest request;
-    request.secret = SecretContent::validateAndGetSecret(params_.at(1));
+    request.secret = SecretContent::validateAndGetSecret(base::fs::pathFromUtf8(params_.at(1)));
     request.type =
         base::text::findEnum<model::CreateSecretRequest::TypeEnum>(SecretTypeValidator::validate(params_.at(2)));
     const auto client = apiclient::restClient<apiclient::AuthenticationClientFactory, SecretManagementApi>(context);

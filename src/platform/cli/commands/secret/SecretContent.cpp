@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Base64.h"
 #include "base/text/Text.h"
 #include "platform/cli/validators/RequiredFieldValidator.h"
@@ -15,7 +16,7 @@ namespace ostrel::platform::cli::commands::secret {
 std::string SecretContent::validateAndGetSecret(const std::filesystem::path& file) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(file, error);
-    const std::string shown = (error ? file : absolute).string();
+    const std::string shown = base::fs::utf8FromPath(error ? file : absolute);
     if (!std::filesystem::is_regular_file(file, error)) {
         throw std::invalid_argument("File " + shown + " does not exist or is a directory");
     }

@@ -1,11 +1,12 @@
 #include "platform/cli/commands/secret/Update.h"
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
+#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/commands/secret/SecretContent.h"
-#include "platform/cli/aaa/authentication/api/SecretManagementApi.h"
 #include "platform/cli/validators/PathToFileValidator.h"
 
 namespace ostrel::platform::cli::commands::secret {
@@ -30,7 +31,7 @@ void Update::declareOptions(CommandOptions& options) {
 model::Secret Update::executeRecord(ExecutionContext& context) {
     model::UpdateSecretRequest request;
     if (type_) request.type = base::text::findEnum<model::UpdateSecretRequest::TypeEnum>(SecretTypeValidator::validate(*type_));
-    if (secretContent_) request.secret = SecretContent::validateAndGetSecret(*secretContent_);
+    if (secretContent_) request.secret = SecretContent::validateAndGetSecret(base::fs::pathFromUtf8(*secretContent_));
     const auto client = apiclient::restClient<apiclient::AuthenticationClientFactory, SecretManagementApi>(context);
     request.name = name_;
     request.filename = filename_;

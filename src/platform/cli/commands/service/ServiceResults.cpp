@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/apiclient/RestClients.h"
 #include "platform/cli/apiclient/ServiceClientFactories.h"
 #include "platform/cli/tav/api/ServiceApi.h"
@@ -40,11 +41,11 @@ void checkReadable(const std::vector<std::filesystem::path>& files) {
         std::error_code error;
         const auto status = std::filesystem::status(file, error);
         if (!std::filesystem::exists(status)) {
-            problem = file.string();
+            problem = base::fs::utf8FromPath(file);
         } else if (std::filesystem::is_directory(status)) {
-            problem = file.string() + " is a directory";
+            problem = base::fs::utf8FromPath(file) + " is a directory";
         } else if (!std::ifstream(file, std::ios::binary)) {
-            problem = file.string() + " cannot be opened for reading";
+            problem = base::fs::utf8FromPath(file) + " cannot be opened for reading";
         }
         if (problem.empty()) continue;
         try {

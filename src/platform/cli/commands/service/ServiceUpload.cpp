@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/service/ServiceResults.h"
 #include "platform/cli/util/UUIDUtil.h"
@@ -20,8 +21,8 @@ void ServiceUpload::declareOptions(CommandOptions& options) {
 }
 
 boost::json::object ServiceUpload::executeJson(ExecutionContext& context) {
-    const std::filesystem::path manifest = params_.at(manifest_);
-    const std::filesystem::path apiSpec = params_.at(apiSpec_);
+    const std::filesystem::path manifest = base::fs::pathFromUtf8(params_.at(manifest_));
+    const std::filesystem::path apiSpec = base::fs::pathFromUtf8(params_.at(apiSpec_));
     checkReadable({manifest, apiSpec});
     return toJSON(send(context, manifest, apiSpec, UUIDUtil::randomUUID()));
 }

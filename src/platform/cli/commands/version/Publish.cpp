@@ -7,6 +7,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/json/DateTimeText.h"
 #include "base/runtime/HeldInitialisers.h"
 #include "platform/cli/CommandOptions.h"
@@ -42,7 +43,7 @@ PublishedArtifacts Publish::executeRecord(ExecutionContext& context) {
     const auto download =
         apiclient::restClient<apiclient::ArtifactClientFactory, artifact::api::ArtifactsDownloadApi>(context);
     const std::string userId = context.getCredentials().userId.value_or("");
-    const fs::path file(artifactPath_);
+    const fs::path file(base::fs::pathFromUtf8(artifactPath_));
     std::string sha256;
     PublishedArtifacts published;
     try {
@@ -59,7 +60,7 @@ void Publish::registerAndPut(const fs::path& path, const apiclient::RestClient& 
                              std::vector<PublishedArtifact>& list) {
     try {
         const std::string zri = zriPrefix(client, userId) + ":" + params_[2];
-        const std::string name = path.filename().string();
+        const std::string name = base::fs::utf8FromPath(path.filename());
         artifact::api::ArtifactsApi::putArtifactFile(client, zri, name, path);
         list.push_back({name, zri});
     } catch (const std::exception&) {

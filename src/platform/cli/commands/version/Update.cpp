@@ -1,12 +1,13 @@
 #include "platform/cli/commands/version/Update.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <stdexcept>
 
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/fs/WritableFolder.h"
 #include "base/sys/CommandLine.h"
+#include "base/sys/Environment.h"
 #include "base/text/Base64.h"
 #include "base/text/Text.h"
 #include "base/zip/ZipExtractor.h"
@@ -152,7 +153,7 @@ fs::path Update::downloadToFolder(const apiclient::RestClient& client, const std
     } catch (const std::exception&) {
         failWithCause("Cannot create QEV CLI temp folder");
     }
-    const fs::path target = folder / fileName;
+    const fs::path target = folder / base::fs::pathFromUtf8(fileName);
     try {
         VersionHelper::checkContentLength(
             artifact::api::ArtifactsDownloadApi::getArtifactFile.download(client, target, zri, fileName));
@@ -170,7 +171,7 @@ fs::path Update::downloadToFolder(const apiclient::RestClient& client, const std
 
 fs::path Update::installArchive(const fs::path& archive, const fs::path& program) {
     const fs::path folder = program.parent_path();
-    const fs::path staging = folder / (".qev-update-" + uniqueSuffix());
+    const fs::path staging = folder / base::fs::pathFromUtf8(".qev-update-" + uniqueSuffix());
     auto dropStaging = [&] {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
@@ -192,7 +193,8 @@ fs::path Update::installArchive(const fs::path& archive, const fs::path& program
 
     std::vector<Move> moves;
     std::vector<fs::path> replaced;
-    const fs::path aside = folder / (program.filename().string() + ".qev-old-" + uniqueSuffix());
+    const fs::path aside =
+        folder / base::fs::pathFromUtf8(base::fs::utf8FromPath(program.filename()) + ".qev-old-" + uniqueSuffix());
     try {
         keepAside(program, aside, moves);
         std::vector<fs::path> staged;
@@ -201,7 +203,8 @@ fs::path Update::installArchive(const fs::path& archive, const fs::path& program
         for (const auto& name : staged) {
             const fs::path destination = folder / name;
             if (destination != program && fs::exists(fs::symlink_status(destination))) {
-                const fs::path old = folder / (name.string() + ".qev-old-" + uniqueSuffix());
+                const fs::path old =
+                    folder / base::fs::pathFromUtf8(base::fs::utf8FromPath(name) + ".qev-old-" + uniqueSuffix());
                 keepAside(destination, old, moves);
                 replaced.push_back(old);
             }
@@ -227,7 +230,8 @@ fs::path Update::installArchive(const fs::path& archive, const fs::path& program
 }
 
 Update::CleanupCommand Update::getCleanupCommand(const fs::path& file, const std::string& osName, bool admin) {
-    if (!isWindowsName(osName)) return {{"/bin/sh", "-c", "sleep 5 && rm -f -- \"$1\"", "sh", file.string()}, {}};
+    if (!isWindowsName(osName))
+        return {{"/bin/sh", "-c", "sleep 5 && rm -f -- \"$1\"", "sh", base::fs::utf8FromPath(file)}, {}};
     if (admin) {
         // A single-quoted PowerShell string is literal: only the quote itself is doubled.
         std::u16string removal = u"Start-Sleep -Seconds 5; Remove-Item -LiteralPath '";
@@ -241,12 +245,12 @@ Update::CleanupCommand Update::getCleanupCommand(const fs::path& file, const std
                 {}};
     }
     return {base::sys::cmdArguments(std::string("ping -n 6 127.0.0.1 >nul && del \"%") + CLEANUP_FILE_VARIABLE + "%\""),
-            {{CLEANUP_FILE_VARIABLE, file.string()}}};
+            {{CLEANUP_FILE_VARIABLE, base::fs::utf8FromPath(file)}}};
 }
 
 bool Update::isAdmin() {
-    const char* windir = std::getenv("windir");
-    return windir != nullptr && *windir != '\0' && base::fs::canWriteInFolder(windir);
+    const auto windir = base::sys::environmentPath("windir");
+    return windir && base::fs::canWriteInFolder(*windir);
 }
 
 void Update::cleanupResource(const fs::path& file, const std::string& osName) {

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/sys/ChildProcess.h"
 #include "platform/cli/util/ConsolePrinter.h"
 #include "platform/cli/util/mvnw/MVNWContext.h"
@@ -88,7 +89,7 @@ int mapStartFailure(const std::function<int()>& run, const char* message) {
 namespace {
 
 std::vector<std::string> withProjectFolder(const char* goal, const fs::path& folder) {
-    return {"clean", goal, "-f", folder.string()};
+    return {"clean", goal, "-f", base::fs::utf8FromPath(folder)};
 }
 
 }  // namespace
@@ -98,8 +99,9 @@ int MVNWCommand::executeInternal(MVNWContext& context, const std::vector<std::st
     if (!context.mvnwLocation()) throw std::logic_error("The wrapper folder is not prepared");
     const fs::path location = *context.mvnwLocation();
     std::vector<std::string> line(arguments);
-    line.push_back("-Dmaven.repo.local=" + (location / "m2_repo").string());
-    const fs::path script = location / (services.shell == Shell::WINDOWS_CMD ? "mvnw.cmd" : "mvnw");
+    line.push_back("-Dmaven.repo.local=" + base::fs::utf8FromPath(location / "m2_repo"));
+    const fs::path script =
+        location / base::fs::pathFromUtf8(services.shell == Shell::WINDOWS_CMD ? "mvnw.cmd" : "mvnw");
     base::sys::ChildLaunch launch;
     launch.argv = shellArguments(services.shell, script, mvnOptions_, line);
     launch.workingFolder = location;
@@ -121,14 +123,14 @@ int MVNWCommand::executeInternal(MVNWContext& context, const std::vector<std::st
     try {
         status = base::sys::runAndWait(launch);
     } catch (const std::exception&) {
-        std::throw_with_nested(MvnwIoException("Cannot run " + script.string()));
+        std::throw_with_nested(MvnwIoException("Cannot run " + base::fs::utf8FromPath(script)));
     }
     if (follower) follower->stop();
     if (console) console->printDefault("");
     if (status != 0 && services.atExit) {
         const fs::path log = launch.standardOutputFile;
         services.atExit([console, log] {
-            if (console) console->printDefault("Log file path: " + log.string());
+            if (console) console->printDefault("Log file path: " + base::fs::utf8FromPath(log));
         });
     }
     return status;

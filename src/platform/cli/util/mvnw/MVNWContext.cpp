@@ -7,6 +7,7 @@
 #include "base/crypto/SecureRandom.h"
 #include "base/fs/FileLock.h"
 #include "base/fs/PrivateFolder.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/Source.h"
 #include "base/runtime/Stages.h"
 #include "base/zip/ZipExtractor.h"
@@ -36,7 +37,7 @@ std::string describe(const std::exception& failure) {
 
 // The names the runner keeps in the wrapper folder, which no archive entry may replace.
 bool isRunnersOwn(const fs::path& first) {
-    const std::string name = first.string();
+    const std::string name = base::fs::utf8FromPath(first);
     return name == MVNWContext::ARCHIVE || name.starts_with(std::string(MVNWContext::ARCHIVE) + ".") ||
            name == ".lock" || name.starts_with(".unpack.") || name == "m2_repo";
 }
@@ -118,14 +119,14 @@ void MVNWContext::checkSettingsXml() const {
     const fs::path settings = services_.homeFolder.value_or(fs::path()) / ".m2" / "settings.xml";
     if (services_.homeFolder && fs::exists(settings)) return;
     const std::string portal = services_.portalUrl ? services_.portalUrl() : std::string();
-    throw std::runtime_error("File " + settings.string() +
+    throw std::runtime_error("File " + base::fs::utf8FromPath(settings) +
                              " does not exist. Please create it with the content from the page: " + portal +
                              "profile/repository");
 }
 
 fs::path MVNWContext::getOrCreateMVNWTempFolder() const {
     base::fs::ensurePrivateFolder(services_.cacheFolder);
-    const fs::path folder = services_.cacheFolder / ("qev_mvnw_" + services_.cliVersion);
+    const fs::path folder = services_.cacheFolder / base::fs::pathFromUtf8("qev_mvnw_" + services_.cliVersion);
     base::fs::ensurePrivateFolder(folder);
     return folder;
 }
@@ -140,7 +141,7 @@ bool MVNWContext::isPinned(const fs::path& archive) const {
 fs::path MVNWContext::downloadOrGetMVNW(const fs::path& folder, bool refetch) {
     const fs::path archive = folder / ARCHIVE;
     // The digest of the archive as it was fetched: a cached archive runs only while it is that file.
-    const fs::path fetched = folder / (std::string(ARCHIVE) + ".sha256");
+    const fs::path fetched = folder / base::fs::pathFromUtf8(std::string(ARCHIVE) + ".sha256");
     if (!refetch && fs::is_regular_file(fs::symlink_status(archive))) {
         std::string recorded;
         std::ifstream(fetched) >> recorded;
@@ -149,15 +150,16 @@ fs::path MVNWContext::downloadOrGetMVNW(const fs::path& folder, bool refetch) {
     removeQuietly(archive);  // a partial or foreign file is never run
     removeQuietly(fetched);
     // Beside the archive, so that the rename stays inside one file system.
-    const fs::path partial = folder / (std::string(ARCHIVE) + "." + uniqueSuffix() + ".part");
-    const fs::path partialDigest = folder / (std::string(ARCHIVE) + "." + uniqueSuffix() + ".part");
+    const fs::path partial = folder / base::fs::pathFromUtf8(std::string(ARCHIVE) + "." + uniqueSuffix() + ".part");
+    const fs::path partialDigest =
+        folder / base::fs::pathFromUtf8(std::string(ARCHIVE) + "." + uniqueSuffix() + ".part");
     try {
         fetchVerified(partial);
         {
             std::ofstream out(partialDigest, std::ios::binary | std::ios::trunc);
             out << sha256Of(partial);
             out.close();
-            if (!out) throw std::runtime_error("Cannot write " + fetched.string());
+            if (!out) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(fetched));
         }
         fs::rename(partial, archive);
         fs::rename(partialDigest, fetched);
@@ -202,7 +204,7 @@ void MVNWContext::unzipMVNW(const fs::path& archive) {
     } catch (const std::exception&) {
         std::throw_with_nested(std::runtime_error(kExtractFailed));
     }
-    const fs::path staging = folder / (".unpack." + uniqueSuffix());
+    const fs::path staging = folder / base::fs::pathFromUtf8(".unpack." + uniqueSuffix());
     try {
         fs::create_directory(staging);
         fs::permissions(staging, fs::perms::owner_all, fs::perm_options::replace);
@@ -229,7 +231,7 @@ void MVNWContext::unzipMVNW(const fs::path& archive) {
 void MVNWContext::createMavenWrapperProperties(const fs::path& folder) const {
     const fs::path target = folder / PROPERTIES;
     fs::create_directories(target.parent_path());
-    const fs::path partial = target.string() + "." + uniqueSuffix() + ".part";
+    const fs::path partial = base::fs::pathFromUtf8(base::fs::utf8FromPath(target) + "." + uniqueSuffix() + ".part");
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << "distributionUrl=" << services_.settings.centralUrl << MvnwSettings::DISTRIBUTION_PATH;
@@ -240,7 +242,7 @@ void MVNWContext::createMavenWrapperProperties(const fs::path& folder) const {
         out.close();
         if (!out) {
             removeQuietly(partial);
-            throw std::runtime_error("Cannot write " + target.string());
+            throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(target));
         }
     }
     fs::rename(partial, target);

@@ -1,5 +1,7 @@
 #include "platform/cli/util/mvnw/MVNWGenerate.h"
 
+#include "base/fs/Utf8Path.h"
+
 namespace ostrel::platform::cli::mvnw {
 
 MVNWGenerate::MVNWGenerate(std::string groupId, std::string artifactId, std::filesystem::path rootSchemaDir,
@@ -15,17 +17,18 @@ MVNWGenerate::MVNWGenerate(std::string groupId, std::string artifactId, std::fil
       archetypeVersion_(archetypeVersion.value_or("RELEASE")) {}
 
 std::vector<std::string> MVNWGenerate::arguments() const {
-    return {"archetype:generate",
-            "-B",
-            std::string("-DarchetypeGroupId=") + ARCHETYPE_GROUP_ID,
-            "-DarchetypeArtifactId=" + archetypeArtifactId_,
-            "-DarchetypeVersion=" + archetypeVersion_,
-            "-DgroupId=" + groupId_,
-            "-DartifactId=" + artifactId_,
-            "-Dpackage=" + groupId_ + "." + artifactId_,
-            "-Dversion=" + version_,
-            "-DmajorVersion=" + majorVersion_,
-            "-DoutputDirectory=" + std::filesystem::absolute(rootSchemaDir()).lexically_normal().string()};
+    return {
+        "archetype:generate",
+        "-B",
+        std::string("-DarchetypeGroupId=") + ARCHETYPE_GROUP_ID,
+        "-DarchetypeArtifactId=" + archetypeArtifactId_,
+        "-DarchetypeVersion=" + archetypeVersion_,
+        "-DgroupId=" + groupId_,
+        "-DartifactId=" + artifactId_,
+        "-Dpackage=" + groupId_ + "." + artifactId_,
+        "-Dversion=" + version_,
+        "-DmajorVersion=" + majorVersion_,
+        "-DoutputDirectory=" + base::fs::utf8FromPath(std::filesystem::absolute(rootSchemaDir()).lexically_normal())};
 }
 
 int MVNWGenerate::execute(MVNWContext& context) {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/crypto/SecureRandom.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/HeldInitialisers.h"
 #include "base/text/Text.h"
 
@@ -91,7 +92,7 @@ SchemaDoc SchemaDoc::read(const fs::path& file) {
         text << in.rdbuf();
         return parse(text.str());
     } catch (const std::exception& e) {
-        throw std::runtime_error("Cannot read " + file.string() + ": " + e.what());
+        throw std::runtime_error("Cannot read " + base::fs::utf8FromPath(file) + ": " + e.what());
     }
 }
 
@@ -109,12 +110,13 @@ std::string SchemaDoc::toYaml() const {
 }
 
 void SchemaDoc::write(const fs::path& file) const {
-    const fs::path partial = file.string() + "." + base::crypto::randomHex(8) + ".part";
+    const fs::path partial =
+        base::fs::pathFromUtf8(base::fs::utf8FromPath(file) + "." + base::crypto::randomHex(8) + ".part");
     try {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out << toYaml();
         out.close();
-        if (!out) throw std::runtime_error("Cannot write " + file.string());
+        if (!out) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(file));
         fs::rename(partial, file);
     } catch (...) {
         std::error_code ignored;

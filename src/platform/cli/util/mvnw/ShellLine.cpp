@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/sys/CommandLine.h"
 #include "base/sys/Platform.h"
 
@@ -51,7 +52,7 @@ std::string quoteArgument(const std::string& value, Shell shell) {
 
 std::vector<std::string> shellArguments(Shell shell, const std::filesystem::path& script, const std::string& options,
                                         const std::vector<std::string>& arguments) {
-    std::string line = quoteArgument(script.string(), shell) + " " + options + " ";
+    std::string line = quoteArgument(base::fs::utf8FromPath(script), shell) + " " + options + " ";
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (i > 0) line += " ";
         line += quoteArgument(arguments[i], shell);

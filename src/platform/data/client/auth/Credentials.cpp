@@ -5,6 +5,7 @@
 #include "base/config/ConfigLoader.h"
 #include "base/config/Properties.h"
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/data/client/utils/ConfigOps.h"
 
@@ -33,7 +34,7 @@ void info(const base::log::Logger& log, const std::string& line) {
 }
 
 fs::path absolute(const std::string& path) {
-    return fs::absolute(fs::path(path)).lexically_normal();
+    return fs::absolute(base::fs::pathFromUtf8(path)).lexically_normal();
 }
 }  // namespace
 
@@ -64,12 +65,12 @@ std::optional<RunAsIdOstrelTokenCredentials> D::parseRunAsIdFile(const base::con
     auto path = absolute(configured.value_or(fileAccessTokenEndpointPath));
     auto refusal = enabled ? untrustedFileReason(path) : base::fs::FileRefusal{false, "is not enabled"};
     if (!refusal) {
-        info(log, "RunAsId token file found at " + path.string());
-        return RunAsIdOstrelTokenCredentials{path.string()};
+        info(log, "RunAsId token file found at " + base::fs::utf8FromPath(path));
+        return RunAsIdOstrelTokenCredentials{base::fs::utf8FromPath(path)};
     }
-    info(log, "RunAsId token file not found " + path.string());
+    info(log, "RunAsId token file not found " + base::fs::utf8FromPath(path));
     if (enabled && !refusal->missing && log) {
-        log->warn("RunAsId token file {} ignored: it {}", path.string(), refusal->reason);
+        log->warn("RunAsId token file {} ignored: it {}", base::fs::utf8FromPath(path), refusal->reason);
     }
     return std::nullopt;
 }
@@ -86,7 +87,7 @@ std::optional<OstrelAccountCredentials> D::parseCustomPropertyFile(const base::c
     auto text = ConfigOps::getOption(section, "credentials.file-path");
     if (!text) return std::nullopt;
     info(log, "Reading credentials from file " + *text);
-    auto path = fs::absolute(fs::path(*text));
+    auto path = fs::absolute(base::fs::pathFromUtf8(*text));
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) throw std::invalid_argument("requirement failed: Can not read file " + *text);
     return parsePropertyFile(path);
@@ -114,10 +115,10 @@ std::optional<FixedOstrelTokenCredentials> D::parseOstrelTokenCredentials(const 
 }
 
 std::optional<OstrelAccountCredentials> D::parseDefaultPropertyFile(const base::log::Logger& log) {
-    auto path = userHome() / dotOstrelDir / credentialsFileName;
+    auto path = userHome() / base::fs::pathFromUtf8(dotOstrelDir) / base::fs::pathFromUtf8(credentialsFileName);
     std::error_code ec;
     if (fs::is_regular_file(path, ec)) {
-        info(log, "Reading credentials from default credentials file " + path.string());
+        info(log, "Reading credentials from default credentials file " + base::fs::utf8FromPath(path));
         return parsePropertyFile(path);
     }
     info(log, "Default credentials file not found");

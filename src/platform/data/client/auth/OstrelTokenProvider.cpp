@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/config/SettingsFile.h"
+#include "base/fs/Utf8Path.h"
 
 namespace ostrel::platform::data::client {
 
@@ -176,7 +177,7 @@ RunAsIdFileTokenProvider::RunAsIdFileTokenProvider(RefreshingOstrelTokenRequestS
                                                    ClientExecutionContext context)
     : RefreshingTokenProvider(context, base::log::getLogger("RunAsIdFileTokenProvider")),
       tokenCredentials_(std::move(tokenCredentials)) {
-    if (!base::config::readSettingsFile(tokenCredentials_.ostrelTokenPath).problem.empty())
+    if (!base::config::readSettingsFile(base::fs::pathFromUtf8(tokenCredentials_.ostrelTokenPath)).problem.empty())
         throw std::runtime_error("Cannot read RunAsId token file " + tokenCredentials_.ostrelTokenPath);
     start();
 }
@@ -188,7 +189,8 @@ RunAsIdFileTokenProvider::~RunAsIdFileTokenProvider() {
 Future<RefreshingTokenProvider::Fetched> RunAsIdFileTokenProvider::fetch() {
     if (log_) log_->info("Reading credentials from RunAsId token file: {}", tokenCredentials_.ostrelTokenPath);
     // Bounded like every settings file, and refused unread when it is no regular file.
-    const base::config::SettingsFileText text = base::config::readSettingsFile(tokenCredentials_.ostrelTokenPath);
+    const base::config::SettingsFileText text =
+        base::config::readSettingsFile(base::fs::pathFromUtf8(tokenCredentials_.ostrelTokenPath));
     if (!text.problem.empty()) {
         if (log_)
             log_->error("could not read RunAsId token file {}: {}", tokenCredentials_.ostrelTokenPath, text.problem);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/data/client/DataClientException.h"
 #include "platform/data/client/blobstore/objectstore/ObjectStoreWriteVolume.h"
 #include "platform/data/client/engine/DataEngine.h"
@@ -146,7 +147,8 @@ base::runtime::SourcePtr WriteEngineImpl::dataAsSource(const NewPartition::Blob&
     const auto& file = std::get<NewPartition::FileBlob>(blob).file;
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) {
-        throw std::invalid_argument("requirement failed: data file must exist, [" + file.string() + "] not found");
+        throw std::invalid_argument("requirement failed: data file must exist, [" + base::fs::utf8FromPath(file) +
+                                    "] not found");
     }
     return std::make_unique<base::runtime::FileSource>(file, ChunkSize);
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/data/client/facade/CommitPartition.h"
 #include "platform/data/client/facade/NewPartition.h"
 #include "platform/data/client/facade/StreamPublishPartition.h"
@@ -92,9 +93,9 @@ std::int64_t FileBlob::size() const {
 
 Bytes FileBlob::toByteArray() const {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::ios_base::failure(file.string() + " (No such file or directory)");
+    if (!in) throw std::ios_base::failure(base::fs::utf8FromPath(file) + " (No such file or directory)");
     std::vector<char> chars((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::ios_base::failure(file.string() + " (cannot be read)");
+    if (in.bad()) throw std::ios_base::failure(base::fs::utf8FromPath(file) + " (cannot be read)");
     Bytes out(chars.size());
     for (std::size_t i = 0; i < chars.size(); ++i) out[i] = static_cast<std::byte>(chars[i]);
     return out;
@@ -117,7 +118,7 @@ Bytes toByteArray(const BufferedBlob& blob) {
 std::string toString(const Blob& blob) {
     if (const auto* b = std::get_if<ByteArrayData>(&blob))
         return "ByteArrayData(" + std::to_string(b->size()) + " bytes)";
-    if (const auto* f = std::get_if<FileBlob>(&blob)) return "FileBlob(" + f->file.string() + ")";
+    if (const auto* f = std::get_if<FileBlob>(&blob)) return "FileBlob(" + base::fs::utf8FromPath(f->file) + ")";
     if (std::holds_alternative<InputStreamData>(blob)) return "InputStreamData(stream)";
     return "SourceBlob(source)";
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/config/Config.h"
+#include "base/fs/Utf8Path.h"
 #include "base/log/Log.h"
 
 namespace ostrel::platform::data::client {
@@ -25,10 +26,10 @@ public:
     // The number of certificates in the pinned trust store (0 when pinning is off).
     std::size_t pinnedCertificateCount() const { return count_; }
     // The PEM bundle file that the HTTP client trusts; empty for the system default.
-    std::string trustStoreFile() const { return file_.string(); }
+    std::string trustStoreFile() const { return base::fs::utf8FromPath(file_); }
     // An empty private folder that replaces the TLS library's default certificate folder when pinning is on, so
     // that nothing but the pinned certificates is trusted; empty when pinning is off.
-    std::string trustStoreDir() const { return dir_.string(); }
+    std::string trustStoreDir() const { return base::fs::utf8FromPath(dir_); }
 
 private:
     bool pinCertificates_ = false;

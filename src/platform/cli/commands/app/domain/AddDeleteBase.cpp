@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "base/console/ProgressBar.h"
+#include "base/fs/Utf8Path.h"
 #include "base/json/JsonRecords.h"
 #include "base/json/JsonWriter.h"
 #include "base/runtime/Clock.h"
@@ -53,7 +54,7 @@ std::vector<std::string> DomainFileValidator::parseDomains(std::istream& in) {
 
 std::vector<std::string> DomainFileValidator::validateAndGetDomains(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("Cannot open file " + std::filesystem::absolute(file).string());
+    if (!in) throw std::runtime_error("Cannot open file " + base::fs::utf8FromPath(std::filesystem::absolute(file)));
     return parseDomains(in);
 }
 
@@ -191,7 +192,8 @@ std::string AddDeleteBase::executeVerbose(ExecutionContext& context) {
         TrustedDomainManagementApi::addTrustedDomain(client, app, *domain_);
         return "Trusted domain " + format.formatZri(*domain_) + " added to app " + format.formatZri(app);
     }
-    const auto domains = removeDuplicates(DomainFileValidator::validateAndGetDomains(*domainList_));
+    const auto domains =
+        removeDuplicates(DomainFileValidator::validateAndGetDomains(base::fs::pathFromUtf8(*domainList_)));
     return remove_ ? deleteMany(context, client, domains) : addMany(context, client, domains);
 }
 

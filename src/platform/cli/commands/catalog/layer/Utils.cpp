@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 
 namespace ostrel::platform::cli::commands::catalog::layer {
@@ -11,7 +12,7 @@ namespace fs = std::filesystem;
 
 fs::path Utils::resolveOutputDir(const std::string& folder) {
     if (folder.empty()) return fs::path(".");
-    return fs::path(folder);
+    return base::fs::pathFromUtf8(folder);
 }
 
 std::string Utils::createFolderWithParentsIfNeeded(const fs::path& path) {
@@ -25,7 +26,7 @@ std::string Utils::createFolderWithParentsIfNeeded(const fs::path& path) {
     } else if (!normal.is_absolute() && normal != fs::path(".")) {
         absolute /= normal;
     }
-    const std::string text = absolute.string();
+    const std::string text = base::fs::utf8FromPath(absolute);
     if (error) throw std::runtime_error("Failed to create the output directory " + text);
     if (!fs::exists(absolute, error)) {
         fs::create_directories(absolute, error);
@@ -42,7 +43,7 @@ std::string Utils::createOutputDir(const std::string& folder) {
 
 fs::path Utils::outputPathOf(const fs::path& folder, const std::string& name) {
     const bool plain = isSingleComponent(name);
-    const fs::path entry = plain ? fs::path(name) : fs::path();
+    const fs::path entry = plain ? base::fs::pathFromUtf8(name) : fs::path();
     if (!plain || entry.has_root_name() || entry.has_root_directory() || entry.filename() != entry) {
         throw std::invalid_argument("Invalid output file name " + name);
     }

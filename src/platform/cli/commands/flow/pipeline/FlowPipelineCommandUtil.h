@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/fs/Utf8Path.h"
 #include "base/json/JsonRecords.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/apiclient/RestClient.h"
@@ -57,7 +58,7 @@ public:
     template <class Record>
     static Record parseConfigFile(const std::string& path) {
         try {
-            std::ifstream in(std::filesystem::path(path), std::ios::binary);
+            std::ifstream in(base::fs::pathFromUtf8(path), std::ios::binary);
             if (!in) throw std::runtime_error("File not found: " + path);
             std::ostringstream text;
             text << in.rdbuf();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "base/fs/Utf8Path.h"
 #include "base/json/JsonRecords.h"
 
 namespace ostrel::platform::cli::commands::map::project::ProjectSetupFile {
@@ -98,7 +99,7 @@ mapmaking::model::ProjectSetupRequestBody parse(const std::string& text) {
 mapmaking::model::ProjectSetupRequestBody parseConfigFile(const std::string& path) {
     std::string text;
     try {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(base::fs::pathFromUtf8(path), std::ios::binary);
         if (!in) throw std::runtime_error("Cannot open " + path);
         std::ostringstream content;
         content << in.rdbuf();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -71,7 +72,7 @@ bool Create::hasParameter(const std::string& prefix) const {
 
 std::vector<std::string> Create::inputCatalogIdsOf(const std::vector<std::string>& values) {
     std::error_code error;
-    if (values.empty() || !std::filesystem::exists(values.front(), error)) return values;
+    if (values.empty() || !std::filesystem::exists(base::fs::pathFromUtf8(values.front()), error)) return values;
     const auto config = config::PipelineConfigUtil::getPipelineConfig(values.front());
     std::vector<std::string> ids(values.begin() + 1, values.end());
     for (const auto& [id, catalog] : config.getInputCatalogs()) ids.push_back(id);
@@ -121,7 +122,8 @@ PipelineTemplate Create::executeRecord(ExecutionContext& context) {
     request.defaultClusterConfiguration = cluster;
     request.defaultRuntimeConfiguration = runtimeConfigurationOf(defaultRuntimeConfig_);
 
-    request.packageId = records::Uuid::fromString(PipelineCommandUtil::getPackageId(context, packageFile.string()));
+    request.packageId =
+        records::Uuid::fromString(PipelineCommandUtil::getPackageId(context, base::fs::utf8FromPath(packageFile)));
     const auto client = PipelineCommandUtil::client<api::PipelineTemplatesApi>(context);
     const auto ids = requestIds();
     const auto created =

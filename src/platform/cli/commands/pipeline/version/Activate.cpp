@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -43,7 +44,7 @@ std::optional<std::int64_t> integerOf(std::string_view text) {
 
 bool namesFile(const std::string& value) {
     std::error_code ignored;
-    return std::filesystem::exists(value, ignored);
+    return std::filesystem::exists(base::fs::pathFromUtf8(value), ignored);
 }
 
 }  // namespace
@@ -140,7 +141,8 @@ std::map<std::string, model::InputCatalogVersion> Activate::inputCatalogsOf(
     if (!values.empty() && namesFile(values.front())) {
         using Processing = model::InputCatalogVersion::ProcessingTypeEnum;
         for (auto& [id, entry] : config::PipelineConfigUtil::readJobInputCatalogs<model::InputCatalogVersion>(
-                 values.front(), {Processing::CHANGES, Processing::REPROCESS, Processing::NO_CHANGES})) {
+                 base::fs::pathFromUtf8(values.front()),
+                 {Processing::CHANGES, Processing::REPROCESS, Processing::NO_CHANGES})) {
             catalogs.emplace(id, std::move(entry));
             order.push_back(id);
         }

@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Utf8.h"
 #include "platform/data/client/converters/protobuf/ProtobufJsonLayout.h"
 #include "platform/data/client/converters/protobuf/ProtobufLogging.h"
@@ -109,7 +110,9 @@ std::string payloadText(const facade::NewPartition::Blob& data) {
                 return std::string(reinterpret_cast<const char*>(blob.bytes->data()), blob.bytes->size());
             } else if constexpr (std::is_same_v<T, facade::NewPartition::FileBlob>) {
                 std::ifstream in(blob.file, std::ios::binary);
-                if (!in) throw std::invalid_argument("Cannot read the file " + blob.file.string() + " to encode");
+                if (!in)
+                    throw std::invalid_argument("Cannot read the file " + base::fs::utf8FromPath(blob.file) +
+                                                " to encode");
                 return readAll(in);
             } else if constexpr (std::is_same_v<T, facade::NewPartition::InputStreamData>) {
                 if (!blob.stream) return {};

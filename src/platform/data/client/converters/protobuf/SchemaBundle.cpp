@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/data/client/converters/protobuf/ProtobufLogging.h"
 #include "platform/data/client/converters/protobuf/schema/ZipExtractor.h"
 
@@ -78,7 +79,8 @@ PartitionDescriptorHolderPtr PartitionDescriptorHolder::apply(const std::filesys
     std::ifstream in(schemaZip, std::ios::binary);
     std::vector<char> content;
     if (in) content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) throw std::invalid_argument("Cannot read the schema bundle file " + schemaZip.string());
+    if (!in && !in.eof())
+        throw std::invalid_argument("Cannot read the schema bundle file " + base::fs::utf8FromPath(schemaZip));
     return apply(std::as_bytes(std::span(content)));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "base/watch/FolderWatcher.h"
 #include "platform/data/local/common/db/FileLikeMount.h"
 
@@ -24,7 +25,8 @@ public:
     FolderMount(Factory apply, engine::Engine engine, std::filesystem::path folder, IdValidator validator,
                 engine::DatabaseSettings settings = {}, std::string loggerName = "FolderMount",
                 base::watch::FolderWatchMode watchMode = base::watch::FolderWatchMode::Notices)
-        : FileLikeMount<Db>(engine, folder.generic_string(), std::move(validator), std::move(loggerName)),
+        : FileLikeMount<Db>(engine, base::fs::utf8FromPath(folder.generic_u8string()), std::move(validator),
+                            std::move(loggerName)),
           apply_(std::move(apply)),
           folder_(std::move(folder)),
           settings_(std::move(settings)),
@@ -81,7 +83,7 @@ public:
         const auto mountedIds = MapMount<Db>::keys();
         std::set<std::string> found;
         for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            if (auto id = this->maybeExtractId(entry.path().filename().string())) found.insert(*id);
+            if (auto id = this->maybeExtractId(base::fs::utf8FromPath(entry.path().filename()))) found.insert(*id);
         }
         for (const auto& id : found)
             if (!mountedIds.count(id)) this->tryPut(id);
@@ -95,7 +97,7 @@ protected:
     DbPtr create(const std::string& id) override {
         this->validateId(id);
         const auto path = this->idToPath(id, this->extension());
-        if (!std::filesystem::exists(path)) {
+        if (!std::filesystem::exists(base::fs::pathFromUtf8(path))) {
             // Side files left behind by an earlier catalog of this id must not be applied to a new file.
             for (const auto& extension : this->additionalExtensions()) deleteFile(this->idToPath(id, extension));
         }
@@ -103,7 +105,7 @@ protected:
     }
 
     // Deletes one file if it exists; throws when it cannot.
-    virtual void deleteFile(const std::string& path) { std::filesystem::remove(path); }
+    virtual void deleteFile(const std::string& path) { std::filesystem::remove(base::fs::pathFromUtf8(path)); }
 
     // Drains the pending notices of the folder.
     void sync() {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
+
 namespace ostrel::platform::data::local::common::db {
 
 std::string ensureAbsoluteFolderPath(const std::string& path) {
@@ -18,7 +20,7 @@ std::vector<std::string> listResourceFolder(const ResourceLocator& locator, cons
     std::vector<std::string> names;
     if (const auto* directory = std::get_if<FileSystemLocation>(&*location)) {
         for (const auto& entry : std::filesystem::directory_iterator(directory->folder)) {
-            names.push_back(entry.path().filename().string());
+            names.push_back(base::fs::utf8FromPath(entry.path().filename()));
         }
         return names;
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/data/local/common/db/FileLikeMount.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
 #include "platform/data/local/common/db/TemporaryFiles.h"
@@ -48,9 +49,10 @@ protected:
         const auto resource = this->idToPath(id, this->extension());
         const auto file = createTemporaryFile(id, "." + this->extension());
         locator_.copyTo(resource, file);
-        this->logger()->debug("Resource [{}] was copied to temporary file [{}]", resource, file.string());
-        return apply_(
-            engine::ProfileConfig::apply(this->engine(), engine::FileEngineConfig{file.string(), true}, settings_));
+        this->logger()->debug("Resource [{}] was copied to temporary file [{}]", resource,
+                              base::fs::utf8FromPath(file));
+        return apply_(engine::ProfileConfig::apply(
+            this->engine(), engine::FileEngineConfig{base::fs::utf8FromPath(file), true}, settings_));
     }
 
 private:

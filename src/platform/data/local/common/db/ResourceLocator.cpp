@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/zip/ZipLibrary.h"
 
 namespace ostrel::platform::data::local::common::db {
@@ -21,13 +22,13 @@ using ZipPtr = std::unique_ptr<zip_t, ZipCloser>;
 
 ZipPtr openZip(const std::filesystem::path& archive) {
     int error = 0;
-    zip_t* handle = base::zip::zipLibrary().open(archive.string().c_str(), ZIP_RDONLY, &error);
+    zip_t* handle = base::zip::zipLibrary().open(base::fs::utf8FromPath(archive).c_str(), ZIP_RDONLY, &error);
     if (handle == nullptr) {
         zip_error_t zipError;
         base::zip::zipLibrary().errorInitWithCode(&zipError, error);
         std::string message = base::zip::zipLibrary().errorStrerror(&zipError);
         base::zip::zipLibrary().errorFini(&zipError);
-        throw std::runtime_error("Cannot open archive " + archive.string() + ": " + message);
+        throw std::runtime_error("Cannot open archive " + base::fs::utf8FromPath(archive) + ": " + message);
     }
     return ZipPtr(handle);
 }
@@ -50,9 +51,10 @@ std::optional<std::string> relativeName(const std::string& resourcePath) {
 }  // namespace
 
 std::string toString(const ResourceLocation& location) {
-    if (const auto* folder = std::get_if<FileSystemLocation>(&location)) return "file:" + folder->folder.string();
+    if (const auto* folder = std::get_if<FileSystemLocation>(&location))
+        return "file:" + base::fs::utf8FromPath(folder->folder);
     if (const auto* zip = std::get_if<ZipLocation>(&location))
-        return "zip:" + zip->archive.string() + "!/" + zip->prefix;
+        return "zip:" + base::fs::utf8FromPath(zip->archive) + "!/" + zip->prefix;
     return std::get<OtherLocation>(location).text;
 }
 
@@ -62,7 +64,7 @@ std::vector<std::string> listZipFolder(const std::filesystem::path& archive, con
     const zip_int64_t count = base::zip::zipLibrary().getNumEntries(zip.get(), 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = base::zip::zipLibrary().getName(zip.get(), static_cast<zip_uint64_t>(i), 0);
-        if (name == nullptr) throw std::runtime_error("Cannot read archive " + archive.string());
+        if (name == nullptr) throw std::runtime_error("Cannot read archive " + base::fs::utf8FromPath(archive));
         std::string entry(name);
         if (entry.compare(0, prefix.size(), prefix) == 0) names.push_back(entry.substr(prefix.size()));
     }
@@ -76,10 +78,10 @@ std::optional<ResourceLocation> ResourceLocator::resolve(const std::string& reso
         if (root.kind == ResourceRoot::Kind::Folder) {
             std::string trimmed = *name;
             while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
-            const auto path = root.path / trimmed;
+            const auto path = root.path / base::fs::pathFromUtf8(trimmed);
             std::error_code error;
             if (std::filesystem::is_directory(path, error)) return FileSystemLocation{path};
-            if (std::filesystem::exists(path, error)) return OtherLocation{"file:" + path.string()};
+            if (std::filesystem::exists(path, error)) return OtherLocation{"file:" + base::fs::utf8FromPath(path)};
             continue;
         }
         if (!std::filesystem::is_regular_file(root.path)) continue;
@@ -96,7 +98,7 @@ std::optional<ResourceLocation> ResourceLocator::resolve(const std::string& reso
             if (entryName.compare(0, folder.size(), folder) == 0) return ZipLocation{root.path, folder};
             if (!file.empty() && entryName == file) isFile = true;
         }
-        if (isFile) return OtherLocation{"zip:" + root.path.string() + "!/" + file};
+        if (isFile) return OtherLocation{"zip:" + base::fs::utf8FromPath(root.path) + "!/" + file};
     }
     return std::nullopt;
 }
@@ -106,7 +108,7 @@ std::vector<std::byte> ResourceLocator::read(const std::string& resourcePath) co
     if (!name) throw std::runtime_error("Cannot read resource " + resourcePath);
     for (const auto& root : roots_) {
         if (root.kind == ResourceRoot::Kind::Folder) {
-            const auto path = root.path / *name;
+            const auto path = root.path / base::fs::pathFromUtf8(*name);
             if (!std::filesystem::is_regular_file(path)) continue;
             std::ifstream in(path, std::ios::binary);
             std::vector<char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -145,7 +147,7 @@ void ResourceLocator::copyTo(const std::string& resourcePath, const std::filesys
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();
-    if (!out) throw std::runtime_error("Cannot write " + target.string());
+    if (!out) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(target));
 }
 
 ResourceLocator ResourceLocator::global() {

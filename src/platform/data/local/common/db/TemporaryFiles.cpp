@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -19,8 +20,8 @@ public:
         for (const auto& path : paths_) {
             std::error_code ignored;
             std::filesystem::remove(path, ignored);
-            std::filesystem::remove(path.string() + "-shm", ignored);
-            std::filesystem::remove(path.string() + "-wal", ignored);
+            std::filesystem::remove(base::fs::pathFromUtf8(base::fs::utf8FromPath(path) + "-shm"), ignored);
+            std::filesystem::remove(base::fs::pathFromUtf8(base::fs::utf8FromPath(path) + "-wal"), ignored);
         }
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/fs/FileCreationTime.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/Query.h"
 #include "platform/data/local/dataservice/db/schemaversion/DatabaseSchemaVersionApi.h"
@@ -113,7 +114,7 @@ std::int64_t CatalogDatabase::created() {
     std::lock_guard lock(mutex_);
     if (!created_) {
         if (const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&profileConfig_->engineConfig())) {
-            created_ = base::fs::fileCreationTimeMs(file->path);
+            created_ = base::fs::fileCreationTimeMs(base::fs::pathFromUtf8(file->path));
         } else {
             created_ = initializationTimeMs_;
         }

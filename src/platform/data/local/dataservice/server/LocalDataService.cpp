@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/server/BaseServlet.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
@@ -38,13 +39,13 @@ LocalDataService::ResourceFolders LocalDataService::resourceFolders(
     const std::optional<std::filesystem::path>& folder) {
     // The program embeds no inspector of its own: only the archive of the configured folder serves.
     if (!folder) return {};
-    const auto archive = *folder / inspectorJarName();
+    const auto archive = *folder / base::fs::pathFromUtf8(inspectorJarName());
     std::error_code error;
     if (std::filesystem::is_regular_file(archive, error)) {
-        return {{InspectorResourceFolder, archive.string()}};
+        return {{InspectorResourceFolder, base::fs::utf8FromPath(archive)}};
     }
     base::log::getLogger("LocalDataService")
-        ->warn("No {} file has been found in the {} directory.", inspectorJarName(), folder->string());
+        ->warn("No {} file has been found in the {} directory.", inspectorJarName(), base::fs::utf8FromPath(*folder));
     return {};
 }
 

@@ -9,6 +9,7 @@
 #include "base/config/ConfigLoader.h"
 #include "base/config/ReferenceConfig.h"
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/HostPolicy.h"
 
@@ -96,7 +97,7 @@ std::filesystem::path createdLocalDirectory(const std::filesystem::path& home) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder)) {
-        throw std::filesystem::filesystem_error("Cannot create the folder " + folder.string(), folder,
+        throw std::filesystem::filesystem_error("Cannot create the folder " + base::fs::utf8FromPath(folder), folder,
                                                 error ? error : std::make_error_code(std::errc::not_a_directory));
     }
     return folder;
@@ -206,7 +207,7 @@ std::string LocalDataServiceConfig::hyphenCase(std::string_view name) {
 
 std::filesystem::path LocalDataServiceConfig::parsePath(std::string_view text) {
     if (text.find('\0') != std::string_view::npos) throw InvalidPathException("Invalid path: it holds a NUL character");
-    return std::filesystem::path(std::string(text)).make_preferred();
+    return base::fs::pathFromUtf8(std::string(text)).make_preferred();
 }
 
 bool LocalDataServiceConfig::isLoopbackHost(std::string_view host) {
@@ -291,14 +292,14 @@ LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Co
 
 std::string LocalDataServiceConfig::toString() const {
     std::ostringstream out;
-    out << "LocalDataServiceConfig(" << localDirectory.string() << ", [";
+    out << "LocalDataServiceConfig(" << base::fs::utf8FromPath(localDirectory) << ", [";
     for (std::size_t i = 0; i < catalogResourceFolders.size(); ++i) {
         out << (i ? ", " : "") << catalogResourceFolders[i];
     }
     out << "], " << (port ? std::to_string(*port) : "None") << ", " << std::boolalpha << forwardRemoteRequests << ", "
         << memoryMode << ", ";
     if (const auto* file = std::get_if<CredentialsFile>(&credentials)) {
-        out << "CredentialsFile(" << file->path.string() << ")";
+        out << "CredentialsFile(" << base::fs::utf8FromPath(file->path) << ")";
     } else {
         const auto& account = std::get<OstrelAccountCredentials>(credentials);
         out << "OstrelAccountCredentials(" << account.ostrelTokenEndpointUrl << ", " << account.ostrelClientId << ", "
@@ -318,7 +319,7 @@ std::string LocalDataServiceConfig::toString() const {
     } else {
         out << "None";
     }
-    out << ", " << host << ", " << (inspectorJarFolder ? inspectorJarFolder->string() : "None") << ", "
+    out << ", " << host << ", " << (inspectorJarFolder ? base::fs::utf8FromPath(*inspectorJarFolder) : "None") << ", "
         << listRemoteCatalogs << ", " << allowExternalConnections << ", " << jobRetention.count() << "ms, "
         << (maxUploadBytes ? std::to_string(*maxUploadBytes) + " bytes" : std::string("None")) << ")";
     return out.str();

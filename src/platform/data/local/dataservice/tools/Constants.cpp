@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/fs/UserFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/data/local/dataservice/tools/IOException.h"
 
 namespace ostrel::platform::data::local::dataservice::tools {
@@ -30,8 +31,8 @@ std::string Constants::defaultLocalDirectory() {
     const auto folder = home() / ".ostrel" / "local";
     std::lock_guard lock(mutex_);
     if (!defaultLocalDirectory_) {
-        createDirectoryOrFail(folder.string());
-        auto text = folder.string();
+        createDirectoryOrFail(base::fs::utf8FromPath(folder));
+        auto text = base::fs::utf8FromPath(folder);
         std::replace(text.begin(), text.end(), '\\', '/');
         defaultLocalDirectory_ = std::move(text);
     }
@@ -40,7 +41,7 @@ std::string Constants::defaultLocalDirectory() {
 
 void createDirectoryOrFail(const std::string& directory) {
     std::error_code error;
-    const std::filesystem::path folder(directory);
+    const std::filesystem::path folder(base::fs::pathFromUtf8(directory));
     if (std::filesystem::is_directory(folder, error)) return;
     std::filesystem::create_directories(folder, error);
     if (!std::filesystem::is_directory(folder, error))

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/console/ProgressBar.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
@@ -116,7 +117,7 @@ std::string FeatureGet::download(ExecutionContext& context, const FeatureCommand
     const std::string folder = Utils::createOutputDir(outputText);
     const std::string fileName = getOutputFileName(setup.layerId, context.clock().wallNow());
     // The layer id and the filter keys are part of the name: it must stay one entry of the folder.
-    const fs::path file = Utils::outputPathOf(folder, fileName);
+    const fs::path file = Utils::outputPathOf(base::fs::pathFromUtf8(folder), fileName);
     const bool quiet = outputFormatIn(context) == OutputFormat::QUIET;
 
     if (all_) {
@@ -138,7 +139,8 @@ std::string FeatureGet::download(ExecutionContext& context, const FeatureCommand
             };
         }
         try {
-            writeAllFeatures(readEngine, setup.layerId, file.string(), outputText, count.getValue(), progress);
+            writeAllFeatures(readEngine, setup.layerId, base::fs::utf8FromPath(file), outputText, count.getValue(),
+                             progress);
         } catch (...) {
             if (bar) bar->close();
             std::throw_with_nested(std::runtime_error(kDownloadFailed));
@@ -156,22 +158,24 @@ std::string FeatureGet::download(ExecutionContext& context, const FeatureCommand
         }
         try {
             std::ofstream out(file, std::ios::binary | std::ios::trunc);
-            if (!out) throw std::system_error(errno, std::generic_category(), "Cannot open " + file.string());
+            if (!out)
+                throw std::system_error(errno, std::generic_category(), "Cannot open " + base::fs::utf8FromPath(file));
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             out.close();
-            if (!out) throw std::system_error(errno, std::generic_category(), "Cannot write " + file.string());
+            if (!out)
+                throw std::system_error(errno, std::generic_category(), "Cannot write " + base::fs::utf8FromPath(file));
         } catch (...) {
             writeFailed(outputText);
         }
     }
-    const std::string path = file.string();
+    const std::string path = base::fs::utf8FromPath(file);
     return quiet ? path : "Features were successfully downloaded to " + path;
 }
 
 std::int64_t FeatureGet::writeAllFeatures(engine::ReadEngineFacade& readEngine, const std::string& layerId,
                                           const std::string& file, const std::string& outputText,
                                           std::int64_t expectedCount, const ProgressCallback& progress) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(base::fs::pathFromUtf8(file), std::ios::binary | std::ios::trunc);
     auto check = [&out, &file, &outputText](const char* what) {
         if (out) return;
         try {

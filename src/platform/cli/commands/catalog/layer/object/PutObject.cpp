@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -62,7 +63,7 @@ std::string PutObject::executeVerbose(ExecutionContext& context) {
         std::shared_ptr<std::istream> in = InputStreamHelper::open("-", context.input());
         data = facade::NewPartition::InputStreamData{std::move(in)};
     } else {
-        data = facade::NewPartition::FileBlob{*dataFilePath_};
+        data = facade::NewPartition::FileBlob{base::fs::pathFromUtf8(*dataFilePath_)};
     }
     // Checked after the catalog and before anything is sent.
     if (contentType_) validateContentType(*contentType_);

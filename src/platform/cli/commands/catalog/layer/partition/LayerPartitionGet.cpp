@@ -11,6 +11,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/ActorSystem.h"
 #include "platform/cli/CommandOptions.h"
@@ -340,7 +341,7 @@ std::vector<std::string> LayerPartitionGet::findMissingPartitions(const std::vec
 
 engine::DecoderPtr LayerPartitionGet::makeDecoder(Run& run) {
     std::optional<std::filesystem::path> schema;
-    if (codec_->pathToSchema) schema = std::filesystem::path(*codec_->pathToSchema);
+    if (codec_->pathToSchema) schema = base::fs::pathFromUtf8(*codec_->pathToSchema);
     // One converter for the run: the layer's bundle is downloaded and parsed once, not once per partition.
     return data::client::converters::ProtobufPartitionConverter::forCodec(schema, run.catalog, run.settings,
                                                                           run.runtime);
@@ -380,7 +381,7 @@ std::string LayerPartitionGet::createOutputDir(const std::string& catalogId, con
     std::filesystem::path folder;
     if (outputPath_) {
         folder = Utils::resolveOutputDir(*outputPath_);
-        if (partitionPath_) folder /= *partitionPath_;
+        if (partitionPath_) folder /= base::fs::pathFromUtf8(*partitionPath_);
     } else if (partitionPath_) {
         folder = Utils::resolveOutputDir(*partitionPath_);
     } else {
@@ -403,9 +404,11 @@ DownloadedPartitions LayerPartitionGet::downloadPartitions(Run& run,
         local_ ? LOCAL_PARALLELISM : PARALLELISM);
     const std::string suffix = codec_ && codec_->active ? SUFFIX_FOR_DECODED_PARTITION : "";
     return awaitDownload([&] {
-        if (!run.listing) return downloader.download(run.requestedPartitions, *outputPath_, suffix, onFileWritten);
+        if (!run.listing)
+            return downloader.download(run.requestedPartitions, base::fs::pathFromUtf8(*outputPath_), suffix,
+                                       onFileWritten);
         return downloader.download([&] { return onListed ? onListed(run.listing->next()) : run.listing->next(); },
-                                   *outputPath_, suffix, onFileWritten);
+                                   base::fs::pathFromUtf8(*outputPath_), suffix, onFileWritten);
     });
 }
 

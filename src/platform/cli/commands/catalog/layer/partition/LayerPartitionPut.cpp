@@ -18,6 +18,7 @@
 #include "base/LineSeparator.h"
 #include "base/console/ProgressBar.h"
 #include "base/fs/FileInput.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/Clock.h"
 #include "base/runtime/Future.h"
 #include "base/runtime/Runtime.h"
@@ -66,7 +67,7 @@ const std::string kPutEol = base::LINE_SEPARATOR;
 std::string absoluteText(const fs::path& path) {
     std::error_code error;
     const fs::path absolute = fs::absolute(path, error);
-    return error ? path.string() : absolute.string();
+    return error ? base::fs::utf8FromPath(path) : base::fs::utf8FromPath(absolute);
 }
 
 // Whether `path` lies inside `folder` (both canonical where they exist), so that neither ".." nor a link leads out.
@@ -445,18 +446,18 @@ std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getSelec
     LayerTypeName layerType) const {
     std::vector<PartitionDescription> descriptions;
     std::vector<std::string> missing;
-    const fs::path folder(*inputPath_);
+    const fs::path folder(base::fs::pathFromUtf8(*inputPath_));
     for (const auto& entry : partitionsPath_) {
         const auto [id, relative] = option_text::splitAtFirst(entry, ':');
-        const fs::path rel(relative.value_or(""));
+        const fs::path rel(base::fs::pathFromUtf8(relative.value_or("")));
         const fs::path joined = folder / rel;
         // Only a path that stays inside the input folder, neither absolute nor led out by ".." or a link.
         if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory() || !staysInside(folder, joined)) {
             throw ParameterException("Path specified in --partitions should be relative to --input value");
         }
         std::error_code error;
-        if (!fs::exists(joined, error)) missing.push_back(joined.string());
-        descriptions.push_back(PartitionDescription{joined.string(), id, layerType, {}});
+        if (!fs::exists(joined, error)) missing.push_back(base::fs::utf8FromPath(joined));
+        descriptions.push_back(PartitionDescription{base::fs::utf8FromPath(joined), id, layerType, {}});
     }
     if (missing.size() == 1) throw ParameterException("File " + missing.front() + " doesn't exist");
     if (missing.size() > 1) throw ParameterException("Files " + base::text::join(missing, ",") + " don't exist");
@@ -477,31 +478,34 @@ std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getParti
 void LayerPartitionPut::checkPartitionPath(const std::string& path) {
     if (path == "-") return;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(base::fs::pathFromUtf8(path), error);
     if (!fs::exists(status)) {
-        throw ParameterException("The file with partition contents " + absoluteText(path) + " does not exist");
+        throw ParameterException("The file with partition contents " + absoluteText(base::fs::pathFromUtf8(path)) +
+                                 " does not exist");
     }
     if (fs::is_directory(status)) {
-        throw ParameterException(absoluteText(path) + " is a directory. A partition content should be a file");
+        throw ParameterException(absoluteText(base::fs::pathFromUtf8(path)) +
+                                 " is a directory. A partition content should be a file");
     }
 }
 
 std::vector<LayerPartitionPut::PartitionDescription> LayerPartitionPut::getPartitionsFromInputDirectory(
     LayerTypeName layerType) const {
-    const fs::path folder = fs::absolute(fs::path(*inputPath_));
+    const fs::path folder = fs::absolute(base::fs::pathFromUtf8(*inputPath_));
     // (file name, path) of each file; the paths of one folder sort as their names do.
     std::vector<std::pair<std::string, std::string>> files;
     try {
         for (const auto& entry : fs::directory_iterator(folder)) {
-            std::string name = entry.path().filename().string();
+            std::string name = base::fs::utf8FromPath(entry.path().filename());
             if (name.empty() || name.front() == '.' || name == INDEX_PROPERTIES) continue;
             // A link counts as the regular file it names, as long as that file is inside the folder.
             if (!entry.is_regular_file()) continue;
             if (entry.is_symlink() && !staysInside(folder, entry.path())) continue;
-            files.emplace_back(std::move(name), entry.path().string());
+            files.emplace_back(std::move(name), base::fs::utf8FromPath(entry.path()));
         }
     } catch (const std::exception&) {
-        std::throw_with_nested(std::runtime_error("Error while trying to list input files in " + folder.string()));
+        std::throw_with_nested(
+            std::runtime_error("Error while trying to list input files in " + base::fs::utf8FromPath(folder)));
     }
     std::sort(files.begin(), files.end());
     std::vector<PartitionDescription> descriptions;
@@ -519,7 +523,8 @@ void LayerPartitionPut::applyIndexFields(std::vector<PartitionDescription>& desc
         }
         return;
     }
-    const auto rules = config::IndexConfigParser::loadIndexConfig(fs::path(*inputPath_) / INDEX_PROPERTIES);
+    const auto rules =
+        config::IndexConfigParser::loadIndexConfig(base::fs::pathFromUtf8(*inputPath_) / INDEX_PROPERTIES);
     for (const auto& rule : rules) {
         RE2::Options options;
         options.set_log_errors(false);
@@ -531,7 +536,8 @@ void LayerPartitionPut::applyIndexFields(std::vector<PartitionDescription>& desc
         const IndexField field{model::valueOfIgnoreCase<model::IndexType>(rule.indexType), rule.indexKey,
                                rule.indexValue};
         for (auto& description : descriptions) {
-            if (RE2::FullMatch(fs::path(description.partitionPath).filename().string(), mask)) {
+            if (RE2::FullMatch(base::fs::utf8FromPath(base::fs::pathFromUtf8(description.partitionPath).filename()),
+                               mask)) {
                 description.indexFields.push_back(field);
             }
         }
@@ -574,7 +580,7 @@ std::optional<std::uintmax_t> LayerPartitionPut::byteProgressSize(
     const std::vector<PartitionDescription>& descriptions) {
     if (descriptions.size() != 1 || descriptions.front().partitionPath == "-") return std::nullopt;
     std::error_code error;
-    const auto size = fs::file_size(descriptions.front().partitionPath, error);
+    const auto size = fs::file_size(base::fs::pathFromUtf8(descriptions.front().partitionPath), error);
     if (error || size < BYTE_PROGRESS_BYTES) return std::nullopt;
     return size;
 }
@@ -606,7 +612,7 @@ std::string LayerPartitionPut::executeVerbose(ExecutionContext& context) {
     std::shared_ptr<const data::client::converters::PartitionEncoder> encoder;
     if (codec_ && codec_->active) {
         std::optional<fs::path> schema;
-        if (codec_->pathToSchema) schema = fs::path(*codec_->pathToSchema);
+        if (codec_->pathToSchema) schema = base::fs::pathFromUtf8(*codec_->pathToSchema);
         encoder = data::client::converters::ProtobufPartitionConverter::forCodec(schema, catalog, settings, runtime);
     }
 

@@ -16,6 +16,7 @@
 
 #include "base/fs/OutputFile.h"
 #include "base/fs/TempFiles.h"
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/ThreadName.h"
 #include "base/runtime/WaitClaim.h"
 #include "platform/cli/commands/catalog/layer/Utils.h"
@@ -241,15 +242,15 @@ bool PartitionDownloader::isNotFound(const std::exception_ptr& failure) {
 void PartitionDownloader::writeFile(const fs::path& path, Source& source, const std::optional<Chunk>& first) {
     auto out = base::fs::OutputFile::create(path);
     // Nothing is removed when the file could not be made: whatever is there is not ours.
-    if (!out) throw std::runtime_error("Failed to create the file " + path.string());
+    if (!out) throw std::runtime_error("Failed to create the file " + base::fs::utf8FromPath(path));
     try {
         const auto put = [&](const Chunk& chunk) {
             if (!out->write(chunk.data(), chunk.size()))
-                throw std::runtime_error("Failed to write the file " + path.string());
+                throw std::runtime_error("Failed to write the file " + base::fs::utf8FromPath(path));
         };
         if (first) put(*first);
         while (auto chunk = source.next()) put(*chunk);
-        if (!out->close()) throw std::runtime_error("Failed to write the file " + path.string());
+        if (!out->close()) throw std::runtime_error("Failed to write the file " + base::fs::utf8FromPath(path));
     } catch (...) {
         out.reset();
         std::error_code ignored;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/DataClientSettingsHelper.h"
 #include "platform/cli/ExecutionContext.h"
@@ -34,9 +35,9 @@ namespace {
 std::vector<std::byte> readFile(const fs::path& file) {
     try {
         std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("Cannot open " + file.string());
+        if (!in) throw std::runtime_error("Cannot open " + base::fs::utf8FromPath(file));
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (in.bad()) throw std::runtime_error("Cannot read " + file.string());
+        if (in.bad()) throw std::runtime_error("Cannot read " + base::fs::utf8FromPath(file));
         const auto* begin = reinterpret_cast<const std::byte*>(bytes.data());
         return std::vector<std::byte>(begin, begin + bytes.size());
     } catch (...) {
@@ -73,7 +74,7 @@ public:
             // Empty files are skipped and do not count towards the limit.
             if (data.empty()) continue;
             ++given_;
-            return PartitionData{file.filename().string(), std::move(data)};
+            return PartitionData{base::fs::utf8FromPath(file.filename()), std::move(data)};
         }
         return std::nullopt;
     }

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/Future.h"
 #include "base/runtime/Runtime.h"
 #include "base/sys/PosixTime.h"
@@ -124,14 +125,14 @@ std::string StreamGet::resolveNotificationMessageName(const std::string& catalog
 
 std::string StreamGet::getPathForFiles(const std::string& folder, const std::string& name, const std::string& suffix) {
     // Refuses a name that is not one plain component before anything is looked at.
-    const fs::path plain = Utils::outputPathOf(folder, name + suffix);
+    const fs::path plain = Utils::outputPathOf(base::fs::pathFromUtf8(folder), name + suffix);
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return plain.string();
+    if (!fs::is_directory(base::fs::pathFromUtf8(folder), error)) return base::fs::utf8FromPath(plain);
 
     bool found = false;
     std::uint64_t highest = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        const std::string entryName = entry.path().filename().string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(base::fs::pathFromUtf8(folder))) {
+        const std::string entryName = base::fs::utf8FromPath(entry.path().filename());
         if (entryName.size() < name.size() + suffix.size()) continue;
         if (entryName.compare(0, name.size(), name) != 0) continue;
         if (entryName.compare(entryName.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
@@ -145,8 +146,9 @@ std::string StreamGet::getPathForFiles(const std::string& folder, const std::str
             if (number > highest) highest = number;
         }
     }
-    if (!found) return plain.string();
-    return Utils::outputPathOf(folder, name + "_" + std::to_string(highest + 1) + suffix).string();
+    if (!found) return base::fs::utf8FromPath(plain);
+    return base::fs::utf8FromPath(
+        Utils::outputPathOf(base::fs::pathFromUtf8(folder), name + "_" + std::to_string(highest + 1) + suffix));
 }
 
 std::string StreamGet::executeVerbose(ExecutionContext& context) {
@@ -183,7 +185,7 @@ std::string StreamGet::executeVerbose(ExecutionContext& context) {
     try {
         if (codec_.active) {
             std::optional<fs::path> schema;
-            if (codec_.pathToSchema) schema = fs::path(*codec_.pathToSchema);
+            if (codec_.pathToSchema) schema = base::fs::pathFromUtf8(*codec_.pathToSchema);
             decoder = client::converters::ProtobufPartitionConverter::forCodec(schema, catalog, settings, runtime);
         }
         subscription = query->subscribe(layerId, consumerSettings).get();
@@ -206,13 +208,13 @@ std::string StreamGet::executeVerbose(ExecutionContext& context) {
     auto writeToFs = [folder, suffix, outputValue](const PartitionData& data) {
         fs::path file;
         try {
-            file = getPathForFiles(folder, data.name, suffix);
+            file = base::fs::pathFromUtf8(getPathForFiles(folder, data.name, suffix));
             std::ofstream stream(file, std::ios::binary | std::ios::trunc);
-            if (!stream) throw std::runtime_error("Cannot open " + file.string());
+            if (!stream) throw std::runtime_error("Cannot open " + base::fs::utf8FromPath(file));
             stream.write(reinterpret_cast<const char*>(data.data.data()),
                          static_cast<std::streamsize>(data.data.size()));
             stream.close();
-            if (!stream) throw std::runtime_error("Cannot write " + file.string());
+            if (!stream) throw std::runtime_error("Cannot write " + base::fs::utf8FromPath(file));
         } catch (...) {
             // A partial file does not stay behind.
             std::error_code ignored;

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
+
 namespace ostrel::platform::cli::commands::catalog::layer::stream {
 
 namespace fs = std::filesystem;
@@ -33,23 +35,23 @@ void StreamInput::validateDelimiter(const std::optional<std::string>& inputPath,
 std::vector<fs::path> StreamInput::regularFiles(const std::string& path) {
     std::vector<fs::path> files;
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(path, error);
+    const fs::file_status status = fs::symlink_status(base::fs::pathFromUtf8(path), error);
     if (error || !fs::exists(status)) {
         try {
-            throw fs::filesystem_error("No such file or directory", path,
+            throw fs::filesystem_error("No such file or directory", base::fs::pathFromUtf8(path),
                                        error ? error : std::make_error_code(std::errc::no_such_file_or_directory));
         } catch (...) {
             std::throw_with_nested(std::runtime_error(kReadFailure));
         }
     }
     if (fs::is_regular_file(status)) {
-        files.emplace_back(path);
+        files.emplace_back(base::fs::pathFromUtf8(path));
         return files;
     }
     if (!fs::is_directory(status)) return files;
     fs::recursive_directory_iterator walk;
     try {
-        walk = fs::recursive_directory_iterator(path);
+        walk = fs::recursive_directory_iterator(base::fs::pathFromUtf8(path));
     } catch (...) {
         std::throw_with_nested(std::runtime_error(kReadFailure));
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/FailureText.h"
 #include "base/runtime/Runtime.h"
 #include "platform/cli/ActorSystem.h"
@@ -60,12 +61,12 @@ std::vector<NewPartition> StreamPut::generatePendingPartitions(ExecutionContext&
     if (inputPath_) {
         std::vector<fs::path> files = StreamInput::regularFiles(*inputPath_);
         std::stable_sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
-            return fileNameBefore(a.filename().string(), b.filename().string());
+            return fileNameBefore(base::fs::utf8FromPath(a.filename()), base::fs::utf8FromPath(b.filename()));
         });
         if (limit_ && files.size() > static_cast<std::size_t>(*limit_)) files.resize(static_cast<std::size_t>(*limit_));
         for (const fs::path& file : files) {
             NewPartition partition;
-            partition.partition = file.filename().string();
+            partition.partition = base::fs::utf8FromPath(file.filename());
             partition.layer = layerId;
             partition.data = NewPartition::FileBlob{file};
             partitions.push_back(std::move(partition));
@@ -105,7 +106,7 @@ std::string StreamPut::executeVerbose(ExecutionContext& context) {
     engine::EncoderPtr encoder;
     if (codec_.active) {
         std::optional<fs::path> schema;
-        if (codec_.pathToSchema) schema = fs::path(*codec_.pathToSchema);
+        if (codec_.pathToSchema) schema = base::fs::pathFromUtf8(*codec_.pathToSchema);
         encoder = client::converters::ProtobufPartitionConverter::forCodec(schema, catalog, settings, runtime);
     }
     std::vector<NewPartition> partitions = generatePendingPartitions(context, layerId);

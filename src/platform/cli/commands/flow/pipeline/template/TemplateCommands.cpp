@@ -1,6 +1,7 @@
 #include "platform/cli/commands/flow/pipeline/template/TemplateCommands.h"
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/json/JsonRecords.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
@@ -54,7 +55,7 @@ TemplateRecord Create::executeRecord(ExecutionContext& context) {
     model::PipelineTemplateVersion version = version_.assemble(params_.at(1));
     version.entryPoint = params_.at(3);
     if (context.getDefaultOutputFormat() == OutputFormat::VERBOSE) Util::printDeprecationMessage(context, environment);
-    const auto created = PipelineTemplatesApi::createPipelineTemplate(client, std::filesystem::path(params_.at(2)),
+    const auto created = PipelineTemplatesApi::createPipelineTemplate(client, base::fs::pathFromUtf8(params_.at(2)),
                                                                       pipelineTemplate, version, Util::requestId());
     context.console().printWarning("Please wait while the pipeline template is created. This may take several minutes");
     return waitUntilBuilt<TemplateRecord>(

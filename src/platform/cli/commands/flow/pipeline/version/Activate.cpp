@@ -5,6 +5,7 @@
 #include <set>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
@@ -43,7 +44,7 @@ public:
     void validate(const std::string& name, const std::string& value) const override {
         if (value.empty()) throw ParameterException(name + " parameter cannot be empty");
         std::error_code ignored;
-        if (std::filesystem::is_regular_file(value, ignored)) return;
+        if (std::filesystem::is_regular_file(base::fs::pathFromUtf8(value), ignored)) return;
         const auto parts = base::text::split(value, ':');
         if (parts.size() != 3 && parts.size() != 4) {
             throw ParameterException(
@@ -132,10 +133,11 @@ model::OperationRequest Activate::getOperationRequest(const model::PipelineTempl
     // A first value that names a file is a pipeline job file, whose catalog versions replace all the values.
     std::vector<std::pair<std::string, model::InputCatalogVersion>> given;
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(inputCatalogs.front(), ignored)) {
+    if (std::filesystem::is_regular_file(base::fs::pathFromUtf8(inputCatalogs.front()), ignored)) {
         using Processing = model::InputCatalogVersion::ProcessingTypeEnum;
         given = config::PipelineConfigUtil::readJobInputCatalogs<model::InputCatalogVersion>(
-            inputCatalogs.front(), {Processing::CHANGES, Processing::REPROCESS, Processing::NOCHANGES});
+            base::fs::pathFromUtf8(inputCatalogs.front()),
+            {Processing::CHANGES, Processing::REPROCESS, Processing::NOCHANGES});
     } else {
         for (const auto& value : inputCatalogs) {
             const auto parts = base::text::split(value, ':');

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/config/Properties.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/ExecutionContext.h"
 #include "platform/cli/commands/flow/pipeline/FlowPipelineCommandUtil.h"
@@ -70,7 +71,7 @@ std::string lineText(std::string_view text, bool key) {
 std::string propertiesFileText(const std::string& file) {
     base::config::Properties properties;
     try {
-        properties = base::config::Properties::load(std::filesystem::path(file));
+        properties = base::config::Properties::load(base::fs::pathFromUtf8(file));
     } catch (...) {
         std::throw_with_nested(std::runtime_error("Error parsing runtime configuration option(s)"));
     }

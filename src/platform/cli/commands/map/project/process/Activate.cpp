@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/EnumText.h"
 #include "platform/cli/CommandOptions.h"
 #include "platform/cli/commands/map/MapResults.h"
@@ -21,7 +22,7 @@ namespace {
 // The configuration file as one JSON object.
 model::JsonObject readConfiguration(const std::string& path) {
     try {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(base::fs::pathFromUtf8(path), std::ios::binary);
         if (!in) throw std::runtime_error("Cannot open " + path);
         std::ostringstream text;
         text << in.rdbuf();

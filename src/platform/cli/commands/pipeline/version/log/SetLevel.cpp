@@ -2,6 +2,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/config/Properties.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/EnumText.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
@@ -117,7 +118,7 @@ boost::json::object SetLevel::executeJson(ExecutionContext& context) {
         // "-" passes the path check but names no file of levels.
         if (*properties_ == "-") throw ParameterException("The property file must be a file, not standard input");
         model::LoggingConfigurationWrapper wrapper;
-        wrapper.loggers = parseLog4jProperties(*properties_);
+        wrapper.loggers = parseLog4jProperties(base::fs::pathFromUtf8(*properties_));
         body._configuration = wrapper;
     }
     const auto ids = requestIds();

@@ -8,6 +8,7 @@
 
 #include "base/crypto/SecureRandom.h"
 #include "base/fs/LivenessLock.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
@@ -37,7 +38,7 @@ std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const auto writer = base::crypto::randomUuid();
-    auto held = base::fs::LivenessLock::acquire(folder / (writer + lockSuffix));
+    auto held = base::fs::LivenessLock::acquire(folder / base::fs::pathFromUtf8(writer + lockSuffix));
     if (!held) return std::nullopt;
     all.byFolder.emplace(folder, std::make_pair(writer, std::move(held)));
     return writer;
@@ -55,8 +56,8 @@ bool isOwnWriter(const std::filesystem::path& folder, const std::string& writer)
 std::optional<std::filesystem::path> RunWriters::writersFolder(const CatalogDatabase& database) {
     const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&database.profileConfig().engineConfig());
     if (file == nullptr) return std::nullopt;
-    return std::filesystem::absolute(std::filesystem::path(file->path)).lexically_normal().parent_path() /
-           WritersFolder;
+    return std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal().parent_path() /
+           base::fs::pathFromUtf8(WritersFolder);
 }
 
 std::optional<std::string> RunWriters::writerOf(const std::string& run) {
@@ -82,7 +83,7 @@ bool RunWriters::gone(const CatalogDatabase& database, const std::optional<std::
     // A writer is a name in the folder, never a path: anything else names no lock.
     if (!writer || writer->empty() || writer->find_first_of("/\\:") != std::string::npos || !folder) return true;
     if (isOwnWriter(*folder, *writer)) return false;
-    return !base::fs::LivenessLock::held(*folder / (*writer + lockSuffix));
+    return !base::fs::LivenessLock::held(*folder / base::fs::pathFromUtf8(*writer + lockSuffix));
 }
 
 bool RunWriters::writerGone(const CatalogDatabase& database, const std::string& run) {
@@ -91,10 +92,11 @@ bool RunWriters::writerGone(const CatalogDatabase& database, const std::string& 
 
 void RunWriters::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {
     try {
-        const auto folder = std::filesystem::absolute(catalogFolder).lexically_normal() / WritersFolder;
+        const auto folder =
+            std::filesystem::absolute(catalogFolder).lexically_normal() / base::fs::pathFromUtf8(WritersFolder);
         std::error_code error;
         for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            const auto name = entry.path().filename().string();
+            const auto name = base::fs::utf8FromPath(entry.path().filename());
             if (!name.ends_with(lockSuffix) || name.size() == lockSuffix.size()) continue;
             if (isOwnWriter(folder, name.substr(0, name.size() - lockSuffix.size()))) continue;
             base::fs::LivenessLock::removeIfUnheld(entry.path());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "base/text/Text.h"
 
 namespace ostrel::platform::data::local::dataservice::server::artifact {
@@ -40,12 +41,12 @@ std::optional<fs::path> artifactLocation(const fs::path& folder, const ArtifactC
     auto location = folder;
     for (const auto& level : base::text::split(artifact.groupId, '.')) {
         if (!isSafePathComponent(level)) return std::nullopt;
-        location /= level;
+        location /= base::fs::pathFromUtf8(level);
     }
     for (const std::string_view piece :
          {std::string_view(artifact.artifactId), std::string_view(artifact.version), fileName}) {
         if (!isSafePathComponent(piece)) return std::nullopt;
-        location /= piece;
+        location /= base::fs::pathFromUtf8(piece);
     }
     return location;
 }
@@ -84,8 +85,8 @@ fs::path localArtifactFile(const fs::path& localArtifactsDirectory, const zri::Z
     const auto location = artifactLocation(localArtifactsDirectory, artifact, fileName);
     const auto refuse = [&] {
         return UnsafeArtifactLocationException("Refused artifact file location outside " +
-                                               localArtifactsDirectory.generic_string() + ": " +
-                                               artifactName.toString() + " file " + std::string(fileName));
+                                               base::fs::utf8FromPath(localArtifactsDirectory.generic_u8string()) +
+                                               ": " + artifactName.toString() + " file " + std::string(fileName));
     };
     if (!location) throw refuse();
     fs::create_directories(localArtifactsDirectory);

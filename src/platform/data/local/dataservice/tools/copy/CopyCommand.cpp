@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "base/runtime/Runtime.h"
 #include "base/sys/Platform.h"
 #include "platform/data/client/engine/DataEngine.h"
@@ -42,7 +43,7 @@ std::vector<std::filesystem::path> databaseFiles(const std::string& path) {
     const auto& extensions = engine::ProfileConfig::fileExtensions(Constants::instance().engine);
     const auto stem = path.substr(0, path.size() - extensions.front().size());
     std::vector<std::filesystem::path> files;
-    for (const auto& extension : extensions) files.emplace_back(stem + extension);
+    for (const auto& extension : extensions) files.emplace_back(base::fs::pathFromUtf8(stem + extension));
     return files;
 }
 
@@ -125,7 +126,7 @@ std::string CopyCommand::path() {
 
 bool CopyCommand::exists() {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(path()), error);
+    return std::filesystem::exists(base::fs::pathFromUtf8(path()), error);
 }
 
 std::shared_ptr<db::CatalogDatabase> CopyCommand::getOrCreateCatalogDatabase() {

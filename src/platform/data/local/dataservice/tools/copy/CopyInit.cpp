@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "base/fs/Utf8Path.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/tools/IOException.h"
@@ -55,7 +56,7 @@ std::shared_ptr<db::CatalogDatabase> AbstractCopyInit::catalogDatabase() {
     }
     existing->close();
     std::error_code error;
-    std::filesystem::remove(std::filesystem::path(file), error);
+    std::filesystem::remove(base::fs::pathFromUtf8(file), error);
     if (error || exists()) throw IOException("Cannot delete file " + file + ".");
     return catalogDatabase_ = getOrCreateCatalogDatabase();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/LineSeparator.h"
+#include "base/fs/Utf8Path.h"
 #include "base/json/JsonRecords.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
@@ -77,7 +78,7 @@ VersionRecord Create::executeRecord(ExecutionContext& context) {
     std::optional<std::string> sourceVersion;
     if (!blank(sourceJar_)) {
         const std::size_t colon = sourceJar_->rfind(':');
-        package = std::filesystem::path(sourceJar_->substr(0, colon));
+        package = base::fs::pathFromUtf8(sourceJar_->substr(0, colon));
         version.entryPoint = sourceJar_->substr(colon + 1);
     } else {
         sourceVersion = sourceVersion_;

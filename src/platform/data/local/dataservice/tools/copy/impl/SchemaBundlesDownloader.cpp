@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/crypto/SecureRandom.h"
+#include "base/fs/Utf8Path.h"
 #include "platform/data/client/facade/ArtifactServiceBundleDownloader.h"
 #include "platform/data/client/facade/QueryApi.h"
 #include "platform/data/local/dataservice/tools/copy/CopyCommand.h"
@@ -18,8 +19,9 @@ namespace fs = std::filesystem;
 
 // Writes `bytes` to a new file beside `file` and renames it into place, so that `file` is either absent or whole.
 void writeWhole(const fs::path& file, const base::runtime::Chunk& bytes) {
-    const fs::path partial = file.parent_path() / ("." + file.filename().string() + "." +
-                                                   base::crypto::randomAlphanumeric(8) + ".part");
+    const fs::path partial =
+        file.parent_path() / base::fs::pathFromUtf8("." + base::fs::utf8FromPath(file.filename()) + "." +
+                                                    base::crypto::randomAlphanumeric(8) + ".part");
     try {
         {
             std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -53,7 +55,7 @@ public:
                                                                                  command_.dataClient(),
                                                                                  command_.theSettings());
     }
-    fs::path localArtifactsDirectory() override { return fs::path(command_.localArtifactsDirectory()); }
+    fs::path localArtifactsDirectory() override { return base::fs::pathFromUtf8(command_.localArtifactsDirectory()); }
     void withProgressBar(const utils::AnsiColorString& label, std::optional<std::int64_t> max,
                          const std::function<void(const Step& step)>& body) override {
         command_.withProgressBar(label, max, body);

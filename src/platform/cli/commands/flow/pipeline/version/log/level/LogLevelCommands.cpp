@@ -5,6 +5,7 @@
 
 #include "base/LineSeparator.h"
 #include "base/config/Properties.h"
+#include "base/fs/Utf8Path.h"
 #include "base/text/EnumText.h"
 #include "base/text/Text.h"
 #include "platform/cli/CommandOptions.h"
@@ -73,7 +74,7 @@ LoggingCommand::Record Set::executeRecord(ExecutionContext& context) {
     } else {
         // A file that cannot be read fails the command before anything is sent: the upload replaces the whole
         // configuration.
-        std::ifstream in(*log4jProperties_, std::ios::binary);
+        std::ifstream in(base::fs::pathFromUtf8(*log4jProperties_), std::ios::binary);
         std::ostringstream text;
         if (!in || !(text << in.rdbuf())) throw std::runtime_error("Cannot read the file " + *log4jProperties_);
         configuration._configuration.emplace().loggers = parseLog4jProperties(text.str());
