@@ -11,8 +11,11 @@ if [[ ! -f "$qev" ]]; then
     exit 1
 fi
 command -v hyperfine >/dev/null 2>&1 || { echo "windows-startup: hyperfine is not installed" >&2; exit 1; }
-work=$(mktemp -d)
 export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/qev-windows/wine}
+# The prefix of scripts/windows-test, under its lock: the server that this run ends at its end is the prefix's.
+source "$(dirname "$0")/../scripts/wine-prefix-lock"
+wine_prefix_lock windows-startup "$0" "$@"
+work=$(mktemp -d)
 export WINEDEBUG=${WINEDEBUG:--all}
 export USERPROFILE="Z:${work//\//\\}"
 unset QEV_OUTPUT QEV_VERBOSE QEV_PROFILE QEV_CREDENTIALS OSTREL_TOKEN

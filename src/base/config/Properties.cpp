@@ -1,12 +1,15 @@
 #include "base/config/Properties.h"
 
-#include <cstdint>
-#include <cstdio>
-#include <fstream>
-
-#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -82,8 +85,7 @@ std::uint32_t hex4(const std::string& s, std::size_t at, const std::string& orig
     for (std::size_t i = at; i < at + 4; ++i) {
         char c = s[i];
         const int d = base::text::hexDigitValue(c);
-        if (d < 0)
-            throw PropertiesException(origin + ":" + std::to_string(line) + ": malformed \\uXXXX escape");
+        if (d < 0) throw PropertiesException(origin + ":" + std::to_string(line) + ": malformed \\uXXXX escape");
         v = v * 16 + static_cast<std::uint32_t>(d);
     }
     return v;
@@ -275,39 +277,59 @@ std::string Properties::format() const {
     return out;
 }
 
+namespace {
+
+// The file descriptor calls of each system, for the store's new file: created exclusively, written whole, and
+// on the disk before it replaces the old file.
+#ifdef _WIN32
+// No mode bits: a file under the user's profile inherits its owner-only access list.
+int openNewFile(const std::filesystem::path& file, Properties::Permissions) {
+    return ::_wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TRUNC | _O_BINARY | _O_NOINHERIT,
+                    _S_IREAD | _S_IWRITE);
+}
+long writeSome(int fd, const char* data, std::size_t size) {
+    return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+bool syncAndClose(int fd) {
+    const bool synced = ::_commit(fd) == 0;  // FlushFileBuffers
+    return ::_close(fd) == 0 && synced;
+}
+#else
+int openNewFile(const std::filesystem::path& file, Properties::Permissions permissions) {
+    const bool ownerOnly = permissions == Properties::Permissions::OwnerOnly;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, ownerOnly ? 0600 : 0644);
+    if (fd >= 0 && ownerOnly) ::fchmod(fd, 0600);  // whatever the umask
+    return fd;
+}
+long writeSome(int fd, const char* data, std::size_t size) {
+    return static_cast<long>(::write(fd, data, size));
+}
+bool syncAndClose(int fd) {
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+#endif
+
+}  // namespace
+
 void Properties::store(const std::filesystem::path& file, Permissions permissions) const {
     const std::string text = format();
     std::filesystem::path temp = file;
     temp += ".tmp";
-#ifndef _WIN32
-    mode_t mode = permissions == Permissions::OwnerOnly ? 0600 : 0644;
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_TRUNC | O_CLOEXEC, mode);
+    std::error_code ec;
+    std::filesystem::remove(temp, ec);
+    const int fd = openNewFile(temp, permissions);
     if (fd < 0) throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
-    if (permissions == Permissions::OwnerOnly) ::fchmod(fd, 0600);  // whatever the umask
     std::size_t written = 0;
     while (written < text.size()) {
-        ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
-        }
+        const long n = writeSome(fd, text.data() + written, text.size() - written);
+        if (n <= 0) break;
         written += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(temp.c_str());
+    if (!syncAndClose(fd) || written < text.size()) {
+        std::filesystem::remove(temp, ec);
         throw PropertiesException("cannot write " + base::fs::utf8FromPath(file));
     }
-#else
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) throw PropertiesException("cannot write " + file.string());
-    }
-    (void)permissions;
-#endif
-    std::error_code ec;
     std::filesystem::rename(temp, file, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);

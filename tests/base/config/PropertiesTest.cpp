@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
+#include <vector>
 
 #include "base/config/Properties.h"
+#include "base/sys/Platform.h"
+#include "support/Fifo.h"
 #include "support/TempDir.h"
 
 using base::config::Properties;
@@ -112,9 +114,10 @@ TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
     std::ofstream(file) << "old=1\n";
     std::filesystem::permissions(file, std::filesystem::perms::all);
     p.store(file, Properties::Permissions::OwnerOnly);
-    struct stat st {};
-    ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (!base::sys::WINDOWS) {  // where a file has mode bits
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::mask,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
     Properties back = Properties::load(file);
     EXPECT_EQ(back.get("ostrel.access.key.secret"), "s3cret");
     EXPECT_FALSE(back.contains("old"));
@@ -126,19 +129,21 @@ TEST(PropertiesTest, StoreWritesOwnerOnlyFilesWhole) {
 TEST(PropertiesTest, LoadFailuresSayWhatIsWrong) {
     qev::test::TempDir temp;
     const auto fifo = temp.path() / "fifo.properties";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_EQ(qev::test::makeFifo(fifo), !base::sys::WINDOWS);
     const auto huge = temp.path() / "huge.properties";  // sparse: no disk space used
     std::ofstream(huge) << "";
     std::filesystem::resize_file(huge, std::uint64_t{2} << 30);
     const auto small = temp.write("small.properties", "a=1\nb=2\n");
-    const std::tuple<std::filesystem::path, std::uint64_t, std::string> cases[] = {
+    std::vector<std::tuple<std::filesystem::path, std::uint64_t, std::string>> cases = {
         {temp.path() / "absent.properties", base::config::kMaxSettingsFileBytes, ": no such file"},
         {temp.path(), base::config::kMaxSettingsFileBytes, ": not a regular file"},
-        {fifo, base::config::kMaxSettingsFileBytes, ": not a regular file"},  // refused without blocking
-        {"/dev/zero", base::config::kMaxSettingsFileBytes, ": not a regular file"},
         {huge, base::config::kMaxSettingsFileBytes, ": larger than 4 MiB (2147483648 bytes)"},
         {small, 7, ": larger than 7 bytes (8 bytes)"},
     };
+    if (!base::sys::WINDOWS) {  // Windows folders hold no FIFO and no device
+        cases.emplace_back(fifo, base::config::kMaxSettingsFileBytes, ": not a regular file");  // without blocking
+        cases.emplace_back("/dev/zero", base::config::kMaxSettingsFileBytes, ": not a regular file");
+    }
     for (const auto& [file, limit, detail] : cases) {
         try {
             Properties::load(file, limit);
