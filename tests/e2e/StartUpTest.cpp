@@ -14,23 +14,17 @@
 
 #include "support/PointBundle.h"
 #include "support/QevRunner.h"
+#include "support/Sanitized.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using qev::test::QevRunner;
+using qev::test::Sanitized;
 using qev::test::TempDir;
 using ::testing::Contains;
 using ::testing::Not;
 
-// Sanitizer builds link every library the code calls, in the driver's order.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool Sanitized = true;
-#elif defined(__has_feature)
-constexpr bool Sanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool Sanitized = false;
-#endif
 
 TEST(StartUp, HelpMapsNoLibraryLoadedOnFirstUse) {
     if (Sanitized) GTEST_SKIP() << "a sanitizer build links the libraries it would map on first use";

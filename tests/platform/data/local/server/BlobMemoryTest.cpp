@@ -13,6 +13,7 @@
 #include "platform/data/local/server/ServerTestSupport.h"
 #include "platform/data/local/server/StreamedBodies.h"
 #include "support/RawHttp.h"
+#include "support/Sanitized.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ class BlobMemoryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!processMemory("RssAnon")) GTEST_SKIP() << "no memory figures here";
+        if (qev::test::Sanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory aside";
         auto database = service_.openCatalog("cat");
         localdb_test::addLayer(*database, "vol", "volatile");
         localdb_test::addLayer(*database, "obj", "objectstore");

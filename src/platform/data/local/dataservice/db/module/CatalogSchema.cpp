@@ -272,6 +272,8 @@ const TableDefinition& openUploadTable() {
          "INSERT OR IGNORE INTO \"DURABLE_VOLUME_OPEN_UPLOAD\" (\"LAYER\", \"ID\") SELECT DISTINCT p.\"LAYER\", "
          "p.\"ID\" FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART\" c WHERE "
          "c.\"LAYER\" = p.\"LAYER\" AND c.\"ID\" = p.\"ID\" AND c.\"PART_NUMBER\" = 0)"});
+    return definition;
+}
 
 const TableDefinition& volatileRunTable() {
     const std::string name = "BLOB_VOLATILE_VOLUME_RUN";
