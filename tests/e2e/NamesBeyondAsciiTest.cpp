@@ -82,6 +82,9 @@ TEST(NamesBeyondAscii, PartitionsGoToAnOutputFolderNamedBeyondAscii) {
     }
 }
 
+// The files of an input folder are found and read under their own names: taken whole, each name is its partition's
+// id, which the service refuses beyond ASCII, naming it as written; picked under ASCII ids, they are stored byte for
+// byte.
 TEST(NamesBeyondAscii, PartitionsComeFromFilesNamedBeyondAscii) {
     qev::test::TempDir dir;
     const QevRunner runner = withLayer(dir.path(), dir.path() / "local");
@@ -89,12 +92,20 @@ TEST(NamesBeyondAscii, PartitionsComeFromFilesNamedBeyondAscii) {
     const fs::path in = dir.path() / "infold";
     fs::create_directories(in);
     for (const auto& [name, bytes] : written) std::ofstream(in / pathFromUtf8(name), std::ios::binary) << bytes;
-    succeeds(runner, {"local", "catalog", "layer", "partition", "put", CATALOG, "files", "--input", utf8FromPath(in)});
 
+    const RunResult whole =
+        runner.run({"local", "catalog", "layer", "partition", "put", CATALOG, "files", "--input", utf8FromPath(in)});
+    EXPECT_EQ(whole.exitCode, 3) << whole.out << whole.err;
+    EXPECT_THAT(whole.err, ::testing::ContainsRegex("Partition ID: (café|Жук)\\.bin"));
+    EXPECT_THAT(whole.err, ::testing::Not(::testing::HasSubstr("exist")));
+
+    succeeds(runner, {"local", "catalog", "layer", "partition", "put", CATALOG, "files", "--input", utf8FromPath(in),
+                      "--partitions", "p-cafe:café.bin", "p-zh:Жук.bin"});
     const fs::path out = dir.path() / "out";
     succeeds(runner, {"local", "catalog", "layer", "partition", "get", CATALOG, "files", "--all", "--output",
                       utf8FromPath(out)});
-    EXPECT_EQ(filesIn(out), written);
+    EXPECT_EQ(filesIn(out),
+              (std::map<std::string, std::string>{{"p-cafe", "bytes of café"}, {"p-zh", "bytes of Жук"}}));
 }
 
 }  // namespace
