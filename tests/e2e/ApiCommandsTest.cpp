@@ -134,7 +134,8 @@ TEST_F(ApiCommandsE2e, ALookupAnswerWhoseLengthDoesNotFitOrWhoseBodyEndsEarlyFai
         {"99999999999999999999", "Content-Length is not one length of at most 2^63 - 1 bytes: 99999999999999999999"},
         {"10", "transfer closed with 8 bytes remaining"},
     };
-    for (const auto& [length, reason] : cases) {
+    for (const auto& [declared, reason] : cases) {
+        const std::string length = declared;
         SCOPED_TRACE(length);
         // The whole answer as sent: an HTTP library would not write such a length.
         qev::test::RawServer lookup([length](const std::string&, int) {

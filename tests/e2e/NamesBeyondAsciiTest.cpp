@@ -96,7 +96,8 @@ TEST(NamesBeyondAscii, PartitionsComeFromFilesNamedBeyondAscii) {
     const RunResult whole =
         runner.run({"local", "catalog", "layer", "partition", "put", CATALOG, "files", "--input", utf8FromPath(in)});
     EXPECT_EQ(whole.exitCode, 3) << whole.out << whole.err;
-    EXPECT_THAT(whole.err, ::testing::ContainsRegex("Partition ID: (café|Жук)\\.bin"));
+    EXPECT_THAT(whole.err, ::testing::AnyOf(::testing::HasSubstr("Partition ID: café.bin"),
+                                            ::testing::HasSubstr("Partition ID: Жук.bin")));
     EXPECT_THAT(whole.err, ::testing::Not(::testing::HasSubstr("exist")));
 
     succeeds(runner, {"local", "catalog", "layer", "partition", "put", CATALOG, "files", "--input", utf8FromPath(in),
