@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "base/sys/WideText.h"
 #else
 #include "base/sys/PasswordEntry.h"
 #endif
@@ -13,11 +15,7 @@ std::optional<std::string> loginName() {
     wchar_t buffer[257];
     DWORD size = 257;
     if (!::GetUserNameW(buffer, &size) || size <= 1) return std::nullopt;
-    const int bytes =
-        ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size - 1), nullptr, 0, nullptr, nullptr);
-    std::string name(static_cast<std::size_t>(bytes), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size - 1), name.data(), bytes, nullptr, nullptr);
-    return name;
+    return utf8FromWide(std::wstring_view(buffer, size - 1));
 #else
     return passwordField(::geteuid(), &passwd::pw_name);
 #endif

@@ -335,6 +335,15 @@ void BlobApi::discardRun(const std::string& run) {
     database_.write<void>([&](Connection& c) { c.execute(removePieces, {run}); });
 }
 
+bool BlobApi::discardRunOrLeave(const std::string& run) noexcept {
+    try {
+        discardRun(run);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 std::optional<std::string> BlobApi::firstMissing(const std::string& layer, const std::vector<std::string>& handles) {
     return database_.run<std::optional<std::string>>([&](Connection& connection) -> std::optional<std::string> {
         for (const auto& handle : handles) {
@@ -406,13 +415,7 @@ PieceRun PieceWriter::finish() {
 void PieceWriter::discard() noexcept {
     buffer_.clear();
     buffer_.shrink_to_fit();
-    if (pieces_ == 0) return;
-    try {
-        BlobApi(database_).discardRun(run_);
-        pieces_ = 0;
-    } catch (...) {
-        // Left behind like the pieces of a crashed write: named by no blob.
-    }
+    if (pieces_ != 0 && BlobApi(database_).discardRunOrLeave(run_)) pieces_ = 0;
 }
 
 Bytes BlobApi::get(const std::string& layer, const std::string& handle) {
@@ -521,7 +524,7 @@ void VolatileBlobApi::put(const std::string& layer, const std::string& handle, P
         database_.write(common::db::transactionally<void>(
             [&](Connection& connection) { replaceVolatile(connection, layer, handle, run); }));
     } catch (...) {
-        discard(run.id);
+        BlobApi(database_).discardRunOrLeave(run.id);
         throw;
     }
 }
@@ -550,7 +553,7 @@ void VolatileBlobApi::put(const std::vector<BlobTriple>& blobs) {
         }));
     } catch (...) {
         for (const auto& run : runs) {
-            if (run) discard(run->id);
+            if (run) BlobApi(database_).discardRunOrLeave(run->id);
         }
         throw;
     }
@@ -567,14 +570,6 @@ std::int32_t VolatileBlobApi::removeBlobs(Connection& connection, const std::str
     // A run's pieces go with its row (a trigger); a blob has one run at most.
     return connection.execute("DELETE FROM \"" + volatileVolume().table + "\"" + where, {layer, handles}) +
            connection.execute("DELETE FROM \"" + volatileVolume().runTable + "\"" + where, {layer, handles});
-}
-
-void VolatileBlobApi::discard(const std::string& run) noexcept {
-    try {
-        BlobApi(database_).discardRun(run);
-    } catch (...) {
-        // Left behind like the pieces of a crashed write: named by no blob.
-    }
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

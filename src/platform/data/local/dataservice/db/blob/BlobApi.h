@@ -100,6 +100,9 @@ public:
     bool putRuns(const std::string& layer, const std::string& handle, const std::vector<PieceRun>& runs);
     // Deletes the pieces of a run that no blob names.
     void discardRun(const std::string& run);
+    // The same where a failure cannot be reported: a run that stays is left behind like the pieces of a crashed
+    // write, named by no blob (a start collects it). False when it stayed.
+    bool discardRunOrLeave(const std::string& run) noexcept;
 
     // The action that deletes a blob with all its pieces; true when there was one.
     static common::db::Action<bool> removeAction(const std::string& layer, const std::string& handle);

@@ -40,9 +40,6 @@ public:
     // bound, wherever they are kept, inside the caller's transaction; the number of blobs deleted.
     static std::int32_t removeBlobs(common::db::Connection& connection, const std::string& layer,
                                     const std::string& handlesIn, const common::db::Value& handles);
-
-private:
-    void discard(const std::string& run) noexcept;
 };
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

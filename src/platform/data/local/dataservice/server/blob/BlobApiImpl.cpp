@@ -200,9 +200,9 @@ void BlobApiImpl::discard(const std::string& catalogId, const std::vector<db::bl
     try {
         auto catalog = catalogs_->apply(catalogId);
         db::blob::BlobApi blobs(*catalog);
-        for (const auto& run : runs) blobs.discardRun(run.id);
+        for (const auto& run : runs) blobs.discardRunOrLeave(run.id);
     } catch (...) {
-        // Left behind, named by no blob, like the pieces of an upload cut by a crash.
+        // The catalog is gone: its runs went with it.
     }
 }
 

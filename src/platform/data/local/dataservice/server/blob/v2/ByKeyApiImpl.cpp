@@ -54,11 +54,7 @@ void receiveValue(db::CatalogDatabase& database, const BodyReader& body,
     try {
         store(run);
     } catch (...) {
-        try {
-            db::blob::BlobApi(database).discardRun(run.id);
-        } catch (...) {
-            // Left behind like the pieces of a crashed write: named by no blob.
-        }
+        db::blob::BlobApi(database).discardRunOrLeave(run.id);
         throw;
     }
 }
