@@ -459,7 +459,9 @@ struct PartFigures {
 PartFigures partFigures(const fs::path& file) {
     PartFigures figures;
     {
-        SQLite::Database catalog(file.string(), SQLite::OPEN_READONLY);
+        // Waits out the short locks of a writer that opens the file meanwhile (its recovery of the log of a process
+        // that was killed, its start-time collection).
+        SQLite::Database catalog(file.string(), SQLite::OPEN_READONLY, 60000);
         SQLite::Statement query(catalog,
                                 "SELECT ID, length(PART_DATA) FROM DURABLE_VOLUME_PART p WHERE NOT EXISTS (SELECT 1 "
                                 "FROM METADATA_OBJECT o WHERE o.LAYER = p.LAYER AND o.BLOB_ID = p.ID)");
