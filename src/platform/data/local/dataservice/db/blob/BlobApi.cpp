@@ -553,12 +553,6 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobApi::open(const std::string& layer,
                                                                                         const std::string& handle) {
-    // A catalog in memory shares one cache between its connections, where a held read would lock writers of its
-    // tables out: there each chunk is read in its own action.
-    if (database_.db().settings().memory) {
-        return database_.run<Opened>(
-            [&](Connection& c) { return openIn(database_, c, volatileVolume(), layer, handle); });
-    }
     // Volatile blobs are replaced while they are read: the layout and every chunk are read in one snapshot, so that
     // the reader gets the blob stored when it began and the replaced pieces stay readable to it alone.
     auto snapshot = std::make_unique<Snapshot>(
@@ -568,8 +562,15 @@ std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobAp
     // A blob read whole with its layout needs the snapshot no more.
     if (layout->bytes) snapshot.reset();
     const auto size = layout->size;
-    return std::make_pair(size, std::make_unique<BlobSource>(database_.shared_from_this(), volatileVolume(), layer,
-                                                             handle, std::move(*layout), std::move(snapshot)));
+    auto source = std::make_unique<BlobSource>(database_.shared_from_this(), volatileVolume(), layer, handle,
+                                               std::move(*layout), std::move(snapshot));
+    // A catalog in memory shares one cache between its connections, where a held read locks writers of its tables
+    // out: there the blob, in memory already, is copied out at once and the snapshot let go.
+    if (database_.db().settings().memory) {
+        return std::make_pair(size, std::make_unique<base::runtime::MemorySource>(base::runtime::readAll(*source),
+                                                                                   PieceBytes));
+    }
+    return std::make_pair(size, std::move(source));
 }
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
