@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,13 +76,16 @@ struct PatternAnswer {
     bool matches = true;
 };
 
-inline PatternAnswer getPattern(httplib::Client& client, const std::string& path, std::uint64_t seed) {
+// `onChunk`, when given, is called with the bytes received so far after each chunk, before the next is read.
+inline PatternAnswer getPattern(httplib::Client& client, const std::string& path, std::uint64_t seed,
+                                const std::function<void(std::uint64_t)>& onChunk = nullptr) {
     PatternAnswer answer;
     const auto got = client.Get(path, [&](const char* data, std::size_t length) {
         for (std::size_t i = 0; i < length && answer.matches; ++i) {
             answer.matches = data[i] == patternByte(answer.received + i, seed);
         }
         answer.received += length;
+        if (onChunk) onChunk(answer.received);
         return true;
     });
     if (got) {

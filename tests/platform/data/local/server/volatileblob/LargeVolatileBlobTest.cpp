@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,50 @@ TEST_F(LargeVolatileBlobTest, ABlobStoredWholeBeforeStillReads) {
     const auto replaced = getPattern(http, path, 5);
     EXPECT_EQ(replaced.received, 2 * PieceBytes + 1);
     EXPECT_TRUE(replaced.matches);
+}
+
+// A GET returns the whole blob that was stored when it began, though the blob is replaced or deleted while it is
+// read; the write beside the reader is answered while the reader waits in the middle of the body.
+TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
+    struct Case {
+        std::string handle;
+        std::function<httplib::Result(httplib::Client&, const std::string&)> write;
+        std::int64_t piecesAfter;  // in the catalog once the reader is done
+    };
+    const std::uint64_t size = 24 * PieceBytes + 5;
+    const std::vector<Case> cases = {
+        {"deleted", [](httplib::Client& http, const std::string& path) { return http.Delete(path); }, 0},
+        {"replaced",
+         [&](httplib::Client& http, const std::string& path) { return putPattern(http, path, size + 7, 2, false); },
+         25},
+    };
+    auto http = client();
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.handle);
+        const auto path = VOLATILE + "vol/data/" + test.handle;
+        ASSERT_EQ(putPattern(http, path, size, 1, false)->status, 200);
+        auto reader = client();
+        // A small receive buffer: the server cannot send much of the body ahead of what the reader takes.
+        reader.set_socket_options([](socket_t socket) {
+            const int bytes = 256 * 1024;
+            setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+        });
+        int written = 0;
+        const auto got = getPattern(reader, path, 1, [&](std::uint64_t received) {
+            if (written != 0 || received < PieceBytes) return;
+            const auto answer = test.write(http, path);
+            written = answer ? answer->status : -1;
+        });
+        EXPECT_EQ(written, 200);
+        EXPECT_EQ(got.status, 200);
+        EXPECT_EQ(got.received, size);
+        EXPECT_TRUE(got.matches);
+        EXPECT_EQ(pieces(), test.piecesAfter);
+    }
+    const auto replaced = getPattern(http, VOLATILE + "vol/data/replaced", 2);
+    EXPECT_EQ(replaced.received, size + 7);
+    EXPECT_TRUE(replaced.matches);
+    EXPECT_EQ(http.Get(VOLATILE + "vol/data/deleted")->status, 404);
 }
 
 // A body that ends before its end stores nothing and leaves the blob it would have replaced.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/data/local/common/NoSuchElementException.h"
@@ -168,18 +170,66 @@ std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, con
     return Layout{total(runs), 0, std::move(runs), std::nullopt};
 }
 
-// The chunks of one blob, each read in its own short action: a blob in one value in slices of PieceBytes, a pieced
-// one piece by piece. A blob replaced or removed meanwhile ends the source with a failure: a slice is read only
-// from the row of the same id and length, a piece only from the runs found first (run ids are never reused).
+// One read transaction on a kept connection of its own, from its first read until it is released: every read on it
+// sees the snapshot of that first one, while writers go on beside it (the write-ahead log keeps for it the pages they
+// replace). Counted as running work of the database, so that closing it waits for the release.
+class Snapshot {
+public:
+    explicit Snapshot(std::shared_ptr<common::db::DatabaseHandle> db) : db_(std::move(db)) {
+        if (!db_->enter()) {
+            throw common::db::engine::DatabaseClosedException("Catalog database is closed: " +
+                                                              db_->settings().description);
+        }
+        try {
+            connection_ = db_->acquire(db_->settings().busyTimeout);
+            connection_->execute("BEGIN");
+        } catch (...) {
+            release(std::current_exception());
+            throw;
+        }
+    }
+    ~Snapshot() { release(nullptr); }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+
+    // `read` on the snapshot's connection; a failure gives the connection back and ends the snapshot.
+    template <class Read>
+    auto run(Read&& read) {
+        if (!db_) throw std::runtime_error("The read was ended by an earlier failure");
+        try {
+            return read(*connection_);
+        } catch (...) {
+            release(std::current_exception());
+            throw;
+        }
+    }
+
+private:
+    void release(const std::exception_ptr& failure) {
+        if (!db_) return;
+        db_->giveBack(std::move(connection_), failure);
+        db_->leave();
+        db_.reset();
+    }
+
+    std::shared_ptr<common::db::DatabaseHandle> db_;
+    std::unique_ptr<Connection> connection_;
+};
+
+// The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece. Read in one
+// snapshot when the source is given one (held until the last chunk or the source's end), else each chunk in its own
+// short action; then a blob replaced or removed meanwhile ends the source with a failure: a slice is read only from
+// the row of the same id and length, a piece only from the runs found first (run ids are never reused).
 class BlobSource final : public base::runtime::Source {
 public:
     BlobSource(std::shared_ptr<CatalogDatabase> database, const Volume& volume, std::string layer, std::string handle,
-               Layout layout)
+               Layout layout, std::unique_ptr<Snapshot> snapshot = nullptr)
         : database_(std::move(database)),
           volume_(volume),
           layer_(std::move(layer)),
           handle_(std::move(handle)),
-          layout_(std::move(layout)) {}
+          layout_(std::move(layout)),
+          snapshot_(std::move(snapshot)) {}
 
     std::optional<base::runtime::Chunk> next() override {
         if (sent_ >= layout_.size) return std::nullopt;
@@ -189,13 +239,18 @@ public:
             throw std::runtime_error("The blob " + handle_ + " changed while it was read");
         }
         sent_ += chunk.size();
+        if (sent_ >= layout_.size) snapshot_.reset();
         return chunk;
     }
 
 private:
+    Bytes read(const Action<Bytes>& action) {
+        return snapshot_ ? snapshot_->run(action) : database_->run<Bytes>(action);
+    }
+
     Bytes slice() {
         const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(PieceBytes, layout_.size - sent_));
-        return database_->run<Bytes>([&](Connection& connection) {
+        return read([&](Connection& connection) {
             Bytes data;
             connection.query(volume_.locate, {layer_, handle_}, [&](SQLite::Statement& row) {
                 const auto rowid = row.getColumn(0).getInt64();
@@ -217,7 +272,7 @@ private:
             piece_ = 0;
         }
         const auto& run = layout_.runs[run_];
-        auto data = database_->run<Bytes>([&](Connection& connection) {
+        auto data = read([&](Connection& connection) {
             Bytes bytes;
             connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
                 bytes = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
@@ -239,6 +294,7 @@ private:
     std::size_t run_ = 0;
     std::uint64_t inRun_ = 0;
     std::int64_t piece_ = 0;
+    std::unique_ptr<Snapshot> snapshot_;
 };
 
 using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
@@ -497,7 +553,24 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobApi::open(const std::string& layer,
                                                                                         const std::string& handle) {
-    return database_.run<Opened>([&](Connection& c) { return openIn(database_, c, volatileVolume(), layer, handle); });
+    // Volatile blobs are replaced while they are read: the layout and every chunk are read in one snapshot, so that
+    // the reader gets the blob stored when it began and the replaced pieces stay readable to it alone.
+    auto snapshot = std::make_unique<Snapshot>(
+        std::shared_ptr<common::db::DatabaseHandle>(database_.shared_from_this(), &database_.db()));
+    auto layout = snapshot->run([&](Connection& c) { return layoutOf(c, volatileVolume(), layer, handle, true); });
+    if (!layout) return std::nullopt;
+    // A blob read whole with its layout needs the snapshot no more.
+    if (layout->bytes) snapshot.reset();
+    const auto size = layout->size;
+    auto source = std::make_unique<BlobSource>(database_.shared_from_this(), volatileVolume(), layer, handle,
+                                               std::move(*layout), std::move(snapshot));
+    // A catalog in memory shares one cache between its connections, where a held read locks writers of its tables
+    // out: there the blob, in memory already, is copied out at once and the snapshot let go.
+    if (database_.db().settings().memory) {
+        return std::make_pair(size, std::make_unique<base::runtime::MemorySource>(base::runtime::readAll(*source),
+                                                                                   PieceBytes));
+    }
+    return std::make_pair(size, std::move(source));
 }
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {

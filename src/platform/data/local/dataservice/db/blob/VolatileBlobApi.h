@@ -24,7 +24,8 @@ public:
     // "None.get" (not found) for a missing blob.
     common::db::Bytes get(const std::string& layer, const std::string& handle);
     // The blob's length and its bytes in chunks of at most PieceBytes, read as they are pulled (as BlobApi::open);
-    // nothing when there is none. A blob replaced or removed while it is read ends the source with a failure.
+    // nothing when there is none. The source reads the blob stored when it was opened, though it is replaced or
+    // removed meanwhile.
     std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> open(const std::string& layer,
                                                                            const std::string& handle);
     // Replaces the blob, in one transaction: a blob of at most a piece with one value, its bytes written in place

@@ -239,6 +239,40 @@ TEST_F(BlobApiTest, VolatileBlobsAreReplaced) {
     EXPECT_FALSE(volatileBlob->remove("t", "h"));
 }
 
+// An opened volatile blob reads back as it was stored when it was opened, though it is replaced or removed before
+// its last chunk is read, in a catalog file and in a catalog in memory alike; the write does not wait for the reader.
+TEST_F(BlobApiTest, AnOpenedVolatileBlobReadsAsStoredWhenOpened) {
+    using ds::blob::PieceBytes;
+    db::Bytes first(3 * PieceBytes + 5);
+    for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::byte>(i * 7 + 1);
+    const db::Bytes second(2 * PieceBytes + 9, std::byte{0x5a});
+    const std::vector<std::pair<std::string, std::shared_ptr<ds::CatalogDatabase>>> catalogs{
+        {"file", database}, {"memory", openMemory("opened-volatile-blob")}};
+    addLayer(*catalogs[1].second, "t", "volatile");
+    for (const auto& [kind, catalog] : catalogs) {
+        for (const bool replaced : {true, false}) {
+            SCOPED_TRACE(kind + (replaced ? ", replaced" : ", removed"));
+            VolatileBlobApi api(*catalog);
+            api.put("t", "h", first);
+            auto opened = api.open("t", "h");
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(opened->first, first.size());
+            auto read = opened->second->next();
+            ASSERT_TRUE(read);
+            if (replaced) {
+                api.put("t", "h", second);
+            } else {
+                EXPECT_TRUE(api.remove("t", "h"));
+            }
+            while (auto chunk = opened->second->next()) read->insert(read->end(), chunk->begin(), chunk->end());
+            EXPECT_EQ(*read, first);
+            opened.reset();
+            EXPECT_EQ(api.getOption("t", "h"), replaced ? std::optional<db::Bytes>(second) : std::nullopt);
+        }
+    }
+    catalogs[1].second->close();
+}
+
 TEST_F(BlobApiTest, LayerRemovalTakesOnlyItsOwnVolume) {
     ASSERT_TRUE(blob->put("v", "h", bytes("v")));
     ASSERT_TRUE(blob->put("w", "h", bytes("w")));
