@@ -214,9 +214,9 @@ bool LocalDataServiceConfig::isLoopbackHost(std::string_view host) {
     return common::server::HostPolicy::isLoopback(host);
 }
 
-LocalDataServiceConfig LocalDataServiceConfig::defaultConfig() {
+LocalDataServiceConfig LocalDataServiceConfig::defaultConfig(const Defaults& defaults) {
     registerLocalDataServiceReference();
-    return fromConfig(base::config::ConfigLoader::load());
+    return fromConfig(base::config::ConfigLoader::load(), defaults);
 }
 
 LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Config& config,

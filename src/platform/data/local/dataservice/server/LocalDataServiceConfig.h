@@ -118,7 +118,7 @@ struct LocalDataServiceConfig {
     };
 
     // Loads the program's configuration and reads the section.
-    static LocalDataServiceConfig defaultConfig();
+    static LocalDataServiceConfig defaultConfig(const Defaults& defaults = Defaults::system());
     // Reads the section from a loaded, resolved configuration.
     static LocalDataServiceConfig fromConfig(const base::config::Config& config,
                                              const Defaults& defaults = Defaults::system());
