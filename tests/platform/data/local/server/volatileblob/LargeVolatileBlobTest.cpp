@@ -11,6 +11,8 @@
 #include "platform/data/local/server/StreamedBodies.h"
 #include "support/RawHttp.h"
 
+namespace large_volatile_blob_test {
+
 namespace {
 
 using namespace ostrel::platform::data::local;
@@ -178,3 +180,5 @@ TEST(VolatileBlobLimitTest, EveryBlobUpToTheUploadLimitIsStored) {
 }
 
 }  // namespace
+
+}  // namespace large_volatile_blob_test
