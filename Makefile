@@ -41,8 +41,14 @@ build: configure
 demo: build
 	@./scripts/demo $(BUILD)/src/qev
 
+# The tests run with an empty home folder and must leave it so: each test program keeps its files in a home folder of
+# its own (tests/support/TestMain.cpp), whoever runs it.
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	@home=$$(mktemp -d) && status=0 && \
+	{ (cd $(BUILD) && HOME="$$home" ctest --output-on-failure -j $(JOBS) --timeout 300) || status=$$?; } && \
+	left=$$(cd "$$home" && find . -mindepth 1 | sort | head -n 10) && rm -rf "$$home" && \
+	if [ -n "$$left" ]; then echo "make test: the tests left files in the home folder:" $$left >&2; exit 1; fi; \
+	exit $$status
 
 bench: build
 	@./bench/run $(BUILD)

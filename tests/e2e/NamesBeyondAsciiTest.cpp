@@ -13,6 +13,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace names_beyond_ascii_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -110,3 +112,5 @@ TEST(NamesBeyondAscii, PartitionsComeFromFilesNamedBeyondAscii) {
 }
 
 }  // namespace
+
+}  // namespace names_beyond_ascii_test

@@ -14,6 +14,8 @@
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
+namespace text_beyond_ascii_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -86,3 +88,5 @@ TEST_F(TextBeyondAscii, ADescriptionAndAPartitionFileNameComeBackByteForByte) {
 }
 
 }  // namespace
+
+}  // namespace text_beyond_ascii_test

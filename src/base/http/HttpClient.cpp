@@ -426,16 +426,27 @@ struct Transfer {
     }
 
     // libcurl reads a Content-Length beyond 63 bits as no length, and the body as ending with the connection: such
-    // an answer, or one of two lengths, is broken. The transfer fails when this answers false.
+    // an answer, or one of two lengths, is broken. A length given more than once, in one header ("2, 2") or in
+    // several, is that one length. The transfer fails when this answers false.
     bool acceptLength(const std::string& value) {
-        const auto length = base::text::digitsToLong(value);
-        if (length && (!declaredLength || *declaredLength == *length)) {
+        for (const auto& piece : base::text::split(value, ',')) {
+            const auto length = base::text::digitsToLong(base::text::trim(piece));
+            if (!length) {
+                return refuseLength("the answer's Content-Length is not one length of at most 2^63 - 1 bytes: " +
+                                    value.substr(0, 64));
+            }
+            if (declaredLength && *declaredLength != *length) {
+                return refuseLength("the answer's Content-Length values differ: " + std::to_string(*declaredLength) +
+                                    " and " + std::to_string(*length));
+            }
             declaredLength = length;
-            return true;
         }
-        callbackError = std::make_exception_ptr(ProtocolError(
-            "the answer's Content-Length is not one length of at most 2^63 - 1 bytes: " + value.substr(0, 64) + " (" +
-            request->method + " " + request->url + ")"));
+        return true;
+    }
+
+    bool refuseLength(const std::string& reason) {
+        callbackError =
+            std::make_exception_ptr(ProtocolError(reason + " (" + request->method + " " + request->url + ")"));
         return false;
     }
 

@@ -9,6 +9,8 @@
 #include "base/fs/Utf8Path.h"
 #include "support/TempDir.h"
 
+namespace utf8_path_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -46,3 +48,5 @@ TEST(Utf8Path, AFileMadeFromUtf8TextIsListedUnderTheSameName) {
 }
 
 }  // namespace
+
+}  // namespace utf8_path_test

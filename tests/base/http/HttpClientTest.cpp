@@ -319,17 +319,24 @@ TEST(HttpClientTest, AnAnswerWhoseLengthDoesNotFitOrWhoseBodyEndsEarlyIsBroken) 
     struct Case {
         std::string lengths;  // header lines
         bool sound;
+        std::string reason;  // what a failure says
     };
+    const std::string tooLong = "Content-Length is not one length of at most 2^63 - 1 bytes: ";
     const std::vector<Case> cases = {
-        {"Content-Length: 99999999999999999999", false},
-        {"Content-Length: 9223372036854775808", false},
-        {"Content-Length: -2", false},
-        {"Content-Length: 2, 2", false},
-        {"Content-Length: 2\r\nContent-Length: 3", false},
-        {"Content-Length: 10", false},
-        {"Content-Length: 9223372036854775807", false},
-        {"Content-Length: 2", true},
-        {"content-length: 002\r\nContent-Length: 2", true},
+        {"Content-Length: 99999999999999999999", false, tooLong + "99999999999999999999"},
+        {"Content-Length: 9223372036854775808", false, tooLong + "9223372036854775808"},
+        {"Content-Length: -2", false, "Invalid Content-Length"},  // libcurl's own refusal
+        {"Content-Length: 2, x", false, tooLong + "2, x"},
+        {"Content-Length: 2\r\nContent-Length: 3", false, "Content-Length values differ: 2 and 3"},
+        {"Content-Length: 2\r\nContent-Length: 20", false, "Content-Length values differ: 2 and 20"},
+        {"Content-Length: 2, 20", false, "Content-Length values differ: 2 and 20"},
+        {"Content-Length: 2, 2\r\nContent-Length: 20", false, "Content-Length values differ: 2 and 20"},
+        {"Content-Length: 10", false, "transfer closed with 8 bytes remaining"},
+        {"Content-Length: 9223372036854775807", false, ""},
+        {"Content-Length: 2", true, ""},
+        {"content-length: 002\r\nContent-Length: 2", true, ""},
+        {"Content-Length: 2, 2", true, ""},
+        {"Content-Length: 2,2\r\nContent-Length: 2", true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.lengths);
@@ -352,6 +359,7 @@ TEST(HttpClientTest, AnAnswerWhoseLengthDoesNotFitOrWhoseBodyEndsEarlyIsBroken) 
                 ADD_FAILURE() << "taken as complete";
             } catch (const base::http::ProtocolError& broken) {
                 EXPECT_NE(std::string(broken.what()).find(raw.url() + "/lookup"), std::string::npos) << broken.what();
+                EXPECT_NE(std::string(broken.what()).find(c.reason), std::string::npos) << broken.what();
             }
         }
     }

@@ -12,6 +12,8 @@
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
+namespace environment_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,3 +61,5 @@ TEST(Environment, AChildGetsTheLettersOfItsVariablesAndArguments) {
 }
 
 }  // namespace
+
+}  // namespace environment_test

@@ -66,7 +66,13 @@ void announceLockWaits(ExecutionContext& context) {
 }  // namespace
 
 std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionContext& context) {
-    auto service = std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig()));
+    // The default folder under the home folder is made only when OSTREL_LOCAL_FOLDER names none.
+    auto defaults = LocalDataServiceConfig::Defaults::system();
+    if (const auto folder = context.getLocalDataServiceFolder()) {
+        defaults.localDirectory = [named = LocalDataServiceConfig::parsePath(*folder)] { return named; };
+    }
+    auto service =
+        std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig(defaults)));
     announceLockWaits(context);
     service->start(false);
     // The run's own requests reach it without a socket; its port still serves every other client.

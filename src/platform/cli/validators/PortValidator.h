@@ -6,8 +6,8 @@
 
 namespace ostrel::platform::cli {
 
-// Accepts a TCP port number, 0 to 65535. A value that is not a decimal number is left to the option's converter,
-// which refuses it in its own words.
+// Accepts a TCP port number, 0 to 65535; any other whole number, however long, is refused naming that range. A
+// value that is not a whole number is left to the option's converter, which refuses it in its own words.
 class PortValidator : public IParameterValidator {
 public:
     static constexpr int MAX_PORT = 65535;

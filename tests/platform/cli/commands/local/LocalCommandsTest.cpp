@@ -129,7 +129,7 @@ TEST_F(LocalCommands, ServerRefusesABadPortBeforeItStarts) {
     EXPECT_EQ(notANumber.exitCode, 1);
     EXPECT_THAT(notANumber.err, HasSubstr("--port"));
     // A number that is no TCP port is refused with the command line.
-    for (const char* port : {"70000", "65536", "-5"}) {
+    for (const char* port : {"70000", "65536", "-5", "99999999999999999999", "-99999999999999999999"}) {
         const CommandRun outside = run({"local", "server", "--offline-mode", "--port", port});
         EXPECT_EQ(outside.exitCode, 1) << port << ": " << outside.err;
         EXPECT_THAT(outside.err, HasSubstr(std::string("ERROR: Parameter --port should be a TCP port from 0 to 65535 "

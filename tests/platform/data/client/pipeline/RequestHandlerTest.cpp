@@ -150,10 +150,13 @@ TEST_F(RequestHandlerTest, StatusClassification) {
 }
 
 TEST_F(RequestHandlerTest, AnAnswerWhoseLengthDoesNotFitIsBrokenAndRetried) {
-    const std::string broken[] = {"Content-Length: 99999999999999999999", "Content-Length: 9223372036854775808",
-                                  "Content-Length: 2\r\nContent-Length: 3"};
+    const std::pair<std::string, std::string> broken[] = {
+        {"Content-Length: 99999999999999999999", "Content-Length is not one length"},
+        {"Content-Length: 9223372036854775808", "Content-Length is not one length"},
+        {"Content-Length: 2\r\nContent-Length: 3", "Content-Length values differ: 2 and 3"}};
     int n = 0;
-    for (const auto& length : broken) {
+    for (const auto& [header, reason] : broken) {
+        const std::string length = header;
         SCOPED_TRACE(length);
         // Base URLs stay looked up: every case has catalogs of its own.
         const std::string once = "once" + std::to_string(n);
@@ -182,7 +185,7 @@ TEST_F(RequestHandlerTest, AnAnswerWhoseLengthDoesNotFitIsBrokenAndRetried) {
                             RequestTemplate(zri::ZRI::fromString("zri:ostrel:data:::" + always), record), settings()),
                         1min);
         ASSERT_TRUE(g.error());
-        EXPECT_NE(failureText(g.error()).find("Content-Length is not one length"), std::string::npos)
+        EXPECT_NE(failureText(g.error()).find(reason), std::string::npos)
             << failureText(g.error());
         EXPECT_GT(never.heads().size(), 1u);
     }

@@ -15,6 +15,8 @@
 #include "support/RawHttp.h"
 #include "support/Sanitized.h"
 
+namespace blob_memory_test {
+
 namespace {
 
 using namespace ostrel::platform::data::local;
@@ -114,3 +116,5 @@ TEST_F(BlobMemoryTest, SlowReadersDoNotHoldTheWholeBlob) {
 }
 
 }  // namespace
+
+}  // namespace blob_memory_test

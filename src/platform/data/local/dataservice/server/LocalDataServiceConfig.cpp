@@ -66,7 +66,8 @@ ostrel.platform.data-local {
   # How long the outcome of a finished background job stays readable.
   # job-retention = 1 hour
 
-  # The most bytes that one uploaded blob may hold; uploads are held in memory until they are stored.
+  # The most bytes that one uploaded blob may hold, the parts of a multipart upload together; a body is written to
+  # the catalog file in pieces as it arrives. Not set: no limit for a stored blob, 1 GiB for a volatile blob.
   # max-upload-bytes = 1 GiB
 
   # A multipart upload that no request has used for this long is cancelled and forgotten.
@@ -214,9 +215,9 @@ bool LocalDataServiceConfig::isLoopbackHost(std::string_view host) {
     return common::server::HostPolicy::isLoopback(host);
 }
 
-LocalDataServiceConfig LocalDataServiceConfig::defaultConfig() {
+LocalDataServiceConfig LocalDataServiceConfig::defaultConfig(const Defaults& defaults) {
     registerLocalDataServiceReference();
-    return fromConfig(base::config::ConfigLoader::load());
+    return fromConfig(base::config::ConfigLoader::load(), defaults);
 }
 
 LocalDataServiceConfig LocalDataServiceConfig::fromConfig(const base::config::Config& config,

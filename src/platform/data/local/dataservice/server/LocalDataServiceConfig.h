@@ -86,9 +86,9 @@ struct LocalDataServiceConfig {
     bool allowExternalConnections = false;
     // How long the outcome of a finished background job stays readable.
     std::chrono::milliseconds jobRetention = DefaultJobRetention;
-    // The most bytes that one uploaded blob may hold (the parts of a multipart upload together). Unset: no limit for
-    // stored blobs, whose bytes go to the catalog file in pieces as they arrive, and DefaultMaxVolatileUploadBytes
-    // for volatile blobs, which are held in memory.
+    // The most bytes that one uploaded blob may hold (the parts of a multipart upload together); the bytes of stored
+    // and volatile blobs alike go to the catalog file in pieces as they arrive. Unset: no limit for stored blobs, and
+    // DefaultMaxVolatileUploadBytes for volatile blobs.
     std::optional<std::uint64_t> maxUploadBytes;
     // A multipart upload that no request has used for this long is cancelled and forgotten.
     std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry;
@@ -118,7 +118,7 @@ struct LocalDataServiceConfig {
     };
 
     // Loads the program's configuration and reads the section.
-    static LocalDataServiceConfig defaultConfig();
+    static LocalDataServiceConfig defaultConfig(const Defaults& defaults = Defaults::system());
     // Reads the section from a loaded, resolved configuration.
     static LocalDataServiceConfig fromConfig(const base::config::Config& config,
                                              const Defaults& defaults = Defaults::system());

@@ -12,6 +12,8 @@
 #include "platform/data/local/server/StreamedBodies.h"
 #include "support/RawHttp.h"
 
+namespace large_volatile_blob_test {
+
 namespace {
 
 using namespace ostrel::platform::data::local;
@@ -223,3 +225,5 @@ TEST(VolatileBlobLimitTest, EveryBlobUpToTheUploadLimitIsStored) {
 }
 
 }  // namespace
+
+}  // namespace large_volatile_blob_test

@@ -50,7 +50,6 @@ std::vector<std::filesystem::path> databaseFiles(const std::string& path) {
 CopyCommand::CopyCommand(base::runtime::Runtime& runtime, bool holdsFileFlags)
     : console_(utils::consoleFor(false)),
       progressBarFactory_(utils::progressBarFactoryFor(false)),
-      localDirectory_(Constants::instance().defaultLocalDirectory()),
       runtime_(runtime),
       holdsFileFlags_(holdsFileFlags) {}
 
@@ -78,6 +77,10 @@ CopyCommand& CopyCommand::withCopySchemaBundles(bool copySchemaBundles) {
 CopyCommand& CopyCommand::withLocalDirectory(std::string localDirectory) {
     localDirectory_ = std::move(localDirectory);
     return *this;
+}
+
+std::string CopyCommand::localDirectory() const {
+    return localDirectory_ ? *localDirectory_ : Constants::instance().defaultLocalDirectory();
 }
 
 CopyCommand& CopyCommand::withMessageCount(std::int32_t messageCount) {
@@ -117,9 +120,10 @@ std::string CopyCommand::path() {
         // The id names a file in the local directory and may be deleted later: check it before touching anything.
         const auto catalogId = id();
         db::model::Validators::validateCatalogId(catalogId);
-        createDirectoryOrFail(localDirectory_);
+        const auto folder = localDirectory();
+        createDirectoryOrFail(folder);
         const auto& extension = engine::ProfileConfig::fileExtensions(Constants::instance().engine).front();
-        path_ = withSystemSeparators(localDirectory_ + "/" + catalogId + "." + extension);
+        path_ = withSystemSeparators(folder + "/" + catalogId + "." + extension);
     }
     return *path_;
 }
@@ -207,7 +211,7 @@ const Filters& CopyCommand::expandedFilters() {
                 [&] { return Filter::expand(filters(), catalogConfiguration().layers, console()); });
 }
 
-std::string CopyCommand::localArtifactsDirectory() { return localDirectory_ + "/artifacts"; }
+std::string CopyCommand::localArtifactsDirectory() { return localDirectory() + "/artifacts"; }
 
 // --- console ---
 

@@ -86,7 +86,8 @@ public:
     const std::optional<std::int32_t>& messageCount() const { return messageCount_; }
     const std::optional<std::int32_t>& timeWindow() const { return timeWindow_; }
     const std::optional<std::int64_t>& toVersion() const { return toVersion_; }
-    const std::string& localDirectory() const { return localDirectory_; }
+    // The folder of withLocalDirectory, else the default one under the home folder (made then).
+    std::string localDirectory() const;
 
     // Source catalog: create commands, the constructor's; update command, the stored copy state's (opens the file).
     virtual zri::ZRI zri() = 0;
@@ -195,7 +196,7 @@ protected:
     std::optional<std::int32_t> messageCount_;
     std::optional<std::int32_t> timeWindow_;
     std::optional<std::int64_t> toVersion_;
-    std::string localDirectory_;
+    std::optional<std::string> localDirectory_;
 
     void setDeleteOnFailure();
 
