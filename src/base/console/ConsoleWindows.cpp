@@ -26,16 +26,20 @@ ConsoleState output;
 ConsoleState error;
 UINT outputCodePage = 0;
 
-// The handle's mode as found, with virtual-terminal processing turned on where the console takes it.
-ConsoleState prepared(DWORD which) {
+// The handle's mode as found.
+ConsoleState asFound(DWORD which) {
     ConsoleState state;
     state.handle = ::GetStdHandle(which);
     if (state.handle == nullptr || state.handle == INVALID_HANDLE_VALUE) return state;
     state.console = ::GetConsoleMode(state.handle, &state.mode) != 0;
+    return state;
+}
+
+// Virtual-terminal processing turned on where the console takes it.
+void allowStyles(const ConsoleState& state) {
     if (state.console && (state.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
         ::SetConsoleMode(state.handle, state.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
-    return state;
 }
 
 void restore() {
@@ -100,8 +104,13 @@ bool takesStyles(DWORD which) {
 void prepareConsole() {
     static std::once_flag once;
     std::call_once(once, [] {
-        output = prepared(STD_OUTPUT_HANDLE);
-        error = prepared(STD_ERROR_HANDLE);
+        // Both modes are read before either changes: the two handles normally name one screen buffer, so a reading
+        // after the first change would record that change. Each buffer then gets back the mode it had (one that both
+        // handles name, the same mode twice).
+        output = asFound(STD_OUTPUT_HANDLE);
+        error = asFound(STD_ERROR_HANDLE);
+        allowStyles(output);
+        allowStyles(error);
         if (output.console || error.console) {
             const UINT found = ::GetConsoleOutputCP();
             if (found != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) outputCodePage = found;
