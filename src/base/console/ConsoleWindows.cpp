@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/console/Console.h"
+#include "base/console/WholeLetters.h"
 #include "base/sys/WideText.h"
 
 namespace base::console {
@@ -25,16 +26,20 @@ ConsoleState output;
 ConsoleState error;
 UINT outputCodePage = 0;
 
-// The handle's mode as found, with virtual-terminal processing turned on where the console takes it.
-ConsoleState prepared(DWORD which) {
+// The handle's mode as found.
+ConsoleState asFound(DWORD which) {
     ConsoleState state;
     state.handle = ::GetStdHandle(which);
     if (state.handle == nullptr || state.handle == INVALID_HANDLE_VALUE) return state;
     state.console = ::GetConsoleMode(state.handle, &state.mode) != 0;
+    return state;
+}
+
+// Virtual-terminal processing turned on where the console takes it.
+void allowStyles(const ConsoleState& state) {
     if (state.console && (state.mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) == 0) {
         ::SetConsoleMode(state.handle, state.mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
-    return state;
 }
 
 void restore() {
@@ -46,54 +51,37 @@ void restore() {
 
 // The bytes of a standard stream that is a console, written as UTF-16 text (WriteConsoleW) as they come: the C
 // runtime would hand them to the console one byte at a time, each byte of a letter beyond ASCII then read on its
-// own. Only the bytes of a letter not yet complete wait for the rest of it.
+// own. Only the bytes of a letter not yet complete wait for the rest of it. Several threads write at once (progress
+// lines beside warnings): the writer's lock holds each write's text together up to the console.
 class ConsoleBuffer : public std::streambuf {
 public:
-    explicit ConsoleBuffer(HANDLE handle) : handle_(handle) {}
+    explicit ConsoleBuffer(HANDLE handle) : letters_([handle](std::string_view text) { return write(handle, text); }) {}
 
 protected:
     int_type overflow(int_type c) override {
         if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
         const char byte = traits_type::to_char_type(c);
-        return write(std::string_view(&byte, 1)) ? c : traits_type::eof();
+        return letters_.write(std::string_view(&byte, 1)) ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* data, std::streamsize size) override {
-        return write(std::string_view(data, static_cast<std::size_t>(size))) ? size : 0;
+        return letters_.write(std::string_view(data, static_cast<std::size_t>(size))) ? size : 0;
     }
     int sync() override { return 0; }
 
 private:
-    // The length of `text` up to its last letter that is whole.
-    static std::size_t wholeLength(std::string_view text) {
-        std::size_t end = text.size();
-        for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
-            const auto byte = static_cast<unsigned char>(text[text.size() - back]);
-            if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
-            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-            if (length > back) end = text.size() - back;
-            break;
-        }
-        return end;
-    }
-
-    bool write(std::string_view bytes) {
-        pending_.append(bytes);
-        const std::size_t whole = wholeLength(pending_);
-        if (whole == 0) return true;
-        const std::wstring text = base::sys::wideFromUtf8(std::string_view(pending_).substr(0, whole));
-        pending_.erase(0, whole);
+    static bool write(HANDLE handle, std::string_view letters) {
+        const std::wstring text = base::sys::wideFromUtf8(letters);
         std::size_t done = 0;
         while (done < text.size()) {
             DWORD written = 0;
             const DWORD count = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 16384));
-            if (!::WriteConsoleW(handle_, text.data() + done, count, &written, nullptr) || written == 0) return false;
+            if (!::WriteConsoleW(handle, text.data() + done, count, &written, nullptr) || written == 0) return false;
             done += written;
         }
         return true;
     }
 
-    HANDLE handle_;
-    std::string pending_;
+    WholeLetterWriter letters_;
 };
 
 // A console's stream writes through a ConsoleBuffer, which stays for the life of the process (the streams are
@@ -116,8 +104,13 @@ bool takesStyles(DWORD which) {
 void prepareConsole() {
     static std::once_flag once;
     std::call_once(once, [] {
-        output = prepared(STD_OUTPUT_HANDLE);
-        error = prepared(STD_ERROR_HANDLE);
+        // Both modes are read before either changes: the two handles normally name one screen buffer, so a reading
+        // after the first change would record that change. Each buffer then gets back the mode it had (one that both
+        // handles name, the same mode twice).
+        output = asFound(STD_OUTPUT_HANDLE);
+        error = asFound(STD_ERROR_HANDLE);
+        allowStyles(output);
+        allowStyles(error);
         if (output.console || error.console) {
             const UINT found = ::GetConsoleOutputCP();
             if (found != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) outputCodePage = found;
