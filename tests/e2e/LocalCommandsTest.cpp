@@ -591,6 +591,41 @@ TEST_F(LocalServerCommand, CutOffObjectPutsLeaveNoPartsAfterTheNextStart) {
     EXPECT_EQ(runner.run(object("get", {"--key", "kept"})).outBytes, small);
 }
 
+// Parts that a build which records no writer stores beside this one, into a file that this build opened first: the
+// file's triggers record the upload without a writer. The next start cannot tell whether that writer lives, and
+// keeps every part; a blob piece stored without a writer stays too.
+TEST_F(LocalServerCommand, AStartKeepsThePartsOfAnUploadWithoutAWriter) {
+    namespace model = ostrel::platform::data::local::dataservice::db::model;
+    model::Config::LayerFields fields;
+    fields.id = "o";
+    fields.name = "o";
+    fields.contentType = "application/octet-stream";
+    fields.layerType = model::Config::LayerType::Objectstore;
+    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "cat8", {model::Config::Layer(fields)});
+    const auto file = catalogs() / "cat8.db";
+    {
+        SQLite::Database catalog(file.string(), SQLite::OPEN_READWRITE, 60000);
+        for (const int part : {1, 2}) {
+            SQLite::Statement insert(catalog,
+                                     "INSERT INTO DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) VALUES "
+                                     "('o', 'older-upload', ?, ?)");
+            insert.bind(1, part);
+            const std::string bytes(5u << 20, static_cast<char>(part));
+            insert.bind(2, bytes.data(), static_cast<int>(bytes.size()));
+            insert.exec();
+        }
+        catalog.exec("INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('older-run', 0, x'01')");
+    }
+    QevRunner runner = QevRunner::fromEnvironment("QEV_BINARY");
+    runner.isolatedIn(home_.path().string()).env("OSTREL_LOCAL_FOLDER", catalogs().string());
+    const RunResult listed = runner.run({"local", "catalog", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    const auto kept = partFigures(file);
+    EXPECT_EQ(kept.partsById, (std::map<std::string, std::int64_t>{{"older-upload", 2}})) << describe(kept);
+    EXPECT_EQ(kept.looseBytes, std::int64_t{10} << 20);
+    EXPECT_EQ(kept.loosePieces, 1);
+}
+
 // A source catalog made with the real binary in a folder of its own, then served by a second local data service;
 // the copy commands sign in at a fake account service and look every API up at that service.
 class CopyCommands : public ::testing::Test {

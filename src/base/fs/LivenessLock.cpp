@@ -11,9 +11,9 @@ namespace base::fs {
 
 namespace {
 
-// Locks `fd` without waiting: 0 when locked, else the error.
-int lockNow(int fd) {
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+// Locks `fd`, without waiting unless `wait`: 0 when locked, else the error.
+int lockNow(int fd, bool wait = false) {
+    while (::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB) != 0) {
         if (errno != EINTR) return errno;
     }
     return 0;
@@ -21,13 +21,14 @@ int lockNow(int fd) {
 
 }  // namespace
 
-std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file) {
+std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file, Contended contended) {
     // A remover that found the file unheld may unlink it just before the lock is taken: the lock then holds a file
-    // that no path names any more, and the file is made again.
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    // that no path names any more, and the file is made again, as often as that happens (each time, a remover has
+    // taken the file away).
+    for (;;) {
         const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) return nullptr;
-        if (lockNow(fd) != 0) {
+        if (lockNow(fd, contended == Contended::Wait) != 0) {
             ::close(fd);
             return nullptr;
         }
@@ -39,7 +40,6 @@ std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path&
         }
         ::close(fd);
     }
-    return nullptr;
 }
 
 bool LivenessLock::held(const std::filesystem::path& file) {

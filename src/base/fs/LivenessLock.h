@@ -9,9 +9,17 @@ namespace base::fs {
 // from one that has ended: the system lets a lock go with the process that held it, however it ended.
 class LivenessLock {
 public:
-    // Creates the file (mode 0600; on Windows with its folder's access list) and locks it without waiting; nothing
-    // when it cannot be made or locked.
-    static std::unique_ptr<LivenessLock> acquire(const std::filesystem::path& file);
+    // What `acquire` does when another opener holds the lock on the file.
+    enum class Contended {
+        Fail,  // nothing
+        // waits until it is let go: for a file of a fresh name, which others hold only for the instant of a `held`
+        // or a `removeIfUnheld`
+        Wait,
+    };
+    // Creates the file (mode 0600; on Windows with its folder's access list) and locks it, made again when a remover
+    // took it meanwhile; nothing when it cannot be made or locked, or, with Contended::Fail, when another holds it.
+    static std::unique_ptr<LivenessLock> acquire(const std::filesystem::path& file,
+                                                 Contended contended = Contended::Fail);
     // Whether a live holder keeps the lock on `file`: false when the file is missing or nobody holds it, true also
     // when that cannot be told.
     static bool held(const std::filesystem::path& file);

@@ -23,10 +23,11 @@ bool missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-// Locks the whole file without waiting: 0 when locked, else the error.
-DWORD lockNow(HANDLE file) {
+// Locks the whole file, without waiting unless `wait`: 0 when locked, else the error.
+DWORD lockNow(HANDLE file, bool wait = false) {
     OVERLAPPED at{};
-    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) return 0;
+    const DWORD flags = wait ? LOCKFILE_EXCLUSIVE_LOCK : LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+    if (LockFileEx(file, flags, 0, MAXDWORD, MAXDWORD, &at)) return 0;
     return GetLastError();
 }
 
@@ -50,21 +51,24 @@ bool stillNamed(HANDLE locked, const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file) {
+std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file, Contended contended) {
     // A remover that found the file unheld may mark it for removal just before the lock is taken: the lock then
-    // holds a file that no path will name, and the file is made again. Made in the catalog's folder, the file
-    // inherits that folder's access list.
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    // holds a file that no path will name, and the file is made again, as often as that happens (each time, a
+    // remover has taken the file away). Made in the catalog's folder, the file inherits that folder's access list.
+    // A file whose removal is pending cannot be opened until the remover's handle and those of the checks close, an
+    // instant; refused much longer, the file is taken for one that cannot be made.
+    int refused = 0;
+    for (;;) {
         const HANDLE handle = openFile(file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
         if (handle == INVALID_HANDLE_VALUE) {
-            // A file whose removal is pending cannot be opened until its last handle closes.
-            if (GetLastError() == ERROR_ACCESS_DENIED) {
+            if (GetLastError() == ERROR_ACCESS_DENIED && ++refused < 1000) {
                 Sleep(1);
                 continue;
             }
             return nullptr;
         }
-        if (lockNow(handle) != 0) {
+        refused = 0;
+        if (lockNow(handle, contended == Contended::Wait) != 0) {
             CloseHandle(handle);
             return nullptr;
         }
@@ -79,7 +83,6 @@ std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path&
         }
         CloseHandle(handle);
     }
-    return nullptr;
 }
 
 bool LivenessLock::held(const std::filesystem::path& file) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 #endif
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 #include "base/fs/LivenessLock.h"
 #include "base/sys/Platform.h"
@@ -49,6 +51,30 @@ TEST(LivenessLock, HeldWhileItsHolderLivesAndFreeAfter) {
     EXPECT_TRUE(LivenessLock::removeIfUnheld(file));
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(LivenessLock::removeIfUnheld(file));
+}
+
+// A lock file of a fresh name that another process checks and removes in a loop meanwhile (a start's sweep of gone
+// writers): an acquisition that waits for such a check always ends holding the lock on the file that its path
+// names, however often the file was taken away in between.
+TEST(LivenessLock, WaitingAcquisitionHoldsTheFileThatASweeperChecksAndRemoves) {
+    qev::test::TempDir dir;
+    const auto file = dir.path() / "writer.lock";
+    std::atomic<bool> done{false};
+    std::thread sweeper([&] {
+        while (!done) {
+            LivenessLock::removeIfUnheld(file);
+            LivenessLock::held(file);
+        }
+    });
+    int lost = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const auto lock = LivenessLock::acquire(file, LivenessLock::Contended::Wait);
+        // Held where the path names it: a check sees it held, and a remover leaves it.
+        if (!lock || !LivenessLock::held(file) || LivenessLock::removeIfUnheld(file) || !fs::exists(file)) ++lost;
+    }
+    done = true;
+    sweeper.join();
+    EXPECT_EQ(lost, 0) << "of 2000 acquisitions";
 }
 
 }  // namespace

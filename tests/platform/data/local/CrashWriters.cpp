@@ -542,6 +542,11 @@ CrashSurvey surveySingleBlobs(ds::CatalogDatabase& database) {
     });
 }
 
+std::int64_t nowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // A blob too large for one value, written in pieces through the piece writer and named by its run in one last
 // transaction: after a kill it is whole or absent (pieces named by no blob may stay behind).
 // Two pieces, the second a short one: the survey reads every blob each round, which under the sanitizers bounds
@@ -567,7 +572,8 @@ void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
 // by no blob stays (counted damaged).
 CrashSurvey surveyPieced(ds::CatalogDatabase& database, const std::string& layer, const std::string& runTable,
                          const std::function<std::optional<db::Bytes>(const std::string& handle)>& read) {
-    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces());
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
+        ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
     const auto loose = database.run<std::int64_t>([](Connection& connection) {
         std::int64_t pieces = 0;
         connection.query(
@@ -720,7 +726,8 @@ void writeCutOffUploadAndObject(ds::CatalogDatabase& database, std::int64_t key)
 }
 
 CrashSurvey surveyCutOffUploads(ds::CatalogDatabase& database) {
-    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLooseParts());
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLooseParts(
+        ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
     auto survey = surveyObjects(database, 2 * blobSize);
     database.run<void>([&](Connection& connection) {
         connection.query(
@@ -1075,11 +1082,6 @@ CrashSurvey surveyStoredPublications(ds::CatalogDatabase& database) {
 constexpr int namedBlobs = 2;
 const std::string orphanPrefix = "o";
 
-std::int64_t nowMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 void writeCollectedBlobs(ds::CatalogDatabase& database, std::int64_t key) {
     ds::blob::BlobApi blobs(database);
     for (int i = 0; i < namedBlobs; ++i) {
@@ -1298,7 +1300,8 @@ const std::vector<CrashWriter>& crashWriters() {
         {"object-put-pieced", 2, prepareStoreLayers, writePiecedObject,
          [](ds::CatalogDatabase& database) {
              // After the start-time collection no piece stays: a named object's went into its value.
-             database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces());
+             database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
+                 ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
              auto survey = surveyObjects(database, piecedBlobSize);
              survey.damaged += database.run<std::int64_t>([](Connection& connection) {
                  std::int64_t pieces = 0;

@@ -224,8 +224,10 @@ TEST(LargeCatalog, AFileWithoutTheRecordGetsItFilledOnce) {
     EXPECT_EQ(strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE WRITER IS NULL"),
               std::vector<std::string>{"cut-off"});
     const auto schemaRows = count(*database, "SELECT COUNT(*) FROM sqlite_master");
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 5);
-    EXPECT_EQ(strings(*database, "SELECT DISTINCT ID FROM DURABLE_VOLUME_PART"), std::vector<std::string>{"complete"});
+    // The cut-off upload has no writer: it stays until it has expired.
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(noRetention), 4);
+    EXPECT_EQ(strings(*database, "SELECT DISTINCT ID FROM DURABLE_VOLUME_PART ORDER BY 1"),
+              (std::vector<std::string>{"complete", "cut-off"}));
     EXPECT_EQ(handlesOf(*database, "v"), std::vector<std::string>{});
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_VOLUME WHERE LAYER = 'v'"), 299);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
@@ -247,7 +249,12 @@ TEST(LargeCatalog, AnEarlierRecordGetsItsTimesAndTriggersOnce) {
         for (const auto& [name, statement] : ds::module::addedTriggers()) {
             exec(*database, "DROP TRIGGER " + db::quoteIdentifier(name));
         }
-        exec(*database, "ALTER TABLE BLOB_DURABLE_UNNAMED DROP COLUMN RECORDED");
+        for (const auto& [table, column] :
+             std::vector<std::pair<std::string, std::string>>{{"BLOB_DURABLE_UNNAMED", "RECORDED"},
+                                                              {"BLOB_PIECE_OPEN_RUN", "WRITTEN"},
+                                                              {"DURABLE_VOLUME_OPEN_UPLOAD", "WRITTEN"}}) {
+            exec(*database, "ALTER TABLE " + table + " DROP COLUMN " + column);
+        }
         exec(*database,
              "CREATE TRIGGER \"TRG_BLOB_PIECE_OPENS_RUN\" AFTER INSERT ON \"BLOB_PIECE\" WHEN NEW.\"PIECE\" = 0 BEGIN "
              "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\"); END");
@@ -264,7 +271,7 @@ TEST(LargeCatalog, AnEarlierRecordGetsItsTimesAndTriggersOnce) {
     ds::blob::BlobApi(*database).put("v", "later", bytes(10));
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_DURABLE_UNNAMED WHERE HANDLE = 'later' AND RECORDED > 0"), 1);
     exec(*database, "INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) VALUES ('ended-writer/run', 1, x'01')");
-    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 1);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN WHERE WRITTEN > 0"), 1);
     // Recent to a day's retention: both blobs stay; without retention both go, with the piece.
     EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 1);
     EXPECT_EQ(handlesOf(*database, "v"), (std::vector<std::string>{"earlier", "later"}));

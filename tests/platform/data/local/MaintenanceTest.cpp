@@ -237,7 +237,8 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     // A run of this process stored but not named yet (a part of an upload under way): its writer lives.
     const auto live = run();
     ASSERT_NE(live.id.find('/'), std::string::npos) << live.id;
-    // Runs of a writer that ended, of an earlier build (no writer), and of a writer whose lock file nobody holds.
+    // Runs of a writer that ended, of an earlier build (no writer: kept, nothing tells whether it lives), and of a
+    // writer whose lock file nobody holds.
     deadWritersRun(*database, "ended-writer/run-1", 0);
     deadWritersRun(*database, "ended-writer/run-1", 1);
     deadWritersRun(*database, "run-without-writer", 0);
@@ -247,9 +248,10 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     const auto pieces = [&] { return count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"); };
     EXPECT_EQ(pieces(), 7);
 
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(std::chrono::milliseconds(0)), 4);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(std::chrono::milliseconds(0)), 3);
     EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
-    auto kept = std::vector<std::string>{strings(*database, "SELECT RUN FROM BLOB_DURABLE_VOLUME_RUN")[0], live.id};
+    auto kept = std::vector<std::string>{strings(*database, "SELECT RUN FROM BLOB_DURABLE_VOLUME_RUN")[0], live.id,
+                                         "run-without-writer"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(strings(*database, "SELECT RUN FROM BLOB_PIECE ORDER BY 1"), kept);
     EXPECT_EQ(store.get("v", "named"), bytes);
@@ -273,11 +275,11 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     ASSERT_TRUE(store.putRuns("v", "unreferenced", {run()}));
     EXPECT_EQ(maintenance(database).garbageCollect(), 2);
     EXPECT_EQ(strings(*database, "SELECT HANDLE FROM BLOB_DURABLE_VOLUME_RUN"), std::vector<std::string>{"named"});
-    EXPECT_EQ(pieces(), 1);
+    EXPECT_EQ(pieces(), 2);
 }
 
-// Parts of an object upload that a writer which has ended stored: its own (as a cut-off process leaves them), an
-// earlier build's (no writer) and one whose lock file nobody holds.
+// Parts of an object upload that a writer which has ended stored: its own (as a cut-off process leaves them) and one
+// whose lock file nobody holds; or, without a writer, an earlier build's.
 void deadWritersParts(ds::CatalogDatabase& database, const std::string& id, const std::optional<std::string>& writer,
                       std::size_t bytes = 2) {
     for (std::int64_t part = 1; part <= 2; ++part) {
@@ -305,20 +307,18 @@ TEST(LoosePartCollection, TakesThePartsOfUploadsWhoseWriterIsGoneAndReusesTheirP
     const auto writers = folder.path() / ds::blob::RunWriters::WritersFolder;
     writeFile((writers / "unheld.lock").string(), "");
     deadWritersParts(*database, "ended", std::string("ended-writer"));
-    deadWritersParts(*database, "earlier", std::nullopt);
     deadWritersParts(*database, "unheld", std::string("unheld"));
-    deadWritersParts(*database, "not-a-name", std::string("../unheld"));
     const auto uploads = [&] { return strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD ORDER BY 1"); };
     const auto liveId = strings(*database, "SELECT ID FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE WRITER = ?",
                                 {*ds::blob::RunWriters::writerFor(*database)});
     ASSERT_EQ(liveId.size(), 1u);
-    EXPECT_EQ(uploads().size(), 5u);
+    EXPECT_EQ(uploads().size(), 3u);
     // A record left naming a complete blob: the collection forgets it and keeps the blob.
     const auto wholeId = strings(*database, "SELECT BLOB_ID FROM METADATA_OBJECT WHERE KEY = 'whole'").at(0);
     exec(*database, "INSERT INTO DURABLE_VOLUME_OPEN_UPLOAD (LAYER, ID, WRITER) VALUES ('o', ?, 'ended-writer')",
          {wholeId});
 
-    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 5);
+    EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 3);
     EXPECT_EQ(uploads(), liveId);
     EXPECT_EQ(count(*database,
                     "SELECT COUNT(*) FROM DURABLE_VOLUME_PART p WHERE p.ID <> ? AND NOT EXISTS (SELECT 1 FROM "
@@ -346,6 +346,54 @@ TEST(LoosePartCollection, TakesThePartsOfUploadsWhoseWriterIsGoneAndReusesTheirP
         if (round == 0) first = pages();
     }
     EXPECT_LE(pages(), first + first / 10);
+}
+
+// What a writer that nothing tells about leaves, as it is written in the file: the parts of uploads whose record has
+// no writer (an earlier build's), an empty one or one that names no lock file, and runs named without a writer;
+// some without a time, as the triggers of a build that kept none record them. Their writer may be alive: a start
+// keeps them, and a start once nothing was written to them for the upload expiry takes them.
+TEST(LoosePartCollection, UploadsAndRunsOfUnknownWritersStayUntilTheyExpire) {
+    TempFolder folder;
+    auto database = openFile(folder.file("unknown.db"));
+    addLayer(*database, "o", "objectstore");
+    deadWritersParts(*database, "no-writer", std::nullopt);
+    deadWritersParts(*database, "empty-writer", std::string(""));
+    deadWritersParts(*database, "not-a-name", std::string("../unheld"));
+    deadWritersRun(*database, "run-without-writer", 0);
+    deadWritersRun(*database, "untimed-run", 0);
+    deadWritersRun(*database, "untimed-run", 1);
+    exec(*database, "UPDATE DURABLE_VOLUME_OPEN_UPLOAD SET WRITTEN = NULL WHERE ID <> 'no-writer'");
+    exec(*database, "UPDATE BLOB_PIECE_OPEN_RUN SET WRITTEN = NULL WHERE RUN = 'untimed-run'");
+    const auto stored = [&] {
+        return std::make_pair(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"),
+                              count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"));
+    };
+    ASSERT_EQ(stored(), std::make_pair(std::int64_t{6}, std::int64_t{3}));
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+
+    ds::maintenance::MaintenanceApi maintenance(*database);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 0);
+    EXPECT_EQ(stored(), std::make_pair(std::int64_t{6}, std::int64_t{3}));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE WRITTEN IS NULL") +
+                  count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN WHERE WRITTEN IS NULL"),
+              0);
+    // Later starts: a minute before the expiry since the latest write or the first start that saw them, and a
+    // minute after.
+    const std::chrono::milliseconds expiry = std::chrono::hours(2);
+    const auto startAt = [&](std::int64_t at) {
+        return database->write<std::int32_t>([&](db::Connection& connection) {
+            return maintenance.collectLoosePieces(expiry, at)(connection) +
+                   maintenance.collectLooseParts(expiry, at)(connection);
+        });
+    };
+    EXPECT_EQ(startAt(now + expiry.count() - 60000), 0);
+    EXPECT_EQ(stored(), std::make_pair(std::int64_t{6}, std::int64_t{3}));
+    EXPECT_EQ(startAt(now + expiry.count() + 60000), 5);
+    EXPECT_EQ(stored(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_OPEN_UPLOAD"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 0);
 }
 
 TEST(GarbageCollection, LargeCollectionInBatches) {

@@ -13,12 +13,15 @@ namespace ostrel::platform::data::local::dataservice::server {
 namespace {
 
 // Blobs that nothing has named for the retention, and the pieces and object parts of writers that ended before
-// they named or completed them, in each catalog's own transaction.
-void collectUnnamedBlobs(db::CatalogMount& catalogs, std::chrono::milliseconds retention) {
+// they named or completed them (of unknown writers, once unused for the upload expiry), in each catalog's own
+// transaction.
+void collectUnnamedBlobs(db::CatalogMount& catalogs, std::chrono::milliseconds retention,
+                         std::chrono::milliseconds uploadExpiry) {
     for (const auto& id : catalogs.keys()) {
         try {
             if (auto database = catalogs.get(id)) {
-                const auto deleted = db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(retention);
+                const auto deleted =
+                    db::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(retention, uploadExpiry);
                 if (deleted > 0)
                     base::log::getLogger("Bootstrap")
                         ->info("Collected {} unnamed blobs and cut-off uploads of {}", deleted, id);
@@ -44,7 +47,7 @@ std::shared_ptr<db::CatalogMount> Bootstrap::catalogStoreOf(const LocalDataServi
                                                           config.followFolderNotices
                                                               ? base::watch::FolderWatchMode::Notices
                                                               : base::watch::FolderWatchMode::ChangeTime);
-        collectUnnamedBlobs(*folder, config.unnamedBlobRetention);
+        collectUnnamedBlobs(*folder, config.unnamedBlobRetention, config.uploadExpiry);
         db::blob::RunWriters::sweepGoneWriters(config.localDirectory);
         local = std::move(folder);
     }

@@ -387,7 +387,20 @@ TEST(BlobApiServletTest, UploadLimit) {
     auto client = service.client();
     const auto tooLarge = client.Put(BLOBS + "ver/data/big", std::string(17, 'x'), "application/octet-stream");
     EXPECT_EQ(tooLarge->status, 413);
-    EXPECT_FALSE(errorOf(tooLarge).empty());
+    EXPECT_EQ(errorOf(tooLarge), "The request body is larger than 16 bytes");
+    // Chunked, in the same words.
+    const auto chunked = client.Put(
+        BLOBS + "ver/data/big",
+        [](std::size_t offset, httplib::DataSink& sink) {
+            if (offset > 0) {
+                sink.done();
+                return true;
+            }
+            return sink.write(std::string(17, 'x').data(), 17);
+        },
+        "application/octet-stream");
+    EXPECT_EQ(chunked->status, 413);
+    EXPECT_EQ(errorOf(chunked), "The request body is larger than 16 bytes");
     EXPECT_EQ(client.Head(BLOBS + "ver/data/big")->status, 404);
     EXPECT_EQ(client.Put(BLOBS + "ver/data/fits", std::string(16, 'x'), "application/octet-stream")->status, 200);
 

@@ -30,7 +30,9 @@ Writers& writers() {
     return *all;
 }
 
-// This process's writer for the folder, taking its lock first; nothing when it cannot be taken.
+// This process's writer for the folder, taking its lock first; nothing when its lock file cannot be made. The name
+// is fresh, so that another process holds the file only for the instant of a check or a sweep: the lock waits for
+// it rather than leave the writer unrecorded.
 std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
     auto& all = writers();
     std::lock_guard lock(all.mutex);
@@ -38,7 +40,8 @@ std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const auto writer = base::crypto::randomUuid();
-    auto held = base::fs::LivenessLock::acquire(folder / base::fs::pathFromUtf8(writer + lockSuffix));
+    auto held = base::fs::LivenessLock::acquire(folder / base::fs::pathFromUtf8(writer + lockSuffix),
+                                                base::fs::LivenessLock::Contended::Wait);
     if (!held) return std::nullopt;
     all.byFolder.emplace(folder, std::make_pair(writer, std::move(held)));
     return writer;
@@ -78,16 +81,14 @@ std::string RunWriters::newRun(const CatalogDatabase& database) {
     return writer ? *writer + separator + id : id;
 }
 
-bool RunWriters::gone(const CatalogDatabase& database, const std::optional<std::string>& writer) {
+std::optional<bool> RunWriters::gone(const CatalogDatabase& database, const std::optional<std::string>& writer) {
     const auto folder = writersFolder(database);
     // A writer is a name in the folder, never a path: anything else names no lock.
-    if (!writer || writer->empty() || writer->find_first_of("/\\:") != std::string::npos || !folder) return true;
+    if (!writer || writer->empty() || writer->find_first_of("/\\:") != std::string::npos || !folder) {
+        return std::nullopt;
+    }
     if (isOwnWriter(*folder, *writer)) return false;
     return !base::fs::LivenessLock::held(*folder / base::fs::pathFromUtf8(*writer + lockSuffix));
-}
-
-bool RunWriters::writerGone(const CatalogDatabase& database, const std::string& run) {
-    return gone(database, writerOf(run));
 }
 
 void RunWriters::sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept {

@@ -14,20 +14,20 @@ namespace ostrel::platform::data::local::dataservice::db::blob {
 // folder, which holds the lock file "<folder>/.qev-writers/<writer>.lock" from before its first write until the
 // process ends. A run of a catalog file is named "<writer>/<id>"; an upload records its writer beside it. What a
 // writer that holds no lock any more left unfinished was cut off (its process ended, however): it may go. A run or
-// an upload without a writer (of a catalog in memory, or written by an earlier build) tells nothing.
+// an upload without a writer (of a catalog in memory, written by an earlier build, or by a writer whose lock file
+// could not be made) tells nothing: it may be alive.
 class RunWriters {
 public:
     static constexpr const char* WritersFolder = ".qev-writers";
 
-    // A new run id of this process for the catalog; without a writer when no lock could be taken.
+    // A new run id of this process for the catalog; without a writer when its lock file cannot be made.
     static std::string newRun(const CatalogDatabase& database);
-    // This process's writer for the catalog, taking its lock first; nothing for a catalog in memory or when no lock
-    // could be taken.
+    // This process's writer for the catalog, taking its lock first (waiting out another process's check of the new
+    // lock file); nothing for a catalog in memory or when the lock file cannot be made.
     static std::optional<std::string> writerFor(const CatalogDatabase& database);
-    // Whether the writer is gone: this process's writer never is, no writer always.
-    static bool gone(const CatalogDatabase& database, const std::optional<std::string>& writer);
-    // Whether the writer of the run is gone.
-    static bool writerGone(const CatalogDatabase& database, const std::string& run);
+    // Whether the writer is gone: this process's writer never is. Nothing when that cannot be told: no writer, one
+    // that names no lock file, or a catalog in memory.
+    static std::optional<bool> gone(const CatalogDatabase& database, const std::optional<std::string>& writer);
     // Removes the lock files of the writers that are gone from a folder of catalog files: a writer without its file
     // is as gone as one whose file nobody holds, so that this may come before or after their runs are collected.
     static void sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -165,19 +166,35 @@ common::db::Action<void> MaintenanceApi::forgetNamedBlobs(const std::string& lay
 
 namespace {
 
-// One record of unfinished writes: its writer, and the key that the removals bind.
+// One record of unfinished writes: its writer, the time of its latest write, and the key that the removals bind.
 struct OpenRecord {
     std::optional<std::string> writer;
+    std::optional<std::int64_t> written;
     std::vector<common::db::Value> key;
 };
 
-// Runs `removals`, bound to its key, for every record whose writer is gone; the number of records removed.
-std::int32_t collectGoneWriters(Connection& connection, const CatalogDatabase& database,
-                                const std::vector<OpenRecord>& records, const std::vector<std::string>& removals) {
+std::optional<std::int64_t> optionalInteger(const SQLite::Column& column) {
+    if (column.isNull()) return std::nullopt;
+    return column.getInt64();
+}
+
+// Runs `removals`, bound to its key, for every record whose writer is gone, and for every record whose writer
+// cannot be told (an earlier build's, one whose lock file could not be made) once nothing was written to it since
+// `writtenBefore`; the number of records removed. `table`'s records without a time get `nowMillis`: a record is
+// never taken at the first collection that sees it.
+std::int32_t collectGoneWriters(Connection& connection, const CatalogDatabase& database, const std::string& table,
+                                std::int64_t nowMillis, std::int64_t writtenBefore,
+                                const std::function<OpenRecord(SQLite::Statement& row)>& record,
+                                const std::string& columns, const std::vector<std::string>& removals) {
+    connection.execute("UPDATE \"" + table + "\" SET \"WRITTEN\" = ? WHERE \"WRITTEN\" IS NULL", {nowMillis});
+    std::vector<OpenRecord> records;
+    connection.query("SELECT " + columns + ", \"WRITTEN\" FROM \"" + table + "\"", {},
+                     [&](SQLite::Statement& row) { records.push_back(record(row)); });
     std::int32_t collected = 0;
-    for (const auto& record : records) {
-        if (!blob::RunWriters::gone(database, record.writer)) continue;
-        for (const auto& removal : removals) connection.execute(removal, record.key);
+    for (const auto& open : records) {
+        const auto gone = blob::RunWriters::gone(database, open.writer);
+        if (gone ? !*gone : !(open.written && *open.written <= writtenBefore)) continue;
+        for (const auto& removal : removals) connection.execute(removal, open.key);
         ++collected;
     }
     return collected;
@@ -185,40 +202,43 @@ std::int32_t collectGoneWriters(Connection& connection, const CatalogDatabase& d
 
 }  // namespace
 
-common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces() const {
+common::db::Action<std::int32_t> MaintenanceApi::collectLoosePieces(std::chrono::milliseconds uploadExpiry,
+                                                                    std::int64_t nowMillis) const {
     CatalogDatabase* database = &database_;
-    return [database](Connection& connection) {
-        std::vector<OpenRecord> runs;
-        connection.query("SELECT \"RUN\" FROM \"BLOB_PIECE_OPEN_RUN\"", {}, [&](SQLite::Statement& row) {
-            const std::string run = row.getColumn(0).getString();
-            runs.push_back({blob::RunWriters::writerOf(run), {run}});
-        });
+    return [database, nowMillis, before = nowMillis - uploadExpiry.count()](Connection& connection) {
         return collectGoneWriters(
-            connection, *database, runs,
+            connection, *database, "BLOB_PIECE_OPEN_RUN", nowMillis, before,
+            [](SQLite::Statement& row) {
+                const std::string run = row.getColumn(0).getString();
+                return OpenRecord{blob::RunWriters::writerOf(run), optionalInteger(row.getColumn(1)), {run}};
+            },
+            "\"RUN\"",
             {"DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ?"});
     };
 }
 
-common::db::Action<std::int32_t> MaintenanceApi::collectLooseParts() const {
+common::db::Action<std::int32_t> MaintenanceApi::collectLooseParts(std::chrono::milliseconds uploadExpiry,
+                                                                   std::int64_t nowMillis) const {
     CatalogDatabase* database = &database_;
-    return [database](Connection& connection) {
-        std::vector<OpenRecord> uploads;
-        connection.query("SELECT \"WRITER\", \"LAYER\", \"ID\" FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"", {},
-                         [&](SQLite::Statement& row) {
-                             const auto writer = row.getColumn(0);
-                             uploads.push_back({writer.isNull() ? std::nullopt : std::optional(writer.getString()),
-                                                {row.getColumn(1).getString(), row.getColumn(2).getString()}});
-                         });
+    return [database, nowMillis, before = nowMillis - uploadExpiry.count()](Connection& connection) {
         // Only the parts of a blob that is not complete: a complete one belongs to its object.
         return collectGoneWriters(
-            connection, *database, uploads,
+            connection, *database, "DURABLE_VOLUME_OPEN_UPLOAD", nowMillis, before,
+            [](SQLite::Statement& row) {
+                const auto writer = row.getColumn(0);
+                return OpenRecord{writer.isNull() ? std::nullopt : std::optional(writer.getString()),
+                                  optionalInteger(row.getColumn(3)),
+                                  {row.getColumn(1).getString(), row.getColumn(2).getString()}};
+            },
+            "\"WRITER\", \"LAYER\", \"ID\"",
             {"DELETE FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?1 AND \"ID\" = ?2 AND NOT EXISTS (SELECT 1 FROM "
              "\"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?1 AND \"ID\" = ?2 AND \"PART_NUMBER\" = 0)",
              "DELETE FROM \"DURABLE_VOLUME_OPEN_UPLOAD\" WHERE \"LAYER\" = ? AND \"ID\" = ?"});
     };
 }
 
-std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds retention) {
+std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds retention,
+                                                 std::chrono::milliseconds uploadExpiry) {
     // A catalog that nothing cut off records nothing: its start reads two empty tables and writes nothing.
     const bool recorded = database_.run<bool>([](Connection& connection) {
         return exists(connection,
@@ -231,8 +251,8 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
     auto blobs = collectUnnamedBlobs(retention, now);
-    auto pieces = collectLoosePieces();
-    auto parts = collectLooseParts();
+    auto pieces = collectLoosePieces(uploadExpiry, now);
+    auto parts = collectLooseParts(uploadExpiry, now);
     return database_.write<std::int32_t>(
         [&](Connection& connection) { return blobs(connection) + pieces(connection) + parts(connection); });
 }

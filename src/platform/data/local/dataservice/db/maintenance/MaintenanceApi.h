@@ -36,17 +36,26 @@ public:
     // Removes from the record of unnamed blobs the blobs of `layer` that a committed partition names, within the
     // caller's transaction (a publication's commit): the record keeps only what may be unnamed.
     static common::db::Action<void> forgetNamedBlobs(const std::string& layer);
+    // A run or an upload whose writer cannot be told (see blob::RunWriters) and to which nothing was written for
+    // this long.
+    static constexpr std::chrono::milliseconds DefaultUploadExpiry{std::chrono::hours(24)};
+
     // That collection in one transaction of its own, with the loose pieces and parts of writers that are gone (at
     // service start); the number of blobs, runs and uploads deleted. Nothing recorded: a read, no transaction.
-    std::int32_t collectUnnamedBlobs(std::chrono::milliseconds retention = DefaultUnnamedBlobRetention);
+    std::int32_t collectUnnamedBlobs(std::chrono::milliseconds retention = DefaultUnnamedBlobRetention,
+                                     std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry);
     // Deletes, within the caller's transaction, the pieces of the runs that no blob names (the record of open runs)
     // and whose writer is gone: a piece writer cut off by a crash leaves them behind. The runs of a writer that is
-    // still alive, in this process or another, are left alone; the number of runs deleted.
-    common::db::Action<std::int32_t> collectLoosePieces() const;
+    // still alive, in this process or another, are left alone; a run whose writer cannot be told goes once nothing
+    // was written to it since `nowMillis` - `uploadExpiry`, and never at the first collection that sees it (a run
+    // recorded without a time gets `nowMillis`). The number of runs deleted.
+    common::db::Action<std::int32_t> collectLoosePieces(std::chrono::milliseconds uploadExpiry,
+                                                        std::int64_t nowMillis) const;
     // The same for the parts of the blobs by id that are not complete (the record of open uploads) and whose
     // writer is gone: an object upload cut off by an interrupt, a crash or a service stop leaves them behind. The
     // number of uploads deleted.
-    common::db::Action<std::int32_t> collectLooseParts() const;
+    common::db::Action<std::int32_t> collectLooseParts(std::chrono::milliseconds uploadExpiry,
+                                                       std::int64_t nowMillis) const;
 
     static constexpr int batchSize = 1000;
 };

@@ -232,11 +232,13 @@ const TableDefinition& openRunTable() {
     const std::string name = "BLOB_PIECE_OPEN_RUN";
     const std::string forget = "DELETE FROM \"BLOB_PIECE_OPEN_RUN\" WHERE \"RUN\" = ";
     static const TableDefinition definition = table(
-        name, "PieceOpenRunTable", {col("RUN", text, true) + " PRIMARY KEY"},
+        name, "PieceOpenRunTable", {col("RUN", text, true) + " PRIMARY KEY", col("WRITTEN", integer, false)},
         {// A run is open from its first piece until a blob names it or its pieces go; every piece records it, so
-         // that a piece stored after its run was collected is collected too.
+         // that a piece stored after its run was collected is collected too, and the time of its latest piece.
          trigger("TRG_BLOB_PIECE_OPENS_RUN", "INSERT ON \"BLOB_PIECE\"", "",
-                 "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\")"),
+                 "INSERT OR IGNORE INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (NEW.\"RUN\"); UPDATE "
+                 "\"BLOB_PIECE_OPEN_RUN\" SET \"WRITTEN\" = " +
+                     sqlNowMillis() + " WHERE \"RUN\" = NEW.\"RUN\""),
          trigger("TRG_BLOB_DURABLE_VOLUME_RUN_NAMES", "INSERT ON \"BLOB_DURABLE_VOLUME_RUN\"", "",
                  forget + "NEW.\"RUN\""),
          trigger("TRG_BLOB_PIECE_CLOSES_RUN", "DELETE ON \"BLOB_PIECE\"", "OLD.\"PIECE\" = 0", forget + "OLD.\"RUN\""),
@@ -252,16 +254,17 @@ const TableDefinition& openUploadTable() {
     const std::string forget = "DELETE FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"";
     static const TableDefinition definition = table(
         name, "DurableVolumeOpenUploadTable",
-        {col("LAYER", text, true), col("ID", text, true), col("WRITER", text, false),
+        {col("LAYER", text, true), col("ID", text, true), col("WRITER", text, false), col("WRITTEN", integer, false),
          primaryKey(name, "\"LAYER\", \"ID\"")},
         {// An upload is open from its first part until its blob is complete or its parts go; every part records it,
-         // so that a part stored after its upload was collected is collected too. The store records the writer.
+         // so that a part stored after its upload was collected is collected too, and the time of its latest part.
+         // The store records the writer.
          trigger("TRG_DURABLE_VOLUME_PART_OPENS_UPLOAD", "INSERT ON \"DURABLE_VOLUME_PART\"",
                  "NEW.\"PART_NUMBER\" <> 0",
                  // Without a conflict: the conflict rule of the part's own insert would apply to this one.
                  "INSERT INTO \"DURABLE_VOLUME_OPEN_UPLOAD\" (\"LAYER\", \"ID\") SELECT NEW.\"LAYER\", NEW.\"ID\" "
                  "WHERE NOT EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\"" +
-                     same + ")"),
+                     same + "); UPDATE \"DURABLE_VOLUME_OPEN_UPLOAD\" SET \"WRITTEN\" = " + sqlNowMillis() + same),
          trigger("TRG_DURABLE_VOLUME_PART_COMPLETES_UPLOAD", "INSERT ON \"DURABLE_VOLUME_PART\"",
                  "NEW.\"PART_NUMBER\" = 0", forget + same),
          trigger("TRG_DURABLE_VOLUME_PART_CLOSES_UPLOAD", "DELETE ON \"DURABLE_VOLUME_PART\"",
@@ -303,6 +306,11 @@ const std::vector<AddedColumn>& addedColumns() {
          {"ALTER TABLE \"BLOB_DURABLE_UNNAMED\" ADD COLUMN \"RECORDED\"" + integer,
           // When an earlier build recorded them is not known: from now on.
           "UPDATE \"BLOB_DURABLE_UNNAMED\" SET \"RECORDED\" = " + sqlNowMillis()}},
+        // The records of a build that kept no time get one at the first collection that sees them.
+        {"BLOB_PIECE_OPEN_RUN", "WRITTEN", {"ALTER TABLE \"BLOB_PIECE_OPEN_RUN\" ADD COLUMN \"WRITTEN\"" + integer}},
+        {"DURABLE_VOLUME_OPEN_UPLOAD",
+         "WRITTEN",
+         {"ALTER TABLE \"DURABLE_VOLUME_OPEN_UPLOAD\" ADD COLUMN \"WRITTEN\"" + integer}},
     };
     return columns;
 }

@@ -26,10 +26,12 @@ const TableDefinition& publicationStateTable();
 // writes the file, with an index of the partitions by handle; a publication's commit and the collection of unnamed
 // blobs remove its rows.
 const TableDefinition& unnamedBlobTable();
-// BLOB_PIECE_OPEN_RUN: the runs of pieces that no blob names yet, kept by triggers.
+// BLOB_PIECE_OPEN_RUN: the runs of pieces that no blob names yet, kept by triggers, each with the time of its latest
+// piece (WRITTEN, milliseconds since 1970; none when a build that kept no time wrote it).
 const TableDefinition& openRunTable();
 // DURABLE_VOLUME_OPEN_UPLOAD: the blobs by id that hold parts and are not complete yet (uploads under way or cut
-// off), kept by triggers, each with the writer (see blob::RunWriters) that stored its latest part when known.
+// off), kept by triggers, each with the writer (see blob::RunWriters) that stored its latest part when known and the
+// time of that part (WRITTEN, as for the open runs).
 const TableDefinition& openUploadTable();
 // BLOB_VOLATILE_VOLUME_RUN: volatile blobs too large for one value, as the runs of pieces that make them up, in
 // ORDINAL order; triggers close a run when a blob names it and delete its pieces with its row.

@@ -25,9 +25,13 @@ T jsonBody(Exchange& exchange) {
     return readBody<T>(BaseServlet::readJsonBody(exchange));
 }
 
-// Hands the body to `take` as it arrives, at most `limit` bytes: a larger one fails with 413 (`tooLarge` says why)
-// as soon as it grows beyond. False when the body ended before its end.
-bool readWithin(const BodyReader& body, std::uint64_t limit, const std::string& tooLarge,
+std::string tooLarge(std::uint64_t limit) {
+    return "The request body is larger than " + std::to_string(limit) + " bytes";
+}
+
+// Hands the body to `take` as it arrives, at most `limit` bytes: a larger one fails with 413 as soon as it grows
+// beyond, whether its length was announced or not. False when the body ended before its end.
+bool readWithin(const BodyReader& body, std::uint64_t limit,
                 const std::function<void(const std::byte* data, std::size_t size)>& take) {
     std::uint64_t read = 0;
     bool within = true;
@@ -38,7 +42,7 @@ bool readWithin(const BodyReader& body, std::uint64_t limit, const std::string& 
         take(data, size);
         return true;
     });
-    if (!within) throw base::httpserver::RequestBodyTooLargeException(tooLarge);
+    if (!within) throw base::httpserver::RequestBodyTooLargeException(tooLarge(limit));
     return whole;
 }
 
@@ -47,8 +51,7 @@ bool readWithin(const BodyReader& body, std::uint64_t limit, const std::string& 
 BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
     const auto announced = base::httpserver::announcedBodyLength(exchange.request());
     if (announced > limit) {
-        throw base::httpserver::RequestBodyTooLargeException("The request body is larger than " +
-                                                             std::to_string(limit) + " bytes");
+        throw base::httpserver::RequestBodyTooLargeException(tooLarge(limit));
     }
     // The server would otherwise decode a gzip or deflate body while it is read.
     auto& headers = const_cast<httplib::Request&>(exchange.request()).headers;
@@ -69,17 +72,21 @@ BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
 common::db::Bytes wholeBody(const BodyReader& body) {
     common::db::Bytes bytes;
     if (body.announced) bytes.reserve(static_cast<std::size_t>(std::min(*body.announced, body.limit)));
-    const bool whole =
-        readWithin(body, body.limit, "The request body is larger than " + std::to_string(body.limit) + " bytes",
-                   [&](const std::byte* data, std::size_t size) { bytes.insert(bytes.end(), data, data + size); });
+    const bool whole = readWithin(body, body.limit, [&](const std::byte* data, std::size_t size) {
+        bytes.insert(bytes.end(), data, data + size);
+    });
     if (!whole) throw base::httpserver::IncompleteRequestBodyException("The request body ended before its end");
     return bytes;
 }
 
 void receiveBody(const BodyReader& body, db::blob::PieceWriter& writer, std::uint64_t limit) {
-    const bool whole = readWithin(body, limit, "A blob may hold at most " + std::to_string(limit) + " bytes",
-                                  [&](const std::byte* data, std::size_t size) { writer.write(data, size); });
+    const bool whole =
+        readWithin(body, limit, [&](const std::byte* data, std::size_t size) { writer.write(data, size); });
     if (!whole) throw std::invalid_argument("The request body ended before its end");
+}
+
+void skipBody(const BodyReader& body) {
+    readWithin(body, body.limit, [](const std::byte*, std::size_t) {});
 }
 
 void sendBlob(Exchange& exchange, BlobStream blob) {

@@ -19,6 +19,9 @@ common::db::Bytes wholeBody(const BodyReader& body);
 // Reads the whole body into the writer as it arrives, at most `limit` bytes: a larger body is refused (413, the
 // limit named), one that ends before its end is an invalid argument; the writer then deletes what it stored.
 void receiveBody(const BodyReader& body, db::blob::PieceWriter& writer, std::uint64_t limit);
+// Reads the rest of the body and drops it, at most its limit: a larger one is refused (413). A failure met before
+// the body is read comes after this, so that a request is answered as if its body had been read first.
+void skipBody(const BodyReader& body);
 // Answers 200 with the blob's bytes as stored, its content type and, when it has one, its content encoding, streamed
 // from the blob's source as the connection takes them.
 void sendBlob(base::httpserver::Exchange& exchange, BlobStream blob);

@@ -634,4 +634,67 @@ TEST_F(ByKeyApiServletTest, ChunkedBodiesAreStoredAsTheyArriveUpToTheLimit) {
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
 }
 
+// A body beyond the limit is refused in one wording, whether its length was announced or it came chunked, and
+// before the token, the catalog or the layer is looked at, as when the body is read first; a body within the limit
+// gets the answer of what it names.
+TEST_F(ByKeyApiServletTest, ABodyBeyondTheLimitIsRefusedFirstInOneWording) {
+    auto client = http();
+    client.set_read_timeout(std::chrono::minutes(2));  // a guard against a hang, never a figure under test
+    // The status and the error of the answer. A chunked body goes in slices; an announced length beyond the limit
+    // is answered before its body, so only the head is sent.
+    const auto send = [&](const std::string& method, const std::string& path, std::uint64_t size, bool chunked) {
+        if (!chunked) {
+            const auto wire = qev::test::rawExchange(
+                service.service().port(),
+                method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/octet-stream\r\n" +
+                    "Connection: close\r\nContent-Length: " + std::to_string(size) + "\r\n\r\n" +
+                    (size > ByKeyApiServlet::MAX_BODY_BYTES ? std::string() : std::string(size, 'b')));
+            const auto body = wire.find("\r\n\r\n");
+            return std::make_pair(wire.starts_with("HTTP/1.1 ") ? std::stoi(wire.substr(9, 3)) : 0,
+                                  body == std::string::npos ? wire : wire.substr(body + 4));
+        }
+        const auto bytes = std::make_shared<std::string>(std::size_t{1} << 20, 'b');
+        const auto slice = [bytes, size](std::size_t offset, httplib::DataSink& sink) {
+            if (offset >= size) {
+                sink.done();
+                return true;
+            }
+            return sink.write(bytes->data(), std::min<std::size_t>(bytes->size(), size - offset));
+        };
+        const auto answer = method == "POST" ? client.Post(path, slice, "application/octet-stream")
+                                             : client.Put(path, slice, "application/octet-stream");
+        return answer ? std::make_pair(answer->status, answer->body) : std::make_pair(0, std::string("no answer"));
+    };
+    const auto over = ByKeyApiServlet::MAX_BODY_BYTES + 1;
+    const auto tooLarge =
+        "The request body is larger than " + std::to_string(ByKeyApiServlet::MAX_BODY_BYTES) + " bytes";
+    struct Case {
+        std::string method;
+        std::string path;
+        std::uint64_t size;
+        int status;
+    };
+    const auto pending = start("pending");
+    for (const auto& test : {
+             Case{"POST", std::string(base) + "/keysMultipart/never-issued/parts?partNumber=1", over, 413},
+             Case{"POST", std::string(base) + "/keysMultipart/" + pending + "/parts?partNumber=1", over, 413},
+             Case{"PUT", "/blobstore/v2/catalogs/missing/layers/o/keys/k", over, 413},
+             Case{"PUT", std::string(base) + "/keys/over", over, 413},
+             Case{"POST", std::string(base) + "/keysMultipart/never-issued/parts?partNumber=1", 10, 404},
+             Case{"PUT", "/blobstore/v2/catalogs/missing/layers/o/keys/k", 10, 404},
+         }) {
+        for (const bool chunked : {true, false}) {
+            SCOPED_TRACE(test.method + " " + test.path + " " + std::to_string(test.size) + (chunked ? " chunked" : ""));
+            const auto [code, body] = send(test.method, test.path, test.size, chunked);
+            EXPECT_EQ(code, test.status) << body;
+            if (test.status == 413) {
+                EXPECT_EQ(body, R"({"error":")" + tooLarge + R"("})");
+            }
+        }
+    }
+    EXPECT_EQ(status(pending), "pending");
+    EXPECT_EQ(get(std::string(base) + "/keys/over")->status, 404);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
+}
+
 }  // namespace

@@ -281,11 +281,18 @@ ObjectHeaders ByKeyApiImpl::getBlobMetadataByKey(const std::string& catalogId, c
 void ByKeyApiImpl::putBlobByKey(const std::string& catalogId, const std::string& layerId, const std::string& key,
                                 const std::optional<std::string>& source, const std::optional<std::string>& contentType,
                                 const std::optional<std::string>& contentEncoding, const BodyReader& body) {
-    auto store = mountAndCheckLayer(catalogId, layerId);
-    if (!source) {
-        if (!contentType || base::text::isBlank(*contentType)) {
+    std::unique_ptr<Store> store;
+    try {
+        store = mountAndCheckLayer(catalogId, layerId);
+        if (!source && (!contentType || base::text::isBlank(*contentType))) {
             throw std::invalid_argument("An object needs a content type: the request has no Content-Type header");
         }
+    } catch (...) {
+        // Answered as if the body had been read first: one beyond the limit is refused before anything else.
+        skipBody(body);
+        throw;
+    }
+    if (!source) {
         receiveValue(*store->database, body, [&](const db::ValueBytes& content) {
             store->byKey.put(layerId, key, content, *contentType, contentEncoding, std::nullopt);
         });
@@ -369,15 +376,26 @@ PartId ByKeyApiImpl::uploadPartByKey(const std::string& catalogId, const std::st
                                      const std::string& multipartToken, std::int32_t partNumber,
                                      const std::optional<std::string>& source, const std::optional<std::string>& range,
                                      const BodyReader& body) {
-    const auto entry = upload({catalogId, layerId, multipartToken});
-    std::shared_lock lock(entry->lock);
-    if (entry->state == MultiPartUploadStatus::Completed) {
-        throw std::invalid_argument("Multipart upload is completed");
+    std::shared_ptr<Upload> entry;
+    std::shared_lock<std::shared_mutex> lock;
+    std::unique_ptr<Store> store;
+    try {
+        entry = upload({catalogId, layerId, multipartToken});
+        lock = std::shared_lock(entry->lock);
+        if (entry->state == MultiPartUploadStatus::Completed) {
+            throw std::invalid_argument("Multipart upload is completed");
+        }
+        if (entry->state == MultiPartUploadStatus::Cancelled) {
+            throw std::invalid_argument("Multipart upload is canceled");
+        }
+        store = mountAndCheckLayer(catalogId, layerId);
+    } catch (...) {
+        // Answered as if the body had been read first: one beyond the limit is refused before the token is looked
+        // at. Read without holding the upload.
+        if (lock.owns_lock()) lock.unlock();
+        skipBody(body);
+        throw;
     }
-    if (entry->state == MultiPartUploadStatus::Cancelled) {
-        throw std::invalid_argument("Multipart upload is canceled");
-    }
-    auto store = mountAndCheckLayer(catalogId, layerId);
     if (!source) {
         receiveValue(*store->database, body, [&](const db::ValueBytes& content) {
             store->byKey.uploadPart(entry->handle, partNumber, content);
