@@ -33,7 +33,9 @@ private:
                 ended_ = true;
                 break;
             }
-            if (read[0] == L'\x1a') {
+            // A read that begins with CTRL-Z ends the input, as in the console's ReadFile that the runtime calls.
+            DWORD mode = 0;
+            if (read[0] == L'\x1a' && ::GetConsoleMode(handle_, &mode) && (mode & ENABLE_PROCESSED_INPUT) != 0) {
                 ended_ = true;
                 break;
             }
