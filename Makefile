@@ -120,9 +120,10 @@ clean:
 # scripts/build-windows-libs (built once into a cache outside the clone), and its tests run under wine. The Linux
 # targets above need none of this.
 WINDOWS_BUILD ?= build-win
-# The binary, the test-only binary of the command tests and the unit test program of every layer.
+# The binary, the test-only binary of the command tests, the unit test program of every layer and the program that
+# shows how a command line is split.
 WINDOWS_TARGETS ?= qev qev_testcli qev_base_tests qev_names_tests qev_account_tests qev_data_client_tests qev_local_tests \
-	qev_cli_tests qev_e2e_tests
+	qev_cli_tests qev_e2e_tests qev_arguments
 .PHONY: windows windows-deps windows-test windows-bench
 
 windows-deps:

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/console/Console.h"
+#include "base/console/ConsoleInput.h"
 #include "base/console/WholeLetters.h"
 #include "base/sys/WideText.h"
 
@@ -117,6 +118,7 @@ void prepareConsole() {
         }
         writeThroughConsole(std::cout, output);
         writeThroughConsole(std::cerr, error);
+        readConsoleInputAsUtf8(std::cin);
         std::atexit(restore);
     });
 }

@@ -1,9 +1,20 @@
-#include <shellapi.h>
 #include <stdlib.h>
 #include <windows.h>
 
 #include "base/sys/Environment.h"
 #include "base/sys/WideText.h"
+
+// The C runtime's own split of the command line, which its start-up calls for a program of wmain (MinGW-w64
+// declares it in no public header), with the start-up's own choices: whether to expand wildcards and the allocation
+// failure mode.
+extern "C" {
+struct StartupInfo {
+    int newMode;
+};
+int __wgetmainargs(int* count, wchar_t*** arguments, wchar_t*** environment, int expandWildcards, StartupInfo* startup);
+extern int _dowildcard;
+extern int _newmode;
+}
 
 namespace base::sys {
 
@@ -30,12 +41,17 @@ std::optional<std::wstring> wideValue(const std::string& name) {
 
 }  // namespace
 
+// The arguments as the C runtime splits the wide command line, by the rules of its narrow split of main's argv (the
+// split a program of wmain gets): the system's CommandLineToArgvW splits a doubled quote otherwise. The runtime
+// keeps the vector for the life of the process.
 std::vector<std::string> programArguments(int, char**) {
     int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    wchar_t** wide = nullptr;
+    wchar_t** environment = nullptr;
+    StartupInfo startup{_newmode};
     std::vector<std::string> arguments;
-    for (int i = 1; wide != nullptr && i < count; ++i) arguments.push_back(utf8FromWide(wide[i]));
-    if (wide != nullptr) ::LocalFree(wide);
+    if (::__wgetmainargs(&count, &wide, &environment, _dowildcard, &startup) < 0 || wide == nullptr) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(utf8FromWide(wide[i]));
     return arguments;
 }
 
