@@ -7,6 +7,8 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include "windows-command-line.h"
+
 struct Console {
     DWORD output, error;
     UINT codePage;
@@ -24,19 +26,6 @@ static void print(const char* when, const struct Console* console) {
     int length = snprintf(line, sizeof line, "console-modes: %s: output 0x%lx, error 0x%lx, code page %u\r\n", when,
                           (unsigned long)console->output, (unsigned long)console->error, console->codePage);
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), line, (DWORD)length, &written, NULL);
-}
-
-/* The command line after its first argument, which Windows splits off by its own rules: quoted, or up to a blank. */
-static wchar_t* afterFirstArgument(wchar_t* line) {
-    if (*line == L'"') {
-        ++line;
-        while (*line && *line != L'"') ++line;
-        if (*line) ++line;
-    } else {
-        while (*line && *line != L' ' && *line != L'\t') ++line;
-    }
-    while (*line == L' ' || *line == L'\t') ++line;
-    return line;
 }
 
 int wmain(void) {

@@ -8,22 +8,11 @@
  * program inherits). Built by scripts/windows-test with the MinGW-w64 compiler. */
 #include <windows.h>
 
+#include "windows-command-line.h"
+
 static BOOL WINAPI waitOn(DWORD event) {
     (void)event;
     return TRUE;
-}
-
-/* The command line after its first argument, which Windows splits off by its own rules: quoted, or up to a blank. */
-static wchar_t* afterFirstArgument(wchar_t* line) {
-    if (*line == L'"') {
-        ++line;
-        while (*line && *line != L'"') ++line;
-        if (*line) ++line;
-    } else {
-        while (*line && *line != L' ' && *line != L'\t') ++line;
-    }
-    while (*line == L' ' || *line == L'\t') ++line;
-    return line;
 }
 
 int wmain(void) {

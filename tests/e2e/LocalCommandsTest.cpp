@@ -55,6 +55,18 @@ std::string readFile(const fs::path& file) {
     return text.str();
 }
 
+namespace catalog_model = ostrel::platform::data::local::dataservice::db::model;
+
+// A layer of octet-stream data of the type, named by its id.
+catalog_model::Config::Layer octetLayer(const std::string& id, catalog_model::Config::LayerType type) {
+    catalog_model::Config::LayerFields fields;
+    fields.id = id;
+    fields.name = id;
+    fields.contentType = "application/octet-stream";
+    fields.layerType = type;
+    return catalog_model::Config::Layer(fields);
+}
+
 void writeFile(const fs::path& file, const std::string& content) {
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
@@ -501,18 +513,10 @@ std::string describe(const PartFigures& figures) {
 // multipart upload by key into `local server` stopped before its completion. The next start collects every part
 // that they stored and no object names; a complete object stays whole.
 TEST_F(LocalServerCommand, CutOffObjectPutsLeaveNoPartsAfterTheNextStart) {
-    namespace model = ostrel::platform::data::local::dataservice::db::model;
-    model::Config::LayerFields fields;
-    fields.id = "o";
-    fields.name = "o";
-    fields.contentType = "application/octet-stream";
-    fields.layerType = model::Config::LayerType::Objectstore;
-    const model::Config::Layer objects(fields);
-    fields.id = "v";
-    fields.name = "v";
-    fields.layerType = model::Config::LayerType::Versioned;
-    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "cat7",
-                                                                {objects, model::Config::Layer(fields)});
+    using catalog_model::Config;
+    ostrel::platform::data::local::servertest::writeCatalogFile(
+        catalogs(), "cat7",
+        {octetLayer("o", Config::LayerType::Objectstore), octetLayer("v", Config::LayerType::Versioned)});
     const auto file = catalogs() / "cat7.db";
     const auto big = home_.path() / "big.bin";
     {
@@ -595,13 +599,8 @@ TEST_F(LocalServerCommand, CutOffObjectPutsLeaveNoPartsAfterTheNextStart) {
 // file's triggers record the upload without a writer. The next start cannot tell whether that writer lives, and
 // keeps every part; a blob piece stored without a writer stays too.
 TEST_F(LocalServerCommand, AStartKeepsThePartsOfAnUploadWithoutAWriter) {
-    namespace model = ostrel::platform::data::local::dataservice::db::model;
-    model::Config::LayerFields fields;
-    fields.id = "o";
-    fields.name = "o";
-    fields.contentType = "application/octet-stream";
-    fields.layerType = model::Config::LayerType::Objectstore;
-    ostrel::platform::data::local::servertest::writeCatalogFile(catalogs(), "cat8", {model::Config::Layer(fields)});
+    ostrel::platform::data::local::servertest::writeCatalogFile(
+        catalogs(), "cat8", {octetLayer("o", catalog_model::Config::LayerType::Objectstore)});
     const auto file = catalogs() / "cat8.db";
     {
         SQLite::Database catalog(file.string(), SQLite::OPEN_READWRITE, 60000);
