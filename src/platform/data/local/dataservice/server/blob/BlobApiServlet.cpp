@@ -25,7 +25,7 @@ T jsonBody(Exchange& exchange) {
     return readBody<T>(BaseServlet::readJsonBody(exchange));
 }
 
-std::string tooLarge(std::uint64_t limit) {
+std::string largerThanLimit(std::uint64_t limit) {
     return "The request body is larger than " + std::to_string(limit) + " bytes";
 }
 
@@ -42,7 +42,7 @@ bool readWithin(const BodyReader& body, std::uint64_t limit,
         take(data, size);
         return true;
     });
-    if (!within) throw base::httpserver::RequestBodyTooLargeException(tooLarge(limit));
+    if (!within) throw base::httpserver::RequestBodyTooLargeException(largerThanLimit(limit));
     return whole;
 }
 
@@ -51,7 +51,7 @@ bool readWithin(const BodyReader& body, std::uint64_t limit,
 BodyReader bodyReader(Exchange& exchange, std::uint64_t limit) {
     const auto announced = base::httpserver::announcedBodyLength(exchange.request());
     if (announced > limit) {
-        throw base::httpserver::RequestBodyTooLargeException(tooLarge(limit));
+        throw base::httpserver::RequestBodyTooLargeException(largerThanLimit(limit));
     }
     // The server would otherwise decode a gzip or deflate body while it is read.
     auto& headers = const_cast<httplib::Request&>(exchange.request()).headers;
