@@ -166,7 +166,14 @@ public:
         service_->join();
     }
 
-    httplib::Client client() { return httplib::Client("127.0.0.1", service_->port()); }
+    // Its waits are a guard against a hang, never a figure under test: a loaded machine (or wine) may take longer
+    // than the library's 5 s over a large body.
+    httplib::Client client() {
+        httplib::Client made("127.0.0.1", service_->port());
+        made.set_read_timeout(std::chrono::minutes(2));
+        made.set_write_timeout(std::chrono::minutes(2));
+        return made;
+    }
     dataservice::server::LocalDataService& service() { return *service_; }
     const std::filesystem::path& folder() const { return folder_.path(); }
 
