@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <stdexcept>
 
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/ReadSnapshot.h"
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
@@ -170,52 +170,6 @@ std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, con
     return Layout{total(runs), 0, std::move(runs), std::nullopt};
 }
 
-// One read transaction on a kept connection of its own, from its first read until it is released: every read on it
-// sees the snapshot of that first one, while writers go on beside it (the write-ahead log keeps for it the pages they
-// replace). Counted as running work of the database, so that closing it waits for the release.
-class Snapshot {
-public:
-    explicit Snapshot(std::shared_ptr<common::db::DatabaseHandle> db) : db_(std::move(db)) {
-        if (!db_->enter()) {
-            throw common::db::engine::DatabaseClosedException("Catalog database is closed: " +
-                                                              db_->settings().description);
-        }
-        try {
-            connection_ = db_->acquire(db_->settings().busyTimeout);
-            connection_->execute("BEGIN");
-        } catch (...) {
-            release(std::current_exception());
-            throw;
-        }
-    }
-    ~Snapshot() { release(nullptr); }
-    Snapshot(const Snapshot&) = delete;
-    Snapshot& operator=(const Snapshot&) = delete;
-
-    // `read` on the snapshot's connection; a failure gives the connection back and ends the snapshot.
-    template <class Read>
-    auto run(Read&& read) {
-        if (!db_) throw std::runtime_error("The read was ended by an earlier failure");
-        try {
-            return read(*connection_);
-        } catch (...) {
-            release(std::current_exception());
-            throw;
-        }
-    }
-
-private:
-    void release(const std::exception_ptr& failure) {
-        if (!db_) return;
-        db_->giveBack(std::move(connection_), failure);
-        db_->leave();
-        db_.reset();
-    }
-
-    std::shared_ptr<common::db::DatabaseHandle> db_;
-    std::unique_ptr<Connection> connection_;
-};
-
 // The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece. Read in one
 // snapshot when the source is given one (held until the last chunk or the source's end), else each chunk in its own
 // short action; then a blob replaced or removed meanwhile ends the source with a failure: a slice is read only from
@@ -223,7 +177,7 @@ private:
 class BlobSource final : public base::runtime::Source {
 public:
     BlobSource(std::shared_ptr<CatalogDatabase> database, const Volume& volume, std::string layer, std::string handle,
-               Layout layout, std::unique_ptr<Snapshot> snapshot = nullptr)
+               Layout layout, std::unique_ptr<common::db::ReadSnapshot> snapshot = nullptr)
         : database_(std::move(database)),
           volume_(volume),
           layer_(std::move(layer)),
@@ -294,7 +248,7 @@ private:
     std::size_t run_ = 0;
     std::uint64_t inRun_ = 0;
     std::int64_t piece_ = 0;
-    std::unique_ptr<Snapshot> snapshot_;
+    std::unique_ptr<common::db::ReadSnapshot> snapshot_;
 };
 
 using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
@@ -555,7 +509,7 @@ std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobAp
                                                                                         const std::string& handle) {
     // Volatile blobs are replaced while they are read: the layout and every chunk are read in one snapshot, so that
     // the reader gets the blob stored when it began and the replaced pieces stay readable to it alone.
-    auto snapshot = std::make_unique<Snapshot>(
+    auto snapshot = std::make_unique<common::db::ReadSnapshot>(
         std::shared_ptr<common::db::DatabaseHandle>(database_.shared_from_this(), &database_.db()));
     auto layout = snapshot->run([&](Connection& c) { return layoutOf(c, volatileVolume(), layer, handle, true); });
     if (!layout) return std::nullopt;

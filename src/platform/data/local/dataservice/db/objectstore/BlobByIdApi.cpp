@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/ReadSnapshot.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
@@ -72,17 +73,12 @@ public:
 
     void start(const std::function<std::string(Connection&)>& resolve, const std::string& layer,
                std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
-        if (!db_->enter()) {
-            throw common::db::engine::DatabaseClosedException("Catalog database is closed: " +
-                                                              db_->settings().description);
-        }
-        entered_ = true;
+        // The first read below fixes the snapshot that every later read of this stream sees.
+        snapshot_ = std::make_unique<common::db::ReadSnapshot>(db_);
         try {
-            connection_ = db_->acquire(db_->settings().busyTimeout);
-            // The first read below fixes the snapshot that every later read of this stream sees.
-            connection_->execute("BEGIN");
-            const std::string id = resolve(*connection_);
-            if (!complete(*connection_, layer, id)) throw common::NoSuchElementException(notFound(layer, id));
+            auto& connection = snapshot_->connection();
+            const std::string id = resolve(connection);
+            if (!complete(connection, layer, id)) throw common::NoSuchElementException(notFound(layer, id));
             std::int64_t first = 0;
             std::int64_t last = 0;
             if (start) {
@@ -96,10 +92,10 @@ public:
                 }
                 if (end) remaining_ = *end - *start + 1;
                 data_ =
-                    &connection_->prepare(selectParts + " AND \"PART_NUMBER\" BETWEEN ? AND ? ORDER BY \"PART_NUMBER\"",
+                    &connection.prepare(selectParts + " AND \"PART_NUMBER\" BETWEEN ? AND ? ORDER BY \"PART_NUMBER\"",
                                           {layer, id, first, last});
             } else {
-                data_ = &connection_->prepare(selectParts + " ORDER BY \"PART_NUMBER\"", {layer, id});
+                data_ = &connection.prepare(selectParts + " ORDER BY \"PART_NUMBER\"", {layer, id});
             }
         } catch (...) {
             release(std::current_exception());
@@ -114,7 +110,7 @@ public:
                 // part is never held whole.
                 if (rowLeft_ > 0) {
                     const auto take = std::min<std::int64_t>(rowLeft_, static_cast<std::int64_t>(blob::PieceBytes));
-                    auto chunk = readBlob(*connection_, partTable, "PART_DATA", rowid_, rowOffset_, take);
+                    auto chunk = readBlob(snapshot_->connection(), partTable, "PART_DATA", rowid_, rowOffset_, take);
                     rowOffset_ += take;
                     rowLeft_ -= take;
                     return chunk;
@@ -143,7 +139,7 @@ private:
     // Finds the parts that hold bytes of the range from their lengths alone; false when none does.
     bool locate(const std::string& id, const std::string& layer, std::int64_t start, std::optional<std::int64_t> end,
                 std::int64_t& first, std::int64_t& last) {
-        auto& rows = connection_->prepare(
+        auto& rows = snapshot_->connection().prepare(
             "SELECT \"PART_NUMBER\", length(\"PART_DATA\") " + parts + " ORDER BY \"PART_NUMBER\"", {layer, id});
         bool found = false;
         std::int64_t offset = 0;
@@ -167,17 +163,12 @@ private:
 
     void release(const std::exception_ptr& failure) {
         data_ = nullptr;
-        if (connection_) db_->giveBack(std::move(connection_), failure);
-        if (entered_) {
-            entered_ = false;
-            db_->leave();
-        }
+        if (snapshot_) snapshot_->release(failure);
     }
 
     std::shared_ptr<DatabaseHandle> db_;
-    std::unique_ptr<Connection> connection_;
+    std::unique_ptr<common::db::ReadSnapshot> snapshot_;
     SQLite::Statement* data_ = nullptr;
-    bool entered_ = false;
     std::int64_t skip_ = 0;
     std::optional<std::int64_t> remaining_;
     // The part row being read: its id, where the next chunk starts and how many of its bytes are still to come.
