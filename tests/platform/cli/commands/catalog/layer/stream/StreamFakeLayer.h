@@ -130,6 +130,12 @@ public:
         fake.on("POST", "/ingest/v1/layers/events", support::Reply::json(R"({"parentId":"p","generatedIds":["g"]})"));
     }
 
+    // Its handlers read its members: the platform stops serving, and waits for a request still under way (one that
+    // a command left behind as it ended), before they go.
+    ~StreamFakeLayer() { fake_.stop(); }
+    StreamFakeLayer(const StreamFakeLayer&) = delete;
+    StreamFakeLayer& operator=(const StreamFakeLayer&) = delete;
+
     // The messages the next consume call hands out (later calls hand out none).
     void messages(std::vector<FakeMessage> messages) {
         std::lock_guard lock(mutex_);
