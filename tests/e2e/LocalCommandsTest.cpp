@@ -29,7 +29,10 @@
 
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/tools/copy/Filter.h"
+#include "platform/data/local/common/db/Database.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/server/ServerTestSupport.h"
+#include "platform/data/local/server/StreamedBodies.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
 #include "support/RawHttp.h"
@@ -456,6 +459,75 @@ TEST_F(LocalServerCommand, AnUploadSurvivesOtherProcessesStartingBesideIt) {
     EXPECT_EQ(server.interruptAndWait(), 0) << server.err();
     EXPECT_EQ(count("SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN NOT IN (SELECT RUN FROM BLOB_DURABLE_VOLUME_RUN)"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 0);
+}
+
+// A slow reader of one local server while a second local server on the same folder (another process) overwrites
+// the layer many times over, and the blob being read too: the catalog's log stays within its fold limit (plus a
+// group's margin) during the read and after it, and the reader gets the blob stored when it began. For a volatile
+// blob and for an object by key.
+TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBounded) {
+    namespace servertest = ostrel::platform::data::local::servertest;
+    using ostrel::platform::data::local::dataservice::db::blob::PieceBytes;
+    using LayerType = catalog_model::Config::LayerType;
+    servertest::writeCatalogFile(catalogs(), "cat", {octetLayer("vol", LayerType::Volatile),
+                                                     octetLayer("obj", LayerType::Objectstore)});
+    const auto bound = static_cast<std::uintmax_t>(
+        ostrel::platform::data::local::common::db::DatabaseHandle::foldLimit + 16 * PieceBytes);
+    const auto logSize = [&] {
+        std::error_code missing;
+        const auto size = fs::file_size(catalogs() / "cat.db-wal", missing);
+        return missing ? std::uintmax_t{0} : size;
+    };
+    const auto start = [&](const fs::path& folder) {
+        fs::create_directories(folder);
+        return std::make_unique<Background>(
+            binary(), std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"},
+            environment(), folder);
+    };
+    auto readerServer = start(home_.path() / "reader");
+    auto writerServer = start(home_.path() / "writer");
+    ASSERT_TRUE(readerServer->waitForOutput("\n")) << readerServer->err();
+    ASSERT_TRUE(writerServer->waitForOutput("\n")) << writerServer->err();
+    httplib::Client reader(linesOf(readerServer->out()).at(0));
+    httplib::Client writer(linesOf(writerServer->out()).at(0));
+    for (auto* client : {&reader, &writer}) client->set_read_timeout(std::chrono::minutes(2));  // a guard
+    reader.set_socket_options([](socket_t socket) {
+        const int bytes = 256 * 1024;
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+    });
+    const std::uint64_t size = 8 * PieceBytes + 3;
+    const std::uint64_t written = 8 * PieceBytes;
+    const int writes = static_cast<int>(2 * bound / written) + 1;
+    for (const std::string path : {"/volatile-blob/v1/catalogs/cat/layers/vol/data/", "/blobstore/v2/catalogs/cat/layers/obj/keys/"}) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(servertest::putPattern(writer, path + "read", size, 1, false)->status, 200);
+        int done = 0;
+        std::uintmax_t peak = 0;
+        const auto got = servertest::getPattern(reader, path + "read", 1, [&](std::uint64_t received) {
+            if (done != 0 || received < PieceBytes) return;
+            for (int i = 0; i < writes; ++i) {
+                const auto answer = servertest::putPattern(writer, path + "w" + std::to_string(i % 4), written,
+                                                           10 + i, false);
+                if (!answer || answer->status != 200) break;
+                ++done;
+                peak = std::max(peak, logSize());
+            }
+            EXPECT_EQ(servertest::putPattern(writer, path + "read", size, 2, false)->status, 200);
+            peak = std::max(peak, logSize());
+        });
+        EXPECT_EQ(done, writes);
+        EXPECT_EQ(got.status, 200);
+        EXPECT_EQ(got.received, size);
+        EXPECT_TRUE(got.matches);
+        EXPECT_LE(peak, bound);
+        ASSERT_EQ(servertest::putPattern(writer, path + "w0", written, 5, false)->status, 200);
+        EXPECT_LE(logSize(), bound);
+        const auto replaced = servertest::getPattern(reader, path + "read", 2);
+        EXPECT_EQ(replaced.received, size);
+        EXPECT_TRUE(replaced.matches);
+    }
+    EXPECT_EQ(writerServer->interruptAndWait(), 0) << writerServer->err();
+    EXPECT_EQ(readerServer->interruptAndWait(), 0) << readerServer->err();
 }
 
 // What a catalog file holds of object parts, read without changing the file: the parts that no object names, their

@@ -103,20 +103,22 @@ TEST(HugeBlob, TheLogStaysBoundedWhileLargeBlobsAreWritten) {
 }
 
 // A reader that keeps an old snapshot holds back the fold of what it may still read: the writers go on (the log
-// grows past the limit meanwhile), and once the reader is gone the log is folded and starts over again.
+// grows past the limit meanwhile), and once the reader is gone the log is folded, starts over again, and its file
+// goes back to the limit.
 TEST(HugeBlob, AReaderHoldingASnapshotHoldsUpNoWriter) {
     TempFolder folder;
     const auto path = folder.file("held.db");
     auto database = openFile(path);
     addLayer(*database);
     std::atomic<std::uintmax_t> largestLog{0};
-    const std::uint64_t size = 140 * ds::blob::PieceBytes;
+    const std::uint64_t size = 180 * ds::blob::PieceBytes;
+    const auto bound = static_cast<std::uintmax_t>(db::DatabaseHandle::foldLimit + 16 * ds::blob::PieceBytes);
     {
         SQLite::Database reader(path, SQLite::OPEN_READONLY);
         reader.exec("BEGIN");
         EXPECT_EQ(reader.execAndGet("SELECT COUNT(*) FROM \"BLOB_PIECE\"").getInt64(), 0);
         writeBlob(*database, path, "held", size, 3, largestLog);
-        EXPECT_GT(largestLog.load(), static_cast<std::uintmax_t>(db::DatabaseHandle::foldLimit));
+        EXPECT_GT(largestLog.load(), bound);
         // Its snapshot is the one it began with.
         EXPECT_EQ(reader.execAndGet("SELECT COUNT(*) FROM \"BLOB_PIECE\"").getInt64(), 0);
         reader.exec("COMMIT");
@@ -126,6 +128,7 @@ TEST(HugeBlob, AReaderHoldingASnapshotHoldsUpNoWriter) {
     writeBlob(*database, path, "later", size, 4, laterLog);
     // Started over: the later blob rewrote the log from its start rather than growing it.
     EXPECT_LE(logSize(path), heldLog);
+    EXPECT_LE(logSize(path), bound);
     expectWhole(*database, "held", size, 3);
     expectWhole(*database, "later", size, 4);
 }

@@ -278,6 +278,78 @@ TEST(UnnamedBlobCollection, TakesBlobsKeptInPiecesAndThePiecesOfGoneWritersAtSta
     EXPECT_EQ(pieces(), 2);
 }
 
+std::int64_t nowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// What was kept for readers whose process ended goes at a start with their records; a reader of this process keeps
+// what it reads, and a reader whose writer nothing tells about keeps it until the upload expiry has passed.
+TEST(ReaderCollection, WhatWasKeptForGoneReadersGoesWithThem) {
+    TempFolder folder;
+    auto database = openFile(folder.file("readers.db"));
+    addLayer(*database, "v", "versioned");
+    addLayer(*database, "o", "objectstore");
+    ds::blob::BlobApi store(*database);
+    ds::objectstore::BlobByIdApi byId(*database);
+    ds::objectstore::BlobByKeyApi objects(*database, byId);
+    const db::Bytes bytes(3 * ds::blob::PieceBytes, std::byte{3});
+    const auto storeBlob = [&](const std::string& handle) {
+        ds::blob::PieceWriter writer(*database);
+        writer.write(bytes.data(), bytes.size());
+        ASSERT_TRUE(store.putRuns("v", handle, {writer.finish()}));
+    };
+    // Each blob and object has one reader: of this process (a read under way), of a process that ended, and of a
+    // writer that nothing tells about; then it is removed.
+    const std::vector<std::string> readers{"", "ended-writer/read", "reader-without-writer"};
+    std::vector<base::runtime::SourcePtr> live;
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        const auto name = "b" + std::to_string(i);
+        storeBlob(name);
+        objects.put("o", name, bytes, "text/plain", std::nullopt, std::nullopt);
+        if (readers[i].empty()) {
+            live.push_back(std::move(store.open("v", name)->second));
+            live.push_back(objects.get("o", name));
+        } else {
+            exec(*database,
+                 "INSERT INTO BLOB_PIECE_READER (RUN, READER, STARTED) SELECT RUN, ?, ? FROM "
+                 "BLOB_DURABLE_VOLUME_RUN WHERE HANDLE = ?",
+                 {readers[i], nowMillis(), name});
+            exec(*database,
+                 "INSERT INTO DURABLE_VOLUME_PART_READER (LAYER, ID, READER, STARTED) SELECT LAYER, BLOB_ID, ?, ? "
+                 "FROM METADATA_OBJECT WHERE KEY = ?",
+                 {readers[i], nowMillis(), name});
+        }
+        EXPECT_TRUE(store.remove("v", name));
+        objects.remove("o", name);
+    }
+    const auto kept = [&] {
+        return std::make_pair(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE") / 3,
+                              count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT") +
+                                  count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"));
+    };
+    EXPECT_EQ(kept(), std::make_pair(std::int64_t{3}, std::int64_t{6}));
+
+    ds::maintenance::MaintenanceApi maintenance(*database);
+    EXPECT_EQ(maintenance.collectUnnamedBlobs(), 2);
+    EXPECT_EQ(kept(), std::make_pair(std::int64_t{2}, std::int64_t{4}));
+    const std::chrono::milliseconds expiry = std::chrono::hours(2);
+    const auto startAt = [&](std::int64_t at) {
+        return database->write<std::int32_t>(
+            [&](db::Connection& connection) { return maintenance.collectGoneReaders(expiry, at)(connection); });
+    };
+    EXPECT_EQ(startAt(nowMillis() + expiry.count() - 60000), 0);
+    EXPECT_EQ(startAt(nowMillis() + expiry.count() + 60000), 2);
+    EXPECT_EQ(kept(), std::make_pair(std::int64_t{1}, std::int64_t{2}));
+    // The reads under way are whole, and what they kept goes as they end.
+    for (const auto& source : live) EXPECT_EQ(base::runtime::readAll(*source), bytes);
+    EXPECT_EQ(kept(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_READER") +
+                  count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_READER"),
+              0);
+}
+
 // Parts of an object upload that a writer which has ended stored: its own (as a cut-off process leaves them) and one
 // whose lock file nobody holds; or, without a writer, an earlier build's.
 void deadWritersParts(ds::CatalogDatabase& database, const std::string& id, const std::optional<std::string>& writer,

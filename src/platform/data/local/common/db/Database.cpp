@@ -276,6 +276,11 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
                           [&](SQLite::Statement& row) { mode = row.getColumn(0).getString(); });
         connection->writeAhead = mode == "wal";
     }
+    // A log that grew past the fold limit (a large group, a reader that held an old snapshot) is cut back to it when
+    // it starts over: the engine never shrinks it otherwise.
+    if (settings_.walJournal && !settings_.memory) {
+        connection->execute("PRAGMA journal_size_limit=" + std::to_string(foldLimit));
+    }
     if (settings_.foreignKeys) connection->execute("PRAGMA foreign_keys=ON");
     // Each connection keeps 512 KiB of pages rather than the engine's 2 MB: a catalog keeps up to 32 idle
     // connections, and a blob streamed through one leaves its cache full of the blob's pages. The local server at

@@ -2,12 +2,15 @@
 #include <SQLiteCpp/Statement.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "VolatileBlobTestSupport.h"
+#include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/server/StreamedBodies.h"
 #include "support/RawHttp.h"
@@ -160,6 +163,55 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
     EXPECT_EQ(replaced.received, size + 7);
     EXPECT_TRUE(replaced.matches);
     EXPECT_EQ(http.Get(VOLATILE + "vol/data/deleted")->status, 404);
+}
+
+// Beside a slow reader, writes that overwrite its layer many times over keep the catalog's log within its fold limit
+// (plus a group's margin), during the read and after it; the reader gets the blob stored when it began, though that
+// is replaced too.
+TEST_F(LargeVolatileBlobTest, TheLogBesideASlowReaderStaysWithinItsFoldLimit) {
+    const auto bound = static_cast<std::uintmax_t>(common::db::DatabaseHandle::foldLimit + 16 * PieceBytes);
+    const auto logSize = [&] {
+        std::error_code missing;
+        const auto size = std::filesystem::file_size(folder_ / "cat1.db-wal", missing);
+        return missing ? std::uintmax_t{0} : size;
+    };
+    auto http = client();
+    const std::uint64_t size = 8 * PieceBytes + 3;
+    const auto path = VOLATILE + "vol/data/read";
+    ASSERT_EQ(putPattern(http, path, size, 1, false)->status, 200);
+    auto reader = client();
+    reader.set_socket_options([](socket_t socket) {
+        const int bytes = 256 * 1024;
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+    });
+    // Twice the bound, in blobs of 4 MiB over ten handles: at most 40 MiB of them are stored at a time.
+    const int writes = static_cast<int>(2 * bound / (4 * PieceBytes)) + 1;
+    int written = 0;
+    std::uintmax_t peak = 0;
+    const auto got = getPattern(reader, path, 1, [&](std::uint64_t received) {
+        if (written != 0 || received < PieceBytes) return;
+        for (int i = 0; i < writes; ++i) {
+            const auto answer = putPattern(http, VOLATILE + "vol/data/w" + std::to_string(i % 10), 4 * PieceBytes,
+                                           10 + i, false);
+            if (!answer || answer->status != 200) break;
+            ++written;
+            peak = std::max(peak, logSize());
+        }
+        EXPECT_EQ(putPattern(http, path, size, 2, false)->status, 200);
+        peak = std::max(peak, logSize());
+    });
+    EXPECT_EQ(written, writes);
+    EXPECT_EQ(got.status, 200);
+    EXPECT_EQ(got.received, size);
+    EXPECT_TRUE(got.matches);
+    EXPECT_LE(peak, bound);
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(putPattern(http, VOLATILE + "vol/data/w0", 4 * PieceBytes, 5, false)->status, 200);
+    EXPECT_LE(logSize(), bound);
+    const auto replaced = getPattern(http, path, 2);
+    EXPECT_EQ(replaced.received, size);
+    EXPECT_TRUE(replaced.matches);
+    // Only the blobs stored now keep pieces: the read's pieces went with its end.
+    EXPECT_EQ(pieces(), 9 + 10 * 4);
 }
 
 // A body that ends before its end stores nothing and leaves the blob it would have replaced.

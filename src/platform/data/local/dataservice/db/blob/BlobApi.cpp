@@ -8,10 +8,10 @@
 #include <stdexcept>
 
 #include "platform/data/local/common/NoSuchElementException.h"
-#include "platform/data/local/common/db/ReadSnapshot.h"
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/RecordedRead.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
@@ -170,41 +170,38 @@ std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, con
     return Layout{total(runs), 0, std::move(runs), std::nullopt};
 }
 
-// The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece. Read in one
-// snapshot when the source is given one (held until the last chunk or the source's end), else each chunk in its own
-// short action; then a blob replaced or removed meanwhile ends the source with a failure: a slice is read only from
-// the row of the same id and length, a piece only from the runs found first (run ids are never reused).
+// The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece, each chunk in
+// its own short action. The read is recorded (RecordedRead) from before its first chunk until its last: the pieces of
+// its runs stay though the blob is replaced or removed meanwhile. A blob in one value that is replaced or removed
+// ends the source with a failure: a slice is read only from the row of the same id and length.
 class BlobSource final : public base::runtime::Source {
 public:
     BlobSource(std::shared_ptr<CatalogDatabase> database, const Volume& volume, std::string layer, std::string handle,
-               Layout layout, std::unique_ptr<common::db::ReadSnapshot> snapshot = nullptr)
+               Layout layout, std::unique_ptr<RecordedRead> read)
         : database_(std::move(database)),
           volume_(volume),
           layer_(std::move(layer)),
           handle_(std::move(handle)),
           layout_(std::move(layout)),
-          snapshot_(std::move(snapshot)) {}
+          read_(std::move(read)) {}
 
     std::optional<base::runtime::Chunk> next() override {
         if (sent_ >= layout_.size) return std::nullopt;
         auto chunk = layout_.bytes ? std::move(*layout_.bytes) : layout_.runs.empty() ? slice() : piece();
         layout_.bytes.reset();
         if (chunk.empty() || chunk.size() > layout_.size - sent_) {
+            read_.reset();
             throw std::runtime_error("The blob " + handle_ + " changed while it was read");
         }
         sent_ += chunk.size();
-        if (sent_ >= layout_.size) snapshot_.reset();
+        if (sent_ >= layout_.size) read_.reset();
         return chunk;
     }
 
 private:
-    Bytes read(const Action<Bytes>& action) {
-        return snapshot_ ? snapshot_->run(action) : database_->run<Bytes>(action);
-    }
-
     Bytes slice() {
         const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(PieceBytes, layout_.size - sent_));
-        return read([&](Connection& connection) {
+        return database_->run<Bytes>([&](Connection& connection) {
             Bytes data;
             connection.query(volume_.locate, {layer_, handle_}, [&](SQLite::Statement& row) {
                 const auto rowid = row.getColumn(0).getInt64();
@@ -226,7 +223,7 @@ private:
             piece_ = 0;
         }
         const auto& run = layout_.runs[run_];
-        auto data = read([&](Connection& connection) {
+        auto data = database_->run<Bytes>([&](Connection& connection) {
             Bytes bytes;
             connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
                 bytes = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
@@ -248,18 +245,36 @@ private:
     std::size_t run_ = 0;
     std::uint64_t inRun_ = 0;
     std::int64_t piece_ = 0;
-    std::unique_ptr<common::db::ReadSnapshot> snapshot_;
+    std::unique_ptr<RecordedRead> read_;
 };
+
+// The source of a blob whose layout was read: a blob read whole with it needs no more; for any other the read is
+// recorded first. Nothing when the pieces of its runs are gone since the layout was read.
+base::runtime::SourcePtr sourceOf(CatalogDatabase& database, const Volume& volume, const std::string& layer,
+                                  const std::string& handle, Layout& layout) {
+    std::unique_ptr<RecordedRead> read;
+    if (!layout.bytes) {
+        read = RecordedRead::ofRuns(database, layout.runs);
+        if (!read) return nullptr;
+    }
+    return std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle, std::move(layout),
+                                        std::move(read));
+}
 
 using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
 
+// The reader gets the blob stored when its layout was read. Pieces gone since then belong to a blob replaced or
+// removed meanwhile: its layout is read again.
 Opened openIn(CatalogDatabase& database, Connection& connection, const Volume& volume, const std::string& layer,
               const std::string& handle) {
-    auto layout = layoutOf(connection, volume, layer, handle, true);
-    if (!layout) return std::nullopt;
-    const auto size = layout->size;
-    return std::make_pair(
-        size, std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle, std::move(*layout)));
+    for (;;) {
+        auto layout = layoutOf(connection, volume, layer, handle, true);
+        if (!layout) return std::nullopt;
+        const auto size = layout->size;
+        if (auto source = sourceOf(database, volume, layer, handle, *layout)) {
+            return std::make_pair(size, std::move(source));
+        }
+    }
 }
 
 std::optional<Bytes> read(Connection& connection, const Volume& volume, const std::string& layer,
@@ -507,24 +522,7 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobApi::open(const std::string& layer,
                                                                                         const std::string& handle) {
-    // Volatile blobs are replaced while they are read: the layout and every chunk are read in one snapshot, so that
-    // the reader gets the blob stored when it began and the replaced pieces stay readable to it alone.
-    auto snapshot = std::make_unique<common::db::ReadSnapshot>(
-        std::shared_ptr<common::db::DatabaseHandle>(database_.shared_from_this(), &database_.db()));
-    auto layout = snapshot->run([&](Connection& c) { return layoutOf(c, volatileVolume(), layer, handle, true); });
-    if (!layout) return std::nullopt;
-    // A blob read whole with its layout needs the snapshot no more.
-    if (layout->bytes) snapshot.reset();
-    const auto size = layout->size;
-    auto source = std::make_unique<BlobSource>(database_.shared_from_this(), volatileVolume(), layer, handle,
-                                               std::move(*layout), std::move(snapshot));
-    // A catalog in memory shares one cache between its connections, where a held read locks writers of its tables
-    // out: there the blob, in memory already, is copied out at once and the snapshot let go.
-    if (database_.db().settings().memory) {
-        return std::make_pair(size, std::make_unique<base::runtime::MemorySource>(base::runtime::readAll(*source),
-                                                                                   PieceBytes));
-    }
-    return std::make_pair(size, std::move(source));
+    return database_.run<Opened>([&](Connection& c) { return openIn(database_, c, volatileVolume(), layer, handle); });
 }
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {

@@ -87,8 +87,9 @@ public:
     // The blob's length, nothing when there is none.
     std::optional<std::uint64_t> sizeOf(const std::string& layer, const std::string& handle);
     // The blob's bytes in chunks of at most PieceBytes, read as they are pulled; nothing when there is none. The
-    // source keeps the database alive (it must be held by a shared pointer); a blob removed while it is read ends
-    // the source with a failure.
+    // source keeps the database alive (it must be held by a shared pointer) and reads the blob whole though it is
+    // removed meanwhile (see RecordedRead); one kept in one value larger than a piece (an earlier build's) ends the
+    // source with a failure then.
     std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> open(const std::string& layer,
                                                                            const std::string& handle);
     // `open` with the layout (and a small blob's bytes) read on the connection of an action of this database.

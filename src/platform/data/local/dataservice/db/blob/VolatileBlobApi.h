@@ -25,7 +25,8 @@ public:
     common::db::Bytes get(const std::string& layer, const std::string& handle);
     // The blob's length and its bytes in chunks of at most PieceBytes, read as they are pulled (as BlobApi::open);
     // nothing when there is none. The source reads the blob stored when it was opened, though it is replaced or
-    // removed meanwhile.
+    // removed meanwhile (its pieces are kept for it; a blob that an earlier build kept in one value larger than a
+    // piece ends the source with a failure then).
     std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> open(const std::string& layer,
                                                                            const std::string& handle);
     // Replaces the blob, in one transaction: a blob of at most a piece with one value, its bytes written in place

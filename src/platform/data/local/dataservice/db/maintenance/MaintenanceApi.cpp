@@ -180,15 +180,17 @@ std::optional<std::int64_t> optionalInteger(const SQLite::Column& column) {
 
 // Runs `removals`, bound to its key, for every record whose writer is gone, and for every record whose writer
 // cannot be told (an earlier build's, one whose lock file could not be made) once nothing was written to it since
-// `writtenBefore`; the number of records removed. `table`'s records without a time get `nowMillis`: a record is
-// never taken at the first collection that sees it.
+// `writtenBefore`; the number of records removed. `table`'s records without a time (in `timeColumn`) get
+// `nowMillis`: a record is never taken at the first collection that sees it.
 std::int32_t collectGoneWriters(Connection& connection, const CatalogDatabase& database, const std::string& table,
                                 std::int64_t nowMillis, std::int64_t writtenBefore,
                                 const std::function<OpenRecord(SQLite::Statement& row)>& record,
-                                const std::string& columns, const std::vector<std::string>& removals) {
-    connection.execute("UPDATE \"" + table + "\" SET \"WRITTEN\" = ? WHERE \"WRITTEN\" IS NULL", {nowMillis});
+                                const std::string& columns, const std::vector<std::string>& removals,
+                                const std::string& timeColumn = "WRITTEN") {
+    const std::string time = "\"" + timeColumn + "\"";
+    connection.execute("UPDATE \"" + table + "\" SET " + time + " = ? WHERE " + time + " IS NULL", {nowMillis});
     std::vector<OpenRecord> records;
-    connection.query("SELECT " + columns + ", \"WRITTEN\" FROM \"" + table + "\"", {},
+    connection.query("SELECT " + columns + ", " + time + " FROM \"" + table + "\"", {},
                      [&](SQLite::Statement& row) { records.push_back(record(row)); });
     std::int32_t collected = 0;
     for (const auto& open : records) {
@@ -237,13 +239,48 @@ common::db::Action<std::int32_t> MaintenanceApi::collectLooseParts(std::chrono::
     };
 }
 
+common::db::Action<std::int32_t> MaintenanceApi::collectGoneReaders(std::chrono::milliseconds uploadExpiry,
+                                                                   std::int64_t nowMillis) const {
+    CatalogDatabase* database = &database_;
+    return [database, nowMillis, before = nowMillis - uploadExpiry.count()](Connection& connection) {
+        // A reader's record goes with the reader's process; what was kept for it goes with the record (a trigger).
+        std::int32_t collected = 0;
+        for (const auto& [tables, key] :
+             {std::pair{&module::pieceReaderTables(), std::vector<std::string>{"RUN"}},
+              std::pair{&module::partReaderTables(), std::vector<std::string>{"LAYER", "ID"}}}) {
+            std::string columns;
+            std::string where;
+            for (const auto& column : key) {
+                columns += "\"" + column + "\", ";
+                where += "\"" + column + "\" = ? AND ";
+            }
+            const auto keyColumns = key.size();
+            collected += collectGoneWriters(
+                connection, *database, tables->second.name, nowMillis, before,
+                [keyColumns](SQLite::Statement& row) {
+                    OpenRecord record;
+                    for (std::size_t i = 0; i <= keyColumns; ++i) {
+                        record.key.emplace_back(row.getColumn(static_cast<int>(i)).getString());
+                    }
+                    record.writer = blob::RunWriters::writerOf(std::get<std::string>(record.key.back()));
+                    record.written = optionalInteger(row.getColumn(static_cast<int>(keyColumns) + 1));
+                    return record;
+                },
+                columns + "\"READER\"",
+                {"DELETE FROM \"" + tables->second.name + "\" WHERE " + where + "\"READER\" = ?"}, "STARTED");
+        }
+        return collected;
+    };
+}
+
 std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds retention,
                                                  std::chrono::milliseconds uploadExpiry) {
     // A catalog that nothing cut off records nothing: its start reads two empty tables and writes nothing.
     const bool recorded = database_.run<bool>([](Connection& connection) {
         return exists(connection,
                       "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM "
-                      "\"BLOB_PIECE_OPEN_RUN\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\")",
+                      "\"BLOB_PIECE_OPEN_RUN\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\") OR EXISTS "
+                      "(SELECT 1 FROM \"BLOB_PIECE_READER\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\")",
                       {});
     });
     if (!recorded) return 0;
@@ -253,8 +290,10 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
     auto blobs = collectUnnamedBlobs(retention, now);
     auto pieces = collectLoosePieces(uploadExpiry, now);
     auto parts = collectLooseParts(uploadExpiry, now);
-    return database_.write<std::int32_t>(
-        [&](Connection& connection) { return blobs(connection) + pieces(connection) + parts(connection); });
+    auto readers = collectGoneReaders(uploadExpiry, now);
+    return database_.write<std::int32_t>([&](Connection& connection) {
+        return blobs(connection) + pieces(connection) + parts(connection) + readers(connection);
+    });
 }
 
 std::int32_t MaintenanceApi::garbageCollect() {

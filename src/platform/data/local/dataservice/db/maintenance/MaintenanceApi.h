@@ -41,7 +41,8 @@ public:
     static constexpr std::chrono::milliseconds DefaultUploadExpiry{std::chrono::hours(24)};
 
     // That collection in one transaction of its own, with the loose pieces and parts of writers that are gone (at
-    // service start); the number of blobs, runs and uploads deleted. Nothing recorded: a read, no transaction.
+    // service start) and the records of gone readers; the number of blobs, runs, uploads and records deleted.
+    // Nothing recorded: a read, no transaction.
     std::int32_t collectUnnamedBlobs(std::chrono::milliseconds retention = DefaultUnnamedBlobRetention,
                                      std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry);
     // Deletes, within the caller's transaction, the pieces of the runs that no blob names (the record of open runs)
@@ -56,6 +57,11 @@ public:
     // number of uploads deleted.
     common::db::Action<std::int32_t> collectLooseParts(std::chrono::milliseconds uploadExpiry,
                                                        std::int64_t nowMillis) const;
+    // The same for the records of readers (blob::RecordedRead) whose process is gone, or, when their writer cannot
+    // be told, that began before `nowMillis` - `uploadExpiry`: the pieces and parts kept for them go with them. The
+    // number of records deleted.
+    common::db::Action<std::int32_t> collectGoneReaders(std::chrono::milliseconds uploadExpiry,
+                                                        std::int64_t nowMillis) const;
 
     static constexpr int batchSize = 1000;
 };

@@ -184,6 +184,47 @@ std::string trigger(const std::string& name, const std::string& event, const std
            "; END";
 }
 
+// A trigger that runs before the event, for each row.
+std::string triggerBefore(const std::string& name, const std::string& event, const std::string& when,
+                          const std::string& body) {
+    return "CREATE TRIGGER \"" + name + "\" BEFORE " + event + " WHEN " + when + " BEGIN " + body + "; END";
+}
+
+// The readers of the rows of `read` that share the values of `key`, and the keys whose rows stay for their readers:
+// a row that a write deletes while a reader of its key is recorded stays (the trigger skips its deletion) and its key
+// is kept, until the last reader's record goes; then the kept rows go with it.
+std::pair<TableDefinition, TableDefinition> readerTables(const std::string& read, const std::string& prefix,
+                                                         const std::vector<std::string>& key) {
+    const std::string readers = prefix + "_READER";
+    const std::string kept = prefix + "_KEPT";
+    std::vector<std::string> columns;
+    std::string names;
+    std::string values;
+    std::string sameOld;
+    for (const auto& column : key) {
+        columns.push_back(col(column, text, true));
+        names += (names.empty() ? "" : ", ") + ("\"" + column + "\"");
+        values += (values.empty() ? "" : ", ") + ("OLD.\"" + column + "\"");
+        sameOld += (sameOld.empty() ? " WHERE " : " AND ") + ("\"" + column + "\" = OLD.\"" + column + "\"");
+    }
+    auto keptColumns = columns;
+    keptColumns.push_back(primaryKey(kept, names));
+    auto readerColumns = columns;
+    readerColumns.push_back(col("READER", text, true));
+    readerColumns.push_back(col("STARTED", integer, true));
+    readerColumns.push_back(primaryKey(readers, names + ", \"READER\""));
+    const auto readOf = [&](const std::string& table) { return "EXISTS (SELECT 1 FROM \"" + table + "\"" + sameOld + ")"; };
+    return {
+        table(kept, prefix + "KeptTable", keptColumns),
+        table(readers, prefix + "ReaderTable", readerColumns,
+              {triggerBefore("TRG_" + read + "_KEPT_FOR_READER", "DELETE ON \"" + read + "\"", readOf(readers),
+                             "INSERT OR IGNORE INTO \"" + kept + "\" (" + names + ") VALUES (" + values +
+                                 "); SELECT RAISE(IGNORE)"),
+               trigger("TRG_" + readers + "_ENDS", "DELETE ON \"" + readers + "\"",
+                       "NOT " + readOf(readers) + " AND " + readOf(kept),
+                       "DELETE FROM \"" + kept + "\"" + sameOld + "; DELETE FROM \"" + read + "\"" + sameOld)})};
+}
+
 std::string recordBlob(const std::string& row) {
     return "INSERT INTO \"BLOB_DURABLE_UNNAMED\" (\"LAYER\", \"HANDLE\", \"RECORDED\") VALUES (" + row +
            ".\"LAYER\", " + row + ".\"HANDLE\", " + sqlNowMillis() + ")";
@@ -293,9 +334,22 @@ const TableDefinition& volatileRunTable() {
     return definition;
 }
 
+const std::pair<TableDefinition, TableDefinition>& pieceReaderTables() {
+    static const auto tables = readerTables("BLOB_PIECE", "BLOB_PIECE", {"RUN"});
+    return tables;
+}
+
+const std::pair<TableDefinition, TableDefinition>& partReaderTables() {
+    static const auto tables = readerTables("DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART", {"LAYER", "ID"});
+    return tables;
+}
+
 const std::vector<TableDefinition>& addedTables() {
-    static const std::vector<TableDefinition> tables{publicationStateTable(), unnamedBlobTable(), openRunTable(),
-                                                     openUploadTable(), volatileRunTable()};
+    static const std::vector<TableDefinition> tables{publicationStateTable(),    unnamedBlobTable(),
+                                                     openRunTable(),             openUploadTable(),
+                                                     volatileRunTable(),         pieceReaderTables().first,
+                                                     pieceReaderTables().second, partReaderTables().first,
+                                                     partReaderTables().second};
     return tables;
 }
 
@@ -340,7 +394,9 @@ const TableDefinition& schemaVersionTable() {
 const std::vector<std::string>& keptTables() {
     static const std::vector<std::string> names{
         "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",        "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
-        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE",  "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN"};
+        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE",  "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN",
+        // Readers outlive a reset: what they read stays until they end.
+        "BLOB_PIECE_READER", "BLOB_PIECE_KEPT", "DURABLE_VOLUME_PART_READER", "DURABLE_VOLUME_PART_KEPT"};
     return names;
 }
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/data/local/common/NoSuchElementException.h"
-#include "platform/data/local/common/db/ReadSnapshot.h"
 #include "platform/data/local/common/server/ServerErrors.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
-#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RecordedRead.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
 #include "platform/data/local/dataservice/db/utils/Utils.h"
@@ -24,7 +24,6 @@ namespace ostrel::platform::data::local::dataservice::db::objectstore {
 using common::db::Action;
 using common::db::Bytes;
 using common::db::Connection;
-using common::db::DatabaseHandle;
 
 namespace {
 
@@ -63,118 +62,136 @@ std::string optionText(const std::optional<std::int64_t>& value) {
     return value ? "Some(" + std::to_string(*value) + ")" : "None";
 }
 
-// The part rows of one blob, pulled one at a time inside one read transaction on a connection of its own.
+// The bytes of one part that a read takes: from `offset`, `length` of them.
+struct PartSlice {
+    std::int64_t part = 0;
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+};
+
+// What a read of a complete blob takes from its parts, in order: all of them, or the range from `start` to `end`
+// (inclusive) found from their lengths alone. Fails for an invalid range or one that holds no part's bytes.
+std::vector<PartSlice> slicesOf(Connection& connection, const std::string& layer, const std::string& id,
+                                std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
+    if (start && (*start < 0 || (end && *end < *start - 1))) {
+        throw std::invalid_argument("requirement failed: Invalid range [(" + std::to_string(*start) + ", " +
+                                    optionText(end) + ")] for blob [" + id + "]");
+    }
+    std::vector<PartSlice> slices;
+    bool found = !start;
+    std::int64_t offset = 0;
+    std::int64_t skip = 0;
+    std::optional<std::int64_t> remaining;
+    if (start && end) remaining = *end - *start + 1;
+    connection.query("SELECT \"PART_NUMBER\", length(\"PART_DATA\") " + parts + " ORDER BY \"PART_NUMBER\"",
+                     {layer, id}, [&](SQLite::Statement& row) {
+                         const std::int64_t length = row.getColumn(1).getInt64();
+                         if (length == 0) return;
+                         const std::int64_t partStart = offset;
+                         offset += length;
+                         if (start && !found) {
+                             if (offset < *start) return;
+                             found = true;
+                             skip = *start - partStart;
+                         }
+                         if (start && end && *end < partStart) return;
+                         if (remaining && *remaining <= 0) return;
+                         PartSlice slice{row.getColumn(0).getInt64(), std::min(skip, length), 0};
+                         skip -= slice.offset;
+                         slice.length = length - slice.offset;
+                         if (remaining) {
+                             slice.length = std::min(slice.length, *remaining);
+                             *remaining -= slice.length;
+                         }
+                         slices.push_back(slice);
+                     });
+    if (!found) {
+        throw std::invalid_argument("requirement failed: Invalid empty range [(" + std::to_string(*start) + ", " +
+                                    optionText(end) + ")] for blob [" + id + "]");
+    }
+    return slices;
+}
+
+// At most `length` bytes of a part from `offset`, read straight into the chunk; empty when the part is not as
+// it was (its blob went meanwhile).
+Bytes readPart(Connection& connection, const std::string& layer, const std::string& id, std::int64_t part,
+               std::int64_t offset, std::int64_t length) {
+    Bytes bytes;
+    connection.query("SELECT rowid, length(\"PART_DATA\") " + parts + " AND \"PART_NUMBER\" = ?", {layer, id, part},
+                     [&](SQLite::Statement& row) {
+                         if (row.getColumn(1).getInt64() < offset + length) return;
+                         bytes = readBlob(connection, partTable, "PART_DATA", row.getColumn(0).getInt64(), offset,
+                                          length);
+                     });
+    return bytes;
+}
+
+// The parts of one blob, a slice of at most a piece at a time, each read in its own short action: a large part is
+// never held whole. A read of at most a piece is read whole when it is opened; a longer one is recorded
+// (RecordedRead), so that the parts stay though the blob is replaced or removed while they are read.
 class PartSource final : public base::runtime::Source {
 public:
-    explicit PartSource(std::shared_ptr<DatabaseHandle> db) : db_(std::move(db)) {}
-    ~PartSource() override { release(nullptr); }
-    PartSource(const PartSource&) = delete;
-    PartSource& operator=(const PartSource&) = delete;
-
-    void start(const std::function<std::string(Connection&)>& resolve, const std::string& layer,
-               std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
-        // The first read below fixes the snapshot that every later read of this stream sees.
-        snapshot_ = std::make_unique<common::db::ReadSnapshot>(db_);
-        try {
-            auto& connection = snapshot_->connection();
-            const std::string id = resolve(connection);
-            if (!complete(connection, layer, id)) throw common::NoSuchElementException(notFound(layer, id));
-            std::int64_t first = 0;
-            std::int64_t last = 0;
-            if (start) {
-                if (*start < 0 || (end && *end < *start - 1)) {
-                    throw std::invalid_argument("requirement failed: Invalid range [(" + std::to_string(*start) + ", " +
-                                                optionText(end) + ")] for blob [" + id + "]");
+    static base::runtime::SourcePtr open(CatalogDatabase& database,
+                                         const std::function<std::string(Connection&)>& resolve,
+                                         const std::string& layer, std::optional<std::int64_t> start,
+                                         std::optional<std::int64_t> end) {
+        // A blob replaced or removed between the look-up and the record is looked up again.
+        for (;;) {
+            std::unique_ptr<PartSource> source(new PartSource(database, layer));
+            std::int64_t total = 0;
+            database.run<void>([&](Connection& connection) {
+                source->id_ = resolve(connection);
+                if (!complete(connection, layer, source->id_)) {
+                    throw common::NoSuchElementException(notFound(layer, source->id_));
                 }
-                if (!locate(id, layer, *start, end, first, last)) {
-                    throw std::invalid_argument("requirement failed: Invalid empty range [(" + std::to_string(*start) +
-                                                ", " + optionText(end) + ")] for blob [" + id + "]");
+                source->slices_ = slicesOf(connection, layer, source->id_, start, end);
+                for (const auto& slice : source->slices_) total += slice.length;
+                if (total > static_cast<std::int64_t>(blob::PieceBytes)) return;
+                for (const auto& slice : source->slices_) {
+                    if (slice.length == 0) continue;
+                    source->read_.push_back(
+                        readPart(connection, layer, source->id_, slice.part, slice.offset, slice.length));
                 }
-                if (end) remaining_ = *end - *start + 1;
-                data_ =
-                    &connection.prepare(selectParts + " AND \"PART_NUMBER\" BETWEEN ? AND ? ORDER BY \"PART_NUMBER\"",
-                                          {layer, id, first, last});
-            } else {
-                data_ = &connection.prepare(selectParts + " ORDER BY \"PART_NUMBER\"", {layer, id});
+                source->slices_.clear();
+            });
+            if (total <= static_cast<std::int64_t>(blob::PieceBytes)) {
+                return std::make_unique<base::runtime::MemorySource>(std::move(source->read_));
             }
-        } catch (...) {
-            release(std::current_exception());
-            throw;
+            source->recorded_ = blob::RecordedRead::ofParts(database, layer, source->id_);
+            if (source->recorded_) return source;
         }
     }
 
     std::optional<base::runtime::Chunk> next() override {
-        try {
-            while (data_ != nullptr) {
-                // Only the bytes of the range are read, straight into the chunk, at most a piece at a time: a large
-                // part is never held whole.
-                if (rowLeft_ > 0) {
-                    const auto take = std::min<std::int64_t>(rowLeft_, static_cast<std::int64_t>(blob::PieceBytes));
-                    auto chunk = readBlob(snapshot_->connection(), partTable, "PART_DATA", rowid_, rowOffset_, take);
-                    rowOffset_ += take;
-                    rowLeft_ -= take;
-                    return chunk;
-                }
-                if (remaining_ && *remaining_ <= 0) break;
-                if (!data_->executeStep()) break;
-                rowid_ = data_->getColumn(0).getInt64();
-                const std::int64_t size = data_->getColumn(1).getInt64();
-                rowOffset_ = std::min(skip_, size);
-                skip_ -= rowOffset_;
-                rowLeft_ = size - rowOffset_;
-                if (remaining_) {
-                    rowLeft_ = std::min(rowLeft_, *remaining_);
-                    *remaining_ -= rowLeft_;
-                }
-            }
-        } catch (...) {
-            release(std::current_exception());
-            throw;
+        while (at_ < slices_.size() && slices_[at_].length == 0) ++at_;
+        if (at_ >= slices_.size()) {
+            recorded_.reset();
+            return std::nullopt;
         }
-        release(nullptr);
-        return std::nullopt;
+        auto& slice = slices_[at_];
+        const auto take = std::min<std::int64_t>(slice.length, static_cast<std::int64_t>(blob::PieceBytes));
+        auto chunk = database_->run<Bytes>(
+            [&](Connection& connection) { return readPart(connection, layer_, id_, slice.part, slice.offset, take); });
+        if (static_cast<std::int64_t>(chunk.size()) != take) {
+            recorded_.reset();
+            throw std::runtime_error("The blob " + id_ + " changed while it was read");
+        }
+        slice.offset += take;
+        slice.length -= take;
+        return chunk;
     }
 
 private:
-    // Finds the parts that hold bytes of the range from their lengths alone; false when none does.
-    bool locate(const std::string& id, const std::string& layer, std::int64_t start, std::optional<std::int64_t> end,
-                std::int64_t& first, std::int64_t& last) {
-        auto& rows = snapshot_->connection().prepare(
-            "SELECT \"PART_NUMBER\", length(\"PART_DATA\") " + parts + " ORDER BY \"PART_NUMBER\"", {layer, id});
-        bool found = false;
-        std::int64_t offset = 0;
-        while (rows.executeStep()) {
-            const std::int64_t length = rows.getColumn(1).getInt64();
-            if (length == 0) continue;
-            const std::int64_t partStart = offset;
-            offset += length;
-            if (!found && offset < start) continue;
-            if (end && *end < partStart) break;
-            if (!found) {
-                first = rows.getColumn(0).getInt64();
-                skip_ = start - partStart;
-                found = true;
-            }
-            last = rows.getColumn(0).getInt64();
-        }
-        rows.reset();
-        return found;
-    }
+    PartSource(CatalogDatabase& database, std::string layer)
+        : database_(database.shared_from_this()), layer_(std::move(layer)) {}
 
-    void release(const std::exception_ptr& failure) {
-        data_ = nullptr;
-        if (snapshot_) snapshot_->release(failure);
-    }
-
-    std::shared_ptr<DatabaseHandle> db_;
-    std::unique_ptr<common::db::ReadSnapshot> snapshot_;
-    SQLite::Statement* data_ = nullptr;
-    std::int64_t skip_ = 0;
-    std::optional<std::int64_t> remaining_;
-    // The part row being read: its id, where the next chunk starts and how many of its bytes are still to come.
-    std::int64_t rowid_ = 0;
-    std::int64_t rowOffset_ = 0;
-    std::int64_t rowLeft_ = 0;
+    std::shared_ptr<CatalogDatabase> database_;
+    std::string layer_;
+    std::string id_;
+    std::vector<PartSlice> slices_;
+    std::size_t at_ = 0;
+    std::vector<Bytes> read_;
+    std::unique_ptr<blob::RecordedRead> recorded_;
 };
 
 }  // namespace
@@ -238,10 +255,7 @@ Action<std::int64_t> BlobByIdApi::totalSize(const std::string& layer, const std:
 
 base::runtime::SourcePtr BlobByIdApi::open(std::function<std::string(Connection&)> resolve, const std::string& layer,
                                            std::optional<std::int64_t> start, std::optional<std::int64_t> end) {
-    auto source =
-        std::make_unique<PartSource>(std::shared_ptr<DatabaseHandle>(database_.shared_from_this(), &database_.db()));
-    source->start(resolve, layer, start, end);
-    return source;
+    return PartSource::open(database_, resolve, layer, start, end);
 }
 
 base::runtime::SourcePtr BlobByIdApi::get(const std::string& layer, const std::string& id) {

@@ -273,6 +273,35 @@ TEST_F(BlobApiTest, AnOpenedVolatileBlobReadsAsStoredWhenOpened) {
     catalogs[1].second->close();
 }
 
+// A durable blob of pieces that is removed while it is read still reads whole, in a catalog file and in memory;
+// its pieces go once the reader is done, with the record of the read.
+TEST_F(BlobApiTest, AnOpenedDurableBlobReadsWholeThoughRemoved) {
+    using ds::blob::PieceBytes;
+    const std::string whole(3 * PieceBytes + 5, 'd');
+    const std::vector<std::pair<std::string, std::shared_ptr<ds::CatalogDatabase>>> catalogs{
+        {"file", database}, {"memory", openMemory("opened-durable-blob")}};
+    addLayer(*catalogs[1].second, "v", "versioned");
+    for (const auto& [kind, catalog] : catalogs) {
+        SCOPED_TRACE(kind);
+        ds::blob::PieceWriter writer(*catalog);
+        writer.write(reinterpret_cast<const std::byte*>(whole.data()), whole.size());
+        BlobApi api(*catalog);
+        ASSERT_TRUE(api.putRuns("v", "h", {writer.finish()}));
+        auto opened = api.open("v", "h");
+        ASSERT_TRUE(opened);
+        std::string read = text(*opened->second->next());
+        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_READER"), 1);
+        EXPECT_TRUE(api.remove("v", "h"));
+        EXPECT_FALSE(api.exists("v", "h"));
+        read += contentOf(*opened->second);
+        EXPECT_TRUE(read == whole) << read.size() << " bytes";
+        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
+        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_READER"), 0);
+        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 0);
+    }
+    catalogs[1].second->close();
+}
+
 TEST_F(BlobApiTest, LayerRemovalTakesOnlyItsOwnVolume) {
     ASSERT_TRUE(blob->put("v", "h", bytes("v")));
     ASSERT_TRUE(blob->put("w", "h", bytes("w")));

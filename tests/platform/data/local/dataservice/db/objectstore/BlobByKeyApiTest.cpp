@@ -275,6 +275,42 @@ TEST_F(BlobByKeyApiTest, PageTokensAreBoundToTheirListing) {
     EXPECT_THROW(api->list("p", "", false, 1, forged), std::invalid_argument);
 }
 
+// An object beyond one piece reads back as it was when its read began, though it is replaced or removed meanwhile,
+// in a catalog file and in memory; the replaced parts go once the reader is done. Its layer's deletion ends the read
+// with a failure.
+TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
+    const std::string first(3 * ds::blob::PieceBytes + 5, 'f');
+    const std::vector<std::pair<std::string, std::shared_ptr<ds::CatalogDatabase>>> catalogs{
+        {"file", database}, {"memory", openMemory("read-object")}};
+    addLayer(*catalogs[1].second, "o", "objectstore");
+    for (const auto& [kind, catalog] : catalogs) {
+        BlobByIdApi ids(*catalog);
+        BlobByKeyApi objects(*catalog, ids);
+        for (const std::string write : {"replaced", "removed", "layer deleted"}) {
+            SCOPED_TRACE(kind + ", " + write);
+            objects.put("o", "k", bytes(first), "text/plain", std::nullopt, std::nullopt);
+            auto source = objects.get("o", "k");
+            std::string read = text(*source->next());
+            if (write == "replaced") {
+                objects.put("o", "k", bytes("second"), "text/plain", std::nullopt, std::nullopt);
+            } else if (write == "removed") {
+                objects.remove("o", "k");
+            } else {
+                ds::config::ConfigApi(*catalog).deleteLayer("o");
+                EXPECT_THROW(contentOf(*source), std::runtime_error);
+                EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+                break;
+            }
+            read += contentOf(*source);
+            EXPECT_TRUE(read == first) << read.size() << " bytes";
+            EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), write == "replaced" ? 1 : 0);
+            EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_READER"), 0);
+            EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
+        }
+    }
+    catalogs[1].second->close();
+}
+
 TEST_F(BlobByKeyApiTest, LayerDeletionRemovesObjectsAndParts) {
     put("a");
     put("a", "kept", "p");

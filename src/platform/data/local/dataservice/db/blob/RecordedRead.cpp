@@ -1,0 +1,138 @@
+#include "platform/data/local/dataservice/db/blob/RecordedRead.h"
+
+#include <SQLiteCpp/Exception.h>
+
+#include "platform/data/local/common/db/Logging.h"
+#include "platform/data/local/common/db/WriteScopes.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
+
+namespace ostrel::platform::data::local::dataservice::db::blob {
+
+using common::db::Connection;
+using common::db::Value;
+
+// The statements of one reader table: whether the rows of a key are there, and a reader's record of a key.
+struct RecordedRead::Table {
+    std::string present;
+    std::string insert;
+    std::string remove;
+
+    Table(const std::string& readers, const std::string& present, const std::vector<std::string>& key)
+        : present(present) {
+        std::string names;
+        std::string marks;
+        std::string where;
+        for (const auto& column : key) {
+            names += "\"" + column + "\", ";
+            marks += "?, ";
+            where += "\"" + column + "\" = ? AND ";
+        }
+        insert = "INSERT OR IGNORE INTO \"" + readers + "\" (" + names + "\"READER\", \"STARTED\") VALUES (" + marks +
+                 "?, " + module::sqlNowMillis() + ")";
+        remove = "DELETE FROM \"" + readers + "\" WHERE " + where + "\"READER\" = ?";
+    }
+};
+
+namespace {
+
+const RecordedRead::Table& pieceReaders() {
+    // A run's pieces are all there or none: they are written before it is named and deleted together.
+    static const RecordedRead::Table table(module::pieceReaderTables().second.name,
+                                           "SELECT 1 FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = 0",
+                                           {"RUN"});
+    return table;
+}
+
+const RecordedRead::Table& partReaders() {
+    // Part 0 marks a complete blob; its parts change no more.
+    static const RecordedRead::Table table(
+        module::partReaderTables().second.name,
+        "SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ? AND \"PART_NUMBER\" = 0",
+        {"LAYER", "ID"});
+    return table;
+}
+
+}  // namespace
+
+RecordedRead::RecordedRead(CatalogDatabase& database, const Table& table, std::vector<std::vector<Value>> keys)
+    : database_(database.shared_from_this()), table_(table), keys_(std::move(keys)) {}
+
+std::unique_ptr<RecordedRead> RecordedRead::ofRuns(CatalogDatabase& database, const std::vector<PieceRun>& runs) {
+    std::vector<std::vector<Value>> keys;
+    for (const auto& run : runs) {
+        if (run.size > 0) keys.push_back({run.id});
+    }
+    std::unique_ptr<RecordedRead> read(new RecordedRead(database, pieceReaders(), std::move(keys)));
+    if (!read->record()) return nullptr;
+    return read;
+}
+
+std::unique_ptr<RecordedRead> RecordedRead::ofParts(CatalogDatabase& database, const std::string& layer,
+                                                    const std::string& id) {
+    std::unique_ptr<RecordedRead> read(new RecordedRead(database, partReaders(), {{layer, id}}));
+    if (!read->record()) return nullptr;
+    return read;
+}
+
+bool RecordedRead::record() {
+    if (!database_->db().enter()) {
+        throw common::db::engine::DatabaseClosedException("Catalog database is closed: " +
+                                                          database_->db().settings().description);
+    }
+    entered_ = true;
+    if (keys_.empty()) return true;
+    const auto run = RunWriters::newRun(*database_);
+    reader_ = run;
+    const common::db::UnsyncedWrites unsynced;
+    try {
+        const bool present = database_->write(common::db::transactionally<bool>([&](Connection& connection) {
+            for (const auto& key : keys_) {
+                bool found = false;
+                connection.query(table_.present, key, [&](SQLite::Statement&) { found = true; });
+                if (!found) return false;
+            }
+            for (auto key : keys_) {
+                key.emplace_back(reader_);
+                connection.execute(table_.insert, key);
+            }
+            return true;
+        }));
+        if (!present) {
+            end();
+            return false;
+        }
+        recorded_ = true;
+    } catch (const SQLite::Exception& e) {
+        // No record could be written (a full disk, say): the read goes on without one, and a write that deletes its
+        // rows meanwhile ends it with a failure, as a read of rows that changed.
+        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RecordedRead")
+            ->debug("Reading without a record of the reader: {}", e.what());
+    }
+    return true;
+}
+
+void RecordedRead::end() noexcept {
+    if (recorded_) {
+        recorded_ = false;
+        try {
+            const common::db::UnsyncedWrites unsynced;
+            database_->write(common::db::transactionally<void>([&](Connection& connection) {
+                for (auto key : keys_) {
+                    key.emplace_back(reader_);
+                    connection.execute(table_.remove, key);
+                }
+            }));
+        } catch (const std::exception& e) {
+            common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RecordedRead")
+                ->debug("The record of a read stays until a later start: {}", e.what());
+        }
+    }
+    if (entered_) {
+        entered_ = false;
+        database_->db().leave();
+    }
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::blob
