@@ -572,8 +572,13 @@ void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
 // by no blob stays (counted damaged).
 CrashSurvey surveyPieced(ds::CatalogDatabase& database, const std::string& layer, const std::string& runTable,
                          const std::function<std::optional<db::Bytes>(const std::string& handle)>& read) {
-    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
-        ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
+    const ds::maintenance::MaintenanceApi maintenance(database);
+    database.write<std::int32_t>([&](Connection& connection) {
+        return maintenance.collectLoosePieces(ds::maintenance::MaintenanceApi::DefaultUploadExpiry,
+                                              nowMillis())(connection) +
+               maintenance.collectGoneReaders(ds::maintenance::MaintenanceApi::DefaultUploadExpiry,
+                                              nowMillis())(connection);
+    });
     const auto loose = database.run<std::int64_t>([](Connection& connection) {
         std::int64_t pieces = 0;
         connection.query(
@@ -632,6 +637,20 @@ void writePiecedVolatileBlob(ds::CatalogDatabase& database, std::int64_t key) {
         writer.write(bytes.data() + at, std::min<std::size_t>(300000, bytes.size() - at));
     }
     ds::blob::VolatileBlobApi(database).put(volatileBlobLayer, piecedPrefix + std::to_string(key), writer);
+}
+
+// A pieced volatile blob read while it is replaced by the same bytes: the read is recorded, the replaced run's pieces
+// are kept for it and go with its end. After a kill, the start-time collection takes what was kept for the killed
+// reader: no piece that no blob names stays.
+void writeReadReplacedVolatileBlob(ds::CatalogDatabase& database, std::int64_t key) {
+    writePiecedVolatileBlob(database, key);
+    const auto handle = piecedPrefix + std::to_string(key);
+    auto opened = ds::blob::VolatileBlobApi(database).open(volatileBlobLayer, handle);
+    if (!opened) throw std::runtime_error("pieced blob " + std::to_string(key) + " is missing");
+    auto read = *opened->second->next();
+    writePiecedVolatileBlob(database, key);
+    while (auto chunk = opened->second->next()) read.insert(read.end(), chunk->begin(), chunk->end());
+    if (read != blobOf(key, 0, piecedBlobSize)) throw std::runtime_error("the read of " + handle + " differs");
 }
 
 CrashSurvey surveyPiecedVolatileBlobs(ds::CatalogDatabase& database) {
@@ -1317,6 +1336,8 @@ const std::vector<CrashWriter>& crashWriters() {
         {"stream-append", blobsPerBatch, prepareStoreLayers, writeStreamMessages, surveyStreamMessages},
         {"volatile-blob-put", 1, prepareVolatileBlobLayer, writeVolatileBlob, surveyVolatileBlobs},
         {"volatile-blob-pieced", 1, prepareVolatileBlobLayer, writePiecedVolatileBlob, surveyPiecedVolatileBlobs},
+        {"volatile-blob-read-replaced", 1, prepareVolatileBlobLayer, writeReadReplacedVolatileBlob,
+         surveyPiecedVolatileBlobs},
         {"index-rows", indexRowsPerTransaction, prepareIndexLayer, writeIndexRows, surveyIndexRows},
         {"copy-state", 1, nothingToPrepare, writeCopyState, surveyCopyState},
         {"copy-configuration-state", 1, nothingToPrepare,
