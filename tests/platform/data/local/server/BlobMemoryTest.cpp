@@ -9,6 +9,7 @@
 
 #include "platform/data/local/LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
+#include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
 #include "platform/data/local/server/ServerTestSupport.h"
 #include "platform/data/local/server/StreamedBodies.h"
@@ -112,6 +113,101 @@ TEST_F(BlobMemoryTest, SlowReadersDoNotHoldTheWholeBlob) {
         });
         EXPECT_LT(added, test.size / 2) << added / MiB << " MiB for " << readers << " readers of " << test.size / MiB
                                         << " MiB";
+    }
+}
+
+// The body of an answer whose head the connection received first, taken in full and checked against the pattern.
+struct ReadBody {
+    std::uint64_t received = 0;
+    bool matches = true;
+};
+
+ReadBody drain(qev::test::RawConnection& connection, std::string first, std::uint64_t size, std::uint64_t seed) {
+    ReadBody body;
+    const auto head = first.find("\r\n\r\n");
+    if (head == std::string::npos) return body;
+    std::string bytes = first.substr(head + 4);
+    while (true) {
+        for (std::size_t i = 0; i < bytes.size() && body.matches; ++i) {
+            body.matches = bytes[i] == servertest::patternByte(body.received + i, seed);
+        }
+        body.received += bytes.size();
+        if (body.received >= size) return body;
+        bytes = connection.receiveAtLeast(1, 60000);
+        if (bytes.empty()) return body;
+    }
+}
+
+// The volatile-blob and object APIs of a service whose catalogs are in memory (made through its configuration API):
+// the volatile layer "vol" and the objectstore layer "obj" of catalog "mem".
+class MemoryModeBlobTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!processMemory("RssAnon")) GTEST_SKIP() << "no memory figures here";
+        if (qev::test::Sanitized) GTEST_SKIP() << "a sanitizer's allocator keeps freed memory aside";
+        const std::string layer = R"({"name": "%", "summary": "s", "description": "d", "layerType": "%",
+            "volume": {"volumeType": "%"}, "contentType": "application/octet-stream",
+            "partitioning": {"scheme": "generic"}, "id": "%"})";
+        const auto layerOf = [&](const std::string& id, const std::string& type, const std::string& volume) {
+            std::string text = layer;
+            for (const auto& value : {id, type, volume, id}) text.replace(text.find('%'), 1, value);
+            return text;
+        };
+        const auto made = client().Post("/config/v1/catalogs",
+                                        R"({"id": "mem", "name": "mem", "summary": "s", "description": "d", "layers": [)" +
+                                            layerOf("vol", "volatile", "volatile") + ", " +
+                                            layerOf("obj", "objectstore", "durable") + "]}",
+                                        "application/json");
+        ASSERT_TRUE(made);
+        ASSERT_LT(made->status, 300) << made->body;
+    }
+
+    httplib::Client client() { return service_.client(); }
+
+    servertest::LocalService service_{{dataservice::server::config::ConfigApiServlet::api(),
+                                       dataservice::server::volatileblob::VolatileBlobApiServlet::api(),
+                                       dataservice::server::blob::v2::ByKeyApiServlet::api()},
+                                      {},
+                                      [](servertest::LocalService::Config& config) { config.memoryMode = true; }};
+};
+
+// Slow readers of a catalog in memory are sent the blob piece by piece as they take it, with no copy of it and no
+// read held: a write that replaces it is answered while they wait, and each gets the blob stored when it began.
+TEST_F(MemoryModeBlobTest, SlowReadersTakeNoCopyAndHoldUpNoWriter) {
+    const std::vector<std::string> paths = {"/volatile-blob/v1/catalogs/mem/layers/vol/data/big",
+                                            "/blobstore/v2/catalogs/mem/layers/obj/keys/big"};
+    const std::uint64_t size = 48 * MiB;
+    constexpr int readers = 4;
+    auto http = client();
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(putPattern(http, path, size, 5, false)->status, 200);
+        std::vector<std::unique_ptr<qev::test::RawConnection>> connections;
+        std::vector<std::string> firsts;
+        const auto added = servertest::peakAbove("RssAnon", [&] {
+            for (int i = 0; i < readers; ++i) {
+                connections.push_back(std::make_unique<qev::test::RawConnection>(service_.service().port()));
+                ASSERT_TRUE(connections.back()->send("GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+            }
+            for (auto& connection : connections) {
+                firsts.push_back(connection->receiveAtLeast(64 * 1024, 60000));
+                ASSERT_EQ(firsts.back().rfind("HTTP/1.1 200 ", 0), 0u) << firsts.back().substr(0, 200);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        });
+        EXPECT_LT(added, 64 * MiB) << added / MiB << " MiB for " << readers << " readers of " << size / MiB << " MiB";
+        // While every reader waits in the middle of the body.
+        const auto replaced = putPattern(http, path, MiB + 1, 6, false);
+        ASSERT_TRUE(replaced);
+        EXPECT_EQ(replaced->status, 200) << replaced->body;
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            const auto body = drain(*connections[i], firsts[i], size, 5);
+            EXPECT_EQ(body.received, size);
+            EXPECT_TRUE(body.matches);
+        }
+        const auto got = servertest::getPattern(http, path, 6);
+        EXPECT_EQ(got.received, MiB + 1);
+        EXPECT_TRUE(got.matches);
     }
 }
 
