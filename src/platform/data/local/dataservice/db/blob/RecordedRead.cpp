@@ -1,6 +1,6 @@
 #include "platform/data/local/dataservice/db/blob/RecordedRead.h"
 
-#include <SQLiteCpp/Exception.h>
+#include <sqlite3.h>
 
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/WriteScopes.h"
@@ -104,9 +104,15 @@ bool RecordedRead::record() {
             return false;
         }
         recorded_ = true;
-    } catch (const SQLite::Exception& e) {
-        // No record could be written (a full disk, say): the read goes on without one, and a write that deletes its
-        // rows meanwhile ends it with a failure, as a read of rows that changed.
+    } catch (const common::db::engine::DatabaseException& e) {
+        // No record can be written to a full disk or a file that takes no writes: the read goes on without one, and
+        // a write that deletes its rows meanwhile (none can while the disk is full) ends it with a failure, as a read
+        // of rows that changed.
+        const int code = e.extendedCode() & 0xff;
+        if (code != SQLITE_FULL && code != SQLITE_READONLY) {
+            end();
+            throw;
+        }
         common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RecordedRead")
             ->debug("Reading without a record of the reader: {}", e.what());
     }
