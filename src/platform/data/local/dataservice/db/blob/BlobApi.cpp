@@ -263,18 +263,34 @@ base::runtime::SourcePtr sourceOf(CatalogDatabase& database, const Volume& volum
 
 using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
 
-// The reader gets the blob stored when its layout was read. Pieces gone since then belong to a blob replaced or
-// removed meanwhile: its layout is read again.
-Opened openIn(CatalogDatabase& database, Connection& connection, const Volume& volume, const std::string& layer,
-              const std::string& handle) {
+// The reader gets the blob stored when its layout was read (by `readLayout`). Pieces gone since then belong to a blob
+// replaced or removed meanwhile: its layout is read again.
+template <class ReadLayout>
+Opened openWith(CatalogDatabase& database, const Volume& volume, const std::string& layer, const std::string& handle,
+                ReadLayout&& readLayout) {
     for (;;) {
-        auto layout = layoutOf(connection, volume, layer, handle, true);
+        auto layout = readLayout();
         if (!layout) return std::nullopt;
         const auto size = layout->size;
         if (auto source = sourceOf(database, volume, layer, handle, *layout)) {
             return std::make_pair(size, std::move(source));
         }
     }
+}
+
+Opened openIn(CatalogDatabase& database, Connection& connection, const Volume& volume, const std::string& layer,
+              const std::string& handle) {
+    return openWith(database, volume, layer, handle,
+                    [&] { return layoutOf(connection, volume, layer, handle, true); });
+}
+
+// `openIn` with each layout read in an action of its own: the reader's record is written on no connection held.
+Opened openAlone(CatalogDatabase& database, const Volume& volume, const std::string& layer,
+                 const std::string& handle) {
+    return openWith(database, volume, layer, handle, [&] {
+        return database.run<std::optional<Layout>>(
+            [&](Connection& c) { return layoutOf(c, volume, layer, handle, true); });
+    });
 }
 
 std::optional<Bytes> read(Connection& connection, const Volume& volume, const std::string& layer,
@@ -292,7 +308,7 @@ std::optional<Bytes> readWhole(CatalogDatabase& database, const Volume& volume, 
                                const std::string& handle) {
     auto data = database.run<std::optional<Bytes>>([&](Connection& c) { return read(c, volume, layer, handle); });
     if (data) return data;
-    auto opened = database.run<Opened>([&](Connection& c) { return openIn(database, c, volume, layer, handle); });
+    auto opened = openAlone(database, volume, layer, handle);
     if (!opened) return std::nullopt;
     return base::runtime::readAll(*opened->second);
 }
@@ -338,7 +354,7 @@ std::optional<std::uint64_t> BlobApi::sizeOf(const std::string& layer, const std
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::open(const std::string& layer,
                                                                                 const std::string& handle) {
-    return database_.run<Opened>([&](Connection& c) { return openOn(c, layer, handle); });
+    return openAlone(database_, durable(), layer, handle);
 }
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> BlobApi::openOn(Connection& connection,
@@ -522,7 +538,7 @@ Bytes VolatileBlobApi::get(const std::string& layer, const std::string& handle) 
 
 std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> VolatileBlobApi::open(const std::string& layer,
                                                                                         const std::string& handle) {
-    return database_.run<Opened>([&](Connection& c) { return openIn(database_, c, volatileVolume(), layer, handle); });
+    return openAlone(database_, volatileVolume(), layer, handle);
 }
 
 void VolatileBlobApi::put(const std::string& layer, const std::string& handle, const Bytes& bytes) {
