@@ -473,11 +473,7 @@ TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBoun
                                                      octetLayer("obj", LayerType::Objectstore)});
     const auto bound = static_cast<std::uintmax_t>(
         ostrel::platform::data::local::common::db::DatabaseHandle::foldLimit + 16 * PieceBytes);
-    const auto logSize = [&] {
-        std::error_code missing;
-        const auto size = fs::file_size(catalogs() / "cat.db-wal", missing);
-        return missing ? std::uintmax_t{0} : size;
-    };
+    const auto logSize = [&] { return servertest::sizeOrNothing(catalogs() / "cat.db-wal"); };
     const auto start = [&](const fs::path& folder) {
         fs::create_directories(folder);
         return std::make_unique<Background>(
@@ -491,10 +487,7 @@ TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBoun
     httplib::Client reader(linesOf(readerServer->out()).at(0));
     httplib::Client writer(linesOf(writerServer->out()).at(0));
     for (auto* client : {&reader, &writer}) client->set_read_timeout(std::chrono::minutes(2));  // a guard
-    reader.set_socket_options([](socket_t socket) {
-        const int bytes = 256 * 1024;
-        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
-    });
+    servertest::receiveLittleAhead(reader);
     const std::uint64_t size = 8 * PieceBytes + 3;
     const std::uint64_t written = 8 * PieceBytes;
     const int writes = static_cast<int>(2 * bound / written) + 1;

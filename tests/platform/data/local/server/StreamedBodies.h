@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -93,6 +94,22 @@ inline PatternAnswer getPattern(httplib::Client& client, const std::string& path
         answer.contentLength = got->get_header_value("Content-Length");
     }
     return answer;
+}
+
+// A client whose connections take little ahead of what it reads (a small receive buffer): the server cannot send
+// much of a body before the client takes it, as to a slow reader.
+inline void receiveLittleAhead(httplib::Client& client) {
+    client.set_socket_options([](socket_t socket) {
+        const int bytes = 256 * 1024;
+        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
+    });
+}
+
+// The size of a file, 0 when there is none (a catalog's log before its first write or after its close).
+inline std::uintmax_t sizeOrNothing(const std::filesystem::path& file) {
+    std::error_code missing;
+    const auto size = std::filesystem::file_size(file, missing);
+    return missing ? 0 : size;
 }
 
 // A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM") in bytes; nothing where the system

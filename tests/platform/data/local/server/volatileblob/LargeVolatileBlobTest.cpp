@@ -142,11 +142,7 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
         const auto path = VOLATILE + "vol/data/" + test.handle;
         ASSERT_EQ(putPattern(http, path, size, 1, false)->status, 200);
         auto reader = client();
-        // A small receive buffer: the server cannot send much of the body ahead of what the reader takes.
-        reader.set_socket_options([](socket_t socket) {
-            const int bytes = 256 * 1024;
-            setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
-        });
+        servertest::receiveLittleAhead(reader);
         int written = 0;
         const auto got = getPattern(reader, path, 1, [&](std::uint64_t received) {
             if (written != 0 || received < PieceBytes) return;
@@ -170,20 +166,13 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
 // is replaced too.
 TEST_F(LargeVolatileBlobTest, TheLogBesideASlowReaderStaysWithinItsFoldLimit) {
     const auto bound = static_cast<std::uintmax_t>(common::db::DatabaseHandle::foldLimit + 16 * PieceBytes);
-    const auto logSize = [&] {
-        std::error_code missing;
-        const auto size = std::filesystem::file_size(folder_ / "cat1.db-wal", missing);
-        return missing ? std::uintmax_t{0} : size;
-    };
+    const auto logSize = [&] { return servertest::sizeOrNothing(folder_ / "cat1.db-wal"); };
     auto http = client();
     const std::uint64_t size = 8 * PieceBytes + 3;
     const auto path = VOLATILE + "vol/data/read";
     ASSERT_EQ(putPattern(http, path, size, 1, false)->status, 200);
     auto reader = client();
-    reader.set_socket_options([](socket_t socket) {
-        const int bytes = 256 * 1024;
-        setsockopt(socket, SOL_SOCKET, SO_RCVBUF, reinterpret_cast<const char*>(&bytes), sizeof bytes);
-    });
+    servertest::receiveLittleAhead(reader);
     // Twice the bound, in blobs of 4 MiB over ten handles: at most 40 MiB of them are stored at a time.
     const int writes = static_cast<int>(2 * bound / (4 * PieceBytes)) + 1;
     int written = 0;
