@@ -3,15 +3,14 @@
 // through a fake account service), with filters, layer wildcards, quiet output and the option checks.
 
 // First: it names the test helpers' namespace before the local service headers.
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 
 #include <atomic>
 #include <boost/json.hpp>
@@ -27,10 +26,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/data/local/dataservice/server/LocalDataService.h"
-#include "platform/data/local/dataservice/tools/copy/Filter.h"
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "platform/data/local/dataservice/tools/copy/Filter.h"
 #include "platform/data/local/server/ServerTestSupport.h"
 #include "platform/data/local/server/StreamedBodies.h"
 #include "support/FakeAccountService.h"
@@ -469,8 +468,8 @@ TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBoun
     namespace servertest = ostrel::platform::data::local::servertest;
     using ostrel::platform::data::local::dataservice::db::blob::PieceBytes;
     using LayerType = catalog_model::Config::LayerType;
-    servertest::writeCatalogFile(catalogs(), "cat", {octetLayer("vol", LayerType::Volatile),
-                                                     octetLayer("obj", LayerType::Objectstore)});
+    servertest::writeCatalogFile(catalogs(), "cat",
+                                 {octetLayer("vol", LayerType::Volatile), octetLayer("obj", LayerType::Objectstore)});
     const auto bound = static_cast<std::uintmax_t>(
         ostrel::platform::data::local::common::db::DatabaseHandle::foldLimit + 16 * PieceBytes);
     const auto logSize = [&] { return servertest::sizeOrNothing(catalogs() / "cat.db-wal"); };
@@ -491,28 +490,19 @@ TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBoun
     const std::uint64_t size = 8 * PieceBytes + 3;
     const std::uint64_t written = 8 * PieceBytes;
     const int writes = static_cast<int>(2 * bound / written) + 1;
-    for (const std::string path : {"/volatile-blob/v1/catalogs/cat/layers/vol/data/", "/blobstore/v2/catalogs/cat/layers/obj/keys/"}) {
+    for (const std::string path :
+         {"/volatile-blob/v1/catalogs/cat/layers/vol/data/", "/blobstore/v2/catalogs/cat/layers/obj/keys/"}) {
         SCOPED_TRACE(path);
         ASSERT_EQ(servertest::putPattern(writer, path + "read", size, 1, false)->status, 200);
-        int done = 0;
-        std::uintmax_t peak = 0;
-        const auto got = servertest::getPattern(reader, path + "read", 1, [&](std::uint64_t received) {
-            if (done != 0 || received < PieceBytes) return;
-            for (int i = 0; i < writes; ++i) {
-                const auto answer = servertest::putPattern(writer, path + "w" + std::to_string(i % 4), written,
-                                                           10 + i, false);
-                if (!answer || answer->status != 200) break;
-                ++done;
-                peak = std::max(peak, logSize());
-            }
-            EXPECT_EQ(servertest::putPattern(writer, path + "read", size, 2, false)->status, 200);
-            peak = std::max(peak, logSize());
-        });
-        EXPECT_EQ(done, writes);
-        EXPECT_EQ(got.status, 200);
-        EXPECT_EQ(got.received, size);
-        EXPECT_TRUE(got.matches);
-        EXPECT_LE(peak, bound);
+        const auto read = servertest::readWhileOverwritten(
+            reader, writer, path + "read", size, writes, written,
+            [&](int i) { return path + "w" + std::to_string(i % 4); }, logSize);
+        EXPECT_EQ(read.written, writes);
+        EXPECT_TRUE(read.replaced);
+        EXPECT_EQ(read.got.status, 200);
+        EXPECT_EQ(read.got.received, size);
+        EXPECT_TRUE(read.got.matches);
+        EXPECT_LE(read.peak, bound);
         ASSERT_EQ(servertest::putPattern(writer, path + "w0", written, 5, false)->status, 200);
         EXPECT_LE(logSize(), bound);
         const auto replaced = servertest::getPattern(reader, path + "read", 2);
@@ -528,7 +518,7 @@ TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBoun
 struct PartFigures {
     std::int64_t loose = 0;
     std::int64_t looseBytes = 0;
-    std::uintmax_t fileBytes = 0;  // the file and its log
+    std::uintmax_t fileBytes = 0;                   // the file and its log
     std::map<std::string, std::int64_t> partsById;  // the loose parts by blob id
     std::int64_t loosePieces = 0;                   // pieces of blobs by data handle that no blob names
 };

@@ -96,7 +96,8 @@ TEST(HugeBlob, TheLogStaysBoundedWhileLargeBlobsAreWritten) {
     }
     for (auto& writer : writers) writer.join();
     EXPECT_GT(largestLog.load(), static_cast<std::uintmax_t>(db::DatabaseHandle::foldFrom));
-    EXPECT_LT(largestLog.load(), static_cast<std::uintmax_t>(db::DatabaseHandle::foldLimit + 16 * ds::blob::PieceBytes));
+    EXPECT_LT(largestLog.load(),
+              static_cast<std::uintmax_t>(db::DatabaseHandle::foldLimit + 16 * ds::blob::PieceBytes));
     for (unsigned seed = 1; seed <= 2; ++seed) expectWhole(*database, "h" + std::to_string(seed), size, seed);
     database->close();
     EXPECT_FALSE(std::filesystem::exists(path + "-wal"));

@@ -153,11 +153,11 @@ protected:
             for (const auto& value : {id, type, volume, id}) text.replace(text.find('%'), 1, value);
             return text;
         };
-        const auto made = client().Post("/config/v1/catalogs",
-                                        R"({"id": "mem", "name": "mem", "summary": "s", "description": "d", "layers": [)" +
-                                            layerOf("vol", "volatile", "volatile") + ", " +
-                                            layerOf("obj", "objectstore", "durable") + "]}",
-                                        "application/json");
+        const auto made = client().Post(
+            "/config/v1/catalogs",
+            R"({"id": "mem", "name": "mem", "summary": "s", "description": "d", "layers": [)" +
+                layerOf("vol", "volatile", "volatile") + ", " + layerOf("obj", "objectstore", "durable") + "]}",
+            "application/json");
         ASSERT_TRUE(made);
         ASSERT_LT(made->status, 300) << made->body;
     }

@@ -112,6 +112,38 @@ inline std::uintmax_t sizeOrNothing(const std::filesystem::path& file) {
     return missing ? 0 : size;
 }
 
+// What a slow reader of the pattern blob at `path` (seed 1) got while a writer overwrote its layer once it had its
+// first MiB: `writes` blobs of `size` bytes at `otherPath(i)`, then the blob itself (seed 2, `replacedSize` bytes);
+// how many of those writes were answered 200, and the largest `watched` gave after each.
+struct OverwrittenRead {
+    PatternAnswer got;
+    int written = 0;
+    bool replaced = false;
+    std::uintmax_t peak = 0;
+};
+
+inline OverwrittenRead readWhileOverwritten(httplib::Client& reader, httplib::Client& writer, const std::string& path,
+                                            std::uint64_t replacedSize, int writes, std::uint64_t size,
+                                            const std::function<std::string(int)>& otherPath,
+                                            const std::function<std::uintmax_t()>& watched) {
+    OverwrittenRead read;
+    bool begun = false;
+    read.got = getPattern(reader, path, 1, [&](std::uint64_t received) {
+        if (begun || received < (1u << 20)) return;
+        begun = true;
+        for (int i = 0; i < writes; ++i) {
+            const auto answer = putPattern(writer, otherPath(i), size, 10 + i, false);
+            if (!answer || answer->status != 200) break;
+            ++read.written;
+            read.peak = std::max(read.peak, watched());
+        }
+        const auto answer = putPattern(writer, path, replacedSize, 2, false);
+        read.replaced = answer && answer->status == 200;
+        read.peak = std::max(read.peak, watched());
+    });
+    return read;
+}
+
 // A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM") in bytes; nothing where the system
 // does not tell.
 inline std::optional<std::uint64_t> processMemory(const std::string& field) {

@@ -175,26 +175,17 @@ TEST_F(LargeVolatileBlobTest, TheLogBesideASlowReaderStaysWithinItsFoldLimit) {
     servertest::receiveLittleAhead(reader);
     // Twice the bound, in blobs of 4 MiB over ten handles: at most 40 MiB of them are stored at a time.
     const int writes = static_cast<int>(2 * bound / (4 * PieceBytes)) + 1;
-    int written = 0;
-    std::uintmax_t peak = 0;
-    const auto got = getPattern(reader, path, 1, [&](std::uint64_t received) {
-        if (written != 0 || received < PieceBytes) return;
-        for (int i = 0; i < writes; ++i) {
-            const auto answer = putPattern(http, VOLATILE + "vol/data/w" + std::to_string(i % 10), 4 * PieceBytes,
-                                           10 + i, false);
-            if (!answer || answer->status != 200) break;
-            ++written;
-            peak = std::max(peak, logSize());
-        }
-        EXPECT_EQ(putPattern(http, path, size, 2, false)->status, 200);
-        peak = std::max(peak, logSize());
-    });
-    EXPECT_EQ(written, writes);
-    EXPECT_EQ(got.status, 200);
-    EXPECT_EQ(got.received, size);
-    EXPECT_TRUE(got.matches);
-    EXPECT_LE(peak, bound);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(putPattern(http, VOLATILE + "vol/data/w0", 4 * PieceBytes, 5, false)->status, 200);
+    const auto read = servertest::readWhileOverwritten(
+        reader, http, path, size, writes, 4 * PieceBytes,
+        [](int i) { return VOLATILE + "vol/data/w" + std::to_string(i % 10); }, logSize);
+    EXPECT_EQ(read.written, writes);
+    EXPECT_TRUE(read.replaced);
+    EXPECT_EQ(read.got.status, 200);
+    EXPECT_EQ(read.got.received, size);
+    EXPECT_TRUE(read.got.matches);
+    EXPECT_LE(read.peak, bound);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(putPattern(http, VOLATILE + "vol/data/w0", 4 * PieceBytes, 5, false)->status, 200);
     EXPECT_LE(logSize(), bound);
     const auto replaced = getPattern(http, path, 2);
     EXPECT_EQ(replaced.received, size);

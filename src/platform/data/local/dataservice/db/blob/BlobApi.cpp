@@ -280,13 +280,11 @@ Opened openWith(CatalogDatabase& database, const Volume& volume, const std::stri
 
 Opened openIn(CatalogDatabase& database, Connection& connection, const Volume& volume, const std::string& layer,
               const std::string& handle) {
-    return openWith(database, volume, layer, handle,
-                    [&] { return layoutOf(connection, volume, layer, handle, true); });
+    return openWith(database, volume, layer, handle, [&] { return layoutOf(connection, volume, layer, handle, true); });
 }
 
 // `openIn` with each layout read in an action of its own: the reader's record is written on no connection held.
-Opened openAlone(CatalogDatabase& database, const Volume& volume, const std::string& layer,
-                 const std::string& handle) {
+Opened openAlone(CatalogDatabase& database, const Volume& volume, const std::string& layer, const std::string& handle) {
     return openWith(database, volume, layer, handle, [&] {
         return database.run<std::optional<Layout>>(
             [&](Connection& c) { return layoutOf(c, volume, layer, handle, true); });

@@ -40,8 +40,7 @@ namespace {
 const RecordedRead::Table& pieceReaders() {
     // A run's pieces are all there or none: they are written before it is named and deleted together.
     static const RecordedRead::Table table(module::pieceReaderTables().second.name,
-                                           "SELECT 1 FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = 0",
-                                           {"RUN"});
+                                           "SELECT 1 FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = 0", {"RUN"});
     return table;
 }
 

@@ -240,7 +240,7 @@ common::db::Action<std::int32_t> MaintenanceApi::collectLooseParts(std::chrono::
 }
 
 common::db::Action<std::int32_t> MaintenanceApi::collectGoneReaders(std::chrono::milliseconds uploadExpiry,
-                                                                   std::int64_t nowMillis) const {
+                                                                    std::int64_t nowMillis) const {
     CatalogDatabase* database = &database_;
     return [database, nowMillis, before = nowMillis - uploadExpiry.count()](Connection& connection) {
         // A reader's record goes with the reader's process; what was kept for it goes with the record (a trigger).

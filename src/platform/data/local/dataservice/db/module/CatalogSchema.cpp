@@ -213,16 +213,17 @@ std::pair<TableDefinition, TableDefinition> readerTables(const std::string& read
     readerColumns.push_back(col("READER", text, true));
     readerColumns.push_back(col("STARTED", integer, true));
     readerColumns.push_back(primaryKey(readers, names + ", \"READER\""));
-    const auto readOf = [&](const std::string& table) { return "EXISTS (SELECT 1 FROM \"" + table + "\"" + sameOld + ")"; };
-    return {
-        table(kept, prefix + "KeptTable", keptColumns),
-        table(readers, prefix + "ReaderTable", readerColumns,
-              {triggerBefore("TRG_" + read + "_KEPT_FOR_READER", "DELETE ON \"" + read + "\"", readOf(readers),
-                             "INSERT OR IGNORE INTO \"" + kept + "\" (" + names + ") VALUES (" + values +
-                                 "); SELECT RAISE(IGNORE)"),
-               trigger("TRG_" + readers + "_ENDS", "DELETE ON \"" + readers + "\"",
-                       "NOT " + readOf(readers) + " AND " + readOf(kept),
-                       "DELETE FROM \"" + kept + "\"" + sameOld + "; DELETE FROM \"" + read + "\"" + sameOld)})};
+    const auto readOf = [&](const std::string& table) {
+        return "EXISTS (SELECT 1 FROM \"" + table + "\"" + sameOld + ")";
+    };
+    return {table(kept, prefix + "KeptTable", keptColumns),
+            table(readers, prefix + "ReaderTable", readerColumns,
+                  {triggerBefore("TRG_" + read + "_KEPT_FOR_READER", "DELETE ON \"" + read + "\"", readOf(readers),
+                                 "INSERT OR IGNORE INTO \"" + kept + "\" (" + names + ") VALUES (" + values +
+                                     "); SELECT RAISE(IGNORE)"),
+                   trigger("TRG_" + readers + "_ENDS", "DELETE ON \"" + readers + "\"",
+                           "NOT " + readOf(readers) + " AND " + readOf(kept),
+                           "DELETE FROM \"" + kept + "\"" + sameOld + "; DELETE FROM \"" + read + "\"" + sameOld)})};
 }
 
 std::string recordBlob(const std::string& row) {
@@ -345,11 +346,10 @@ const std::pair<TableDefinition, TableDefinition>& partReaderTables() {
 }
 
 const std::vector<TableDefinition>& addedTables() {
-    static const std::vector<TableDefinition> tables{publicationStateTable(),    unnamedBlobTable(),
-                                                     openRunTable(),             openUploadTable(),
-                                                     volatileRunTable(),         pieceReaderTables().first,
-                                                     pieceReaderTables().second, partReaderTables().first,
-                                                     partReaderTables().second};
+    static const std::vector<TableDefinition> tables{
+        publicationStateTable(),    unnamedBlobTable(),       openRunTable(),
+        openUploadTable(),          volatileRunTable(),       pieceReaderTables().first,
+        pieceReaderTables().second, partReaderTables().first, partReaderTables().second};
     return tables;
 }
 
@@ -393,8 +393,8 @@ const TableDefinition& schemaVersionTable() {
 
 const std::vector<std::string>& keptTables() {
     static const std::vector<std::string> names{
-        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",        "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
-        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE",  "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN",
+        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS", "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
+        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE", "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN",
         // Readers outlive a reset: what they read stays until they end.
         "BLOB_PIECE_READER", "BLOB_PIECE_KEPT", "DURABLE_VOLUME_PART_READER", "DURABLE_VOLUME_PART_KEPT"};
     return names;

@@ -120,8 +120,8 @@ Bytes readPart(Connection& connection, const std::string& layer, const std::stri
     connection.query("SELECT rowid, length(\"PART_DATA\") " + parts + " AND \"PART_NUMBER\" = ?", {layer, id, part},
                      [&](SQLite::Statement& row) {
                          if (row.getColumn(1).getInt64() < offset + length) return;
-                         bytes = readBlob(connection, partTable, "PART_DATA", row.getColumn(0).getInt64(), offset,
-                                          length);
+                         bytes =
+                             readBlob(connection, partTable, "PART_DATA", row.getColumn(0).getInt64(), offset, length);
                      });
     return bytes;
 }

@@ -181,8 +181,8 @@ TEST_F(BlobApiTest, ValuesOverManyPagesReadBackWhole) {
 // up to which the value comes with the row that locates it (64 KiB).
 TEST_F(BlobApiTest, ValuesUpToAPieceOpenAsOneChunk) {
     using ds::blob::PieceBytes;
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
-                                   std::size_t{65537}, PieceBytes}) {
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536}, std::size_t{65537}, PieceBytes}) {
         SCOPED_TRACE(size);
         const std::string handle = "h" + std::to_string(size);
         db::Bytes data(size);
