@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "LocalDbTestSupport.h"
 #include "base/crypto/SecureRandom.h"
@@ -420,6 +421,22 @@ TEST(LoosePartCollection, TakesThePartsOfUploadsWhoseWriterIsGoneAndReusesTheirP
     EXPECT_LE(pages(), first + first / 10);
 }
 
+// The loose pieces and parts that a start at `at` (milliseconds since the epoch) collects with an upload expiry of
+// LooseExpiry: how many runs and uploads went.
+const std::chrono::milliseconds LooseExpiry = std::chrono::hours(2);
+std::int32_t looseCollectionAt(ds::CatalogDatabase& database, std::int64_t at) {
+    ds::maintenance::MaintenanceApi maintenance(database);
+    return database.write<std::int32_t>([&](db::Connection& connection) {
+        return maintenance.collectLoosePieces(LooseExpiry, at)(connection) +
+               maintenance.collectLooseParts(LooseExpiry, at)(connection);
+    });
+}
+
+std::int64_t nowMillis() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 // What a writer that nothing tells about leaves, as it is written in the file: the parts of uploads whose record has
 // no writer (an earlier build's), an empty one or one that names no lock file, and runs named without a writer;
 // some without a time, as the triggers of a build that kept none record them. Their writer may be alive: a start
@@ -441,9 +458,7 @@ TEST(LoosePartCollection, UploadsAndRunsOfUnknownWritersStayUntilTheyExpire) {
                               count(*database, "SELECT COUNT(*) FROM BLOB_PIECE"));
     };
     ASSERT_EQ(stored(), std::make_pair(std::int64_t{6}, std::int64_t{3}));
-    const auto now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
+    const auto now = nowMillis();
 
     ds::maintenance::MaintenanceApi maintenance(*database);
     EXPECT_EQ(maintenance.collectUnnamedBlobs(), 0);
@@ -453,19 +468,53 @@ TEST(LoosePartCollection, UploadsAndRunsOfUnknownWritersStayUntilTheyExpire) {
               0);
     // Later starts: a minute before the expiry since the latest write or the first start that saw them, and a
     // minute after.
-    const std::chrono::milliseconds expiry = std::chrono::hours(2);
-    const auto startAt = [&](std::int64_t at) {
-        return database->write<std::int32_t>([&](db::Connection& connection) {
-            return maintenance.collectLoosePieces(expiry, at)(connection) +
-                   maintenance.collectLooseParts(expiry, at)(connection);
-        });
-    };
-    EXPECT_EQ(startAt(now + expiry.count() - 60000), 0);
+    const auto startAt = [&](std::int64_t at) { return looseCollectionAt(*database, at); };
+    EXPECT_EQ(startAt(now + LooseExpiry.count() - 60000), 0);
     EXPECT_EQ(stored(), std::make_pair(std::int64_t{6}, std::int64_t{3}));
-    EXPECT_EQ(startAt(now + expiry.count() + 60000), 5);
+    EXPECT_EQ(startAt(now + LooseExpiry.count() + 60000), 5);
     EXPECT_EQ(stored(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_OPEN_UPLOAD"), 0);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_OPEN_RUN"), 0);
+}
+
+// A writer that nothing tells about is alive while it writes: a part or piece that it writes after the first start
+// that saw its upload or run moves the expiry on. A start past the expiry of the first write keeps the upload or run,
+// one past the expiry of the latest takes it.
+TEST(LoosePartCollection, AnUnknownWritersLaterWriteKeepsItsUploadOrRun) {
+    struct Case {
+        std::string name;
+        std::string record;  // the table of its open record
+        std::function<void(ds::CatalogDatabase&, std::int64_t)> write;  // writes its part or piece of this number
+    };
+    const std::vector<Case> cases = {
+        {"upload", "DURABLE_VOLUME_OPEN_UPLOAD",
+         [](ds::CatalogDatabase& database, std::int64_t number) {
+             exec(database,
+                  "INSERT INTO DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) VALUES ('o', 'late', ?, x'07')",
+                  {number});
+         }},
+        {"run", "BLOB_PIECE_OPEN_RUN",
+         [](ds::CatalogDatabase& database, std::int64_t number) { deadWritersRun(database, "late", number - 1); }},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder folder;
+        auto database = openFile(folder.file("late.db"));
+        addLayer(*database, "o", "objectstore");
+        test.write(*database, 1);
+        EXPECT_EQ(ds::maintenance::MaintenanceApi(*database).collectUnnamedBlobs(), 0);
+        // As if the first write and that start were an hour ago; now it writes again.
+        exec(*database, "UPDATE " + test.record + " SET WRITTEN = WRITTEN - 3600000");
+        const auto first = count(*database, "SELECT WRITTEN FROM " + test.record);
+        test.write(*database, 2);
+        const auto latest = nowMillis();
+        const auto open = [&] { return count(*database, "SELECT COUNT(*) FROM " + test.record); };
+
+        EXPECT_EQ(looseCollectionAt(*database, first + LooseExpiry.count() + 60000), 0);
+        EXPECT_EQ(open(), 1);
+        EXPECT_EQ(looseCollectionAt(*database, latest + LooseExpiry.count() + 60000), 1);
+        EXPECT_EQ(open(), 0);
+    }
 }
 
 TEST(GarbageCollection, LargeCollectionInBatches) {

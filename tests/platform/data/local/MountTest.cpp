@@ -1,9 +1,13 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <thread>
+
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/dataservice/db/DsMounts.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
+#include "support/Polling.h"
 
 using namespace localdb_test;
 using ds::CatalogDatabase;
@@ -175,6 +179,40 @@ TEST(FolderMount, FailedRemoveLosesNoCommittedData) {
     // The next full listing mounts it again.
     mount.fullSync();
     EXPECT_EQ(properties(mount.apply("abc")).get("k"), "committed");
+}
+
+// A catalog removed while an action on it still runs is closed once the action ends, outside the folder's lock; its
+// id stays reserved until its files are gone. Meanwhile other catalogs are served, a full listing does not mount its
+// files again, and a put of the id waits, then makes a new catalog that the removal leaves alone.
+TEST(FolderMount, ARemovedIdStaysReservedUntilItsFilesAreGone) {
+    TempFolder folder;
+    FolderDsMount mount(folder.path());
+    auto old = mount.put("abc");
+    properties(old).put("k", "old");
+    properties(mount.put("other")).put("k", "other");
+    ASSERT_TRUE(old->db().enter());  // an action that still runs on the catalog
+
+    std::thread removal([&] { EXPECT_TRUE(mount.remove("abc")); });
+    EXPECT_TRUE(support::pollUntil([&] { return old->db().closed(); }));
+    std::optional<std::string> foundInNew = "not put";
+    std::thread again([&] {
+        auto fresh = mount.put("abc");
+        foundInNew = properties(fresh).get("k");
+        properties(fresh).put("k", "new");
+    });
+    EXPECT_EQ(properties(mount.apply("other")).get("k"), "other");
+    EXPECT_EQ(mount.get("abc"), nullptr);
+    mount.fullSync();
+    EXPECT_EQ(mount.keys(), std::set<std::string>{"other"});
+    EXPECT_TRUE(std::filesystem::exists(folder.file("abc.db")));
+    old->db().leave();
+    removal.join();
+    again.join();
+
+    EXPECT_EQ(foundInNew, std::nullopt);
+    ASSERT_TRUE(std::filesystem::exists(folder.file("abc.db")));
+    EXPECT_EQ(properties(mount.apply("abc")).get("k"), "new");
+    EXPECT_EQ(mount.keys(), (std::set<std::string>{"abc", "other"}));
 }
 
 TEST(FolderMount, StaleSideFilesAreNotAppliedToANewCatalog) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -7,6 +9,8 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "base/fs/Utf8Path.h"
 #include "base/watch/FolderWatcher.h"
@@ -16,6 +20,10 @@ namespace ostrel::platform::data::local::common::db {
 
 // The catalogs of a folder of the file system, one database file per catalog, following the folder's changes.
 // Db must offer `close()`: no action runs on it any more and its write-ahead log is folded into the file.
+// A catalog leaves the mount under the folder's lock, but is closed (which waits for its running reads) and its files
+// deleted after the lock is released, by the caller that removed it (or that found its file gone), so that no other
+// request waits for it. Until its files are gone its id stays reserved: a put of it waits, and a listing of the folder
+// does not mount its files again.
 template <class Db>
 class FolderMount : public FileLikeMount<Db> {
 public:
@@ -37,10 +45,11 @@ public:
     // Creates the folder, starts watching it and mounts its catalogs: watching first, so that a file appearing
     // during the listing (or still being written then) is seen again.
     void initFolder() {
-        std::lock_guard lock(mutex_);
-        std::filesystem::create_directories(folder_);
-        watcher_ = base::watch::FolderWatcher::create(folder_, watchMode_);
-        fullSync();
+        locked([this](Removals& removals) {
+            std::filesystem::create_directories(folder_);
+            watcher_ = base::watch::FolderWatcher::create(folder_, watchMode_);
+            listFolder(removals);
+        });
     }
 
     const std::filesystem::path& folder() const { return folder_; }
@@ -55,42 +64,30 @@ public:
         return MapMount<Db>::keys();
     }
 
+    // Waits while an earlier catalog of the id is still being removed.
     DbPtr put(const std::string& id) override {
-        std::lock_guard lock(mutex_);
-        auto database = MapMount<Db>::put(id);
-        this->forgetRefusal(id);
-        return database;
+        while (true) {
+            awaitRemoval(id);
+            std::lock_guard lock(mutex_);
+            if (removing(id)) continue;  // a removal of it began meanwhile
+            auto database = MapMount<Db>::put(id);
+            this->forgetRefusal(id);
+            return database;
+        }
     }
 
     // Unmounts the catalog, closes its database (no action runs on it any more, its log is folded into the main
     // file), then deletes the main file first and the side files after it: a deletion that fails half-way leaves
     // either the whole catalog or no catalog behind.
     bool remove(const std::string& id) override {
-        std::lock_guard lock(mutex_);
-        auto database = MapMount<Db>::get(id);
-        if (!MapMount<Db>::remove(id)) return false;
-        if (database) database->close();
-        deleteFile(this->idToPath(id, this->extension()));
-        for (const auto& extension : this->additionalExtensions()) deleteFile(this->idToPath(id, extension));
-        return true;
+        bool removed = false;
+        locked([&](Removals& removals) { removed = detach(id, removals); });
+        return removed;
     }
 
     // Mounts the catalog files that appeared and unmounts those that vanished since the last listing.
     void fullSync() {
-        std::lock_guard lock(mutex_);
-        // The mounted ones as they stand: the listing below is what counts, and a watcher by change time would
-        // report the change it is syncing again.
-        const auto mountedIds = MapMount<Db>::keys();
-        std::set<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
-            if (auto id = this->maybeExtractId(base::fs::utf8FromPath(entry.path().filename()))) found.insert(*id);
-        }
-        for (const auto& id : found)
-            if (!mountedIds.count(id)) this->tryPut(id);
-        for (const auto& id : mountedIds)
-            if (!found.count(id)) remove(id);
-        for (const auto& id : this->refusedIds())
-            if (!found.count(id)) this->forgetRefusal(id);
+        locked([this](Removals& removals) { listFolder(removals); });
     }
 
 protected:
@@ -109,19 +106,110 @@ protected:
 
     // Drains the pending notices of the folder.
     void sync() {
-        std::lock_guard lock(mutex_);
+        locked([this](Removals& removals) { drainNotices(removals); });
+    }
+
+private:
+    // Catalogs taken out of the mount, with their databases, whose files are still to be deleted.
+    using Removals = std::vector<std::pair<std::string, DbPtr>>;
+
+    // Runs `step` under the folder's lock, then closes the catalogs it took out of the mount and deletes their files
+    // with the lock released. A failure of the step is thrown after that.
+    template <class Step>
+    void locked(Step&& step) {
+        Removals removals;
+        std::exception_ptr failure;
+        {
+            std::lock_guard lock(mutex_);
+            try {
+                step(removals);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+        finishRemovals(removals);
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    // Takes the catalog out of the mount and reserves its id; whether it was mounted. Called with the lock held.
+    bool detach(const std::string& id, Removals& removals) {
+        auto database = MapMount<Db>::get(id);
+        if (!MapMount<Db>::remove(id)) return false;
+        {
+            std::lock_guard reserved(removingMutex_);
+            removing_.insert(id);
+        }
+        removals.emplace_back(id, std::move(database));
+        return true;
+    }
+
+    // Closes each catalog and deletes its files, then frees its id, failed or not; the first failure is thrown once
+    // every one was tried. Called without the lock.
+    void finishRemovals(Removals& removals) {
+        std::exception_ptr failure;
+        for (auto& [id, database] : removals) {
+            try {
+                if (database) database->close();
+                deleteFile(this->idToPath(id, this->extension()));
+                for (const auto& extension : this->additionalExtensions()) deleteFile(this->idToPath(id, extension));
+            } catch (...) {
+                if (!failure) failure = std::current_exception();
+            }
+            {
+                std::lock_guard reserved(removingMutex_);
+                removing_.erase(id);
+            }
+            removed_.notify_all();
+        }
+        if (failure) std::rethrow_exception(failure);
+    }
+
+    bool removing(const std::string& id) {
+        std::lock_guard reserved(removingMutex_);
+        return removing_.count(id) > 0;
+    }
+    void awaitRemoval(const std::string& id) {
+        std::unique_lock reserved(removingMutex_);
+        removed_.wait(reserved, [&] { return !removing_.count(id); });
+    }
+
+    // Mounts the catalog of a file found in the folder, unless it is mounted or its id still being removed (its
+    // files are about to go). Called with the lock held.
+    void mountFound(const std::string& id) {
+        if (!this->contains(id) && !removing(id)) this->tryPut(id);
+    }
+
+    // The full listing; called with the lock held.
+    void listFolder(Removals& removals) {
+        // The mounted ones as they stand: the listing below is what counts, and a watcher by change time would
+        // report the change it is syncing again.
+        const auto mountedIds = MapMount<Db>::keys();
+        std::set<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_)) {
+            if (auto id = this->maybeExtractId(base::fs::utf8FromPath(entry.path().filename()))) found.insert(*id);
+        }
+        for (const auto& id : found)
+            if (!mountedIds.count(id)) mountFound(id);
+        for (const auto& id : mountedIds)
+            if (!found.count(id)) detach(id, removals);
+        for (const auto& id : this->refusedIds())
+            if (!found.count(id)) this->forgetRefusal(id);
+    }
+
+    // The pending notices; called with the lock held.
+    void drainNotices(Removals& removals) {
         if (!watcher_) return;
         std::set<std::string> added, removed;
         auto poll = watcher_->poll();
         for (const auto& event : poll.events) {
             using Kind = base::watch::FolderEvent::Kind;
             if (event.kind == Kind::Changed) {
-                fullSync();
+                listFolder(removals);
                 continue;
             }
             if (event.kind == Kind::Overflow) {
                 this->logger()->debug("Overflow event while watching folder {}. Full syncing.", this->thePath());
-                fullSync();
+                listFolder(removals);
                 continue;
             }
             auto id = this->maybeExtractId(event.name);
@@ -141,24 +229,26 @@ protected:
             watcher_.reset();
             throw std::invalid_argument("requirement failed: Folder " + this->thePath() + " is invalid");
         }
-        for (const auto& id : added)
-            if (!this->contains(id)) this->tryPut(id);
+        for (const auto& id : added) mountFound(id);
         for (const auto& id : removed) {
             this->forgetRefusal(id);
             if (this->contains(id)) {
                 this->logger()->warn("Catalog file no longer exists: {}", id);
-                remove(id);
+                detach(id, removals);
             }
         }
     }
 
-private:
     Factory apply_;
     std::filesystem::path folder_;
     engine::DatabaseSettings settings_;
     base::watch::FolderWatchMode watchMode_;
     std::recursive_mutex mutex_;
     std::unique_ptr<base::watch::FolderWatcher> watcher_;
+    // The ids reserved until their removal is over; taken after mutex_, never before it.
+    std::mutex removingMutex_;
+    std::set<std::string> removing_;
+    std::condition_variable removed_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -54,8 +53,9 @@ public:
         return ids;
     }
 
+    // No lock of its own: the put mount refuses an id it holds, and its wait for an id still being removed must not
+    // hold up the puts of other ids.
     DbPtr put(const std::string& id) override {
-        std::lock_guard lock(mutex_);
         if (get(id)) throw MountAlreadyExists(id);
         return putMount_->put(id);
     }
@@ -72,7 +72,6 @@ public:
 private:
     std::vector<MountPtr> mounts_;
     MountPtr putMount_;
-    std::mutex mutex_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

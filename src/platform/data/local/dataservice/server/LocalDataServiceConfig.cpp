@@ -68,6 +68,7 @@ ostrel.platform.data-local {
 
   # The most bytes that one uploaded blob may hold, the parts of a multipart upload together; a body is written to
   # the catalog file in pieces as it arrives. Not set: no limit for a stored blob, 1 GiB for a volatile blob.
+  # Objects by key are outside it: the body of an object or of one of its parts holds at most 64 MiB each.
   # max-upload-bytes = 1 GiB
 
   # A multipart upload that no request has used for this long is cancelled and forgotten.

@@ -88,7 +88,8 @@ struct LocalDataServiceConfig {
     std::chrono::milliseconds jobRetention = DefaultJobRetention;
     // The most bytes that one uploaded blob may hold (the parts of a multipart upload together); the bytes of stored
     // and volatile blobs alike go to the catalog file in pieces as they arrive. Unset: no limit for stored blobs, and
-    // DefaultMaxVolatileUploadBytes for volatile blobs.
+    // DefaultMaxVolatileUploadBytes for volatile blobs. Objects by key are outside it: each body of an object or part
+    // holds at most ByKeyApiServlet::MAX_BODY_BYTES.
     std::optional<std::uint64_t> maxUploadBytes;
     // A multipart upload that no request has used for this long is cancelled and forgotten.
     std::chrono::milliseconds uploadExpiry = DefaultUploadExpiry;
