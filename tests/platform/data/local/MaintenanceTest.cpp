@@ -432,11 +432,6 @@ std::int32_t looseCollectionAt(ds::CatalogDatabase& database, std::int64_t at) {
     });
 }
 
-std::int64_t nowMillis() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
 // What a writer that nothing tells about leaves, as it is written in the file: the parts of uploads whose record has
 // no writer (an earlier build's), an empty one or one that names no lock file, and runs named without a writer;
 // some without a time, as the triggers of a build that kept none record them. Their writer may be alive: a start
