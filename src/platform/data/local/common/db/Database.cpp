@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
@@ -368,9 +369,23 @@ void DatabaseHandle::retire(std::unique_ptr<Connection> connection) {
     connection.reset();
 }
 
+namespace {
+
+// The handle whose entered work this thread's actions are part of (DatabaseHandle::ForEnteredWork).
+thread_local const DatabaseHandle* enteredWork = nullptr;
+
+}  // namespace
+
+DatabaseHandle::ForEnteredWork::ForEnteredWork(const DatabaseHandle& handle)
+    : previous_(std::exchange(enteredWork, &handle)) {}
+
+DatabaseHandle::ForEnteredWork::~ForEnteredWork() {
+    enteredWork = previous_;
+}
+
 bool DatabaseHandle::enter() {
     std::lock_guard lock(mutex_);
-    if (closed_) return false;
+    if (closed_ && enteredWork != this) return false;
     ++active_;
     return true;
 }

@@ -197,6 +197,19 @@ public:
     // Accounting of running work, so that `close` can wait for it.
     bool enter();
     void leave();
+    // The actions of work that counts itself (`enter`, as a read streamed over many actions), run on this thread in
+    // this scope: a handle that is closing takes them, as its close waits for that work, instead of refusing them as
+    // new ones.
+    class ForEnteredWork {
+    public:
+        explicit ForEnteredWork(const DatabaseHandle& handle);
+        ~ForEnteredWork();
+        ForEnteredWork(const ForEnteredWork&) = delete;
+        ForEnteredWork& operator=(const ForEnteredWork&) = delete;
+
+    private:
+        const DatabaseHandle* previous_;
+    };
 
 private:
     struct QueuedWrite;

@@ -199,9 +199,15 @@ public:
     }
 
 private:
+    // Each chunk but one read with the layout is read as part of the recorded read.
+    Bytes read(const Action<Bytes>& action) {
+        if (!read_) throw std::runtime_error("The read of the blob " + handle_ + " was ended by an earlier failure");
+        return read_->run(action);
+    }
+
     Bytes slice() {
         const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(PieceBytes, layout_.size - sent_));
-        return database_->run<Bytes>([&](Connection& connection) {
+        return read([&](Connection& connection) {
             Bytes data;
             connection.query(volume_.locate, {layer_, handle_}, [&](SQLite::Statement& row) {
                 const auto rowid = row.getColumn(0).getInt64();
@@ -223,7 +229,7 @@ private:
             piece_ = 0;
         }
         const auto& run = layout_.runs[run_];
-        auto data = database_->run<Bytes>([&](Connection& connection) {
+        auto data = read([&](Connection& connection) {
             Bytes bytes;
             connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
                 bytes = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());

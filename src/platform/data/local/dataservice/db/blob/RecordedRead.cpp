@@ -123,6 +123,7 @@ void RecordedRead::end() noexcept {
         recorded_ = false;
         try {
             const common::db::UnsyncedWrites unsynced;
+            const common::db::DatabaseHandle::ForEnteredWork entered(database_->db());
             database_->write(common::db::transactionally<void>([&](Connection& connection) {
                 for (auto key : keys_) {
                     key.emplace_back(reader_);

@@ -5,10 +5,7 @@
 #include <vector>
 
 #include "platform/data/local/common/db/Database.h"
-
-namespace ostrel::platform::data::local::dataservice::db {
-class CatalogDatabase;
-}
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
 
@@ -38,6 +35,10 @@ public:
     // removed stays until a start after this process has ended collects it.
     void end() noexcept;
 
+    // Runs one action of the read: taken while the catalog is closing too, as its close waits for the read.
+    template <class T>
+    T run(const common::db::Action<T>& action);
+
     struct Table;
 
 private:
@@ -52,5 +53,11 @@ private:
     bool recorded_ = false;
     bool entered_ = false;
 };
+
+template <class T>
+T RecordedRead::run(const common::db::Action<T>& action) {
+    const common::db::DatabaseHandle::ForEnteredWork entered(database_->db());
+    return database_->run<T>(action);
+}
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

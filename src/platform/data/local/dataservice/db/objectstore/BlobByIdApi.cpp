@@ -137,7 +137,7 @@ public:
                                          std::optional<std::int64_t> end) {
         // A blob replaced or removed between the look-up and the record is looked up again.
         for (;;) {
-            std::unique_ptr<PartSource> source(new PartSource(database, layer));
+            std::unique_ptr<PartSource> source(new PartSource(layer));
             std::int64_t total = 0;
             database.run<void>([&](Connection& connection) {
                 source->id_ = resolve(connection);
@@ -168,9 +168,10 @@ public:
             recorded_.reset();
             return std::nullopt;
         }
+        if (!recorded_) throw std::runtime_error("The read of the blob " + id_ + " was ended by an earlier failure");
         auto& slice = slices_[at_];
         const auto take = std::min<std::int64_t>(slice.length, static_cast<std::int64_t>(blob::PieceBytes));
-        auto chunk = database_->run<Bytes>(
+        auto chunk = recorded_->run<Bytes>(
             [&](Connection& connection) { return readPart(connection, layer_, id_, slice.part, slice.offset, take); });
         if (static_cast<std::int64_t>(chunk.size()) != take) {
             recorded_.reset();
@@ -182,10 +183,8 @@ public:
     }
 
 private:
-    PartSource(CatalogDatabase& database, std::string layer)
-        : database_(database.shared_from_this()), layer_(std::move(layer)) {}
+    explicit PartSource(std::string layer) : layer_(std::move(layer)) {}
 
-    std::shared_ptr<CatalogDatabase> database_;
     std::string layer_;
     std::string id_;
     std::vector<PartSlice> slices_;
