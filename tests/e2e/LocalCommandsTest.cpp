@@ -3,21 +3,27 @@
 // through a fake account service), with filters, layer wildcards, quiet output and the option checks.
 
 // First: it names the test helpers' namespace before the local service headers.
-#include <SQLiteCpp/Database.h>
-#include <SQLiteCpp/Statement.h>
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+
+#include <algorithm>
 #include <atomic>
 #include <boost/json.hpp>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -100,11 +106,13 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-// The binary started in the background, its standard output and error going to files.
+// The binary started in the background, its standard output and error going to files; with `openFiles`, under that
+// soft limit of open files.
 class Background {
 public:
     Background(const std::string& binary, const std::vector<std::string>& args,
-               const std::map<std::string, std::optional<std::string>>& env, const fs::path& folder)
+               const std::map<std::string, std::optional<std::string>>& env, const fs::path& folder,
+               std::optional<rlim_t> openFiles = std::nullopt)
         : out_(folder / "background.out"), err_(folder / "background.err") {
         std::map<std::string, std::string> variables;
         for (char** entry = environ; *entry != nullptr; ++entry) {
@@ -139,6 +147,12 @@ public:
             ::dup2(in, 0);
             ::dup2(out, 1);
             ::dup2(err, 2);
+            if (openFiles) {
+                rlimit files{};
+                if (::getrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(127);
+                files.rlim_cur = std::min(*openFiles, files.rlim_max);
+                if (::setrlimit(RLIMIT_NOFILE, &files) != 0) ::_exit(127);
+            }
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }
@@ -511,6 +525,293 @@ TEST_F(LocalServerCommand, WritesOfAnotherProcessBesideASlowReaderKeepTheLogBoun
     }
     EXPECT_EQ(writerServer->interruptAndWait(), 0) << writerServer->err();
     EXPECT_EQ(readerServer->interruptAndWait(), 0) << readerServer->err();
+}
+
+// Byte `i` of the large blobs the readers below read.
+char blobByte(std::uint64_t i) {
+    return static_cast<char>((i * 31 + i / 4099) % 253);
+}
+
+std::string blobBody(std::size_t size) {
+    std::string body(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) body[i] = blobByte(i);
+    return body;
+}
+
+// Readers of one GET each over a raw connection with a small receive buffer, read by one thread as the test lets
+// them: a little at a time (a slow client), or as fast as the answers come.
+class SlowReaders {
+public:
+    struct Reader {
+        int fd = -1;
+        std::string received;  // until the head is whole, then the first bytes of the body
+        bool headDone = false;
+        int status = 0;
+        std::uint64_t length = 0;  // the answer's Content-Length
+        std::uint64_t body = 0;    // body bytes read
+        bool bodyMatches = true;   // every body byte of a 200 answer is the blob's
+        bool ended = false;        // the server closed the connection, or the body was read whole
+        bool whole() const { return headDone && body == length; }
+    };
+
+    SlowReaders(int port, std::size_t count, const std::string& path) : readers_(count) {
+        const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        for (auto& reader : readers_) {
+            reader.fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            const int small = 4096;
+            ::setsockopt(reader.fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<std::uint16_t>(port));
+            address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (reader.fd < 0 || ::connect(reader.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+                ::send(reader.fd, request.data(), request.size(), MSG_NOSIGNAL) !=
+                    static_cast<ssize_t>(request.size())) {
+                ADD_FAILURE() << "reader " << (&reader - readers_.data()) << ": " << std::strerror(errno);
+                end(reader);
+                continue;
+            }
+            ::fcntl(reader.fd, F_SETFL, ::fcntl(reader.fd, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    ~SlowReaders() {
+        for (auto& reader : readers_) end(reader);
+    }
+    SlowReaders(const SlowReaders&) = delete;
+    SlowReaders& operator=(const SlowReaders&) = delete;
+
+    const std::vector<Reader>& readers() const { return readers_; }
+
+    // Reads until `done` holds, at most `most` bytes of each reader per pass (0: all that came) with `pause` after
+    // each pass; false when that did not happen within minutes (a guard against a hang).
+    template <class Done>
+    bool readUntil(Done done, std::size_t most, std::chrono::milliseconds pause = std::chrono::milliseconds(0)) {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > guard) return false;
+            pass(most);
+            std::this_thread::sleep_for(pause);
+        }
+        return true;
+    }
+
+    // Whether every reader has its answer's head, or was cut off before it.
+    bool allHeads() const {
+        return std::all_of(readers_.begin(), readers_.end(), [](const Reader& r) { return r.headDone || r.ended; });
+    }
+    bool allEnded() const {
+        return std::all_of(readers_.begin(), readers_.end(), [](const Reader& r) { return r.ended; });
+    }
+
+    // The count of each outcome ("200 whole", "503 whole", "500 cut after N bytes", ...), for the failure texts.
+    std::map<std::string, int> outcomes() const {
+        std::map<std::string, int> counts;
+        for (const auto& reader : readers_) {
+            std::string outcome = reader.headDone ? std::to_string(reader.status) : "no head";
+            if (reader.headDone) outcome += reader.whole() ? " whole" : reader.ended ? " cut" : " unfinished";
+            if (reader.status == 200 && !reader.bodyMatches) outcome += " with other bytes";
+            if (reader.status != 200 && reader.headDone) outcome += ": " + reader.received.substr(0, 160);
+            ++counts[outcome];
+        }
+        return counts;
+    }
+
+private:
+    static void end(Reader& reader) {
+        if (reader.fd >= 0) ::close(reader.fd);
+        reader.fd = -1;
+        reader.ended = true;
+    }
+
+    void pass(std::size_t most) {
+        std::vector<pollfd> fds;
+        std::vector<Reader*> polled;
+        for (auto& reader : readers_) {
+            if (reader.ended) continue;
+            fds.push_back(pollfd{reader.fd, POLLIN, 0});
+            polled.push_back(&reader);
+        }
+        if (fds.empty() || ::poll(fds.data(), fds.size(), 100) <= 0) return;
+        std::vector<char> buffer(64 * 1024);
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            if (fds[i].revents == 0) continue;
+            auto& reader = *polled[i];
+            std::size_t taken = 0;
+            while (!reader.ended && (most == 0 || taken < most)) {
+                const std::size_t room = most == 0 ? buffer.size() : std::min(buffer.size(), most - taken);
+                const ssize_t n = ::recv(reader.fd, buffer.data(), room, 0);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+                if (n <= 0) {
+                    end(reader);
+                    break;
+                }
+                taken += static_cast<std::size_t>(n);
+                take(reader, buffer.data(), static_cast<std::size_t>(n));
+            }
+        }
+    }
+
+    static void take(Reader& reader, const char* data, std::size_t size) {
+        if (!reader.headDone) {
+            reader.received.append(data, size);
+            const auto headEnd = reader.received.find("\r\n\r\n");
+            if (headEnd == std::string::npos) return;
+            const std::string head = reader.received.substr(0, headEnd + 4);
+            reader.headDone = true;
+            reader.status = std::atoi(head.c_str() + head.find(' ') + 1);
+            if (const auto named = head.find("\r\nContent-Length: "); named != std::string::npos) {
+                reader.length = std::stoull(head.substr(named + 18));
+            }
+            reader.received.erase(0, head.size());
+            reader.body = reader.received.size();
+            if (reader.status == 200) {
+                for (std::uint64_t i = 0; i < reader.body; ++i) {
+                    reader.bodyMatches = reader.bodyMatches && reader.received[i] == blobByte(i);
+                }
+            }
+        } else {
+            if (reader.received.size() < 4096) reader.received.append(data, std::min<std::size_t>(size, 4096));
+            if (reader.status == 200) {
+                for (std::size_t i = 0; i < size; ++i) {
+                    reader.bodyMatches = reader.bodyMatches && data[i] == blobByte(reader.body + i);
+                }
+            }
+            reader.body += size;
+        }
+        // A whole answer ends the reader, as a client that has what it asked for.
+        if (reader.whole()) end(reader);
+    }
+
+    std::vector<Reader> readers_;
+};
+
+// The open-file limit of this process raised to its hard limit: the readers need a descriptor each.
+void raiseOwnOpenFiles() {
+    rlimit files{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &files), 0);
+    files.rlim_cur = files.rlim_max;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &files), 0);
+    ASSERT_GE(files.rlim_cur, 2048u) << "the test needs a descriptor for each of its readers";
+}
+
+// The descriptors a process holds.
+std::size_t descriptorsOf(pid_t pid) {
+    std::error_code error;
+    const fs::directory_iterator entries("/proc/" + std::to_string(pid) + "/fd", error);
+    return error ? 0 : static_cast<std::size_t>(std::distance(entries, fs::directory_iterator()));
+}
+
+// `local server` under a soft limit of open files, with a catalog "files" of a volatile layer "v" and an object
+// store layer "o", each holding two blobs of 4 MiB ("big" and "other").
+class LimitedServer : public LocalServerCommand {
+protected:
+    static constexpr std::size_t BLOB_BYTES = 4u << 20;
+    static constexpr std::size_t READERS = 450;
+
+    struct Kind {
+        const char* name;
+        const char* path;  // of the blob "big"; the other is "other" in its place
+    };
+    static constexpr Kind KINDS[] = {{"volatile blob", "/volatile-blob/v1/catalogs/files/layers/v/data/"},
+                                     {"object by key", "/blobstore/v2/catalogs/files/layers/o/keys/"}};
+
+    void startUnder(rlim_t openFiles) {
+        raiseOwnOpenFiles();
+        ostrel::platform::data::local::servertest::writeCatalogFile(
+            catalogs(), "files",
+            {octetLayer("v", catalog_model::Config::LayerType::Volatile),
+             octetLayer("o", catalog_model::Config::LayerType::Objectstore)});
+        server_.emplace(binary(),
+                        std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"},
+                        environment(), home_.path(), openFiles);
+        ASSERT_TRUE(server_->waitForOutput("\n")) << server_->err();
+        url_ = linesOf(server_->out()).at(0);
+        port_ = std::stoi(url_.substr(url_.rfind(':') + 1));
+        const auto body = blobBody(BLOB_BYTES);
+        httplib::Client client(url_);
+        client.set_read_timeout(120);
+        client.set_write_timeout(120);
+        for (const auto& kind : KINDS) {
+            for (const char* name : {"big", "other"}) {
+                const auto put = client.Put(std::string(kind.path) + name, body, "application/octet-stream");
+                ASSERT_TRUE(put) << kind.name;
+                ASSERT_EQ(put->status, 200) << kind.name << ": " << put->body;
+            }
+        }
+    }
+
+    // A GET of the blob at `path`: its status, and whether its body is the blob's.
+    std::pair<int, bool> fetch(const std::string& path) const {
+        httplib::Client client(url_);
+        client.set_connection_timeout(120);
+        client.set_read_timeout(120);
+        const auto got = client.Get(path);
+        if (!got) return {0, false};
+        return {got->status, got->body == blobBody(BLOB_BYTES)};
+    }
+
+    std::optional<Background> server_;
+    std::string url_;
+    int port_ = 0;
+};
+
+// Under the common limit of 1,024 open files, 450 slow readers of one blob each get the whole blob, and a GET of
+// another blob is answered while they all hold their connections; afterwards the server holds about as few
+// descriptors as before them.
+TEST_F(LimitedServer, ManySlowReadersAreAllServedUnderTheCommonLimit) {
+    ASSERT_NO_FATAL_FAILURE(startUnder(1024));
+    for (const auto& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        const auto before = descriptorsOf(server_->pid());
+        {
+            SlowReaders readers(port_, READERS, std::string(kind.path) + "big");
+            // A few KiB a reader at a time: each waits on its client with most of the blob still to send.
+            ASSERT_TRUE(readers.readUntil([&] { return readers.allHeads(); }, 4096, std::chrono::milliseconds(100)));
+            const auto held = readers.outcomes();
+            EXPECT_EQ(held.count("200 unfinished") ? held.at("200 unfinished") : 0, static_cast<int>(READERS))
+                << ::testing::PrintToString(held);
+            // Another GET while every reader holds its connection.
+            auto other = std::async(std::launch::async, [&] { return fetch(std::string(kind.path) + "other"); });
+            ASSERT_TRUE(
+                readers.readUntil([&] { return other.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                                  4096, std::chrono::milliseconds(100)));
+            EXPECT_EQ(other.get(), std::make_pair(200, true));
+            ASSERT_TRUE(readers.readUntil([&] { return readers.allEnded(); }, 0));
+            const auto ended = readers.outcomes();
+            EXPECT_EQ(ended.count("200 whole") ? ended.at("200 whole") : 0, static_cast<int>(READERS))
+                << ::testing::PrintToString(ended);
+        }
+        // The connections of the readers close, and the pool keeps a bounded number of idle ones.
+        std::size_t after = descriptorsOf(server_->pid());
+        for (int i = 0; i < 1200 && after > before + 120; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            after = descriptorsOf(server_->pid());
+        }
+        EXPECT_LE(after, before + 120) << "descriptors before the readers: " << before;
+    }
+    EXPECT_EQ(server_->interruptAndWait(), 0) << server_->err();
+}
+
+// Under a limit too low for 450 readers, a reader the server cannot serve waits for a free file or is refused with
+// 503 and a plain reason before any body: none gets a cut body or the engine's text. The server serves again after.
+TEST_F(LimitedServer, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
+    ASSERT_NO_FATAL_FAILURE(startUnder(256));
+    for (const auto& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        {
+            SlowReaders readers(port_, READERS, std::string(kind.path) + "big");
+            ASSERT_TRUE(readers.readUntil([&] { return readers.allEnded(); }, 64 * 1024, std::chrono::milliseconds(5)));
+            for (const auto& [outcome, count] : readers.outcomes()) {
+                const bool served = outcome == "200 whole";
+                const bool refused =
+                    outcome.rfind("503 whole: ", 0) == 0 &&
+                    outcome.find("The server has too many open files at the moment") != std::string::npos;
+                EXPECT_TRUE(served || refused) << count << " readers: " << outcome;
+            }
+        }
+        EXPECT_EQ(fetch(std::string(kind.path) + "other"), std::make_pair(200, true));
+    }
+    EXPECT_EQ(server_->interruptAndWait(), 0) << server_->err();
 }
 
 // What a catalog file holds of object parts, read without changing the file: the parts that no object names, their

@@ -55,7 +55,6 @@ namespace {
     X(ServerSetKeepAliveTimeout, "_ZN7httplib6Server22set_keep_alive_timeoutEl")                                       \
     X(ServerSetReadTimeout, "_ZN7httplib6Server16set_read_timeoutEll")                                                 \
     X(ServerSetWriteTimeout, "_ZN7httplib6Server17set_write_timeoutEll")                                               \
-    X(ServerListenAfterBind, "_ZN7httplib6Server17listen_after_bindEv")                                                \
     X(ServerStop, "_ZN7httplib6Server4stopEv")                                                                         \
     X(ServerProcessRequest, "_ZN7httplib6Server15process_requestERNS_6StreamEbRbRKSt8functionIFvRNS_7RequestEEE")
 
@@ -202,11 +201,6 @@ Server& Server::set_read_timeout(time_t sec, time_t usec) {
 Server& Server::set_write_timeout(time_t sec, time_t usec) {
     using Member = Server& (Server::*)(time_t, time_t);
     return forward<Member>(&Server::set_write_timeout, ServerSetWriteTimeout, this, sec, usec);
-}
-
-bool Server::listen_after_bind() {
-    using Member = bool (Server::*)();
-    return forward<Member>(&Server::listen_after_bind, ServerListenAfterBind, this);
 }
 
 void Server::stop() {

@@ -29,17 +29,6 @@ namespace base::httpserver {
 
 namespace {
 
-// Hands cpp-httplib's connections to our worker pool.
-class PoolQueue final : public httplib::TaskQueue {
-public:
-    explicit PoolQueue(std::shared_ptr<WorkerPool> pool) : pool_(std::move(pool)) {}
-    void enqueue(std::function<void()> fn) override { pool_->execute(std::move(fn)); }
-    void shutdown() override { pool_->shutdown(); }
-
-private:
-    std::shared_ptr<WorkerPool> pool_;
-};
-
 // How long the worker of a kept connection waits for its next request before it parks the connection (idle
 // connections then hold no worker).
 constexpr int NEXT_REQUEST_LINGER_MS = 2;
@@ -631,17 +620,80 @@ private:
     std::thread thread_;
 };
 
+// The accept loop's wait, and its pause after an accept that failed for want of descriptors: a connection that
+// closes (it frees one) or a stop ends the pause.
+class detail::AcceptWake {
+public:
+    AcceptWake() {
+        if (openWakePipe(ends_) != 0) throw std::runtime_error("Cannot create the wake-up pipe of the HTTP server");
+    }
+    ~AcceptWake() {
+        closeWakeEnd(ends_[0]);
+        closeWakeEnd(ends_[1]);
+    }
+    AcceptWake(const AcceptWake&) = delete;
+    AcceptWake& operator=(const AcceptWake&) = delete;
+
+    // A connection of the server closed.
+    void connectionClosed() {
+        ++closed_;
+        if (pausing_) signal();
+    }
+    // The listening socket was shut down: the loop's wait ends.
+    void stop() { signal(); }
+    std::uint64_t closedSoFar() const { return closed_; }
+
+    // Waits until the listening socket has a connection or a signal comes; false after a failed wait.
+    bool awaitConnection(socket_t listening, bool& ready) {
+        pollfd fds[2] = {{listening, POLLIN, 0}, {ends_[0], POLLIN, 0}};
+        const int result = ::poll(fds, 2, -1);
+        if (result < 0) return errno == EINTR;
+        if (fds[1].revents != 0) drain();
+        ready = fds[0].revents != 0;
+        return true;
+    }
+    // Pauses at most `pause`, unless a connection closed since `closedBefore` was read.
+    void pauseAfter(std::uint64_t closedBefore, std::chrono::milliseconds pause) {
+        pausing_ = true;
+        if (closed_ == closedBefore) {
+            pollfd fd{ends_[0], POLLIN, 0};
+            ::poll(&fd, 1, static_cast<int>(std::clamp<long long>(pause.count(), 0, 1 << 30)));
+            drain();
+        }
+        pausing_ = false;
+    }
+
+private:
+    // At most one byte waits in the pipe, so that a write never blocks.
+    void signal() {
+        if (signalled_.exchange(true)) return;
+        const char byte = 0;
+        [[maybe_unused]] const auto written = writeWakeEnd(ends_[1], &byte, 1);
+    }
+    void drain() {
+        if (!signalled_.exchange(false)) return;
+        char byte;
+        [[maybe_unused]] const auto read = readWakeEnd(ends_[0], &byte, 1);
+    }
+
+    socket_t ends_[2] = {INVALID_SOCKET, INVALID_SOCKET};
+    std::atomic<std::uint64_t> closed_{0};
+    std::atomic<bool> pausing_{false};
+    std::atomic<bool> signalled_{false};
+};
+
 namespace {
 
 // A connection between its requests: its stream and how many requests it may still carry. It closes with the
 // last task or parked entry that holds it.
 struct Connection {
     Connection(socket_t socket, ConnectionStream::Limits limits, WorkerPool* workers,
-               const HeadCheck::OwnAuthority& ours, std::size_t requests)
-        : socket(socket), stream(socket, limits, workers, ours), left(requests) {}
+               const HeadCheck::OwnAuthority& ours, std::size_t requests, std::shared_ptr<detail::AcceptWake> wake)
+        : socket(socket), stream(socket, limits, workers, ours), left(requests), acceptWake(std::move(wake)) {}
     ~Connection() {
         ::shutdown(socket, SHUT_RDWR);
         base::sys::closeSocket(socket);
+        if (acceptWake) acceptWake->connectionClosed();
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -649,9 +701,104 @@ struct Connection {
     socket_t socket;
     ConnectionStream stream;
     std::size_t left;
+    std::shared_ptr<detail::AcceptWake> acceptWake;
 };
 
+// What a failed accept calls for.
+enum class AcceptFailure { Retry, Pause, End };
+
+AcceptFailure acceptFailure() {
+#ifdef _WIN32
+    switch (WSAGetLastError()) {
+        case WSAEMFILE:
+        case WSAENOBUFS:
+            return AcceptFailure::Pause;
+        case WSAEINTR:
+        case WSAEWOULDBLOCK:
+        case WSAECONNRESET:
+            return AcceptFailure::Retry;
+        default:
+            return AcceptFailure::End;
+    }
+#else
+    switch (errno) {
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+            return AcceptFailure::Pause;
+        case EINTR:
+        case EAGAIN:
+#if EWOULDBLOCK != EAGAIN
+        case EWOULDBLOCK:
+#endif
+        case ECONNABORTED:
+        case EPROTO:
+            return AcceptFailure::Retry;
+        default:
+            return AcceptFailure::End;
+    }
+#endif
+}
+
+// The time-outs of an accepted socket's blocking calls, as the library set them.
+void setTimeouts(socket_t sock, time_t readSeconds, time_t readMicros, time_t writeSeconds, time_t writeMicros) {
+#ifdef _WIN32
+    auto timeout = static_cast<DWORD>(readSeconds * 1000 + readMicros / 1000);
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+    timeout = static_cast<DWORD>(writeSeconds * 1000 + writeMicros / 1000);
+    setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&timeout), sizeof timeout);
+#else
+    timeval read{static_cast<decltype(timeval::tv_sec)>(readSeconds),
+                 static_cast<decltype(timeval::tv_usec)>(readMicros)};
+    setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &read, sizeof read);
+    timeval write{static_cast<decltype(timeval::tv_sec)>(writeSeconds),
+                  static_cast<decltype(timeval::tv_usec)>(writeMicros)};
+    setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &write, sizeof write);
+#endif
+}
+
 }  // namespace
+
+void detail::ConnectionServer::acceptConnections() {
+    auto pause = acceptPause;
+    while (true) {
+        const socket_t listening = svr_sock_;
+        if (listening == INVALID_SOCKET) break;
+        bool ready = false;
+        if (!acceptWake->awaitConnection(listening, ready)) {
+            base::log::getLogger("HttpServer")->error("Cannot wait for connections: {}", std::strerror(errno));
+            stopListening();
+            break;
+        }
+        if (!ready || svr_sock_ == INVALID_SOCKET) continue;
+        const auto closedBefore = acceptWake->closedSoFar();
+        const socket_t sock = ::accept(listening, nullptr, nullptr);
+        if (sock == INVALID_SOCKET) {
+            if (svr_sock_ == INVALID_SOCKET) break;
+            const auto failure = acceptFailure();
+            if (failure == AcceptFailure::Retry) continue;
+            if (failure == AcceptFailure::End) {
+                base::log::getLogger("HttpServer")->error("Cannot accept connections: {}", std::strerror(errno));
+                stopListening();
+                break;
+            }
+            // No descriptor left: the connection waits in the queue until one is free.
+            ++acceptFailures_;
+            acceptWake->pauseAfter(closedBefore, pause);
+            pause = std::min(pause * 2, std::max(acceptPauseLimit, acceptPause));
+            continue;
+        }
+        pause = acceptPause;
+        setTimeouts(sock, read_timeout_sec_, read_timeout_usec_, write_timeout_sec_, write_timeout_usec_);
+        try {
+            workers->execute([this, sock] { process_and_close_socket(sock); });
+        } catch (...) {
+            base::sys::closeSocket(sock);  // the workers are shutting down
+        }
+    }
+    workers->shutdown();
+}
 
 bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
     auto connection = std::make_shared<Connection>(
@@ -660,7 +807,7 @@ bool detail::ConnectionServer::process_and_close_socket(socket_t sock) {
             milliseconds(read_timeout_sec_, read_timeout_usec_), milliseconds(write_timeout_sec_, write_timeout_usec_),
             static_cast<int>(headTimeout.count()), std::max<std::uint64_t>(bodyMinBytesPerSecond, 1),
             static_cast<int>(bodyGrace.count())},
-        workers.get(), ownAuthority, keep_alive_max_count_);
+        workers.get(), ownAuthority, keep_alive_max_count_, acceptWake);
     serve(connection);
     return true;
 }
@@ -672,6 +819,7 @@ void detail::ConnectionServer::stopListening() {
     if (sock == INVALID_SOCKET) return;
     ::shutdown(sock, SHUT_RDWR);
     stoppedSocket_ = sock;
+    if (acceptWake) acceptWake->stop();
 }
 
 void detail::ConnectionServer::closeListening() {
@@ -681,8 +829,9 @@ void detail::ConnectionServer::closeListening() {
         base::sys::closeSocket(stoppedSocket_);
         stoppedSocket_ = INVALID_SOCKET;
     }
-    // A loop that ended on a failure of its own has closed the socket already.
-    svr_sock_.exchange(INVALID_SOCKET);
+    // A socket never accepted on.
+    const socket_t left = svr_sock_.exchange(INVALID_SOCKET);
+    if (left != INVALID_SOCKET) base::sys::closeSocket(left);
 }
 
 void detail::ConnectionServer::serve(const std::shared_ptr<void>& held) {
@@ -766,8 +915,6 @@ void HttpServer::makeLibraryServer() {
     base::runtime::returnFreeMemoryWhileIdle();
     pool_ = std::make_shared<WorkerPool>(options_.threadName, options_.minThreads, options_.maxThreads,
                                          options_.idleTimeout);
-    // Called by the accept loop, under no lock of ours.
-    server.new_task_queue = [pool = pool_]() -> httplib::TaskQueue* { return new PoolQueue(pool); };
 
     const auto plain = [this](const httplib::Request& request, httplib::Response& response) {
         handle(request, response, nullptr);
@@ -823,7 +970,10 @@ void HttpServer::makeLibraryServer() {
             requestLogger_(request, response);
         }
     });
+    server.acceptPause = options_.acceptPause;
+    server.acceptPauseLimit = options_.acceptPauseLimit;
     server.workers = pool_;
+    server.acceptWake = std::make_shared<detail::AcceptWake>();
     server.parker = std::make_shared<detail::ConnectionParker>(pool_);
     server.adopt(std::exchange(listening_, INVALID_SOCKET));
     server_ = std::move(made);
@@ -1188,7 +1338,7 @@ void HttpServer::start() {
     listener_ = std::thread([this] {
         base::runtime::setCurrentThreadName(options_.threadName + "-acceptor");
         if (awaitLibraryServer()) {
-            server_->listen_after_bind();
+            server_->acceptConnections();
             server_->closeListening();
             // The workers have ended: the connections that wait for a next request end too.
             server_->parker->stop();
@@ -1270,6 +1420,11 @@ std::string HttpServer::url() const {
 std::shared_ptr<WorkerPool> HttpServer::workerPool() const {
     std::lock_guard lock(mutex_);
     return pool_;
+}
+
+std::uint64_t HttpServer::acceptFailures() const {
+    std::lock_guard lock(mutex_);
+    return server_ ? server_->acceptFailures() : 0;
 }
 
 }  // namespace base::httpserver

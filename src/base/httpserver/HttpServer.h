@@ -38,6 +38,10 @@ struct ServerOptions {
     // A body must arrive at this rate at least, after the grace time; a slower one ends its connection.
     std::uint64_t bodyMinBytesPerSecond = 1024;
     std::chrono::milliseconds bodyGrace{10000};
+    // An accept that fails for want of file descriptors is tried again after this pause, doubled after each further
+    // failure up to the limit; a connection of the server that closes ends the pause at once.
+    std::chrono::milliseconds acceptPause{10};
+    std::chrono::milliseconds acceptPauseLimit{500};
 };
 
 // The listening socket could not be bound (port taken, address not available).
@@ -51,8 +55,12 @@ std::string httpDate(std::chrono::system_clock::time_point instant);
 
 namespace detail {
 class ConnectionParker;
+class AcceptWake;
 
-// The library's server with a connection loop of our own: an answer that carries "Connection: close" ends its
+// The library's server with an accept loop and a connection loop of our own. The accept loop hands each connection
+// to the workers; when no descriptor is left for a connection, it pauses (`acceptPause`, doubled up to
+// `acceptPauseLimit`) instead of trying again at once, until a connection of the server closes or the pause ends. An
+// answer that carries "Connection: close" ends its
 // connection (the library would wait for a next request until its keep-alive time-out), and requests sent
 // together are all answered. A connection that waits for its next request, or for the rest of a request head,
 // waits in the parker, not on a worker: idle and slow connections do not hold the workers. A worker that waits
@@ -62,9 +70,17 @@ public:
     std::chrono::milliseconds headTimeout{10000};
     std::uint64_t bodyMinBytesPerSecond = 1024;
     std::chrono::milliseconds bodyGrace{10000};
-    HeadCheck::OwnAuthority ownAuthority;      // the authorities of an absolute target that name this server
+    HeadCheck::OwnAuthority ownAuthority;  // the authorities of an absolute target that name this server
+    std::chrono::milliseconds acceptPause{10};
+    std::chrono::milliseconds acceptPauseLimit{500};
     std::shared_ptr<ConnectionParker> parker;  // set while the server runs
     std::shared_ptr<WorkerPool> workers;       // likewise
+    std::shared_ptr<AcceptWake> acceptWake;    // likewise
+
+    // Accepts connections until the listening socket is shut down (stopListening), then shuts the workers down.
+    void acceptConnections();
+    // Accepts that failed for want of descriptors so far.
+    std::uint64_t acceptFailures() const { return acceptFailures_.load(); }
 
     // Shuts the listening socket down: an accept loop under way ends at once, and one that has yet to begin ends as
     // it begins. Idempotent.
@@ -79,6 +95,7 @@ private:
     std::mutex listeningMutex_;
     socket_t stoppedSocket_ = INVALID_SOCKET;  // shut down, closed by closeListening
     bool listeningClosed_ = false;
+    std::atomic<std::uint64_t> acceptFailures_{0};
 
     bool process_and_close_socket(socket_t sock) override;
     // Answers the requests of a connection until it must wait (then it is parked) or ends.
@@ -152,6 +169,8 @@ public:
     // The workers of the running server; null until the library's server is made (the first connection, or
     // acceptNow).
     std::shared_ptr<WorkerPool> workerPool() const;
+    // Accepts that failed for want of file descriptors so far (each followed by a pause).
+    std::uint64_t acceptFailures() const;
 
     // Answers a request of this process without a socket (base::http::serveInProcess), on the calling thread: the
     // same check of its head, the same filters, rewrite rules, routes and answers, and the

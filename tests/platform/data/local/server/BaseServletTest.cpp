@@ -55,6 +55,23 @@ protected:
                 std::throw_with_nested(common::db::engine::DatabaseException("database failed", 10));
             }
         });
+        // As a connection that could not be opened fails, and as an action that such a failure ended.
+        const auto filesRanOut = [] {
+            try {
+                throw std::runtime_error("unable to open database file");
+            } catch (...) {
+                std::throw_with_nested(
+                    common::db::engine::TooManyOpenFilesException("No file descriptor is left to open cat.db"));
+            }
+        };
+        raise("/files", filesRanOut);
+        raise("/files-nested", [filesRanOut] {
+            try {
+                filesRanOut();
+            } catch (...) {
+                std::throw_with_nested(std::runtime_error("Reading the blob failed"));
+            }
+        });
         raise("/logic", [] { throw std::logic_error("assertion failed: never"); });
         raise("/unsupported", [] {
             throw dataservice::db::model::UnsupportedOperationException("Operator [=INCIRCLE=] is not supported");
@@ -114,6 +131,9 @@ TEST_F(BaseServletTest, FailureMapping) {
         {"/too-large", 413, R"({"error":"The request body is too large"})"},
         {"/forwarded", 403, R"({"title":"Forbidden"})"},
         {"/database", 500, "~database failed"},
+        {"/files", 503, R"({"error":"The server has too many open files at the moment; try the request again later"})"},
+        {"/files-nested", 503,
+         R"({"error":"The server has too many open files at the moment; try the request again later"})"},
         {"/logic", 500, "~assertion failed: never"},
         {"/unknown", 500, R"({"error":"Internal failure"})"},
         {"/unsupported", 400, R"({"error":"Operator [=INCIRCLE=] is not supported"})"},

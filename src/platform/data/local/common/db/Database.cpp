@@ -116,10 +116,6 @@ bool brokenBy(const std::exception_ptr& failure) {
 // identifiers would otherwise grow the cache without bound).
 constexpr std::size_t maxStatements = 128;
 
-// At most this many idle connections are kept: as many as actions of a busy local service run at once (32 uploads
-// of a put of many files, each reading twice and writing once), since a connection opened beyond them reads the
-// schema again.
-constexpr std::size_t maxIdle = 32;
 // The page cache of the connection that group commits write on. Blobs are keyed by random handles, so each write
 // lands on another page of the key's index: with the cache of other connections (512 KiB) every group read those
 // pages again from the log. 8 MiB holds the index of about 100,000 blobs; a put of that many small files takes
@@ -140,6 +136,65 @@ void countNoEngineMemory() {
 }
 
 }  // namespace
+
+// The connections of a handle lent out by `acquire`, and a count of the changes that may let a waiting action have
+// one: a connection given back or closed.
+struct ConnectionLending {
+    std::mutex mutex;
+    std::condition_variable changed;
+    int lent = 0;
+    std::uint64_t changes = 0;
+    int open = 0;  // connections of the handle open now
+    int peak = 0;  // the most open at once since the idle ones were last dropped
+
+    void opened() {
+        std::lock_guard lock(mutex);
+        peak = std::max(peak, ++open);
+    }
+    // Whether a burst of more than `kept` connections open at once is over (none lent out any more): then the idle
+    // ones are to be dropped, once.
+    bool burstOver(int kept) {
+        std::lock_guard lock(mutex);
+        return burstOverLocked(kept);
+    }
+
+    void lend() {
+        std::lock_guard lock(mutex);
+        ++lent;
+    }
+    // The connection came back, or closed (its descriptors are free); then whether a burst of more than `kept` is
+    // over, as burstOver tells (with `kept` 0, never).
+    bool changedBy(bool wasLent, bool closed, int kept = 0) {
+        bool over = false;
+        {
+            std::lock_guard lock(mutex);
+            if (wasLent) --lent;
+            if (closed) --open;
+            ++changes;
+            over = kept > 0 && burstOverLocked(kept);
+        }
+        changed.notify_all();
+        return over;
+    }
+
+    // As burstOver, with `mutex` held.
+    bool burstOverLocked(int kept) {
+        if (lent > 0 || peak <= kept) return false;
+        peak = 0;
+        return true;
+    }
+    std::uint64_t changesSoFar() {
+        std::lock_guard lock(mutex);
+        return changes;
+    }
+};
+
+Connection::~Connection() {
+    // The statements first, then the connection: its files are closed when the waiting actions are told.
+    statements_.clear();
+    database_.reset();
+    if (lending_) lending_->changedBy(lent_, true);
+}
 
 SQLite::Statement& Connection::prepare(const std::string& sql, const std::vector<Value>& params) {
     return prepare(sql, params, true);
@@ -240,7 +295,8 @@ int Connection::syncLog() {
     return log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
 }
 
-DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings) : settings_(std::move(settings)) {
+DatabaseHandle::DatabaseHandle(engine::ConnectionSettings settings)
+    : settings_(std::move(settings)), lending_(std::make_shared<ConnectionLending>()) {
     countNoEngineMemory();
 }
 
@@ -266,41 +322,62 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
     const auto timeout = static_cast<int>(std::max<std::int64_t>(0, busyTimeout.count()));
     // Files go through the layer that gathers the log's frames and a checkpoint's pages into large writes.
     const char* fileLayer = settings_.memory ? nullptr : gatheringFileLayer();
-    auto database = std::make_unique<SQLite::Database>(settings_.filename.c_str(), flags, timeout, fileLayer);
-    ++opened_;
-    auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
+    takeFilesRanOut();
+    try {
+        auto database = std::make_unique<SQLite::Database>(settings_.filename.c_str(), flags, timeout, fileLayer);
+        ++opened_;
+        auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
+        connection->lending_ = lending_;
+        lending_->opened();
+        setUp(*connection, create);
+        return connection;
+    } catch (const SQLite::Exception&) {
+        // The file, its log or its shared memory could not be opened for want of descriptors.
+        if (takeFilesRanOut()) {
+            std::throw_with_nested(
+                engine::TooManyOpenFilesException("No file descriptor is left to open " + settings_.description));
+        }
+        throw;
+    }
+}
+
+void DatabaseHandle::setUp(Connection& connection, bool create) {
     // Switching the journal mode writes to the file: a file that the schema step may still refuse is left as it
     // was, so only connections opened once the schema is ready switch it.
     if (settings_.walJournal && !create) {
         std::string mode;
-        connection->query("PRAGMA journal_mode=WAL", {},
-                          [&](SQLite::Statement& row) { mode = row.getColumn(0).getString(); });
-        connection->writeAhead = mode == "wal";
+        connection.query("PRAGMA journal_mode=WAL", {},
+                         [&](SQLite::Statement& row) { mode = row.getColumn(0).getString(); });
+        connection.writeAhead = mode == "wal";
+        // A first read opens the log: a connection that is handed out has every file it reads open already, so
+        // that an action on it does not fail halfway for want of a descriptor.
+        if (connection.writeAhead) {
+            connection.query("SELECT COUNT(*) FROM sqlite_master", {}, [](SQLite::Statement&) {});
+        }
     }
     // A log that grew past the fold limit (a large group, a reader that held an old snapshot) is cut back to it when
     // it starts over: the engine never shrinks it otherwise.
     if (settings_.walJournal && !settings_.memory) {
-        connection->execute("PRAGMA journal_size_limit=" + std::to_string(foldLimit));
+        connection.execute("PRAGMA journal_size_limit=" + std::to_string(foldLimit));
     }
-    if (settings_.foreignKeys) connection->execute("PRAGMA foreign_keys=ON");
+    if (settings_.foreignKeys) connection.execute("PRAGMA foreign_keys=ON");
     // Each connection keeps 512 KiB of pages rather than the engine's 2 MB: a catalog keeps up to 32 idle
     // connections, and a blob streamed through one leaves its cache full of the blob's pages. The local server at
     // 16 uploads of 64 MiB peaked at 107 MiB and peaks at 77 MiB; lookups of many partitions run as fast, the
     // system's file cache holding what falls out.
-    if (!settings_.memory) connection->execute("PRAGMA cache_size=-512");
+    if (!settings_.memory) connection.execute("PRAGMA cache_size=-512");
     // Pages of the file are read through a shared read-only mapping of it (up to the engine's limit, 2 GiB in Debian's build)
     // instead of one read call of a page each: a blob over many overflow pages is copied out of the mapping in one
     // pass. Pages whose newest form is in the write-ahead log are still read from the log, and a write transaction
     // takes its pages into the cache as before; the engine writes the file with write calls, which the mapping
     // sees. The file layer unmaps the runs of pages the engine lets go of (GatheredWrites), so that a large read
     // leaves no more of the file mapped than a few megabytes per connection.
-    if (!settings_.memory) connection->execute("PRAGMA mmap_size=" + std::to_string(mappedFileBytes));
-    return connection;
+    if (!settings_.memory) connection.execute("PRAGMA mmap_size=" + std::to_string(mappedFileBytes));
 }
 
-std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup) {
+std::unique_ptr<Connection> DatabaseHandle::takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup,
+                                                     bool& create) {
     std::unique_ptr<Connection> connection;
-    bool create;
     {
         std::lock_guard lock(mutex_);
         create = !schemaReady_;
@@ -329,23 +406,72 @@ std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds bu
         stale.push_back(std::move(connection));
         for (auto& old : stale) retire(std::move(old));
     }
-    if (connection) {
-        connection->busyTimeout(busyTimeout);
-        return connection;
+    if (connection) connection->busyTimeout(busyTimeout);
+    return connection;
+}
+
+std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup,
+                                                        bool create) {
+    const auto deadline = std::chrono::steady_clock::now() + filesWait;
+    while (true) {
+        // Read before the attempt, so that a connection given back or closed during it is not waited for.
+        const auto seen = lending_->changesSoFar();
+        try {
+            return openConnection(busyTimeout, create);
+        } catch (const engine::TooManyOpenFilesException&) {
+            if (auto idle = takeIdle(busyTimeout, forGroup, create)) return idle;
+            std::unique_lock lock(lending_->mutex);
+            // With none lent out, nothing of this handle will free a descriptor.
+            if (lending_->lent == 0) throw;
+            ++filesWaits_;
+            if (!lending_->changed.wait_until(lock, deadline, [&] { return lending_->changes != seen; })) throw;
+        }
     }
-    return openConnection(busyTimeout, create);
+}
+
+std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup) {
+    bool create = false;
+    auto connection = takeIdle(busyTimeout, forGroup, create);
+    if (!connection) connection = openOrAwait(busyTimeout, forGroup, create);
+    lending_->lend();
+    connection->lent_ = true;
+    return connection;
 }
 
 void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure) {
     if (!connection) return;
+    // In memory, nothing keeps descriptors.
+    const int burst = settings_.memory ? 0 : static_cast<int>(maxIdle) + maxSyncs;
+    bool burstOver = false;
     if (!(failure && brokenBy(failure)) && connection->clean()) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         if (!closed_ && pool_.size() < maxIdle) {
+            const bool wasLent = std::exchange(connection->lent_, false);
             pool_.push_back(std::move(connection));
-            return;
+            lock.unlock();
+            burstOver = lending_->changedBy(wasLent, false, burst);
         }
     }
-    retire(std::move(connection));
+    if (connection) {
+        retire(std::move(connection));
+        burstOver = burst > 0 && lending_->burstOver(burst);
+    }
+    if (burstOver) dropIdle();
+}
+
+void DatabaseHandle::dropIdle() {
+    std::vector<std::unique_ptr<Connection>> idle;
+    {
+        std::lock_guard lock(mutex_);
+        if (closed_) return;
+        idle.swap(pool_);
+    }
+    {
+        std::lock_guard lock(writeMutex_);
+        for (auto& syncer : syncers_) idle.push_back(std::move(syncer));
+        syncers_.clear();
+    }
+    for (auto& connection : idle) retire(std::move(connection));
 }
 
 std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
@@ -640,8 +766,6 @@ int DatabaseHandle::syncKept(std::unique_ptr<Connection>& syncer) {
         if (syncer && syncer->fileMoved()) retire(std::move(syncer));
         if (!syncer) {
             syncer = openConnection(settings_.busyTimeout, false);
-            // A read opens the connection's log.
-            syncer->query("SELECT COUNT(*) FROM sqlite_master", {}, [](SQLite::Statement&) {});
         }
         const int code = syncer->syncLog();
         if (code != SQLITE_OK) retire(std::move(syncer));
@@ -649,10 +773,27 @@ int DatabaseHandle::syncKept(std::unique_ptr<Connection>& syncer) {
     } catch (const SQLite::Exception& e) {
         if (syncer) retire(std::move(syncer));
         return e.getExtendedErrorCode() != SQLITE_OK ? e.getExtendedErrorCode() : SQLITE_CANTOPEN;
+    } catch (const engine::TooManyOpenFilesException&) {
+        if (syncer) retire(std::move(syncer));
+        return syncOnPooled();
     } catch (const std::exception&) {
         if (syncer) retire(std::move(syncer));
         return SQLITE_CANTOPEN;
     }
+}
+
+int DatabaseHandle::syncOnPooled() {
+    std::unique_ptr<Connection> connection;
+    int code = SQLITE_CANTOPEN;
+    try {
+        connection = acquire(settings_.busyTimeout);
+        code = connection->syncLog();
+    } catch (const SQLite::Exception& e) {
+        if (e.getExtendedErrorCode() != SQLITE_OK) code = e.getExtendedErrorCode();
+    } catch (const std::exception&) {
+    }
+    giveBack(std::move(connection));
+    return code;
 }
 
 std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& lock, Connection* connection,

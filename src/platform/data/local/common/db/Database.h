@@ -31,11 +31,16 @@ using Value = std::variant<std::nullptr_t, std::int64_t, double, std::string, By
 Value toValue(const std::optional<std::string>& text);
 Value toValue(const std::optional<std::int64_t>& number);
 
+struct ConnectionLending;
+
 // One open connection; every statement text is prepared once per connection and reused.
 class Connection {
 public:
     explicit Connection(std::unique_ptr<SQLite::Database> database, std::chrono::milliseconds busyTimeout = {})
         : database_(std::move(database)), busyTimeout_(busyTimeout) {}
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
 
     SQLite::Database& raw() { return *database_; }
 
@@ -77,8 +82,12 @@ public:
     bool groupCache = false;  // its page cache is sized for group commits
 
 private:
+    friend class DatabaseHandle;
     SQLite::Statement& prepare(const std::string& sql, const std::vector<Value>& params, bool copy);
 
+    // The handle's count of its connections lent out, told when this one closes; null for a connection of no handle.
+    std::shared_ptr<ConnectionLending> lending_;
+    bool lent_ = false;  // taken by `acquire` and not given back
     std::unique_ptr<SQLite::Database> database_;
     std::chrono::milliseconds busyTimeout_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
@@ -119,7 +128,14 @@ Action<T> transactionally(Action<T> action) {
 
 // The database handle of one catalog. Actions run on kept connections: one taken from the idle ones (a new one when
 // none is idle) serves one action on one thread, and goes back cleaned (no open transaction, statements reset)
-// with its prepared statements, unless it failed badly (corrupt file, I/O error, ...) or the handle is closed. The
+// with its prepared statements, unless it failed badly (corrupt file, I/O error, ...) or the handle is closed. When
+// no new one can be opened because the process has no file descriptor left while other connections of the handle
+// are lent out, the action waits (at most `filesWait`) for one of them to come back or close, so that work under
+// way (a body being read piece by piece) goes on; with none lent out it fails at once
+// (engine::TooManyOpenFilesException). The engine keeps the descriptor of a closed connection open while another
+// connection of the process holds a lock on the file (in the write-ahead mode every open one does): once a burst of
+// more connections at once than the handle keeps is over (none lent out), the idle connections are dropped, so that
+// the engine lets go of those descriptors. The
 // write-ahead log is folded by SQLite's own automatic checkpoints, and fully at `close`. An in-memory database also
 // keeps one connection open from its first action until it is closed.
 //
@@ -160,6 +176,10 @@ public:
     // that writer's transaction.
     void withWriteConnection(const std::function<void(Connection&)>& work, std::chrono::milliseconds busyTimeout);
 
+    // At most this many idle connections are kept: as many as actions of a busy local service run at once (32
+    // uploads of a put of many files, each reading twice and writing once), since a connection opened beyond them
+    // reads the schema again.
+    static constexpr std::size_t maxIdle = 32;
     // The most writers one group commit takes.
     static constexpr std::size_t maxGroup = 128;
     // The most syncs of the log that run at once. With one, the local server answered up to 18 % fewer PUTs of
@@ -176,6 +196,10 @@ public:
     std::uint64_t foldsAside() const { return base::runtime::lockedCopy(writeMutex_, foldsAside_); }
     // Connections opened so far, of any kind.
     std::uint64_t connectionsOpened() const { return opened_.load(); }
+    // The longest wait of an action for a connection while no file descriptor is left to open one, and the waits
+    // begun so far.
+    static constexpr std::chrono::minutes filesWait{2};
+    std::uint64_t filesWaits() const { return filesWaits_.load(); }
     std::size_t queuedWriters() const;
 
     // From now on connections open the existing file only, never creating it again, and switch it to the
@@ -215,8 +239,18 @@ private:
     struct QueuedWrite;
     using Writer = std::shared_ptr<QueuedWrite>;
 
+    // The settings of a newly opened connection: its journal mode, foreign keys, page cache and mapping.
+    void setUp(Connection& connection, bool create);
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
+    // An idle connection for the work (see acquire), or null; `create` tells whether a new one would create the file.
+    std::unique_ptr<Connection> takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
+    // A new connection; when no descriptor is left, waits for a lent one to come back (then taken) or to close.
+    std::unique_ptr<Connection> openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup, bool create);
+    // Syncs the log on a connection of the pool, for want of a descriptor for one kept for syncs.
+    int syncOnPooled();
+    // Closes the idle connections and those kept for syncs.
+    void dropIdle();
     struct CommittedGroup {
         // The bytes the log holds after the commit, when the engine reported them.
         std::optional<std::int64_t> logBytes;
@@ -281,6 +315,8 @@ private:
     std::condition_variable synced_;
     std::vector<std::unique_ptr<Connection>> syncers_;  // idle connections kept for syncs
     std::atomic<std::uint64_t> opened_{0};
+    std::shared_ptr<ConnectionLending> lending_;
+    std::atomic<std::uint64_t> filesWaits_{0};
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -9,9 +9,11 @@
 #endif
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ostrel::platform::data::local::common::db {
@@ -47,6 +49,16 @@ static_assert(sizeof(File) % 8 == 0);
 // and ends each transaction with calls on its files on that thread, so a log is named by one slot at most. (The
 // pages of a checkpoint are written before its end, on the database file itself.)
 thread_local File* gathering = nullptr;
+
+// Whether a file of the layer could not be opened on this thread because the process or the system had no
+// descriptor left, since the last takeFilesRanOut.
+thread_local bool filesRanOut = false;
+
+// Notes a failed open of the layer below, from the error it left.
+void noteFailedOpen(int code) {
+    if (code == SQLITE_OK) return;
+    if (errno == EMFILE || errno == ENFILE) filesRanOut = true;
+}
 
 sqlite3_vfs* below(sqlite3_vfs* layer) {
     return static_cast<sqlite3_vfs*>(layer->pAppData);
@@ -295,7 +307,10 @@ int fileDeviceCharacteristics(sqlite3_file* handle) {
 
 int fileShmMap(sqlite3_file* handle, int region, int size, int extend, void volatile** memory) {
     settle(of(handle));
-    return methodsOf(of(handle))->xShmMap(of(handle)->real, region, size, extend, memory);
+    // The first map of a file's shared memory opens its file.
+    const int code = methodsOf(of(handle))->xShmMap(of(handle)->real, region, size, extend, memory);
+    if ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_IOERR) noteFailedOpen(code);
+    return code;
 }
 
 int fileShmLock(sqlite3_file* handle, int offset, int n, int flags) {
@@ -395,6 +410,7 @@ int layerOpen(sqlite3_vfs* layer, const char* name, sqlite3_file* handle, int fl
     std::memset(file, 0, sizeof(File));
     file->real = reinterpret_cast<sqlite3_file*>(file + 1);
     const int code = below(layer)->xOpen(below(layer), name, file->real, flags, outFlags);
+    noteFailedOpen(code);
     if (file->real->pMethods == nullptr) return code;
     file->log = (flags & SQLITE_OPEN_WAL) != 0;
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
@@ -466,6 +482,10 @@ const char* layerNextSystemCall(sqlite3_vfs* layer, const char* name) {
 }
 
 }  // namespace
+
+bool takeFilesRanOut() {
+    return std::exchange(filesRanOut, false);
+}
 
 const char* gatheringFileLayer() {
     static const char* const name = [] {

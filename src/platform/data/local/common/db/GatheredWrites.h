@@ -14,6 +14,10 @@ namespace ostrel::platform::data::local::common::db {
 // table entries only), so that a connection that read a large value keeps little of the file mapped.
 const char* gatheringFileLayer();
 
+// Whether a file of the layer failed to open on this thread because no file descriptor was left (the process's
+// limit or the system's), since the last call; the call clears it.
+bool takeFilesRanOut();
+
 // The default layer writes at most 128 KiB - 1 bytes in one call.
 inline constexpr int gatheredWriteBytes = (1 << 17) - 1;
 

@@ -89,15 +89,14 @@ void describe(const std::exception& failure, std::string& out) {
     }
 }
 
-// The request to the platform that found no peer or got no answer in time among the failure and its causes; null
-// when there is none.
-const base::http::HttpError* unansweredRequest(const std::exception& failure) {
-    if (const auto* refused = dynamic_cast<const base::http::ConnectError*>(&failure)) return refused;
-    if (const auto* late = dynamic_cast<const base::http::TimeoutError*>(&failure)) return late;
+// The outermost of the failure and its nested causes that is of one of the kinds; null when there is none.
+template <class... Kinds>
+const std::exception* causeOf(const std::exception& failure) {
+    if ((... || (dynamic_cast<const Kinds*>(&failure) != nullptr))) return &failure;
     try {
         std::rethrow_if_nested(failure);
     } catch (const std::exception& cause) {
-        return unansweredRequest(cause);
+        return causeOf<Kinds...>(cause);
     } catch (...) {
     }
     return nullptr;
@@ -267,8 +266,14 @@ ActionResult BaseServlet::defaultExceptionTransformations(const std::exception_p
     } catch (const std::exception& error) {
         std::string description;
         describe(error, description);
-        // The platform out of reach (its token endpoint, say) is a failure upstream, told in plain words.
-        if (const auto* unanswered = unansweredRequest(error)) {
+        // Files ran out for a while (many clients at once): the client may repeat the request.
+        if (causeOf<common::db::engine::TooManyOpenFilesException>(error) != nullptr) {
+            base::log::getLogger("BaseServlet")->warn("Request refused for want of files: {}", description);
+            return errorAnswer(503, std::string(TOO_MANY_OPEN_FILES));
+        }
+        // The platform out of reach (a request to its token endpoint, say, that found no peer or got no answer in
+        // time) is a failure upstream, told in plain words.
+        if (const auto* unanswered = causeOf<base::http::ConnectError, base::http::TimeoutError>(error)) {
             base::log::getLogger("BaseServlet")->warn("The platform could not be reached: {}", description);
             return errorAnswer(502, "The service could not reach the platform: " + std::string(unanswered->what()));
         }

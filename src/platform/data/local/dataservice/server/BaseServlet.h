@@ -17,12 +17,17 @@ namespace ostrel::platform::data::local::dataservice::server {
 using common::server::ActionResult;
 using common::server::ErrorResponse;
 
+// The error text of a request refused because the process had no file descriptor left.
+inline constexpr std::string_view TOO_MANY_OPEN_FILES =
+    "The server has too many open files at the moment; try the request again later";
+
 // The base of every request handler of the local data service: the JSON error body, the mapping of failures to
 // answers, the cross-origin headers and the OPTIONS answer. Refusals of the client's input (invalid arguments,
 // operations the local store does not offer, its assertion failures) are answered 400; other failures that are
 // not not-found failures (nor one of the conflict kinds) are answered 500 with their message, never their C++
-// kind; their causes go to the log, never to the client. Cross-origin access is allowed only to the service's own
-// origins and never under /oauth/.
+// kind; their causes go to the log, never to the client. A file that could not be opened for want of descriptors
+// is answered 503 with TOO_MANY_OPEN_FILES, not the engine's text. Cross-origin access is allowed only to the service's
+// own origins and never under /oauth/.
 class BaseServlet : public base::httpserver::RequestHandler {
 public:
     // `hostPolicy` names the service's own origins (loopback only when null); with `autoRange`, successful GET
@@ -37,7 +42,7 @@ public:
     virtual std::optional<ActionResult> transformException(const std::exception_ptr& failure) const;
     // Not implemented 501, not found 404, a request body too large to read 413, a method not allowed 405 (with
     // "Allow"), invalid argument, unsupported operation and assertion failure 400, unsupported media type 415,
-    // forwarded answer as it came, anything else 500.
+    // forwarded answer as it came, files run out 503, anything else 500.
     static ActionResult defaultExceptionTransformations(const std::exception_ptr& failure);
 
     // The request headers that the routes read; the preflight answer allows these only.

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "base/text/PercentEncoding.h"
+#include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
 
 namespace ostrel::platform::data::local::common::db::engine {
@@ -139,10 +140,13 @@ std::optional<std::exception_ptr> SQLiteProfileConfig::exceptions(const std::exc
     const int code = error->getExtendedErrorCode();
     const std::string message =
         "SQLite error " + std::to_string(code) + " [" + sqlite3_errstr(code) + "]: " + error->what();
+    // A file the statement needed (its log, a temporary file) could not be opened for want of descriptors.
+    const bool filesShort = ((code & 0xff) == SQLITE_CANTOPEN || (code & 0xff) == SQLITE_IOERR) && takeFilesRanOut();
     try {
         try {
             std::rethrow_exception(failure);
         } catch (...) {
+            if (filesShort) std::throw_with_nested(TooManyOpenFilesException(message));
             if (code == SQLITE_CONSTRAINT_PRIMARYKEY) {
                 std::throw_with_nested(UniqueKeyViolationException(message, code));
             }

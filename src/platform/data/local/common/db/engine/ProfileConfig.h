@@ -42,6 +42,13 @@ public:
     using DatabaseException::DatabaseException;
 };
 
+// A file of a catalog database could not be opened because the process or the system had no file descriptor left
+// (the local server answers 503: the request may be repeated once files are free again).
+class TooManyOpenFilesException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // An action on a catalog database that was closed (removed from its mount).
 class DatabaseClosedException : public std::runtime_error {
 public:

@@ -1,0 +1,131 @@
+// A catalog's connections when the process has no file descriptor left to open one.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "LocalDbTestSupport.h"
+#include "support/NoDescriptorLeft.h"
+
+namespace files_run_out_test {
+
+using namespace localdb_test;
+using qev::test::NoDescriptorLeft;
+
+namespace {
+
+// A handle on a catalog file in the write-ahead mode holding one row.
+std::shared_ptr<db::DatabaseHandle> handleOn(const std::string& path) {
+    engine::ConnectionSettings settings;
+    settings.filename = path;
+    settings.walJournal = true;
+    settings.description = path;
+    auto handle = std::make_shared<db::DatabaseHandle>(settings);
+    handle->withConnection([](db::Connection& c) { c.execute("CREATE TABLE IF NOT EXISTS T (X INTEGER)"); },
+                           std::chrono::seconds(3));
+    handle->markSchemaReady();
+    return handle;
+}
+
+std::int64_t rows(db::Connection& connection) {
+    std::int64_t n = 0;
+    connection.query("SELECT COUNT(*) FROM T", {}, [&](SQLite::Statement& row) { n = row.getColumn(0).getInt64(); });
+    return n;
+}
+
+// The descriptors of this process open on the file.
+std::size_t descriptorsOn(const std::string& path) {
+    std::size_t open = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::equivalent(std::filesystem::read_symlink(entry.path(), error), path, error)) ++open;
+    }
+    return open;
+}
+
+}  // namespace
+
+// The engine keeps the descriptor of a closed connection while another connection holds a lock on the file: after
+// a burst of more connections than the pool keeps, the process holds no more descriptors of the file than that.
+TEST(FilesRunOut, ABurstLeavesNoMoreDescriptorsOfTheFileThanThePoolKeeps) {
+    TempFolder folder;
+    const auto path = folder.file("burst.db");
+    auto handle = handleOn(path);
+    std::vector<std::unique_ptr<db::Connection>> burst;
+    for (std::size_t i = 0; i < db::DatabaseHandle::maxIdle + 20; ++i) {
+        burst.push_back(handle->acquire(std::chrono::seconds(3)));
+    }
+    EXPECT_GE(descriptorsOn(path), burst.size());
+    for (auto& connection : burst) handle->giveBack(std::move(connection));
+    EXPECT_LE(descriptorsOn(path), db::DatabaseHandle::maxIdle);
+    // The handle serves as before.
+    std::int64_t n = -1;
+    handle->withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
+    EXPECT_EQ(n, 0);
+    handle->close();
+}
+
+// An action that finds no idle connection and cannot open one waits for a lent one to come back, and runs on it.
+TEST(FilesRunOut, AnActionWaitsForALentConnectionInsteadOfFailing) {
+    TempFolder folder;
+    auto handle = handleOn(folder.file("lent.db"));
+    auto lent = handle->acquire(std::chrono::seconds(3));
+    std::future<std::int64_t> waiting;
+    {
+        NoDescriptorLeft none;
+        ASSERT_TRUE(none.exhausted());
+        waiting = std::async(std::launch::async, [&] {
+            std::int64_t n = -1;
+            handle->withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
+            return n;
+        });
+        // Guards of two minutes against a hang, not figures under test.
+        for (int i = 0; i < 12000 && handle->filesWaits() == 0 &&
+                        waiting.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+             ++i) {
+        }
+        EXPECT_EQ(handle->filesWaits(), 1u);
+        handle->giveBack(std::move(lent));
+        ASSERT_EQ(waiting.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+    }
+    EXPECT_EQ(waiting.get(), 0);
+    handle->close();
+}
+
+// With no connection of the handle lent out, nothing would free a descriptor: the action fails at once, and says why.
+TEST(FilesRunOut, WithNothingLentTheActionFailsAtOnceSayingWhy) {
+    TempFolder folder;
+    const auto path = folder.file("none.db");
+    handleOn(path)->close();
+    engine::ConnectionSettings settings;
+    settings.filename = path;
+    settings.walJournal = true;
+    settings.description = path;
+    db::DatabaseHandle handle(settings);
+    handle.markSchemaReady();
+    std::exception_ptr failure;
+    {
+        NoDescriptorLeft none;
+        ASSERT_TRUE(none.exhausted());
+        try {
+            handle.withConnection([](db::Connection& c) { rows(c); }, std::chrono::seconds(3));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), engine::TooManyOpenFilesException);
+    EXPECT_EQ(handle.filesWaits(), 0u);
+    // Once files are free again, the handle serves as before.
+    std::int64_t n = -1;
+    handle.withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
+    EXPECT_EQ(n, 0);
+    handle.close();
+}
+
+}  // namespace files_run_out_test
