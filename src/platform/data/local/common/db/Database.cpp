@@ -146,6 +146,8 @@ struct ConnectionLending {
     std::uint64_t changes = 0;
     int open = 0;  // connections of the handle open now
     int peak = 0;  // the most open at once since the idle ones were last dropped
+    // A connection closed while others stayed open since then: the engine may still keep its descriptors.
+    bool closedBesideOthers = false;
 
     void opened() {
         std::lock_guard lock(mutex);
@@ -169,7 +171,7 @@ struct ConnectionLending {
         {
             std::lock_guard lock(mutex);
             if (wasLent) --lent;
-            if (closed) --open;
+            if (closed && --open > 0) closedBesideOthers = true;
             ++changes;
             over = kept > 0 && burstOverLocked(kept);
         }
@@ -177,11 +179,18 @@ struct ConnectionLending {
         return over;
     }
 
-    // As burstOver, with `mutex` held.
+    // As burstOver, with `mutex` held: also once a connection closed beside others (a burst that the pool could not
+    // keep) and none is lent out any more.
     bool burstOverLocked(int kept) {
-        if (lent > 0 || peak <= kept) return false;
+        if (lent > 0 || (peak <= kept && !closedBesideOthers)) return false;
         peak = 0;
+        closedBesideOthers = false;
         return true;
+    }
+    // The idle connections were dropped: their own closes are no burst.
+    void dropped() {
+        std::lock_guard lock(mutex);
+        closedBesideOthers = false;
     }
     std::uint64_t changesSoFar() {
         std::lock_guard lock(mutex);
@@ -410,6 +419,13 @@ std::unique_ptr<Connection> DatabaseHandle::takeIdle(std::chrono::milliseconds b
     return connection;
 }
 
+namespace {
+
+// The handle whose entered work this thread's actions are part of (DatabaseHandle::ForEnteredWork).
+thread_local const DatabaseHandle* enteredWork = nullptr;
+
+}  // namespace
+
 std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup,
                                                         bool create) {
     const auto deadline = std::chrono::steady_clock::now() + filesWait;
@@ -421,10 +437,18 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
         } catch (const engine::TooManyOpenFilesException&) {
             if (auto idle = takeIdle(busyTimeout, forGroup, create)) return idle;
             std::unique_lock lock(lending_->mutex);
-            // With none lent out, nothing of this handle will free a descriptor.
-            if (lending_->lent == 0) throw;
+            // With none lent out, nothing of this handle will free a descriptor: a new action fails at once, before
+            // it has done anything; one of work under way (a body half sent) looks again now and then, as other
+            // connections of the process (a reader that is done) free theirs.
+            const bool underWay = enteredWork == this;
+            if (lending_->lent == 0 && !underWay) throw;
             ++filesWaits_;
-            if (!lending_->changed.wait_until(lock, deadline, [&] { return lending_->changes != seen; })) throw;
+            const auto until = lending_->lent == 0 ? std::min(deadline, std::chrono::steady_clock::now() + filesRetry)
+                                                   : deadline;
+            if (!lending_->changed.wait_until(lock, until, [&] { return lending_->changes != seen; }) &&
+                until == deadline) {
+                throw;
+            }
         }
     }
 }
@@ -472,6 +496,7 @@ void DatabaseHandle::dropIdle() {
         syncers_.clear();
     }
     for (auto& connection : idle) retire(std::move(connection));
+    lending_->dropped();
 }
 
 std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
@@ -494,13 +519,6 @@ void DatabaseHandle::retire(std::unique_ptr<Connection> connection) {
     if (!settings_.memory && connection->fileMoved()) connection->foldLog();
     connection.reset();
 }
-
-namespace {
-
-// The handle whose entered work this thread's actions are part of (DatabaseHandle::ForEnteredWork).
-thread_local const DatabaseHandle* enteredWork = nullptr;
-
-}  // namespace
 
 DatabaseHandle::ForEnteredWork::ForEnteredWork(const DatabaseHandle& handle)
     : previous_(std::exchange(enteredWork, &handle)) {}

@@ -131,8 +131,9 @@ Action<T> transactionally(Action<T> action) {
 // with its prepared statements, unless it failed badly (corrupt file, I/O error, ...) or the handle is closed. When
 // no new one can be opened because the process has no file descriptor left while other connections of the handle
 // are lent out, the action waits (at most `filesWait`) for one of them to come back or close, so that work under
-// way (a body being read piece by piece) goes on; with none lent out it fails at once
-// (engine::TooManyOpenFilesException). The engine keeps the descriptor of a closed connection open while another
+// way (a body being read piece by piece) goes on; with none lent out a new action fails at once
+// (engine::TooManyOpenFilesException), and one of work under way (`ForEnteredWork`) looks again every `filesRetry`
+// until `filesWait` has passed. The engine keeps the descriptor of a closed connection open while another
 // connection of the process holds a lock on the file (in the write-ahead mode every open one does): once a burst of
 // more connections at once than the handle keeps is over (none lent out), the idle connections are dropped, so that
 // the engine lets go of those descriptors. The
@@ -199,6 +200,8 @@ public:
     // The longest wait of an action for a connection while no file descriptor is left to open one, and the waits
     // begun so far.
     static constexpr std::chrono::minutes filesWait{2};
+    // How often work under way looks again for a free descriptor while no connection of the handle is lent out.
+    static constexpr std::chrono::milliseconds filesRetry{50};
     std::uint64_t filesWaits() const { return filesWaits_.load(); }
     std::size_t queuedWriters() const;
 
