@@ -52,8 +52,8 @@ log_peaks = Peaks({"log": logSize}, 0.05)
 start = time.monotonic()
 if phase == "reader":
     expected = blob / rate_bytes(rate)
-    reader = subprocess.Popen(["curl", "-sS", "--limit-rate", rate, "-o", "/dev/null", "-w", "%{http_code} %{size_download}",
-                               f"{url}{layer}/big"], stdout=subprocess.PIPE, text=True)
+    reader = subprocess.Popen(["curl", "-sS", "--limit-rate", rate, "-o", "/dev/null", "-w",
+                               "%{http_code} %{size_download}", f"{url}{layer}/big"], stdout=subprocess.PIPE, text=True)
     while reader.poll() is None and time.monotonic() - start < 4 * expected:
         putOne()
     if reader.poll() is None:
@@ -64,15 +64,15 @@ else:
     seconds = float(sys.argv[7])
     while time.monotonic() - start < seconds:
         putOne()
-    code, received = "", "0"
+    code, received, expected = "", "0", seconds
 puts = len(times)
 peak = log_peaks.peaks()["log"]
 for _ in range(3):
     putOne()
 log_peaks.stop()
 connection.close()
-print(json.dumps({"start": atStart, "puts": puts, "seconds": seconds, "peak": peak, "after": logSize(), "median": median(times[:puts]),
-                  "code": code, "received": int(received or 0)}))
+print(json.dumps({"start": atStart, "puts": puts, "seconds": seconds, "expected": expected, "peak": peak,
+                  "after": logSize(), "median": median(times[:puts]), "code": code, "received": int(received or 0)}))
 PY
     stop_server
 }
@@ -86,6 +86,8 @@ reader, anchor = (json.load(open(path)) for path in sys.argv[1:3])
 blob, size, rate = sys.argv[3:6]
 if reader["code"] != "200" or reader["received"] != int(blob) << 20:
     print(f"   the slow reader ended with {reader['code'] or 'no answer'} after {reader['received']} bytes")
+if reader["seconds"] < reader["expected"] / 2:  # curl's --limit-rate lets a transfer through unpaced now and then
+    print(f"   the slow reader ended in {reader['seconds']:.1f} s of the {reader['expected']:.1f} s its rate gives")
 for name, figures in (("beside the slow reader", reader), ("no reader", anchor)):
     print(f"   {name}: {figures['puts']} PUTs of {size} MiB in {figures['seconds']:.1f} s, log "
           f"{mib(figures['start']):.1f} MiB after the PUT of {blob} MiB, peak "
@@ -93,7 +95,8 @@ for name, figures in (("beside the slow reader", reader), ("no reader", anchor))
           f"{figures['median'] * 1000:.1f} ms")
 what = f"local server log beside a reader of {blob} MiB at {rate}/s, PUTs of {size} MiB"
 write_rows([
-    (f"{what}: PUTs (anchor no reader)", str(reader["puts"]), str(anchor["puts"]), ratio(reader["puts"], anchor["puts"])),
+    (f"{what}: PUTs (anchor no reader)", str(reader["puts"]), str(anchor["puts"]),
+     ratio(reader["puts"], anchor["puts"])),
     (f"{what}: log peak (anchor no reader)", f"{mib(reader['peak']):.1f} MiB", f"{mib(anchor['peak']):.1f} MiB",
      ratio(reader["peak"], anchor["peak"])),
     (f"{what}: log after the reader and three PUTs (anchor no reader)", f"{mib(reader['after']):.1f} MiB",
