@@ -227,7 +227,7 @@ def paced_readers(url, path, count, rate, limit, connected=None):
     """`count` concurrent GETs of `path` in this one process, each taking at most `rate` bytes a second from a receive
     buffer of 64 KiB, all ended by `limit` seconds (curl's --limit-rate lets a transfer through unpaced now and then).
     Once every request is sent, the file `connected` is written. Returns (status, body bytes, length announced,
-    seconds, error) for each."""
+    seconds, the error or the start of a body other than 200's) for each."""
     import resource
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     if soft < count + 64:
@@ -236,7 +236,7 @@ def paced_readers(url, path, count, rate, limit, connected=None):
     request = f"GET {path} HTTP/1.1\r\nHost: {target.hostname}\r\n\r\n".encode()
     readers = []
     for _ in range(count):
-        reader = {"head": b"", "status": 0, "length": -1, "body": 0, "error": "", "done": False}
+        reader = {"head": b"", "status": 0, "length": -1, "body": 0, "error": "", "done": False, "sample": b""}
         try:
             sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
             sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
@@ -275,6 +275,8 @@ def paced_readers(url, path, count, rate, limit, connected=None):
                 continue
             if reader["status"]:
                 reader["body"] += len(data)
+                if reader["status"] != 200 and len(reader["sample"]) < 200:
+                    reader["sample"] += data
             else:
                 reader["head"] += data
                 end = reader["head"].find(b"\r\n\r\n")
@@ -287,6 +289,7 @@ def paced_readers(url, path, count, rate, limit, connected=None):
                         if key.strip().lower() == "content-length":
                             reader["length"] = int(value)
                     reader["body"] = len(rest)
+                    reader["sample"] = rest if reader["status"] != 200 else b""
             if reader["status"] and 0 <= reader["length"] <= reader["body"]:
                 reader.update(done=True, seconds=time.monotonic() - reader["start"])
         time.sleep(0.05)
@@ -297,5 +300,5 @@ def paced_readers(url, path, count, rate, limit, connected=None):
         if not reader["done"]:
             reader.update(error="cut at the limit of time", seconds=time.monotonic() - reader["start"])
         results.append((reader["status"], reader["body"], reader["length"], reader.get("seconds", 0.0),
-                        reader["error"]))
+                        reader["error"] or reader["sample"][:200].decode(errors="replace")))
     return results
