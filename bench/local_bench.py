@@ -1,0 +1,304 @@
+# Helpers of the benchmark scripts that drive `qev local server` (imported with PYTHONPATH=bench): the server's
+# memory from /proc, a sampler of peaks, bodies to PUT, slow and whole readers of a blob, and the rows.
+import http.client, os, socket, statistics, sys, threading, time, urllib.parse
+
+MiB = 1 << 20
+
+
+def mib(n):
+    return n / MiB
+
+
+def status_field(pid, field="VmRSS"):
+    """A size field of /proc/PID/status in bytes (0 when absent)."""
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) * 1024
+    return 0
+
+
+class Peaks:
+    """Samples values in a thread of its own every `every` seconds and keeps the peak of each since `reset`."""
+
+    def __init__(self, probes, every):
+        self.probes = probes  # name -> function of no argument
+        self.every = every
+        self.lock = threading.Lock()
+        self.running = True
+        self.reset()
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def now(self, name):
+        return self.probes[name]()
+
+    def reset(self):
+        """Starts the peaks over at the current values, which it returns."""
+        current = {name: probe() for name, probe in self.probes.items()}
+        with self.lock:
+            self.peak = dict(current)
+        return current
+
+    def peaks(self):
+        with self.lock:
+            return dict(self.peak)
+
+    def _run(self):
+        while self.running:
+            current = {name: probe() for name, probe in self.probes.items()}
+            with self.lock:
+                for name, value in current.items():
+                    self.peak[name] = max(self.peak[name], value)
+            time.sleep(self.every)
+
+    def stop(self):
+        self.running = False
+        self.thread.join()
+
+
+def memory_peaks(pid, every=0.01):
+    """The server's RSS and anonymous RSS, sampled every 10 ms."""
+    return Peaks({"rss": lambda: status_field(pid), "anon": lambda: status_field(pid, "RssAnon")}, every)
+
+
+class Body:
+    """A body of `size` bytes of one random MiB repeated; iterated, it is a chunked body of 1 MiB chunks."""
+
+    def __init__(self, size):
+        self.left = size
+        self.block = os.urandom(MiB)
+
+    def read(self, n=-1):
+        if self.left <= 0:
+            return b""
+        take = min(self.left, len(self.block), n if n > 0 else len(self.block))
+        self.left -= take
+        return self.block[:take]
+
+    def __iter__(self):
+        while True:
+            block = self.read(MiB)
+            if not block:
+                return
+            yield block
+
+
+def connect(url, timeout=600):
+    target = urllib.parse.urlsplit(url)
+    connection = http.client.HTTPConnection(target.hostname, target.port, timeout=timeout)
+    connection.blocksize = MiB
+    return connection
+
+
+def put(connection, path, size, framing="length", headers=None):
+    """PUTs `size` bytes to `path`; returns the answer's status."""
+    headers = dict(headers or {})
+    body = Body(size)
+    if framing == "length":
+        headers["Content-Length"] = str(size)
+        connection.request("PUT", path, body=body, headers=headers)
+    else:
+        connection.request("PUT", path, body=iter(body), headers=headers, encode_chunked=True)
+    answer = connection.getresponse()
+    answer.read()
+    return answer.status
+
+
+def get(connection, path):
+    """GETs `path` to its end; returns the status and the bytes received."""
+    connection.request("GET", path)
+    answer = connection.getresponse()
+    received = 0
+    while True:
+        chunk = answer.read(MiB)
+        if not chunk:
+            break
+        received += len(chunk)
+    return answer.status, received
+
+
+def json_request(url, method, path, text):
+    connection = connect(url, 60)
+    connection.request(method, path, body=text.encode(), headers={"Content-Type": "application/json"})
+    answer = connection.getresponse()
+    body = answer.read()
+    connection.close()
+    if answer.status >= 300:
+        raise SystemExit(f"{method} {path}: {answer.status} {body[:300]!r}")
+
+
+def make_catalog(url, catalog, layers):
+    """Makes `catalog` through the server's configuration API (also in a catalog in memory), with `layers` as
+    (id, layer type, volume type) triples."""
+    made = [
+        f'{{"id": "{id}", "name": "{id}", "summary": "s", "description": "d", "layerType": "{kind}", '
+        f'"volume": {{"volumeType": "{volume}"}}, "contentType": "application/octet-stream", '
+        f'"partitioning": {{"scheme": "generic"}}}}'
+        for id, kind, volume in layers
+    ]
+    json_request(url, "POST", "/config/v1/catalogs",
+                 f'{{"id": "{catalog}", "name": "{catalog}", "summary": "s", "description": "d", '
+                 f'"layers": [{", ".join(made)}]}}')
+
+
+def slow_readers(url, path, memory, count=4, take=65536, hold=3.0):
+    """`count` readers of `path`, each taking the head and `take` bytes, then holding its GET open without reading
+    for `hold` seconds. Returns the server's memory before, its peaks while they held and its memory once they
+    closed (dicts of "rss" and "anon")."""
+    target = urllib.parse.urlsplit(url)
+    before = memory.reset()
+    readers = []
+    for _ in range(count):
+        reader = socket.create_connection((target.hostname, target.port), timeout=60)
+        reader.sendall(f"GET {path} HTTP/1.1\r\nHost: {target.hostname}\r\n\r\n".encode())
+        readers.append(reader)
+    heads = []
+    for reader in readers:
+        taken = b""
+        while len(taken) < take:
+            data = reader.recv(65536)
+            if not data:
+                break
+            taken += data
+        heads.append(taken[:12].decode(errors="replace"))
+    time.sleep(hold)
+    held = memory.peaks()
+    for reader in readers:
+        reader.close()
+    time.sleep(1.0)
+    after = {"rss": memory.now("rss"), "anon": memory.now("anon")}
+    if any(not head.startswith("HTTP/1.1 200") for head in heads):
+        raise SystemExit(f"slow readers of {path}: {heads}")
+    return before, held, after
+
+
+def whole_readers(url, path, memory, count=4):
+    """`count` concurrent GETs of `path` to its end. Returns the seconds all took, the server's memory before and
+    its peaks while they ran, and the bytes each received."""
+    before = memory.reset()
+    results = [None] * count
+
+    def read(i):
+        connection = connect(url)
+        results[i] = get(connection, path)
+        connection.close()
+
+    threads = [threading.Thread(target=read, args=(i,)) for i in range(count)]
+    start = time.monotonic()
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    seconds = time.monotonic() - start
+    held = memory.peaks()
+    if any(result is None or result[0] != 200 for result in results):
+        raise SystemExit(f"whole readers of {path}: {results}")
+    return seconds, before, held, [result[1] for result in results]
+
+
+def rate_bytes(text):
+    """Bytes a second of a rate written as curl's --limit-rate takes it (2M: 2 MiB a second)."""
+    scale = {"K": 1 << 10, "M": 1 << 20, "G": 1 << 30}.get(text[-1:].upper())
+    return float(text[:-1]) * scale if scale else float(text)
+
+
+def median(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def ratio(project, anchor):
+    return f"{project / anchor:.2f}x" if anchor else "n/a"
+
+
+def write_rows(rows, prefix="   "):
+    """Prints the rows (path, project, anchor, ratio) and appends them to the file QEV_BENCH_ROWS names."""
+    for row in rows:
+        print(prefix + "  ".join(row))
+    out = os.environ.get("QEV_BENCH_ROWS")
+    if out:
+        with open(out, "a") as f:
+            for row in rows:
+                f.write("\t".join(row) + "\n")
+    sys.stdout.flush()
+
+
+def paced_readers(url, path, count, rate, limit, connected=None):
+    """`count` concurrent GETs of `path` in this one process, each taking at most `rate` bytes a second from a receive
+    buffer of 64 KiB, all ended by `limit` seconds (curl's --limit-rate lets a transfer through unpaced now and then).
+    Once every request is sent, the file `connected` is written. Returns (status, body bytes, length announced,
+    seconds, the error or the start of a body other than 200's) for each."""
+    import resource
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < count + 64:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, count + 64) if hard > 0 else count + 64, hard))
+    target = urllib.parse.urlsplit(url)
+    request = f"GET {path} HTTP/1.1\r\nHost: {target.hostname}\r\n\r\n".encode()
+    readers = []
+    for _ in range(count):
+        reader = {"head": b"", "status": 0, "length": -1, "body": 0, "error": "", "done": False, "sample": b""}
+        try:
+            sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 65536)
+            sock.settimeout(30)
+            sock.connect((target.hostname, target.port))
+            sock.sendall(request)
+            sock.setblocking(False)
+            reader["sock"] = sock
+        except OSError as e:
+            reader.update(error=type(e).__name__, done=True)
+        reader["start"] = time.monotonic()
+        readers.append(reader)
+    if connected:
+        open(connected, "w").close()
+    begun = time.monotonic()
+    while not all(reader["done"] for reader in readers) and time.monotonic() - begun < limit:
+        now = time.monotonic()
+        for reader in readers:
+            if reader["done"]:
+                continue
+            taken = len(reader["head"]) + reader["body"]
+            allowed = int(rate * (now - reader["start"])) - taken
+            if allowed <= 0:
+                continue
+            try:
+                data = reader["sock"].recv(min(allowed, 65536))
+            except BlockingIOError:
+                continue
+            except OSError as e:
+                reader.update(error=type(e).__name__, done=True, seconds=now - reader["start"])
+                continue
+            if not data:
+                reader.update(done=True, seconds=now - reader["start"])
+                if not reader["status"]:
+                    reader["error"] = "closed before the head"
+                continue
+            if reader["status"]:
+                reader["body"] += len(data)
+                if reader["status"] != 200 and len(reader["sample"]) < 200:
+                    reader["sample"] += data
+            else:
+                reader["head"] += data
+                end = reader["head"].find(b"\r\n\r\n")
+                if end >= 0:
+                    head, rest = reader["head"][:end].decode(errors="replace"), reader["head"][end + 4:]
+                    reader["head"] = reader["head"][:end + 4]
+                    reader["status"] = int(head.split(" ", 2)[1])
+                    for line in head.split("\r\n")[1:]:
+                        key, _, value = line.partition(":")
+                        if key.strip().lower() == "content-length":
+                            reader["length"] = int(value)
+                    reader["body"] = len(rest)
+                    reader["sample"] = rest if reader["status"] != 200 else b""
+            if reader["status"] and 0 <= reader["length"] <= reader["body"]:
+                reader.update(done=True, seconds=time.monotonic() - reader["start"])
+        time.sleep(0.05)
+    results = []
+    for reader in readers:
+        if "sock" in reader:
+            reader["sock"].close()
+        if not reader["done"]:
+            reader.update(error="cut at the limit of time", seconds=time.monotonic() - reader["start"])
+        results.append((reader["status"], reader["body"], reader["length"], reader.get("seconds", 0.0),
+                        reader["error"] or reader["sample"][:200].decode(errors="replace")))
+    return results

@@ -1,0 +1,100 @@
+# Sourced by the benchmark scripts that drive `qev local server`.
+#   bench_setup NAME [path/to/qev] [program...]
+#                                   checks the executable ($qev, made absolute) and the programs named, makes the
+#                                   work folder ($work) with a home and a local folder of its own, goes there, and
+#                                   at exit stops the server, runs the commands added to $bench_at_exit and removes
+#                                   the folder
+#   bench_catalog LAYER...          makes the catalog file of "bench" with the layers named: vol (volatile), obj
+#                                   (object store)
+#   start_server [config]           starts `qev local server --offline-mode` on a free port, with the application
+#                                   configuration file given (QEV_CONFIG) if any and, when $server_fd_limit is set,
+#                                   that limit of open files: $server is its pid, $url its URL
+#   stop_server                     ends it (SIGINT) and waits for it
+#   memory_config                   writes a configuration keeping the catalogs in memory; prints its path
+# The Python helpers are in local_bench.py beside this file ($bench_python is the PYTHONPATH that finds them).
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+bench_python=$bench_dir
+server=""
+url=""
+bench_at_exit=()
+
+bench_exit() {
+    local command
+    for command in "${bench_at_exit[@]}"; do
+        eval "$command" || true
+    done
+    stop_server
+    [[ -n "${work:-}" ]] && rm -rf "$work"
+}
+
+bench_setup() {
+    bench_name=$1
+    qev=${2:-build/src/qev}
+    if [[ ! -x "$qev" ]]; then
+        echo "$bench_name: no executable at $qev" >&2
+        exit 1
+    fi
+    qev=$(cd "$(dirname "$qev")" && pwd)/$(basename "$qev")
+    local program
+    for program in "${@:3}"; do
+        if ! command -v "$program" >/dev/null; then
+            echo "$bench_name: the $program program is needed (scripts/install-deps)" >&2
+            exit 1
+        fi
+    done
+    work=$(mktemp -d "${TMPDIR:-/tmp}/qev-$bench_name.XXXXXX")
+    trap bench_exit EXIT
+    trap 'exit 130' INT TERM
+    export HOME="$work/home"
+    export OSTREL_LOCAL_FOLDER="$work/local"
+    unset QEV_OUTPUT QEV_VERBOSE QEV_PROFILE QEV_CREDENTIALS OSTREL_TOKEN QEV_CONFIG
+    mkdir -p "$HOME" "$OSTREL_LOCAL_FOLDER"
+    cd "$work"
+}
+
+bench_catalog() {
+    local layer
+    "$qev" local catalog create bench "Bench" --summary s --description d >/dev/null
+    for layer in "$@"; do
+        case $layer in
+            vol) "$qev" local catalog layer add zri:local:data:::bench vol Vol --volatile --summary s --description d \
+                     --content-type application/octet-stream --partitioning generic >/dev/null ;;
+            obj) "$qev" local catalog layer add zri:local:data:::bench obj Obj --objectstore --summary s \
+                     --description d >/dev/null ;;
+        esac
+    done
+}
+
+start_server() {
+    local config=${1:-}
+    : >"$work/server.out"
+    (
+        [[ -n "$config" ]] && export QEV_CONFIG=$config
+        [[ -n "${server_fd_limit:-}" ]] && ulimit -n "$server_fd_limit"
+        exec "$qev" local server --offline-mode --port 0 --quiet >"$work/server.out" 2>"$work/server.err"
+    ) &
+    server=$!
+    url=""
+    for _ in $(seq 400); do
+        url=$(head -n 1 "$work/server.out" 2>/dev/null || true)
+        [[ -n "$url" ]] && return 0
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "$bench_name: the local server did not start" >&2
+    cat "$work/server.err" >&2
+    return 1
+}
+
+stop_server() {
+    if [[ -n "$server" ]]; then
+        kill -INT "$server" 2>/dev/null || true
+        wait "$server" 2>/dev/null || true
+        server=""
+    fi
+}
+
+memory_config() {
+    printf 'ostrel.platform.data-local { memory-mode = true }\n' >"$work/memory.conf"
+    echo "$work/memory.conf"
+}
