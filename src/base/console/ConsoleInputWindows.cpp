@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/console/ConsoleInput.h"
+#include "base/sys/Interrupt.h"
 #include "base/sys/WideText.h"
 
 namespace base::console {
@@ -29,7 +30,13 @@ private:
         while (!ended_) {
             wchar_t read[4096];
             DWORD count = 0;
-            if (!::ReadConsoleW(handle_, read, static_cast<DWORD>(std::size(read)), &count, nullptr) || count == 0) {
+            const bool done = ::ReadConsoleW(handle_, read, static_cast<DWORD>(std::size(read)), &count, nullptr) != 0;
+            // CTRL-C or CTRL-BREAK ended the read: an interrupt, never the end of the input.
+            if (done ? count == 0 : ::GetLastError() == ERROR_OPERATION_ABORTED) {
+                base::sys::onInterruptedConsoleRead();
+                continue;
+            }
+            if (!done) {
                 ended_ = true;
                 break;
             }

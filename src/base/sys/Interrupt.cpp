@@ -111,4 +111,14 @@ bool InterruptHandler::interrupted() const {
     return state_->interrupted.load();
 }
 
+#ifdef _WIN32
+void onInterruptedConsoleRead() {
+    {
+        const std::lock_guard lock(installed);
+        if (current != nullptr) return;
+    }
+    ::ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+#endif
+
 }  // namespace base::sys

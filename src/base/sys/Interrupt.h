@@ -25,4 +25,13 @@ private:
     std::shared_ptr<State> state_;
 };
 
+#ifdef _WIN32
+// For a console read that CTRL-C or CTRL-BREAK ended (ReadConsoleW with nothing read, or ERROR_OPERATION_ABORTED):
+// the console hands the event to the control handlers on a thread of their own, if at all (wine's console on a raw
+// terminal hands it to none). While an InterruptHandler lives its action takes the event and this returns, for the
+// read to go on; otherwise the process ends here as the event ends it (STATUS_CONTROL_C_EXIT), so that nothing takes
+// the input cut off for the whole of it.
+void onInterruptedConsoleRead();
+#endif
+
 }  // namespace base::sys
