@@ -40,6 +40,7 @@
 #include "platform/data/local/server/StreamedBodies.h"
 #include "support/FakeAccountService.h"
 #include "support/QevRunner.h"
+#include "support/NoDescriptorLeft.h"
 #include "support/RawHttp.h"
 #include "support/TempDir.h"
 
@@ -795,6 +796,8 @@ TEST_F(LimitedServer, ManySlowReadersAreAllServedUnderTheCommonLimit) {
 // Under a limit too low for 450 readers, a reader the server cannot serve waits for a free file or is refused with
 // 503 and a plain reason before any body: none gets a cut body or the engine's text. The server serves again after.
 TEST_F(LimitedServer, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
+    // The server runs out of descriptors, and a sanitized one's runtime then reports sound objects as invalid.
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     ASSERT_NO_FATAL_FAILURE(startUnder(256));
     for (const auto& kind : KINDS) {
         SCOPED_TRACE(kind.name);

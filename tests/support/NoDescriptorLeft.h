@@ -11,7 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "support/Sanitized.h"
+
 namespace qev::test {
+
+// Why a test that leaves the process no descriptor is skipped in a sanitized build: the sanitizers' runtime tells
+// readable memory by writing it into a pipe, which cannot be made then, and so reports sound objects as invalid.
+inline constexpr const char* SanitizersNeedDescriptors =
+    "the sanitizers' runtime needs a free descriptor to check memory";
 
 // While it lives, the process has no file descriptor left: its soft limit of open files is lowered to just above
 // the highest descriptor in use and every free one below is taken, so that the next open, socket or accept fails

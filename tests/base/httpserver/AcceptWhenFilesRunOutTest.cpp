@@ -91,6 +91,7 @@ std::string servedAfterFreeing(HttpServer& server, const std::function<void(NoDe
 // With a pause far longer than the test, only a connection of the server that closes lets the waiting one in: the
 // failed accept is not tried again meanwhile, and the connection is served right after the close.
 TEST(AcceptWhenFilesRunOut, AClosedConnectionEndsThePauseAndNothingIsTriedMeanwhile) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     ServerOptions options;
     options.acceptPause = std::chrono::hours(1);
     options.acceptPauseLimit = std::chrono::hours(1);
@@ -111,6 +112,7 @@ TEST(AcceptWhenFilesRunOut, AClosedConnectionEndsThePauseAndNothingIsTriedMeanwh
 
 // A descriptor freed by anything else: the pause ends by itself and the waiting connection is served.
 TEST(AcceptWhenFilesRunOut, ServesAgainOnceADescriptorIsFree) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     HttpServer server;
     serveText(server);
     const auto answer = servedAfterFreeing(server, [](NoDescriptorLeft& none) { none.free(1); });

@@ -72,6 +72,7 @@ TEST(FilesRunOut, ABurstLeavesNoMoreDescriptorsOfTheFileThanThePoolKeeps) {
 
 // An action that finds no idle connection and cannot open one waits for a lent one to come back, and runs on it.
 TEST(FilesRunOut, AnActionWaitsForALentConnectionInsteadOfFailing) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     TempFolder folder;
     auto handle = handleOn(folder.file("lent.db"));
     auto lent = handle->acquire(std::chrono::seconds(3));
@@ -99,6 +100,7 @@ TEST(FilesRunOut, AnActionWaitsForALentConnectionInsteadOfFailing) {
 
 // With no connection of the handle lent out, nothing would free a descriptor: the action fails at once, and says why.
 TEST(FilesRunOut, WithNothingLentTheActionFailsAtOnceSayingWhy) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     TempFolder folder;
     const auto path = folder.file("none.db");
     handleOn(path)->close();
