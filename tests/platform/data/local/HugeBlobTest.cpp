@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 
 namespace huge_blob_test {
@@ -156,6 +157,25 @@ TEST(HugeBlob, SmallCommitsAfterAFoldDoNotEachFoldAgain) {
     EXPECT_LE(database->db().foldsAside(), folds + 1);
     reader.exec("COMMIT");
     expectWhole(*database, "small39", 1000, 6);
+}
+
+// Small commits without a sync of their own (the records of readers) rewrite the same few pages: a log far shorter
+// than the fold's threshold is folded once enough of them came.
+TEST(HugeBlob, ManySmallUnsyncedCommitsAreFolded) {
+    TempFolder folder;
+    auto database = openFile(folder.file("small.db"));
+    addLayer(*database);
+    const auto commit = [&](int i) {
+        const db::UnsyncedWrites unsynced;
+        database->write<void>([i](db::Connection& connection) {
+            connection.execute("INSERT INTO \"BLOB_PIECE_OPEN_RUN\" (\"RUN\") VALUES (?)", {"r" + std::to_string(i)});
+        });
+    };
+    const auto before = database->db().foldsAside();
+    for (std::uint64_t i = 0; i + 1 < db::DatabaseHandle::foldSmallCommits; ++i) commit(static_cast<int>(i));
+    EXPECT_EQ(database->db().foldsAside(), before);
+    commit(-1);
+    EXPECT_EQ(database->db().foldsAside(), before + 1);
 }
 
 }  // namespace huge_blob_test

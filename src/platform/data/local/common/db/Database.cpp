@@ -567,6 +567,7 @@ struct DatabaseHandle::QueuedWrite {
     std::chrono::milliseconds busyTimeout;
     bool unsynced = false;         // the writer needs no sync of its own (UnsyncedWrites)
     bool singleStatement = false;  // the writer needs no savepoint of its own (SingleStatementWrites)
+    bool large = false;            // the writer stores values not read again soon (LargeWrites)
     bool taken = false;            // taken into a group (under `writeMutex_`)
     // Set by the group's leader while the writer waits; read by the writer once it is done.
     std::exception_ptr failure;
@@ -576,8 +577,8 @@ struct DatabaseHandle::QueuedWrite {
     std::condition_variable wake;
 
     QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout, bool unsynced,
-                bool singleStatement)
-        : work(work), busyTimeout(busyTimeout), unsynced(unsynced), singleStatement(singleStatement) {}
+                bool singleStatement, bool large)
+        : work(work), busyTimeout(busyTimeout), unsynced(unsynced), singleStatement(singleStatement), large(large) {}
 
     // Waits, without `writeMutex_`, until the state is no longer `waiting`; the state.
     std::uint32_t awaitChange() {
@@ -629,7 +630,8 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         ~Leave() { handle->leave(); }
     } leave{this};
     const auto request =
-        std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(), SingleStatementWrites::active());
+        std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(), SingleStatementWrites::active(),
+                                      LargeWrites::active());
     std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
@@ -698,6 +700,8 @@ void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<W
     auto committed = commitGroup(group);
     lock.lock();
     const auto commit = ++groupCommits_;
+    const auto small = [](const Writer& member) { return member->unsynced && !member->large; };
+    if (std::all_of(group.begin(), group.end(), small)) ++smallCommits_;
     if (committed.logBytes) {
         logBytes_ = *committed.logBytes;
         if (logBytes_ < foldedAt_) foldedAt_ = 0;  // the log started over
@@ -724,11 +728,15 @@ void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<W
     }
     release();
     // A fold copies what the log holds but starts it over only once no reader needs it: under steady writes it
-    // stays long, and a fold after every commit would cost each a thread and a sync of the database file.
-    if (foldsLog() && !folding_ && logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) {
+    // stays long, and a fold after every commit would cost each a thread and a sync of the database file. Many small
+    // commits (the records of readers) write the same few pages again and again: in the log's index their frames
+    // crowd the slots that every read of another page looks through, so they are folded after `foldSmallCommits`.
+    if (foldsLog() && !folding_ &&
+        ((logBytes_ >= foldFrom && logBytes_ - foldedAt_ >= foldStep) || smallCommits_ >= foldSmallCommits)) {
         folding_ = true;
         fold = true;
         foldedAt_ = logBytes_;
+        smallCommits_ = 0;
         ++foldsAside_;
     }
 }
@@ -946,7 +954,10 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
     // Outside a group, the connection's log is folded by the engine again.
     if (connection && foldsLog()) sqlite3_wal_autocheckpoint(connection->raw().getHandle(), engineCheckpointFrames);
     // The pages of large writes (pieces of blobs) are not read again: the connection keeps none of them cached.
-    if (connection && unsynced) sqlite3_db_release_memory(connection->raw().getHandle());
+    if (connection && unsynced &&
+        std::any_of(group.begin(), group.end(), [](const Writer& member) { return member->large; })) {
+        sqlite3_db_release_memory(connection->raw().getHandle());
+    }
     if (connection && syncLevel >= 0) {
         try {
             if (!connection->autocommit()) connection->execute("ROLLBACK");

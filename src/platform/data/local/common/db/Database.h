@@ -190,6 +190,9 @@ public:
     static constexpr std::int64_t foldFrom = std::int64_t{32} << 20;
     static constexpr std::int64_t foldStep = std::int64_t{4} << 20;
     static constexpr std::int64_t foldLimit = std::int64_t{128} << 20;
+    // The groups of small writes without a sync of their own (UnsyncedWrites, not LargeWrites) after which a fold
+    // follows however short the log is.
+    static constexpr std::uint64_t foldSmallCommits = 256;
     // Group commits run so far, syncs of the log after them, folds of the log begun after one, and writers waiting
     // for one.
     std::uint64_t groupCommits() const { return base::runtime::lockedCopy(writeMutex_, groupCommits_); }
@@ -307,6 +310,7 @@ private:
     std::int64_t logBytes_ = 0;  // in the log after the last group commit
     std::int64_t foldedAt_ = 0;  // in the log when the last fold began; 0 once the log started over
     std::uint64_t foldsAside_ = 0;
+    std::uint64_t smallCommits_ = 0;  // groups of small writes without a sync of their own since the last fold
     bool folding_ = false;
     std::condition_variable folded_;
     std::uint64_t syncedThrough_ = 0;  // the group commits up to this number are synced

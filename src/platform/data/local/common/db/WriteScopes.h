@@ -23,6 +23,11 @@ private:
 // with all that came before it), so that durability is unchanged: a write is acknowledged only after a synced commit.
 using UnsyncedWrites = WriteScope<struct UnsyncedWritesKind>;
 
+// The writes store large values (the pieces of a blob) that are not read again soon: a group of them that commits
+// without a sync keeps none of their pages cached. A group of small writes without a sync of its own (the record of
+// a reader, say) keeps its cache, which holds the pages of the keys that the next groups look up.
+using LargeWrites = WriteScope<struct LargeWritesKind>;
+
 // Each write changes the store with at most one statement, after reads and checks that change nothing. The engine
 // undoes a failed statement by itself, so a group gives such a write no savepoint of its own to roll back to: a
 // failure still leaves the group's other writes as they were.

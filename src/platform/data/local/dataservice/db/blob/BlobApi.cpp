@@ -434,6 +434,7 @@ void PieceWriter::flush(bool synced) {
     if (buffer_.empty()) return;
     std::optional<common::db::UnsyncedWrites> unsynced;
     if (!synced) unsynced.emplace();
+    const common::db::LargeWrites large;
     const std::string& id = run();
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         std::int64_t piece = pieces_;
