@@ -63,14 +63,17 @@ std::unique_ptr<RecordedRead> RecordedRead::ofRuns(CatalogDatabase& database, co
     for (const auto& run : runs) {
         if (run.size > 0) keys.push_back({run.id});
     }
-    std::unique_ptr<RecordedRead> read(new RecordedRead(database, pieceReaders(), std::move(keys)));
-    if (!read->record()) return nullptr;
-    return read;
+    return recorded(database, pieceReaders(), std::move(keys));
 }
 
 std::unique_ptr<RecordedRead> RecordedRead::ofParts(CatalogDatabase& database, const std::string& layer,
                                                     const std::string& id) {
-    std::unique_ptr<RecordedRead> read(new RecordedRead(database, partReaders(), {{layer, id}}));
+    return recorded(database, partReaders(), {{layer, id}});
+}
+
+std::unique_ptr<RecordedRead> RecordedRead::recorded(CatalogDatabase& database, const Table& table,
+                                                     std::vector<std::vector<Value>> keys) {
+    std::unique_ptr<RecordedRead> read(new RecordedRead(database, table, std::move(keys)));
     if (!read->record()) return nullptr;
     return read;
 }
@@ -82,8 +85,7 @@ bool RecordedRead::record() {
     }
     entered_ = true;
     if (keys_.empty()) return true;
-    const auto run = RunWriters::newRun(*database_);
-    reader_ = run;
+    reader_ = RunWriters::newRun(*database_);
     const common::db::UnsyncedWrites unsynced;
     try {
         const bool present = database_->write(common::db::transactionally<bool>([&](Connection& connection) {

@@ -43,6 +43,9 @@ public:
 
 private:
     RecordedRead(CatalogDatabase& database, const Table& table, std::vector<std::vector<common::db::Value>> keys);
+    // A read of the rows of the keys, recorded; nullptr when the rows of a key are gone.
+    static std::unique_ptr<RecordedRead> recorded(CatalogDatabase& database, const Table& table,
+                                                  std::vector<std::vector<common::db::Value>> keys);
     // Writes the records; false when the rows of a key are gone.
     bool record();
 
