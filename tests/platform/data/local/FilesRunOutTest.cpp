@@ -1,6 +1,7 @@
 // A catalog's connections when the process has no file descriptor left to open one.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -67,6 +68,38 @@ TEST(FilesRunOut, ABurstLeavesNoMoreDescriptorsOfTheFileThanThePoolKeeps) {
     std::int64_t n = -1;
     handle->withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
     EXPECT_EQ(n, 0);
+    handle->close();
+}
+
+// Actions that run while the idle connections of a burst are dropped keep the engine holding the descriptors of
+// those closed beside them: once they are over too, the process holds no more descriptors of the file than the
+// pool keeps.
+TEST(FilesRunOut, ABurstEndingBesideOtherActionsLeavesNoMoreDescriptorsThanThePoolKeeps) {
+    TempFolder folder;
+    const auto path = folder.file("beside.db");
+    auto handle = handleOn(path);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<db::Connection>> burst;
+        for (std::size_t i = 0; i < db::DatabaseHandle::maxIdle + 40; ++i) {
+            burst.push_back(handle->acquire(std::chrono::seconds(3)));
+        }
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> beside;
+        for (int t = 0; t < 4; ++t) {
+            beside.emplace_back([&] {
+                while (!stop) {
+                    handle->withConnection([](db::Connection& c) { rows(c); }, std::chrono::seconds(3));
+                    std::this_thread::yield();
+                }
+            });
+        }
+        for (auto& connection : burst) handle->giveBack(std::move(connection));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        stop = true;
+        for (auto& thread : beside) thread.join();
+        EXPECT_LE(descriptorsOn(path), db::DatabaseHandle::maxIdle);
+    }
     handle->close();
 }
 

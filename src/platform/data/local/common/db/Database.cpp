@@ -187,10 +187,11 @@ struct ConnectionLending {
         closedBesideOthers = false;
         return true;
     }
-    // The idle connections were dropped: their own closes are no burst.
+    // The idle connections were dropped. The engine keeps no descriptor once none of the handle is open; while one
+    // is (taken just before the drop, or syncing), it keeps those closed beside it, and that one's end drops again.
     void dropped() {
         std::lock_guard lock(mutex);
-        closedBesideOthers = false;
+        closedBesideOthers = open > 0;
     }
     std::uint64_t changesSoFar() {
         std::lock_guard lock(mutex);
@@ -388,7 +389,8 @@ std::unique_ptr<Connection> DatabaseHandle::takeIdle(std::chrono::milliseconds b
                                                      bool& create) {
     std::unique_ptr<Connection> connection;
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
+        undropping_.wait(lock, [&] { return dropping_ == 0; });
         create = !schemaReady_;
         if (settings_.memory && !kept_) kept_ = openConnection(busyTimeout, true);
         if (!pool_.empty()) {
@@ -464,8 +466,7 @@ std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds bu
 
 void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure) {
     if (!connection) return;
-    // In memory, nothing keeps descriptors.
-    const int burst = settings_.memory ? 0 : static_cast<int>(maxIdle) + maxSyncs;
+    const int burst = burstSize();
     bool burstOver = false;
     if (!(failure && brokenBy(failure)) && connection->clean()) {
         std::unique_lock lock(mutex_);
@@ -483,20 +484,30 @@ void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std:
     if (burstOver) dropIdle();
 }
 
+int DatabaseHandle::burstSize() const {
+    // In memory, nothing keeps descriptors.
+    return settings_.memory ? 0 : static_cast<int>(maxIdle) + maxSyncs;
+}
+
 void DatabaseHandle::dropIdle() {
     std::vector<std::unique_ptr<Connection>> idle;
     {
-        std::lock_guard lock(mutex_);
-        if (closed_) return;
-        idle.swap(pool_);
+        std::lock_guard lock(writeMutex_);
+        idle.swap(syncers_);
     }
     {
-        std::lock_guard lock(writeMutex_);
-        for (auto& syncer : syncers_) idle.push_back(std::move(syncer));
-        syncers_.clear();
+        std::lock_guard lock(mutex_);
+        ++dropping_;
+        for (auto& connection : pool_) idle.push_back(std::move(connection));
+        pool_.clear();
     }
     for (auto& connection : idle) retire(std::move(connection));
     lending_->dropped();
+    {
+        std::lock_guard lock(mutex_);
+        --dropping_;
+    }
+    undropping_.notify_all();
 }
 
 std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
@@ -841,16 +852,21 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
         const auto through = groupCommits_;
         syncingThrough_ = std::max(syncingThrough_, through);
         // At most `maxSyncs` run at once, so that no more are kept.
+        // A kept syncer in use counts as lent, so that its end may drop the idle connections as a give-back does.
         std::unique_ptr<Connection> syncer;
-        if (connection == nullptr && !syncers_.empty()) {
-            syncer = std::move(syncers_.back());
-            syncers_.pop_back();
+        if (connection == nullptr) {
+            lending_->lend();
+            if (!syncers_.empty()) {
+                syncer = std::move(syncers_.back());
+                syncers_.pop_back();
+            }
         }
         lock.unlock();
         wakeAll(wake);
         const int code = connection != nullptr ? connection->syncLog() : syncKept(syncer);
         lock.lock();
         if (syncer) syncers_.push_back(std::move(syncer));
+        const bool burstOver = connection == nullptr && lending_->changedBy(true, false, burstSize());
         --syncing_;
         ++logSyncs_;
         if (code == SQLITE_OK) {
@@ -861,6 +877,11 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
                 ->error("Could not sync the write-ahead log of {}: {}", settings_.description, sqlite3_errstr(code));
         }
         synced_.notify_all();
+        if (burstOver) {
+            lock.unlock();
+            dropIdle();
+            lock.lock();
+        }
     }
     return syncedThrough_ >= commit ? nullptr : syncFailure();
 }

@@ -255,8 +255,11 @@ private:
     std::unique_ptr<Connection> openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup, bool create);
     // Syncs the log on a connection of the pool, for want of a descriptor for one kept for syncs.
     int syncOnPooled();
-    // Closes the idle connections and those kept for syncs.
+    // Closes the idle connections and those kept for syncs; actions wait for it to end, so that the engine can let
+    // go of the descriptors of every closed connection at once.
     void dropIdle();
+    // The connections open at once beyond which their closes may leave descriptors with the engine (0: none do).
+    int burstSize() const;
     struct CommittedGroup {
         // The bytes the log holds after the commit, when the engine reported them.
         std::optional<std::int64_t> logBytes;
@@ -301,6 +304,9 @@ private:
     bool schemaReady_ = false;
     std::unique_ptr<Connection> kept_;
     std::vector<std::unique_ptr<Connection>> pool_;
+    // Drops of the idle connections running (dropIdle): an action takes a connection once none is.
+    int dropping_ = 0;
+    std::condition_variable undropping_;
     std::atomic<int> groupCaches_{0};  // connections with the page cache of group commits
 
     mutable std::mutex writeMutex_;
