@@ -1,5 +1,6 @@
 #include "base/runtime/Clock.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace base::runtime {
@@ -70,10 +71,18 @@ bool ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, const std::share
 }
 
 void ManualClock::advance(Nanos d) {
+    move([d](SteadyTime now) { return now + d; });
+}
+
+void ManualClock::advanceTo(SteadyTime t) {
+    move([t](SteadyTime now) { return std::max(now, t); });
+}
+
+void ManualClock::move(const std::function<SteadyTime(SteadyTime)>& to) {
     std::vector<std::shared_ptr<Waitable>> due;
     {
         std::lock_guard lock(mutex_);
-        now_ += d;
+        now_ = to(now_);
         for (auto& [id, e] : entries_) {
             if (e.deadline <= now_) {
                 if (auto w = e.waitable.lock()) due.push_back(std::move(w));

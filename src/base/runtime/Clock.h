@@ -67,6 +67,8 @@ public:
 
     // Moves time forward and wakes every waiter whose deadline has come.
     void advance(Nanos d);
+    // As advance, up to `t`: nothing when the time is there already (another thread may have moved it meanwhile).
+    void advanceTo(SteadyTime t);
     // Sets the calendar time without moving the monotonic time (a skewed or corrected clock).
     void setWallTime(WallTime t);
     // Blocks until at least `n` threads wait on this clock with a deadline (no real time involved).
@@ -80,6 +82,8 @@ private:
     };
     std::size_t add(SteadyTime deadline, const std::shared_ptr<Waitable>& w);
     void remove(std::size_t id);
+    // Sets the time to `to` of the time now, and wakes every waiter whose deadline has come.
+    void move(const std::function<SteadyTime(SteadyTime)>& to);
 
     mutable std::mutex mutex_;
     mutable std::condition_variable changed_;

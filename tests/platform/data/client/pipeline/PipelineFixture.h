@@ -245,7 +245,8 @@ struct PipelineFixture : ::testing::Test {
         return turnUntil(done, [&] {
             const auto now = clock->now();
             const auto next = timers->nextDeadline();
-            if (next && *next > now && *next - now <= horizon) clock->advance(*next - now);
+            // Up to the deadline, not by its distance from `now`: a fake's answer may move the clock meanwhile.
+            if (next && *next > now && *next - now <= horizon) clock->advanceTo(*next);
             runtime.scheduler().settle();
         });
     }
