@@ -13,43 +13,26 @@ namespace ostrel::platform::data::local::dataservice::db::blob {
 using common::db::Connection;
 using common::db::Value;
 
-// The statements of one reader table: whether the rows of a key are there, and a reader's record of a key.
+// The reader tables of the rows read, and whether the rows of a key are there.
 struct RecordedRead::Table {
+    const module::ReaderTables& tables;
     std::string present;
-    std::string insert;
-    std::string remove;
-
-    Table(const std::string& readers, const std::string& present, const std::vector<std::string>& key)
-        : present(present) {
-        std::string names;
-        std::string marks;
-        std::string where;
-        for (const auto& column : key) {
-            names += "\"" + column + "\", ";
-            marks += "?, ";
-            where += "\"" + column + "\" = ? AND ";
-        }
-        insert = "INSERT OR IGNORE INTO \"" + readers + "\" (" + names + "\"READER\", \"STARTED\") VALUES (" + marks +
-                 "?, " + module::sqlNowMillis() + ")";
-        remove = "DELETE FROM \"" + readers + "\" WHERE " + where + "\"READER\" = ?";
-    }
 };
 
 namespace {
 
 const RecordedRead::Table& pieceReaders() {
     // A run's pieces are all there or none: they are written before it is named and deleted together.
-    static const RecordedRead::Table table(module::pieceReaderTables().second.name,
-                                           "SELECT 1 FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = 0", {"RUN"});
+    static const RecordedRead::Table table{module::pieceReaderTables(),
+                                           "SELECT 1 FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = 0"};
     return table;
 }
 
 const RecordedRead::Table& partReaders() {
     // Part 0 marks a complete blob; its parts change no more.
-    static const RecordedRead::Table table(
-        module::partReaderTables().second.name,
-        "SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ? AND \"PART_NUMBER\" = 0",
-        {"LAYER", "ID"});
+    static const RecordedRead::Table table{
+        module::partReaderTables(),
+        "SELECT 1 FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ? AND \"ID\" = ? AND \"PART_NUMBER\" = 0"};
     return table;
 }
 
@@ -96,7 +79,7 @@ bool RecordedRead::record() {
             }
             for (auto key : keys_) {
                 key.emplace_back(reader_);
-                connection.execute(table_.insert, key);
+                connection.execute(table_.tables.record, key);
             }
             return true;
         }));
@@ -129,7 +112,7 @@ void RecordedRead::end() noexcept {
             database_->write(common::db::transactionally<void>([&](Connection& connection) {
                 for (auto key : keys_) {
                     key.emplace_back(reader_);
-                    connection.execute(table_.remove, key);
+                    connection.execute(table_.tables.forget, key);
                 }
             }));
         } catch (const std::exception& e) {

@@ -245,18 +245,10 @@ common::db::Action<std::int32_t> MaintenanceApi::collectGoneReaders(std::chrono:
     return [database, nowMillis, before = nowMillis - uploadExpiry.count()](Connection& connection) {
         // A reader's record goes with the reader's process; what was kept for it goes with the record (a trigger).
         std::int32_t collected = 0;
-        for (const auto& [tables, key] :
-             {std::pair{&module::pieceReaderTables(), std::vector<std::string>{"RUN"}},
-              std::pair{&module::partReaderTables(), std::vector<std::string>{"LAYER", "ID"}}}) {
-            std::string columns;
-            std::string where;
-            for (const auto& column : key) {
-                columns += "\"" + column + "\", ";
-                where += "\"" + column + "\" = ? AND ";
-            }
-            const auto keyColumns = key.size();
+        for (const auto* tables : {&module::pieceReaderTables(), &module::partReaderTables()}) {
+            const auto keyColumns = tables->key.size();
             collected += collectGoneWriters(
-                connection, *database, tables->second.name, nowMillis, before,
+                connection, *database, tables->readers.name, nowMillis, before,
                 [keyColumns](SQLite::Statement& row) {
                     OpenRecord record;
                     for (std::size_t i = 0; i <= keyColumns; ++i) {
@@ -266,8 +258,7 @@ common::db::Action<std::int32_t> MaintenanceApi::collectGoneReaders(std::chrono:
                     record.written = optionalInteger(row.getColumn(static_cast<int>(keyColumns) + 1));
                     return record;
                 },
-                columns + "\"READER\"",
-                {"DELETE FROM \"" + tables->second.name + "\" WHERE " + where + "\"READER\" = ?"}, "STARTED");
+                tables->keyColumns + ", \"READER\"", {tables->forget}, "STARTED");
         }
         return collected;
     };

@@ -193,19 +193,22 @@ std::string triggerBefore(const std::string& name, const std::string& event, con
 // The readers of the rows of `read` that share the values of `key`, and the keys whose rows stay for their readers:
 // a row that a write deletes while a reader of its key is recorded stays (the trigger skips its deletion) and its key
 // is kept, until the last reader's record goes; then the kept rows go with it.
-std::pair<TableDefinition, TableDefinition> readerTables(const std::string& read, const std::string& prefix,
-                                                         const std::vector<std::string>& key) {
+ReaderTables readerTables(const std::string& read, const std::string& prefix, const std::vector<std::string>& key) {
     const std::string readers = prefix + "_READER";
     const std::string kept = prefix + "_KEPT";
     std::vector<std::string> columns;
     std::string names;
     std::string values;
     std::string sameOld;
+    std::string marks;
+    std::string same;
     for (const auto& column : key) {
         columns.push_back(col(column, text, true));
         names += (names.empty() ? "" : ", ") + ("\"" + column + "\"");
         values += (values.empty() ? "" : ", ") + ("OLD.\"" + column + "\"");
         sameOld += (sameOld.empty() ? " WHERE " : " AND ") + ("\"" + column + "\" = OLD.\"" + column + "\"");
+        marks += "?, ";
+        same += "\"" + column + "\" = ? AND ";
     }
     auto keptColumns = columns;
     keptColumns.push_back(primaryKey(kept, names));
@@ -223,7 +226,12 @@ std::pair<TableDefinition, TableDefinition> readerTables(const std::string& read
                                      "); SELECT RAISE(IGNORE)"),
                    trigger("TRG_" + readers + "_ENDS", "DELETE ON \"" + readers + "\"",
                            "NOT " + readOf(readers) + " AND " + readOf(kept),
-                           "DELETE FROM \"" + kept + "\"" + sameOld + "; DELETE FROM \"" + read + "\"" + sameOld)})};
+                           "DELETE FROM \"" + kept + "\"" + sameOld + "; DELETE FROM \"" + read + "\"" + sameOld)}),
+            key,
+            names,
+            "INSERT OR IGNORE INTO \"" + readers + "\" (" + names + ", \"READER\", \"STARTED\") VALUES (" + marks +
+                "?, " + sqlNowMillis() + ")",
+            "DELETE FROM \"" + readers + "\" WHERE " + same + "\"READER\" = ?"};
 }
 
 std::string recordBlob(const std::string& row) {
@@ -335,21 +343,21 @@ const TableDefinition& volatileRunTable() {
     return definition;
 }
 
-const std::pair<TableDefinition, TableDefinition>& pieceReaderTables() {
+const ReaderTables& pieceReaderTables() {
     static const auto tables = readerTables("BLOB_PIECE", "BLOB_PIECE", {"RUN"});
     return tables;
 }
 
-const std::pair<TableDefinition, TableDefinition>& partReaderTables() {
+const ReaderTables& partReaderTables() {
     static const auto tables = readerTables("DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART", {"LAYER", "ID"});
     return tables;
 }
 
 const std::vector<TableDefinition>& addedTables() {
     static const std::vector<TableDefinition> tables{
-        publicationStateTable(),    unnamedBlobTable(),       openRunTable(),
-        openUploadTable(),          volatileRunTable(),       pieceReaderTables().first,
-        pieceReaderTables().second, partReaderTables().first, partReaderTables().second};
+        publicationStateTable(),     unnamedBlobTable(),      openRunTable(),
+        openUploadTable(),           volatileRunTable(),      pieceReaderTables().kept,
+        pieceReaderTables().readers, partReaderTables().kept, partReaderTables().readers};
     return tables;
 }
 

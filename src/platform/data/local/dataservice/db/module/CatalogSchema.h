@@ -36,12 +36,22 @@ const TableDefinition& openUploadTable();
 // BLOB_VOLATILE_VOLUME_RUN: volatile blobs too large for one value, as the runs of pieces that make them up, in
 // ORDINAL order; triggers close a run when a blob names it and delete its pieces with its row.
 const TableDefinition& volatileRunTable();
+// The readers of rows under way that share a key, and the keys whose rows stay for them after a write deleted them.
+struct ReaderTables {
+    TableDefinition kept;
+    TableDefinition readers;
+    std::vector<std::string> key;  // its columns
+    std::string keyColumns;        // the same, quoted and separated by commas
+    // The statements of one reader's record: the key's values, then the reader (and nothing more for `forget`).
+    std::string record;
+    std::string forget;
+};
 // BLOB_PIECE_KEPT and BLOB_PIECE_READER: the readers of runs of pieces under way (READER: an id of the reader's
 // writer, see blob::RunWriters, with the time it began, STARTED), and the runs whose pieces stay for them after a
 // write deleted them; triggers keep such pieces and delete them with the last reader's record.
-const std::pair<TableDefinition, TableDefinition>& pieceReaderTables();
+const ReaderTables& pieceReaderTables();
 // DURABLE_VOLUME_PART_KEPT and DURABLE_VOLUME_PART_READER: the same for the parts of blobs by id (objects).
-const std::pair<TableDefinition, TableDefinition>& partReaderTables();
+const ReaderTables& partReaderTables();
 // A column added to a table of the layout after the table was first written: the statements that add it to a file
 // whose table lacks it.
 struct AddedColumn {
