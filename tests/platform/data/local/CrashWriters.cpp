@@ -14,6 +14,7 @@
 
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/db/customproperties/CustomPropertiesApi.h"
@@ -573,6 +574,8 @@ void writePiecedBlob(ds::CatalogDatabase& database, std::int64_t key) {
 CrashSurvey surveyPieced(ds::CatalogDatabase& database, const std::string& layer, const std::string& runTable,
                          const std::function<std::optional<db::Bytes>(const std::string& handle)>& read) {
     const ds::maintenance::MaintenanceApi maintenance(database);
+    // As a start does: what was retired for readers of the killed process goes after the write.
+    database.retired().markRetired();
     database.write<std::int32_t>([&](Connection& connection) {
         return maintenance.collectLoosePieces(ds::maintenance::MaintenanceApi::DefaultUploadExpiry,
                                               nowMillis())(connection) +

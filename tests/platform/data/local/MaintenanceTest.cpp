@@ -342,10 +342,15 @@ TEST(ReaderCollection, WhatWasKeptForGoneReadersGoesWithThem) {
     EXPECT_EQ(startAt(nowMillis() + expiry.count() - 60000), 0);
     EXPECT_EQ(startAt(nowMillis() + expiry.count() + 60000), 2);
     EXPECT_EQ(kept(), std::make_pair(std::int64_t{1}, std::int64_t{2}));
-    // The reads under way are whole, and what they kept goes as they end.
+    // The reads under way are whole, and what was kept for them goes once they ended: by the next write at the
+    // latest.
     for (const auto& source : live) EXPECT_EQ(base::runtime::readAll(*source), bytes);
+    live.clear();
+    EXPECT_TRUE(store.put("v", "after", db::Bytes(1, std::byte{1})));
     EXPECT_EQ(kept(), std::make_pair(std::int64_t{0}, std::int64_t{0}));
-    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
+    EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART") +
+                  count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_RETIRED"),
+              0);
     EXPECT_EQ(count(*database, "SELECT COUNT(*) FROM BLOB_PIECE_READER") +
                   count(*database, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_READER"),
               0);

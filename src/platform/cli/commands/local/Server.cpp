@@ -10,6 +10,7 @@
 #include "platform/cli/commands/local/UntilInterrupted.h"
 #include "platform/cli/exception/ConfigFileException.h"
 #include "platform/cli/validators/PortValidator.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 #include "platform/data/local/dataservice/server/token/TokenServlet.h"
 
@@ -58,6 +59,8 @@ std::string Server::executeVerbose(ExecutionContext& context) {
             context.console().printDefault("Press CTRL-C to stop the server...");
             service->join();
         });
+        // A clean stop leaves none of this process's lock files in the catalog folder.
+        data::local::dataservice::db::blob::ReaderLocks::releaseAll();
     } catch (const std::exception& e) {
         throw std::runtime_error(e.what());
     }

@@ -200,6 +200,7 @@ struct ConnectionLending {
 };
 
 Connection::~Connection() {
+    released();
     // The statements first, then the connection: its files are closed when the waiting actions are told.
     statements_.clear();
     database_.reset();
@@ -279,10 +280,25 @@ bool Connection::clean() {
     resetBusyStatements();
     auto* handle = database_->getHandle();
     if (!autocommit() && sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        released();
         return false;
     }
+    released();
     if (statements_.size() > maxStatements) statements_.clear();
     return autocommit();
+}
+
+void Connection::atRelease(std::function<void()> release) {
+    atRelease_.push_back(std::move(release));
+}
+
+void Connection::released() noexcept {
+    for (auto& release : std::exchange(atRelease_, {})) {
+        try {
+            release();
+        } catch (...) {
+        }
+    }
 }
 
 bool Connection::fileMoved() {
@@ -376,9 +392,9 @@ void DatabaseHandle::setUp(Connection& connection, bool create) {
     // 16 uploads of 64 MiB peaked at 107 MiB and peaks at 77 MiB; lookups of many partitions run as fast, the
     // system's file cache holding what falls out.
     if (!settings_.memory) connection.execute("PRAGMA cache_size=-512");
-    // Pages of the file are read through a shared read-only mapping of it (up to the engine's limit, 2 GiB in Debian's build)
-    // instead of one read call of a page each: a blob over many overflow pages is copied out of the mapping in one
-    // pass. Pages whose newest form is in the write-ahead log are still read from the log, and a write transaction
+    // Pages of the file are read through a shared read-only mapping of it (up to the engine's limit, 2 GiB in Debian's
+    // build) instead of one read call of a page each: a blob over many overflow pages is copied out of the mapping in
+    // one pass. Pages whose newest form is in the write-ahead log are still read from the log, and a write transaction
     // takes its pages into the cache as before; the engine writes the file with write calls, which the mapping
     // sees. The file layer unmaps the runs of pages the engine lets go of (GatheredWrites), so that a large read
     // leaves no more of the file mapped than a few megabytes per connection.
@@ -445,8 +461,8 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
             const bool underWay = enteredWork == this;
             if (lending_->lent == 0 && !underWay) throw;
             ++filesWaits_;
-            const auto until = lending_->lent == 0 ? std::min(deadline, std::chrono::steady_clock::now() + filesRetry)
-                                                   : deadline;
+            const auto until =
+                lending_->lent == 0 ? std::min(deadline, std::chrono::steady_clock::now() + filesRetry) : deadline;
             if (!lending_->changed.wait_until(lock, until, [&] { return lending_->changes != seen; }) &&
                 until == deadline) {
                 throw;
@@ -461,6 +477,15 @@ std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds bu
     if (!connection) connection = openOrAwait(busyTimeout, forGroup, create);
     lending_->lend();
     connection->lent_ = true;
+    if (extend_ && !create && !connection->extended) {
+        try {
+            extend_(*connection);
+        } catch (...) {
+            giveBack(std::move(connection), std::current_exception());
+            throw;
+        }
+        connection->extended = true;
+    }
     return connection;
 }
 
@@ -640,9 +665,8 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         DatabaseHandle* handle;
         ~Leave() { handle->leave(); }
     } leave{this};
-    const auto request =
-        std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(), SingleStatementWrites::active(),
-                                      LargeWrites::active());
+    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(),
+                                                       SingleStatementWrites::active(), LargeWrites::active());
     std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
@@ -899,9 +923,8 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
     for (const auto& member : group) busyTimeout = std::min(busyTimeout, member->busyTimeout);
     // A group of writers that need no sync of their own commits without syncing the log; the level is set outside
     // the transaction (the engine refuses a change inside one) and put back after it.
-    const bool unsynced = !settings_.memory && std::all_of(group.begin(), group.end(), [](const Writer& member) {
-        return member->unsynced;
-    });
+    const bool unsynced = !settings_.memory && std::all_of(group.begin(), group.end(),
+                                                           [](const Writer& member) { return member->unsynced; });
     std::unique_ptr<Connection> connection;
     std::exception_ptr whole;
     std::int64_t syncLevel = -1;  // the level put back after the group, when it is changed for it
@@ -914,9 +937,8 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
         const bool deferSync = !unsynced && foldsLog() && connection->writeAhead;
         if (unsynced || deferSync) {
             if (connection->syncLevel < 0) {
-                connection->query("PRAGMA synchronous", {}, [&](SQLite::Statement& row) {
-                    connection->syncLevel = row.getColumn(0).getInt64();
-                });
+                connection->query("PRAGMA synchronous", {},
+                                  [&](SQLite::Statement& row) { connection->syncLevel = row.getColumn(0).getInt64(); });
             }
             // Never below the level that still syncs the log before a checkpoint folds it.
             if (connection->syncLevel > 1) {

@@ -71,6 +71,9 @@ public:
     // Syncs the connection's write-ahead log to the device: everything written to it, by any connection, before the
     // call. An engine result code.
     int syncLog();
+    // Runs `release` once the connection leaves the work it serves (given back cleaned, or closed): after the end of
+    // any transaction of that work.
+    void atRelease(std::function<void()> release);
 
     int transactionDepth = 0;
     // Whether the connection is known to run in the write-ahead journal mode.
@@ -80,6 +83,7 @@ public:
     std::int64_t syncLevel = -1;
     std::int64_t pageSize = 0;
     bool groupCache = false;  // its page cache is sized for group commits
+    bool extended = false;    // set up by the handle's extension (DatabaseHandle::extendConnections)
 
 private:
     friend class DatabaseHandle;
@@ -91,6 +95,8 @@ private:
     std::unique_ptr<SQLite::Database> database_;
     std::chrono::milliseconds busyTimeout_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
+    std::vector<std::function<void()>> atRelease_;
+    void released() noexcept;
 };
 
 // A unit of statements against one catalog database, run on one connection.
@@ -211,6 +217,9 @@ public:
     // From now on connections open the existing file only, never creating it again, and switch it to the
     // write-ahead log when the settings ask for it; until then no connection changes the journal mode.
     void markSchemaReady();
+    // Sets up every connection that serves an action once the schema is ready, before its first such action (its
+    // functions and temporary triggers). Set before the schema is marked ready.
+    void extendConnections(std::function<void(Connection&)> extend) { extend_ = std::move(extend); }
     // Refuses new actions, waits for running ones to end (at most `closeWait`), drops the kept connections, then
     // folds the write-ahead log into the database file (file databases).
     void close();
@@ -319,7 +328,7 @@ private:
     std::uint64_t smallCommits_ = 0;  // groups of small writes without a sync of their own since the last fold
     bool folding_ = false;
     std::condition_variable folded_;
-    std::uint64_t syncedThrough_ = 0;  // the group commits up to this number are synced
+    std::uint64_t syncedThrough_ = 0;   // the group commits up to this number are synced
     int syncing_ = 0;                   // syncs of the log running
     std::uint64_t syncingThrough_ = 0;  // the group commits up to this number are synced by a running sync
     std::uint64_t logSyncs_ = 0;
@@ -330,6 +339,7 @@ private:
     std::atomic<std::uint64_t> opened_{0};
     std::shared_ptr<ConnectionLending> lending_;
     std::atomic<std::uint64_t> filesWaits_{0};
+    std::function<void(Connection&)> extend_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -32,14 +32,14 @@ public:
 
     template <class T>
     T run(const Action<T>& action) const {
-        return perform(action, false);
+        return finished(action, false);
     }
 
     // Runs a write action as `run` does, in one transaction that concurrent writes of the database share, with one
     // commit (DatabaseHandle::withWriteConnection); returns once that commit has returned.
     template <class T>
     T write(const Action<T>& action) const {
-        return perform(action, true);
+        return finished(action, true);
     }
 
     template <class T>
@@ -64,9 +64,24 @@ public:
     }
 
 protected:
+    virtual ~ProfileRunner() = default;
     const engine::ProfileConfig& profileConfig() const { return *profileConfig_; }
+    // Runs after each action that succeeded (`wrote`: a write), on its thread, once it ended.
+    virtual void afterAction(bool /*wrote*/) const {}
 
 private:
+    template <class T>
+    T finished(const Action<T>& action, bool grouped) const {
+        if constexpr (std::is_void_v<T>) {
+            perform(action, grouped);
+            afterAction(grouped);
+        } else {
+            T result = perform(action, grouped);
+            afterAction(grouped);
+            return result;
+        }
+    }
+
     template <class T>
     T perform(const Action<T>& action, bool grouped) const {
         const auto& settings = profileConfig_->settings();

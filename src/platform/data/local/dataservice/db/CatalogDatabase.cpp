@@ -10,6 +10,7 @@
 #include "base/fs/Utf8Path.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/Query.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/schemaversion/DatabaseSchemaVersionApi.h"
 
 namespace ostrel::platform::data::local::dataservice::db {
@@ -28,11 +29,17 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
       profileConfig_(profileConfig),
       initializationTimeMs_(
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-              .count()) {
+              .count()),
+      retired_(std::make_unique<blob::RetiredRows>(*this)) {
+    handle.extendConnections([this](Connection& connection) { retired_->extend(connection); });
     createSchema();
 }
 
 CatalogDatabase::~CatalogDatabase() = default;
+
+void CatalogDatabase::afterAction(bool wrote) const {
+    retired_->afterAction(wrote);
+}
 
 namespace {
 

@@ -17,6 +17,10 @@
 
 namespace ostrel::platform::data::local::dataservice::db {
 
+namespace blob {
+class RetiredRows;
+}
+
 namespace detail {
 // Holds the database handle so that it exists before the runner that uses it.
 struct HandleHolder {
@@ -51,6 +55,9 @@ public:
     // Refuses further actions; see DatabaseHandle::close.
     void close() { handle.close(); }
 
+    // The rows that writes retire for their readers, and the readers' locks.
+    blob::RetiredRows& retired() { return *retired_; }
+
     // The rows of a query, pulled one at a time on a connection of their own (see RowCursor); the cursor keeps the
     // database alive. The database must be held by a shared pointer (as `apply` makes it).
     template <class T>
@@ -70,11 +77,15 @@ public:
 
     static constexpr const char* loggerName = "com.ostrel.platform.data.local.dataservice.db.CatalogDatabase";
 
+protected:
+    void afterAction(bool wrote) const override;
+
 private:
     void createSchema();
 
     std::shared_ptr<const common::db::engine::ProfileConfig> profileConfig_;
     std::int64_t initializationTimeMs_;
+    std::unique_ptr<blob::RetiredRows> retired_;
 
     std::mutex mutex_;
     std::optional<std::int64_t> created_;

@@ -127,7 +127,7 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
     struct Case {
         std::string handle;
         std::function<httplib::Result(httplib::Client&, const std::string&)> write;
-        std::int64_t piecesAfter;  // in the catalog once the reader is done
+        std::int64_t piecesAfter;  // in the catalog once the reader is done and one more write was answered
     };
     const std::uint64_t size = 24 * PieceBytes + 5;
     const std::vector<Case> cases = {
@@ -153,6 +153,7 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
         EXPECT_EQ(got.status, 200);
         EXPECT_EQ(got.received, size);
         EXPECT_TRUE(got.matches);
+        EXPECT_EQ(putPattern(http, VOLATILE + "vol/data/after", 10, 3, false)->status, 200);
         EXPECT_EQ(pieces(), test.piecesAfter);
     }
     const auto replaced = getPattern(http, VOLATILE + "vol/data/replaced", 2);

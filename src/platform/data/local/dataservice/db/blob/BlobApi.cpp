@@ -11,7 +11,8 @@
 #include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
-#include "platform/data/local/dataservice/db/blob/RecordedRead.h"
+#include "platform/data/local/dataservice/db/blob/HeldRead.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
@@ -85,6 +86,7 @@ bool valueIn(Connection& connection, const Volume& volume, const std::string& la
 const std::string insertPiece = "INSERT INTO \"BLOB_PIECE\" (\"RUN\", \"PIECE\", \"DATA\") VALUES (?, ?, ?)";
 const std::string locatePiece = "SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = ?";
 const std::string removePieces = "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?";
+const std::string keptRun = "SELECT 1 FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?";
 
 std::vector<PieceRun> runsIn(Connection& connection, const Volume& volume, const std::string& layer,
                              const std::string& handle) {
@@ -171,13 +173,14 @@ std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, con
 }
 
 // The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece, each chunk in
-// its own short action. The read is recorded (RecordedRead) from before its first chunk until its last: the pieces of
-// its runs stay though the blob is replaced or removed meanwhile. A blob in one value that is replaced or removed
-// ends the source with a failure: a slice is read only from the row of the same id and length.
+// its own short action. A pieced blob's read holds its runs (HeldRead) from before its first chunk until it ends:
+// their pieces stay though the blob is replaced or removed meanwhile, and if they were retired the read lets them go
+// as it ends. A blob in one value that is replaced or removed ends the source with a failure: a slice is read only
+// from the row of the same id and length.
 class BlobSource final : public base::runtime::Source {
 public:
     BlobSource(std::shared_ptr<CatalogDatabase> database, const Volume& volume, std::string layer, std::string handle,
-               Layout layout, std::unique_ptr<RecordedRead> read)
+               Layout layout, std::unique_ptr<HeldRead> read)
         : database_(std::move(database)),
           volume_(volume),
           layer_(std::move(layer)),
@@ -185,24 +188,55 @@ public:
           layout_(std::move(layout)),
           read_(std::move(read)) {}
 
+    ~BlobSource() override { endRead(); }
+
+    // Reads the first piece of a pieced blob, and checks that the pieces of its other runs are there: false when a
+    // write deleted a run since the layout was read. On `on` when given and in no transaction (a snapshot begun
+    // after the runs were held), else in an action of the read.
+    bool readFirst(Connection* on) {
+        const Action<Bytes> first = [&](Connection& connection) {
+            for (std::size_t i = 1; i < layout_.runs.size(); ++i) {
+                if (layout_.runs[i].size == 0) continue;
+                bool found = false;
+                connection.query(locatePiece, {layout_.runs[i].id, std::int64_t{0}},
+                                 [&](SQLite::Statement&) { found = true; });
+                if (!found) return Bytes{};
+            }
+            return pieceOn(connection);
+        };
+        first_ = on != nullptr && on->autocommit() ? first(*on) : read(first);
+        return !first_.empty();
+    }
+
     std::optional<base::runtime::Chunk> next() override {
-        if (sent_ >= layout_.size) return std::nullopt;
-        auto chunk = layout_.bytes ? std::move(*layout_.bytes) : layout_.runs.empty() ? slice() : piece();
+        if (sent_ >= layout_.size) {
+            endRead();
+            return std::nullopt;
+        }
+        auto chunk = layout_.bytes          ? std::move(*layout_.bytes)
+                     : !first_.empty()      ? std::move(first_)
+                     : layout_.runs.empty() ? slice()
+                                            : read([&](Connection& connection) { return pieceOn(connection); });
         layout_.bytes.reset();
+        first_.clear();
         if (chunk.empty() || chunk.size() > layout_.size - sent_) {
             read_.reset();
             throw std::runtime_error("The blob " + handle_ + " changed while it was read");
         }
         sent_ += chunk.size();
-        if (sent_ >= layout_.size) read_.reset();
         return chunk;
     }
 
 private:
-    // Each chunk but one read with the layout is read as part of the recorded read.
+    // Each chunk but one read with the layout is read as part of the held read.
     Bytes read(const Action<Bytes>& action) {
         if (!read_) throw std::runtime_error("The read of the blob " + handle_ + " was ended by an earlier failure");
         return read_->run(action);
+    }
+
+    void endRead() noexcept {
+        if (read_) read_->end(retired_);
+        read_.reset();
     }
 
     Bytes slice() {
@@ -219,7 +253,9 @@ private:
         });
     }
 
-    Bytes piece() {
+    // The next piece, read on the connection of an action of the read; with the last one, whether a write retired
+    // the runs meanwhile.
+    Bytes pieceOn(Connection& connection) {
         for (;;) {
             if (run_ >= layout_.runs.size()) return {};
             const auto& run = layout_.runs[run_];
@@ -229,16 +265,18 @@ private:
             piece_ = 0;
         }
         const auto& run = layout_.runs[run_];
-        auto data = read([&](Connection& connection) {
-            Bytes bytes;
-            connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
-                bytes = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
-            });
-            return bytes;
+        Bytes data;
+        connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
+            data = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
         });
         if (data.size() > run.size - inRun_) return {};
         inRun_ += data.size();
         ++piece_;
+        if (sent_ + data.size() >= layout_.size) {
+            for (const auto& each : layout_.runs) {
+                connection.query(keptRun, {each.id}, [&](SQLite::Statement&) { retired_ = true; });
+            }
+        }
         return data;
     }
 
@@ -247,49 +285,70 @@ private:
     std::string layer_;
     std::string handle_;
     Layout layout_;
+    Bytes first_;
     std::uint64_t sent_ = 0;
     std::size_t run_ = 0;
     std::uint64_t inRun_ = 0;
     std::int64_t piece_ = 0;
-    std::unique_ptr<RecordedRead> read_;
+    bool retired_ = false;
+    std::unique_ptr<HeldRead> read_;
 };
-
-// The source of a blob whose layout was read: a blob read whole with it needs no more; for any other the read is
-// recorded first. Nothing when the pieces of its runs are gone since the layout was read.
-base::runtime::SourcePtr sourceOf(CatalogDatabase& database, const Volume& volume, const std::string& layer,
-                                  const std::string& handle, Layout& layout) {
-    std::unique_ptr<RecordedRead> read;
-    if (!layout.bytes) {
-        read = RecordedRead::ofRuns(database, layout.runs);
-        if (!read) return nullptr;
-    }
-    return std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle, std::move(layout),
-                                        std::move(read));
-}
 
 using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
 
-// The reader gets the blob stored when its layout was read (by `readLayout`). Pieces gone since then belong to a blob
-// replaced or removed meanwhile: its layout is read again.
+// Attempts of a pieced blob's open: a write that replaces the blob between its layout read and its hold (or holds
+// its runs to delete them) makes it look again.
+constexpr int openAttempts = 8;
+
+// The reader gets the blob stored when its layout was read (by `readLayout`). Runs gone since then, or held by a
+// write that deletes them, belong to a blob replaced or removed meanwhile: its layout is read again, a bounded
+// number of times. A layout that names the same run without pieces each time is refused: the file lost them.
 template <class ReadLayout>
 Opened openWith(CatalogDatabase& database, const Volume& volume, const std::string& layer, const std::string& handle,
-                ReadLayout&& readLayout) {
-    for (;;) {
+                ReadLayout&& readLayout, Connection* on = nullptr) {
+    std::vector<std::string> missing;
+    for (int attempt = 1;; ++attempt) {
         auto layout = readLayout();
         if (!layout) return std::nullopt;
         const auto size = layout->size;
-        if (auto source = sourceOf(database, volume, layer, handle, *layout)) {
-            return std::make_pair(size, std::move(source));
+        if (layout->bytes || layout->runs.empty()) {
+            // Read whole with its layout, or in slices of its one value (which a replacement cuts off).
+            auto read = layout->bytes ? nullptr : HeldRead::of(database, {});
+            return std::make_pair(size, std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle,
+                                                                     std::move(*layout), std::move(read)));
         }
+        std::vector<ReaderLocks::Key> keys;
+        std::vector<std::string> runs;
+        for (const auto& run : layout->runs) {
+            runs.push_back(run.id);
+            if (run.size > 0) keys.push_back(database.retired().locks().ofRun(run.id));
+        }
+        auto read = HeldRead::of(database, keys);
+        if (!read) {
+            if (attempt < openAttempts) continue;
+            throw std::runtime_error("The blob " + handle + " changed while it was opened");
+        }
+        auto source = std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle,
+                                                   std::move(*layout), std::move(read));
+        if (source->readFirst(on)) return std::make_pair(size, std::move(source));
+        if (attempt >= openAttempts) {
+            if (runs == missing) {
+                throw std::runtime_error("The pieces of the blob " + handle + " are missing from the catalog file");
+            }
+            throw std::runtime_error("The blob " + handle + " changed while it was opened");
+        }
+        missing = std::move(runs);
     }
 }
 
 Opened openIn(CatalogDatabase& database, Connection& connection, const Volume& volume, const std::string& layer,
               const std::string& handle) {
-    return openWith(database, volume, layer, handle, [&] { return layoutOf(connection, volume, layer, handle, true); });
+    return openWith(
+        database, volume, layer, handle, [&] { return layoutOf(connection, volume, layer, handle, true); },
+        &connection);
 }
 
-// `openIn` with each layout read in an action of its own: the reader's record is written on no connection held.
+// `openIn` with each layout read in an action of its own.
 Opened openAlone(CatalogDatabase& database, const Volume& volume, const std::string& layer, const std::string& handle) {
     return openWith(database, volume, layer, handle, [&] {
         return database.run<std::optional<Layout>>(

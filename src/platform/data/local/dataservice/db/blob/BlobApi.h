@@ -88,7 +88,7 @@ public:
     std::optional<std::uint64_t> sizeOf(const std::string& layer, const std::string& handle);
     // The blob's bytes in chunks of at most PieceBytes, read as they are pulled; nothing when there is none. The
     // source keeps the database alive (it must be held by a shared pointer) and reads the blob whole though it is
-    // removed meanwhile (see RecordedRead); one kept in one value larger than a piece (an earlier build's) ends the
+    // removed meanwhile (see HeldRead); one kept in one value larger than a piece (an earlier build's) ends the
     // source with a failure then.
     std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>> open(const std::string& layer,
                                                                            const std::string& handle);

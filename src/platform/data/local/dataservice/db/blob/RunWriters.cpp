@@ -37,11 +37,15 @@ std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
     auto& all = writers();
     std::lock_guard lock(all.mutex);
     if (const auto found = all.byFolder.find(folder); found != all.byFolder.end()) return found->second.first;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
     const auto writer = base::crypto::randomUuid();
-    auto held = base::fs::LivenessLock::acquire(folder / base::fs::pathFromUtf8(writer + lockSuffix),
-                                                base::fs::LivenessLock::Contended::Wait);
+    std::unique_ptr<base::fs::LivenessLock> held;
+    // Made again once when a clean stop of another process removed the folder, empty, meanwhile.
+    for (int attempt = 0; attempt < 2 && !held; ++attempt) {
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        held = base::fs::LivenessLock::acquire(folder / base::fs::pathFromUtf8(writer + lockSuffix),
+                                               base::fs::LivenessLock::Contended::Wait);
+    }
     if (!held) return std::nullopt;
     all.byFolder.emplace(folder, std::make_pair(writer, std::move(held)));
     return writer;
@@ -105,6 +109,19 @@ void RunWriters::sweepGoneWriters(const std::filesystem::path& catalogFolder) no
     } catch (...) {
         // Left for a later start: a lock file costs nothing.
     }
+}
+
+void RunWriters::releaseAll() noexcept {
+    auto& all = writers();
+    std::lock_guard lock(all.mutex);
+    for (auto& [folder, writer] : all.byFolder) {
+        std::error_code error;
+        // Removed while still held: another process never takes the file of a live writer for a gone one's.
+        std::filesystem::remove(folder / base::fs::pathFromUtf8(writer.first + lockSuffix), error);
+        writer.second.reset();
+        std::filesystem::remove(folder, error);  // only when empty
+    }
+    all.byFolder.clear();
 }
 
 }  // namespace ostrel::platform::data::local::dataservice::db::blob

@@ -31,6 +31,9 @@ public:
     // Removes the lock files of the writers that are gone from a folder of catalog files: a writer without its file
     // is as gone as one whose file nobody holds, so that this may come before or after their runs are collected.
     static void sweepGoneWriters(const std::filesystem::path& catalogFolder) noexcept;
+    // Lets go of this process's writers and removes their lock files, with the writers' folder when it is left
+    // empty: a clean stop, once nothing is written any more. A later write takes a new writer.
+    static void releaseAll() noexcept;
 
     // The writer of a run id; nothing for a run without one.
     static std::optional<std::string> writerOf(const std::string& run);

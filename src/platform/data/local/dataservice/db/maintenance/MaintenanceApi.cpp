@@ -14,6 +14,7 @@
 #include "platform/data/local/common/db/IndexExtensions.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 
 namespace ostrel::platform::data::local::dataservice::db::maintenance {
@@ -271,10 +272,13 @@ std::int32_t MaintenanceApi::collectUnnamedBlobs(std::chrono::milliseconds reten
         return exists(connection,
                       "SELECT EXISTS (SELECT 1 FROM \"BLOB_DURABLE_UNNAMED\") OR EXISTS (SELECT 1 FROM "
                       "\"BLOB_PIECE_OPEN_RUN\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_OPEN_UPLOAD\") OR EXISTS "
-                      "(SELECT 1 FROM \"BLOB_PIECE_READER\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\")",
+                      "(SELECT 1 FROM \"BLOB_PIECE_READER\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_READER\") OR "
+                      "EXISTS (SELECT 1 FROM \"BLOB_PIECE_KEPT\") OR EXISTS (SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\")",
                       {});
     });
     if (!recorded) return 0;
+    // What was retired for readers that are gone goes after the write below.
+    database_.retired().markRetired();
     const auto now =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();

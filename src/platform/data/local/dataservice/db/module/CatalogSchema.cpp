@@ -353,11 +353,22 @@ const ReaderTables& partReaderTables() {
     return tables;
 }
 
+const TableDefinition& retiredPartTable() {
+    const std::string name = "DURABLE_VOLUME_PART_RETIRED";
+    // Without the layer's key: a part kept for its reader outlives its layer.
+    static const TableDefinition definition =
+        table(name, "DurableVolumePartRetiredTable",
+              {col("LAYER", text, true), col("ID", text, true), col("PART_NUMBER", integer, true),
+               col("PART_DATA", bytes, true), primaryKey(name, "\"LAYER\", \"ID\", \"PART_NUMBER\"")});
+    return definition;
+}
+
 const std::vector<TableDefinition>& addedTables() {
     static const std::vector<TableDefinition> tables{
         publicationStateTable(),     unnamedBlobTable(),      openRunTable(),
         openUploadTable(),           volatileRunTable(),      pieceReaderTables().kept,
-        pieceReaderTables().readers, partReaderTables().kept, partReaderTables().readers};
+        pieceReaderTables().readers, partReaderTables().kept, partReaderTables().readers,
+        retiredPartTable()};
     return tables;
 }
 
@@ -400,11 +411,12 @@ const TableDefinition& schemaVersionTable() {
 }
 
 const std::vector<std::string>& keptTables() {
-    static const std::vector<std::string> names{
-        "DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS", "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION",
-        "BLOB_DURABLE_VOLUME_RUN", "BLOB_PIECE", "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN",
-        // Readers outlive a reset: what they read stays until they end.
-        "BLOB_PIECE_READER", "BLOB_PIECE_KEPT", "DURABLE_VOLUME_PART_READER", "DURABLE_VOLUME_PART_KEPT"};
+    static const std::vector<std::string> names{"DATABASE_SCHEMA_VERSION", "CONFIG_INFO", "CONFIG_LAYERS",
+                                                "BLOB_DURABLE_VOLUME", "INDEX_DEFINITION", "BLOB_DURABLE_VOLUME_RUN",
+                                                "BLOB_PIECE", "BLOB_DURABLE_UNNAMED", "BLOB_PIECE_OPEN_RUN",
+                                                // Readers outlive a reset: what they read stays until they end.
+                                                "BLOB_PIECE_READER", "BLOB_PIECE_KEPT", "DURABLE_VOLUME_PART_READER",
+                                                "DURABLE_VOLUME_PART_KEPT", "DURABLE_VOLUME_PART_RETIRED"};
     return names;
 }
 

@@ -46,12 +46,16 @@ struct ReaderTables {
     std::string record;
     std::string forget;
 };
-// BLOB_PIECE_KEPT and BLOB_PIECE_READER: the readers of runs of pieces under way (READER: an id of the reader's
-// writer, see blob::RunWriters, with the time it began, STARTED), and the runs whose pieces stay for them after a
-// write deleted them; triggers keep such pieces and delete them with the last reader's record.
+// BLOB_PIECE_KEPT and BLOB_PIECE_READER: the runs whose pieces stay for their readers after a write deleted them
+// (see blob::RetiredRows), and the records of the readers of an earlier build (READER: an id of the reader's writer,
+// see blob::RunWriters, with the time it began, STARTED); triggers keep the pieces of a recorded reader's run and
+// delete them with the last reader's record.
 const ReaderTables& pieceReaderTables();
 // DURABLE_VOLUME_PART_KEPT and DURABLE_VOLUME_PART_READER: the same for the parts of blobs by id (objects).
 const ReaderTables& partReaderTables();
+// DURABLE_VOLUME_PART_RETIRED: the parts of blobs by id that a write deleted while a reader held them (see
+// blob::RetiredRows), until the reader ends.
+const TableDefinition& retiredPartTable();
 // A column added to a table of the layout after the table was first written: the statements that add it to a file
 // whose table lacks it.
 struct AddedColumn {

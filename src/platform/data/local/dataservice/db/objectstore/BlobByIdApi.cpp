@@ -13,7 +13,8 @@
 #include "platform/data/local/dataservice/db/BlobIo.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
-#include "platform/data/local/dataservice/db/blob/RecordedRead.h"
+#include "platform/data/local/dataservice/db/blob/HeldRead.h"
+#include "platform/data/local/dataservice/db/blob/RetiredRows.h"
 #include "platform/data/local/dataservice/db/blob/RunWriters.h"
 #include "platform/data/local/dataservice/db/model/Validators.h"
 #include "platform/data/local/dataservice/db/objectstore/TokenSigner.h"
@@ -31,6 +32,7 @@ constexpr const char* purpose = "blob-by-id-upload";
 constexpr const char* what = "multipart upload token";
 
 const std::string partTable = "DURABLE_VOLUME_PART";
+const std::string retiredPartTable = "DURABLE_VOLUME_PART_RETIRED";
 const std::string parts = "FROM \"" + partTable + "\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
 // The rows of the parts, each with the length of its bytes (read from the row by incremental blob I/O).
 const std::string selectParts = "SELECT rowid, length(\"PART_DATA\") " + parts;
@@ -113,33 +115,43 @@ std::vector<PartSlice> slicesOf(Connection& connection, const std::string& layer
 }
 
 // At most `length` bytes of a part from `offset`, read straight into the chunk; empty when the part is not as
-// it was (its blob went meanwhile).
+// it was (its blob went meanwhile). A part that a write retired for its reader is read from where it was copied.
 Bytes readPart(Connection& connection, const std::string& layer, const std::string& id, std::int64_t part,
                std::int64_t offset, std::int64_t length) {
     Bytes bytes;
-    connection.query("SELECT rowid, length(\"PART_DATA\") " + parts + " AND \"PART_NUMBER\" = ?", {layer, id, part},
-                     [&](SQLite::Statement& row) {
-                         if (row.getColumn(1).getInt64() < offset + length) return;
-                         bytes =
-                             readBlob(connection, partTable, "PART_DATA", row.getColumn(0).getInt64(), offset, length);
-                     });
+    bool found = false;
+    for (const auto* table : {&partTable, &retiredPartTable}) {
+        connection.query("SELECT rowid, length(\"PART_DATA\") FROM \"" + *table +
+                             "\" WHERE \"LAYER\" = ? AND \"ID\" = ? AND \"PART_NUMBER\" = ?",
+                         {layer, id, part}, [&](SQLite::Statement& row) {
+                             found = true;
+                             if (row.getColumn(1).getInt64() < offset + length) return;
+                             bytes =
+                                 readBlob(connection, *table, "PART_DATA", row.getColumn(0).getInt64(), offset, length);
+                         });
+        if (found) break;
+    }
     return bytes;
 }
 
+// Attempts of a long read's open: a write that replaces or removes the blob between its look-up and its hold makes
+// it look again.
+constexpr int openAttempts = 8;
+
 // The parts of one blob, a slice of at most a piece at a time, each read in its own short action: a large part is
-// never held whole. A read of at most a piece is read whole when it is opened; a longer one is recorded
-// (RecordedRead), so that the parts stay though the blob is replaced or removed while they are read.
+// never held whole. A read of at most a piece is read whole when it is opened, in one read transaction; a longer one
+// holds its blob (blob::HeldRead), so that the parts stay though the blob is replaced or removed while they are
+// read, and lets them go as it ends when a write retired them meanwhile.
 class PartSource final : public base::runtime::Source {
 public:
     static base::runtime::SourcePtr open(CatalogDatabase& database,
                                          const std::function<std::string(Connection&)>& resolve,
                                          const std::string& layer, std::optional<std::int64_t> start,
                                          std::optional<std::int64_t> end) {
-        // A blob replaced or removed between the look-up and the record is looked up again.
-        for (;;) {
+        for (int attempt = 1;; ++attempt) {
             std::unique_ptr<PartSource> source(new PartSource(layer));
             std::int64_t total = 0;
-            database.run<void>([&](Connection& connection) {
+            database.run<void>(common::db::transactionally<void>([&](Connection& connection) {
                 source->id_ = resolve(connection);
                 if (!complete(connection, layer, source->id_)) {
                     throw common::NoSuchElementException(notFound(layer, source->id_));
@@ -153,44 +165,76 @@ public:
                         readPart(connection, layer, source->id_, slice.part, slice.offset, slice.length));
                 }
                 source->slices_.clear();
-            });
+            }));
             if (total <= static_cast<std::int64_t>(blob::PieceBytes)) {
                 return std::make_unique<base::runtime::MemorySource>(std::move(source->read_));
             }
-            source->recorded_ = blob::RecordedRead::ofParts(database, layer, source->id_);
-            if (source->recorded_) return source;
+            source->held_ = blob::HeldRead::of(database, {database.retired().locks().ofParts(layer, source->id_)});
+            if (source->held_) {
+                // The first slice, read now: the blob is still there (no write deleted it before the hold).
+                if (auto first = source->nextSlice()) {
+                    source->first_ = std::move(*first);
+                    return source;
+                }
+            }
+            if (attempt >= openAttempts) {
+                throw std::runtime_error("The blob " + source->id_ + " changed while it was opened");
+            }
         }
     }
 
+    ~PartSource() override { endRead(); }
+
     std::optional<base::runtime::Chunk> next() override {
-        while (at_ < slices_.size() && slices_[at_].length == 0) ++at_;
-        if (at_ >= slices_.size()) {
-            recorded_.reset();
-            return std::nullopt;
-        }
-        if (!recorded_) throw std::runtime_error("The read of the blob " + id_ + " was ended by an earlier failure");
-        auto& slice = slices_[at_];
-        const auto take = std::min<std::int64_t>(slice.length, static_cast<std::int64_t>(blob::PieceBytes));
-        auto chunk = recorded_->run<Bytes>(
-            [&](Connection& connection) { return readPart(connection, layer_, id_, slice.part, slice.offset, take); });
-        if (static_cast<std::int64_t>(chunk.size()) != take) {
-            recorded_.reset();
+        if (!first_.empty()) return std::exchange(first_, {});
+        auto chunk = nextSlice();
+        if (!chunk) {
+            endRead();
             throw std::runtime_error("The blob " + id_ + " changed while it was read");
         }
-        slice.offset += take;
-        slice.length -= take;
+        if (chunk->empty()) endRead();
+        if (chunk->empty()) return std::nullopt;
         return chunk;
     }
 
 private:
     explicit PartSource(std::string layer) : layer_(std::move(layer)) {}
 
+    void endRead() noexcept {
+        if (held_) held_->end(retired_);
+        held_.reset();
+    }
+
+    // The next slice: empty at the end, nothing when the blob is not as it was.
+    std::optional<Bytes> nextSlice() {
+        while (at_ < slices_.size() && slices_[at_].length == 0) ++at_;
+        if (at_ >= slices_.size()) return Bytes{};
+        if (!held_) throw std::runtime_error("The read of the blob " + id_ + " was ended by an earlier failure");
+        auto& slice = slices_[at_];
+        const auto take = std::min<std::int64_t>(slice.length, static_cast<std::int64_t>(blob::PieceBytes));
+        const bool last = at_ + 1 == slices_.size() && take == slice.length;
+        auto chunk = held_->run<Bytes>([&](Connection& connection) {
+            auto bytes = readPart(connection, layer_, id_, slice.part, slice.offset, take);
+            if (last) {
+                connection.query("SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
+                                 {layer_, id_}, [&](SQLite::Statement&) { retired_ = true; });
+            }
+            return bytes;
+        });
+        if (static_cast<std::int64_t>(chunk.size()) != take) return std::nullopt;
+        slice.offset += take;
+        slice.length -= take;
+        return chunk;
+    }
+
     std::string layer_;
     std::string id_;
     std::vector<PartSlice> slices_;
     std::size_t at_ = 0;
     std::vector<Bytes> read_;
-    std::unique_ptr<blob::RecordedRead> recorded_;
+    Bytes first_;
+    bool retired_ = false;
+    std::unique_ptr<blob::HeldRead> held_;
 };
 
 }  // namespace

@@ -273,8 +273,8 @@ TEST_F(BlobApiTest, AnOpenedVolatileBlobReadsAsStoredWhenOpened) {
     catalogs[1].second->close();
 }
 
-// A durable blob of pieces that is removed while it is read still reads whole, in a catalog file and in memory;
-// its pieces go once the reader is done, with the record of the read.
+// A durable blob of pieces that is removed while it is read still reads whole, in a catalog file and in memory; the
+// read writes nothing, and the pieces go once the reader is done (by the next write at the latest).
 TEST_F(BlobApiTest, AnOpenedDurableBlobReadsWholeThoughRemoved) {
     using ds::blob::PieceBytes;
     const std::string whole(3 * PieceBytes + 5, 'd');
@@ -290,11 +290,14 @@ TEST_F(BlobApiTest, AnOpenedDurableBlobReadsWholeThoughRemoved) {
         auto opened = api.open("v", "h");
         ASSERT_TRUE(opened);
         std::string read = text(*opened->second->next());
-        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_READER"), 1);
+        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_READER"), 0);
         EXPECT_TRUE(api.remove("v", "h"));
         EXPECT_FALSE(api.exists("v", "h"));
+        EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 1);
         read += contentOf(*opened->second);
         EXPECT_TRUE(read == whole) << read.size() << " bytes";
+        opened.reset();
+        EXPECT_TRUE(api.put("v", "after", db::Bytes(1, std::byte{1})));
         EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE"), 0);
         EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_READER"), 0);
         EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM BLOB_PIECE_KEPT"), 0);

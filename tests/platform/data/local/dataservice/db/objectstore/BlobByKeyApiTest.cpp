@@ -275,9 +275,9 @@ TEST_F(BlobByKeyApiTest, PageTokensAreBoundToTheirListing) {
     EXPECT_THROW(api->list("p", "", false, 1, forged), std::invalid_argument);
 }
 
-// An object beyond one piece reads back as it was when its read began, though it is replaced or removed meanwhile,
-// in a catalog file and in memory; the replaced parts go once the reader is done. Its layer's deletion ends the read
-// with a failure.
+// An object beyond one piece reads back as it was when its read began, though it is replaced or removed or its layer
+// deleted meanwhile, in a catalog file and in memory; the replaced parts go once the reader is done (by the next
+// write at the latest).
 TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
     const std::string first(3 * ds::blob::PieceBytes + 5, 'f');
     const std::vector<std::pair<std::string, std::shared_ptr<ds::CatalogDatabase>>> catalogs{
@@ -297,13 +297,13 @@ TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
                 objects.remove("o", "k");
             } else {
                 ds::config::ConfigApi(*catalog).deleteLayer("o");
-                EXPECT_THROW(contentOf(*source), std::runtime_error);
-                EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), 0);
-                break;
             }
             read += contentOf(*source);
             EXPECT_TRUE(read == first) << read.size() << " bytes";
+            source.reset();
+            ids.remove("o", "after");
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART"), write == "replaced" ? 1 : 0);
+            EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_RETIRED"), 0);
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_READER"), 0);
             EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_KEPT"), 0);
         }

@@ -1,0 +1,76 @@
+#include "base/fs/RangeLockFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace base::fs {
+
+namespace {
+
+// Locks of the open file description, not of the process: a close of another descriptor of the file elsewhere in
+// the process lets none of them go, and two openings in one process conflict as two processes do.
+bool lock(int fd, short type, std::uint64_t at, std::uint64_t length, bool wait) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(at);
+    range.l_len = static_cast<off_t>(length);
+    while (::fcntl(fd, wait ? F_OFD_SETLKW : F_OFD_SETLK, &range) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+bool sameFile(int fd, const std::filesystem::path& file) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(fd, &open) == 0 && ::stat(file.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& file) {
+    // A remover holds the whole file only for the instant of its unlink: the mark of byte 0 waits for it, and a file
+    // that no path names any more is made again.
+    for (;;) {
+        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return nullptr;
+        if (!lock(fd, F_RDLCK, 0, 1, true)) {
+            ::close(fd);
+            return nullptr;
+        }
+        if (sameFile(fd, file)) return std::unique_ptr<RangeLockFile>(new RangeLockFile(fd));
+        ::close(fd);
+    }
+}
+
+bool RangeLockFile::removeIfUnused(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    // Unlinked while held whole here: an opener that marks it meanwhile sees that its path is gone.
+    const bool removed = lock(fd, F_WRLCK, 0, 0, false) && sameFile(fd, file) && ::unlink(file.c_str()) == 0;
+    ::close(fd);
+    return removed;
+}
+
+RangeLockFile::~RangeLockFile() {
+    ::close(static_cast<int>(handle_));
+}
+
+bool RangeLockFile::tryShared(std::uint64_t at) {
+    return lock(static_cast<int>(handle_), F_RDLCK, at, 1, false);
+}
+
+bool RangeLockFile::tryExclusive(std::uint64_t at) {
+    return lock(static_cast<int>(handle_), F_WRLCK, at, 1, false);
+}
+
+void RangeLockFile::unlock(std::uint64_t at) {
+    lock(static_cast<int>(handle_), F_UNLCK, at, 1, false);
+}
+
+}  // namespace base::fs

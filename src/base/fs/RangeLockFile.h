@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace base::fs {
+
+// Shared and exclusive locks on single bytes of one file, taken without waiting and held by this opening of the file
+// until let go or until the process ends, however it ends. The locks of one opening conflict with those of every
+// other opening, in this process or another; those of one opening never conflict with each other, so that its user
+// keeps one lock per byte. While open, the file holds a shared lock on byte 0, so that `removeIfUnused` takes it
+// away only when no opening holds it.
+class RangeLockFile {
+public:
+    // The first byte that `tryShared` and `tryExclusive` take; bytes below it are the file's own.
+    static constexpr std::uint64_t FirstByte = 1;
+    // One past the last byte they take.
+    static constexpr std::uint64_t EndByte = std::uint64_t{1} << 62;
+
+    // Opens the file, creating it (mode 0600; on Windows with its folder's access list), made again when a remover
+    // took it meanwhile; nothing when it cannot be made or opened.
+    static std::unique_ptr<RangeLockFile> open(const std::filesystem::path& file);
+    // Removes `file` when no opening holds it; whether it did.
+    static bool removeIfUnused(const std::filesystem::path& file);
+
+    ~RangeLockFile();
+    RangeLockFile(const RangeLockFile&) = delete;
+    RangeLockFile& operator=(const RangeLockFile&) = delete;
+
+    // A shared lock on the byte `at`; false when another opening holds it exclusively.
+    bool tryShared(std::uint64_t at);
+    // An exclusive lock on the byte `at`; false when another opening holds any lock on it.
+    bool tryExclusive(std::uint64_t at);
+    // Lets go of this opening's lock on the byte `at`.
+    void unlock(std::uint64_t at);
+
+private:
+    explicit RangeLockFile(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_;
+};
+
+}  // namespace base::fs

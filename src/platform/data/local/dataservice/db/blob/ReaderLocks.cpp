@@ -1,0 +1,182 @@
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+#include <unordered_map>
+#include <variant>
+
+#include "base/fs/RangeLockFile.h"
+#include "base/fs/Utf8Path.h"
+#include "platform/data/local/dataservice/db/CatalogDatabase.h"
+#include "platform/data/local/dataservice/db/blob/RunWriters.h"
+
+namespace ostrel::platform::data::local::dataservice::db::blob {
+
+// The keys of one folder's readers' lock file, or of one catalog in memory.
+struct LockSpace {
+    struct Entry {
+        int readers = 0;
+        bool deleting = false;
+    };
+
+    std::mutex mutex;
+    std::filesystem::path file;  // empty for a catalog in memory
+    std::unique_ptr<base::fs::RangeLockFile> locks;
+    bool opened = false;  // whether the file was tried
+    std::unordered_map<std::uint64_t, Entry> entries;
+
+    // The lock file, opened when first needed; null for a catalog in memory or a file that cannot be opened.
+    base::fs::RangeLockFile* lockFile() {
+        if (file.empty()) return nullptr;
+        if (!opened) {
+            locks = base::fs::RangeLockFile::open(file);
+            opened = locks != nullptr;
+        }
+        return locks.get();
+    }
+};
+
+namespace {
+
+// Every space of the process; never destroyed, so that a read that ends as the process exits still finds its own.
+struct Spaces {
+    std::mutex mutex;
+    std::map<std::string, std::unique_ptr<LockSpace>> byName;
+};
+
+Spaces& spaces() {
+    static auto* const all = new Spaces();
+    return *all;
+}
+
+LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file) {
+    auto& all = spaces();
+    std::lock_guard lock(all.mutex);
+    auto& space = all.byName[name];
+    if (!space) {
+        space = std::make_unique<LockSpace>();
+        space->file = file;
+    }
+    return *space;
+}
+
+LockSpace& spaceFor(CatalogDatabase& database, std::string& prefix) {
+    const auto& engine = database.profileConfig().engineConfig();
+    if (const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&engine)) {
+        const auto path = std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal();
+        prefix = base::fs::utf8FromPath(path.filename());
+        const auto lockFile = path.parent_path() / base::fs::pathFromUtf8(ReaderLocks::LockFile);
+        return spaceOf(base::fs::utf8FromPath(lockFile), lockFile);
+    }
+    prefix = database.db().settings().description;
+    return spaceOf("memory:" + prefix, {});
+}
+
+// FNV-1a over the parts of a key, each ended by a zero byte.
+std::uint64_t hashOf(std::initializer_list<const std::string*> parts) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const auto* part : parts) {
+        for (const char c : *part) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+ReaderLocks::Key keyOf(std::uint64_t hash) {
+    constexpr auto span = base::fs::RangeLockFile::EndByte - base::fs::RangeLockFile::FirstByte;
+    return {base::fs::RangeLockFile::FirstByte + hash % span};
+}
+
+}  // namespace
+
+ReaderLocks::ReaderLocks(CatalogDatabase& database) : space_(spaceFor(database, prefix_)) {}
+
+ReaderLocks::Key ReaderLocks::ofRun(const std::string& run) const {
+    static const std::string kind = "run";
+    return keyOf(hashOf({&prefix_, &kind, &run}));
+}
+
+ReaderLocks::Key ReaderLocks::ofParts(const std::string& layer, const std::string& id) const {
+    static const std::string kind = "parts";
+    return keyOf(hashOf({&prefix_, &kind, &layer, &id}));
+}
+
+std::unique_ptr<ReaderLocks::Hold> ReaderLocks::share(Key key) {
+    std::lock_guard lock(space_.mutex);
+    auto& entry = space_.entries[key.byte];
+    if (entry.deleting) return nullptr;
+    if (entry.readers == 0) {
+        if (auto* file = space_.lockFile(); file != nullptr && !file->tryShared(key.byte)) {
+            space_.entries.erase(key.byte);
+            return nullptr;
+        }
+    }
+    ++entry.readers;
+    return std::unique_ptr<Hold>(new Hold(space_, key));
+}
+
+ReaderLocks::Hold::~Hold() {
+    std::lock_guard lock(space_.mutex);
+    const auto found = space_.entries.find(key_.byte);
+    if (found == space_.entries.end() || --found->second.readers > 0) return;
+    space_.entries.erase(found);
+    if (space_.locks) space_.locks->unlock(key_.byte);
+}
+
+bool ReaderLocks::tryDelete(Key key) {
+    std::lock_guard lock(space_.mutex);
+    auto& entry = space_.entries[key.byte];
+    if (entry.readers > 0 || entry.deleting) return false;
+    if (!space_.file.empty()) {
+        auto* file = space_.lockFile();
+        if (file == nullptr || !file->tryExclusive(key.byte)) {
+            space_.entries.erase(key.byte);
+            return false;
+        }
+    }
+    entry.deleting = true;
+    return true;
+}
+
+void ReaderLocks::release(Key key) {
+    std::lock_guard lock(space_.mutex);
+    const auto found = space_.entries.find(key.byte);
+    if (found == space_.entries.end() || !found->second.deleting) return;
+    space_.entries.erase(found);
+    if (space_.locks) space_.locks->unlock(key.byte);
+}
+
+bool ReaderLocks::deleting(Key key) const {
+    std::lock_guard lock(space_.mutex);
+    const auto found = space_.entries.find(key.byte);
+    return found != space_.entries.end() && found->second.deleting;
+}
+
+void ReaderLocks::releaseAll() noexcept {
+    std::map<std::filesystem::path, bool> folders;
+    {
+        auto& all = spaces();
+        std::lock_guard lock(all.mutex);
+        for (auto& [name, space] : all.byName) {
+            std::lock_guard held(space->mutex);
+            if (space->file.empty()) continue;
+            space->locks.reset();
+            space->opened = false;
+            folders[space->file.parent_path()] = true;
+        }
+    }
+    for (const auto& [folder, unused] : folders) {
+        try {
+            base::fs::RangeLockFile::removeIfUnused(folder / base::fs::pathFromUtf8(LockFile));
+        } catch (...) {
+            // left for a later stop: an unused lock file costs nothing
+        }
+    }
+    RunWriters::releaseAll();
+}
+
+}  // namespace ostrel::platform::data::local::dataservice::db::blob

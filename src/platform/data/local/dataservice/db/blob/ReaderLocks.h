@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace ostrel::platform::data::local::dataservice::db {
+class CatalogDatabase;
+}
+
+namespace ostrel::platform::data::local::dataservice::db::blob {
+
+struct LockSpace;
+
+// Who reads which stored rows of a catalog, told to the writers of every process of its folder without a write to
+// the catalog: a reader of a run of pieces, or of the parts of a blob by id, holds a shared lock on its key's byte of
+// the folder's readers' lock file (ReaderLocks::LockFile, see base::fs::RangeLockFile) from after its layout read
+// until its end. Within the process one lock is kept per key, with a count of its readers. A write deletes the rows
+// of a key only while it holds the key exclusively, taken without waiting; a process that ends lets go of its locks,
+// however it ends. A catalog in memory is read by this process alone: its keys are the counts alone. Where the lock
+// file cannot be opened, readers of other processes cannot be told: a reader holds its key here only, and no key is
+// ever taken exclusively.
+class ReaderLocks {
+public:
+    // The readers' lock file in a folder of catalog files.
+    static constexpr const char* LockFile = ".qev-readers";
+
+    // The byte of a key of one catalog.
+    struct Key {
+        std::uint64_t byte = 0;
+    };
+
+    // A reader's hold of a key: shared with the other readers, until destroyed.
+    class Hold {
+    public:
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        friend class ReaderLocks;
+        Hold(LockSpace& space, Key key) : space_(space), key_(key) {}
+        LockSpace& space_;
+        Key key_;
+    };
+
+    explicit ReaderLocks(CatalogDatabase& database);
+
+    Key ofRun(const std::string& run) const;
+    Key ofParts(const std::string& layer, const std::string& id) const;
+
+    // A reader's hold of the key; nothing while a writer holds it to delete its rows.
+    std::unique_ptr<Hold> share(Key key);
+    // Takes the key to delete its rows, without waiting; false while a reader holds it (or readers of other processes
+    // cannot be told). Let go with `release`.
+    bool tryDelete(Key key);
+    void release(Key key);
+    // Whether this process holds the key to delete its rows.
+    bool deleting(Key key) const;
+
+    // Lets go of the readers' lock files of this process and removes those that no process holds any more, with the
+    // writers' lock files of this process (RunWriters) and their folder when it is left empty: a clean stop, once
+    // no catalog is read or written any more.
+    static void releaseAll() noexcept;
+
+private:
+    std::string prefix_;  // the catalog's name in its space, before every key
+    LockSpace& space_;
+};
+
+}  // namespace ostrel::platform::data::local::dataservice::db::blob
