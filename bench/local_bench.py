@@ -1,6 +1,7 @@
 # Helpers of the benchmark scripts that drive `qev local server` (imported with PYTHONPATH=bench): the server's
-# memory from /proc, a sampler of peaks, bodies to PUT, slow and whole readers of a blob, and the rows.
-import http.client, os, socket, statistics, sys, threading, time, urllib.parse
+# memory from /proc, a sampler of peaks, bodies to PUT, slow and whole readers of a blob, a load of keep-alive
+# connections from several processes, and the rows.
+import http.client, math, multiprocessing, os, socket, statistics, sys, threading, time, urllib.parse
 
 MiB = 1 << 20
 
@@ -195,6 +196,146 @@ def whole_readers(url, path, memory, count=4):
     if any(result is None or result[0] != 200 for result in results):
         raise SystemExit(f"whole readers of {path}: {results}")
     return seconds, before, held, [result[1] for result in results]
+
+
+class KeptConnection:
+    """A keep-alive HTTP/1.1 connection on a plain socket, for loops of requests (far less work a request than
+    http.client's): answers are read by their Content-Length, into one buffer. Connects again after an answer that
+    closes its connection."""
+
+    def __init__(self, url, timeout=600):
+        target = urllib.parse.urlsplit(url)
+        self.address = (target.hostname, target.port)
+        self.host = f"{target.hostname}:{target.port}"
+        self.timeout = timeout
+        self.sock = None
+        self.view = memoryview(bytearray(MiB))
+
+    def request(self, method, path, body=None):
+        """Sends a request, with the blocks of `body` (a list of bytes-like) as its body if given, and reads its answer
+        to the end. Returns the status and the bytes of the answer's body."""
+        if self.sock is None:
+            self.sock = socket.create_connection(self.address, timeout=self.timeout)
+            self.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        head = f"{method} {path} HTTP/1.1\r\nHost: {self.host}\r\n"
+        if body is not None:
+            length = sum(len(block) for block in body)
+            head += f"Content-Type: application/octet-stream\r\nContent-Length: {length}\r\n"
+        head = (head + "\r\n").encode()
+        try:
+            if body is not None and length <= 65536:
+                self.sock.sendall(b"".join([head, *body]))
+            else:
+                self.sock.sendall(head)
+                for block in body or []:
+                    self.sock.sendall(block)
+            return self._answer()
+        except BaseException:
+            self.close()
+            raise
+
+    def _answer(self):
+        data = b""
+        while (end := data.find(b"\r\n\r\n")) < 0:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise ConnectionError("the connection closed before an answer")
+            data += chunk
+        lines = data[:end].decode(errors="replace").split("\r\n")
+        status, length, close = int(lines[0].split(" ", 2)[1]), None, False
+        for line in lines[1:]:
+            key, _, value = line.partition(":")
+            key, value = key.strip().lower(), value.strip().lower()
+            if key == "content-length":
+                length = int(value)
+            elif key == "connection":
+                close = value == "close"
+            elif key == "transfer-encoding":
+                raise ConnectionError(f"an answer of {value} framing, which this client does not read")
+        if length is None:
+            raise ConnectionError(f"an answer with no Content-Length: {lines[0]}")
+        left = length - (len(data) - end - 4)
+        while left > 0:
+            n = self.sock.recv_into(self.view[:min(left, len(self.view))])
+            if n == 0:
+                raise ConnectionError("the connection closed within an answer")
+            left -= n
+        if close:
+            self.close()
+        return status, length
+
+    def close(self):
+        if self.sock is not None:
+            self.sock.close()
+            self.sock = None
+
+
+class Load:
+    """`concurrency` keep-alive connections (KeptConnection) of `url` sending request after request at once, from at
+    most `processes` client processes (forked, a thread a connection), for `warmup` + `seconds` seconds at most or
+    until `stop`: `send(connection, i)` sends the next request of connection i and returns its status and bytes.
+    `wait` returns every request's (start, end, status, bytes or the error's text), times of time.monotonic (one clock
+    for every process), and the window (start, end) that follows the warm-up."""
+
+    def __init__(self, url, send, concurrency, seconds, processes=8, warmup=0.3):
+        context = multiprocessing.get_context("fork")
+        self.results = context.Queue()
+        self.stopped = context.Event()
+        self.begin = time.monotonic() + 0.2  # once every process has started
+        self.window = (self.begin + warmup, self.begin + warmup + seconds)
+        count = max(1, min(processes, concurrency))
+        shares = [list(range(concurrency))[p::count] for p in range(count)]
+        self.processes = [context.Process(target=self._run, args=(url, send, share), daemon=True) for share in shares]
+        for process in self.processes:
+            process.start()
+
+    def _run(self, url, send, connections):
+        records = []
+        lock = threading.Lock()
+
+        def loop(i):
+            connection, own = KeptConnection(url), []
+            time.sleep(max(0.0, self.begin - time.monotonic()))
+            while not self.stopped.is_set() and (start := time.monotonic()) < self.window[1]:
+                try:
+                    status, size = send(connection, i)
+                except OSError as e:
+                    status, size = 0, f"{type(e).__name__}: {e}"
+                own.append((start, time.monotonic(), status, size))
+                if status == 0:
+                    break
+            connection.close()
+            with lock:
+                records.extend(own)
+
+        threads = [threading.Thread(target=loop, args=(i,)) for i in connections]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.results.put(records)
+
+    def stop(self):
+        self.stopped.set()
+
+    def wait(self):
+        records = []
+        for _ in self.processes:
+            records.extend(self.results.get())
+        for process in self.processes:
+            process.join()
+        return records, self.window
+
+
+def rate(records, window):
+    """Requests a second of the records that ended within the window."""
+    return sum(1 for record in records if window[0] <= record[1] <= window[1]) / (window[1] - window[0])
+
+
+def percentile(values, share):
+    """The value of the sorted `values` at `share` (0.5: the median), by nearest rank."""
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, max(0, math.ceil(share * len(ordered)) - 1))] if ordered else float("nan")
 
 
 def rate_bytes(text):

@@ -10,6 +10,11 @@
 #                                   configuration file given (QEV_CONFIG) if any and, when $server_fd_limit is set,
 #                                   that limit of open files: $server is its pid, $url its URL
 #   stop_server                     ends it (SIGINT) and waits for it
+#   launch_server BINARY FOLDER NAME [config]
+#                                   the same for BINARY's server on the local folder FOLDER, its output in
+#                                   $work/NAME.out and NAME.err: $launched is its pid, $launched_url its URL; it is
+#                                   ended at exit, or before by stop_pid
+#   stop_pid PID                    ends a server that launch_server started (SIGINT) and waits for it
 #   memory_config                   writes a configuration keeping the catalogs in memory; prints its path
 # The Python helpers are in local_bench.py beside this file ($bench_python is the PYTHONPATH that finds them).
 bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -17,6 +22,7 @@ bench_python=$bench_dir
 server=""
 url=""
 bench_at_exit=()
+bench_servers=()
 
 bench_exit() {
     local command
@@ -24,6 +30,9 @@ bench_exit() {
         eval "$command" || true
     done
     stop_server
+    while [[ ${#bench_servers[@]} -gt 0 ]]; do
+        stop_pid "${bench_servers[0]}"
+    done
     [[ -n "${work:-}" ]] && rm -rf "$work"
 }
 
@@ -66,32 +75,50 @@ bench_catalog() {
 }
 
 start_server() {
-    local config=${1:-}
-    : >"$work/server.out"
-    (
-        [[ -n "$config" ]] && export QEV_CONFIG=$config
-        [[ -n "${server_fd_limit:-}" ]] && ulimit -n "$server_fd_limit"
-        exec "$qev" local server --offline-mode --port 0 --quiet >"$work/server.out" 2>"$work/server.err"
-    ) &
-    server=$!
-    url=""
-    for _ in $(seq 400); do
-        url=$(head -n 1 "$work/server.out" 2>/dev/null || true)
-        [[ -n "$url" ]] && return 0
-        kill -0 "$server" 2>/dev/null || break
-        sleep 0.05
-    done
-    echo "$bench_name: the local server did not start" >&2
-    cat "$work/server.err" >&2
-    return 1
+    launch_server "$qev" "$OSTREL_LOCAL_FOLDER" server "${1:-}"
+    server=$launched
+    url=$launched_url
 }
 
 stop_server() {
     if [[ -n "$server" ]]; then
-        kill -INT "$server" 2>/dev/null || true
-        wait "$server" 2>/dev/null || true
+        stop_pid "$server"
         server=""
     fi
+}
+
+launch_server() {
+    local binary=$1 folder=$2 name=$3 config=${4:-}
+    : >"$work/$name.out"
+    (
+        export OSTREL_LOCAL_FOLDER=$folder
+        [[ -n "$config" ]] && export QEV_CONFIG=$config
+        [[ -n "${server_fd_limit:-}" ]] && ulimit -n "$server_fd_limit"
+        exec "$binary" local server --offline-mode --port 0 --quiet >"$work/$name.out" 2>"$work/$name.err"
+    ) &
+    launched=$!
+    bench_servers+=("$launched")
+    launched_url=""
+    for _ in $(seq 400); do
+        launched_url=$(head -n 1 "$work/$name.out" 2>/dev/null || true)
+        [[ -n "$launched_url" ]] && return 0
+        kill -0 "$launched" 2>/dev/null || break
+        sleep 0.05
+    done
+    echo "$bench_name: the local server $name did not start" >&2
+    cat "$work/$name.err" >&2
+    return 1
+}
+
+stop_pid() {
+    local pid=$1 other kept=()
+    kill -INT "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    # Once waited for, the number may be another process's.
+    for other in "${bench_servers[@]}"; do
+        [[ $other == "$pid" ]] || kept+=("$other")
+    done
+    bench_servers=("${kept[@]}")
 }
 
 memory_config() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,9 +113,11 @@ inline std::uintmax_t sizeOrNothing(const std::filesystem::path& file) {
     return missing ? 0 : size;
 }
 
-// What a slow reader of the pattern blob at `path` (seed 1) got while a writer overwrote its layer once it had its
-// first MiB: `writes` blobs of `size` bytes at `otherPath(i)`, then the blob itself (seed 2, `replacedSize` bytes);
-// how many of those writes were answered 200, and the largest `watched` gave after each.
+// What a slow reader of the pattern blob at `path` (seed 1) got while a writer on a thread of its own overwrote its
+// layer once the reader had its first MiB: the blob itself (seed 2, `replacedSize` bytes), then `writes` blobs of
+// `size` bytes at `otherPath(i)`; whether the blob was replaced, how many of the other writes were answered 200, and
+// the largest `watched` gave after each write. The reader waits at its first MiB until the blob is replaced, then
+// reads on at a pace of its own, whatever the writer's: it never keeps the server waiting for the writes.
 struct OverwrittenRead {
     PatternAnswer got;
     int written = 0;
@@ -126,21 +129,43 @@ inline OverwrittenRead readWhileOverwritten(httplib::Client& reader, httplib::Cl
                                             std::uint64_t replacedSize, int writes, std::uint64_t size,
                                             const std::function<std::string(int)>& otherPath,
                                             const std::function<std::uintmax_t()>& watched) {
+    constexpr std::uint64_t first = 1 << 20;
+    constexpr double readerBytesPerSecond = 2 << 20;
     OverwrittenRead read;
-    bool begun = false;
-    read.got = getPattern(reader, path, 1, [&](std::uint64_t received) {
-        if (begun || received < (1u << 20)) return;
-        begun = true;
-        for (int i = 0; i < writes; ++i) {
-            const auto answer = putPattern(writer, otherPath(i), size, 10 + i, false);
-            if (!answer || answer->status != 200) break;
-            ++read.written;
-            read.peak = std::max(read.peak, watched());
-        }
+    std::promise<bool> begun;
+    std::promise<void> replaced;
+    std::thread writing([&, begin = begun.get_future()]() mutable {
+        if (!begin.get()) return;
         const auto answer = putPattern(writer, path, replacedSize, 2, false);
         read.replaced = answer && answer->status == 200;
         read.peak = std::max(read.peak, watched());
+        replaced.set_value();
+        for (int i = 0; i < writes; ++i) {
+            const auto written = putPattern(writer, otherPath(i), size, 10 + i, false);
+            if (!written || written->status != 200) break;
+            ++read.written;
+            read.peak = std::max(read.peak, watched());
+        }
     });
+    bool waited = false;
+    std::uint64_t pacedBytes = 0;
+    auto pacedFrom = std::chrono::steady_clock::now();
+    read.got = getPattern(reader, path, 1, [&](std::uint64_t received) {
+        if (received < first) return;
+        if (!waited) {
+            waited = true;
+            begun.set_value(true);
+            replaced.get_future().wait();
+            pacedBytes = received;
+            pacedFrom = std::chrono::steady_clock::now();
+            return;
+        }
+        std::this_thread::sleep_until(
+            pacedFrom + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>((received - pacedBytes) / readerBytesPerSecond)));
+    });
+    if (!waited) begun.set_value(false);
+    writing.join();
     return read;
 }
 

@@ -164,7 +164,7 @@ TEST_F(LargeVolatileBlobTest, AReaderGetsTheBlobStoredWhenItBegan) {
 
 // Beside a slow reader, writes that overwrite its layer many times over keep the catalog's log within its fold limit
 // (plus a group's margin), during the read and after it; the reader gets the blob stored when it began, though that
-// is replaced too.
+// is replaced too. Once the read has ended and a write after it is answered, only the blobs stored keep pieces.
 TEST_F(LargeVolatileBlobTest, TheLogBesideASlowReaderStaysWithinItsFoldLimit) {
     const auto bound = static_cast<std::uintmax_t>(common::db::DatabaseHandle::foldLimit + 16 * PieceBytes);
     const auto logSize = [&] { return servertest::sizeOrNothing(folder_ / "cat1.db-wal"); };
@@ -174,6 +174,8 @@ TEST_F(LargeVolatileBlobTest, TheLogBesideASlowReaderStaysWithinItsFoldLimit) {
     ASSERT_EQ(putPattern(http, path, size, 1, false)->status, 200);
     auto reader = client();
     servertest::receiveLittleAhead(reader);
+    // Its next request goes on the same connection, which the server takes up once the read has ended there.
+    reader.set_keep_alive(true);
     // Twice the bound, in blobs of 4 MiB over ten handles: at most 40 MiB of them are stored at a time.
     const int writes = static_cast<int>(2 * bound / (4 * PieceBytes)) + 1;
     const auto read = servertest::readWhileOverwritten(
@@ -185,13 +187,12 @@ TEST_F(LargeVolatileBlobTest, TheLogBesideASlowReaderStaysWithinItsFoldLimit) {
     EXPECT_EQ(read.got.received, size);
     EXPECT_TRUE(read.got.matches);
     EXPECT_LE(read.peak, bound);
+    const auto replaced = getPattern(reader, path, 2);
+    EXPECT_EQ(replaced.received, size);
+    EXPECT_TRUE(replaced.matches);
     for (int i = 0; i < 3; ++i)
         ASSERT_EQ(putPattern(http, VOLATILE + "vol/data/w0", 4 * PieceBytes, 5, false)->status, 200);
     EXPECT_LE(logSize(), bound);
-    const auto replaced = getPattern(http, path, 2);
-    EXPECT_EQ(replaced.received, size);
-    EXPECT_TRUE(replaced.matches);
-    // Only the blobs stored now keep pieces: the read's pieces went with its end.
     EXPECT_EQ(pieces(), 9 + 10 * 4);
 }
 
