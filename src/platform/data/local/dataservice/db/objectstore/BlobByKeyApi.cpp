@@ -203,6 +203,19 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
         layer, std::nullopt, std::nullopt);
 }
 
+std::pair<ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> BlobByKeyApi::getWithMetadata(const std::string& layer,
+                                                                                            const std::string& key) {
+    std::optional<ObjectMetadata::ObjectMeta> found;
+    auto source = byId_.open(
+        [&](Connection& connection) {
+            found = currentRow(connection, layer, key);
+            if (!found) throw common::NoSuchElementException(keyNotFound(layer, key));
+            return found->blobId;
+        },
+        layer, std::nullopt, std::nullopt);
+    return {std::move(*found), std::move(source)};
+}
+
 base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::string& key, std::int64_t start,
                                            std::optional<std::int64_t> end) {
     return byId_.open(

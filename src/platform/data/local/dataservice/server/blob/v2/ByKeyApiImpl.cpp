@@ -251,10 +251,14 @@ ObjectContent ByKeyApiImpl::getBlobByKey(const std::string& catalogId, const std
     // The headers describe the blob that is streamed: a blob is never changed, only replaced by another one, so
     // a read that finds its blob gone (replaced meanwhile) starts again from the new row.
     for (int attempt = 0;; ++attempt) {
+        if (!range) {
+            // The metadata and the bytes in one snapshot: a small object costs one read.
+            auto [meta, source] = store->byKey.getWithMetadata(layerId, key);
+            return ObjectContent{headersOf(meta), std::move(source)};
+        }
         const auto meta = store->byKey.getMetadata(layerId, key);
         auto headers = headersOf(meta);
         try {
-            if (!range) return ObjectContent{headers, store->byId.get(layerId, meta.blobId)};
             const auto requested = ByteRange::apply(*range);
             if (requested.start() >= meta.size) {
                 throw RangeNotSatisfiableException(
