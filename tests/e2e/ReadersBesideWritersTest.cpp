@@ -1,0 +1,374 @@
+// Readers of pieced blobs of a `qev local server` beside writers of other processes on the same catalog folder: a
+// replacement by another process, a lock of the catalog file held by a connection of the test, a start that
+// collects, a run whose pieces are gone, a server that only read, a file that an earlier build left records in.
+
+#include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Statement.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/json.hpp>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/data/local/dataservice/db/module/CatalogSchema.h"
+#include "platform/data/local/server/PiecedBlobs.h"
+#include "support/BackgroundProcess.h"
+#include "support/QevRunner.h"
+#include "support/TempDir.h"
+
+namespace readers_beside_writers_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace servertest = ostrel::platform::data::local::servertest;
+using ostrel::platform::data::local::dataservice::db::blob::PieceBytes;
+using qev::test::Background;
+using servertest::PiecedBytes;
+using servertest::piecedKinds;
+using servertest::wholeAnswer;
+
+// A blob that a reader holds in the middle of its body: large enough that the server has not read it all ahead into
+// the buffers of the connection when the reader stops taking it after its first MiB.
+constexpr std::uint64_t HeldBytes = 16 * PieceBytes + 5;
+
+// A `qev local server` and the address it printed (empty when it printed none).
+struct Server {
+    std::unique_ptr<Background> process;
+    std::string url;
+
+    httplib::Client client() const { return servertest::guardedClient(url); }
+};
+
+// The catalog "cat" of the pieced kinds' layers in a folder of catalog files, which the processes of the real binary
+// serve and write.
+class ReadersBesideOtherProcesses : public ::testing::Test {
+protected:
+    void SetUp() override { servertest::writeCatalogFile(catalogs(), "cat", servertest::piecedLayers()); }
+
+    fs::path catalogs() const { return home_.path() / "catalogs"; }
+    fs::path file() const { return catalogs() / "cat.db"; }
+
+    // `qev local server` on the catalog folder, run in a folder of its own named `name`.
+    Server start(const std::string& name) const {
+        const auto folder = home_.path() / name;
+        fs::create_directories(folder);
+        Server server{std::make_unique<Background>(
+                          qev::test::QevRunner::fromEnvironment("QEV_BINARY").binary(),
+                          std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"},
+                          qev::test::localEnvironment(home_.path(), catalogs()), folder),
+                      ""};
+        if (server.process->waitForOutput("\n")) {
+            const auto out = server.process->out();
+            server.url = out.substr(0, out.find_first_of("\r\n"));
+        }
+        return server;
+    }
+
+    // A pieced blob of every kind at "read", stored by a server that stopped cleanly since.
+    void storeEveryKindByAnEarlierServer() const {
+        const auto earlier = start("earlier");
+        ASSERT_FALSE(earlier.url.empty()) << earlier.process->err();
+        ASSERT_EQ(servertest::putEveryKind(earlier.url, "cat", "read"), std::vector<int>(piecedKinds().size(), 200));
+        ASSERT_EQ(earlier.process->interruptAndWait(), 0) << earlier.process->err();
+    }
+
+    // A `qev` command on the catalog folder, with these changes of its environment.
+    qev::test::RunResult run(const std::vector<std::string>& args,
+                             const std::map<std::string, std::optional<std::string>>& env = {}) const {
+        auto runner = qev::test::QevRunner::fromEnvironment("QEV_BINARY");
+        runner.isolatedIn(home_.path().string())
+            .env("OSTREL_LOCAL_FOLDER", catalogs().string())
+            .bound(std::chrono::seconds(120));
+        return runner.run(args, "", env);
+    }
+
+    qev::test::TempDir home_;
+};
+
+// A reader of one server whose blob a second server (another process) replaces while the reader waits in the
+// middle of the body, then a connection of the test takes the file's write lock: the reader gets the first version
+// whole before that lets go. Once it has let go, the next write of the reader's server leaves no piece of the
+// replaced run in the file, without a restart.
+TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWithTheNextWriteOnceItsReaderEndedBesideAHeldLock) {
+    const auto reader = start("reader");
+    const auto writer = start("writer");
+    ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+    ASSERT_FALSE(writer.url.empty()) << writer.process->err();
+    const auto& kind = piecedKinds().front();
+    const auto path = kind.path("cat", "read");
+    auto http = reader.client();
+    ASSERT_EQ(servertest::putPattern(http, path, HeldBytes, 1, false)->status, 200);
+    const auto run = servertest::runOf(file(), kind, "read");
+    ASSERT_FALSE(run.empty());
+
+    auto slow = reader.client();
+    servertest::receiveLittleAhead(slow);
+    int replaced = 0;
+    std::optional<servertest::HeldWriteLock> lock;
+    const auto got = servertest::getPattern(slow, path, 1, [&](std::uint64_t received) {
+        if (replaced != 0 || received < PieceBytes) return;
+        auto other = writer.client();
+        const auto answer = servertest::putPattern(other, path, PiecedBytes, 2, false);
+        replaced = answer ? answer->status : -1;
+        lock.emplace(file());
+    });
+    ASSERT_TRUE(lock);
+    ASSERT_EQ(lock->failure(), "");
+    EXPECT_TRUE(lock->letGo()) << "the lock's guard ran out before the reader ended";
+    EXPECT_EQ(replaced, 200);
+    EXPECT_EQ(servertest::outcome(got), wholeAnswer(HeldBytes));
+
+    const auto next = http.Put(kind.path("cat", "next"), "a small blob", "application/octet-stream");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200) << next->body;
+    EXPECT_EQ(servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}), 0);
+    EXPECT_EQ(servertest::rowsOf(file(), "BLOB_PIECE_KEPT"), 0);
+    EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path, 2)), wholeAnswer(PiecedBytes));
+    EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
+    EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+}
+
+// A reader of a server without a usable writers' folder (a plain file in its place) whose blob another process
+// replaced: a start beside it that collects, once the upload expiry has passed, leaves it what it reads.
+TEST_F(ReadersBesideOtherProcesses, AReaderOfAProcessWithoutAWritersFolderOutlivesTheUploadExpiryOfAStart) {
+    home_.write("catalogs/.qev-writers", "a plain file where the writers' folder would be");
+    const auto expiring = home_.write("expiry.conf", "ostrel.platform.data-local { upload-expiry = 2 seconds }\n");
+    const auto reader = start("reader");
+    const auto writer = start("writer");
+    ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+    ASSERT_FALSE(writer.url.empty()) << writer.process->err();
+    const auto path = piecedKinds().front().path("cat", "read");
+    auto http = reader.client();
+    ASSERT_EQ(servertest::putPattern(http, path, HeldBytes, 1, false)->status, 200);
+
+    auto slow = reader.client();
+    servertest::receiveLittleAhead(slow);
+    int replaced = 0;
+    std::optional<qev::test::RunResult> listed;
+    const auto got = servertest::getPattern(slow, path, 1, [&](std::uint64_t received) {
+        if (replaced != 0 || received < PieceBytes) return;
+        auto other = writer.client();
+        const auto answer = servertest::putPattern(other, path, PiecedBytes, 2, false);
+        replaced = answer ? answer->status : -1;
+        // Past the expiry of the start below, counted from the replacement.
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        listed = run({"local", "catalog", "list"}, {{"QEV_CONFIG", expiring.string()}});
+    });
+    EXPECT_EQ(replaced, 200);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->exitCode, 0) << listed->err;
+    EXPECT_EQ(servertest::outcome(got), wholeAnswer(HeldBytes));
+    EXPECT_TRUE(fs::is_regular_file(catalogs() / ".qev-writers"));
+    EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
+    EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+}
+
+// The "error" text of a JSON error body; the body itself, marked, when it is none.
+std::string errorOf(const std::string& body) {
+    boost::system::error_code failed;
+    const auto parsed = boost::json::parse(body, failed);
+    if (!failed && parsed.is_object()) {
+        if (const auto* error = parsed.as_object().if_contains("error"); error != nullptr && error->is_string()) {
+            return std::string(error->as_string());
+        }
+    }
+    return "not a JSON error: " + body.substr(0, 200);
+}
+
+// A blob by data handle whose layout names a run whose pieces were deleted (by hand, with no server running): its
+// GET is refused before any body with an error that names the blob, and the server stops on an interrupt after it.
+TEST_F(ReadersBesideOtherProcesses, AGetOfABlobWhosePiecesAreGoneIsRefusedAndTheServerStillStops) {
+    std::vector<const servertest::PiecedKind*> kinds;
+    for (const auto& kind : piecedKinds()) {
+        if (!kind.runTable.empty()) kinds.push_back(&kind);
+    }
+    const auto handleOf = [](const servertest::PiecedKind& kind) { return "lost-" + kind.layer; };
+    {
+        const auto earlier = start("earlier");
+        ASSERT_FALSE(earlier.url.empty()) << earlier.process->err();
+        auto http = earlier.client();
+        for (const auto* kind : kinds) {
+            ASSERT_EQ(servertest::putPattern(http, kind->path("cat", handleOf(*kind)), PiecedBytes, kind->seed, false)
+                          ->status,
+                      200);
+        }
+        ASSERT_EQ(earlier.process->interruptAndWait(), 0) << earlier.process->err();
+    }
+    {
+        SQLite::Database database(file().string(), SQLite::OPEN_READWRITE, 60000);
+        for (const auto* kind : kinds) {
+            const auto run = servertest::runOf(file(), *kind, handleOf(*kind));
+            ASSERT_FALSE(run.empty()) << kind->name;
+            SQLite::Statement remove(database, "DELETE FROM BLOB_PIECE WHERE RUN = ?");
+            remove.bind(1, run);
+            EXPECT_GT(remove.exec(), 0) << kind->name;
+        }
+    }
+    const auto server = start("server");
+    ASSERT_FALSE(server.url.empty()) << server.process->err();
+    std::vector<std::future<httplib::Result>> gets;
+    for (const auto* kind : kinds) {
+        gets.push_back(std::async(std::launch::async, [&server, kind, path = kind->path("cat", handleOf(*kind))] {
+            return server.client().Get(path);
+        }));
+    }
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        SCOPED_TRACE(kinds[i]->name);
+        const auto got = gets[i].get();
+        EXPECT_TRUE(got) << "no answer";
+        if (!got) continue;
+        EXPECT_NE(got->status, 200);
+        EXPECT_NE(errorOf(got->body).find(handleOf(*kinds[i])), std::string::npos) << got->body.substr(0, 200);
+    }
+    EXPECT_EQ(server.process->interruptAndWait(), 0) << server.process->err();
+}
+
+// The paths below a folder, relative to it, sorted.
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        paths.push_back(fs::relative(entry.path(), folder).generic_string());
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// A server that only read pieced blobs of every kind, which an earlier process stored, leaves nothing in the catalog
+// folder after a clean stop that was not there before it started: no lock file of its own.
+TEST_F(ReadersBesideOtherProcesses, AServerThatOnlyReadLeavesNothingNewInTheCatalogFolder) {
+    ASSERT_NO_FATAL_FAILURE(storeEveryKindByAnEarlierServer());
+    const auto before = listing(catalogs());
+    {
+        const auto reader = start("reader");
+        ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+        EXPECT_EQ(servertest::outcomes(servertest::getEveryKind(reader.url, "cat", "read")),
+                  servertest::wholeForEveryKind());
+        EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+    }
+    const auto after = listing(catalogs());
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    EXPECT_EQ(added, std::vector<std::string>{}) << "before: " << ::testing::PrintToString(before);
+}
+
+// The reader tables of an earlier build, as it made them in a catalog file, for the rows of `read` that share the
+// values of `key`: its readers' records, the keys kept for them, and the triggers that kept and removed the rows.
+std::vector<std::string> earlierReaderTables(const std::string& read, const std::vector<std::string>& key) {
+    std::string columns;
+    std::string names;
+    std::string values;
+    std::string sameOld;
+    for (const auto& column : key) {
+        columns += "\"" + column + "\" VARCHAR(254) NOT NULL, ";
+        names += (names.empty() ? "\"" : ", \"") + column + "\"";
+        values += (values.empty() ? "OLD.\"" : ", OLD.\"") + column + "\"";
+        sameOld += (sameOld.empty() ? " WHERE \"" : " AND \"") + column + "\" = OLD.\"" + column + "\"";
+    }
+    const std::string readers = read + "_READER";
+    const std::string kept = read + "_KEPT";
+    const auto readOf = [&](const std::string& table) {
+        return "EXISTS (SELECT 1 FROM \"" + table + "\"" + sameOld + ")";
+    };
+    return {"CREATE TABLE IF NOT EXISTS \"" + kept + "\" (" + columns + "CONSTRAINT \"PK_" + kept + "\" PRIMARY KEY (" +
+                names + "))",
+            "CREATE TABLE IF NOT EXISTS \"" + readers + "\" (" + columns +
+                "\"READER\" VARCHAR(254) NOT NULL, \"STARTED\" INTEGER NOT NULL, CONSTRAINT \"PK_" + readers +
+                "\" PRIMARY KEY (" + names + ", \"READER\"))",
+            "CREATE TRIGGER IF NOT EXISTS \"TRG_" + read + "_KEPT_FOR_READER\" BEFORE DELETE ON \"" + read +
+                "\" WHEN " + readOf(readers) + " BEGIN INSERT OR IGNORE INTO \"" + kept + "\" (" + names +
+                ") VALUES (" + values + "); SELECT RAISE(IGNORE); END",
+            "CREATE TRIGGER IF NOT EXISTS \"TRG_" + readers + "_ENDS\" AFTER DELETE ON \"" + readers + "\" WHEN NOT " +
+                readOf(readers) + " AND " + readOf(kept) + " BEGIN DELETE FROM \"" + kept + "\"" + sameOld +
+                "; DELETE FROM \"" + read + "\"" + sameOld + "; END"};
+}
+
+// A catalog file that an earlier build left as a process of it was killed while it read: records of its readers of
+// every blob stored, and what was kept for them of a replaced volatile blob and a replaced object, all of a writer
+// whose lock file nobody holds. The first start cleans them, and every blob stored reads as it was stored.
+TEST_F(ReadersBesideOtherProcesses, TheFirstStartCleansTheReadersAndKeptRowsThatAnEarlierBuildLeft) {
+    ASSERT_NO_FATAL_FAILURE(storeEveryKindByAnEarlierServer());
+    const std::string killed = "5f8c2e1a-93d4-4b6f-a0e7-1c2d3e4f5a6b";
+    home_.write("catalogs/.qev-writers/" + killed + ".lock", "");
+    const std::string readerId = killed + "/0b1c2d3e-4f5a-4b6c-8d7e-9f0a1b2c3d4e";
+    const std::string keptRun = killed + "/7a6b5c4d-3e2f-4a1b-9c8d-7e6f5a4b3c2d";
+    const std::string keptBlob = "d4c3b2a1-0f9e-4d8c-b7a6-958473625140";
+    const auto volatileRun = servertest::runOf(file(), piecedKinds()[0], "read");
+    const auto objectBlob =
+        servertest::columnOf(file(), "SELECT BLOB_ID FROM METADATA_OBJECT WHERE LAYER = 'obj' AND KEY = 'read'");
+    ASSERT_FALSE(volatileRun.empty());
+    ASSERT_EQ(objectBlob.size(), 1u);
+    {
+        SQLite::Database database(file().string(), SQLite::OPEN_READWRITE, 60000);
+        for (const auto& tables : {earlierReaderTables("BLOB_PIECE", {"RUN"}),
+                                   earlierReaderTables("DURABLE_VOLUME_PART", {"LAYER", "ID"})}) {
+            for (const auto& statement : tables) database.exec(statement);
+        }
+        const auto exec = [&](const std::string& sql, const std::vector<std::string>& params) {
+            SQLite::Statement statement(database, sql);
+            for (std::size_t i = 0; i < params.size(); ++i) statement.bind(static_cast<int>(i) + 1, params[i]);
+            statement.exec();
+        };
+        const auto& started = ostrel::platform::data::local::dataservice::db::module::sqlNowMillis();
+        // Its readers of the blobs stored.
+        exec("INSERT INTO BLOB_PIECE_READER (RUN, READER, STARTED) SELECT RUN, ?, " + started +
+                 " FROM BLOB_VOLATILE_VOLUME_RUN UNION SELECT RUN, ?, " + started + " FROM BLOB_DURABLE_VOLUME_RUN",
+             {readerId, readerId});
+        exec("INSERT INTO DURABLE_VOLUME_PART_READER (LAYER, ID, READER, STARTED) SELECT LAYER, BLOB_ID, ?, " +
+                 started + " FROM METADATA_OBJECT",
+             {readerId});
+        // The pieces of a volatile blob's run that a replacement left for a reader, and the parts of an object's.
+        exec("INSERT INTO BLOB_PIECE (RUN, PIECE, DATA) SELECT ?, PIECE, DATA FROM BLOB_PIECE WHERE RUN = ?",
+             {keptRun, volatileRun});
+        exec("DELETE FROM BLOB_PIECE_OPEN_RUN WHERE RUN = ?", {keptRun});
+        exec("INSERT INTO BLOB_PIECE_KEPT (RUN) VALUES (?)", {keptRun});
+        exec("INSERT INTO BLOB_PIECE_READER (RUN, READER, STARTED) VALUES (?, ?, " + started + ")",
+             {keptRun, readerId});
+        exec(
+            "INSERT INTO DURABLE_VOLUME_PART (LAYER, ID, PART_NUMBER, PART_DATA) SELECT LAYER, ?, PART_NUMBER, "
+            "PART_DATA FROM DURABLE_VOLUME_PART WHERE LAYER = 'obj' AND ID = ?",
+            {keptBlob, objectBlob.front()});
+        exec("DELETE FROM DURABLE_VOLUME_OPEN_UPLOAD WHERE LAYER = 'obj' AND ID = ?", {keptBlob});
+        exec("INSERT INTO DURABLE_VOLUME_PART_KEPT (LAYER, ID) VALUES ('obj', ?)", {keptBlob});
+        exec(
+            "INSERT INTO DURABLE_VOLUME_PART_READER (LAYER, ID, READER, STARTED) VALUES ('obj', ?, ?, " + started + ")",
+            {keptBlob, readerId});
+    }
+    const auto keptPieces = [&] {
+        return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {keptRun});
+    };
+    const auto keptParts = [&] {
+        return servertest::countOf(file(), "SELECT COUNT(*) FROM DURABLE_VOLUME_PART WHERE ID = ?", {keptBlob});
+    };
+    ASSERT_EQ(keptPieces(), 4);
+    ASSERT_GE(keptParts(), 1);
+    ASSERT_EQ(servertest::rowsOf(file(), "BLOB_PIECE_READER"), 3);
+
+    const auto listed = run({"local", "catalog", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    for (const char* table :
+         {"BLOB_PIECE_READER", "BLOB_PIECE_KEPT", "DURABLE_VOLUME_PART_READER", "DURABLE_VOLUME_PART_KEPT"}) {
+        EXPECT_EQ(servertest::rowsOf(file(), table), 0) << table;
+    }
+    EXPECT_EQ(keptPieces(), 0);
+    EXPECT_EQ(keptParts(), 0);
+
+    const auto server = start("server");
+    ASSERT_FALSE(server.url.empty()) << server.process->err();
+    EXPECT_EQ(servertest::outcomes(servertest::getEveryKind(server.url, "cat", "read")),
+              servertest::wholeForEveryKind());
+    EXPECT_EQ(server.process->interruptAndWait(), 0) << server.process->err();
+}
+
+}  // namespace
+
+}  // namespace readers_beside_writers_test

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
+#include "platform/data/local/dataservice/db/config/ConfigApi.h"
+#include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
+#include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
+#include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
+#include "platform/data/local/server/PiecedBlobs.h"
+#include "support/Polling.h"
+
+namespace readers_beside_writers_test {
+
+namespace {
+
+using namespace ostrel::platform::data::local;
+using dataservice::db::CatalogDatabase;
+using servertest::PiecedBytes;
+using servertest::piecedKinds;
+using servertest::wholeAnswer;
+
+// The volatile-blob, blob and object APIs of a local service whose catalog "cat", a file or in memory, has the
+// layers of the pieced kinds and a volatile layer "other"; with the service's own database of the catalog.
+class ServedCatalog {
+public:
+    explicit ServedCatalog(bool inMemory)
+        : service_(
+              {dataservice::server::volatileblob::VolatileBlobApiServlet::api(),
+               dataservice::server::blob::BlobApiServlet::api(), dataservice::server::blob::v2::ByKeyApiServlet::api()},
+              {},
+              [&](servertest::LocalService::Config& config) {
+                  config.memoryMode = inMemory;
+                  if (!inMemory) servertest::writeCatalogFile(config.localDirectory, "cat", layers());
+                  file_ = config.localDirectory / "cat.db";
+              },
+              [this](const dataservice::server::LocalDataServiceConfig& config) {
+                  auto store = dataservice::server::Bootstrap::catalogStoreOf(config);
+                  built_.set_value(store);
+                  return store;
+              }) {
+        auto built = built_.get_future();
+        if (built.wait_for(::support::BackgroundWorkLimit) != std::future_status::ready) {
+            throw std::runtime_error("the catalog store was not built");
+        }
+        const auto store = built.get();
+        if (!inMemory) {
+            catalog_ = store->apply("cat");
+            return;
+        }
+        catalog_ = store->put("cat");
+        dataservice::db::config::ConfigApi(*catalog_).initializeConfiguration(
+            dataservice::db::model::Config::CatalogInfo{"cat", "s", "d", std::nullopt}, layers());
+    }
+
+    std::string url() { return service_.service().url(); }
+    CatalogDatabase& catalog() { return *catalog_; }
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    static std::vector<dataservice::db::model::Config::Layer> layers() {
+        auto all = servertest::piecedLayers();
+        all.push_back(servertest::octetLayer("other", dataservice::db::model::Config::LayerType::Volatile));
+        return all;
+    }
+
+    std::promise<std::shared_ptr<dataservice::db::CatalogMount>> built_;
+    std::filesystem::path file_;
+    servertest::LocalService service_;
+    std::shared_ptr<CatalogDatabase> catalog_;
+};
+
+// A pieced blob of every kind at "read" in the served catalog.
+class PiecedBlobsServed : public ::testing::Test {
+protected:
+    explicit PiecedBlobsServed(bool inMemory) : served_(inMemory) {}
+
+    void SetUp() override {
+        ASSERT_EQ(servertest::putEveryKind(served_.url(), "cat", "read"), std::vector<int>(piecedKinds().size(), 200));
+    }
+
+    ServedCatalog served_;
+};
+
+// The catalog in a file.
+class ReadersBesideWriters : public PiecedBlobsServed {
+protected:
+    ReadersBesideWriters() : PiecedBlobsServed(false) {}
+};
+
+// While a connection of another (the test's own) holds the catalog file's write lock, a GET of a pieced blob of each
+// kind is answered whole before that lets go: a reader writes nothing.
+TEST_F(ReadersBesideWriters, PiecedBlobsAreReadWholeWhileAnotherConnectionHoldsTheWriteLock) {
+    servertest::HeldWriteLock lock(served_.file());
+    ASSERT_EQ(lock.failure(), "");
+    const auto got = servertest::getEveryKind(served_.url(), "cat", "read");
+    EXPECT_TRUE(lock.letGo()) << "the lock's guard ran out before the reads ended";
+    EXPECT_EQ(servertest::outcomes(got), servertest::wholeForEveryKind());
+}
+
+// A hundred GETs of pieced blobs with no writer beside them leave the catalog file and its log byte for byte as they
+// were.
+TEST_F(ReadersBesideWriters, ReadsWithNoWriterLeaveTheFileAndItsLogAsTheyWere) {
+    const auto log = std::filesystem::path(served_.file().string() + "-wal");
+    const auto file = servertest::readBytes(served_.file().string());
+    const auto logged = servertest::readBytes(log.string());
+    auto client = servertest::guardedClient(served_.url());
+    for (int i = 0; i < 100; ++i) {
+        const auto& kind = piecedKinds()[static_cast<std::size_t>(i) % piecedKinds().size()];
+        const auto got = servertest::getPattern(client, kind.path("cat", "read"), kind.seed);
+        ASSERT_EQ(servertest::outcome(got), wholeAnswer(PiecedBytes)) << "GET " << i << " of the " << kind.name;
+    }
+    EXPECT_TRUE(servertest::readBytes(served_.file().string()) == file) << "the catalog file changed";
+    EXPECT_TRUE(servertest::readBytes(log.string()) == logged) << "its log changed";
+}
+
+// A write of the service's own catalog database held inside its transaction: `change` runs in it, then the write
+// waits until it is let go (or a guard of two minutes has run out, against a hang) before it commits.
+class HeldWrite {
+public:
+    HeldWrite(CatalogDatabase& catalog, const std::function<void(CatalogDatabase&)>& change)
+        : thread_([this, &catalog, change] {
+              std::string failure;
+              try {
+                  catalog.write<void>(common::db::transactionally<void>([&](common::db::Connection&) {
+                      change(catalog);
+                      std::unique_lock lock(mutex_);
+                      inside_ = true;
+                      changed_.notify_all();
+                      changed_.wait_for(lock, std::chrono::minutes(2), [this] { return released_; });
+                  }));
+              } catch (const std::exception& e) {
+                  failure = e.what();
+              }
+              std::lock_guard lock(mutex_);
+              failure_ = failure;
+              done_ = true;
+              changed_.notify_all();
+          }) {}
+    ~HeldWrite() { letGo(); }
+    HeldWrite(const HeldWrite&) = delete;
+    HeldWrite& operator=(const HeldWrite&) = delete;
+
+    // Whether the change was made and the write waits inside its transaction (a bounded wait).
+    bool inside() {
+        std::unique_lock lock(mutex_);
+        changed_.wait_for(lock, ::support::BackgroundWorkLimit, [this] { return inside_ || done_; });
+        return inside_ && !done_;
+    }
+
+    // Lets the write commit; its failure, empty when it committed.
+    std::string letGo() {
+        {
+            std::lock_guard lock(mutex_);
+            released_ = true;
+        }
+        changed_.notify_all();
+        if (thread_.joinable()) thread_.join();
+        return failure_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool inside_ = false;
+    bool released_ = false;
+    bool done_ = false;
+    std::string failure_;
+    std::thread thread_;
+};
+
+// A write that deletes a part of the catalog other than the blobs read, to be held inside its transaction.
+struct HeldDeletion {
+    std::string name;
+    std::string stored;  // a pieced volatile blob that the deletion takes: its GET answers 404 after the commit
+    std::uint64_t size;
+    std::function<void(CatalogDatabase&)> change;
+};
+
+const std::vector<HeldDeletion>& heldDeletions() {
+    static const std::vector<HeldDeletion> deletions = {
+        {"the delete of a volatile blob of many pieces", "/volatile-blob/v1/catalogs/cat/layers/vol/data/many",
+         32 * dataservice::db::blob::PieceBytes + 5,
+         [](CatalogDatabase& catalog) {
+             if (!dataservice::db::blob::VolatileBlobApi(catalog).remove("vol", "many")) {
+                 throw std::runtime_error("no blob to delete");
+             }
+         }},
+        {"the delete of another layer", "/volatile-blob/v1/catalogs/cat/layers/other/data/gone", PiecedBytes,
+         [](CatalogDatabase& catalog) { dataservice::db::config::ConfigApi(catalog).deleteLayer("other"); }},
+    };
+    return deletions;
+}
+
+// The catalog in a file or in memory (the parameter: whether in memory).
+class ReadersBesideHeldWrites : public PiecedBlobsServed, public ::testing::WithParamInterface<bool> {
+protected:
+    ReadersBesideHeldWrites() : PiecedBlobsServed(GetParam()) {}
+};
+
+// While a write of the service itself that deletes is held inside its transaction, a GET of a pieced blob of each
+// kind is answered whole before the write commits: a reader waits for no writer, also in a catalog in memory.
+TEST_P(ReadersBesideHeldWrites, PiecedBlobsAreReadWholeWhileADeletionOfTheServiceIsHeldInItsTransaction) {
+    auto client = servertest::guardedClient(served_.url());
+    for (const auto& deletion : heldDeletions()) {
+        SCOPED_TRACE(deletion.name);
+        const auto stored = servertest::putPattern(client, deletion.stored, deletion.size, 9, false);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->status, 200) << stored->body;
+        HeldWrite held(served_.catalog(), deletion.change);
+        ASSERT_TRUE(held.inside()) << held.letGo();
+        const auto got = servertest::getEveryKind(served_.url(), "cat", "read");
+        EXPECT_EQ(held.letGo(), "");
+        EXPECT_EQ(servertest::outcomes(got), servertest::wholeForEveryKind());
+        const auto gone = client.Get(deletion.stored);
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(gone->status, 404) << gone->body;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogs, ReadersBesideHeldWrites, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("InMemory") : std::string("InAFile");
+                         });
+
+}  // namespace
+
+}  // namespace readers_beside_writers_test
