@@ -169,7 +169,8 @@ void RetiredRows::afterAction(bool wrote) noexcept {
     // A read collects only what it retired itself: a reader never waits for a deletion of others' rows.
     if (!wrote && !std::exchange(retiredHere, false)) return;
     retiredHere = false;
-    if (collecting || !(retired_.load() || (wrote && left_.load()))) return;
+    // A write also waits for a collection aside that runs, so that what it took is gone once the write returns.
+    if (collecting || !(retired_.load() || (wrote && (left_.load() || aside_.load())))) return;
     std::lock_guard lock(collecting_);
     // What an aside collection took meanwhile is gone: this one takes what is left.
     if (!retired_.exchange(false) && !(wrote && left_.load())) return;
