@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <boost/json.hpp>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <boost/json.hpp>
 
 #include "base/log/Log.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
@@ -130,6 +129,17 @@ inline std::string readBytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A layer of octet-stream data of the type, named by its id.
+inline dataservice::db::model::Config::Layer octetLayer(const std::string& id,
+                                                        dataservice::db::model::Config::LayerType type) {
+    dataservice::db::model::Config::LayerFields fields;
+    fields.id = id;
+    fields.name = id;
+    fields.contentType = "application/octet-stream";
+    fields.layerType = type;
+    return dataservice::db::model::Config::Layer(fields);
+}
+
 // Writes the catalog file `<id>.db` into `folder` with these layers (before a service that finds it starts).
 inline void writeCatalogFile(const std::filesystem::path& folder, const std::string& id,
                              const std::vector<dataservice::db::model::Config::Layer>& layers) {
@@ -143,14 +153,16 @@ inline void writeCatalogFile(const std::filesystem::path& folder, const std::str
 }
 
 // The local data service on a free port of 127.0.0.1 over a temporary catalog folder, with the given APIs mounted
-// by its Bootstrap; stopped when the object goes. The catalogs named are created (empty) before it starts.
+// by its Bootstrap (over the store that `storeBuilder` builds, when given); stopped when the object goes. The
+// catalogs named are created (empty) before it starts.
 class LocalService {
 public:
     using Config = dataservice::server::LocalDataServiceConfig;
 
     explicit LocalService(std::vector<dataservice::server::LocalApi> apis,
                           const std::vector<std::string>& catalogs = {},
-                          const std::function<void(Config&)>& adjust = nullptr) {
+                          const std::function<void(Config&)>& adjust = nullptr,
+                          dataservice::server::Bootstrap::StoreBuilder storeBuilder = nullptr) {
         Config config;
         config.localDirectory = folder_.path() / "catalogs";
         config.credentials = dataservice::server::CredentialsFile{folder_.path() / "credentials.properties"};
@@ -158,7 +170,8 @@ public:
         std::filesystem::create_directories(config.localDirectory);
         catalogFolder_ = config.localDirectory;
         for (const auto& id : catalogs) openCatalog(id)->close();
-        service_ = std::make_unique<dataservice::server::LocalDataService>(config, std::move(apis));
+        service_ =
+            std::make_unique<dataservice::server::LocalDataService>(config, std::move(apis), std::move(storeBuilder));
         service_->start(false);
     }
     ~LocalService() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,7 +50,7 @@ public:
     std::int64_t created();
 
     // Refuses further actions; see DatabaseHandle::close.
-    void close() { handle.close(); }
+    void close(const std::function<void()>& then = nullptr, bool wait = true) { handle.close(then, wait); }
 
     // The rows of a query, pulled one at a time on a connection of their own (see RowCursor); the cursor keeps the
     // database alive. The database must be held by a shared pointer (as `apply` makes it).
