@@ -2,12 +2,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "LocalDbTestSupport.h"
 #include "platform/data/local/common/db/RowCursor.h"
+#include "support/Polling.h"
 
 namespace database_handle_test {
 
@@ -162,6 +167,90 @@ TEST(DatabaseHandle, AReplacedFileIsReadAnew) {
     EXPECT_EQ(properties(database).get("k"), "second");
     database->close();
     EXPECT_EQ(properties(openFile(path)).get("k"), "second");
+}
+
+// The file of a catalog removed while work that counts itself (a read streamed over many actions) runs: the actions
+// of that work read on from the file it began on, also after a drop of the idle connections (a burst), while new
+// actions find no file. A file that took the place of the former one is read by all: its connections would take the
+// former file's log, which may lie at the path.
+TEST(DatabaseHandle, WorkUnderWayReadsOnFromItsFileRemovedBesideIt) {
+    struct Case {
+        const char* name;
+        bool replaced;  // else removed
+        bool burst;     // more connections at once than the handle keeps, before the file goes
+        const char* newAction;
+        const char* underWay;
+    };
+    const Case cases[] = {{"removed", false, false, "fails", "first"},
+                          {"removed after a burst", false, true, "fails", "first"},
+                          {"replaced", true, false, "second", "second"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempFolder folder;
+        TempFolder elsewhere;
+        const auto path = folder.file("gone.db");
+        auto database = openFile(path);
+        properties(database).put("k", "first");
+        if (test.replaced) properties(openFile(elsewhere.file("gone.db"))).put("k", "second");
+        ASSERT_TRUE(database->db().enter());
+        const auto read = [&]() -> std::string {
+            try {
+                return properties(database).get("k").value_or("none");
+            } catch (const std::exception&) {
+                return "fails";
+            }
+        };
+        const auto underWay = [&] {
+            const db::DatabaseHandle::ForEnteredWork entered(database->db());
+            return read();
+        };
+        const auto fresh = read;
+        EXPECT_EQ(underWay(), "first");
+        if (test.burst) {
+            std::vector<std::unique_ptr<db::Connection>> burst;
+            for (std::size_t i = 0; i < db::DatabaseHandle::maxIdle + 8; ++i) {
+                burst.push_back(database->db().acquire(std::chrono::seconds(3)));
+            }
+            for (auto& connection : burst) database->db().giveBack(std::move(connection));
+        }
+        if (test.replaced) {
+            std::filesystem::rename(elsewhere.file("gone.db"), path);
+        } else {
+            for (const auto* extension : {"", "-wal", "-shm"}) std::filesystem::remove(path + extension);
+        }
+        EXPECT_EQ(fresh(), test.newAction);
+        EXPECT_EQ(underWay(), test.underWay);
+        EXPECT_EQ(fresh(), test.newAction);
+        EXPECT_EQ(underWay(), test.underWay);
+        database->db().leave();
+        EXPECT_EQ(fresh(), test.newAction);
+        database->close();
+    }
+}
+
+// A close waits for no work that counts itself: it returns while the work still runs, which reads on, and the
+// connections go (the log folded and removed) once the work has ended.
+TEST(DatabaseHandle, ACloseReturnsWhileWorkUnderWayRunsAndEndsWithIt) {
+    TempFolder folder;
+    const auto path = folder.file("closing.db");
+    // A close that waited for the work would not return within the test's bound.
+    engine::DatabaseSettings settings;
+    settings.lockDeadline = std::chrono::minutes(10);
+    auto database = openFile(path, settings);
+    properties(database).put("k", "v");
+    ASSERT_TRUE(database->db().enter());
+    auto closing = std::async(std::launch::async, [&] { database->close(); });
+    const bool returned = closing.wait_for(support::BackgroundWorkLimit) == std::future_status::ready;
+    EXPECT_THROW(properties(database).get("k"), engine::DatabaseClosedException);
+    {
+        const db::DatabaseHandle::ForEnteredWork entered(database->db());
+        EXPECT_EQ(properties(database).get("k"), "v");
+    }
+    EXPECT_TRUE(std::filesystem::exists(path + "-wal"));
+    database->db().leave();
+    closing.wait();
+    EXPECT_TRUE(returned) << "the close waited for the work";
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal"));
 }
 
 TEST(DatabaseHandle, ConcurrentActionsNeverShareAConnection) {

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <boost/json.hpp>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <boost/json.hpp>
 
 #include "base/log/Log.h"
 #include "platform/data/local/common/db/ResourceLocator.h"
@@ -154,7 +153,8 @@ inline void writeCatalogFile(const std::filesystem::path& folder, const std::str
 }
 
 // The local data service on a free port of 127.0.0.1 over a temporary catalog folder, with the given APIs mounted
-// by its Bootstrap; stopped when the object goes. The catalogs named are created (empty) before it starts.
+// by its Bootstrap (over the store that `storeBuilder` builds, when given); stopped when the object goes. The
+// catalogs named are created (empty) before it starts.
 class LocalService {
 public:
     using Config = dataservice::server::LocalDataServiceConfig;

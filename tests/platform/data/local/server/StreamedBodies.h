@@ -97,6 +97,17 @@ inline PatternAnswer getPattern(httplib::Client& client, const std::string& path
     return answer;
 }
 
+// A GET of pattern bytes that runs `midway` once, as soon as `after` bytes have come, before it reads on.
+inline PatternAnswer getWithPause(httplib::Client& client, const std::string& path, std::uint64_t seed,
+                                  std::uint64_t after, const std::function<void()>& midway) {
+    bool paused = false;
+    return getPattern(client, path, seed, [&](std::uint64_t received) {
+        if (paused || received < after) return;
+        paused = true;
+        midway();
+    });
+}
+
 // A client whose connections take little ahead of what it reads (a small receive buffer): the server cannot send
 // much of a body before the client takes it, as to a slow reader.
 inline void receiveLittleAhead(httplib::Client& client) {

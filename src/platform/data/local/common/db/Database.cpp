@@ -4,10 +4,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "base/fs/Utf8Path.h"
+#include "base/runtime/FailureText.h"
 #include "platform/data/local/common/db/GatheredWrites.h"
 #include "platform/data/local/common/db/Logging.h"
 #include "platform/data/local/common/db/WriteScopes.h"
@@ -332,6 +335,8 @@ DatabaseHandle::~DatabaseHandle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [&] { return active_ == 0; });
         pool.swap(pool_);
+        for (auto& connection : stale_) pool.push_back(std::move(connection));
+        stale_.clear();
     }
     {
         std::lock_guard lock(writeMutex_);
@@ -401,15 +406,29 @@ void DatabaseHandle::setUp(Connection& connection, bool create) {
     if (!settings_.memory) connection.execute("PRAGMA mmap_size=" + std::to_string(mappedFileBytes));
 }
 
+namespace {
+
+// The handle whose entered work this thread's actions are part of (DatabaseHandle::ForEnteredWork).
+thread_local const DatabaseHandle* enteredWork = nullptr;
+
+}  // namespace
+
 std::unique_ptr<Connection> DatabaseHandle::takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup,
                                                      bool& create) {
+    const bool underWay = enteredWork == this;
     std::unique_ptr<Connection> connection;
+    bool former = false;
     {
         std::unique_lock lock(mutex_);
         undropping_.wait(lock, [&] { return dropping_ == 0; });
         create = !schemaReady_;
         if (settings_.memory && !kept_) kept_ = openConnection(busyTimeout, true);
-        if (!pool_.empty()) {
+        former = !stale_.empty();
+        if (underWay && former) {
+            // Work under way reads on from the file it began on.
+            connection = std::move(stale_.back());
+            stale_.pop_back();
+        } else if (!pool_.empty()) {
             // The last one given back whose cache is sized for the work (the group commits' large one for them, a
             // small one for other actions), else the last one.
             auto chosen = std::prev(pool_.end());
@@ -423,26 +442,71 @@ std::unique_ptr<Connection> DatabaseHandle::takeIdle(std::chrono::milliseconds b
             pool_.erase(chosen);
         }
     }
-    if (connection && !settings_.memory && connection->fileMoved()) {
-        // The file was removed or replaced: no kept connection reads the old one any more.
-        std::vector<std::unique_ptr<Connection>> stale;
+    if (connection && !connection->formerFile_ && !settings_.memory && connection->fileMoved()) {
+        // The file was removed or replaced: new work opens the one at the path, and the connections to the former
+        // one serve the work under way, or go when there is none.
+        std::vector<std::unique_ptr<Connection>> idle;
         {
             std::lock_guard lock(mutex_);
-            stale.swap(pool_);
+            idle.swap(pool_);
         }
-        stale.push_back(std::move(connection));
-        for (auto& old : stale) retire(std::move(old));
+        connection->formerFile_ = true;
+        idle.push_back(std::move(connection));
+        setAsideMoved(idle);
+        std::vector<std::unique_ptr<Connection>> spare;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& fresh : idle) {
+                if (!finished_ && pool_.size() < maxIdle) {
+                    pool_.push_back(std::move(fresh));
+                } else {
+                    spare.push_back(std::move(fresh));
+                }
+            }
+            if (underWay && !stale_.empty()) {
+                connection = std::move(stale_.back());
+                stale_.pop_back();
+            }
+        }
+        for (auto& extra : spare) retire(std::move(extra));
+    } else if (former && !underWay && !connection) {
+        // A new connection must not open a file made at the path since (see replaced).
+        replaced();
     }
     if (connection) connection->busyTimeout(busyTimeout);
     return connection;
 }
 
-namespace {
+void DatabaseHandle::setAsideMoved(std::vector<std::unique_ptr<Connection>>& connections) {
+    std::vector<std::unique_ptr<Connection>> gone;
+    for (auto& connection : connections) {
+        if (!connection->formerFile_ && !connection->fileMoved()) continue;
+        connection->formerFile_ = true;
+        gone.push_back(std::move(connection));
+    }
+    std::erase(connections, nullptr);
+    if (gone.empty()) return;
+    if (!replaced()) {
+        std::lock_guard lock(mutex_);
+        if (entered_ > 0 && !finished_) {
+            for (auto& connection : gone) stale_.push_back(std::move(connection));
+            gone.clear();
+        }
+    }
+    for (auto& connection : gone) retire(std::move(connection));
+}
 
-// The handle whose entered work this thread's actions are part of (DatabaseHandle::ForEnteredWork).
-thread_local const DatabaseHandle* enteredWork = nullptr;
-
-}  // namespace
+bool DatabaseHandle::replaced() {
+    std::error_code missing;
+    if (!std::filesystem::exists(base::fs::pathFromUtf8(settings_.filename), missing)) return false;
+    std::vector<std::unique_ptr<Connection>> former;
+    {
+        std::lock_guard lock(mutex_);
+        former.swap(stale_);
+    }
+    for (auto& connection : former) retire(std::move(connection));
+    return true;
+}
 
 std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup,
                                                         bool create) {
@@ -495,9 +559,12 @@ void DatabaseHandle::giveBack(std::unique_ptr<Connection> connection, const std:
     bool burstOver = false;
     if (!(failure && brokenBy(failure)) && connection->clean()) {
         std::unique_lock lock(mutex_);
-        if (!closed_ && pool_.size() < maxIdle) {
+        // One to a file that moved is kept only for the work under way.
+        auto* kept = connection->formerFile_ ? (entered_ > 0 && !finished_ ? &stale_ : nullptr)
+                                             : (!finished_ && pool_.size() < maxIdle ? &pool_ : nullptr);
+        if (kept) {
             const bool wasLent = std::exchange(connection->lent_, false);
-            pool_.push_back(std::move(connection));
+            kept->push_back(std::move(connection));
             lock.unlock();
             burstOver = lending_->changedBy(wasLent, false, burst);
         }
@@ -520,12 +587,16 @@ void DatabaseHandle::dropIdle() {
         std::lock_guard lock(writeMutex_);
         idle.swap(syncers_);
     }
+    bool underWay = false;
     {
         std::lock_guard lock(mutex_);
         ++dropping_;
+        underWay = entered_ > 0 && !settings_.memory;
         for (auto& connection : pool_) idle.push_back(std::move(connection));
         pool_.clear();
     }
+    // The work under way can open no other connection to a file that moved: those stay for it.
+    if (underWay) setAsideMoved(idle);
     for (auto& connection : idle) retire(std::move(connection));
     lending_->dropped();
     {
@@ -533,6 +604,31 @@ void DatabaseHandle::dropIdle() {
         --dropping_;
     }
     undropping_.notify_all();
+    if (underWay) keepOneOpen();
+}
+
+void DatabaseHandle::keepOneOpen() {
+    {
+        std::lock_guard lock(mutex_);
+        if (entered_ == 0 || finished_ || !pool_.empty() || !stale_.empty()) return;
+    }
+    std::unique_ptr<Connection> connection;
+    try {
+        connection = openConnection(settings_.busyTimeout, false);
+    } catch (const std::exception& e) {
+        // The work under way opens one of its own when it can.
+        namedLogger("com.ostrel.platform.data.local.common.db.Database")
+            ->debug("No connection kept open to {}: {}", settings_.description, e.what());
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        if (!finished_ && pool_.size() < maxIdle) {
+            pool_.push_back(std::move(connection));
+            return;
+        }
+    }
+    retire(std::move(connection));
 }
 
 std::unique_ptr<Connection> DatabaseHandle::acquireGroupWriter(std::chrono::milliseconds busyTimeout) {
@@ -567,21 +663,59 @@ bool DatabaseHandle::enter() {
     std::lock_guard lock(mutex_);
     if (closed_ && enteredWork != this) return false;
     ++active_;
+    ++entered_;
     return true;
 }
 
 void DatabaseHandle::leave() {
+    workEnded(true, false);
+}
+
+bool DatabaseHandle::enterAction(bool& own) {
     std::lock_guard lock(mutex_);
-    if (--active_ == 0) idle_.notify_all();
+    own = enteredWork != this;
+    if (closed_ && own) return false;
+    ++active_;
+    if (own) ++actions_;
+    return true;
+}
+
+void DatabaseHandle::workEnded(bool entered, bool own) {
+    std::vector<std::unique_ptr<Connection>> former;
+    bool finish = false;
+    {
+        std::lock_guard lock(mutex_);
+        --active_;
+        if (entered) --entered_;
+        if (own) --actions_;
+        if (active_ == 0 || actions_ == 0) idle_.notify_all();
+        if (entered_ == 0) {
+            // No work reads the file as it was before it moved any more.
+            former.swap(stale_);
+            finish = draining_ && (!awaitActions_ || actions_ == 0);
+            if (finish) {
+                draining_ = false;
+                finished_ = true;
+            }
+        }
+    }
+    for (auto& connection : former) retire(std::move(connection));
+    if (finish) finishClose(false);
+}
+
+DatabaseHandle::RunningAction::RunningAction(DatabaseHandle& handle) : handle_(handle) {
+    if (!handle_.enterAction(own_)) {
+        throw engine::DatabaseClosedException("Catalog database is closed: " + handle_.settings_.description);
+    }
+}
+
+DatabaseHandle::RunningAction::~RunningAction() {
+    handle_.workEnded(false, own_);
 }
 
 void DatabaseHandle::withConnection(const std::function<void(Connection&)>& work,
                                     std::chrono::milliseconds busyTimeout) {
-    if (!enter()) throw engine::DatabaseClosedException("Catalog database is closed: " + settings_.description);
-    struct Leave {
-        DatabaseHandle* handle;
-        ~Leave() { handle->leave(); }
-    } leave{this};
+    const RunningAction running(*this);
     auto connection = acquire(busyTimeout);
     try {
         work(*connection);
@@ -660,11 +794,7 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         work(*groupConnection);
         return;
     }
-    if (!enter()) throw engine::DatabaseClosedException("Catalog database is closed: " + settings_.description);
-    struct Leave {
-        DatabaseHandle* handle;
-        ~Leave() { handle->leave(); }
-    } leave{this};
+    const RunningAction running(*this);
     const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(),
                                                        SingleStatementWrites::active(), LargeWrites::active());
     std::vector<Writer> wake;
@@ -1070,7 +1200,7 @@ void DatabaseHandle::markSchemaReady() {
     if (kept.empty()) return;
     std::lock_guard lock(mutex_);
     for (auto& connection : kept) {
-        if (!closed_ && pool_.size() < maxIdle) {
+        if (!finished_ && pool_.size() < maxIdle) {
             pool_.push_back(std::move(connection));
         } else {
             retire(std::move(connection));
@@ -1078,20 +1208,48 @@ void DatabaseHandle::markSchemaReady() {
     }
 }
 
-void DatabaseHandle::close() {
-    std::unique_ptr<Connection> kept;
-    std::vector<std::unique_ptr<Connection>> pool;
+void DatabaseHandle::close(const std::function<void()>& then, bool wait) {
     {
         std::unique_lock lock(mutex_);
-        if (closed_) return;
-        closed_ = true;
-        // Bounded, so that a consumer that keeps a stream open cannot hold up its caller for ever.
-        if (!idle_.wait_for(lock, settings_.closeWait, [&] { return active_ == 0; })) {
-            namedLogger("com.ostrel.platform.data.local.common.db.Database")
-                ->warn("Closing {} while {} actions still run", settings_.description, active_);
+        if (closed_ && !finished_) {
+            // The close under way runs it at its end.
+            if (then) afterClose_.push_back(then);
+            return;
         }
+        if (!closed_) {
+            closed_ = true;
+            if (then) afterClose_.push_back(then);
+            // Bounded, so that an action that does not end cannot hold up its caller for ever.
+            if (wait && !idle_.wait_for(lock, settings_.closeWait, [&] { return actions_ == 0; })) {
+                namedLogger("com.ostrel.platform.data.local.common.db.Database")
+                    ->warn("Closing {} while {} actions still run", settings_.description, actions_);
+            }
+            awaitActions_ = !wait;
+            if (entered_ > 0 || (awaitActions_ && actions_ > 0)) {
+                draining_ = true;
+                return;
+            }
+            finished_ = true;
+            lock.unlock();
+            finishClose(true);
+            return;
+        }
+    }
+    // Closed before: what follows it runs now.
+    if (then) then();
+}
+
+void DatabaseHandle::finishClose(bool inCall) {
+    std::unique_ptr<Connection> kept;
+    std::vector<std::unique_ptr<Connection>> pool;
+    std::vector<std::unique_ptr<Connection>> former;
+    std::vector<std::function<void()>> after;
+    {
+        std::lock_guard lock(mutex_);
         kept = std::move(kept_);
         pool.swap(pool_);
+        former.swap(stale_);
+        after.swap(afterClose_);
     }
     std::vector<std::unique_ptr<Connection>> syncers;
     {
@@ -1099,8 +1257,10 @@ void DatabaseHandle::close() {
         syncers.swap(syncers_);
     }
     for (auto& syncer : syncers) retire(std::move(syncer));
-    bool folded = false;
-    if (!settings_.memory && schemaReady_ && !pool.empty() && !pool.back()->fileMoved()) {
+    // A file that moved is no longer this handle's to fold: the one at the path may be another catalog's.
+    bool folded = !former.empty() || (!pool.empty() && pool.back()->fileMoved());
+    for (auto& connection : former) retire(std::move(connection));
+    if (!settings_.memory && schemaReady_ && !folded && !pool.empty()) {
         // A kept connection of the file folds the log: no connection is opened for that alone.
         try {
             pool.back()->busyTimeout(settings_.busyTimeout);
@@ -1112,14 +1272,27 @@ void DatabaseHandle::close() {
     }
     for (auto& connection : pool) retire(std::move(connection));
     kept.reset();
-    if (settings_.memory || !schemaReady_ || folded) return;
-    try {
-        auto connection = openConnection(settings_.busyTimeout, false);
-        connection->execute("PRAGMA wal_checkpoint(TRUNCATE)");
-    } catch (const std::exception& e) {
-        namedLogger("com.ostrel.platform.data.local.common.db.Database")
-            ->debug("Could not checkpoint {}: {}", settings_.filename, e.what());
+    if (!settings_.memory && schemaReady_ && !folded) {
+        try {
+            auto connection = openConnection(settings_.busyTimeout, false);
+            connection->execute("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception& e) {
+            namedLogger("com.ostrel.platform.data.local.common.db.Database")
+                ->debug("Could not checkpoint {}: {}", settings_.filename, e.what());
+        }
     }
+    std::exception_ptr failure;
+    for (const auto& step : after) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    if (!failure) return;
+    if (inCall) std::rethrow_exception(failure);
+    namedLogger("com.ostrel.platform.data.local.common.db.Database")
+        ->warn("After the close of {}: {}", settings_.description, base::runtime::failureText(failure));
 }
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -91,7 +91,8 @@ private:
 
     // The handle's count of its connections lent out, told when this one closes; null for a connection of no handle.
     std::shared_ptr<ConnectionLending> lending_;
-    bool lent_ = false;  // taken by `acquire` and not given back
+    bool lent_ = false;        // taken by `acquire` and not given back
+    bool formerFile_ = false;  // reads a file that was removed or replaced since, for work under way
     std::unique_ptr<SQLite::Database> database_;
     std::chrono::milliseconds busyTimeout_;
     std::unordered_map<std::string, std::unique_ptr<SQLite::Statement>> statements_;
@@ -145,6 +146,14 @@ Action<T> transactionally(Action<T> action) {
 // the engine lets go of those descriptors. The
 // write-ahead log is folded by SQLite's own automatic checkpoints, and fully at `close`. An in-memory database also
 // keeps one connection open from its first action until it is closed.
+//
+// Work that counts itself (`enter`: a read streamed over many actions) reads to its end the file it began on: when
+// the file is removed meanwhile, the kept connections to it serve the actions of that work (`ForEnteredWork`) as long
+// as any of it runs (on Linux a connection reads on from a removed file), while new actions open the file at the
+// path; a drop of the idle connections while such work runs keeps those, and opens one connection to the file in
+// place of the others, so that one stays open should the file go. A file found at the path instead (replaced, or made
+// anew) takes them away: its connections could take the former file's log. `close` waits for none of that work: the
+// connections go, and whatever was to follow the close runs, once the last of it ends.
 //
 // Writes of `withWriteConnection` are committed in groups: the writers queue, and the first one that finds no group
 // under way runs the queued ones (up to `maxGroup`, oldest first) in one transaction with one commit, each in a
@@ -220,9 +229,13 @@ public:
     // Sets up every connection that serves an action once the schema is ready, before its first such action (its
     // functions and temporary triggers). Set before the schema is marked ready.
     void extendConnections(std::function<void(Connection&)> extend) { extend_ = std::move(extend); }
-    // Refuses new actions, waits for running ones to end (at most `closeWait`), drops the kept connections, then
-    // folds the write-ahead log into the database file (file databases).
-    void close();
+    // Refuses new actions and waits for the running ones to end, at most `closeWait` (with `wait` false, not at all),
+    // but not for work that counts itself (`enter`). Once none of that work runs any more (and, with `wait` false, no
+    // action either), drops the kept connections, folds the write-ahead log into the database file (file databases)
+    // and runs `then`: before close returns, when nothing is left to wait for (a failure of `then` is thrown), else at
+    // the end of the last of them, on its thread (a failure of `then` is logged). A handle closed before runs `then`
+    // with the end of that close.
+    void close(const std::function<void()>& then = nullptr, bool wait = true);
     bool closed() const { return base::runtime::lockedCopy(mutex_, closed_); }
 
     // A new connection outside the action accounting and the kept connections.
@@ -233,7 +246,8 @@ public:
     void giveBack(std::unique_ptr<Connection> connection, const std::exception_ptr& failure = nullptr);
     // A connection for a group commit, as `acquire`: one with the large page cache of group commits where there is.
     std::unique_ptr<Connection> acquireGroupWriter(std::chrono::milliseconds busyTimeout);
-    // Accounting of running work, so that `close` can wait for it.
+    // Accounting of work that counts itself, so that `close` can follow its end: false when the handle is closed
+    // (but see ForEnteredWork).
     bool enter();
     void leave();
     // The actions of work that counts itself (`enter`, as a read streamed over many actions), run on this thread in
@@ -258,6 +272,33 @@ private:
     void setUp(Connection& connection, bool create);
     // Closes a connection that leaves the handle.
     void retire(std::unique_ptr<Connection> connection);
+    // Counts an action: its own (`own`), or one of the entered work of this thread; false when closed to it.
+    bool enterAction(bool& own);
+    // An action counted for the life of the object; DatabaseClosedException when the handle is closed to it.
+    class RunningAction {
+    public:
+        explicit RunningAction(DatabaseHandle& handle);
+        ~RunningAction();
+        RunningAction(const RunningAction&) = delete;
+        RunningAction& operator=(const RunningAction&) = delete;
+
+    private:
+        DatabaseHandle& handle_;
+        bool own_ = false;
+    };
+    // The end of running work (`entered`: counted by enter), which may end a close that waits for it.
+    void workEnded(bool entered, bool own);
+    // The second half of `close`: drops the connections, folds the log and runs what follows the close (`inCall`:
+    // before close returns, a failure of it thrown).
+    void finishClose(bool inCall);
+    // Of these connections, those whose file moved go, or serve the work under way from now on while there is any
+    // and no other file is at the path; the rest stay. Called without `mutex_`.
+    void setAsideMoved(std::vector<std::unique_ptr<Connection>>& connections);
+    // Whether a file is at the path: then the connections kept for the work under way go (each folds the log of the
+    // former file into it), since a new connection to the file at the path would take a log that lies there.
+    bool replaced();
+    // While work under way runs and no connection to the file is idle, opens one for it (see above).
+    void keepOneOpen();
     // An idle connection for the work (see acquire), or null; `create` tells whether a new one would create the file.
     std::unique_ptr<Connection> takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
     // A new connection; when no descriptor is left, waits for a lent one to come back (then taken) or to close.
@@ -308,11 +349,21 @@ private:
     engine::ConnectionSettings settings_;
     mutable std::mutex mutex_;
     std::condition_variable idle_;
-    int active_ = 0;
+    int active_ = 0;   // running work of any kind
+    int entered_ = 0;  // work that counts itself (enter)
+    int actions_ = 0;  // actions of their own (not of entered work)
     bool closed_ = false;
+    // Close returned, and the rest of it waits for the end of the work under way (and, with `awaitActions_`, of the
+    // actions); then it is finished: the kept connections are gone.
+    bool draining_ = false;
+    bool awaitActions_ = false;
+    bool finished_ = false;
+    std::vector<std::function<void()>> afterClose_;
     bool schemaReady_ = false;
     std::unique_ptr<Connection> kept_;
     std::vector<std::unique_ptr<Connection>> pool_;
+    // Idle connections to the file as it was before it moved, for the work under way that reads it.
+    std::vector<std::unique_ptr<Connection>> stale_;
     // Drops of the idle connections running (dropIdle): an action takes a connection once none is.
     int dropping_ = 0;
     std::condition_variable undropping_;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -19,11 +18,13 @@
 namespace ostrel::platform::data::local::common::db {
 
 // The catalogs of a folder of the file system, one database file per catalog, following the folder's changes.
-// Db must offer `close()`: no action runs on it any more and its write-ahead log is folded into the file.
-// A catalog leaves the mount under the folder's lock, but is closed (which waits for its running reads) and its files
-// deleted after the lock is released, by the caller that removed it (or that found its file gone), so that no other
-// request waits for it. Until its files are gone its id stays reserved: a put of it waits, and a listing of the folder
-// does not mount its files again.
+// Db must offer `close(then, wait)` as DatabaseHandle::close: no action runs on it any more, its write-ahead log is
+// folded into the file, then `then` runs; reads under way are not waited for, and get to their end first.
+// A catalog leaves the mount under the folder's lock and is closed after the lock is released. One that the mount
+// removes has its files deleted after its close, once its reads under way have ended (on the thread of the last);
+// until then its id stays reserved: a put of it waits, and a listing of the folder does not mount its files again.
+// One whose file went beside the mount is closed without waiting for anything, so that the request that found it gone
+// waits for nothing, and its side files go at once (where no new file took its place).
 template <class Db>
 class FolderMount : public FileLikeMount<Db> {
 public:
@@ -41,6 +42,8 @@ public:
           watchMode_(watchMode) {
         initFolder();
     }
+    // After the removals that wait for reads under way: what ends them refers to the mount.
+    ~FolderMount() override { removed_.awaitNone(); }
 
     // Creates the folder, starts watching it and mounts its catalogs: watching first, so that a file appearing
     // during the listing (or still being written then) is seen again.
@@ -66,22 +69,20 @@ public:
 
     // Waits while an earlier catalog of the id is still being removed.
     DbPtr put(const std::string& id) override {
-        while (true) {
-            awaitRemoval(id);
-            std::lock_guard lock(mutex_);
-            if (removing(id)) continue;  // a removal of it began meanwhile
+        return removed_.putWhenFree(id, mutex_, [&] {
             auto database = MapMount<Db>::put(id);
             this->forgetRefusal(id);
             return database;
-        }
+        });
     }
 
     // Unmounts the catalog, closes its database (no action runs on it any more, its log is folded into the main
     // file), then deletes the main file first and the side files after it: a deletion that fails half-way leaves
-    // either the whole catalog or no catalog behind.
+    // either the whole catalog or no catalog behind. Returns at once when reads of the catalog are under way: the
+    // rest follows the end of the last (a failure of it is then logged).
     bool remove(const std::string& id) override {
         bool removed = false;
-        locked([&](Removals& removals) { removed = detach(id, removals); });
+        locked([&](Removals& removals) { removed = detach(id, false, removals); });
         return removed;
     }
 
@@ -110,10 +111,15 @@ protected:
     }
 
 private:
-    // Catalogs taken out of the mount, with their databases, whose files are still to be deleted.
-    using Removals = std::vector<std::pair<std::string, DbPtr>>;
+    // A catalog taken out of the mount, with its database; `gone` when its file went beside the mount.
+    struct Removal {
+        std::string id;
+        DbPtr database;
+        bool gone = false;
+    };
+    using Removals = std::vector<Removal>;
 
-    // Runs `step` under the folder's lock, then closes the catalogs it took out of the mount and deletes their files
+    // Runs `step` under the folder's lock, then closes the catalogs it took out of the mount (and deletes their files)
     // with the lock released. A failure of the step is thrown after that.
     template <class Step>
     void locked(Step&& step) {
@@ -132,51 +138,54 @@ private:
     }
 
     // Takes the catalog out of the mount and reserves its id; whether it was mounted. Called with the lock held.
-    bool detach(const std::string& id, Removals& removals) {
-        auto database = MapMount<Db>::get(id);
-        if (!MapMount<Db>::remove(id)) return false;
-        {
-            std::lock_guard reserved(removingMutex_);
-            removing_.insert(id);
-        }
-        removals.emplace_back(id, std::move(database));
+    bool detach(const std::string& id, bool gone, Removals& removals) {
+        auto database = MapMount<Db>::take(id);
+        if (!database) return false;
+        removed_.reserve(id);
+        removals.push_back(Removal{id, std::move(database), gone});
         return true;
     }
 
-    // Closes each catalog and deletes its files, then frees its id, failed or not; the first failure is thrown once
-    // every one was tried. Called without the lock.
+    // Closes each catalog and deletes its files, freeing its id once that is over, failed or not; the first failure
+    // is thrown once every one was tried. Called without the lock.
     void finishRemovals(Removals& removals) {
         std::exception_ptr failure;
-        for (auto& [id, database] : removals) {
+        for (auto& removal : removals) {
             try {
-                if (database) database->close();
-                deleteFile(this->idToPath(id, this->extension()));
-                for (const auto& extension : this->additionalExtensions()) deleteFile(this->idToPath(id, extension));
+                if (removal.gone) {
+                    removed_.releaseAfter(removal.id, [&] { endGone(removal); });
+                } else {
+                    const auto files = [this, id = removal.id] {
+                        removed_.releaseAfter(id, [&] {
+                            deleteFile(this->idToPath(id, this->extension()));
+                            for (const auto& extension : this->additionalExtensions())
+                                deleteFile(this->idToPath(id, extension));
+                        });
+                    };
+                    removal.database->close(files, true);
+                }
             } catch (...) {
                 if (!failure) failure = std::current_exception();
             }
-            {
-                std::lock_guard reserved(removingMutex_);
-                removing_.erase(id);
-            }
-            removed_.notify_all();
         }
         if (failure) std::rethrow_exception(failure);
     }
 
-    bool removing(const std::string& id) {
-        std::lock_guard reserved(removingMutex_);
-        return removing_.count(id) > 0;
-    }
-    void awaitRemoval(const std::string& id) {
-        std::unique_lock reserved(removingMutex_);
-        removed_.wait(reserved, [&] { return !removing_.count(id); });
+    // A catalog whose file went: its reads under way go on from the file they began on, and its side files go now,
+    // unless a new file took the place of the old.
+    void endGone(const Removal& removal) {
+        removal.database->close(nullptr, false);
+        std::error_code missing;
+        if (std::filesystem::exists(base::fs::pathFromUtf8(this->idToPath(removal.id, this->extension())), missing)) {
+            return;
+        }
+        for (const auto& extension : this->additionalExtensions()) deleteFile(this->idToPath(removal.id, extension));
     }
 
     // Mounts the catalog of a file found in the folder, unless it is mounted or its id still being removed (its
     // files are about to go). Called with the lock held.
     void mountFound(const std::string& id) {
-        if (!this->contains(id) && !removing(id)) this->tryPut(id);
+        if (!this->contains(id) && !removed_.reserved(id)) this->tryPut(id);
     }
 
     // The full listing; called with the lock held.
@@ -191,7 +200,7 @@ private:
         for (const auto& id : found)
             if (!mountedIds.count(id)) mountFound(id);
         for (const auto& id : mountedIds)
-            if (!found.count(id)) detach(id, removals);
+            if (!found.count(id)) detach(id, true, removals);
         for (const auto& id : this->refusedIds())
             if (!found.count(id)) this->forgetRefusal(id);
     }
@@ -234,7 +243,7 @@ private:
             this->forgetRefusal(id);
             if (this->contains(id)) {
                 this->logger()->warn("Catalog file no longer exists: {}", id);
-                detach(id, removals);
+                detach(id, true, removals);
             }
         }
     }
@@ -245,10 +254,8 @@ private:
     base::watch::FolderWatchMode watchMode_;
     std::recursive_mutex mutex_;
     std::unique_ptr<base::watch::FolderWatcher> watcher_;
-    // The ids reserved until their removal is over; taken after mutex_, never before it.
-    std::mutex removingMutex_;
-    std::set<std::string> removing_;
-    std::condition_variable removed_;
+    // The ids reserved until their removal is over; its lock is taken after mutex_, never before it.
+    RemovedIds removed_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/data/local/common/db/FileLikeMount.h"
@@ -9,7 +10,9 @@
 
 namespace ostrel::platform::data::local::common::db {
 
-// Catalogs in named in-memory databases; starts empty.
+// Catalogs in named in-memory databases; starts empty. Db must offer `close(then)` as DatabaseHandle::close. A
+// catalog removed leaves the mount at once and its database ends once the reads under way end; until then its id
+// stays reserved (a new database of that name would be the old one), and a put of it waits.
 template <class Db>
 class MemoryMount : public MapMount<Db> {
 public:
@@ -18,6 +21,24 @@ public:
 
     MemoryMount(Factory apply, engine::Engine engine, IdValidator validator, engine::DatabaseSettings settings = {})
         : apply_(std::move(apply)), engine_(engine), validator_(std::move(validator)), settings_(std::move(settings)) {}
+    // After the removals that wait for reads under way: what ends them refers to the mount.
+    ~MemoryMount() override { removed_.awaitNone(); }
+
+    DbPtr put(const std::string& id) override {
+        return removed_.putWhenFree(id, mutex_, [&] { return MapMount<Db>::put(id); });
+    }
+
+    bool remove(const std::string& id) override {
+        DbPtr database;
+        {
+            std::lock_guard lock(mutex_);
+            database = this->take(id);
+            if (!database) return false;
+            removed_.reserve(id);
+        }
+        database->close([this, id] { removed_.release(id); });
+        return true;
+    }
 
 protected:
     DbPtr create(const std::string& id) override {
@@ -30,6 +51,8 @@ private:
     engine::Engine engine_;
     IdValidator validator_;
     engine::DatabaseSettings settings_;
+    std::mutex mutex_;  // of puts and removals
+    RemovedIds removed_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,9 +89,16 @@ public:
         return database;
     }
 
-    bool remove(const std::string& id) override {
+    bool remove(const std::string& id) override { return take(id) != nullptr; }
+
+    // Unmounts the id; its database, null when it was not mounted.
+    DbPtr take(const std::string& id) {
         std::unique_lock lock(mapMutex_);
-        return mounted_.erase(id) > 0;
+        const auto found = mounted_.find(id);
+        if (found == mounted_.end()) return nullptr;
+        auto database = std::move(found->second);
+        mounted_.erase(found);
+        return database;
     }
 
     bool contains(const std::string& id) const {
@@ -111,6 +119,63 @@ protected:
 private:
     mutable std::shared_mutex mapMutex_;
     std::map<std::string, DbPtr> mounted_;
+};
+
+// The ids of catalogs taken out of a mount whose removal is not over yet (a database that closes once the reads under
+// way end, files still to delete): a put of such an id waits until it is, so that a new catalog never meets what is
+// left of the old one.
+class RemovedIds {
+public:
+    void reserve(const std::string& id) {
+        std::lock_guard lock(mutex_);
+        ids_.insert(id);
+    }
+    // Runs `step`, then frees the id, whether or not the step failed.
+    template <class Step>
+    void releaseAfter(const std::string& id, Step&& step) {
+        try {
+            step();
+        } catch (...) {
+            release(id);
+            throw;
+        }
+        release(id);
+    }
+    void release(const std::string& id) {
+        {
+            std::lock_guard lock(mutex_);
+            ids_.erase(id);
+        }
+        released_.notify_all();
+    }
+    bool reserved(const std::string& id) {
+        std::lock_guard lock(mutex_);
+        return ids_.count(id) > 0;
+    }
+    // Runs `put` with `mutex` held once no removal of the id is under way: removals reserve their ids with `mutex`
+    // held, so that none begins between the check and the put.
+    template <class Mutex, class Put>
+    auto putWhenFree(const std::string& id, Mutex& mutex, Put&& put) {
+        while (true) {
+            {
+                std::unique_lock lock(mutex_);
+                released_.wait(lock, [&] { return !ids_.count(id); });
+            }
+            std::lock_guard lock(mutex);
+            if (reserved(id)) continue;  // a removal of it began meanwhile
+            return put();
+        }
+    }
+    // Waits until no removal is under way: what ends one refers to its mount.
+    void awaitNone() {
+        std::unique_lock lock(mutex_);
+        released_.wait(lock, [&] { return ids_.empty(); });
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> ids_;
+    std::condition_variable released_;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -53,7 +54,7 @@ public:
     std::int64_t created();
 
     // Refuses further actions; see DatabaseHandle::close.
-    void close() { handle.close(); }
+    void close(const std::function<void()>& then = nullptr, bool wait = true) { handle.close(then, wait); }
 
     // The rows that writes retire for their readers, and the readers' locks.
     blob::RetiredRows& retired() { return *retired_; }

@@ -8,9 +8,4 @@ MemoryDsMount::MemoryDsMount(common::db::engine::DatabaseSettings settings)
     : common::db::MemoryMount<CatalogDatabase>(&CatalogDatabase::apply, common::db::engine::Engine::SQLite,
                                                &model::Validators::validateCatalogId, std::move(settings)) {}
 
-bool MemoryDsMount::remove(const std::string& id) {
-    if (auto database = MapMount::get(id)) database->close();
-    return MapMount::remove(id);
-}
-
 }  // namespace ostrel::platform::data::local::dataservice::db

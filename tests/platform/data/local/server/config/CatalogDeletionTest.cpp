@@ -1,14 +1,21 @@
-// A catalog deleted over the configuration API while a slow reader still reads one of its blobs, on loopback.
+// A catalog deleted over the configuration API, or removed beside the service, while a slow reader still reads one of
+// its blobs, on loopback.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ConfigTestSupport.h"
+#include "platform/data/local/dataservice/db/FolderDsMount.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
+#include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/dataservice/server/config/ConfigApiServlet.h"
 #include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
 #include "platform/data/local/server/StreamedBodies.h"
@@ -100,6 +107,200 @@ TEST_F(CatalogDeletionTest, AnotherCatalogIsServedWhileADeletedOneWaitsForItsRea
     }
     EXPECT_EQ(http.Get(blobPath("cat", "big"))->status, 404);
     EXPECT_EQ(http.Get(blobPath("cat2", "small"))->body, "small");
+}
+
+// The kinds of blob that a GET streams piece by piece: a volatile blob of the layer "vol" and an object of the object
+// store layer "obj".
+struct Kind {
+    const char* name;
+    std::string (*path)(const std::string& catalog, const std::string& key);
+};
+
+std::string objectPath(const std::string& catalog, const std::string& key) {
+    return "/blobstore/v2/catalogs/" + catalog + "/layers/obj/keys/" + key;
+}
+
+const Kind kinds[] = {{"volatile blob", &blobPath}, {"object by key", &objectPath}};
+
+const std::uint64_t readSize = 8 * PieceBytes + 5;
+
+std::vector<dataservice::server::LocalApi> blobApis() {
+    return {dataservice::server::config::ConfigApiServlet::api(),
+            dataservice::server::volatileblob::VolatileBlobApiServlet::api(),
+            dataservice::server::blob::v2::ByKeyApiServlet::api()};
+}
+
+// The service over catalog files of these ids, each with the layers "vol" and "obj", written before it starts; the
+// close of a catalog's database waits at most `closeWait` for its running actions.
+std::unique_ptr<servertest::LocalService> serviceOver(const std::vector<std::string>& ids,
+                                                      std::chrono::milliseconds closeWait) {
+    return std::make_unique<servertest::LocalService>(
+        blobApis(), std::vector<std::string>{},
+        [&](servertest::LocalService::Config& config) {
+            for (const auto& id : ids) {
+                servertest::writeCatalogFile(config.localDirectory, id,
+                                             {servertest::octetLayer("vol", Config::LayerType::Volatile),
+                                              servertest::octetLayer("obj", Config::LayerType::Objectstore)});
+            }
+        },
+        [closeWait](const servertest::LocalService::Config& config) {
+            common::db::engine::DatabaseSettings settings;
+            settings.lockDeadline = closeWait;
+            return std::make_shared<dataservice::db::FolderDsMount>(config.localDirectory, settings);
+        });
+}
+
+std::string catalogFiles(const std::filesystem::path& folder, const std::string& id) {
+    return std::filesystem::exists(folder / (id + ".db")) ? "files kept" : "files gone";
+}
+
+// What a slow reader of the pattern blob at `path` (put first, `readSize` bytes) got, which ran `midway` once it had
+// its first piece, with most of the body still to come.
+std::string readWithPause(servertest::LocalService& service, const std::string& path,
+                          const std::function<void()>& midway) {
+    auto http = service.client();
+    const auto put = putPattern(http, path, readSize, 1, false);
+    if (!put || put->status != 200) return "no blob put";
+    auto reader = service.client();
+    servertest::receiveLittleAhead(reader);
+    const auto got = servertest::getWithPause(reader, path, 1, PieceBytes, midway);
+    if (got.status == 200 && got.received == readSize && got.matches) return "reader got the whole blob";
+    return "reader got " + std::to_string(got.status) + " and " + std::to_string(got.received) + " bytes" +
+           (got.matches ? "" : " with other bytes");
+}
+
+// "<status> <body>" of an answer, "-" for none.
+std::string answered(const httplib::Result& answer) {
+    return answer ? std::to_string(answer->status) + " " + answer->body : "-";
+}
+
+// The deletion is answered while the reader waits in the middle of the body, and however long the reader then takes
+// (here beyond the bound of a close's wait for running actions) it gets the blob whole; the catalog's files go once it
+// is done.
+TEST(CatalogDeletionReaders, AReaderOfADeletedCatalogGetsItsBlobWholePastTheCloseBound) {
+    const auto closeWait = std::chrono::milliseconds(100);
+    const auto service = serviceOver({"read-vol", "read-obj"}, closeWait);
+    const auto folder = service->folder() / "catalogs";
+    configtest::ConfigClient config(service->service().port());
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        const auto& kind = kinds[k];
+        SCOPED_TRACE(kind.name);
+        const std::string id = k == 0 ? "read-vol" : "read-obj";
+        std::vector<std::string> order;
+        order.push_back(readWithPause(*service, kind.path(id, "big"), [&] {
+            const auto done = config.finish(config.del(configtest::catalogPath(id)));
+            const auto status = done ? configtest::text(boost::json::parse(done->body), "status") : "-";
+            order.push_back("deletion " + status + ", " + catalogFiles(folder, id));
+            std::this_thread::sleep_for(5 * closeWait);
+        }));
+        EXPECT_EQ(order, (std::vector<std::string>{"deletion success, files kept", "reader got the whole blob"}));
+        EXPECT_TRUE(support::pollUntil([&] { return catalogFiles(folder, id) == "files gone"; }));
+        EXPECT_EQ(service->client().Get(kind.path(id, "big"))->status, 404);
+    }
+}
+
+// The ways a catalog goes beside the service: its files removed, or a deletion through another service over the
+// folder, which closes and deletes the catalog in its own mount.
+struct Removal {
+    const char* name;
+    void (*remove)(const servertest::LocalService& service, const std::string& id);
+};
+
+void removeFiles(const servertest::LocalService& service, const std::string& id) {
+    for (const auto* extension : {".db", ".db-wal", ".db-shm"}) {
+        std::filesystem::remove(service.folder() / "catalogs" / (id + extension));
+    }
+}
+
+void deleteThroughAnotherService(const servertest::LocalService& service, const std::string& id) {
+    servertest::LocalService other(
+        {dataservice::server::config::ConfigApiServlet::api()}, {},
+        [&](servertest::LocalService::Config& config) { config.localDirectory = service.folder() / "catalogs"; });
+    configtest::ConfigClient config(other.service().port());
+    const auto done = config.finish(config.del(configtest::catalogPath(id)));
+    ASSERT_TRUE(done);
+    EXPECT_EQ(configtest::text(boost::json::parse(done->body), "status"), "success") << done->body;
+}
+
+const Removal removals[] = {{"files removed", &removeFiles},
+                            {"deleted through another service", &deleteThroughAnotherService}};
+
+// A catalog that goes beside the service while a reader of one of its blobs waits in the middle of the body: the
+// request that finds it gone does not wait for that reader (a GET of another catalog is answered, and the catalog
+// answers 404, while the reader still waits), and the reader then gets its blob whole from the file it began on.
+TEST(CatalogDeletionReaders, ACatalogRemovedBesideTheServiceHoldsUpNoOtherRequestAndItsReaderGetsItsBlobWhole) {
+    std::vector<std::string> ids{"other"};
+    for (std::size_t i = 0; i < std::size(removals) * std::size(kinds); ++i) ids.push_back("gone-" + std::to_string(i));
+    // Beyond the server's wait for a client that takes nothing: a close that waited for the reader would answer the
+    // other GET only once the server had given up on the reader.
+    const auto service = serviceOver(ids, std::chrono::minutes(10));
+    auto http = service->client();
+    ASSERT_EQ(http.Put(blobPath("other", "small"), "small", "application/octet-stream")->status, 200);
+    std::size_t next = 1;
+    for (const auto& removal : removals) {
+        for (const auto& kind : kinds) {
+            SCOPED_TRACE(std::string(removal.name) + ", " + kind.name);
+            const auto id = ids[next++];
+            std::vector<std::string> order;
+            order.push_back(readWithPause(*service, kind.path(id, "big"), [&] {
+                removal.remove(*service, id);
+                auto other = std::async(std::launch::async, [&] {
+                    auto client = service->client();
+                    return answered(client.Get(blobPath("other", "small")));
+                });
+                if (other.wait_for(support::BackgroundWorkLimit) != std::future_status::ready) {
+                    order.push_back("the other catalog was not answered while the reader waited");
+                    return;
+                }
+                order.push_back("other catalog answered " + other.get());
+                order.push_back("removed catalog answered " + std::to_string(http.Get(kind.path(id, "big"))->status));
+            }));
+            EXPECT_EQ(order, (std::vector<std::string>{"other catalog answered 200 small",
+                                                       "removed catalog answered 404", "reader got the whole blob"}));
+        }
+    }
+}
+
+// In memory mode a deleted catalog answers 404 from the moment it is deleted, also while a reader of one of its
+// blobs waits in the middle of the body; the reader gets its blob whole, and the catalog made again under its id
+// afterwards holds nothing of the old one.
+TEST(CatalogDeletionReaders, ADeletedCatalogInMemoryIsNotFoundWhileItsReaderGetsItsBlobWhole) {
+    servertest::LocalService service(blobApis(), {},
+                                     [](servertest::LocalService::Config& config) { config.memoryMode = true; });
+    configtest::ConfigClient config(service.service().port());
+    const auto layers = configtest::layerBody("vol", "volatile", R"(,"contentType":"application/octet-stream")") + "," +
+                        configtest::layerBody("obj", "objectstore", R"(,"contentType":"application/octet-stream")");
+    const auto create = [&](const std::string& id) {
+        const auto done = config.finish(config.post("/config/v1/catalogs", configtest::catalogBody(id, layers)));
+        ASSERT_TRUE(done);
+        ASSERT_EQ(configtest::text(boost::json::parse(done->body), "status"), "success") << done->body;
+    };
+    auto http = service.client();
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string id = "mem";
+        ASSERT_NO_FATAL_FAILURE(create(id));
+        std::vector<std::string> order;
+        order.push_back(readWithPause(service, kind.path(id, "big"), [&] {
+            const auto deletion = config.del(configtest::catalogPath(id));
+            // Found until the deletion's job has run.
+            std::string answer;
+            EXPECT_TRUE(support::pollUntil([&] {
+                answer = answered(http.Get(kind.path(id, "big")));
+                return answer.rfind("200 ", 0) != 0;
+            }));
+            order.push_back("deleted catalog answered " + answer);
+            const auto done = config.finish(deletion);
+            order.push_back("deletion " + (done ? configtest::text(boost::json::parse(done->body), "status") : "-"));
+        }));
+        EXPECT_EQ(order, (std::vector<std::string>{"deleted catalog answered 404 {\"error\":\"mem does not exist\"}",
+                                                   "deletion success", "reader got the whole blob"}));
+        ASSERT_NO_FATAL_FAILURE(create(id));
+        EXPECT_EQ(http.Get(kind.path(id, "big"))->status, 404);
+        const auto again = config.finish(config.del(configtest::catalogPath(id)));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(configtest::text(boost::json::parse(again->body), "status"), "success") << again->body;
+    }
 }
 
 }  // namespace
