@@ -229,16 +229,21 @@ TEST(EngineProfile, ALongWaitForAnotherProcesssLockIsToldOnce) {
     EXPECT_EQ(properties(database).get("longer"), "v");
 }
 
+// A write of a catalog in memory waits for another connection's write of the shared cache to end; a read takes no
+// table lock and waits for none.
 TEST(EngineProfile, LockedSharedCacheIsRetried) {
     FakeTime time;
     auto database = openMemory("locked-abc", time.settings());
     SQLite::Database blocker("file:locked-abc?mode=memory&cache=shared", SQLite::OPEN_READWRITE | SQLite::OPEN_URI);
     blocker.exec("BEGIN");
     blocker.exec("INSERT INTO CUSTOM_PROPERTIES VALUES ('k', 'v')");
-    time.onPause = [&](int) { blocker.exec("COMMIT"); };
     LogCapture log(SQLiteProfileConfig::loggerName);
-    EXPECT_EQ(properties(database).get("k"), "v");
+    EXPECT_EQ(properties(database).get("other"), std::nullopt);
+    EXPECT_TRUE(time.pauses.empty());
+    time.onPause = [&](int) { blocker.exec("COMMIT"); };
+    properties(database).put("w", "v");
     EXPECT_TRUE(log.contains("#1 Retriable error: [SQLITE_LOCKED"));
+    EXPECT_EQ(properties(database).get("k"), "v");
     database->close();
 }
 

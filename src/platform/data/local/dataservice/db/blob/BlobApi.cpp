@@ -151,8 +151,9 @@ struct Layout {
     std::optional<Bytes> bytes;  // the whole blob, when it was read with the layout
 };
 
-std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, const std::string& layer,
-                               const std::string& handle, bool readSmall = false) {
+// The layout of a blob in one value, nothing when there is none.
+std::optional<Layout> valueLayoutOf(Connection& connection, const Volume& volume, const std::string& layer,
+                                    const std::string& handle, bool readSmall) {
     std::optional<Layout> layout;
     connection.query(readSmall ? volume.locateSmall : volume.locate, {layer, handle}, [&](SQLite::Statement& row) {
         layout = Layout{
@@ -166,10 +167,20 @@ std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, con
         const auto* data = static_cast<const std::byte*>(value.getBlob());
         layout->bytes.emplace(data, data + value.getBytes());
     });
-    if (layout) return layout;
-    auto runs = runsIn(connection, volume, layer, handle);
-    if (runs.empty()) return std::nullopt;
-    return Layout{total(runs), 0, std::move(runs), std::nullopt};
+    return layout;
+}
+
+std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, const std::string& layer,
+                               const std::string& handle, bool readSmall = false) {
+    if (auto layout = valueLayoutOf(connection, volume, layer, handle, readSmall)) return layout;
+    // Not in one value: looked for again with its runs in one snapshot, since a write may have replaced one form by
+    // the other between two reads.
+    return common::db::transactionally<std::optional<Layout>>([&](Connection& c) -> std::optional<Layout> {
+        if (auto layout = valueLayoutOf(c, volume, layer, handle, readSmall)) return layout;
+        auto runs = runsIn(c, volume, layer, handle);
+        if (runs.empty()) return std::nullopt;
+        return Layout{total(runs), 0, std::move(runs), std::nullopt};
+    })(connection);
 }
 
 // The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece, each chunk in
@@ -224,6 +235,8 @@ public:
             throw std::runtime_error("The blob " + handle_ + " changed while it was read");
         }
         sent_ += chunk.size();
+        // The last chunk is out of the file: the read ends (and what was retired for it goes aside) as it is sent.
+        if (sent_ >= layout_.size) endRead();
         return chunk;
     }
 

@@ -224,6 +224,8 @@ private:
         if (static_cast<std::int64_t>(chunk.size()) != take) return std::nullopt;
         slice.offset += take;
         slice.length -= take;
+        // The last slice is out of the file: the read ends (and what was retired for it goes aside) as it is sent.
+        if (last) endRead();
         return chunk;
     }
 

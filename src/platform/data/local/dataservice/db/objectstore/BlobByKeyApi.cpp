@@ -204,7 +204,7 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
 }
 
 std::pair<ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> BlobByKeyApi::getWithMetadata(const std::string& layer,
-                                                                                            const std::string& key) {
+                                                                                              const std::string& key) {
     std::optional<ObjectMetadata::ObjectMeta> found;
     auto source = byId_.open(
         [&](Connection& connection) {
