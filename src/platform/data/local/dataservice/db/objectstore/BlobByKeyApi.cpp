@@ -203,11 +203,12 @@ base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::
         layer, std::nullopt, std::nullopt);
 }
 
-std::pair<ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> BlobByKeyApi::getWithMetadata(const std::string& layer,
-                                                                                              const std::string& key) {
+std::pair<ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> BlobByKeyApi::getWithMetadata(
+    const std::string& layer, const std::string& key, const std::function<void(Connection&)>& check) {
     std::optional<ObjectMetadata::ObjectMeta> found;
     auto source = byId_.open(
         [&](Connection& connection) {
+            check(connection);
             found = currentRow(connection, layer, key);
             if (!found) throw common::NoSuchElementException(keyNotFound(layer, key));
             return found->blobId;

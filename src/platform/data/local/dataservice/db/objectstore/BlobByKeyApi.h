@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -66,9 +67,9 @@ public:
     model::ObjectMetadata::ObjectMeta getMetadata(const std::string& layer, const std::string& key);
     // The content; the row and its parts are read in one read transaction.
     base::runtime::SourcePtr get(const std::string& layer, const std::string& key);
-    // `get` with the object's metadata, read in the same snapshot as its parts.
-    std::pair<model::ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> getWithMetadata(const std::string& layer,
-                                                                                           const std::string& key);
+    // `get` with the object's metadata, read in the same snapshot as its parts, after `check` (of the layer).
+    std::pair<model::ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> getWithMetadata(
+        const std::string& layer, const std::string& key, const std::function<void(common::db::Connection&)>& check);
     base::runtime::SourcePtr get(const std::string& layer, const std::string& key, std::int64_t start,
                                  std::optional<std::int64_t> end);
 

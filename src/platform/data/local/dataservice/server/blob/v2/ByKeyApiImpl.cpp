@@ -140,14 +140,21 @@ ByKeyApiImpl::ByKeyApiImpl(std::shared_ptr<db::CatalogMount> mount, std::chrono:
                            std::shared_ptr<base::runtime::Clock> clock, std::chrono::milliseconds uploadExpiry)
     : mount_(std::move(mount)), retention_(retention), clock_(std::move(clock)), uploadExpiry_(uploadExpiry) {}
 
-std::unique_ptr<ByKeyApiImpl::Store> ByKeyApiImpl::mountAndCheckLayer(const std::string& catalogId,
-                                                                      const std::string& layerId) {
-    auto database = mount_->apply(catalogId);
-    const auto type = db::config::ConfigApi(*database).getLayerType(layerId);
+namespace {
+
+void requireObjectstore(db::model::Config::LayerType type) {
     if (type != db::model::Config::LayerType::Objectstore) {
         throw std::invalid_argument("requirement failed: Invalid layer type [" +
                                     std::string(base::text::enumText(type)) + "]");
     }
+}
+
+}  // namespace
+
+std::unique_ptr<ByKeyApiImpl::Store> ByKeyApiImpl::mountAndCheckLayer(const std::string& catalogId,
+                                                                      const std::string& layerId) {
+    auto database = mount_->apply(catalogId);
+    requireObjectstore(db::config::ConfigApi(*database).getLayerType(layerId));
     return std::make_unique<Store>(std::move(database), clock_);
 }
 
@@ -247,15 +254,19 @@ KeysListResponse ByKeyApiImpl::listKeys(const std::string& catalogId, const std:
 
 ObjectContent ByKeyApiImpl::getBlobByKey(const std::string& catalogId, const std::string& layerId,
                                          const std::string& key, const std::optional<std::string>& range) {
+    if (!range) {
+        // The layer's type, the object's metadata and its bytes in one snapshot: a small object costs one read.
+        Store store(mount_->apply(catalogId), clock_);
+        db::config::ConfigApi config(*store.database);
+        auto [meta, source] = store.byKey.getWithMetadata(layerId, key, [&](common::db::Connection& connection) {
+            requireObjectstore(config.layerType(db::config::ConfigApi::storedLayerType(connection, layerId), layerId));
+        });
+        return ObjectContent{headersOf(meta), std::move(source)};
+    }
     auto store = mountAndCheckLayer(catalogId, layerId);
     // The headers describe the blob that is streamed: a blob is never changed, only replaced by another one, so
     // a read that finds its blob gone (replaced meanwhile) starts again from the new row.
     for (int attempt = 0;; ++attempt) {
-        if (!range) {
-            // The metadata and the bytes in one snapshot: a small object costs one read.
-            auto [meta, source] = store->byKey.getWithMetadata(layerId, key);
-            return ObjectContent{headersOf(meta), std::move(source)};
-        }
         const auto meta = store->byKey.getMetadata(layerId, key);
         auto headers = headersOf(meta);
         try {
