@@ -696,6 +696,20 @@ void writePiecedObject(ds::CatalogDatabase& database, std::int64_t key) {
         .put(objectLayer, handleOf(key, 0), run, "application/octet-stream", std::nullopt, std::nullopt);
 }
 
+// A pieced object that is replaced while it is read: the reader copies aside nothing, the replacement keeps the
+// replaced parts for it (retired), and the reader gets the first version whole.
+void writeReadReplacedObject(ds::CatalogDatabase& database, std::int64_t key) {
+    writePiecedObject(database, key);
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi objects(database, byId);
+    auto source = objects.get(objectLayer, handleOf(key, 0));
+    auto read = *source->next();
+    writePiecedObject(database, key);
+    while (auto chunk = source->next()) read.insert(read.end(), chunk->begin(), chunk->end());
+    if (read != blobOf(key, 0, piecedBlobSize))
+        throw std::runtime_error("the read of object " + std::to_string(key) + " differs");
+}
+
 void writeMultipartObject(ds::CatalogDatabase& database, std::int64_t key) {
     ds::objectstore::BlobByIdApi byId(database);
     ds::objectstore::BlobByKeyApi objects(database, byId);
@@ -732,6 +746,24 @@ CrashSurvey surveyObjects(ds::CatalogDatabase& database, std::int64_t wholeSize)
             {objectLayer}, [&](SQLite::Statement& row) { survey.damaged += row.getColumn(0).getInt64(); });
         return survey;
     });
+}
+
+// After a kill, a start takes what was retired for the killed reader: the objects are whole, and no retired part or
+// record of one stays (counted damaged).
+CrashSurvey surveyReadReplacedObjects(ds::CatalogDatabase& database) {
+    database.retired().markRetired();
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
+        ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
+    auto survey = surveyObjects(database, piecedBlobSize);
+    survey.damaged += database.run<std::int64_t>([](Connection& connection) {
+        std::int64_t left = 0;
+        connection.query(
+            "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_RETIRED\") + (SELECT COUNT(*) FROM "
+            "\"DURABLE_VOLUME_PART_KEPT\")",
+            {}, [&](SQLite::Statement& row) { left = row.getColumn(0).getInt64(); });
+        return left;
+    });
+    return survey;
 }
 
 // An upload whose parts are stored and which is never completed, as a cut-off put leaves it, then a multipart
@@ -1333,6 +1365,7 @@ const std::vector<CrashWriter>& crashWriters() {
              });
              return survey;
          }},
+        {"object-read-replaced", 2, prepareStoreLayers, writeReadReplacedObject, surveyReadReplacedObjects},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, 2 * blobSize); }},
         {"object-multipart-cut-off", 2, prepareStoreLayers, writeCutOffUploadAndObject, surveyCutOffUploads},
