@@ -25,19 +25,9 @@ std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path&
     // A remover that found the file unheld may mark it for removal just before the lock is taken: the lock then
     // holds a file that no path will name, and the file is made again, as often as that happens (each time, a
     // remover has taken the file away). Made in the catalog's folder, the file inherits that folder's access list.
-    // A file whose removal is pending cannot be opened until the remover's handle and those of the checks close, an
-    // instant; refused much longer, the file is taken for one that cannot be made.
-    int refused = 0;
     for (;;) {
-        const HANDLE handle = openFile(file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-        if (handle == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_ACCESS_DENIED && ++refused < 1000) {
-                Sleep(1);
-                continue;
-            }
-            return nullptr;
-        }
-        refused = 0;
+        const HANDLE handle = openLockFile(file);
+        if (handle == INVALID_HANDLE_VALUE) return nullptr;
         if (lockNow(handle, contended == Contended::Wait) != 0) {
             CloseHandle(handle);
             return nullptr;

@@ -19,6 +19,17 @@ inline HANDLE openFile(const std::filesystem::path& file, DWORD access, DWORD di
                        FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
 }
 
+// Opens the lock file for reading and writing, making it when missing. A file whose removal is pending cannot be
+// opened until the remover's handle and those of the checks close, an instant; refused much longer, the file is
+// taken for one that cannot be made (INVALID_HANDLE_VALUE).
+inline HANDLE openLockFile(const std::filesystem::path& file) {
+    for (int refused = 0;; ++refused) {
+        const HANDLE handle = openFile(file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED || refused >= 1000) return handle;
+        Sleep(1);
+    }
+}
+
 inline bool missing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }

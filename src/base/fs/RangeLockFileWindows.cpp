@@ -25,19 +25,10 @@ bool lock(HANDLE file, DWORD flags, std::uint64_t at, std::uint64_t length) {
 
 std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& file) {
     // A remover holds the whole file only for the instant of marking it for removal: the mark of byte 0 waits for
-    // it, and a file whose removal is pending is made again. A file whose removal is pending cannot be opened until
-    // the remover's handle closes, an instant; refused much longer, the file is taken for one that cannot be made.
-    int refused = 0;
+    // it, and a file whose removal is pending is made again.
     for (;;) {
-        const HANDLE handle = openFile(file, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-        if (handle == INVALID_HANDLE_VALUE) {
-            if (GetLastError() == ERROR_ACCESS_DENIED && ++refused < 1000) {
-                Sleep(1);
-                continue;
-            }
-            return nullptr;
-        }
-        refused = 0;
+        const HANDLE handle = openLockFile(file);
+        if (handle == INVALID_HANDLE_VALUE) return nullptr;
         if (!lock(handle, 0, 0, 1)) {
             CloseHandle(handle);
             return nullptr;
