@@ -8,9 +8,9 @@ namespace base::fs {
 
 // Shared and exclusive locks on single bytes of one file, taken without waiting and held by this opening of the file
 // until let go or until the process ends, however it ends. The locks of one opening conflict with those of every
-// other opening, in this process or another; those of one opening never conflict with each other, so that its user
-// keeps one lock per byte. While open, the file holds a shared lock on byte 0, so that `removeIfUnused` takes it
-// away only when no opening holds it.
+// other opening, in this process or another; its user keeps at most one lock per byte of an opening (how a second
+// one meets the first differs between systems). While open, the file holds a shared lock on byte 0, so that
+// `removeIfUnused` takes it away only when no opening holds it.
 class RangeLockFile {
 public:
     // The first byte that `tryShared` and `tryExclusive` take; bytes below it are the file's own.
