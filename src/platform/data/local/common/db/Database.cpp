@@ -333,7 +333,7 @@ DatabaseHandle::~DatabaseHandle() {
     std::vector<std::unique_ptr<Connection>> pool;
     {
         std::unique_lock lock(mutex_);
-        idle_.wait(lock, [&] { return active_ == 0; });
+        idle_.wait(lock, [&] { return active_ == 0 && ending_ == 0; });
         pool.swap(pool_);
         for (auto& connection : stale_) pool.push_back(std::move(connection));
         stale_.clear();
@@ -698,9 +698,14 @@ void DatabaseHandle::workEnded(bool entered, bool own) {
                 finished_ = true;
             }
         }
+        if (former.empty() && !finish) return;
+        // The handle outlives what follows: its destructor waits for it.
+        ++ending_;
     }
     for (auto& connection : former) retire(std::move(connection));
     if (finish) finishClose(false);
+    std::lock_guard lock(mutex_);
+    if (--ending_ == 0) idle_.notify_all();
 }
 
 DatabaseHandle::RunningAction::RunningAction(DatabaseHandle& handle) : handle_(handle) {

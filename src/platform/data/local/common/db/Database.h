@@ -352,6 +352,7 @@ private:
     int active_ = 0;   // running work of any kind
     int entered_ = 0;  // work that counts itself (enter)
     int actions_ = 0;  // actions of their own (not of entered work)
+    int ending_ = 0;   // ends of work still touching the handle after they were counted off (workEnded)
     bool closed_ = false;
     // Close returned, and the rest of it waits for the end of the work under way (and, with `awaitActions_`, of the
     // actions); then it is finished: the kept connections are gone.
