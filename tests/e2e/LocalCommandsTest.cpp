@@ -581,8 +581,8 @@ std::size_t descriptorsOf(pid_t pid) {
     return error ? 0 : static_cast<std::size_t>(std::distance(entries, fs::directory_iterator()));
 }
 
-// `local server` under a soft limit of open files, with a catalog "files" of a volatile layer "v" and an object
-// store layer "o", each holding two blobs of 4 MiB ("big" and "other").
+// `local server` under a soft limit of open files, with a catalog "files" of a volatile layer "v", an object store
+// layer "o" and a versioned layer "b", each holding two blobs of 4 MiB ("big" and "other").
 class LimitedServer : public LocalServerCommand {
 protected:
     static constexpr std::size_t BLOB_BYTES = 4u << 20;
@@ -593,14 +593,16 @@ protected:
         const char* path;  // of the blob "big"; the other is "other" in its place
     };
     static constexpr Kind KINDS[] = {{"volatile blob", "/volatile-blob/v1/catalogs/files/layers/v/data/"},
-                                     {"object by key", "/blobstore/v2/catalogs/files/layers/o/keys/"}};
+                                     {"object by key", "/blobstore/v2/catalogs/files/layers/o/keys/"},
+                                     {"durable blob", "/blobstore/v1/catalogs/files/layers/b/data/"}};
 
     void startUnder(rlim_t openFiles) {
         raiseOwnOpenFiles();
         ostrel::platform::data::local::servertest::writeCatalogFile(
             catalogs(), "files",
             {octetLayer("v", catalog_model::Config::LayerType::Volatile),
-             octetLayer("o", catalog_model::Config::LayerType::Objectstore)});
+             octetLayer("o", catalog_model::Config::LayerType::Objectstore),
+             octetLayer("b", catalog_model::Config::LayerType::Versioned)});
         server_.emplace(binary(),
                         std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"},
                         environment(), home_.path(), openFiles);
@@ -673,7 +675,8 @@ TEST_F(LimitedServer, ManySlowReadersAreAllServedUnderTheCommonLimit) {
 }
 
 // Under a limit too low for 450 readers, a reader the server cannot serve waits for a free file or is refused with
-// 503 and a plain reason before any body: none gets a cut body or the engine's text. The server serves again after.
+// 503 and a plain reason before any body: none gets a cut body or the engine's text. The server serves again after,
+// and stops on SIGTERM.
 TEST_F(LimitedServer, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
     // The server runs out of descriptors, and a sanitized one's runtime then reports sound objects as invalid.
     if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
@@ -693,7 +696,7 @@ TEST_F(LimitedServer, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
         }
         EXPECT_EQ(fetch(std::string(kind.path) + "other"), std::make_pair(200, true));
     }
-    EXPECT_EQ(server_->interruptAndWait(), 0) << server_->err();
+    EXPECT_EQ(server_->interruptAndWait(SIGTERM), 0) << server_->err();
 }
 
 // What a catalog file holds of object parts, read without changing the file: the parts that no object names, their

@@ -96,9 +96,10 @@ public:
         return false;
     }
 
-    // SIGINT, then the exit status: the code, -1 when ended by a signal, -2 when still running after the bound.
-    int interruptAndWait() {
-        ::kill(pid_, SIGINT);
+    // The signal (SIGINT by default), then the exit status: the code, -1 when ended by a signal, -2 when still
+    // running after the bound.
+    int interruptAndWait(int signal = SIGINT) {
+        ::kill(pid_, signal);
         for (int i = 0; i < 600; ++i) {
             if (finished(false)) return exitCode_;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
