@@ -535,9 +535,26 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
     }
 }
 
+std::unique_ptr<Connection> DatabaseHandle::awaitKept(std::chrono::milliseconds busyTimeout, bool forGroup,
+                                                      bool& create) {
+    const int kept = burstSize();
+    if (kept == 0) return nullptr;
+    const auto until = std::chrono::steady_clock::now() + keptWait;
+    while (true) {
+        {
+            std::unique_lock lock(lending_->mutex);
+            if (lending_->open < kept || lending_->lent == 0) return nullptr;
+            const auto seen = lending_->changes;
+            if (!lending_->changed.wait_until(lock, until, [&] { return lending_->changes != seen; })) return nullptr;
+        }
+        if (auto idle = takeIdle(busyTimeout, forGroup, create)) return idle;
+    }
+}
+
 std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup) {
     bool create = false;
     auto connection = takeIdle(busyTimeout, forGroup, create);
+    if (!connection) connection = awaitKept(busyTimeout, forGroup, create);
     if (!connection) connection = openOrAwait(busyTimeout, forGroup, create);
     lending_->lend();
     connection->lent_ = true;
