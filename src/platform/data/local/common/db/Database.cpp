@@ -346,6 +346,12 @@ DatabaseHandle::~DatabaseHandle() {
     for (auto& connection : pool) retire(std::move(connection));
 }
 
+void DatabaseHandle::dropExtension() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return active_ == 0 && ending_ == 0; });
+    extend_ = nullptr;
+}
+
 std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::milliseconds busyTimeout, bool create) {
     int flags = SQLite::OPEN_READWRITE;
     if (create || settings_.memory) flags |= SQLite::OPEN_CREATE;

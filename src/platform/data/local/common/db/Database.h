@@ -233,6 +233,8 @@ public:
     // Sets up every connection that serves an action once the schema is ready, before its first such action (its
     // functions and temporary triggers). Set before the schema is marked ready.
     void extendConnections(std::function<void(Connection&)> extend) { extend_ = std::move(extend); }
+    // Waits for the work under way to end, then sets up no more connections: the extension's owner is going.
+    void dropExtension();
     // Refuses new actions and waits for the running ones to end, at most `closeWait` (with `wait` false, not at all),
     // but not for work that counts itself (`enter`). Once none of that work runs any more (and, with `wait` false, no
     // action either), drops the kept connections, folds the write-ahead log into the database file (file databases)

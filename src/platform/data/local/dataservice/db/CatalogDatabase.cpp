@@ -41,7 +41,11 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
     createSchema();
 }
 
-CatalogDatabase::~CatalogDatabase() = default;
+CatalogDatabase::~CatalogDatabase() {
+    // Work of the handle that outlives its close (a fold of the log on a thread of its own) may still take a
+    // connection, which this object's extension sets up.
+    handle.dropExtension();
+}
 
 void CatalogDatabase::afterAction(bool wrote) const {
     retired_->afterAction(wrote);
