@@ -218,7 +218,7 @@ TEST_F(ReadersBesideOtherProcesses, AGetOfABlobWhosePiecesAreGoneIsRefusedAndThe
     ASSERT_FALSE(server.url.empty()) << server.process->err();
     std::vector<std::future<httplib::Result>> gets;
     for (const auto* kind : kinds) {
-        gets.push_back(std::async(std::launch::async, [&server, kind, path = kind->path("cat", handleOf(*kind))] {
+        gets.push_back(std::async(std::launch::async, [&server, path = kind->path("cat", handleOf(*kind))] {
             return server.client().Get(path);
         }));
     }
