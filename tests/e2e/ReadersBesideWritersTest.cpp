@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/data/local/dataservice/db/module/CatalogSchema.h"
-#include "platform/data/local/server/PiecedBlobs.h"
+#include "platform/data/local/server/LargeBlobKinds.h"
 #include "support/BackgroundProcess.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"

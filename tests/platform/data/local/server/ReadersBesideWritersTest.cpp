@@ -17,7 +17,7 @@
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
 #include "platform/data/local/dataservice/server/volatileblob/VolatileBlobApiServlet.h"
-#include "platform/data/local/server/PiecedBlobs.h"
+#include "platform/data/local/server/LargeBlobKinds.h"
 #include "support/Polling.h"
 
 namespace readers_beside_writers_test {
