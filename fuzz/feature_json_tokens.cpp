@@ -1,8 +1,9 @@
 // JSON text as feature put and feature update read it, token by token: every fault is refused with
-// JsonParseException; a document the tree parser accepts reads as the same tree, and its tokens keep byte offsets
-// that only grow and member names that match their tree.
+// JsonParseException; a document the tree parser accepts reads as the same tree (doubles within a few ulps), and its
+// tokens keep byte offsets that only grow and member names that match their tree.
 #include <boost/json.hpp>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -15,16 +16,38 @@ using base::json::JsonTokenReader;
 
 namespace {
 
-// The tree parser reads a zero with an exponent beyond the double range ("0e400") as NaN; the token reader reads
-// it as the zero it is.
-void zeroTheNaNs(boost::json::value& v) {
-    if (v.is_double() && std::isnan(v.get_double())) {
-        v = 0.0;
-    } else if (v.is_array()) {
-        for (auto& e : v.get_array()) zeroTheNaNs(e);
-    } else if (v.is_object()) {
-        for (auto& m : v.get_object()) zeroTheNaNs(m.value());
+// The tree parser reads a double an ulp or two off the nearest one, depending on where it stands in the text,
+// and a zero with an exponent beyond the double range ("0e400") as NaN; the token reader reads the nearest double.
+bool nearDouble(double read, double parsed) {
+    if (std::isnan(parsed)) return read == 0;
+    if (std::signbit(read) != std::signbit(parsed)) return read == parsed;
+    std::int64_t a = 0, b = 0;
+    std::memcpy(&a, &read, sizeof a);
+    std::memcpy(&b, &parsed, sizeof b);
+    return (a > b ? a - b : b - a) <= 4;
+}
+
+// The trees are equal but for doubles near each other.
+bool sameTree(const boost::json::value& read, const boost::json::value& parsed) {
+    if (read.is_double() && parsed.is_double()) return nearDouble(read.get_double(), parsed.get_double());
+    if (read.is_array() && parsed.is_array()) {
+        const auto &x = read.get_array(), &y = parsed.get_array();
+        if (x.size() != y.size()) return false;
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            if (!sameTree(x[i], y[i])) return false;
+        }
+        return true;
     }
+    if (read.is_object() && parsed.is_object()) {
+        const auto &x = read.get_object(), &y = parsed.get_object();
+        if (x.size() != y.size()) return false;
+        for (const auto& member : x) {
+            const auto* other = y.if_contains(member.key());
+            if (other == nullptr || !sameTree(member.value(), *other)) return false;
+        }
+        return true;
+    }
+    return read == parsed;
 }
 
 }  // namespace
@@ -38,10 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.max_depth = JsonTokenReader::MaxDepth;
         boost::system::error_code ec;
         auto parsed = boost::json::parse(text, ec, {}, options);
-        if (!ec) {
-            zeroTheNaNs(parsed);
-            expected = std::move(parsed);
-        }
+        if (!ec) expected = std::move(parsed);
     }
     // Tokens one by one: offsets never go back.
     try {
@@ -66,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         JsonTokenReader reader(in);
         if (reader.nextToken()) {
             const boost::json::value tree = reader.readValueAsTree();
-            if (expected) FUZZ_CHECK(tree == *expected, "the tree differs: " + boost::json::serialize(tree));
+            if (expected) FUZZ_CHECK(sameTree(tree, *expected), "the tree differs: " + boost::json::serialize(tree));
         }
     } catch (const JsonParseException&) {
         FUZZ_CHECK(!expected, "a document the tree parser accepts was refused");

@@ -1,7 +1,7 @@
 #include "base/json/JsonTokenReader.h"
 
 #include <boost/json/parse.hpp>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
 
 namespace base::json {
@@ -390,12 +390,17 @@ boost::json::value JsonTokenReader::scalarValue() const {
         case JsonToken::String:
             return boost::json::string(text_);
         case JsonToken::Number: {
+            // Boost.JSON tells an integer from a double; the double itself comes from from_chars, which gives the
+            // nearest one. Boost.JSON's own can be an ulp or two off, and differs with where the number stands in
+            // the text it parses.
             boost::system::error_code ec;
             boost::json::value number = boost::json::parse(text_, ec);
             if (ec) fail("invalid number " + text_ + " (" + ec.message() + ")");
-            // Boost.JSON reads a zero with an exponent beyond the double range ("0e400") as NaN, which no JSON text
-            // can be: it is a zero.
-            if (number.is_double() && std::isnan(number.get_double())) return text_[0] == '-' ? -0.0 : 0.0;
+            if (!number.is_double()) return number;
+            double nearest = 0;
+            const auto [end, error] = std::from_chars(text_.data(), text_.data() + text_.size(), nearest);
+            if (error == std::errc() && end == text_.data() + text_.size()) return nearest;
+            // Beyond the double range: the infinity or the zero that Boost.JSON reads.
             return number;
         }
         case JsonToken::True:

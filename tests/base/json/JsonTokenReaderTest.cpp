@@ -65,6 +65,35 @@ TEST(JsonTokenReaderTest, AZeroWithAnExponentBeyondTheDoubleRangeIsAZero) {
     EXPECT_FALSE(std::signbit(tree.at(0).get_double()));
 }
 
+// A number reads as the double nearest to it, wherever it stands in the text, and an integer stays an integer.
+TEST(JsonTokenReaderTest, NumbersReadAsTheNearestDouble) {
+    const struct {
+        const char* text;
+        boost::json::value expected;
+    } cases[] = {
+        {"52.4122222222222222", 52.4122222222222222},
+        {"1e23", 1e23},
+        {"-12.27652499274279281585671", -12.27652499274279281585671},
+        {"387032562002.06810268103", 387032562002.06810268103},
+        {"18446744073709551616", 18446744073709551616.0},
+        {"1.7976931348623158e308", 1.7976931348623157e308},
+        {"1e400", HUGE_VAL},
+        {"-1e-400", -0.0},
+        {"-9223372036854775808", std::int64_t{-9223372036854775807 - 1}},
+        {"18446744073709551615", std::uint64_t{18446744073709551615u}},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(std::string("[") + c.text + "]");
+        JsonTokenReader reader(in);
+        reader.nextToken();
+        const boost::json::value tree = reader.readValueAsTree();
+        EXPECT_EQ(tree.at(0), c.expected) << c.text;
+        if (c.expected.is_double()) {
+            EXPECT_EQ(std::signbit(tree.at(0).get_double()), std::signbit(c.expected.get_double())) << c.text;
+        }
+    }
+}
+
 TEST(JsonTokenReaderTest, WideEncodingsAreReadAsUtf8) {
     const std::string ascii = R"({"k":"v"})";
     auto widen = [&](int width, bool big, bool mark) {
