@@ -11,7 +11,11 @@
 #include <vector>
 
 #include "LocalDbTestSupport.h"
+#include "platform/data/local/dataservice/server/Bootstrap.h"
+#include "platform/data/local/dataservice/server/LocalDataService.h"
+#include "platform/data/local/server/ServerTestSupport.h"
 #include "support/NoDescriptorLeft.h"
+#include "support/TempDir.h"
 
 namespace files_run_out_test {
 
@@ -47,6 +51,24 @@ std::size_t descriptorsOn(const std::string& path) {
         if (std::filesystem::equivalent(std::filesystem::read_symlink(entry.path(), error), path, error)) ++open;
     }
     return open;
+}
+
+// The rows of the table, counted in an action of the handle.
+std::int64_t counted(db::DatabaseHandle& handle) {
+    std::int64_t n = -1;
+    handle.withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
+    return n;
+}
+
+// `counted` on a thread of its own, once it waits for a descriptor (or has ended).
+std::future<std::int64_t> countedOnceWaiting(db::DatabaseHandle& handle) {
+    auto counting = std::async(std::launch::async, [&handle] { return counted(handle); });
+    // A guard of two minutes against a hang, not a figure under test.
+    for (int i = 0; i < 12000 && handle.filesWaits() == 0 &&
+                    counting.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
+         ++i) {
+    }
+    return counting;
 }
 
 }  // namespace
@@ -103,32 +125,110 @@ TEST(FilesRunOut, ABurstEndingBesideOtherActionsLeavesNoMoreDescriptorsThanThePo
     handle->close();
 }
 
-// An action that finds no idle connection and cannot open one waits for a lent one to come back, and runs on it.
+// An action that finds no idle connection and cannot open one waits for a lent one to come back, and runs on it. An
+// opening that fails half-way (the file opens, its log cannot) frees no more than it took: it wakes the waiting action
+// no more than nothing at all does, and the action tries no more meanwhile.
 TEST(FilesRunOut, AnActionWaitsForALentConnectionInsteadOfFailing) {
     if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
+    // The descriptors left: none, or one, enough for the file and none for its log.
+    for (const std::size_t left : {0u, 1u}) {
+        SCOPED_TRACE(left);
+        TempFolder folder;
+        auto handle = handleOn(folder.file("lent.db"));
+        auto lent = handle->acquire(std::chrono::seconds(3));
+        std::future<std::int64_t> waiting;
+        {
+            NoDescriptorLeft none;
+            ASSERT_TRUE(none.exhausted());
+            none.free(left);
+            waiting = countedOnceWaiting(*handle);
+            EXPECT_EQ(handle->filesWaits(), 1u);
+            // Nothing changes meanwhile: an action woken by a failed opening would try again, fail, and wait again.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            EXPECT_EQ(handle->filesWaits(), 1u);
+            handle->giveBack(std::move(lent));
+            ASSERT_EQ(waiting.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+        }
+        EXPECT_EQ(waiting.get(), 0);
+        handle->close();
+    }
+}
+
+// Once the handle's waits are ended (its service stops), an action that waits for a descriptor fails at once, and so
+// does a later one that finds none, though a connection is still lent out; with descriptors free it runs as before.
+TEST(FilesRunOut, EndedWaitsFailTheWaitingAndTheLaterActions) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
     TempFolder folder;
-    auto handle = handleOn(folder.file("lent.db"));
+    auto handle = handleOn(folder.file("ended.db"));
     auto lent = handle->acquire(std::chrono::seconds(3));
+    std::exception_ptr later;
     std::future<std::int64_t> waiting;
     {
         NoDescriptorLeft none;
         ASSERT_TRUE(none.exhausted());
-        waiting = std::async(std::launch::async, [&] {
-            std::int64_t n = -1;
-            handle->withConnection([&](db::Connection& c) { n = rows(c); }, std::chrono::seconds(3));
-            return n;
-        });
-        // Guards of two minutes against a hang, not figures under test.
-        for (int i = 0; i < 12000 && handle->filesWaits() == 0 &&
-                        waiting.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready;
-             ++i) {
-        }
+        waiting = countedOnceWaiting(*handle);
         EXPECT_EQ(handle->filesWaits(), 1u);
-        handle->giveBack(std::move(lent));
+        handle->endFilesWaits();
         ASSERT_EQ(waiting.wait_for(std::chrono::minutes(2)), std::future_status::ready);
+        try {
+            counted(*handle);
+        } catch (...) {
+            later = std::current_exception();
+        }
     }
-    EXPECT_EQ(waiting.get(), 0);
+    EXPECT_THROW(waiting.get(), engine::TooManyOpenFilesException);
+    ASSERT_TRUE(later);
+    EXPECT_THROW(std::rethrow_exception(later), engine::TooManyOpenFilesException);
+    EXPECT_EQ(handle->filesWaits(), 1u);
+    handle->giveBack(std::move(lent));
+    EXPECT_EQ(counted(*handle), 0);
     handle->close();
+}
+
+// A local data service that stops ends the waits of its catalogs for descriptors: a request under way that finds none
+// left ends rather than wait for a connection lent out.
+TEST(FilesRunOut, AStoppingServiceEndsTheWaitsOfItsCatalogs) {
+    if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
+    namespace server = ostrel::platform::data::local::dataservice::server;
+    qev::test::TempDir home;
+    ostrel::platform::data::local::servertest::writeCatalogFile(home.path() / "catalogs", "one", {});
+    server::LocalDataServiceConfig config;
+    config.localDirectory = home.path() / "catalogs";
+    config.credentials = server::CredentialsFile{home.path() / "credentials.properties"};
+    std::shared_ptr<ds::CatalogMount> store;
+    server::LocalDataService service(config, server::localApis(), [&store](const server::LocalDataServiceConfig& c) {
+        store = server::Bootstrap::catalogStoreOf(c);
+        return store;
+    });
+    service.start(false);
+    // A request that needs the store waits for its build.
+    httplib::Client client("127.0.0.1", service.port());
+    const auto listed = client.Get("/config/v1/catalogs");
+    ASSERT_TRUE(listed);
+    ASSERT_EQ(listed->status, 200);
+    auto catalog = store->get("one");
+    ASSERT_NE(catalog, nullptr);
+    auto& handle = catalog->db();
+    // As many as the handle keeps idle: none is left for the action below to take.
+    std::vector<std::unique_ptr<db::Connection>> lent;
+    for (std::size_t i = 0; i < db::DatabaseHandle::maxIdle; ++i)
+        lent.push_back(handle.acquire(std::chrono::seconds(3)));
+    service.stop();
+    std::exception_ptr failure;
+    {
+        NoDescriptorLeft none;
+        ASSERT_TRUE(none.exhausted());
+        try {
+            handle.withConnection([](db::Connection&) {}, std::chrono::seconds(3));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_THROW(std::rethrow_exception(failure), engine::TooManyOpenFilesException);
+    EXPECT_EQ(handle.filesWaits(), 0u);
+    for (auto& connection : lent) handle.giveBack(std::move(connection));
+    service.join();
 }
 
 // With no connection of the handle lent out, nothing would free a descriptor: the action fails at once, and says why.

@@ -151,6 +151,7 @@ struct ConnectionLending {
     int peak = 0;  // the most open at once since the idle ones were last dropped
     // A connection closed while others stayed open since then: the engine may still keep its descriptors.
     bool closedBesideOthers = false;
+    bool waitsEnded = false;  // no action waits for a connection any more (endFilesWaits)
 
     void opened() {
         std::lock_guard lock(mutex);
@@ -166,6 +167,13 @@ struct ConnectionLending {
     void lend() {
         std::lock_guard lock(mutex);
         ++lent;
+    }
+    // A connection closed in its own opening, which failed (its log could not be opened, say): it frees no more
+    // than it took, so no waiting action is told. Each would try again at once and fail the same way, telling the
+    // others in turn: while no descriptor is left, the waiters would spin on each other's failures.
+    void abandoned() {
+        std::lock_guard lock(mutex);
+        if (--open > 0) closedBesideOthers = true;
     }
     // The connection came back, or closed (its descriptors are free); then whether a burst of more than `kept` is
     // over, as burstOver tells (with `kept` 0, never).
@@ -364,9 +372,15 @@ std::unique_ptr<Connection> DatabaseHandle::openConnection(std::chrono::millisec
         auto database = std::make_unique<SQLite::Database>(settings_.filename.c_str(), flags, timeout, fileLayer);
         ++opened_;
         auto connection = std::make_unique<Connection>(std::move(database), busyTimeout);
-        connection->lending_ = lending_;
         lending_->opened();
-        setUp(*connection, create);
+        try {
+            setUp(*connection, create);
+        } catch (...) {
+            connection.reset();
+            lending_->abandoned();
+            throw;
+        }
+        connection->lending_ = lending_;
         return connection;
     } catch (const SQLite::Exception&) {
         // The file, its log or its shared memory could not be opened for want of descriptors.
@@ -527,16 +541,18 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
             std::unique_lock lock(lending_->mutex);
             // With none lent out, nothing of this handle will free a descriptor: a new action fails at once, before
             // it has done anything; one of work under way (a body half sent) looks again now and then, as other
-            // connections of the process (a reader that is done) free theirs.
+            // connections of the process (a reader that is done) free theirs. A connection given back or closed
+            // since the attempt began (the last lent one, whose return dropped the idle ones and their descriptors)
+            // may have left room for one: the action looks again first.
             const bool underWay = enteredWork == this;
-            if (lending_->lent == 0 && !underWay) throw;
+            if (lending_->waitsEnded || (lending_->lent == 0 && !underWay && lending_->changes == seen)) throw;
+            // However often the wait was woken meanwhile.
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) throw;
             ++filesWaits_;
-            const auto until =
-                lending_->lent == 0 ? std::min(deadline, std::chrono::steady_clock::now() + filesRetry) : deadline;
-            if (!lending_->changed.wait_until(lock, until, [&] { return lending_->changes != seen; }) &&
-                until == deadline) {
-                throw;
-            }
+            const auto until = lending_->lent == 0 ? std::min(deadline, now + filesRetry) : deadline;
+            lending_->changed.wait_until(lock, until,
+                                         [&] { return lending_->changes != seen || lending_->waitsEnded; });
         }
     }
 }
@@ -555,6 +571,14 @@ std::unique_ptr<Connection> DatabaseHandle::awaitKept(std::chrono::milliseconds 
         }
         if (auto idle = takeIdle(busyTimeout, forGroup, create)) return idle;
     }
+}
+
+void DatabaseHandle::endFilesWaits() {
+    {
+        std::lock_guard lock(lending_->mutex);
+        lending_->waitsEnded = true;
+    }
+    lending_->changed.notify_all();
 }
 
 std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds busyTimeout, bool forGroup) {

@@ -225,6 +225,10 @@ public:
     // dropped, and every action after a drop opens a connection anew.
     static constexpr std::chrono::milliseconds keptWait{20};
     std::uint64_t filesWaits() const { return filesWaits_.load(); }
+    // From now on no action waits for a descriptor: one that waits fails at once, as does any later one that finds
+    // none left (engine::TooManyOpenFilesException). For a service that stops, so that its requests under way end
+    // rather than wait out `filesWait`.
+    void endFilesWaits();
     std::size_t queuedWriters() const;
 
     // From now on connections open the existing file only, never creating it again, and switch it to the

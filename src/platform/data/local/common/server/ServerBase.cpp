@@ -267,6 +267,7 @@ void ServerBase::closeInProcess() {
 
 bool ServerBase::stopLocked() {
     if (!server_) return true;
+    if (bootstrap_) bootstrap_->stopping();
     closeInProcess();
     server_->stop();
     if (scheduler_) scheduler_->shutdown();

@@ -41,6 +41,9 @@ class BootstrapBase {
 public:
     virtual ~BootstrapBase() = default;
     virtual void init(WebAppContext& context) = 0;
+    // The server stops: called before it waits for the requests under way, which should then wait for nothing that
+    // only the stop makes pointless. Throws nothing.
+    virtual void stopping() noexcept {}
 };
 
 struct VersionInfo {

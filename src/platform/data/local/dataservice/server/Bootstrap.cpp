@@ -1,6 +1,7 @@
 #include "platform/data/local/dataservice/server/Bootstrap.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "base/log/Log.h"
 #include "platform/data/local/common/server/ServerErrors.h"
@@ -103,6 +104,15 @@ const std::shared_ptr<db::CatalogMount>& PendingCatalogMount::store() {
     return store_.get();
 }
 
+std::shared_ptr<db::CatalogMount> PendingCatalogMount::built() {
+    if (build_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return nullptr;
+    try {
+        return build_.get();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 std::shared_ptr<common::server::utils::Dispatch> ApiScope::dispatch() const {
     if (config && config->forwardRemoteRequests && apiAccess) {
         return std::make_shared<common::server::utils::ForwardingDispatch>(apiAccess);
@@ -122,6 +132,19 @@ void Bootstrap::init(common::server::WebAppContext& context) {
         std::make_shared<PendingCatalogMount>([builder = storeBuilder_, config = config_] { return builder(*config); });
     apiAccess_ = apiAccessFor(*config_);
     for (const auto& api : apis_) mount(context, api);
+}
+
+void Bootstrap::stopping() noexcept {
+    if (!catalogs_) return;
+    try {
+        const auto store = static_cast<PendingCatalogMount&>(*catalogs_).built();
+        if (!store) return;
+        for (const auto& id : store->keys()) {
+            if (const auto catalog = store->get(id)) catalog->db().endFilesWaits();
+        }
+    } catch (const std::exception& e) {
+        base::log::getLogger("Bootstrap")->debug("The catalogs could not be listed at the stop: {}", e.what());
+    }
 }
 
 void Bootstrap::mount(common::server::WebAppContext& context, const LocalApi& api) {

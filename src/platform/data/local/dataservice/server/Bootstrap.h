@@ -81,6 +81,8 @@ public:
     bool remove(const std::string& id) override { return store()->remove(id); }
 
     const std::shared_ptr<db::CatalogMount>& store();
+    // The store once its build has ended well, without waiting for it; null before that or after a failed build.
+    std::shared_ptr<db::CatalogMount> built();
 
 private:
     struct Once;
@@ -106,6 +108,9 @@ public:
 
     // Starts the build of the catalog store, then mounts every API in the list's order.
     void init(common::server::WebAppContext& context) override;
+    // The actions of the catalogs built so far wait for no descriptor any more (DatabaseHandle::endFilesWaits): a
+    // request under way that finds none ends at once.
+    void stopping() noexcept override;
     // Mounts one API: builds its handler from the scope and mounts it under the API's context path.
     void mount(common::server::WebAppContext& context, const LocalApi& api);
 
