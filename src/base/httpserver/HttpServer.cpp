@@ -33,6 +33,9 @@ namespace {
 // connections then hold no worker).
 constexpr int NEXT_REQUEST_LINGER_MS = 2;
 
+// How often the accept loop looks again for a worker while every one is busy, unless a connection closes first.
+constexpr std::chrono::milliseconds WORKER_PAUSE{10};
+
 // A request that moved this many bytes (its body and its answer) leaves about as much memory free in the allocator,
 // which would keep it: it goes back to the system once the answer is out.
 constexpr std::uint64_t LARGE_REQUEST_BYTES = 32 * 1024 * 1024;
@@ -773,6 +776,14 @@ void detail::ConnectionServer::acceptConnections() {
         }
         if (!ready || svr_sock_ == INVALID_SOCKET) continue;
         const auto closedBefore = acceptWake->closedSoFar();
+        if (!workers->takesAtOnce()) {
+            // Every worker is busy: the connection waits in the system's queue, where it holds no descriptor, rather
+            // than in the workers' queue. The work under way may need descriptors (a body read piece by piece from
+            // a file), which only the refusals of such queued requests would free once none is left.
+            ++workerWaits_;
+            acceptWake->pauseAfter(closedBefore, WORKER_PAUSE);
+            continue;
+        }
         const socket_t sock = ::accept(listening, nullptr, nullptr);
         if (sock == INVALID_SOCKET) {
             if (svr_sock_ == INVALID_SOCKET) break;
@@ -1420,6 +1431,10 @@ std::string HttpServer::url() const {
 std::shared_ptr<WorkerPool> HttpServer::workerPool() const {
     std::lock_guard lock(mutex_);
     return pool_;
+}
+std::uint64_t HttpServer::workerWaits() const {
+    std::lock_guard lock(mutex_);
+    return server_ ? server_->workerWaits() : 0;
 }
 
 std::uint64_t HttpServer::acceptFailures() const {

@@ -59,8 +59,9 @@ class AcceptWake;
 
 // The library's server with an accept loop and a connection loop of our own. The accept loop hands each connection
 // to the workers; when no descriptor is left for a connection, it pauses (`acceptPause`, doubled up to
-// `acceptPauseLimit`) instead of trying again at once, until a connection of the server closes or the pause ends. An
-// answer that carries "Connection: close" ends its
+// `acceptPauseLimit`) instead of trying again at once, until a connection of the server closes or the pause ends; while
+// no worker would take a connection at once, it accepts none either, so that a connection waits in the system's queue
+// holding no descriptor. An answer that carries "Connection: close" ends its
 // connection (the library would wait for a next request until its keep-alive time-out), and requests sent
 // together are all answered. A connection that waits for its next request, or for the rest of a request head,
 // waits in the parker, not on a worker: idle and slow connections do not hold the workers. A worker that waits
@@ -81,6 +82,8 @@ public:
     void acceptConnections();
     // Accepts that failed for want of descriptors so far.
     std::uint64_t acceptFailures() const { return acceptFailures_.load(); }
+    // Pauses of the accept loop so far while no worker would take a connection at once.
+    std::uint64_t workerWaits() const { return workerWaits_.load(); }
 
     // Shuts the listening socket down: an accept loop under way ends at once, and one that has yet to begin ends as
     // it begins. Idempotent.
@@ -96,6 +99,7 @@ private:
     socket_t stoppedSocket_ = INVALID_SOCKET;  // shut down, closed by closeListening
     bool listeningClosed_ = false;
     std::atomic<std::uint64_t> acceptFailures_{0};
+    std::atomic<std::uint64_t> workerWaits_{0};
 
     bool process_and_close_socket(socket_t sock) override;
     // Answers the requests of a connection until it must wait (then it is parked) or ends.
@@ -171,6 +175,8 @@ public:
     std::shared_ptr<WorkerPool> workerPool() const;
     // Accepts that failed for want of file descriptors so far (each followed by a pause).
     std::uint64_t acceptFailures() const;
+    // Pauses of the accept loop so far while every worker was busy: a connection then waits in the system's queue.
+    std::uint64_t workerWaits() const;
 
     // Answers a request of this process without a socket (base::http::serveInProcess), on the calling thread: the
     // same check of its head, the same filters, rewrite rules, routes and answers, and the

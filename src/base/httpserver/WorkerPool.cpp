@@ -154,6 +154,11 @@ void WorkerPool::trimIdle() {
     joinFinished(lock);
 }
 
+bool WorkerPool::takesAtOnce() const {
+    std::lock_guard lock(mutex_);
+    return !shutdown_ && (queue_.size() - queueHead_ < idle_ + starting_ || live_ < maxThreads_);
+}
+
 std::size_t WorkerPool::threadCount() const {
     return runtime::lockedCopy(mutex_, live_);
 }

@@ -40,6 +40,9 @@ public:
     // ones end with their tasks. At most `maxThreads` workers are away at once; beyond that a wait holds its worker.
     void awayWhile(const std::function<void()>& wait);
 
+    // Whether a task queued now would be taken at once: by an idle or starting worker, or by one more that may start.
+    bool takesAtOnce() const;
+
     std::size_t threadCount() const;
     std::size_t idleCount() const;
     std::size_t largestThreadCount() const;
