@@ -674,18 +674,26 @@ TEST_F(LimitedServer, ManySlowReadersAreAllServedUnderTheCommonLimit) {
     EXPECT_EQ(server_->interruptAndWait(), 0) << server_->err();
 }
 
-// Under a limit too low for 450 readers, a reader the server cannot serve waits for a free file or is refused with
+// A limit of open files too low for that many readers.
+struct ReaderLimit {
+    rlim_t openFiles;
+    std::size_t readers;
+};
+
+class LimitedServerBeyond : public LimitedServer, public ::testing::WithParamInterface<ReaderLimit> {};
+
+// Under a limit too low for the readers, a reader the server cannot serve waits for a free file or is refused with
 // 503 and a plain reason before any body: none gets a cut body or the engine's text. The server serves again after,
 // and stops on SIGTERM.
-TEST_F(LimitedServer, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
+TEST_P(LimitedServerBeyond, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
     // The server runs out of descriptors, and a sanitized one's runtime then reports sound objects as invalid.
     if (qev::test::Sanitized) GTEST_SKIP() << qev::test::SanitizersNeedDescriptors;
-    ASSERT_NO_FATAL_FAILURE(startUnder(256));
+    ASSERT_NO_FATAL_FAILURE(startUnder(GetParam().openFiles));
     for (const auto& kind : KINDS) {
         SCOPED_TRACE(kind.name);
         {
-            SlowReaders readers(port_, READERS, std::string(kind.path) + "big");
-            ASSERT_TRUE(readers.readUntil([&] { return readers.allEnded(); }, 64 * 1024, std::chrono::milliseconds(5)));
+            SlowReaders readers(port_, GetParam().readers, std::string(kind.path) + "big");
+            EXPECT_TRUE(readers.readUntil([&] { return readers.allEnded(); }, 64 * 1024, std::chrono::milliseconds(5)));
             for (const auto& [outcome, count] : readers.outcomes()) {
                 const bool served = outcome == "200 whole";
                 const bool refused =
@@ -698,6 +706,14 @@ TEST_F(LimitedServer, ReadersBeyondTheLimitWaitOrAreRefusedBeforeAnyBody) {
     }
     EXPECT_EQ(server_->interruptAndWait(SIGTERM), 0) << server_->err();
 }
+
+// Under the lower limit the readers' connections alone would take every file; under the higher one there are more
+// readers than the server has workers.
+INSTANTIATE_TEST_SUITE_P(Limits, LimitedServerBeyond, ::testing::Values(ReaderLimit{256, 450}, ReaderLimit{900, 1000}),
+                         [](const ::testing::TestParamInfo<ReaderLimit>& limit) {
+                             return "Readers" + std::to_string(limit.param.readers) + "Files" +
+                                    std::to_string(limit.param.openFiles);
+                         });
 
 // What a catalog file holds of object parts, read without changing the file: the parts that no object names, their
 // bytes, and the file's size.
