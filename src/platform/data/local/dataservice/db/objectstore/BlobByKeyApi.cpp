@@ -194,13 +194,7 @@ ObjectMetadata::ObjectMeta BlobByKeyApi::getMetadata(const std::string& layer, c
 }
 
 base::runtime::SourcePtr BlobByKeyApi::get(const std::string& layer, const std::string& key) {
-    return byId_.open(
-        [layer, key](Connection& connection) {
-            auto meta = currentRow(connection, layer, key);
-            if (!meta) throw common::NoSuchElementException(keyNotFound(layer, key));
-            return meta->blobId;
-        },
-        layer, std::nullopt, std::nullopt);
+    return getWithMetadata(layer, key, [](Connection&) {}).second;
 }
 
 std::pair<ObjectMetadata::ObjectMeta, base::runtime::SourcePtr> BlobByKeyApi::getWithMetadata(
