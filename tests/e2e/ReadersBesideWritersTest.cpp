@@ -22,6 +22,7 @@
 #include "platform/data/local/dataservice/db/module/CatalogSchema.h"
 #include "platform/data/local/server/LargeBlobKinds.h"
 #include "support/BackgroundProcess.h"
+#include "support/Polling.h"
 #include "support/QevRunner.h"
 #include "support/TempDir.h"
 
@@ -136,6 +137,57 @@ TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWithTheNextWriteOnceItsReade
     EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path, 2)), wholeAnswer(PiecedBytes));
     EXPECT_EQ(writer.process->interruptAndWait(), 0) << writer.process->err();
     EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+}
+
+// A reader whose client goes away in the middle of a blob that was replaced meanwhile, by its own server or by a
+// second one that then stopped: the replaced run goes with the reader's end, without a write or a start.
+TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWhenItsReaderEndsEarlyWhicheverProcessReplacedIt) {
+    const auto& kind = piecedKinds().front();
+    for (const bool sameServer : {true, false}) {
+        SCOPED_TRACE(sameServer ? "replaced by the reader's server" : "replaced by another server");
+        const auto reader = start(sameServer ? "reader-alone" : "reader");
+        ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+        std::optional<Server> writer;
+        if (!sameServer) {
+            writer = start("writer");
+            ASSERT_FALSE(writer->url.empty()) << writer->process->err();
+        }
+        const auto path = kind.path("cat", "read");
+        auto http = reader.client();
+        ASSERT_EQ(servertest::putPattern(http, path, HeldBytes, 1, false)->status, 200);
+        const auto run = servertest::runOf(file(), kind, "read");
+        ASSERT_FALSE(run.empty());
+
+        auto slow = reader.client();
+        servertest::receiveLittleAhead(slow);
+        int replaced = 0;
+        std::uint64_t received = 0;
+        // The client stops taking the body once the blob was replaced: the server's read ends there.
+        const auto got = slow.Get(path, [&](const char*, std::size_t length) {
+            received += length;
+            if (received < PieceBytes) return true;
+            auto other = writer ? writer->client() : reader.client();
+            const auto answer = servertest::putPattern(other, path, PiecedBytes, 2, false);
+            replaced = answer ? answer->status : -1;
+            if (writer) {
+                EXPECT_EQ(writer->process->interruptAndWait(), 0) << writer->process->err();
+            }
+            return false;
+        });
+        EXPECT_FALSE(got);
+        EXPECT_EQ(replaced, 200);
+        EXPECT_LT(received, HeldBytes);
+        EXPECT_TRUE(::support::pollUntil(
+            [&] {
+                return servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run}) == 0 &&
+                       servertest::rowsOf(file(), "BLOB_PIECE_KEPT") == 0;
+            },
+            ::support::BackgroundWorkLimit, std::chrono::milliseconds(20)))
+            << servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {run})
+            << " pieces of the replaced run are left";
+        EXPECT_EQ(servertest::outcome(servertest::getPattern(http, path, 2)), wholeAnswer(PiecedBytes));
+        EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
+    }
 }
 
 // A reader of a server without a usable writers' folder (a plain file in its place) whose blob another process

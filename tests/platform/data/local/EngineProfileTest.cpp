@@ -1,5 +1,6 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <thread>
 
@@ -229,21 +230,39 @@ TEST(EngineProfile, ALongWaitForAnotherProcesssLockIsToldOnce) {
     EXPECT_EQ(properties(database).get("longer"), "v");
 }
 
-// A write of a catalog in memory waits for another connection's write of the shared cache to end; a read takes no
-// table lock and waits for none.
+// A read and a write of a catalog in memory each wait for another connection's write of the same table of the shared
+// cache to commit, and then see what it wrote; a write held past the deadline ends the wait with a conflict that
+// names the catalog.
 TEST(EngineProfile, LockedSharedCacheIsRetried) {
     FakeTime time;
     auto database = openMemory("locked-abc", time.settings());
     SQLite::Database blocker("file:locked-abc?mode=memory&cache=shared", SQLite::OPEN_READWRITE | SQLite::OPEN_URI);
-    blocker.exec("BEGIN");
-    blocker.exec("INSERT INTO CUSTOM_PROPERTIES VALUES ('k', 'v')");
+    const auto hold = [&](const std::string& key) {
+        blocker.exec("BEGIN");
+        blocker.exec("INSERT INTO CUSTOM_PROPERTIES VALUES ('" + key + "', 'v')");
+    };
+    time.onPause = [&](int) {
+        if (sqlite3_get_autocommit(blocker.getHandle()) == 0) blocker.exec("COMMIT");
+    };
     LogCapture log(SQLiteProfileConfig::loggerName);
-    EXPECT_EQ(properties(database).get("other"), std::nullopt);
-    EXPECT_TRUE(time.pauses.empty());
-    time.onPause = [&](int) { blocker.exec("COMMIT"); };
-    properties(database).put("w", "v");
-    EXPECT_TRUE(log.contains("#1 Retriable error: [SQLITE_LOCKED"));
+    hold("k");
     EXPECT_EQ(properties(database).get("k"), "v");
+    EXPECT_TRUE(log.contains("#1 Retriable error: [SQLITE_LOCKED"));
+    hold("l");
+    properties(database).put("w", "v");
+    EXPECT_EQ(properties(database).get("l"), "v");
+
+    time.onPause = nullptr;
+    hold("m");
+    try {
+        (void)properties(database).get("m");
+        FAIL() << "no conflict";
+    } catch (const engine::DatabaseLockTimeoutException& e) {
+        EXPECT_TRUE(engine::isConflict(e));
+        EXPECT_NE(std::string(e.what()).find("locked-abc"), std::string::npos) << e.what();
+    }
+    blocker.exec("ROLLBACK");
+    EXPECT_EQ(properties(database).get("m"), std::nullopt);
     database->close();
 }
 

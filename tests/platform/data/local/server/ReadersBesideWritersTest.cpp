@@ -209,8 +209,10 @@ protected:
 };
 
 // While a write of the service itself that deletes is held inside its transaction, a GET of a pieced blob of each
-// kind is answered whole before the write commits: a reader waits for no writer, also in a catalog in memory.
+// kind is answered whole: in a file before the write commits, since a reader waits for no writer; in memory, where the
+// write holds the tables it changed until its commit, with the version committed once the write ends.
 TEST_P(ReadersBesideHeldWrites, PiecedBlobsAreReadWholeWhileADeletionOfTheServiceIsHeldInItsTransaction) {
+    const bool inMemory = GetParam();
     auto client = servertest::guardedClient(served_.url());
     for (const auto& deletion : heldDeletions()) {
         SCOPED_TRACE(deletion.name);
@@ -219,8 +221,18 @@ TEST_P(ReadersBesideHeldWrites, PiecedBlobsAreReadWholeWhileADeletionOfTheServic
         ASSERT_EQ(stored->status, 200) << stored->body;
         HeldWrite held(served_.catalog(), deletion.change);
         ASSERT_TRUE(held.inside()) << held.letGo();
-        const auto got = servertest::getEveryKind(served_.url(), "cat", "read");
-        EXPECT_EQ(held.letGo(), "");
+        std::vector<servertest::PatternAnswer> got;
+        if (inMemory) {
+            auto reading =
+                std::async(std::launch::async, [&] { return servertest::getEveryKind(served_.url(), "cat", "read"); });
+            // The readers meet the held write first (most likely: nothing below depends on it).
+            reading.wait_for(std::chrono::milliseconds(300));
+            EXPECT_EQ(held.letGo(), "");
+            got = reading.get();
+        } else {
+            got = servertest::getEveryKind(served_.url(), "cat", "read");
+            EXPECT_EQ(held.letGo(), "");
+        }
         EXPECT_EQ(servertest::outcomes(got), servertest::wholeForEveryKind());
         const auto gone = client.Get(deletion.stored);
         ASSERT_TRUE(gone);

@@ -58,10 +58,10 @@ void ProfileRunner::giveUp(const std::exception_ptr& failure, int attempts) cons
     try {
         std::rethrow_exception(failure);
     } catch (...) {
-        std::throw_with_nested(engine::DatabaseLockTimeoutException("Database still busy or locked after " +
-                                                                        std::to_string(attempts) + " attempts within " +
-                                                                        std::to_string(limit) + " ms: " + cause,
-                                                                    code));
+        std::throw_with_nested(engine::DatabaseLockTimeoutException(
+            "Database " + db_.settings().description + " still busy or locked after " + std::to_string(attempts) +
+                " attempts within " + std::to_string(limit) + " ms: " + cause,
+            code));
     }
 }
 

@@ -31,13 +31,9 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
               .count()),
       retired_(std::make_unique<blob::RetiredRows>(*this)) {
-    handle.extendConnections([this](Connection& connection) {
-        // A catalog in memory is one cache shared by its connections, whose table locks would make every reader of
-        // a table wait for a write of it until its commit: its reads take none, and may see a write before its
-        // commit.
-        if (handle.settings().memory) connection.execute("PRAGMA read_uncommitted = true");
-        retired_->extend(connection);
-    });
+    // A catalog in memory is one cache shared by its connections, whose table locks make a reader of a table wait
+    // for a write of it until its commit (see RetiredRows for how briefly its writes hold the tables of blobs).
+    handle.extendConnections([this](Connection& connection) { retired_->extend(connection); });
     createSchema();
 }
 

@@ -86,7 +86,6 @@ bool valueIn(Connection& connection, const Volume& volume, const std::string& la
 const std::string insertPiece = "INSERT INTO \"BLOB_PIECE\" (\"RUN\", \"PIECE\", \"DATA\") VALUES (?, ?, ?)";
 const std::string locatePiece = "SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" = ? AND \"PIECE\" = ?";
 const std::string removePieces = "DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?";
-const std::string keptRun = "SELECT 1 FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?";
 
 std::vector<PieceRun> runsIn(Connection& connection, const Volume& volume, const std::string& layer,
                              const std::string& handle) {
@@ -185,9 +184,8 @@ std::optional<Layout> layoutOf(Connection& connection, const Volume& volume, con
 
 // The chunks of one blob: a blob in one value in slices of PieceBytes, a pieced one piece by piece, each chunk in
 // its own short action. A pieced blob's read holds its runs (HeldRead) from before its first chunk until it ends:
-// their pieces stay though the blob is replaced or removed meanwhile, and if they were retired the read lets them go
-// as it ends. A blob in one value that is replaced or removed ends the source with a failure: a slice is read only
-// from the row of the same id and length.
+// their pieces stay though the blob is replaced or removed meanwhile. A blob in one value that is replaced or removed
+// ends the source with a failure: a slice is read only from the row of the same id and length.
 class BlobSource final : public base::runtime::Source {
 public:
     BlobSource(std::shared_ptr<CatalogDatabase> database, const Volume& volume, std::string layer, std::string handle,
@@ -247,10 +245,7 @@ private:
         return read_->run(action);
     }
 
-    void endRead() noexcept {
-        if (read_) read_->end(retired_);
-        read_.reset();
-    }
+    void endRead() noexcept { read_.reset(); }
 
     Bytes slice() {
         const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(PieceBytes, layout_.size - sent_));
@@ -266,8 +261,7 @@ private:
         });
     }
 
-    // The next piece, read on the connection of an action of the read; with the last one, whether a write retired
-    // the runs meanwhile.
+    // The next piece, read on the connection of an action of the read.
     Bytes pieceOn(Connection& connection) {
         for (;;) {
             if (run_ >= layout_.runs.size()) return {};
@@ -285,11 +279,6 @@ private:
         if (data.size() > run.size - inRun_) return {};
         inRun_ += data.size();
         ++piece_;
-        if (sent_ + data.size() >= layout_.size) {
-            for (const auto& each : layout_.runs) {
-                connection.query(keptRun, {each.id}, [&](SQLite::Statement&) { retired_ = true; });
-            }
-        }
         return data;
     }
 
@@ -303,24 +292,18 @@ private:
     std::size_t run_ = 0;
     std::uint64_t inRun_ = 0;
     std::int64_t piece_ = 0;
-    bool retired_ = false;
     std::unique_ptr<HeldRead> read_;
 };
 
 using Opened = std::optional<std::pair<std::uint64_t, base::runtime::SourcePtr>>;
 
-// Attempts of a pieced blob's open: a write that replaces the blob between its layout read and its hold (or holds
-// its runs to delete them) makes it look again.
-constexpr int openAttempts = 8;
-
-// The reader gets the blob stored when its layout was read (by `readLayout`). Runs gone since then, or held by a
-// write that deletes them, belong to a blob replaced or removed meanwhile: its layout is read again, a bounded
-// number of times. A layout that names the same run without pieces each time is refused: the file lost them.
+// The reader gets the blob stored when its layout was read (by `readLayout`, in a fresh snapshot each time). Runs
+// gone since then, or held by a write that deletes them, belong to a blob replaced or removed meanwhile: its layout
+// is read again (OpenLooks).
 template <class ReadLayout>
 Opened openWith(CatalogDatabase& database, const Volume& volume, const std::string& layer, const std::string& handle,
                 ReadLayout&& readLayout, Connection* on = nullptr) {
-    std::vector<std::string> missing;
-    for (int attempt = 1;; ++attempt) {
+    for (OpenLooks looks(database, handle);;) {
         auto layout = readLayout();
         if (!layout) return std::nullopt;
         const auto size = layout->size;
@@ -330,27 +313,21 @@ Opened openWith(CatalogDatabase& database, const Volume& volume, const std::stri
             return std::make_pair(size, std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle,
                                                                      std::move(*layout), std::move(read)));
         }
-        std::vector<ReaderLocks::Key> keys;
-        std::vector<std::string> runs;
+        HeldRows rows;
+        std::vector<std::string> named;
         for (const auto& run : layout->runs) {
-            runs.push_back(run.id);
-            if (run.size > 0) keys.push_back(database.retired().locks().ofRun(run.id));
+            named.push_back(run.id);
+            if (run.size > 0) rows.runs.push_back(run.id);
         }
-        auto read = HeldRead::of(database, keys);
+        auto read = HeldRead::of(database, std::move(rows));
         if (!read) {
-            if (attempt < openAttempts) continue;
-            throw std::runtime_error("The blob " + handle + " changed while it was opened");
+            looks.held();
+            continue;
         }
         auto source = std::make_unique<BlobSource>(database.shared_from_this(), volume, layer, handle,
                                                    std::move(*layout), std::move(read));
         if (source->readFirst(on)) return std::make_pair(size, std::move(source));
-        if (attempt >= openAttempts) {
-            if (runs == missing) {
-                throw std::runtime_error("The pieces of the blob " + handle + " are missing from the catalog file");
-            }
-            throw std::runtime_error("The blob " + handle + " changed while it was opened");
-        }
-        missing = std::move(runs);
+        looks.gone(named);
     }
 }
 

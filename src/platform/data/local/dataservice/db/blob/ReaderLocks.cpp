@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 
 #include "base/fs/RangeLockFile.h"
@@ -119,12 +120,14 @@ std::unique_ptr<ReaderLocks::Hold> ReaderLocks::share(Key key) {
     return std::unique_ptr<Hold>(new Hold(space_, key));
 }
 
-ReaderLocks::Hold::~Hold() {
+bool ReaderLocks::Hold::release() noexcept {
+    if (!std::exchange(held_, false)) return false;
     std::lock_guard lock(space_.mutex);
     const auto found = space_.entries.find(key_.byte);
-    if (found == space_.entries.end() || --found->second.readers > 0) return;
+    if (found == space_.entries.end() || --found->second.readers > 0) return false;
     space_.entries.erase(found);
     if (space_.locks) space_.locks->unlock(key_.byte);
+    return true;
 }
 
 bool ReaderLocks::tryDelete(Key key) {

@@ -32,18 +32,22 @@ public:
         std::uint64_t byte = 0;
     };
 
-    // A reader's hold of a key: shared with the other readers, until destroyed.
+    // A reader's hold of a key: shared with the other readers, until released or destroyed.
     class Hold {
     public:
-        ~Hold();
+        ~Hold() { release(); }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
+
+        // Lets go of the key; whether it was the last hold of this process on it. Nothing once released.
+        bool release() noexcept;
 
     private:
         friend class ReaderLocks;
         Hold(LockSpace& space, Key key) : space_(space), key_(key) {}
         LockSpace& space_;
         Key key_;
+        bool held_ = true;
     };
 
     explicit ReaderLocks(CatalogDatabase& database);

@@ -5,10 +5,12 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/data/local/common/db/Logging.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
@@ -82,10 +84,15 @@ const char* const retireTriggers =
 
 // The retired keys looked at in one collection; more are left for the next.
 constexpr int batch = 1000;
+// The rows that one transaction of a collection deletes at most: a write holds the tables of pieces and parts only
+// briefly (in memory, their readers wait for it).
+constexpr std::int64_t batchRows = 16;
 
+// Set while this thread collects: the collection's own writes do not collect.
 thread_local bool collecting = false;
-// Rows retired by an action on this thread (a deletion that runs outside the group commits).
-thread_local bool retiredHere = false;
+
+const std::string keptRun = "SELECT 1 FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?";
+const std::string keptParts = "SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?";
 
 }  // namespace
 
@@ -97,13 +104,28 @@ void RetiredRows::extend(Connection& connection) {
     connection.raw().exec(retireTriggers);
 }
 
+void RetiredRows::retireParts(Connection& connection, const std::string& layer, const std::string& id) {
+    connection.execute("INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") VALUES (?, ?)",
+                       {layer, id});
+    markRetired();
+}
+
 std::size_t RetiredRows::collect() {
+    struct Collecting {
+        Collecting() { collecting = true; }
+        ~Collecting() { collecting = false; }
+    } scope;
+    // Rows that a crash leaves undeleted are still noted as retired: a start collects them.
+    const common::db::UnsyncedWrites unsynced;
     struct Retired {
         std::vector<std::string> runs;
         std::vector<std::pair<std::string, std::string>> parts;
     };
-    // Rows kept for the recorded readers of an earlier build stay with them.
-    auto retired = database_.run<Retired>([](Connection& connection) {
+    std::uint64_t seen = 0;
+    // Looked at inside a write: every retirement counted by then has committed (or rolled back), so those that
+    // commit later are counted later. Rows kept for the recorded readers of an earlier build stay with them.
+    auto retired = database_.write<Retired>([&](Connection& connection) {
+        seen = retirements_.load();
         Retired found;
         connection.query(
             "SELECT k.\"RUN\" FROM \"BLOB_PIECE_KEPT\" k WHERE NOT EXISTS (SELECT 1 FROM "
@@ -143,51 +165,90 @@ std::size_t RetiredRows::collect() {
     for (auto& part : retired.parts) {
         if (take(locks_.ofParts(part.first, part.second))) parts.push_back(std::move(part));
     }
-    if (left) left_ = true;
-    if (runs.empty() && parts.empty()) return 0;
-    database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
-        for (const auto& run : runs) {
-            connection.execute("DELETE FROM \"BLOB_PIECE\" WHERE \"RUN\" = ?", {run});
-            connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {run});
+    // A run, or a blob's parts, at a time, at most `batchRows` rows a transaction; a key whose rows are all gone
+    // loses its note in the same transaction.
+    std::size_t run = 0;
+    std::size_t part = 0;
+    while (run < runs.size() || part < parts.size()) {
+        std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
+            common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
+                std::int64_t budget = batchRows;
+                std::size_t r = run;
+                std::size_t p = part;
+                for (; budget > 0 && r < runs.size(); ++r) {
+                    budget -= connection.execute(
+                        "DELETE FROM \"BLOB_PIECE\" WHERE rowid IN (SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" "
+                        "= ? LIMIT ?)",
+                        {runs[r], budget});
+                    if (budget <= 0) break;
+                    connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {runs[r]});
+                }
+                for (; budget > 0 && r == runs.size() && p < parts.size(); ++p) {
+                    const auto& [layer, id] = parts[p];
+                    for (const char* table : {"DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART_RETIRED"}) {
+                        if (budget <= 0) break;
+                        const std::string quoted = std::string("\"") + table + "\"";
+                        budget -= connection.execute("DELETE FROM " + quoted + " WHERE rowid IN (SELECT rowid FROM " +
+                                                         quoted + " WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT ?)",
+                                                     {layer, id, budget});
+                    }
+                    if (budget <= 0) break;
+                    connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
+                                       {layer, id});
+                }
+                return std::make_pair(r, p);
+            }));
+    }
+    if (left) {
+        markRetired();
+    } else {
+        auto looked = looked_.load();
+        while (looked < seen && !looked_.compare_exchange_weak(looked, seen)) {
         }
-        for (const auto& [layer, id] : parts) {
-            connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_RETIRED\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
-                               {layer, id});
-            connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
-                               {layer, id});
-        }
-    }));
+    }
     return runs.size() + parts.size();
 }
 
-void RetiredRows::markRetired() {
-    retired_ = true;
-    retiredHere = true;
-}
-
 void RetiredRows::afterAction(bool wrote) noexcept {
-    // A read collects only what it retired itself: a reader never waits for a deletion of others' rows.
-    if (!wrote && !std::exchange(retiredHere, false)) return;
-    retiredHere = false;
-    // A write also waits for a collection aside that runs, so that what it took is gone once the write returns.
-    if (collecting || !(retired_.load() || (wrote && (left_.load() || aside_.load())))) return;
+    // A read never collects: a reader waits for no deletion.
+    if (!wrote || collecting || looked_.load() >= retirements_.load()) return;
+    // One collection at a time: a write waits for one that runs (aside, say), so that what that one took is gone
+    // once the write returns.
     std::lock_guard lock(collecting_);
-    // What an aside collection took meanwhile is gone: this one takes what is left.
-    if (!retired_.exchange(false) && !(wrote && left_.load())) return;
-    left_ = false;
-    collecting = true;
+    if (looked_.load() >= retirements_.load()) return;
     try {
         collect();
     } catch (const std::exception& e) {
-        left_ = true;
+        markRetired();
         common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
             ->debug("Retired rows stay until a later write: {}", e.what());
     }
-    collecting = false;
+}
+
+void RetiredRows::afterRead(const HeldRows& rows) noexcept {
+    try {
+        const bool kept = database_.run<bool>([&](Connection& connection) {
+            bool found = false;
+            const auto seen = [&](SQLite::Statement&) { found = true; };
+            for (const auto& run : rows.runs) {
+                if (!found) connection.query(keptRun, {run}, seen);
+            }
+            for (const auto& [layer, id] : rows.parts) {
+                if (!found) connection.query(keptParts, {layer, id}, seen);
+            }
+            return found;
+        });
+        if (kept) collectAside();
+    } catch (const std::exception& e) {
+        // Left for the next write or start.
+        markRetired();
+        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
+            ->debug("Retired rows stay until a later write: {}", e.what());
+    }
 }
 
 void RetiredRows::collectAside() noexcept {
-    retired_ = true;
+    markRetired();
     if (aside_.exchange(true)) return;
     auto database = database_.weak_from_this().lock();
     // Counted as running work, so that closing waits for it.
@@ -197,8 +258,8 @@ void RetiredRows::collectAside() noexcept {
     }
     try {
         std::thread([this, database] {
-            afterAction(true);
             aside_ = false;
+            afterAction(true);
             database_.db().leave();
         }).detach();
     } catch (const std::system_error&) {

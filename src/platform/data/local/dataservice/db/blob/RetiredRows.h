@@ -2,7 +2,11 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/data/local/common/db/Database.h"
 #include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
@@ -13,15 +17,28 @@ class CatalogDatabase;
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
 
-// The rows that the writes of this process retire instead of deleting them at once, so that a reader of them, in
-// any process, reads them whole (see ReaderLocks): on every connection of the catalog, temporary triggers turn a
-// deletion of a run's pieces into its retirement (the pieces stay, the run is noted in BLOB_PIECE_KEPT), and a
-// deletion of the parts of a blob by id that a reader holds into a copy of them (DURABLE_VOLUME_PART_RETIRED, noted
-// in DURABLE_VOLUME_PART_KEPT), since a part stays no longer than its layer. A write deletes the parts of a blob by
-// id that no reader holds at once, holding its key until its transaction ended. Retired rows go (`collect`) once
-// their keys can be taken: after a write of this process that retired some or found some that could not go, after
-// the end of a reader whose rows were retired (on a thread of its own), and at a start. Rows kept for the readers
-// that an earlier build recorded (BLOB_PIECE_READER, DURABLE_VOLUME_PART_READER) stay with them.
+// The rows that a read holds: runs of pieces, and the parts of blobs by id (layer, id).
+struct HeldRows {
+    std::vector<std::string> runs;
+    std::vector<std::pair<std::string, std::string>> parts;
+};
+
+// The rows that writes retire instead of deleting them at once, so that a reader of them, in any process, reads them
+// whole (see ReaderLocks). A retired row stays in place and its run, or its blob by id, is noted in BLOB_PIECE_KEPT
+// or DURABLE_VOLUME_PART_KEPT:
+// - a deletion of a run's pieces, by any path, retires them (temporary triggers on every connection of the catalog);
+// - a write that replaces or removes an object retires the parts of its former blob (`retireParts`);
+// - any other deletion of parts (a layer's, an upload's) deletes them at once, holding their blob's key until its
+//   transaction ended, or copies them aside (DURABLE_VOLUME_PART_RETIRED) where a reader holds them, since a part
+//   stays no longer than its layer.
+// Retired rows go (`collect`) only while their keys are held exclusively, taken without waiting, in bounded batches
+// of their own transactions. Two rules make sure that they go:
+// - a write of this process collects once it committed whenever this process retired rows, or left some, since the
+//   last collection looked (a reader never collects: it waits for no deletion);
+// - a read's end, where it was this process's last reader of a key, collects what was retired for its keys by any
+//   process (on a thread of its own).
+// A start collects what is left (the rows of a reader that was killed, say). Rows kept for the readers that an
+// earlier build recorded (BLOB_PIECE_READER, DURABLE_VOLUME_PART_READER) stay with them.
 class RetiredRows {
 public:
     explicit RetiredRows(CatalogDatabase& database);
@@ -30,21 +47,26 @@ public:
 
     // The functions and triggers of a connection of the catalog.
     void extend(common::db::Connection& connection);
-    // Deletes the retired rows whose keys can be taken now; the number of keys whose rows went.
+    // Retires the parts of the blob by id in the caller's write: they stay in place for their readers.
+    void retireParts(common::db::Connection& connection, const std::string& layer, const std::string& id);
+    // Deletes the retired rows whose keys can be taken now; the number of runs and blobs whose rows went.
     std::size_t collect();
-    // After an action of the catalog (`wrote`: a write): collects when an action of this process retired rows, or,
-    // after a write, when some could not go before.
+    // After an action of the catalog (`wrote`: a write), on its thread: the first rule above.
     void afterAction(bool wrote) noexcept;
-    // A reader found its rows retired as it ended: they are collected on a thread of their own.
-    void collectAside() noexcept;
-    // Rows were retired: they are collected after the action.
-    void markRetired();
+    // After a read that was this process's last reader of some of `rows`: the second rule above.
+    void afterRead(const HeldRows& rows) noexcept;
+    // Rows were retired or left: the next write collects.
+    void markRetired() { ++retirements_; }
 
 private:
+    void collectAside() noexcept;
+
     CatalogDatabase& database_;
     ReaderLocks locks_;
-    std::atomic<bool> retired_{false};  // by an action that did not collect them yet
-    std::atomic<bool> left_{false};     // rows that could not go when last collected
+    // Retirements (and rows left) counted by this process, and how many of them the latest collection had seen when
+    // it first looked: each look is made inside a write, after every retirement it counts has committed.
+    std::atomic<std::uint64_t> retirements_{0};
+    std::atomic<std::uint64_t> looked_{0};
     std::atomic<bool> aside_{false};
     std::mutex collecting_;
 };

@@ -134,21 +134,18 @@ Bytes readPart(Connection& connection, const std::string& layer, const std::stri
     return bytes;
 }
 
-// Attempts of a long read's open: a write that replaces or removes the blob between its look-up and its hold makes
-// it look again.
-constexpr int openAttempts = 8;
-
 // The parts of one blob, a slice of at most a piece at a time, each read in its own short action: a large part is
 // never held whole. A read of at most a piece is read whole when it is opened, in one read transaction; a longer one
 // holds its blob (blob::HeldRead), so that the parts stay though the blob is replaced or removed while they are
-// read, and lets them go as it ends when a write retired them meanwhile.
+// read.
 class PartSource final : public base::runtime::Source {
 public:
     static base::runtime::SourcePtr open(CatalogDatabase& database,
                                          const std::function<std::string(Connection&)>& resolve,
                                          const std::string& layer, std::optional<std::int64_t> start,
                                          std::optional<std::int64_t> end) {
-        for (int attempt = 1;; ++attempt) {
+        std::optional<blob::OpenLooks> looks;
+        for (;;) {
             std::unique_ptr<PartSource> source(new PartSource(layer));
             std::int64_t total = 0;
             database.run<void>(common::db::transactionally<void>([&](Connection& connection) {
@@ -169,17 +166,18 @@ public:
             if (total <= static_cast<std::int64_t>(blob::PieceBytes)) {
                 return std::make_unique<base::runtime::MemorySource>(std::move(source->read_));
             }
-            source->held_ = blob::HeldRead::of(database, {database.retired().locks().ofParts(layer, source->id_)});
-            if (source->held_) {
-                // The first slice, read now: the blob is still there (no write deleted it before the hold).
-                if (auto first = source->nextSlice()) {
-                    source->first_ = std::move(*first);
-                    return source;
-                }
+            if (!looks) looks.emplace(database, source->id_);
+            source->held_ = blob::HeldRead::of(database, {{}, {{layer, source->id_}}});
+            if (!source->held_) {
+                looks->held();
+                continue;
             }
-            if (attempt >= openAttempts) {
-                throw std::runtime_error("The blob " + source->id_ + " changed while it was opened");
+            // The first slice, read now: the blob is still there (no write deleted it before the hold).
+            if (auto first = source->nextSlice()) {
+                source->first_ = std::move(*first);
+                return source;
             }
+            looks->gone({source->id_});
         }
     }
 
@@ -200,10 +198,7 @@ public:
 private:
     explicit PartSource(std::string layer) : layer_(std::move(layer)) {}
 
-    void endRead() noexcept {
-        if (held_) held_->end(retired_);
-        held_.reset();
-    }
+    void endRead() noexcept { held_.reset(); }
 
     // The next slice: empty at the end, nothing when the blob is not as it was.
     std::optional<Bytes> nextSlice() {
@@ -213,14 +208,8 @@ private:
         auto& slice = slices_[at_];
         const auto take = std::min<std::int64_t>(slice.length, static_cast<std::int64_t>(blob::PieceBytes));
         const bool last = at_ + 1 == slices_.size() && take == slice.length;
-        auto chunk = held_->run<Bytes>([&](Connection& connection) {
-            auto bytes = readPart(connection, layer_, id_, slice.part, slice.offset, take);
-            if (last) {
-                connection.query("SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
-                                 {layer_, id_}, [&](SQLite::Statement&) { retired_ = true; });
-            }
-            return bytes;
-        });
+        auto chunk = held_->run<Bytes>(
+            [&](Connection& connection) { return readPart(connection, layer_, id_, slice.part, slice.offset, take); });
         if (static_cast<std::int64_t>(chunk.size()) != take) return std::nullopt;
         slice.offset += take;
         slice.length -= take;
@@ -235,7 +224,6 @@ private:
     std::size_t at_ = 0;
     std::vector<Bytes> read_;
     Bytes first_;
-    bool retired_ = false;
     std::unique_ptr<blob::HeldRead> held_;
 };
 
@@ -285,6 +273,12 @@ Action<void> BlobByIdApi::deleteAction(const std::string& layer, const std::stri
     return common::db::transactionally<void>([layer, id](Connection& connection) {
         connection.execute("DELETE " + parts, {layer, id});
     });
+}
+
+Action<void> BlobByIdApi::retireAction(const std::string& layer, const std::string& id) const {
+    return [&database = database_, layer, id](Connection& connection) {
+        database.retired().retireParts(connection, layer, id);
+    };
 }
 
 void BlobByIdApi::remove(const std::string& layer, const std::string& id) {

@@ -48,6 +48,9 @@ public:
     common::db::Action<void> putAction(const std::string& layer, const std::string& id, ValueBytes content) const;
     // Removes every row of the blob.
     common::db::Action<void> deleteAction(const std::string& layer, const std::string& id) const;
+    // Retires the rows of a complete blob whose id is never stored again (an object's former blob): they stay for
+    // its readers and go once none holds them (blob::RetiredRows).
+    common::db::Action<void> retireAction(const std::string& layer, const std::string& id) const;
     void remove(const std::string& layer, const std::string& id);
     // The byte count of a complete blob, without reading its data.
     common::db::Action<std::int64_t> totalSize(const std::string& layer, const std::string& id) const;

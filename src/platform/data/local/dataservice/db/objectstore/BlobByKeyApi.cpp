@@ -234,7 +234,7 @@ void BlobByKeyApi::put(const std::string& layer, const std::string& key, const V
                                           lastModified ? *lastModified : now(),
                                           static_cast<std::int64_t>(content.size())};
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
-        if (auto old = currentRow(connection, layer, key)) byId_.deleteAction(layer, old->blobId)(connection);
+        if (auto old = currentRow(connection, layer, key)) byId_.retireAction(layer, old->blobId)(connection);
         byId_.putAction(layer, meta.blobId, content)(connection);
         connection.execute(upsert, values(meta));
     }));
@@ -244,7 +244,7 @@ void BlobByKeyApi::remove(const std::string& layer, const std::string& key) {
     database_.write(common::db::transactionally<void>([&](Connection& connection) {
         auto old = currentRow(connection, layer, key);
         connection.execute("DELETE FROM \"METADATA_OBJECT\" WHERE \"LAYER\" = ? AND \"KEY\" = ?", {layer, key});
-        if (old) byId_.deleteAction(layer, old->blobId)(connection);
+        if (old) byId_.retireAction(layer, old->blobId)(connection);
     }));
 }
 
@@ -279,7 +279,7 @@ void BlobByKeyApi::completeMultiPartUpload(const MultiPartUploadImpl& upload,
         // The completion refuses a blob that is complete already, so the row read below never names this upload.
         complete(connection);
         if (auto old = currentRow(connection, upload.layer, upload.key); old && old->blobId != byId.id) {
-            byId_.deleteAction(upload.layer, old->blobId)(connection);
+            byId_.retireAction(upload.layer, old->blobId)(connection);
         }
         const auto lastModified = upload.lastModifiedMillis ? fromMillis(*upload.lastModifiedMillis) : now();
         const ObjectMetadata::ObjectMeta meta{upload.layer,           upload.key,   byId.id,         upload.contentType,

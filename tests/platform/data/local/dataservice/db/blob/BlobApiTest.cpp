@@ -155,7 +155,7 @@ TEST_F(BlobApiTest, BlobsOfPiecesShareTheHandlesOfBlobsOfOneValue) {
     EXPECT_EQ(pieces(), 0);
 
     EXPECT_TRUE(blob->putRuns("w", "p", {write(data)}));
-    database->run<void>(ds::module::BlobModule(*database).deleteDurableVolume("w"));
+    database->write<void>(ds::module::BlobModule(*database).deleteDurableVolume("w"));
     EXPECT_FALSE(blob->exists("w", "p"));
     EXPECT_EQ(pieces(), 0);
 }
