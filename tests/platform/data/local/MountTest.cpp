@@ -1,6 +1,7 @@
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -226,7 +227,7 @@ TEST(FolderMount, StaleSideFilesAreNotAppliedToANewCatalog) {
 
 // Both ways of following the folder: the system's notices, and the folder's change time read on each access.
 constexpr base::watch::FolderWatchMode watchModes[] = {base::watch::FolderWatchMode::Notices,
-                                                        base::watch::FolderWatchMode::ChangeTime};
+                                                       base::watch::FolderWatchMode::ChangeTime};
 
 TEST(FolderMount, FollowsTheFolder) {
     for (const auto mode : watchModes) {
@@ -344,5 +345,94 @@ TEST(MultiMount, ChainOrder) {
         ds::CatalogMultiMount({front}, back);
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "requirement failed: putMount must be included in the sequence of mounts");
+    }
+}
+
+namespace {
+
+// The mounts whose removal of a catalog ends with the reads of it under way, over settings whose lock deadline (the
+// bound of their waits for such a removal) is small; what is left of a removed catalog "abc" once its removal is over.
+struct RemovingMount {
+    const char* name;
+    std::unique_ptr<ds::CatalogMount> (*make)(const TempFolder& folder, const engine::DatabaseSettings& settings);
+    std::string (*left)(const TempFolder& folder);
+};
+
+const RemovingMount removingMounts[] = {
+    {"folder",
+     [](const TempFolder& folder, const engine::DatabaseSettings& settings) -> std::unique_ptr<ds::CatalogMount> {
+         return std::make_unique<FolderDsMount>(folder.path(), settings);
+     },
+     [](const TempFolder& folder) -> std::string {
+         for (const auto* name : {"abc.db", "abc.db-wal", "abc.db-shm"}) {
+             if (std::filesystem::exists(folder.file(name))) return std::string("file left: ") + name;
+         }
+         return "nothing left";
+     }},
+    {"memory",
+     [](const TempFolder&, const engine::DatabaseSettings& settings) -> std::unique_ptr<ds::CatalogMount> {
+         return std::make_unique<MemoryDsMount>(settings);
+     },
+     [](const TempFolder&) -> std::string {
+         MemoryDsMount fresh;
+         const auto found = properties(fresh.put("abc")).get("k");
+         return found ? "old catalog left: " + *found : "nothing left";
+     }},
+};
+
+engine::DatabaseSettings smallLockDeadline() {
+    engine::DatabaseSettings settings;
+    settings.lockDeadline = std::chrono::milliseconds(50);
+    return settings;
+}
+
+}  // namespace
+
+// A put of an id whose removal waits for a read under way gives up once it has waited the lock deadline, as a write
+// to a busy catalog does, with a conflict that names the catalog; once the read has ended, the put makes a new
+// catalog.
+TEST(RemovingMount, APutOfAnIdStillBeingRemovedIsAConflictUntilTheRemovalIsOver) {
+    for (const auto& kind : removingMounts) {
+        SCOPED_TRACE(kind.name);
+        TempFolder folder;
+        auto mount = kind.make(folder, smallLockDeadline());
+        auto old = mount->put("abc");
+        properties(old).put("k", "old");
+        ASSERT_TRUE(old->db().enter());  // a read that still runs on the catalog
+        EXPECT_TRUE(mount->remove("abc"));
+
+        auto put = std::async(std::launch::async, [&] {
+            return failure<engine::DatabaseLockTimeoutException>([&] { mount->put("abc"); });
+        });
+        EXPECT_EQ(put.wait_for(support::BackgroundWorkLimit), std::future_status::ready) << "the put waited";
+        old->db().leave();
+        EXPECT_EQ(put.get(), "Catalog abc is still being deleted");
+
+        EXPECT_EQ(kind.left(folder), "nothing left");
+        EXPECT_EQ(properties(mount->put("abc")).get("k"), std::nullopt);
+    }
+}
+
+// A mount that goes while a read of a catalog it removed still runs waits for that read at most the lock deadline;
+// the read goes on, and the removal is over with its end.
+TEST(RemovingMount, AMountGoesWhileAReadOfARemovedCatalogStillRuns) {
+    for (const auto& kind : removingMounts) {
+        SCOPED_TRACE(kind.name);
+        TempFolder folder;
+        auto mount = kind.make(folder, smallLockDeadline());
+        auto old = mount->put("abc");
+        properties(old).put("k", "old");
+        ASSERT_TRUE(old->db().enter());
+        EXPECT_TRUE(mount->remove("abc"));
+
+        auto gone = std::async(std::launch::async, [&] { mount.reset(); });
+        EXPECT_EQ(gone.wait_for(support::BackgroundWorkLimit), std::future_status::ready) << "the mount waited";
+        {
+            db::DatabaseHandle::ForEnteredWork read(old->db());
+            EXPECT_EQ(properties(old).get("k"), "old");
+        }
+        old->db().leave();
+        gone.wait();
+        EXPECT_EQ(kind.left(folder), "nothing left");
     }
 }

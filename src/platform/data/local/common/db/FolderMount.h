@@ -22,7 +22,8 @@ namespace ostrel::platform::data::local::common::db {
 // folded into the file, then `then` runs; reads under way are not waited for, and get to their end first.
 // A catalog leaves the mount under the folder's lock and is closed after the lock is released. One that the mount
 // removes has its files deleted after its close, once its reads under way have ended (on the thread of the last);
-// until then its id stays reserved: a put of it waits, and a listing of the folder does not mount its files again.
+// until then its id stays reserved: a put of it waits, at most the settings' lock deadline (then MountStillRemoving),
+// and a listing of the folder does not mount its files again.
 // One whose file went beside the mount is closed without waiting for anything, so that the request that found it gone
 // waits for nothing, and its side files go at once (where no new file took its place).
 template <class Db>
@@ -42,8 +43,14 @@ public:
           watchMode_(watchMode) {
         initFolder();
     }
-    // After the removals that wait for reads under way: what ends them refers to the mount.
-    ~FolderMount() override { removed_.awaitNone(); }
+    // After the removals that wait for reads under way, at most the lock deadline: those still under way then delete
+    // their files once their reads end, without the mount.
+    ~FolderMount() override {
+        if (!removed_->awaitNone(settings_.lockDeadline)) {
+            this->logger()->warn("Catalogs of {} still being deleted as the mount goes: their files go later",
+                                 this->thePath());
+        }
+    }
 
     // Creates the folder, starts watching it and mounts its catalogs: watching first, so that a file appearing
     // during the listing (or still being written then) is seen again.
@@ -67,9 +74,9 @@ public:
         return MapMount<Db>::keys();
     }
 
-    // Waits while an earlier catalog of the id is still being removed.
+    // Waits while an earlier catalog of the id is still being removed, at most the lock deadline.
     DbPtr put(const std::string& id) override {
-        return removed_.putWhenFree(id, mutex_, [&] {
+        return removed_->putWhenFree(id, settings_.lockDeadline, mutex_, [&] {
             auto database = MapMount<Db>::put(id);
             this->forgetRefusal(id);
             return database;
@@ -141,7 +148,7 @@ private:
     bool detach(const std::string& id, bool gone, Removals& removals) {
         auto database = MapMount<Db>::take(id);
         if (!database) return false;
-        removed_.reserve(id);
+        removed_->reserve(id);
         removals.push_back(Removal{id, std::move(database), gone});
         return true;
     }
@@ -153,14 +160,21 @@ private:
         for (auto& removal : removals) {
             try {
                 if (removal.gone) {
-                    removed_.releaseAfter(removal.id, [&] { endGone(removal); });
+                    removed_->releaseAfter(removal.id, [&] { endGone(removal); });
                 } else {
-                    const auto files = [this, id = removal.id] {
-                        removed_.releaseAfter(id, [&] {
-                            deleteFile(this->idToPath(id, this->extension()));
-                            for (const auto& extension : this->additionalExtensions())
-                                deleteFile(this->idToPath(id, extension));
-                        });
+                    std::vector<std::string> paths{this->idToPath(removal.id, this->extension())};
+                    for (const auto& extension : this->additionalExtensions())
+                        paths.push_back(this->idToPath(removal.id, extension));
+                    // May run once the mount has gone (see the destructor): then without it.
+                    const auto files = [this, removed = removed_, id = removal.id, paths = std::move(paths)] {
+                        removed->releaseAfter(
+                            id,
+                            [&] {
+                                for (const auto& path : paths) deleteFile(path);
+                            },
+                            [&] {
+                                for (const auto& path : paths) std::filesystem::remove(base::fs::pathFromUtf8(path));
+                            });
                     };
                     removal.database->close(files, true);
                 }
@@ -185,7 +199,7 @@ private:
     // Mounts the catalog of a file found in the folder, unless it is mounted or its id still being removed (its
     // files are about to go). Called with the lock held.
     void mountFound(const std::string& id) {
-        if (!this->contains(id) && !removed_.reserved(id)) this->tryPut(id);
+        if (!this->contains(id) && !removed_->reserved(id)) this->tryPut(id);
     }
 
     // The full listing; called with the lock held.
@@ -255,7 +269,7 @@ private:
     std::recursive_mutex mutex_;
     std::unique_ptr<base::watch::FolderWatcher> watcher_;
     // The ids reserved until their removal is over; its lock is taken after mutex_, never before it.
-    RemovedIds removed_;
+    std::shared_ptr<RemovedIds> removed_ = std::make_shared<RemovedIds>();
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -12,7 +12,8 @@ namespace ostrel::platform::data::local::common::db {
 
 // Catalogs in named in-memory databases; starts empty. Db must offer `close(then)` as DatabaseHandle::close. A
 // catalog removed leaves the mount at once and its database ends once the reads under way end; until then its id
-// stays reserved (a new database of that name would be the old one), and a put of it waits.
+// stays reserved (a new database of that name would be the old one), and a put of it waits, at most the settings' lock
+// deadline (then MountStillRemoving).
 template <class Db>
 class MemoryMount : public MapMount<Db> {
 public:
@@ -21,11 +22,12 @@ public:
 
     MemoryMount(Factory apply, engine::Engine engine, IdValidator validator, engine::DatabaseSettings settings = {})
         : apply_(std::move(apply)), engine_(engine), validator_(std::move(validator)), settings_(std::move(settings)) {}
-    // After the removals that wait for reads under way: what ends them refers to the mount.
-    ~MemoryMount() override { removed_.awaitNone(); }
+    // After the removals that wait for reads under way, at most the lock deadline: those still under way then end
+    // without the mount.
+    ~MemoryMount() override { removed_->awaitNone(settings_.lockDeadline); }
 
     DbPtr put(const std::string& id) override {
-        return removed_.putWhenFree(id, mutex_, [&] { return MapMount<Db>::put(id); });
+        return removed_->putWhenFree(id, settings_.lockDeadline, mutex_, [&] { return MapMount<Db>::put(id); });
     }
 
     bool remove(const std::string& id) override {
@@ -34,9 +36,9 @@ public:
             std::lock_guard lock(mutex_);
             database = this->take(id);
             if (!database) return false;
-            removed_.reserve(id);
+            removed_->reserve(id);
         }
-        database->close([this, id] { removed_.release(id); });
+        database->close([removed = removed_, id] { removed->release(id); });
         return true;
     }
 
@@ -52,7 +54,7 @@ private:
     IdValidator validator_;
     engine::DatabaseSettings settings_;
     std::mutex mutex_;  // of puts and removals
-    RemovedIds removed_;
+    std::shared_ptr<RemovedIds> removed_ = std::make_shared<RemovedIds>();
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/engine/ProfileConfig.h"
 
 namespace ostrel::platform::data::local::common::db {
 
@@ -31,6 +33,18 @@ class MountRefused : public std::runtime_error {
 public:
     MountRefused(const std::string& id, const std::string& reason)
         : std::runtime_error("Catalog " + id + " cannot be opened: " + reason), id_(id) {}
+    const std::string& id() const { return id_; }
+
+private:
+    std::string id_;
+};
+
+// A put of an id whose earlier catalog was still being removed when the put's wait for that ended (conflict: the local
+// server answers 409; the put may be repeated).
+class MountStillRemoving : public engine::DatabaseLockTimeoutException {
+public:
+    explicit MountStillRemoving(const std::string& id)
+        : engine::DatabaseLockTimeoutException("Catalog " + id + " is still being deleted", 0), id_(id) {}
     const std::string& id() const { return id_; }
 
 private:
@@ -123,7 +137,7 @@ private:
 
 // The ids of catalogs taken out of a mount whose removal is not over yet (a database that closes once the reads under
 // way end, files still to delete): a put of such an id waits until it is, so that a new catalog never meets what is
-// left of the old one.
+// left of the old one. Held shared by the mount and by what ends its removals, which may outlive the mount.
 class RemovedIds {
 public:
     void reserve(const std::string& id) {
@@ -141,6 +155,19 @@ public:
         }
         release(id);
     }
+    // As above, with `step` run while the mount is there (its destructor waits for a step under way) and `orphaned`
+    // in its place once the mount has gone.
+    template <class Step, class Orphaned>
+    void releaseAfter(const std::string& id, Step&& step, Orphaned&& orphaned) {
+        releaseAfter(id, [&] {
+            std::shared_lock owner(ownerMutex_);
+            if (orphaned_) {
+                orphaned();
+            } else {
+                step();
+            }
+        });
+    }
     void release(const std::string& id) {
         {
             std::lock_guard lock(mutex_);
@@ -152,30 +179,44 @@ public:
         std::lock_guard lock(mutex_);
         return ids_.count(id) > 0;
     }
-    // Runs `put` with `mutex` held once no removal of the id is under way: removals reserve their ids with `mutex`
-    // held, so that none begins between the check and the put.
+    // Runs `put` with `mutex` held once no removal of the id is under way, waiting for that at most `bound`
+    // (MountStillRemoving then): removals reserve their ids with `mutex` held, so that none begins between the check
+    // and the put.
     template <class Mutex, class Put>
-    auto putWhenFree(const std::string& id, Mutex& mutex, Put&& put) {
+    auto putWhenFree(const std::string& id, std::chrono::milliseconds bound, Mutex& mutex, Put&& put) {
+        const auto deadline = std::chrono::steady_clock::now() + bound;
         while (true) {
             {
                 std::unique_lock lock(mutex_);
-                released_.wait(lock, [&] { return !ids_.count(id); });
+                if (!released_.wait_until(lock, deadline, [&] { return !ids_.count(id); })) {
+                    throw MountStillRemoving(id);
+                }
             }
             std::lock_guard lock(mutex);
             if (reserved(id)) continue;  // a removal of it began meanwhile
             return put();
         }
     }
-    // Waits until no removal is under way: what ends one refers to its mount.
-    void awaitNone() {
-        std::unique_lock lock(mutex_);
-        released_.wait(lock, [&] { return ids_.empty(); });
+    // For the mount's destructor: waits until no removal is under way, at most `bound`, then lets the mount go (the
+    // removals still under way end without it); whether none was left.
+    bool awaitNone(std::chrono::milliseconds bound) {
+        bool none = false;
+        {
+            std::unique_lock lock(mutex_);
+            none = released_.wait_for(lock, bound, [&] { return ids_.empty(); });
+        }
+        std::unique_lock owner(ownerMutex_);
+        orphaned_ = true;
+        return none;
     }
 
 private:
     std::mutex mutex_;
     std::set<std::string> ids_;
     std::condition_variable released_;
+    // Held shared by a step that uses the mount, exclusively by the mount's destructor.
+    std::shared_mutex ownerMutex_;
+    bool orphaned_ = false;
 };
 
 }  // namespace ostrel::platform::data::local::common::db

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ConfigTestSupport.h"
+#include "platform/data/local/dataservice/db/DsMounts.h"
 #include "platform/data/local/dataservice/db/FolderDsMount.h"
 #include "platform/data/local/dataservice/db/blob/BlobApi.h"
 #include "platform/data/local/dataservice/server/blob/v2/ByKeyApiServlet.h"
@@ -196,6 +197,87 @@ TEST(CatalogDeletionReaders, AReaderOfADeletedCatalogGetsItsBlobWholePastTheClos
         EXPECT_EQ(order, (std::vector<std::string>{"deletion success, files kept", "reader got the whole blob"}));
         EXPECT_TRUE(support::pollUntil([&] { return catalogFiles(folder, id) == "files gone"; }));
         EXPECT_EQ(service->client().Get(kind.path(id, "big"))->status, 404);
+    }
+}
+
+// The stores of the local catalogs: the folder, whose catalogs the service finds as files, and memory, where they are
+// created first.
+struct Store {
+    const char* name;
+    bool memory;
+};
+
+const Store stores[] = {{"folder", false}, {"memory", true}};
+
+// A create of the id of a catalog deleted while a reader of one of its blobs waits in the middle of the body: the
+// deletion is not over until that reader is done, so the create is answered, once it has waited as long as a busy
+// catalog's write does (the lock deadline, small here), with a conflict that names the catalog. The reader gets its
+// blob whole, and once it is done a create of the id makes a new catalog that holds nothing of the old one.
+TEST(CatalogDeletionReaders, ACreateOfTheIdOfACatalogStillBeingDeletedIsAConflictAndSucceedsOnceTheReaderIsDone) {
+    const auto busyBound = std::chrono::milliseconds(100);
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.name);
+        const std::string id = "again";
+        servertest::LocalService service(
+            blobApis(), {},
+            [&](servertest::LocalService::Config& config) {
+                config.memoryMode = store.memory;
+                if (!store.memory) {
+                    servertest::writeCatalogFile(config.localDirectory, id,
+                                                 {servertest::octetLayer("vol", Config::LayerType::Volatile)});
+                }
+            },
+            [&](const servertest::LocalService::Config& config) -> std::shared_ptr<dataservice::db::CatalogMount> {
+                common::db::engine::DatabaseSettings settings;
+                settings.lockDeadline = busyBound;
+                if (store.memory) return std::make_shared<dataservice::db::MemoryDsMount>(settings);
+                return std::make_shared<dataservice::db::FolderDsMount>(config.localDirectory, settings);
+            });
+        configtest::ConfigClient config(service.service().port());
+        const auto create = [&](const std::string& layers) {
+            auto client = service.client();
+            return client.Post("/config/v1/catalogs", configtest::catalogBody(id, layers), "application/json");
+        };
+        const auto created = [&](const httplib::Result& answer) {
+            const auto done = config.finish(answer);
+            return done ? configtest::text(boost::json::parse(done->body), "status") : "-";
+        };
+        if (store.memory) {
+            ASSERT_EQ(created(create(
+                          configtest::layerBody("vol", "volatile", R"(,"contentType":"application/octet-stream")"))),
+                      "success");
+        }
+        std::vector<std::string> order;
+        // Outside the reader's pause: a create still waiting when the reader goes on is answered after it.
+        std::future<std::string> again;
+        order.push_back(readWithPause(service, blobPath(id, "big"), [&] {
+            const auto deletion = config.finish(config.del(configtest::catalogPath(id)));
+            order.push_back("deletion " +
+                            (deletion ? configtest::text(boost::json::parse(deletion->body), "status") : "-"));
+            again = std::async(std::launch::async, [&] { return answered(create("")); });
+            if (again.wait_for(support::BackgroundWorkLimit) != std::future_status::ready) {
+                order.push_back("the create was not answered while the reader waited");
+                return;
+            }
+            order.push_back("create answered " + again.get());
+        }));
+        EXPECT_EQ(order, (std::vector<std::string>{
+                             "deletion success",
+                             "create answered 409 {\"error\":\"Catalog " + id + " is still being deleted\"}",
+                             "reader got the whole blob"}));
+        if (again.valid()) again.wait();
+
+        // The end of the deletion follows the reader's end on a thread of the server: until then a create is still
+        // the same conflict.
+        std::optional<httplib::Result> made;
+        EXPECT_TRUE(support::pollUntil([&] {
+            made.emplace(create(""));
+            return !*made || (*made)->body.find("is still being deleted") == std::string::npos;
+        }));
+        ASSERT_TRUE(made && *made);
+        ASSERT_EQ((*made)->status, 202) << (*made)->body;
+        EXPECT_EQ(created(*made), "success");
+        EXPECT_EQ(service.client().Get(blobPath(id, "big"))->status, 404);
     }
 }
 
