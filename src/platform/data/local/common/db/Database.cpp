@@ -757,7 +757,8 @@ void DatabaseHandle::workEnded(bool entered, bool own) {
 
 DatabaseHandle::RunningAction::RunningAction(DatabaseHandle& handle) : handle_(handle) {
     if (!handle_.enterAction(own_)) {
-        throw engine::DatabaseClosedException("Catalog database is closed: " + handle_.settings_.description);
+        throw engine::DatabaseClosedException("Catalog database is closed: " + handle_.settings_.description,
+                                              handle_.settings_.catalog);
     }
 }
 

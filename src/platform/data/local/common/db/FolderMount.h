@@ -106,7 +106,8 @@ protected:
             // Side files left behind by an earlier catalog of this id must not be applied to a new file.
             for (const auto& extension : this->additionalExtensions()) deleteFile(this->idToPath(id, extension));
         }
-        return apply_(engine::ProfileConfig::apply(this->engine(), engine::FileEngineConfig{path, true}, settings_));
+        return apply_(engine::ProfileConfig::apply(this->engine(), engine::FileEngineConfig{path, true},
+                                                   catalogSettings(settings_, id)));
     }
 
     // Deletes one file if it exists; throws when it cannot.

@@ -45,7 +45,8 @@ public:
 protected:
     DbPtr create(const std::string& id) override {
         validator_(id);
-        return apply_(engine::ProfileConfig::apply(engine_, engine::MemoryEngineConfig{id, true}, settings_));
+        return apply_(engine::ProfileConfig::apply(engine_, engine::MemoryEngineConfig{id, true},
+                                                   catalogSettings(settings_, id)));
     }
 
 private:

@@ -51,6 +51,12 @@ private:
     std::string id_;
 };
 
+// The settings of the database of a mounted catalog: the mount's own, naming the catalog.
+inline engine::DatabaseSettings catalogSettings(engine::DatabaseSettings settings, const std::string& id) {
+    settings.catalog = id;
+    return settings;
+}
+
 // The store of catalog databases by catalog id.
 template <class Db>
 class Mount {

@@ -234,6 +234,10 @@ std::optional<ActionResult> BaseServlet::transformException(const std::exception
         return errorAnswer(409, "Catalog " + exists.id() + " already exists");
     } catch (const common::db::MountRefused& refused) {
         return errorAnswer(409, std::string(refused.what()));
+    } catch (const common::db::engine::DatabaseClosedException& closed) {
+        // The catalog was removed while the request ran.
+        if (!closed.catalog().empty()) return errorAnswer(404, closed.catalog() + " does not exist");
+        return defaultExceptionTransformations(failure);
     } catch (...) {
         return defaultExceptionTransformations(failure);
     }

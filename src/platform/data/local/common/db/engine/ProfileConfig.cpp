@@ -73,6 +73,7 @@ ConnectionSettings SQLiteProfileConfig::config() const {
     settings.busyTimeout = ProfileConfig::settings().busyTimeout;
     settings.closeWait = ProfileConfig::settings().lockDeadline;
     settings.description = toString(engineConfig());
+    settings.catalog = ProfileConfig::settings().catalog;
     if (const auto* file = std::get_if<FileEngineConfig>(&engineConfig())) {
         settings.filename = file->path;
         std::replace(settings.filename.begin(), settings.filename.end(), '\\', '/');

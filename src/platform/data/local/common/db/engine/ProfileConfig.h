@@ -52,7 +52,13 @@ public:
 // An action on a catalog database that was closed (removed from its mount).
 class DatabaseClosedException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DatabaseClosedException(const std::string& message, std::string catalog = {})
+        : std::runtime_error(message), catalog_(std::move(catalog)) {}
+    // The id of the catalog, when a mount made its database; empty otherwise.
+    const std::string& catalog() const { return catalog_; }
+
+private:
+    std::string catalog_;
 };
 
 // True for the failures that the local server answers as a conflict.
@@ -66,6 +72,8 @@ struct DatabaseSettings {
     std::chrono::milliseconds retryPause{5};
     // Overall time an action may spend in attempts that meet a busy or locked database.
     std::chrono::milliseconds lockDeadline{30000};
+    // The id of the catalog, when a mount makes the database.
+    std::string catalog;
     std::function<std::chrono::steady_clock::time_point()> now;
     std::function<void(std::chrono::milliseconds)> sleep;
 
@@ -85,6 +93,7 @@ struct ConnectionSettings {
     std::chrono::milliseconds closeWait{30000};
     std::string poolName;
     std::string description;  // text form of the engine configuration
+    std::string catalog;      // the id of the catalog, when a mount made the database
 };
 
 // The SQL dialect through which statements are built.

@@ -11,8 +11,8 @@ HeldRead::HeldRead(CatalogDatabase& database, HeldRows rows)
 std::unique_ptr<HeldRead> HeldRead::of(CatalogDatabase& database, HeldRows rows) {
     std::unique_ptr<HeldRead> read(new HeldRead(database, std::move(rows)));
     if (!database.db().enter()) {
-        throw common::db::engine::DatabaseClosedException("Catalog database is closed: " +
-                                                          database.db().settings().description);
+        throw common::db::engine::DatabaseClosedException(
+            "Catalog database is closed: " + database.db().settings().description, database.db().settings().catalog);
     }
     read->entered_ = true;
     auto& locks = database.retired().locks();
