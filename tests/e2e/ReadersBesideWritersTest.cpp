@@ -1,6 +1,7 @@
 // Readers of pieced blobs of a `qev local server` beside writers of other processes on the same catalog folder: a
 // replacement by another process, a lock of the catalog file held by a connection of the test, a start that
-// collects, a run whose pieces are gone, a server that only read, a file that an earlier build left records in.
+// collects, a run whose pieces are gone, a server or a local command that only read, a file that an earlier build
+// left records in.
 
 #include <SQLiteCpp/Database.h>
 #include <SQLiteCpp/Statement.h>
@@ -307,6 +308,26 @@ TEST_F(ReadersBesideOtherProcesses, AServerThatOnlyReadLeavesNothingNewInTheCata
                   servertest::wholeForEveryKind());
         EXPECT_EQ(reader.process->interruptAndWait(), 0) << reader.process->err();
     }
+    const auto after = listing(catalogs());
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    EXPECT_EQ(added, std::vector<std::string>{}) << "before: " << ::testing::PrintToString(before);
+}
+
+// A local command that only read a pieced blob (an object by key, in parts), which an earlier process stored, leaves
+// nothing in the catalog folder that was not there before it: no lock file of its own, as after a server's clean stop.
+TEST_F(ReadersBesideOtherProcesses, ALocalCommandThatOnlyReadLeavesNothingNewInTheCatalogFolder) {
+    ASSERT_NO_FATAL_FAILURE(storeEveryKindByAnEarlierServer());
+    const auto before = listing(catalogs());
+    const auto& object = piecedKinds().back();
+    ASSERT_TRUE(object.runTable.empty()) << object.name;
+    const auto got =
+        run({"local", "catalog", "layer", "object", "get", "zri:local:data:::cat", object.layer, "--key", "read"});
+    ASSERT_EQ(got.exitCode, 0) << got.err;
+    EXPECT_TRUE(got.outBytes == servertest::pattern(PiecedBytes, object.seed))
+        << got.outBytes.size() << " bytes, not the object's " << PiecedBytes;
+    EXPECT_FALSE(fs::exists(catalogs() / ".qev-readers"));
+    EXPECT_FALSE(fs::exists(catalogs() / ".qev-writers"));
     const auto after = listing(catalogs());
     std::vector<std::string> added;
     std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "base/fs/LockFilesPosix.h"
+
 namespace base::fs {
 
 namespace {
@@ -21,12 +23,14 @@ int lockNow(int fd, bool wait = false) {
 
 }  // namespace
 
-std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file, Contended contended) {
+std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file, Contended contended,
+                                                    const std::filesystem::path& served) {
+    const auto creation = posix::creationLike(served);
     // A remover that found the file unheld may unlink it just before the lock is taken: the lock then holds a file
     // that no path names any more, and the file is made again, as often as that happens (each time, a remover has
     // taken the file away).
     for (;;) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = posix::openLockFile(file, creation);
         if (fd < 0) return nullptr;
         if (lockNow(fd, contended == Contended::Wait) != 0) {
             ::close(fd);

@@ -16,10 +16,13 @@ public:
         // or a `removeIfUnheld`
         Wait,
     };
-    // Creates the file (mode 0600; on Windows with its folder's access list) and locks it, made again when a remover
-    // took it meanwhile; nothing when it cannot be made or locked, or, with Contended::Fail, when another holds it.
+    // Creates the file (with the permission bits of the file `served` that its holder writes, so that whoever may
+    // write that one may tell whether the holder lives, whatever the umask; mode 0600 without one; on Windows with
+    // its folder's access list) and locks it, made again when a remover took it meanwhile; nothing when it cannot be
+    // made or locked, or, with Contended::Fail, when another holds it.
     static std::unique_ptr<LivenessLock> acquire(const std::filesystem::path& file,
-                                                 Contended contended = Contended::Fail);
+                                                 Contended contended = Contended::Fail,
+                                                 const std::filesystem::path& served = {});
     // Whether a live holder keeps the lock on `file`: false when the file is missing or nobody holds it, true also
     // when that cannot be told.
     static bool held(const std::filesystem::path& file);

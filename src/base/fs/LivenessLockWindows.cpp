@@ -21,7 +21,8 @@ DWORD lockNow(HANDLE file, bool wait = false) {
 
 }  // namespace
 
-std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file, Contended contended) {
+std::unique_ptr<LivenessLock> LivenessLock::acquire(const std::filesystem::path& file, Contended contended,
+                                                    const std::filesystem::path&) {
     // A remover that found the file unheld may mark it for removal just before the lock is taken: the lock then
     // holds a file that no path will name, and the file is made again, as often as that happens (each time, a
     // remover has taken the file away). Made in the catalog's folder, the file inherits that folder's access list.

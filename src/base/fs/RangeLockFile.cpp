@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "base/fs/LockFilesPosix.h"
+
 namespace base::fs {
 
 namespace {
@@ -33,11 +35,13 @@ bool sameFile(int fd, const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& file) {
+std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& file,
+                                                   const std::filesystem::path& served) {
+    const auto creation = posix::creationLike(served);
     // A remover holds the whole file only for the instant of its unlink: the mark of byte 0 waits for it, and a file
     // that no path names any more is made again.
     for (;;) {
-        const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd = posix::openLockFile(file, creation);
         if (fd < 0) return nullptr;
         if (!lock(fd, F_RDLCK, 0, 1, true)) {
             ::close(fd);

@@ -18,9 +18,11 @@ public:
     // One past the last byte they take.
     static constexpr std::uint64_t EndByte = std::uint64_t{1} << 62;
 
-    // Opens the file, creating it (mode 0600; on Windows with its folder's access list), made again when a remover
-    // took it meanwhile; nothing when it cannot be made or opened.
-    static std::unique_ptr<RangeLockFile> open(const std::filesystem::path& file);
+    // Opens the file, creating it (with the permission bits of the file `served` that its locks are about, so that
+    // whoever may write that one may take them, whatever the umask; mode 0600 without one; on Windows with its
+    // folder's access list), made again when a remover took it meanwhile; nothing when it cannot be made or opened.
+    static std::unique_ptr<RangeLockFile> open(const std::filesystem::path& file,
+                                               const std::filesystem::path& served = {});
     // Removes `file` when no opening holds it; whether it did.
     static bool removeIfUnused(const std::filesystem::path& file);
 

@@ -23,7 +23,7 @@ bool lock(HANDLE file, DWORD flags, std::uint64_t at, std::uint64_t length) {
 
 }  // namespace
 
-std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& file) {
+std::unique_ptr<RangeLockFile> RangeLockFile::open(const std::filesystem::path& file, const std::filesystem::path&) {
     // A remover holds the whole file only for the instant of marking it for removal: the mark of byte 0 waits for
     // it, and a file whose removal is pending is made again.
     for (;;) {

@@ -9,4 +9,9 @@ namespace base::fs {
 // the folder is missing or is no folder.
 bool canWriteInFolder(const std::filesystem::path& folder);
 
+// Makes `folder` (its parent must exist) when missing, for the lock files beside `served` (see RangeLockFile): with
+// the permission bits of `served` whatever the umask, searchable by whoever may read it, and for its owner when made
+// by root; on Windows with its parent's access list. Whether `folder` is a folder now.
+bool makeFolderFor(const std::filesystem::path& folder, const std::filesystem::path& served);
+
 }  // namespace base::fs

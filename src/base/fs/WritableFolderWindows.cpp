@@ -17,4 +17,10 @@ bool canWriteInFolder(const std::filesystem::path& folder) {
     return true;
 }
 
+bool makeFolderFor(const std::filesystem::path& folder, const std::filesystem::path&) {
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    return std::filesystem::is_directory(folder, error);
+}
+
 }  // namespace base::fs

@@ -6,11 +6,12 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "base/httpserver/HttpServer.h"
+#include "support/Polling.h"
 #include "support/RawHttp.h"
 
 namespace {
@@ -59,21 +60,49 @@ TEST(HttpServerBindTest, ABurstOfConnectionsFitsTheAcceptQueue) {
     EXPECT_GE(acceptQueueOf(port), 128);
 }
 
+// A request that its handler holds until let go: at the latest when the object goes, however the test ends, so that
+// the server's stop never waits for it. The handler shares what it waits on, which outlives the object.
+class HeldRequest {
+public:
+    ~HeldRequest() { letGo(); }
+
+    // Tells that it holds the request, waits until let go, then answers "held".
+    auto handler() const {
+        return [state = state_](base::httpserver::Exchange& exchange) {
+            state->entered.set_value();
+            state->released.wait();
+            exchange.response().set_content("held", "text/plain");
+        };
+    }
+    // Whether the handler holds the request within the limit.
+    bool awaitHeld() { return entered_.wait_for(support::BackgroundWorkLimit) == std::future_status::ready; }
+    void letGo() {
+        if (!letGo_) state_->release.set_value();
+        letGo_ = true;
+    }
+
+private:
+    struct State {
+        std::promise<void> entered;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+    std::future<void> entered_ = state_->entered.get_future();
+    bool letGo_ = false;
+};
+
 // While every worker is busy, a connection waits in the system's queue, where it holds no descriptor of the server,
-// rather than in the workers' queue; it is accepted and served once a worker is free.
+// rather than in the workers' queue; it is accepted and served once a worker is free. Every wait has a bound of its
+// own, a guard against a hang, never a figure under test.
 TEST(HttpServerBindTest, AConnectionThatNoWorkerWouldTakeWaitsInTheSystemsQueue) {
+    constexpr int answerLimitMs = std::chrono::milliseconds(support::BackgroundWorkLimit).count();
     base::httpserver::ServerOptions options;
     options.minThreads = 1;
     options.maxThreads = 1;
     HttpServer server(options);
-    std::promise<void> entered;
-    std::promise<void> release;
-    const auto released = release.get_future().share();
-    server.router().add("GET", "/held", [&](base::httpserver::Exchange& exchange) {
-        entered.set_value();
-        released.wait();
-        exchange.response().set_content("held", "text/plain");
-    });
+    HeldRequest held;  // let go before the server stops
+    server.router().add("GET", "/held", held.handler());
     server.router().add("GET", "/", [](base::httpserver::Exchange& exchange) {
         exchange.response().set_content("served", "text/plain");
     });
@@ -82,23 +111,23 @@ TEST(HttpServerBindTest, AConnectionThatNoWorkerWouldTakeWaitsInTheSystemsQueue)
     const int port = server.port();
     qev::test::RawConnection holding(port);
     ASSERT_TRUE(holding.send("GET /held HTTP/1.1\r\nHost: h\r\n\r\n"));
-    entered.get_future().wait();
+    ASSERT_TRUE(held.awaitHeld()) << "the only worker never took the held request";
     qev::test::RawConnection waiting(port);
     ASSERT_TRUE(waiting.send("GET / HTTP/1.1\r\nHost: h\r\n\r\n"));
-    // A guard of two minutes against a hang, not a figure under test.
-    for (int i = 0; i < 12000 && server.workerWaits() == 0; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_GE(server.workerWaits(), 1u);
-    EXPECT_EQ(queuedOn(port), 1);
-    release.set_value();
-    const auto first = holding.answer(120000);
+    EXPECT_TRUE(support::pollUntil([&] { return server.workerWaits() > 0; }, support::BackgroundWorkLimit,
+                                   std::chrono::milliseconds(10)))
+        << "the accept loop never paused for a free worker: the connection was accepted while the only worker was "
+           "busy, to wait in the workers' queue";
+    EXPECT_EQ(queuedOn(port), 1) << "the connection is not in the system's queue";
+    held.letGo();
+    const auto first = holding.answer(answerLimitMs);
     EXPECT_TRUE(first && first->ends_with("held")) << first.value_or("no answer");
-    const auto second = waiting.answer(120000);
+    const auto second = waiting.answer(answerLimitMs);
     EXPECT_TRUE(second && second->ends_with("served")) << second.value_or("no answer");
     EXPECT_EQ(queuedOn(port), 0);
     server.stop();
-    server.join();
+    EXPECT_TRUE(server.awaitEnd(std::chrono::milliseconds(support::BackgroundWorkLimit)))
+        << "the server did not end once its requests were answered";
 }
 
 }  // namespace

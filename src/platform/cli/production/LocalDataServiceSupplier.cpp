@@ -10,6 +10,7 @@
 #include "platform/cli/credentials/TokenEndpoints.h"
 #include "platform/cli/production/LocalInspectorDownloader.h"
 #include "platform/data/local/common/db/ProfileRunner.h"
+#include "platform/data/local/dataservice/db/blob/ReaderLocks.h"
 #include "platform/data/local/dataservice/server/LocalDataService.h"
 
 namespace ostrel::platform::cli {
@@ -75,6 +76,12 @@ std::shared_ptr<LocalDataService> LocalDataServiceSupplier::start(ExecutionConte
         std::make_shared<LocalDataService>(settingsOf(context, LocalDataServiceConfig::defaultConfig(defaults)));
     announceLockWaits(context);
     service->start(false);
+    // The run's end leaves none of its lock files in the catalog folders, as a server's clean stop does: once the
+    // service has stopped with no request under way, no catalog is read or written any more.
+    context.addTeardownTask([stopping = std::weak_ptr<LocalDataService>(service)] {
+        const auto running = stopping.lock();
+        if (running && running->stop()) data::local::dataservice::db::blob::ReaderLocks::releaseAll();
+    });
     // The run's own requests reach it without a socket; its port still serves every other client.
     service->serveInProcess();
     return service;

@@ -22,7 +22,8 @@ struct LockSpace {
     };
 
     std::mutex mutex;
-    std::filesystem::path file;  // empty for a catalog in memory
+    std::filesystem::path file;    // empty for a catalog in memory
+    std::filesystem::path served;  // the catalog file that made the space, whose mode a new lock file takes
     std::unique_ptr<base::fs::RangeLockFile> locks;
     bool opened = false;  // whether the file was tried
     std::unordered_map<std::uint64_t, Entry> entries;
@@ -31,7 +32,7 @@ struct LockSpace {
     base::fs::RangeLockFile* lockFile() {
         if (file.empty()) return nullptr;
         if (!opened) {
-            locks = base::fs::RangeLockFile::open(file);
+            locks = base::fs::RangeLockFile::open(file, served);
             opened = locks != nullptr;
         }
         return locks.get();
@@ -51,13 +52,14 @@ Spaces& spaces() {
     return *all;
 }
 
-LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file) {
+LockSpace& spaceOf(const std::string& name, const std::filesystem::path& file, const std::filesystem::path& served) {
     auto& all = spaces();
     std::lock_guard lock(all.mutex);
     auto& space = all.byName[name];
     if (!space) {
         space = std::make_unique<LockSpace>();
         space->file = file;
+        space->served = served;
     }
     return *space;
 }
@@ -68,10 +70,10 @@ LockSpace& spaceFor(CatalogDatabase& database, std::string& prefix) {
         const auto path = std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal();
         prefix = base::fs::utf8FromPath(path.filename());
         const auto lockFile = path.parent_path() / base::fs::pathFromUtf8(ReaderLocks::LockFile);
-        return spaceOf(base::fs::utf8FromPath(lockFile), lockFile);
+        return spaceOf(base::fs::utf8FromPath(lockFile), lockFile, path);
     }
     prefix = database.db().settings().description;
-    return spaceOf("memory:" + prefix, {});
+    return spaceOf("memory:" + prefix, {}, {});
 }
 
 // FNV-1a over the parts of a key, each ended by a zero byte.

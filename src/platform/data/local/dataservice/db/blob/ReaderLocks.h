@@ -17,11 +17,12 @@ struct LockSpace;
 // Who reads which stored rows of a catalog, told to the writers of every process of its folder without a write to
 // the catalog: a reader of a run of pieces, or of the parts of a blob by id, holds a shared lock on its key's byte of
 // the folder's readers' lock file (ReaderLocks::LockFile, see base::fs::RangeLockFile) from after its layout read
-// until its end. Within the process one lock is kept per key, with a count of its readers. A write deletes the rows
-// of a key only while it holds the key exclusively, taken without waiting; a process that ends lets go of its locks,
-// however it ends. A catalog in memory is read by this process alone: its keys are the counts alone. Where the lock
-// file cannot be opened, readers of other processes cannot be told: a reader holds its key here only, and no key is
-// ever taken exclusively.
+// until its end. The lock file is made with the mode of the catalog file that first needs it, so that whoever may
+// write a catalog of the folder may mark its readers. Within the process one lock is kept per key, with a count of its
+// readers. A write deletes the rows of a key only while it holds the key exclusively, taken without waiting; a process
+// that ends lets go of its locks, however it ends. A catalog in memory is read by this process alone: its keys are the
+// counts alone. Where the lock file cannot be opened, readers of other processes cannot be told: a reader holds its key
+// here only, and no key is ever taken exclusively.
 class ReaderLocks {
 public:
     // The readers' lock file in a folder of catalog files.

@@ -9,6 +9,7 @@
 #include "base/crypto/SecureRandom.h"
 #include "base/fs/LivenessLock.h"
 #include "base/fs/Utf8Path.h"
+#include "base/fs/WritableFolder.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 
 namespace ostrel::platform::data::local::dataservice::db::blob {
@@ -32,8 +33,10 @@ Writers& writers() {
 
 // This process's writer for the folder, taking its lock first; nothing when its lock file cannot be made. The name
 // is fresh, so that another process holds the file only for the instant of a check or a sweep: the lock waits for
-// it rather than leave the writer unrecorded.
-std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
+// it rather than leave the writer unrecorded. The folder and the file are made with the mode of the catalog file
+// `served`, so that a writer of another user who may write it may record its writer there and tell whether this one
+// lives.
+std::optional<std::string> ownWriter(const std::filesystem::path& folder, const std::filesystem::path& served) {
     auto& all = writers();
     std::lock_guard lock(all.mutex);
     if (const auto found = all.byFolder.find(folder); found != all.byFolder.end()) return found->second.first;
@@ -41,10 +44,9 @@ std::optional<std::string> ownWriter(const std::filesystem::path& folder) {
     std::unique_ptr<base::fs::LivenessLock> held;
     // Made again once when a clean stop of another process removed the folder, empty, meanwhile.
     for (int attempt = 0; attempt < 2 && !held; ++attempt) {
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
+        base::fs::makeFolderFor(folder, served);
         held = base::fs::LivenessLock::acquire(folder / base::fs::pathFromUtf8(writer + lockSuffix),
-                                               base::fs::LivenessLock::Contended::Wait);
+                                               base::fs::LivenessLock::Contended::Wait, served);
     }
     if (!held) return std::nullopt;
     all.byFolder.emplace(folder, std::make_pair(writer, std::move(held)));
@@ -58,13 +60,19 @@ bool isOwnWriter(const std::filesystem::path& folder, const std::string& writer)
     return found != all.byFolder.end() && found->second.first == writer;
 }
 
+// The catalog's file; nothing for a catalog in memory.
+std::optional<std::filesystem::path> catalogFile(const CatalogDatabase& database) {
+    const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&database.profileConfig().engineConfig());
+    if (file == nullptr) return std::nullopt;
+    return std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal();
+}
+
 }  // namespace
 
 std::optional<std::filesystem::path> RunWriters::writersFolder(const CatalogDatabase& database) {
-    const auto* file = std::get_if<common::db::engine::FileEngineConfig>(&database.profileConfig().engineConfig());
-    if (file == nullptr) return std::nullopt;
-    return std::filesystem::absolute(base::fs::pathFromUtf8(file->path)).lexically_normal().parent_path() /
-           base::fs::pathFromUtf8(WritersFolder);
+    const auto file = catalogFile(database);
+    if (!file) return std::nullopt;
+    return file->parent_path() / base::fs::pathFromUtf8(WritersFolder);
 }
 
 std::optional<std::string> RunWriters::writerOf(const std::string& run) {
@@ -74,9 +82,9 @@ std::optional<std::string> RunWriters::writerOf(const std::string& run) {
 }
 
 std::optional<std::string> RunWriters::writerFor(const CatalogDatabase& database) {
-    const auto folder = writersFolder(database);
-    if (!folder) return std::nullopt;
-    return ownWriter(*folder);
+    const auto file = catalogFile(database);
+    if (!file) return std::nullopt;
+    return ownWriter(file->parent_path() / base::fs::pathFromUtf8(WritersFolder), *file);
 }
 
 std::string RunWriters::newRun(const CatalogDatabase& database) {

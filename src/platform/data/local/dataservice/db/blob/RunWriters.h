@@ -12,10 +12,11 @@ namespace ostrel::platform::data::local::dataservice::db::blob {
 
 // Who writes a run of pieces or the parts of an upload. The writer is this process's writer for the catalog file's
 // folder, which holds the lock file "<folder>/.qev-writers/<writer>.lock" from before its first write until the
-// process ends. A run of a catalog file is named "<writer>/<id>"; an upload records its writer beside it. What a
-// writer that holds no lock any more left unfinished was cut off (its process ended, however): it may go. A run or
-// an upload without a writer (of a catalog in memory, written by an earlier build, or by a writer whose lock file
-// could not be made) tells nothing: it may be alive.
+// process ends; the folder and the file take the mode of the catalog file, so that the writers of every user who may
+// write it record themselves there and tell of each other. A run of a catalog file is named "<writer>/<id>"; an upload
+// records its writer beside it. What a writer that holds no lock any more left unfinished was cut off (its process
+// ended, however): it may go. A run or an upload without a writer (of a catalog in memory, written by an earlier build,
+// or by a writer whose lock file could not be made) tells nothing: it may be alive.
 class RunWriters {
 public:
     static constexpr const char* WritersFolder = ".qev-writers";

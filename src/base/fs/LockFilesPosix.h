@@ -1,0 +1,52 @@
+#pragma once
+
+// The POSIX calls that the lock files share (LivenessLock, RangeLockFile, the folders that hold them).
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace base::fs::posix {
+
+// How a lock file beside a served file is made, so that whoever may write the served file may take its locks: with
+// the served file's permission bits, whatever the umask, and for its owner when made by root, as the database engine
+// makes its journal files. Mode 0600 of this process without a served file or when it cannot be read.
+struct Creation {
+    mode_t mode = 0600;
+    bool owned = false;  // whether `owner` and `group` are the served file's
+    uid_t owner = 0;
+    gid_t group = 0;
+};
+
+inline Creation creationLike(const std::filesystem::path& served) {
+    struct stat info {};
+    if (served.empty() || ::stat(served.c_str(), &info) != 0) return {};
+    return {static_cast<mode_t>(info.st_mode & 0777), true, info.st_uid, info.st_gid};
+}
+
+// Gives what this process has just made the creation's mode and owner; a failure leaves it as made.
+inline void applyCreation(int fd, const Creation& creation) {
+    if (creation.owned && ::geteuid() == 0) (void)!::fchown(fd, creation.owner, creation.group);
+    (void)!::fchmod(fd, creation.mode);
+}
+
+// Opens `file` for reading and writing, making it as `creation` tells when missing; an existing file keeps its mode.
+// -1 when it cannot be opened or made.
+inline int openLockFile(const std::filesystem::path& file, const Creation& creation) {
+    for (;;) {
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, creation.mode);
+        if (fd >= 0) {
+            applyCreation(fd, creation);
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+        fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+        // Removed between the two: made again.
+        if (fd >= 0 || errno != ENOENT) return fd;
+    }
+}
+
+}  // namespace base::fs::posix
