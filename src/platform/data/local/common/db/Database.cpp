@@ -270,6 +270,10 @@ bool Connection::autocommit() {
     return sqlite3_get_autocommit(database_->getHandle()) != 0;
 }
 
+const char* Connection::undoStatement() {
+    return sqlite3_txn_state(database_->getHandle(), nullptr) == SQLITE_TXN_WRITE ? "ROLLBACK" : "COMMIT";
+}
+
 void Connection::busyTimeout(std::chrono::milliseconds timeout) {
     if (timeout == busyTimeout_) return;
     sqlite3_busy_timeout(database_->getHandle(), static_cast<int>(std::max<std::int64_t>(0, timeout.count())));
@@ -290,7 +294,7 @@ bool Connection::clean() {
     // A statement left in the middle of its rows keeps a read transaction open.
     resetBusyStatements();
     auto* handle = database_->getHandle();
-    if (!autocommit() && sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    if (!autocommit() && sqlite3_exec(handle, undoStatement(), nullptr, nullptr, nullptr) != SQLITE_OK) {
         released();
         return false;
     }

@@ -56,6 +56,10 @@ public:
 
     // True when no transaction is open on the connection.
     bool autocommit();
+    // The statement that ends the open transaction without its changes: "COMMIT" for one that wrote nothing, since in
+    // a cache shared by several connections (a catalog in memory) a rollback also ends the writes under way of the
+    // others; "ROLLBACK" otherwise.
+    const char* undoStatement();
 
     // Sets the engine's lock wait of this connection.
     void busyTimeout(std::chrono::milliseconds timeout);
@@ -125,7 +129,7 @@ Action<T> transactionally(Action<T> action) {
         } catch (...) {
             connection.transactionDepth = 0;
             try {
-                if (!connection.autocommit()) connection.execute("ROLLBACK");
+                if (!connection.autocommit()) connection.execute(connection.undoStatement());
             } catch (...) {
             }
             throw;
