@@ -59,8 +59,8 @@ void ProfileRunner::giveUp(const std::exception_ptr& failure, int attempts) cons
         std::rethrow_exception(failure);
     } catch (...) {
         std::throw_with_nested(engine::DatabaseLockTimeoutException(
-            "Database " + db_.settings().description + " still busy or locked after " + std::to_string(attempts) +
-                " attempts within " + std::to_string(limit) + " ms: " + cause,
+            "Catalog " + engine::catalogName(db_.settings()) + ": database still busy or locked after " +
+                std::to_string(attempts) + " attempts within " + std::to_string(limit) + " ms: " + cause,
             code));
     }
 }

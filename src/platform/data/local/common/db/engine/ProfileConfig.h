@@ -96,6 +96,11 @@ struct ConnectionSettings {
     std::string catalog;      // the id of the catalog, when a mount made the database
 };
 
+// How messages name the catalog of a database: its id, else its engine configuration.
+inline const std::string& catalogName(const ConnectionSettings& settings) {
+    return settings.catalog.empty() ? settings.description : settings.catalog;
+}
+
 // The SQL dialect through which statements are built.
 struct SqlDialect {
     std::string name;

@@ -50,7 +50,7 @@ void OpenLooks::bounded() const {
     const auto& settings = database_.profileConfig().settings();
     if (settings.currentTime() < deadline_) return;
     throw common::db::engine::DatabaseLockTimeoutException(
-        "Catalog database " + database_.db().settings().description + ": the blob " + blob_ +
+        "Catalog " + common::db::engine::catalogName(database_.db().settings()) + ": the blob " + blob_ +
             " is still held by a write after " + std::to_string(settings.lockDeadline.count()) + " ms",
         0);
 }
