@@ -222,6 +222,8 @@ void RetiredRows::afterAction(bool wrote) noexcept {
         markRetired();
         common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
             ->debug("Retired rows stay until a later write: {}", e.what());
+    } catch (...) {
+        markRetired();
     }
 }
 
@@ -244,6 +246,8 @@ void RetiredRows::afterRead(const HeldRows& rows) noexcept {
         markRetired();
         common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
             ->debug("Retired rows stay until a later write: {}", e.what());
+    } catch (...) {
+        markRetired();
     }
 }
 
