@@ -125,6 +125,40 @@ TEST(FilesRunOut, ABurstEndingBesideOtherActionsLeavesNoMoreDescriptorsThanThePo
     handle->close();
 }
 
+// Actions that come at once while all but one of the connections the pool keeps are lent out open one between
+// them, and the others take it when it is given back: an action opens one beyond the pool only once it has waited
+// `keptWait` for one. Nothing is closed beside the others then, so no drop of the idle ones follows the burst.
+TEST(FilesRunOut, ActionsThatComeAtOnceOpenNoMoreThanThePoolKeeps) {
+    TempFolder folder;
+    auto handle = handleOn(folder.file("full.db"));
+    std::vector<std::unique_ptr<db::Connection>> lent;
+    for (std::size_t i = 0; i + 1 < db::DatabaseHandle::maxIdle; ++i) {
+        lent.push_back(handle->acquire(std::chrono::seconds(3)));
+    }
+    const auto opened = handle->connectionsOpened();
+    constexpr int actions = 8;
+    std::atomic<int> ready{0};
+    std::atomic<int> waitedOut{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < actions; ++t) {
+        threads.emplace_back([&] {
+            ++ready;
+            while (ready < actions) std::this_thread::yield();
+            const auto start = std::chrono::steady_clock::now();
+            handle->withConnection([](db::Connection& c) { rows(c); }, std::chrono::seconds(3));
+            if (std::chrono::steady_clock::now() - start >= db::DatabaseHandle::keptWait) ++waitedOut;
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_LE(handle->connectionsOpened() - opened, static_cast<std::uint64_t>(1 + waitedOut));
+    for (auto& connection : lent) handle->giveBack(std::move(connection));
+    if (waitedOut == 0) {
+        EXPECT_EQ(counted(*handle), 0);
+        EXPECT_EQ(handle->connectionsOpened() - opened, 1u);
+    }
+    handle->close();
+}
+
 // An action that finds no idle connection and cannot open one waits for a lent one to come back, and runs on it. An
 // opening that fails half-way (the file opens, its log cannot) frees no more than it took: it wakes the waiting action
 // no more than nothing at all does, and the action tries no more meanwhile.

@@ -148,6 +148,8 @@ struct ConnectionLending {
     int lent = 0;
     std::uint64_t changes = 0;
     int open = 0;  // connections of the handle open now
+    // Connections being opened for actions that found none idle (DatabaseHandle::awaitKept), until lent.
+    int opening = 0;
     int peak = 0;  // the most open at once since the idle ones were last dropped
     // A connection closed while others stayed open since then: the engine may still keep its descriptors.
     bool closedBesideOthers = false;
@@ -164,9 +166,15 @@ struct ConnectionLending {
         return burstOverLocked(kept);
     }
 
-    void lend() {
+    // `opened`: one counted in `opening`.
+    void lend(bool opened) {
         std::lock_guard lock(mutex);
         ++lent;
+        if (opened) --opening;
+    }
+    void openFailed() {
+        std::lock_guard lock(mutex);
+        --opening;
     }
     // A connection closed in its own opening, which failed (its log could not be opened, say): it frees no more
     // than it took, so no waiting action is told. Each would try again at once and fail the same way, telling the
@@ -563,17 +571,24 @@ std::unique_ptr<Connection> DatabaseHandle::openOrAwait(std::chrono::millisecond
 
 std::unique_ptr<Connection> DatabaseHandle::awaitKept(std::chrono::milliseconds busyTimeout, bool forGroup,
                                                       bool& create) {
-    const int kept = burstSize();
-    if (kept == 0) return nullptr;
+    const bool waits = burstSize() > 0;  // in memory, nothing keeps descriptors
     const auto until = std::chrono::steady_clock::now() + keptWait;
     while (true) {
-        {
-            std::unique_lock lock(lending_->mutex);
-            if (lending_->open < kept || lending_->lent == 0) return nullptr;
-            const auto seen = lending_->changes;
-            if (!lending_->changed.wait_until(lock, until, [&] { return lending_->changes != seen; })) return nullptr;
+        // Read before the look, so that a connection given back after it is not waited for.
+        const auto seen = lending_->changesSoFar();
+        if (waits) {
+            if (auto idle = takeIdle(busyTimeout, forGroup, create)) return idle;
         }
-        if (auto idle = takeIdle(busyTimeout, forGroup, create)) return idle;
+        // Counted in `opening` under the lock of the counts it was weighed against, so that actions that find none
+        // idle at once open no more between them than the pool keeps (those kept for syncs count too).
+        std::unique_lock lock(lending_->mutex);
+        const bool full = lending_->open + lending_->opening >= static_cast<int>(maxIdle);
+        const bool comingBack = lending_->lent > 0 || lending_->opening > 0;
+        if (!waits || !full || !comingBack ||
+            !lending_->changed.wait_until(lock, until, [&] { return lending_->changes != seen; })) {
+            ++lending_->opening;
+            return nullptr;
+        }
     }
 }
 
@@ -589,8 +604,16 @@ std::unique_ptr<Connection> DatabaseHandle::acquire(std::chrono::milliseconds bu
     bool create = false;
     auto connection = takeIdle(busyTimeout, forGroup, create);
     if (!connection) connection = awaitKept(busyTimeout, forGroup, create);
-    if (!connection) connection = openOrAwait(busyTimeout, forGroup, create);
-    lending_->lend();
+    const bool opened = !connection;
+    if (opened) {
+        try {
+            connection = openOrAwait(busyTimeout, forGroup, create);
+        } catch (...) {
+            lending_->openFailed();
+            throw;
+        }
+    }
+    lending_->lend(opened);
     connection->lent_ = true;
     if (extend_ && !create && !connection->extended) {
         try {
@@ -1066,7 +1089,7 @@ std::exception_ptr DatabaseHandle::syncThrough(std::unique_lock<std::mutex>& loc
         // A kept syncer in use counts as lent, so that its end may drop the idle connections as a give-back does.
         std::unique_ptr<Connection> syncer;
         if (connection == nullptr) {
-            lending_->lend();
+            lending_->lend(false);
             if (!syncers_.empty()) {
                 syncer = std::move(syncers_.back());
                 syncers_.pop_back();

@@ -224,7 +224,7 @@ public:
     static constexpr std::chrono::minutes filesWait{2};
     // How often work under way looks again for a free descriptor while no connection of the handle is lent out.
     static constexpr std::chrono::milliseconds filesRetry{50};
-    // How long an action waits for a connection to come back rather than open one beyond those the handle keeps: one
+    // How long an action waits for a connection to come back rather than open one beyond those the pool keeps: one
     // beyond them is closed beside the others, whose descriptors the engine then keeps until the idle ones are
     // dropped, and every action after a drop opens a connection anew.
     static constexpr std::chrono::milliseconds keptWait{20};
@@ -317,8 +317,8 @@ private:
     std::unique_ptr<Connection> takeIdle(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
     // A new connection; when no descriptor is left, waits for a lent one to come back (then taken) or to close.
     std::unique_ptr<Connection> openOrAwait(std::chrono::milliseconds busyTimeout, bool forGroup, bool create);
-    // With as many connections open as the handle keeps (burstSize) and some of them lent out, a connection given
-    // back within `keptWait`, taken; else nothing.
+    // With as many connections open or being opened as the pool keeps (maxIdle) and some of them to come back, a
+    // connection given back within `keptWait`, taken; else nothing, the action counted as opening one.
     std::unique_ptr<Connection> awaitKept(std::chrono::milliseconds busyTimeout, bool forGroup, bool& create);
     // Syncs the log on a connection of the pool, for want of a descriptor for one kept for syncs.
     int syncOnPooled();
