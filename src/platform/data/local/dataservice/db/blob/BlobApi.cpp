@@ -261,7 +261,7 @@ private:
         });
     }
 
-    // The next piece, read on the connection of an action of the read.
+    // The next piece, read on the connection of an action of the read (in no transaction).
     Bytes pieceOn(Connection& connection) {
         for (;;) {
             if (run_ >= layout_.runs.size()) return {};
@@ -276,9 +276,11 @@ private:
         connection.query(locatePiece, {run.id, piece_}, [&](SQLite::Statement& row) {
             data = readBlob(connection, "BLOB_PIECE", "DATA", row.getColumn(0).getInt64());
         });
-        if (data.size() > run.size - inRun_) return {};
+        if (data.empty() || data.size() > run.size - inRun_) return {};
         inRun_ += data.size();
         ++piece_;
+        // The last piece is out of the file: the read lets go of its runs in this action.
+        if (sent_ + data.size() >= layout_.size && read_) read_->release(connection);
         return data;
     }
 

@@ -27,11 +27,19 @@ std::unique_ptr<HeldRead> HeldRead::of(CatalogDatabase& database, HeldRows rows)
     return read;
 }
 
-void HeldRead::end() noexcept {
+bool HeldRead::releaseHolds() noexcept {
     bool last = false;
     for (auto& hold : holds_) last = hold->release() || last;
     holds_.clear();
-    if (last) {
+    return last;
+}
+
+void HeldRead::release(common::db::Connection& connection) noexcept {
+    if (releaseHolds()) database_->retired().afterRead(rows_, &connection);
+}
+
+void HeldRead::end() noexcept {
+    if (releaseHolds()) {
         const common::db::DatabaseHandle::ForEnteredWork entered(database_->db());
         database_->retired().afterRead(rows_);
     }

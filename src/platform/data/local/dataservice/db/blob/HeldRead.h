@@ -29,12 +29,18 @@ public:
     template <class T>
     T run(const common::db::Action<T>& action);
 
-    // Lets go of the keys, however the read ended (whole, cut, failed). Where this was the last reader of a key in
-    // this process, what writes retired for it goes (RetiredRows::afterRead). Nothing once ended.
+    // Lets go of the keys as the read took its last rows, in the action that took them, on its `connection` (which
+    // holds no transaction). Where this was the last reader of a key in this process, what writes retired for it goes
+    // (RetiredRows::afterRead), as seen after the keys were let go.
+    void release(common::db::Connection& connection) noexcept;
+    // Lets go of the keys, however the read ended (whole, cut, failed), as `release` does in an action of its own.
+    // Nothing once ended.
     void end() noexcept;
 
 private:
     explicit HeldRead(CatalogDatabase& database, HeldRows rows);
+    // Lets go of the keys; whether this was the last reader in this process of any of them.
+    bool releaseHolds() noexcept;
 
     std::shared_ptr<CatalogDatabase> database_;
     HeldRows rows_;

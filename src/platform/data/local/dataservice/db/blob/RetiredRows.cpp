@@ -227,9 +227,9 @@ void RetiredRows::afterAction(bool wrote) noexcept {
     }
 }
 
-void RetiredRows::afterRead(const HeldRows& rows) noexcept {
+void RetiredRows::afterRead(const HeldRows& rows, Connection* on) noexcept {
     try {
-        const bool kept = database_.run<bool>([&](Connection& connection) {
+        const common::db::Action<bool> look = [&](Connection& connection) {
             bool found = false;
             const auto seen = [&](SQLite::Statement&) { found = true; };
             for (const auto& run : rows.runs) {
@@ -239,7 +239,8 @@ void RetiredRows::afterRead(const HeldRows& rows) noexcept {
                 if (!found) connection.query(keptParts, {layer, id}, seen);
             }
             return found;
-        });
+        };
+        const bool kept = on != nullptr ? look(*on) : database_.run<bool>(look);
         if (kept) collectAside();
     } catch (const std::exception& e) {
         // Left for the next write or start.

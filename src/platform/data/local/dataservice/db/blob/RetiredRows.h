@@ -53,8 +53,9 @@ public:
     std::size_t collect();
     // After an action of the catalog (`wrote`: a write), on its thread: the first rule above.
     void afterAction(bool wrote) noexcept;
-    // After a read that was this process's last reader of some of `rows`: the second rule above.
-    void afterRead(const HeldRows& rows) noexcept;
+    // After a read that was this process's last reader of some of `rows`: the second rule above. Looks on `on` when
+    // given (a connection in no transaction), else in an action of its own.
+    void afterRead(const HeldRows& rows, common::db::Connection* on = nullptr) noexcept;
     // Rows were retired or left: the next write collects.
     void markRetired() { ++retirements_; }
 

@@ -208,8 +208,12 @@ private:
         auto& slice = slices_[at_];
         const auto take = std::min<std::int64_t>(slice.length, static_cast<std::int64_t>(blob::PieceBytes));
         const bool last = at_ + 1 == slices_.size() && take == slice.length;
-        auto chunk = held_->run<Bytes>(
-            [&](Connection& connection) { return readPart(connection, layer_, id_, slice.part, slice.offset, take); });
+        auto chunk = held_->run<Bytes>([&](Connection& connection) {
+            auto bytes = readPart(connection, layer_, id_, slice.part, slice.offset, take);
+            // The last slice is out of the file: the read lets go of its blob in this action.
+            if (last && static_cast<std::int64_t>(bytes.size()) == take) held_->release(connection);
+            return bytes;
+        });
         if (static_cast<std::int64_t>(chunk.size()) != take) return std::nullopt;
         slice.offset += take;
         slice.length -= take;
