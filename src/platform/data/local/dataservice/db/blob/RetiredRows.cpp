@@ -169,7 +169,11 @@ std::size_t RetiredRows::collect() {
     // loses its note in the same transaction.
     std::size_t run = 0;
     std::size_t part = 0;
-    while (run < runs.size() || part < parts.size()) {
+    const auto& settings = database_.profileConfig().settings();
+    for (bool first = true; run < runs.size() || part < parts.size(); first = false) {
+        // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next
+        // batch waits longer than that, so that the reader gets in between.
+        if (!first && database_.db().settings().memory) settings.pause(2 * settings.retryPause);
         std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
             common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
                 std::int64_t budget = batchRows;
