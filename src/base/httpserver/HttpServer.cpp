@@ -69,7 +69,7 @@ public:
         : socket_(socket), limits_(limits), workers_(workers), ours_(ours) {}
 
     bool is_readable() const override { return headLeft_ > 0; }
-    bool is_writable() const override { return awaitRoom(); }
+    bool is_writable() const override { return awaitClient(POLLOUT, limits_.writeTimeoutMs); }
 
     // The library reads the checked head (or the origin form of it) and nothing else.
     ssize_t read(char* ptr, size_t size) override {
@@ -322,16 +322,8 @@ private:
                 return n;
             }
             if (errno == EINTR) continue;
-            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitRoom()) return -1;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !awaitClient(POLLOUT, limits_.writeTimeoutMs)) return -1;
         }
-    }
-
-    // Waits for room to send, at most the write time: a client that takes no bytes meanwhile loses its connection.
-    bool awaitRoom() const {
-        if (awaitClient(POLLOUT, limits_.writeTimeoutMs)) return true;
-        base::log::getLogger("HttpServer")
-            ->warn("A client took no bytes for {} ms: its connection is closed", limits_.writeTimeoutMs);
-        return false;
     }
 
     // Like ready, for a wait on the client that may be long: a slow client holds no worker that others need.

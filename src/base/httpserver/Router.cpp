@@ -5,7 +5,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "base/log/Log.h"
 #include "base/text/PercentEncoding.h"
 #include "base/text/Text.h"
 
@@ -243,26 +242,21 @@ void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentT
     };
     auto state = std::make_shared<State>();
     state->source = std::move(source);
-    // A body that breaks off after its head closes the connection: the reason goes to the log.
-    const auto brokeOff = [path = path_](std::size_t sent, const std::string& reason) {
-        log::getLogger("HttpServer")->error("The body of {} broke off after {} bytes: {}", path, sent, reason);
-        return false;
-    };
     if (length) {
         response_.set_content_provider(
             static_cast<std::size_t>(*length), contentType,
-            [state, brokeOff](std::size_t offset, std::size_t remaining, httplib::DataSink& sink) {
+            [state](std::size_t, std::size_t remaining, httplib::DataSink& sink) {
                 try {
                     while (state->pendingOffset == state->pending.size()) {
                         auto chunk = state->source->next();
-                        if (!chunk) return brokeOff(offset, "shorter than announced");
+                        if (!chunk) {
+                            return false;  // shorter than announced: the connection is closed
+                        }
                         state->pending = std::move(*chunk);
                         state->pendingOffset = 0;
                     }
-                } catch (const std::exception& failure) {
-                    return brokeOff(offset, failure.what());
                 } catch (...) {
-                    return brokeOff(offset, "unknown failure");
+                    return false;
                 }
                 const auto* data = reinterpret_cast<const char*>(state->pending.data()) + state->pendingOffset;
                 const std::size_t size = std::min(state->pending.size() - state->pendingOffset, remaining);
@@ -270,22 +264,19 @@ void Exchange::sendSource(runtime::SourcePtr source, const std::string& contentT
                 return sink.write(data, size);
             });
     } else {
-        response_.set_chunked_content_provider(
-            contentType, [state, brokeOff](std::size_t offset, httplib::DataSink& sink) {
-                std::optional<runtime::Chunk> chunk;
-                try {
-                    chunk = state->source->next();
-                } catch (const std::exception& failure) {
-                    return brokeOff(offset, failure.what());
-                } catch (...) {
-                    return brokeOff(offset, "unknown failure");
-                }
-                if (!chunk) {
-                    sink.done();
-                    return true;
-                }
-                return chunk->empty() || sink.write(reinterpret_cast<const char*>(chunk->data()), chunk->size());
-            });
+        response_.set_chunked_content_provider(contentType, [state](std::size_t, httplib::DataSink& sink) {
+            std::optional<runtime::Chunk> chunk;
+            try {
+                chunk = state->source->next();
+            } catch (...) {
+                return false;
+            }
+            if (!chunk) {
+                sink.done();
+                return true;
+            }
+            return chunk->empty() || sink.write(reinterpret_cast<const char*>(chunk->data()), chunk->size());
+        });
     }
 }
 

@@ -10,11 +10,9 @@
 #include <vector>
 
 #include "base/httpserver/HttpServer.h"
-#include "base/log/Log.h"
 #include "base/sys/PosixSockets.h"
 #include "support/RawHttp.h"
 #include "support/TextCount.h"
-#include "support/TextLogSink.h"
 
 // jemalloc's control entry, when the test program is linked with it.
 extern "C" int mallctl(const char* name, void* oldp, std::size_t* oldlenp, void* newp, std::size_t newlen)
@@ -790,20 +788,10 @@ TEST(GetAllServerAnswerTest, ASizedAnswerArrivesWithItsHeadAndTheConnectionGoesO
 
     KeptConnection connection(server.port());
     ASSERT_TRUE(connection.connected());
-    const auto logged = std::make_shared<support::TextLogSink>();
-    base::log::setSink(logged);
-    const auto level = base::log::rootLevel();
-    base::log::setRootLevel(spdlog::level::err);
     const auto cut = connection.exchange("GET", "/short");
-    base::log::setRootLevel(level);
-    base::log::setSink(nullptr);
     EXPECT_TRUE(cut.head.starts_with("HTTP/1.1 200")) << cut.head;
     EXPECT_TRUE(cut.closed);
     EXPECT_EQ(cut.body, std::string(1024, 'p'));
-    // The log tells why the body ended early.
-    EXPECT_NE(logged->text().find("The body of /short broke off after 1024 bytes: shorter than announced"),
-              std::string::npos)
-        << logged->text();
     server.stop();
     server.join();
 }
