@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/json.hpp>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -581,10 +582,40 @@ std::size_t descriptorsOf(pid_t pid) {
     return error ? 0 : static_cast<std::size_t>(std::distance(entries, fs::directory_iterator()));
 }
 
+// What a server logged above its request log: each message once, with how often it came (numbers in it aside).
+std::string reportsIn(const std::string& log) {
+    std::vector<std::pair<std::string, int>> reports;
+    std::map<std::string, std::size_t> seen;
+    for (const auto& line : linesOf(log)) {
+        if (line.rfind("[DEBUG]", 0) == 0 || line.rfind("[INFO]", 0) == 0) continue;
+        const auto message = line.find("] - ");
+        const std::string text = line.substr(message == std::string::npos ? 0 : message + 4);
+        std::string shape;
+        for (const char c : text) {
+            if (!std::isdigit(static_cast<unsigned char>(c))) {
+                shape += c;
+            } else if (shape.empty() || shape.back() != '#') {
+                shape += '#';
+            }
+        }
+        const auto [at, added] = seen.emplace(shape, reports.size());
+        if (added) reports.emplace_back(line, 0);
+        ++reports[at->second].second;
+    }
+    std::string text;
+    for (const auto& [line, count] : reports) text += std::to_string(count) + " x " + line + "\n";
+    return text.empty() ? "nothing\n" : text;
+}
+
 // `local server` under a soft limit of open files, with a catalog "files" of a volatile layer "v", an object store
-// layer "o" and a versioned layer "b", each holding two blobs of 4 MiB ("big" and "other").
+// layer "o" and a versioned layer "b", each holding two blobs of 4 MiB ("big" and "other"). The server logs; a
+// failed test shows what it logged beside its requests.
 class LimitedServer : public LocalServerCommand {
 protected:
+    void TearDown() override {
+        if (HasFailure() && server_) std::cout << "The server logged:\n" << reportsIn(server_->err());
+    }
+
     static constexpr std::size_t BLOB_BYTES = 4u << 20;
     static constexpr std::size_t READERS = 450;
 
@@ -603,9 +634,11 @@ protected:
             {octetLayer("v", catalog_model::Config::LayerType::Volatile),
              octetLayer("o", catalog_model::Config::LayerType::Objectstore),
              octetLayer("b", catalog_model::Config::LayerType::Versioned)});
+        auto logged = environment();
+        logged["QEV_VERBOSE"] = "headers";
         server_.emplace(binary(),
-                        std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"},
-                        environment(), home_.path(), openFiles);
+                        std::vector<std::string>{"local", "server", "--offline-mode", "--port", "0", "--quiet"}, logged,
+                        home_.path(), openFiles);
         ASSERT_TRUE(server_->waitForOutput("\n")) << server_->err();
         url_ = linesOf(server_->out()).at(0);
         port_ = std::stoi(url_.substr(url_.rfind(':') + 1));
