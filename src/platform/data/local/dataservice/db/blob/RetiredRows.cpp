@@ -213,6 +213,17 @@ std::size_t RetiredRows::collect() {
     return runs.size() + parts.size();
 }
 
+void RetiredRows::leftForLater() noexcept {
+    markRetired();
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
+            ->debug("Retired rows stay until a later write: {}", e.what());
+    } catch (...) {
+    }
+}
+
 void RetiredRows::afterAction(bool wrote) noexcept {
     // A read never collects: a reader waits for no deletion.
     if (!wrote || collecting || looked_.load() >= retirements_.load()) return;
@@ -222,12 +233,8 @@ void RetiredRows::afterAction(bool wrote) noexcept {
     if (looked_.load() >= retirements_.load()) return;
     try {
         collect();
-    } catch (const std::exception& e) {
-        markRetired();
-        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
-            ->debug("Retired rows stay until a later write: {}", e.what());
     } catch (...) {
-        markRetired();
+        leftForLater();
     }
 }
 
@@ -246,13 +253,8 @@ void RetiredRows::afterRead(const HeldRows& rows, Connection* on) noexcept {
         };
         const bool kept = on != nullptr ? look(*on) : database_.run<bool>(look);
         if (kept) collectAside();
-    } catch (const std::exception& e) {
-        // Left for the next write or start.
-        markRetired();
-        common::db::namedLogger("com.ostrel.platform.data.local.dataservice.db.blob.RetiredRows")
-            ->debug("Retired rows stay until a later write: {}", e.what());
     } catch (...) {
-        markRetired();
+        leftForLater();
     }
 }
 

@@ -61,6 +61,8 @@ public:
 
 private:
     void collectAside() noexcept;
+    // In a handler of the failure of a collection, or of a look for rows to collect: they stay for the next write.
+    void leftForLater() noexcept;
 
     CatalogDatabase& database_;
     ReaderLocks locks_;
