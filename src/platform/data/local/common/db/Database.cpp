@@ -784,8 +784,7 @@ void DatabaseHandle::workEnded(bool entered, bool own) {
 
 DatabaseHandle::RunningAction::RunningAction(DatabaseHandle& handle) : handle_(handle) {
     if (!handle_.enterAction(own_)) {
-        throw engine::DatabaseClosedException("Catalog database is closed: " + handle_.settings_.description,
-                                              handle_.settings_.catalog);
+        throw engine::closedDatabase(handle_.settings_);
     }
 }
 

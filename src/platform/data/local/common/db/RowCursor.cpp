@@ -14,8 +14,7 @@ struct StatementCursor::Open {
 StatementCursor::StatementCursor(std::shared_ptr<DatabaseHandle> db, const std::string& sql,
                                  const std::vector<Value>& params) {
     if (!db->enter()) {
-        throw engine::DatabaseClosedException("Catalog database is closed: " + db->settings().description,
-                                              db->settings().catalog);
+        throw engine::closedDatabase(db->settings());
     }
     open_ = std::make_unique<Open>(Open{std::move(db), nullptr});
     try {

@@ -101,6 +101,11 @@ inline const std::string& catalogName(const ConnectionSettings& settings) {
     return settings.catalog.empty() ? settings.description : settings.catalog;
 }
 
+// The failure of an action on the closed database of these settings.
+inline DatabaseClosedException closedDatabase(const ConnectionSettings& settings) {
+    return DatabaseClosedException("Catalog database is closed: " + settings.description, settings.catalog);
+}
+
 // The SQL dialect through which statements are built.
 struct SqlDialect {
     std::string name;

@@ -11,8 +11,7 @@ HeldRead::HeldRead(CatalogDatabase& database, HeldRows rows)
 std::unique_ptr<HeldRead> HeldRead::of(CatalogDatabase& database, HeldRows rows) {
     std::unique_ptr<HeldRead> read(new HeldRead(database, std::move(rows)));
     if (!database.db().enter()) {
-        throw common::db::engine::DatabaseClosedException(
-            "Catalog database is closed: " + database.db().settings().description, database.db().settings().catalog);
+        throw common::db::engine::closedDatabase(database.db().settings());
     }
     read->entered_ = true;
     auto& locks = database.retired().locks();

@@ -177,24 +177,25 @@ std::size_t RetiredRows::collect() {
         std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
             common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
                 std::int64_t budget = batchRows;
+                // At most `budget` rows of `table` that `where` selects.
+                const auto deleteSome = [&](const std::string& table, const std::string& where,
+                                            std::vector<common::db::Value> params) {
+                    params.emplace_back(budget);
+                    budget -= connection.execute("DELETE FROM \"" + table + "\" WHERE rowid IN (SELECT rowid FROM \"" +
+                                                     table + "\" WHERE " + where + " LIMIT ?)",
+                                                 params);
+                };
                 std::size_t r = run;
                 std::size_t p = part;
                 for (; budget > 0 && r < runs.size(); ++r) {
-                    budget -= connection.execute(
-                        "DELETE FROM \"BLOB_PIECE\" WHERE rowid IN (SELECT rowid FROM \"BLOB_PIECE\" WHERE \"RUN\" "
-                        "= ? LIMIT ?)",
-                        {runs[r], budget});
+                    deleteSome("BLOB_PIECE", "\"RUN\" = ?", {runs[r]});
                     if (budget <= 0) break;
                     connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {runs[r]});
                 }
                 for (; budget > 0 && r == runs.size() && p < parts.size(); ++p) {
                     const auto& [layer, id] = parts[p];
                     for (const char* table : {"DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART_RETIRED"}) {
-                        if (budget <= 0) break;
-                        const std::string quoted = std::string("\"") + table + "\"";
-                        budget -= connection.execute("DELETE FROM " + quoted + " WHERE rowid IN (SELECT rowid FROM " +
-                                                         quoted + " WHERE \"LAYER\" = ? AND \"ID\" = ? LIMIT ?)",
-                                                     {layer, id, budget});
+                        if (budget > 0) deleteSome(table, "\"LAYER\" = ? AND \"ID\" = ?", {layer, id});
                     }
                     if (budget <= 0) break;
                     connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
