@@ -817,6 +817,7 @@ struct DatabaseHandle::QueuedWrite {
     bool unsynced = false;         // the writer needs no sync of its own (UnsyncedWrites)
     bool singleStatement = false;  // the writer needs no savepoint of its own (SingleStatementWrites)
     bool large = false;            // the writer stores values not read again soon (LargeWrites)
+    bool unchecked = false;        // the writer's foreign keys are not enforced (UncheckedForeignKeys)
     bool taken = false;            // taken into a group (under `writeMutex_`)
     // Set by the group's leader while the writer waits; read by the writer once it is done.
     std::exception_ptr failure;
@@ -826,8 +827,13 @@ struct DatabaseHandle::QueuedWrite {
     std::condition_variable wake;
 
     QueuedWrite(const std::function<void(Connection&)>* work, std::chrono::milliseconds busyTimeout, bool unsynced,
-                bool singleStatement, bool large)
-        : work(work), busyTimeout(busyTimeout), unsynced(unsynced), singleStatement(singleStatement), large(large) {}
+                bool singleStatement, bool large, bool unchecked)
+        : work(work),
+          busyTimeout(busyTimeout),
+          unsynced(unsynced),
+          singleStatement(singleStatement),
+          large(large),
+          unchecked(unchecked) {}
 
     // Waits, without `writeMutex_`, until the state is no longer `waiting`; the state.
     std::uint32_t awaitChange() {
@@ -874,8 +880,9 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
         return;
     }
     const RunningAction running(*this);
-    const auto request = std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(),
-                                                       SingleStatementWrites::active(), LargeWrites::active());
+    const auto request =
+        std::make_shared<QueuedWrite>(&work, busyTimeout, UnsyncedWrites::active(), SingleStatementWrites::active(),
+                                      LargeWrites::active(), UncheckedForeignKeys::active());
     std::vector<Writer> wake;
     bool fold = false;
     std::unique_lock lock(writeMutex_);
@@ -904,7 +911,14 @@ void DatabaseHandle::withWriteConnection(const std::function<void(Connection&)>&
 
 void DatabaseHandle::leadGroup(std::unique_lock<std::mutex>& lock, std::vector<Writer>& wake, bool& fold) {
     committing_ = true;
-    const std::size_t size = std::min(writers_.size(), maxGroup);
+    std::size_t size = std::min(writers_.size(), maxGroup);
+    // A writer whose foreign keys are not enforced commits alone: the setting is its connection's.
+    for (std::size_t i = 0; i < size; ++i) {
+        if (writers_[i]->unchecked) {
+            size = std::max<std::size_t>(i, 1);
+            break;
+        }
+    }
     std::vector<Writer> group(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
     writers_.erase(writers_.begin(), writers_.begin() + static_cast<std::ptrdiff_t>(size));
     for (const auto& member : group) member->taken = true;
@@ -1134,6 +1148,8 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
     // the transaction (the engine refuses a change inside one) and put back after it.
     const bool unsynced = !settings_.memory && std::all_of(group.begin(), group.end(),
                                                            [](const Writer& member) { return member->unsynced; });
+    // Set outside the transaction as well, and put back after it.
+    const bool unchecked = settings_.foreignKeys && group.front()->unchecked;
     std::unique_ptr<Connection> connection;
     std::exception_ptr whole;
     std::int64_t syncLevel = -1;  // the level put back after the group, when it is changed for it
@@ -1156,6 +1172,7 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
                 syncAfter = deferSync;
             }
         }
+        if (unchecked) connection->execute("PRAGMA foreign_keys=OFF");
         // The write lock is taken at the start, so that no writer of the group meets a busy database halfway.
         connection->execute("BEGIN IMMEDIATE");
         connection->transactionDepth = 1;
@@ -1210,10 +1227,11 @@ DatabaseHandle::CommittedGroup DatabaseHandle::commitGroup(const std::vector<Wri
         std::any_of(group.begin(), group.end(), [](const Writer& member) { return member->large; })) {
         sqlite3_db_release_memory(connection->raw().getHandle());
     }
-    if (connection && syncLevel >= 0) {
+    if (connection && (syncLevel >= 0 || unchecked)) {
         try {
-            if (!connection->autocommit()) connection->execute("ROLLBACK");
-            connection->execute("PRAGMA synchronous=" + std::to_string(syncLevel));
+            if (!connection->autocommit()) connection->execute(connection->undoStatement());
+            if (syncLevel >= 0) connection->execute("PRAGMA synchronous=" + std::to_string(syncLevel));
+            if (unchecked) connection->execute("PRAGMA foreign_keys=ON");
         } catch (...) {
             // A connection whose level is unknown goes (after the sync it still serves): the next one opens at the
             // configured level.

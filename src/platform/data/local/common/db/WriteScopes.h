@@ -33,4 +33,9 @@ using LargeWrites = WriteScope<struct LargeWritesKind>;
 // failure still leaves the group's other writes as they were.
 using SingleStatementWrites = WriteScope<struct SingleStatementWritesKind>;
 
+// The writes may leave rows whose foreign key names no row (the parts of a deleted layer, retired in place until a
+// collection deletes them): each commits in a group of its own, on a connection that does not enforce foreign keys
+// for that group.
+using UncheckedForeignKeys = WriteScope<struct UncheckedForeignKeysKind>;
+
 }  // namespace ostrel::platform::data::local::common::db

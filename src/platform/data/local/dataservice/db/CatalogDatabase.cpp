@@ -38,6 +38,8 @@ CatalogDatabase::CatalogDatabase(std::shared_ptr<const ProfileConfig> profileCon
 }
 
 CatalogDatabase::~CatalogDatabase() {
+    // A collection after a read's end ends after its batch: no thread of the catalog outlives it.
+    retired_->stop();
     // Work of the handle that outlives its close (a fold of the log on a thread of its own) may still take a
     // connection, which this object's extension sets up.
     handle.dropExtension();

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -38,25 +39,6 @@ void retiresRun(sqlite3_context* context, int, sqlite3_value** arguments) {
     sqlite3_result_int(context, retired ? 1 : 0);
 }
 
-// Whether a deleted part of the blob by id is copied aside, retired: when a reader holds the blob. Otherwise it goes
-// at once, and the blob stays held by this connection until its transaction ended, so that no reader takes it in
-// between and finds the part that the commit then deletes.
-void retiresParts(sqlite3_context* context, int, sqlite3_value** arguments) {
-    auto* function = static_cast<FunctionContext*>(sqlite3_user_data(context));
-    auto& locks = function->rows->locks();
-    const auto key = locks.ofParts(textOf(arguments[0]), textOf(arguments[1]));
-    bool retired = false;
-    if (!locks.deleting(key)) {
-        if (locks.tryDelete(key)) {
-            function->connection->atRelease([locks, key]() mutable { locks.release(key); });
-        } else {
-            retired = true;
-            function->rows->markRetired();
-        }
-    }
-    sqlite3_result_int(context, retired ? 1 : 0);
-}
-
 void createFunction(Connection& connection, RetiredRows& rows, const char* name, int arguments,
                     void (*function)(sqlite3_context*, int, sqlite3_value**)) {
     auto* context = new FunctionContext{&rows, &connection};
@@ -70,23 +52,14 @@ void createFunction(Connection& connection, RetiredRows& rows, const char* name,
     }
 }
 
-// The temporary triggers of every connection: a deleted piece stays in place, its run noted; a deleted part that a
-// reader holds is copied aside (by its row, so that no other deletion loads the part's bytes), its blob noted.
+// The temporary trigger of every connection: a deleted piece stays in place, its run noted.
 const char* const retireTriggers =
     "CREATE TEMP TRIGGER IF NOT EXISTS \"QEV_RETIRE_PIECE\" BEFORE DELETE ON main.\"BLOB_PIECE\" WHEN "
     "qev_retires_run(OLD.\"RUN\") BEGIN INSERT OR IGNORE INTO \"BLOB_PIECE_KEPT\" (\"RUN\") VALUES (OLD.\"RUN\"); "
-    "SELECT RAISE(IGNORE); END;"
-    "CREATE TEMP TRIGGER IF NOT EXISTS \"QEV_RETIRE_PART\" BEFORE DELETE ON main.\"DURABLE_VOLUME_PART\" WHEN "
-    "qev_retires_parts(OLD.\"LAYER\", OLD.\"ID\") BEGIN INSERT OR REPLACE INTO \"DURABLE_VOLUME_PART_RETIRED\" "
-    "(\"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\") SELECT \"LAYER\", \"ID\", \"PART_NUMBER\", \"PART_DATA\" "
-    "FROM main.\"DURABLE_VOLUME_PART\" WHERE rowid = OLD.rowid; INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" "
-    "(\"LAYER\", \"ID\") VALUES (OLD.\"LAYER\", OLD.\"ID\"); END;";
+    "SELECT RAISE(IGNORE); END;";
 
 // The retired keys looked at in one collection; more are left for the next.
 constexpr int batch = 1000;
-// The rows that one transaction of a collection deletes at most: a write holds the tables of pieces and parts only
-// briefly (in memory, their readers wait for it).
-constexpr std::int64_t batchRows = 16;
 
 // Set while this thread collects: the collection's own writes do not collect.
 thread_local bool collecting = false;
@@ -98,9 +71,12 @@ const std::string keptParts = "SELECT 1 FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE 
 
 RetiredRows::RetiredRows(CatalogDatabase& database) : database_(database), locks_(database) {}
 
+RetiredRows::~RetiredRows() {
+    stop();
+}
+
 void RetiredRows::extend(Connection& connection) {
     createFunction(connection, *this, "qev_retires_run", 1, retiresRun);
-    createFunction(connection, *this, "qev_retires_parts", 2, retiresParts);
     connection.raw().exec(retireTriggers);
 }
 
@@ -110,7 +86,16 @@ void RetiredRows::retireParts(Connection& connection, const std::string& layer, 
     markRetired();
 }
 
+void RetiredRows::retireLayerParts(Connection& connection, const std::string& layer) {
+    connection.execute(
+        "INSERT OR IGNORE INTO \"DURABLE_VOLUME_PART_KEPT\" (\"LAYER\", \"ID\") SELECT DISTINCT \"LAYER\", \"ID\" "
+        "FROM \"DURABLE_VOLUME_PART\" WHERE \"LAYER\" = ?",
+        {layer});
+    markRetired();
+}
+
 std::size_t RetiredRows::collect() {
+    ++collections_;
     struct Collecting {
         Collecting() { collecting = true; }
         ~Collecting() { collecting = false; }
@@ -165,39 +150,58 @@ std::size_t RetiredRows::collect() {
     for (auto& part : retired.parts) {
         if (take(locks_.ofParts(part.first, part.second))) parts.push_back(std::move(part));
     }
-    // A run, or a blob's parts, at a time, at most `batchRows` rows a transaction; a key whose rows are all gone
-    // loses its note in the same transaction.
+    // A run, or a blob's parts, at a time, at most `batchRows` rows and `batchBytes` bytes a transaction (at least
+    // one row); a key whose rows are all gone loses its note in the same transaction. A stop ends the collection
+    // after its batch.
     std::size_t run = 0;
     std::size_t part = 0;
     const auto& settings = database_.profileConfig().settings();
     for (bool first = true; run < runs.size() || part < parts.size(); first = false) {
+        if (stopping_) {
+            left = true;
+            break;
+        }
         // In memory a reader of the tables waits for each batch to commit and looks again after a pause: the next
         // batch waits longer than that, so that the reader gets in between.
         if (!first && database_.db().settings().memory) settings.pause(2 * settings.retryPause);
         std::tie(run, part) = database_.write<std::pair<std::size_t, std::size_t>>(
             common::db::transactionally<std::pair<std::size_t, std::size_t>>([&](Connection& connection) {
-                std::int64_t budget = batchRows;
-                // At most `budget` rows of `table` that `where` selects.
-                const auto deleteSome = [&](const std::string& table, const std::string& where,
-                                            std::vector<common::db::Value> params) {
-                    params.emplace_back(budget);
-                    budget -= connection.execute("DELETE FROM \"" + table + "\" WHERE rowid IN (SELECT rowid FROM \"" +
-                                                     table + "\" WHERE " + where + " LIMIT ?)",
-                                                 params);
+                std::int64_t rows = batchRows;
+                std::int64_t bytes = batchBytes;
+                const auto spent = [&] { return rows <= 0 || bytes <= 0; };
+                // Rows of `table` that `where` selects, one at a time, while the batch has room; whether none is left.
+                const auto deleteSome = [&](const std::string& table, const char* column, const std::string& where,
+                                            const std::vector<common::db::Value>& params) {
+                    std::vector<std::pair<std::int64_t, std::int64_t>> found;
+                    auto limited = params;
+                    limited.emplace_back(rows + 1);
+                    connection.query("SELECT rowid, length(\"" + std::string(column) + "\") FROM \"" + table +
+                                         "\" WHERE " + where + " LIMIT ?",
+                                     limited, [&](SQLite::Statement& row) {
+                                         found.emplace_back(row.getColumn(0).getInt64(), row.getColumn(1).getInt64());
+                                     });
+                    std::size_t done = 0;
+                    for (; done < found.size() && !spent(); ++done) {
+                        connection.execute("DELETE FROM \"" + table + "\" WHERE rowid = ?", {found[done].first});
+                        --rows;
+                        bytes -= found[done].second;
+                    }
+                    return done == found.size();
                 };
                 std::size_t r = run;
                 std::size_t p = part;
-                for (; budget > 0 && r < runs.size(); ++r) {
-                    deleteSome("BLOB_PIECE", "\"RUN\" = ?", {runs[r]});
-                    if (budget <= 0) break;
+                for (; !spent() && r < runs.size(); ++r) {
+                    if (!deleteSome("BLOB_PIECE", "DATA", "\"RUN\" = ?", {runs[r]})) break;
                     connection.execute("DELETE FROM \"BLOB_PIECE_KEPT\" WHERE \"RUN\" = ?", {runs[r]});
                 }
-                for (; budget > 0 && r == runs.size() && p < parts.size(); ++p) {
+                for (; !spent() && r == runs.size() && p < parts.size(); ++p) {
                     const auto& [layer, id] = parts[p];
+                    bool gone = true;
                     for (const char* table : {"DURABLE_VOLUME_PART", "DURABLE_VOLUME_PART_RETIRED"}) {
-                        if (budget > 0) deleteSome(table, "\"LAYER\" = ? AND \"ID\" = ?", {layer, id});
+                        gone = gone && !spent() &&
+                               deleteSome(table, "PART_DATA", "\"LAYER\" = ? AND \"ID\" = ?", {layer, id});
                     }
-                    if (budget <= 0) break;
+                    if (!gone) break;
                     connection.execute("DELETE FROM \"DURABLE_VOLUME_PART_KEPT\" WHERE \"LAYER\" = ? AND \"ID\" = ?",
                                        {layer, id});
                 }
@@ -225,16 +229,27 @@ void RetiredRows::leftForLater() noexcept {
     }
 }
 
+bool RetiredRows::due() const {
+    return retryAt_.load() <= database_.profileConfig().settings().currentTime().time_since_epoch().count();
+}
+
 void RetiredRows::afterAction(bool wrote) noexcept {
     // A read never collects: a reader waits for no deletion.
-    if (!wrote || collecting || looked_.load() >= retirements_.load()) return;
+    if (!wrote || collecting || looked_.load() >= retirements_.load() || !due()) return;
     // One collection at a time: a write waits for one that runs (aside, say), so that what that one took is gone
     // once the write returns.
     std::lock_guard lock(collecting_);
-    if (looked_.load() >= retirements_.load()) return;
+    if (looked_.load() >= retirements_.load() || !due()) return;
     try {
         collect();
+        failuresInARow_ = 0;
     } catch (...) {
+        ++failed_;
+        // The next try waits: a collection that fails now (a full disk, say) most likely fails again at once.
+        const auto pause = std::min<std::chrono::seconds>(
+            failurePause * (std::int64_t{1} << std::min(failuresInARow_, 20)), longestFailurePause);
+        ++failuresInARow_;
+        retryAt_ = (database_.profileConfig().settings().currentTime() + pause).time_since_epoch().count();
         leftForLater();
     }
 }
@@ -261,22 +276,50 @@ void RetiredRows::afterRead(const HeldRows& rows, Connection* on) noexcept {
 
 void RetiredRows::collectAside() noexcept {
     markRetired();
-    if (aside_.exchange(true)) return;
-    auto database = database_.weak_from_this().lock();
-    // Counted as running work, so that closing waits for it.
-    if (!database || !database_.db().enter()) {
-        aside_ = false;
+    std::lock_guard lock(asideMutex_);
+    if (stopping_) return;
+    if (asideRunning_) {
+        asideAgain_ = true;
         return;
     }
+    // Counted as running work, so that the handle's close is finished once it ends.
+    if (!database_.db().enter()) return;
+    // One that ran before has ended (it is not running): it is joined at once.
+    if (aside_.joinable()) aside_.join();
+    asideRunning_ = true;
+    asideAgain_ = false;
     try {
-        std::thread([this, database] {
-            aside_ = false;
-            afterAction(true);
+        aside_ = std::thread([this] {
+            for (;;) {
+                afterAction(true);
+                std::lock_guard again(asideMutex_);
+                if (!asideAgain_ || stopping_) {
+                    asideRunning_ = false;
+                    break;
+                }
+                asideAgain_ = false;
+            }
             database_.db().leave();
-        }).detach();
+        });
     } catch (const std::system_error&) {
-        aside_ = false;
+        asideRunning_ = false;
         database_.db().leave();
+    }
+}
+
+void RetiredRows::stop() noexcept {
+    std::thread ending;
+    {
+        std::lock_guard lock(asideMutex_);
+        stopping_ = true;
+        ending = std::move(aside_);
+    }
+    if (!ending.joinable()) return;
+    // The catalog goes on the collection's own thread (its last holder let go there): it ends by itself.
+    if (ending.get_id() == std::this_thread::get_id()) {
+        ending.detach();
+    } else {
+        ending.join();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/text/Text.h"
 #include "platform/data/local/common/NoSuchElementException.h"
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/CatalogDatabase.h"
 #include "platform/data/local/dataservice/db/module/BlobByIdModule.h"
 #include "platform/data/local/dataservice/db/module/BlobByKeyModule.h"
@@ -109,11 +110,11 @@ std::optional<std::string> ConfigApi::storedLayerType(Connection& connection, co
     return storedType(connection, layerId);
 }
 
-std::optional<std::pair<std::string, std::optional<std::string>>> ConfigApi::storedContent(
-    Connection& connection, const std::string& layerId) {
+std::optional<std::pair<std::string, std::optional<std::string>>> ConfigApi::storedContent(Connection& connection,
+                                                                                           const std::string& layerId) {
     std::optional<std::pair<std::string, std::optional<std::string>>> content;
-    connection.query("SELECT \"CONTENT_TYPE\", \"CONTENT_ENCODING\" FROM \"CONFIG_LAYERS\" WHERE \"ID\" = ?",
-                     {layerId}, [&](SQLite::Statement& row) {
+    connection.query("SELECT \"CONTENT_TYPE\", \"CONTENT_ENCODING\" FROM \"CONFIG_LAYERS\" WHERE \"ID\" = ?", {layerId},
+                     [&](SQLite::Statement& row) {
                          std::optional<std::string> encoding;
                          if (!row.getColumn(1).isNull()) encoding = row.getColumn(1).getString();
                          content.emplace(row.getColumn(0).getString(), std::move(encoding));
@@ -178,6 +179,13 @@ void ConfigApi::deleteLayer(const std::string& layerId) {
     const module::BlobByIdModule blobById(database_);
     const module::BlobByKeyModule blobByKey(database_);
     const auto& types = database_.layerTypeMapper();
+    // The parts of an objectstore layer outlive its row until they are collected (a layer keeps its type).
+    const auto objectstore = database_.run<bool>([&](Connection& connection) {
+        const auto stored = storedType(connection, layerId);
+        return stored && types.fromText(*stored) == Config::LayerType::Objectstore;
+    });
+    std::optional<common::db::UncheckedForeignKeys> partsOutliveTheLayer;
+    if (objectstore) partsOutliveTheLayer.emplace();
     database_.write<void>(common::db::transactionally<void>([&](Connection& connection) {
         const auto stored = storedType(connection, layerId);
         if (!stored) throw common::NoSuchElementException(layerNotFound(layerId));

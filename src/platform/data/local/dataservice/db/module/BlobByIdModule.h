@@ -19,7 +19,8 @@ public:
         static constexpr const char* fk_layer = "FK_DURABLE_VOLUME_PART_LAYER";
     };
 
-    // Removes the layer's object parts.
+    // Retires the layer's object parts in the caller's write (blob::RetiredRows): they outlive the layer's row until a
+    // collection deletes them, so the write must not enforce their foreign key (common::db::UncheckedForeignKeys).
     common::db::Action<void> deleteDurableVolumePart(const std::string& layerId) const;
 };
 

@@ -355,7 +355,8 @@ const ReaderTables& partReaderTables() {
 
 const TableDefinition& retiredPartTable() {
     const std::string name = "DURABLE_VOLUME_PART_RETIRED";
-    // Without the layer's key: a part kept for its reader outlives its layer.
+    // Parts that an earlier build copied aside for their readers, collected with their blob's note; this build
+    // copies none. Without the layer's key: a part kept for its reader outlives its layer.
     static const TableDefinition definition =
         table(name, "DurableVolumePartRetiredTable",
               {col("LAYER", text, true), col("ID", text, true), col("PART_NUMBER", integer, true),

@@ -115,7 +115,7 @@ std::vector<PartSlice> slicesOf(Connection& connection, const std::string& layer
 }
 
 // At most `length` bytes of a part from `offset`, read straight into the chunk; empty when the part is not as
-// it was (its blob went meanwhile). A part that a write retired for its reader is read from where it was copied.
+// it was (its blob went meanwhile). A part that an earlier build copied aside for its reader is read from there.
 Bytes readPart(Connection& connection, const std::string& layer, const std::string& id, std::int64_t part,
                std::int64_t offset, std::int64_t length) {
     Bytes bytes;
@@ -217,7 +217,7 @@ private:
         if (static_cast<std::int64_t>(chunk.size()) != take) return std::nullopt;
         slice.offset += take;
         slice.length -= take;
-        // The last slice is out of the file: the read ends (and what was retired for it goes aside) as it is sent.
+        // The last slice is out of the file: the read ends (and what was retired for it is collected) as it is sent.
         if (last) endRead();
         return chunk;
     }

@@ -46,7 +46,7 @@ public:
     common::db::Action<void> checkExists(const std::string& layer, const std::string& id) const;
     // Replaces every row of the blob with part 0 holding the content (which must outlive the action).
     common::db::Action<void> putAction(const std::string& layer, const std::string& id, ValueBytes content) const;
-    // Removes every row of the blob.
+    // Removes every row of the blob at once: for a blob that no reader holds (an upload; its readers would be cut).
     common::db::Action<void> deleteAction(const std::string& layer, const std::string& id) const;
     // Retires the rows of a complete blob whose id is never stored again (an object's former blob): they stay for
     // its readers and go once none holds them (blob::RetiredRows).

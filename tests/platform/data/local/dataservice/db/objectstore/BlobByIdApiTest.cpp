@@ -188,8 +188,9 @@ TEST_F(BlobByIdApiTest, LayerRemovalTakesOnlyItsParts) {
     database->run(api->putAction("p", "x", bytes("p")));
     EXPECT_THROW(exec(*database, "DELETE FROM CONFIG_LAYERS WHERE ID = 'o'"),
                  ostrel::platform::data::local::common::db::engine::DatabaseException);
+    // The layer's parts are retired in the write, and collected once it committed (no reader holds them).
     ds::module::BlobByIdModule module(*database);
-    database->run(module.deleteDurableVolumePart("o"));
+    database->write(module.deleteDurableVolumePart("o"));
     EXPECT_THROW(api->get("o", "x"), NotFound);
     EXPECT_EQ(contentOf(*api->get("p", "x")), "p");
 }

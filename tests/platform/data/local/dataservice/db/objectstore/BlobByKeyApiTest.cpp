@@ -277,8 +277,7 @@ TEST_F(BlobByKeyApiTest, PageTokensAreBoundToTheirListing) {
 
 // An object beyond one piece reads back as it was when its read began, though it is replaced or removed or its layer
 // deleted meanwhile, in a catalog file and in memory; the replaced parts go once the reader is done (by the next
-// write at the latest). Only a layer's delete copies what the reader holds aside, since a part stays no longer than
-// its layer.
+// write at the latest). No write copies what the reader holds: its parts stay in place, a deleted layer's too.
 TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
     const std::string first(3 * ds::blob::PieceBytes + 5, 'f');
     const std::vector<std::pair<std::string, std::shared_ptr<ds::CatalogDatabase>>> catalogs{
@@ -299,10 +298,9 @@ TEST_F(BlobByKeyApiTest, AnObjectReadsAsItWasWhenItsReadBegan) {
             } else {
                 ds::config::ConfigApi(*catalog).deleteLayer("o");
             }
-            // A replaced or removed object's parts stay in place for its reader: the write copies none of them.
-            if (write != "layer deleted") {
-                EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_RETIRED"), 0);
-            }
+            // A replaced or removed object's parts, or a deleted layer's, stay in place for its reader: the write
+            // copies none of them.
+            EXPECT_EQ(count(*catalog, "SELECT COUNT(*) FROM DURABLE_VOLUME_PART_RETIRED"), 0);
             read += contentOf(*source);
             EXPECT_TRUE(read == first) << read.size() << " bytes";
             source.reset();
