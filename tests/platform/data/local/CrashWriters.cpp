@@ -710,6 +710,28 @@ void writeReadReplacedObject(ds::CatalogDatabase& database, std::int64_t key) {
         throw std::runtime_error("the read of object " + std::to_string(key) + " differs");
 }
 
+// A pieced object of a layer of its own whose layer is deleted while the object is read: the deletion leaves the parts
+// in place for the reader, which gets the object whole, and they go once it is done. Each transaction ends with a
+// pieced object of the layer that the survey counts.
+void writeReadDeletedLayerObject(ds::CatalogDatabase& database, std::int64_t key) {
+    const auto layer = "deleted-" + std::to_string(key);
+    exec(database,
+         "INSERT OR IGNORE INTO CONFIG_LAYERS (ID, NAME, SUMMARY, DESCRIPTION, CONTENT_TYPE, LAYER_TYPE) VALUES (?, ?, "
+         "'s', 'd', 'application/octet-stream', 'objectstore')",
+         {layer, layer});
+    const auto bytes = blobOf(key, 0, piecedBlobSize);
+    ds::objectstore::BlobByIdApi byId(database);
+    ds::objectstore::BlobByKeyApi objects(database, byId);
+    objects.put(layer, "read", bytes, "application/octet-stream", std::nullopt, std::nullopt);
+    auto source = objects.get(layer, "read");
+    auto read = *source->next();
+    ds::config::ConfigApi(database).deleteLayer(layer);
+    while (auto chunk = source->next()) read.insert(read.end(), chunk->begin(), chunk->end());
+    if (read != bytes) throw std::runtime_error("the read of the object of layer " + layer + " differs");
+    source.reset();
+    writePiecedObject(database, key);
+}
+
 void writeMultipartObject(ds::CatalogDatabase& database, std::int64_t key) {
     ds::objectstore::BlobByIdApi byId(database);
     ds::objectstore::BlobByKeyApi objects(database, byId);
@@ -760,6 +782,24 @@ CrashSurvey surveyReadReplacedObjects(ds::CatalogDatabase& database) {
         connection.query(
             "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_RETIRED\") + (SELECT COUNT(*) FROM "
             "\"DURABLE_VOLUME_PART_KEPT\")",
+            {}, [&](SQLite::Statement& row) { left = row.getColumn(0).getInt64(); });
+        return left;
+    });
+    return survey;
+}
+
+// After a kill, a start takes the parts of the deleted layers that the killed reader held: the objects are whole, and
+// no part of a layer that is gone, nor a note of a retired one, stays (counted damaged).
+CrashSurvey surveyReadDeletedLayerObjects(ds::CatalogDatabase& database) {
+    database.retired().markRetired();
+    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
+        ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
+    auto survey = surveyObjects(database, piecedBlobSize);
+    survey.damaged += database.run<std::int64_t>([](Connection& connection) {
+        std::int64_t left = 0;
+        connection.query(
+            "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM "
+            "\"CONFIG_LAYERS\" l WHERE l.\"ID\" = p.\"LAYER\")) + (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_KEPT\")",
             {}, [&](SQLite::Statement& row) { left = row.getColumn(0).getInt64(); });
         return left;
     });
@@ -1366,6 +1406,8 @@ const std::vector<CrashWriter>& crashWriters() {
              return survey;
          }},
         {"object-read-replaced", 2, prepareStoreLayers, writeReadReplacedObject, surveyReadReplacedObjects},
+        {"object-layer-read-deleted", 2, prepareStoreLayers, writeReadDeletedLayerObject,
+         surveyReadDeletedLayerObjects},
         {"object-multipart-complete", 2, prepareStoreLayers, writeMultipartObject,
          [](ds::CatalogDatabase& database) { return surveyObjects(database, 2 * blobSize); }},
         {"object-multipart-cut-off", 2, prepareStoreLayers, writeCutOffUploadAndObject, surveyCutOffUploads},

@@ -8,10 +8,12 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/data/local/common/db/WriteScopes.h"
 #include "platform/data/local/dataservice/db/blob/VolatileBlobApi.h"
 #include "platform/data/local/dataservice/db/config/ConfigApi.h"
 #include "platform/data/local/dataservice/server/blob/BlobApiServlet.h"
@@ -128,10 +130,13 @@ TEST_F(ReadersBesideWriters, ReadsWithNoWriterLeaveTheFileAndItsLogAsTheyWere) {
 // waits until it is let go (or a guard of two minutes has run out, against a hang) before it commits.
 class HeldWrite {
 public:
-    HeldWrite(CatalogDatabase& catalog, const std::function<void(CatalogDatabase&)>& change)
-        : thread_([this, &catalog, change] {
+    // `unchecked`: the write's foreign keys are not enforced, as the service's own deletion of an objectstore layer.
+    HeldWrite(CatalogDatabase& catalog, const std::function<void(CatalogDatabase&)>& change, bool unchecked = false)
+        : thread_([this, &catalog, change, unchecked] {
               std::string failure;
               try {
+                  std::optional<common::db::UncheckedForeignKeys> scope;
+                  if (unchecked) scope.emplace();
                   catalog.write<void>(common::db::transactionally<void>([&](common::db::Connection&) {
                       change(catalog);
                       std::unique_lock lock(mutex_);
@@ -238,6 +243,67 @@ TEST_P(ReadersBesideHeldWrites, PiecedBlobsAreReadWholeWhileADeletionOfTheServic
         ASSERT_TRUE(gone);
         EXPECT_EQ(gone->status, 404) << gone->body;
     }
+}
+
+// While the deletion of an objectstore layer is held inside its transaction, every GET of one of its objects begun
+// meanwhile is answered at once: whole in a file, where a reader waits for no writer and the deletion leaves the parts
+// in place for their readers; in memory, where the deletion holds the tables it changed until its commit, whole or
+// (once it committed) 404. None waits for the deletion's keys or gets a conflict. Once it committed, every object is
+// gone.
+TEST_P(ReadersBesideHeldWrites, ObjectsOfALayerWhoseDeletionIsHeldInItsTransactionAreReadWholeOrNotFound) {
+    const bool inMemory = GetParam();
+    const auto& kind = piecedKinds()[2];
+    auto client = servertest::guardedClient(served_.url());
+    std::vector<std::string> keys{"read"};
+    for (int i = 0; i < 4; ++i) {
+        keys.push_back("k" + std::to_string(i));
+        const auto stored =
+            servertest::putPattern(client, kind.path("cat", keys.back()), PiecedBytes, kind.seed, false);
+        ASSERT_TRUE(stored);
+        ASSERT_EQ(stored->status, 200) << stored->body;
+    }
+    HeldWrite held(
+        served_.catalog(),
+        [](CatalogDatabase& catalog) { dataservice::db::config::ConfigApi(catalog).deleteLayer("obj"); }, true);
+    ASSERT_TRUE(held.inside()) << held.letGo();
+    const auto readAll = [&] {
+        std::vector<std::string> got;
+        auto reader = servertest::guardedClient(served_.url());
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& key : keys) {
+                got.push_back(servertest::outcome(servertest::getPattern(reader, kind.path("cat", key), kind.seed)));
+            }
+        }
+        return got;
+    };
+    std::vector<std::string> got;
+    if (inMemory) {
+        auto reading = std::async(std::launch::async, readAll);
+        reading.wait_for(std::chrono::milliseconds(300));
+        EXPECT_EQ(held.letGo(), "");
+        got = reading.get();
+    } else {
+        got = readAll();
+        EXPECT_EQ(held.letGo(), "");
+    }
+    for (const auto& answer : got) {
+        if (inMemory && answer.rfind("404", 0) == 0) continue;
+        EXPECT_EQ(answer, wholeAnswer(PiecedBytes));
+    }
+    for (const auto& key : keys) {
+        const auto gone = client.Get(kind.path("cat", key));
+        ASSERT_TRUE(gone);
+        EXPECT_EQ(gone->status, 404) << gone->body;
+    }
+    // No reader is left: the parts are collected.
+    EXPECT_TRUE(::support::pollUntil([&] {
+        return served_.catalog().run<std::int64_t>([](common::db::Connection& connection) {
+            std::int64_t rows = 0;
+            connection.query("SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\"", {},
+                             [&](SQLite::Statement& row) { rows = row.getColumn(0).getInt64(); });
+            return rows;
+        }) == 0;
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogs, ReadersBesideHeldWrites, ::testing::Values(false, true),
