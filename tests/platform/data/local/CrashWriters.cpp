@@ -770,40 +770,34 @@ CrashSurvey surveyObjects(ds::CatalogDatabase& database, std::int64_t wholeSize)
     });
 }
 
-// After a kill, a start takes what was retired for the killed reader: the objects are whole, and no retired part or
-// record of one stays (counted damaged).
-CrashSurvey surveyReadReplacedObjects(ds::CatalogDatabase& database) {
+// After a kill, a start takes what was retired for a killed reader: the objects are whole, and every row that `left`
+// counts (what should have gone) is damage.
+CrashSurvey surveyObjectsAfterStart(ds::CatalogDatabase& database, const std::string& left) {
     database.retired().markRetired();
     database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
         ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
     auto survey = surveyObjects(database, piecedBlobSize);
-    survey.damaged += database.run<std::int64_t>([](Connection& connection) {
-        std::int64_t left = 0;
-        connection.query(
-            "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_RETIRED\") + (SELECT COUNT(*) FROM "
-            "\"DURABLE_VOLUME_PART_KEPT\")",
-            {}, [&](SQLite::Statement& row) { left = row.getColumn(0).getInt64(); });
-        return left;
+    survey.damaged += database.run<std::int64_t>([&](Connection& connection) {
+        std::int64_t rows = 0;
+        connection.query(left, {}, [&](SQLite::Statement& row) { rows = row.getColumn(0).getInt64(); });
+        return rows;
     });
     return survey;
 }
 
-// After a kill, a start takes the parts of the deleted layers that the killed reader held: the objects are whole, and
-// no part of a layer that is gone, nor a note of a retired one, stays (counted damaged).
+// No retired part or record of one stays.
+CrashSurvey surveyReadReplacedObjects(ds::CatalogDatabase& database) {
+    return surveyObjectsAfterStart(database,
+                                   "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_RETIRED\") + (SELECT COUNT(*) "
+                                   "FROM \"DURABLE_VOLUME_PART_KEPT\")");
+}
+
+// No part of a layer that is gone, nor a note of a retired one, stays.
 CrashSurvey surveyReadDeletedLayerObjects(ds::CatalogDatabase& database) {
-    database.retired().markRetired();
-    database.write<std::int32_t>(ds::maintenance::MaintenanceApi(database).collectLoosePieces(
-        ds::maintenance::MaintenanceApi::DefaultUploadExpiry, nowMillis()));
-    auto survey = surveyObjects(database, piecedBlobSize);
-    survey.damaged += database.run<std::int64_t>([](Connection& connection) {
-        std::int64_t left = 0;
-        connection.query(
-            "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM "
-            "\"CONFIG_LAYERS\" l WHERE l.\"ID\" = p.\"LAYER\")) + (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_KEPT\")",
-            {}, [&](SQLite::Statement& row) { left = row.getColumn(0).getInt64(); });
-        return left;
-    });
-    return survey;
+    return surveyObjectsAfterStart(
+        database,
+        "SELECT (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART\" p WHERE NOT EXISTS (SELECT 1 FROM \"CONFIG_LAYERS\" l "
+        "WHERE l.\"ID\" = p.\"LAYER\")) + (SELECT COUNT(*) FROM \"DURABLE_VOLUME_PART_KEPT\")");
 }
 
 // An upload whose parts are stored and which is never completed, as a cut-off put leaves it, then a multipart
