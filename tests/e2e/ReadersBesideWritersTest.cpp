@@ -191,6 +191,41 @@ TEST_F(ReadersBesideOtherProcesses, AReplacedRunGoesWhenItsReaderEndsEarlyWhiche
     }
 }
 
+// A server stopped just after a reader's client went away in the middle of a blob replaced meanwhile, so that the
+// stop meets the collection that the read's end started: the server stops cleanly (no thread of it outlives its end,
+// which a sanitizer build reports), and whatever the collection left is collected by the next start.
+TEST_F(ReadersBesideOtherProcesses, AServerStoppedWhileAReadsEndCollectsStopsCleanlyAndTheNextStartCollectsTheRest) {
+    const auto& kind = piecedKinds().front();
+    const auto path = kind.path("cat", "read");
+    const auto reader = start("reader");
+    ASSERT_FALSE(reader.url.empty()) << reader.process->err();
+    auto http = reader.client();
+    ASSERT_EQ(servertest::putPattern(http, path, HeldBytes, 1, false)->status, 200);
+    const auto former = servertest::runOf(file(), kind, "read");
+    ASSERT_FALSE(former.empty());
+    auto slow = reader.client();
+    servertest::receiveLittleAhead(slow);
+    std::uint64_t received = 0;
+    int replaced = 0;
+    slow.Get(path, [&](const char*, std::size_t length) {
+        received += length;
+        if (received < PieceBytes) return true;
+        const auto answer = servertest::putPattern(http, path, PiecedBytes, 2, false);
+        replaced = answer ? answer->status : -1;
+        return false;
+    });
+    EXPECT_EQ(replaced, 200);
+    const auto status = reader.process->interruptAndWait();
+    const auto said = reader.process->err();
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_EQ(said.find("Sanitizer"), std::string::npos) << said;
+    EXPECT_EQ(said.find("runtime error"), std::string::npos) << said;
+    const auto listed = run({"local", "catalog", "list"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(servertest::countOf(file(), "SELECT COUNT(*) FROM BLOB_PIECE WHERE RUN = ?", {former}), 0);
+    EXPECT_EQ(servertest::rowsOf(file(), "BLOB_PIECE_KEPT"), 0);
+}
+
 // A reader of a server without a usable writers' folder (a plain file in its place) whose blob another process
 // replaced: a start beside it that collects, once the upload expiry has passed, leaves it what it reads.
 TEST_F(ReadersBesideOtherProcesses, AReaderOfAProcessWithoutAWritersFolderOutlivesTheUploadExpiryOfAStart) {
