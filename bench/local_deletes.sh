@@ -41,7 +41,14 @@ bench_setup local_deletes "${1:-}"
 anchorName=$anchorCommit
 [[ -n "${2:-}${QEV_BENCH_ANCHOR_QEV:-}" ]] && anchorName=${2:-$QEV_BENCH_ANCHOR_QEV}
 rounds=${DELETES_ROUNDS:-3}
-cases=${DELETES_CASES:-blob object overwriteObject overwriteBlob layer memoryKey memoryLayer memoryBlob memoryPuts}
+known="blob object overwriteObject overwriteBlob layer memoryKey memoryLayer memoryBlob memoryPuts"
+cases=${DELETES_CASES:-$known}
+for one in $cases; do
+    if [[ " $known " != *" $one "* ]]; then
+        echo "local_deletes: no measurement $one in DELETES_CASES (of: $known)" >&2
+        exit 1
+    fi
+done
 layerObjects=${DELETES_LAYER_OBJECTS:-512}
 settings=$(printf '{"quiet": %s, "settleLimit": %s, "blobMib": %s, "objectMib": %s, "partMib": %s,
     "overwriteMib": %s, "overwrites": %s, "layerObjects": %s, "memoryLayerObjects": %s, "readers": %s,
